@@ -1,0 +1,29 @@
+# Helpers that give every deliverable and test the same shape.
+
+# glimra_link_private(<target> <static-libs>...)
+# Links static libraries into a deliverable as a private copy: none of their
+# symbols is exported from the deliverable, and the deliverable's own
+# references bind to its own copy.
+function(glimra_link_private target)
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic)
+endfunction()
+
+# glimra_add_test_suite(<name> LABEL <label> SOURCES <files>... LIBS <libs>...)
+# One GoogleTest executable per test folder, registered as one CTest test.
+function(glimra_add_test_suite name)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}")
+endfunction()
+
+# glimra_add_exports_test(<target> <list-file> <label>)
+# A test that the shared library exports exactly the names in the list.
+function(glimra_add_exports_test target list label)
+  add_test(NAME ${target}_exports
+           COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${target}> -DEXPECTED=${list}
+                   -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
+  set_tests_properties(${target}_exports PROPERTIES LABELS "${label}")
+endfunction()

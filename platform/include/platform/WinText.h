@@ -1,0 +1,27 @@
+// Conversions between multi-byte text and wide text.
+//
+// Both code pages the system uses, CP_ACP (the "ANSI" page) and CP_UTF8, are
+// UTF-8 here. WCHAR (wchar_t) holds one code point per unit; the char16_t
+// overloads produce and take UTF-16, where the libraries keep their text.
+// Counts follow Win32: a source length of -1 converts up to and including the
+// terminator, and a destination size of 0 only measures.
+#pragma once
+
+#include "platform/WinTypes.h"
+
+inline constexpr UINT CP_ACP = 0;
+inline constexpr UINT CP_UTF8 = 65001;
+inline constexpr DWORD MB_ERR_INVALID_CHARS = 0x00000008;
+inline constexpr DWORD WC_ERR_INVALID_CHARS = 0x00000080;
+
+WINBASEAPI int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteCount,
+                                   LPWSTR wide, int wideCount);
+WINBASEAPI int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount,
+                                   LPSTR multiByte, int multiByteCount, LPCSTR defaultChar,
+                                   LPBOOL usedDefaultChar);
+
+WINBASEAPI int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteCount,
+                                   char16_t* wide, int wideCount);
+WINBASEAPI int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* wide, int wideCount,
+                                   LPSTR multiByte, int multiByteCount, LPCSTR defaultChar,
+                                   LPBOOL usedDefaultChar);
