@@ -205,17 +205,6 @@ struct ReadCase {
   const char16_t* message;
 };
 
-std::vector<std::uint8_t> Edited(std::vector<std::uint8_t> bytes, std::size_t offset,
-                                 std::uint8_t value) {
-  bytes[offset] = value;
-  return bytes;
-}
-
-std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes, std::size_t size) {
-  bytes.resize(size);
-  return bytes;
-}
-
 TEST(FaceRecord, ReaderRefusesDamagedForms) {
   const std::vector<std::uint8_t> good = StoredFace({});
   const ReadCase cases[] = {

@@ -43,6 +43,17 @@ class Bytes {
   std::vector<std::uint8_t> data_;
 };
 
+inline std::vector<std::uint8_t> Edited(std::vector<std::uint8_t> bytes, std::size_t offset,
+                                        std::uint8_t value) {
+  bytes[offset] = value;
+  return bytes;
+}
+
+inline std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes, std::size_t size) {
+  bytes.resize(size);
+  return bytes;
+}
+
 inline void PutU16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value) {
   bytes[offset] = static_cast<std::uint8_t>(value);
   bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
