@@ -130,8 +130,7 @@ NResult PackContainer(const ContainerKind& kind, NInt recordCount, const void* c
 }
 
 NResult UnpackContainer(const ContainerKind& kind, const void* pBuffer, NSizeType bufferSize,
-                        ContainerHeader& header, const void** arRecords,
-                        NSizeType* arRecordSizes) {
+                        ContainerHeader& header, const void** arRecords, NSizeType* arRecordSizes) {
   N_CHECK_NOT_NULL(pBuffer);
   const ByteReader bytes(pBuffer, bufferSize);
   if (bufferSize < kSignatureLength) return nbase::Fail(N_E_END_OF_STREAM);
@@ -160,8 +159,8 @@ NResult UnpackContainer(const ContainerKind& kind, const void* pBuffer, NSizeTyp
     body.Seek(fields.headerSize);
     N_CHECK(WalkRecords(kind, body, fields.recordCount, arRecords, arRecordSizes));
   }
-  header = ContainerHeader{kContainerMajor, static_cast<NByte>(fields.version & 0x0F),
-                           fields.size, fields.headerSize, fields.recordCount};
+  header = ContainerHeader{kContainerMajor, static_cast<NByte>(fields.version & 0x0F), fields.size,
+                           fields.headerSize, fields.recordCount};
   return N_OK;
 }
 

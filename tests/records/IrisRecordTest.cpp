@@ -25,8 +25,8 @@ TEST(IrisRecord, FreshRecordSavesAsSixteenBytesAndDoesNotReadBack) {
   HNObject hRecord = nullptr;
   ASSERT_EQ(NERecordCreate(640, 480, 0, &hRecord), 0);
   const Object record(hRecord);
-  const std::vector<std::uint8_t> expected = {'N',  'E',  'R', 0x10, 16, 0, 16, 0x80,
-                                              0x02, 0xE0, 0x01, 0,   255, 0, 0,  0};
+  const std::vector<std::uint8_t> expected = {'N',  'E',  'R',  0x10, 16,  0, 16, 0x80,
+                                              0x02, 0xE0, 0x01, 0,    255, 0, 0,  0};
   const std::vector<std::uint8_t> stored = SaveIris(record.get());
   EXPECT_EQ(stored, expected);
   EXPECT_EQ(NERecordCheck(stored.data(), 16), -13);
@@ -65,13 +65,6 @@ TEST(IrisRecord, StoredRecordRoundTrips) {
   EXPECT_EQ(SaveIris(record.get()), stored);
   EXPECT_EQ(NERecordCheck(buffer.Data(), buffer.Size()), 0);
 }
-
-struct ReadCase {
-  const char* name;
-  std::vector<std::uint8_t> bytes;
-  NResult result;
-  const char16_t* message;
-};
 
 TEST(IrisRecord, ReaderRefusesDamagedForms) {
   const std::vector<std::uint8_t> good = StoredIris();

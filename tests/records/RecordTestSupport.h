@@ -43,6 +43,14 @@ class Bytes {
   std::vector<std::uint8_t> data_;
 };
 
+// A damaged stored form and what reading it gives.
+struct ReadCase {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  NResult result;
+  const char16_t* message;
+};
+
 inline std::vector<std::uint8_t> Edited(std::vector<std::uint8_t> bytes, std::size_t offset,
                                         std::uint8_t value) {
   bytes[offset] = value;
