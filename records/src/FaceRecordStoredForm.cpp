@@ -90,8 +90,9 @@ NResult ReadFaceRecord(HNObject hRecord, const void* pBuffer, NSizeType bufferSi
       std::memcpy(pRecord->Subrecords.Items[i], block, fields.subrecordSize);
     }
   }
-  if (pInfo != nullptr)
+  if (pInfo != nullptr) {
     *pInfo = NLRecordInfo{header.major, header.minor, header.size, header.headerSize};
+  }
   return N_OK;
 }
 

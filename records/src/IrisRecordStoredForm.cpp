@@ -88,8 +88,9 @@ NResult ReadFeature(NERecord* pRecord, ByteReader& bytes, NInt index) {
 
 NResult DropFeaturesAfter(NERecord* pRecord, NInt count) {
   while (pRecord->Features.Count > count) {
-    if (!pRecord->ReferencesBuffer)
+    if (!pRecord->ReferencesBuffer) {
       NFree(pRecord->Features.Items[pRecord->Features.Count - 1].Data);
+    }
     N_CHECK(N_LIST_REMOVE_AT(pRecord->Features, pRecord->Features.Count - 1));
   }
   return N_OK;
@@ -124,8 +125,9 @@ NResult ReadIrisRecord(HNObject hRecord, const void* pBuffer, NSizeType bufferSi
   for (NInt i = 0; i < kStoredFeatureCount; ++i) N_CHECK(ReadFeature(pRecord, bytes, i));
   N_CHECK(DropFeaturesAfter(pRecord, kStoredFeatureCount));
   if (!HasStoredShapes(pRecord)) return nbase::Fail(N_E_FORMAT);
-  if (pInfo != nullptr)
+  if (pInfo != nullptr) {
     *pInfo = NERecordInfo{header.major, header.minor, header.size, header.headerSize};
+  }
   return N_OK;
 }
 

@@ -109,12 +109,11 @@ NResult PackContainer(const ContainerKind& kind, NInt recordCount, const void* c
   // still lies at the start of the buffer.
   ByteWriter body(static_cast<std::uint8_t*>(pBuffer) + kTemplateHeaderSize,
                   size - kTemplateHeaderSize);
-  for (NInt i = 0; i < recordCount; ++i) {
-    if (!body.PutBytes(arPRecords[i], arRecordSizes[i])) {
-      return nbase::Fail(N_E_FAILED, kind.texts->totalLengthMismatch);
-    }
+  bool moved = true;
+  for (NInt i = 0; moved && i < recordCount; ++i) {
+    moved = body.PutBytes(arPRecords[i], arRecordSizes[i]);
   }
-  if (body.Remaining() != 0) {
+  if (!moved || body.Remaining() != 0) {
     return nbase::Fail(N_E_FAILED, kind.texts->totalLengthMismatch);
   }
   ByteWriter header(pBuffer, kTemplateHeaderSize);

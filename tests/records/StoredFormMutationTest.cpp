@@ -79,8 +79,9 @@ class Mutations {
       return all;
     }
     std::uint32_t stored = 0;
-    for (std::size_t i = 0; i < field.width; ++i)
+    for (std::size_t i = 0; i < field.width; ++i) {
       stored |= std::uint32_t{bytes_[field.offset + i]} << (8 * i);
+    }
     const std::uint32_t max = field.width == 2 ? 0xFFFFu : 0xFFFFFFFFu;
     return {0,          1,          9,          10,      14,          15,      16, 17,
             stored - 1, stored + 1, 2 * stored, max / 2, max / 2 + 1, max - 1, max};
@@ -209,8 +210,9 @@ TEST(StoredFormMutation, FaceTemplateReaders) {
       StoredFace({.minor = 0, .storedCount = 1, .subrecordSize = 3});
   std::vector<Field> fields = {{4, 4}, {8, 1}, {9, 1}};
   for (std::size_t start : {std::size_t{10}, 10 + first.size()}) {
-    for (const Field& field : kFaceRecordFields)
+    for (const Field& field : kFaceRecordFields) {
       fields.push_back({start + field.offset, field.width});
+    }
   }
   ExpectOnlyFormatFailures(Mutations(FaceContainer({first, second}), fields),
                            FaceTemplateReaders());
@@ -250,8 +252,9 @@ TEST(StoredFormMutation, IrisTemplateReaders) {
   std::vector<Field> fields = {{4, 4}, {8, 1}, {9, 1}};
   std::vector<Range> structure = {{0, 10}};
   for (std::size_t start : {std::size_t{10}, 10 + std::size_t{kStoredIrisSize}}) {
-    for (const Field& field : kIrisRecordFields)
+    for (const Field& field : kIrisRecordFields) {
       fields.push_back({start + field.offset, field.width});
+    }
     for (const Range& range : kIrisRecordStructure) {
       structure.push_back({start + range.begin, start + range.end});
     }

@@ -70,8 +70,9 @@ TEST(TemplateObject, HoldsAtMost255Records) {
 
 TEST(TemplateObject, FirstRecordOnlyOnSaveAndLoad) {
   const Object threeRecords = NewFaceTemplate();
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 3; ++i) {
     AddFaceRecord(threeRecords.get(), 2, static_cast<std::uint8_t>(10 * i));
+  }
   const std::vector<std::uint8_t> all = SaveTemplate(threeRecords.get());
   const std::vector<std::uint8_t> first =
       SaveTemplate(threeRecords.get(), N_FLAG_FIRST_RECORD_ONLY);
