@@ -225,16 +225,7 @@ TEST(FaceRecord, ReaderRefusesDamagedForms) {
            .Fill(16, 0),
        -15, u"Unexpected end of stream"},
   };
-  for (const ReadCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ExactCopy buffer(c.bytes);
-    HNObject hRecord = reinterpret_cast<HNObject>(&hRecord);
-    EXPECT_EQ(NLRecordCreateFromMemory(buffer.Data(), buffer.Size(), 0, nullptr, &hRecord),
-              c.result);
-    EXPECT_EQ(hRecord, nullptr);
-    EXPECT_LAST_ERROR(c.result, c.message, u"");
-    EXPECT_EQ(NLRecordCheck(buffer.Data(), buffer.Size()), c.result);
-  }
+  ExpectReadRefusals(NLRecordCreateFromMemory, NLRecordCheck, cases);
 }
 
 TEST(FaceRecord, SaveRefusals) {

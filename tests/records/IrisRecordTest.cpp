@@ -88,15 +88,7 @@ TEST(IrisRecord, ReaderRefusesDamagedForms) {
       {"feature sizes past the end", Truncated(good, 18), -15, kEndOfStream},
       {"4 GiB of feature announced", huge, -15, kEndOfStream},
   };
-  for (const ReadCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ExactCopy buffer(c.bytes);
-    HNObject hRecord = reinterpret_cast<HNObject>(&hRecord);
-    EXPECT_EQ(NERecordCreateFromMemory(buffer.Data(), buffer.Size(), 0, nullptr, &hRecord),
-              c.result);
-    EXPECT_EQ(hRecord, nullptr);
-    EXPECT_LAST_ERROR(c.result, c.message, u"");
-  }
+  ExpectReadRefusals(NERecordCreateFromMemory, NERecordCheck, cases);
 }
 
 TEST(IrisRecord, FeaturesBeyondTheSecondAreIgnoredAndDropped) {
