@@ -1,0 +1,13 @@
+// The records library: face, iris and finger records and templates, and the
+// library's own information.
+#pragma once
+
+#include "NERecord.h"
+#include "NETemplate.h"
+#include "NLRecord.h"
+#include "NLTemplate.h"
+#include "NModuleVersionInfo.h"
+#include "NRecordsDefs.h"
+
+NREC_API NResult BioRecordsGetInfoA(NModuleVersionInfoA* pInfo);
+NREC_API NResult BioRecordsGetInfoW(NModuleVersionInfoW* pInfo);

@@ -1,0 +1,27 @@
+// The face template (NLTemplate): face records in the container "NLT".
+#include "FaceRecord.h"
+#include "NLTemplate.h"
+#include "TemplateExports.h"
+
+namespace nrec {
+
+inline constexpr ContainerKind kFaceContainer = {
+    {'N', 'L', 'T'}, &kFaceRecordHeader, &texts::kFaceTemplate};
+
+struct FaceTemplateKind {
+  using Info = NLTemplateInfo;
+  using Record = FaceRecordKind;
+  static HNType Type() { return NLTemplateTypeOf(); }
+  static constexpr const ContainerKind& Container = kFaceContainer;
+};
+
+}  // namespace nrec
+
+NREC_TEMPLATE_EXPORTS(NLTemplate, nrec::FaceTemplateKind)
+
+NResult NLTemplateAddRecord(HNObject hTemplate, NUInt flags, HNObject* pHRecord) {
+  NErrorReset();
+  return nrec::TemplateObject<nrec::FaceTemplateKind>::AddRecord(
+      hTemplate, pHRecord,
+      [flags](HNObject* pHNew) { return nrec::CreateFaceRecord(flags, pHNew); });
+}
