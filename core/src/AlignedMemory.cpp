@@ -56,6 +56,13 @@ NResult NAlignedOffsetAlloc(NSizeType size, NSizeType alignment, NSizeType offse
   return N_OK;
 }
 
+NResult NAlignedOffsetCAlloc(NSizeType size, NSizeType alignment, NSizeType offset,
+                             void** ppBlock) {
+  N_CHECK(NAlignedOffsetAlloc(size, alignment, offset, ppBlock));
+  std::memset(*ppBlock, 0, size);
+  return N_OK;
+}
+
 void NAlignedFree(void* pBlock) {
   if (pBlock != nullptr) std::free(HeaderOf(pBlock)->raw);
 }

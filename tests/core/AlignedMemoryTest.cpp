@@ -67,3 +67,21 @@ TEST(AlignedMemory, FailedReAllocFreesTheOldBlock) {
   EXPECT_EQ(NAlignedOffsetReAlloc(&block, 8, 12, 0), -10);
   EXPECT_EQ(block, nullptr);  // LeakSanitizer shows the old block was freed
 }
+
+TEST(AlignedMemory, CAllocZeroFillsTheBlock) {
+  // A dirtied block of the same size makes reuse of its memory likely.
+  void* dirty = nullptr;
+  ASSERT_EQ(NAlignedOffsetAlloc(1000, 16, 4, &dirty), 0);
+  std::memset(dirty, 0xA5, 1000);
+  NAlignedFree(dirty);
+
+  void* block = nullptr;
+  ASSERT_EQ(NAlignedOffsetCAlloc(1000, 16, 4, &block), 0);
+  EXPECT_EQ((reinterpret_cast<std::uintptr_t>(block) + 4) % 16, 0u);
+  const auto* bytes = static_cast<const unsigned char*>(block);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(bytes[i], 0) << i;
+  NAlignedFree(block);
+
+  EXPECT_EQ(NAlignedOffsetCAlloc(8, 12, 0, &block), -10);
+  EXPECT_EQ(block, nullptr);
+}
