@@ -9,7 +9,7 @@
 
 #include "FileObject.h"
 #include "FileOpen.h"
-#include "PathErrors.h"
+#include "HostPaths.h"
 #include "StandardStreams.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
@@ -237,9 +237,8 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    LPSECURITY_ATTRIBUTES /*securityAttributes*/, DWORD creationDisposition,
                    DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
-  if (fileName == nullptr) return FailOpen(ERROR_INVALID_PARAMETER);
-  const std::optional<std::string> path = platform::HostPath(fileName);
-  if (!path) return FailOpen(ERROR_INVALID_NAME);
+  const std::optional<std::string> path = platform::TranslatePath(fileName);
+  if (!path) return INVALID_HANDLE_VALUE;
   return platform::OpenHostFile(*path, desiredAccess, shareMode, creationDisposition);
 }
 

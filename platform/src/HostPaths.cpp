@@ -1,12 +1,23 @@
-#include "PathErrors.h"
+#include "HostPaths.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 
+#include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
 
 namespace platform {
+
+std::optional<std::string> TranslatePath(LPCWSTR path) {
+  if (path == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return std::nullopt;
+  }
+  std::optional<std::string> host = HostPath(path);
+  if (!host) SetLastError(ERROR_INVALID_NAME);
+  return host;
+}
 
 DWORD PathError(const std::string& hostPath, int error) {
   if (error != ENOENT) return Win32ErrorFromErrno(error);
