@@ -27,6 +27,7 @@ class TempDirectory {
 
   // The path of a name inside the folder.
   std::string Path(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& Folder() const { return path_; }
 
  private:
   std::filesystem::path path_;
