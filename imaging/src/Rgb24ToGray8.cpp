@@ -6,52 +6,68 @@
 
 namespace {
 
-// Gray of 8 pixels, given their bytes as R0 G0 R1 G1 ... and B0 1 B1 1 ...
-// _mm_madd_epi16 gives s = 299 R + 587 G + 114 B + 500 (< 2^18) in 32-bit
-// lanes. Then floor(s / 1000) = floor(t / 125) with t = floor(s / 8) < 2^15,
-// and floor(t / 125) = (t * 33555) >> 22 exactly, because
-// 33555 * 125 - 2^22 = 71 and 71 t < 2^22.
-__m128i GrayOf8(__m128i redGreen, __m128i blueOne) {
-  const __m128i zero = _mm_setzero_si128();
+// Inlined into the block loops: as calls, the vectors would go through memory.
+#define N_VECTOR_INLINE inline __attribute__((always_inline))
+
+// Gray of 8 pixels in pairs (p, q), given as 4-byte groups R_p R_q G_p G_q
+// and B_p B_q 1 1. Masking and shifting the 16-bit lanes separates p from q
+// without shuffles, and _mm_madd_epi16 gives s = 299 R + 587 G + 114 B + 500
+// (< 2^18) in 32-bit lanes. Then floor(s / 1000) = floor(t / 125) with
+// t = floor(s / 8) < 2^15, and floor(t / 125) = (t * 33555) >> 22 exactly,
+// because 33555 * 125 - 2^22 = 71 and 71 t < 2^22. The result holds the gray
+// of p and q in the low and high 16 bits of each 32-bit lane, in input order.
+N_VECTOR_INLINE __m128i GrayOf8(__m128i redGreen, __m128i blueOne) {
+  const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+  const __m128i highHalves = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
   const __m128i redGreenWeights = _mm_set1_epi32(587 << 16 | 299);
   const __m128i blueBiasWeights = _mm_set1_epi32(500 << 16 | 114);
-  const __m128i sumLow =
-      _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(redGreen, zero), redGreenWeights),
-                    _mm_madd_epi16(_mm_unpacklo_epi8(blueOne, zero), blueBiasWeights));
-  const __m128i sumHigh =
-      _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi8(redGreen, zero), redGreenWeights),
-                    _mm_madd_epi16(_mm_unpackhi_epi8(blueOne, zero), blueBiasWeights));
-  const __m128i eighths = _mm_packs_epi32(_mm_srli_epi32(sumLow, 3), _mm_srli_epi32(sumHigh, 3));
+  const __m128i sumP =
+      _mm_add_epi32(_mm_madd_epi16(_mm_and_si128(redGreen, lowBytes), redGreenWeights),
+                    _mm_madd_epi16(_mm_and_si128(blueOne, lowBytes), blueBiasWeights));
+  const __m128i sumQ = _mm_add_epi32(_mm_madd_epi16(_mm_srli_epi16(redGreen, 8), redGreenWeights),
+                                     _mm_madd_epi16(_mm_srli_epi16(blueOne, 8), blueBiasWeights));
+  const __m128i eighths =
+      _mm_or_si128(_mm_srli_epi32(sumP, 3), _mm_and_si128(_mm_slli_epi32(sumQ, 13), highHalves));
   return _mm_srli_epi16(_mm_mulhi_epu16(eighths, _mm_set1_epi16(static_cast<short>(33555))), 6);
 }
 
-// Gray of 16 pixels given as one vector per channel.
-__m128i GrayOf16(__m128i red, __m128i green, __m128i blue) {
+// Gray of 16 pixels given as one vector per channel, in the same order.
+N_VECTOR_INLINE __m128i GrayOf16(__m128i red, __m128i green, __m128i blue) {
   const __m128i one = _mm_set1_epi8(1);
-  const __m128i low = GrayOf8(_mm_unpacklo_epi8(red, green), _mm_unpacklo_epi8(blue, one));
-  const __m128i high = GrayOf8(_mm_unpackhi_epi8(red, green), _mm_unpackhi_epi8(blue, one));
+  const __m128i low = GrayOf8(_mm_unpacklo_epi16(red, green), _mm_unpacklo_epi16(blue, one));
+  const __m128i high = GrayOf8(_mm_unpackhi_epi16(red, green), _mm_unpackhi_epi16(blue, one));
   return _mm_packus_epi16(low, high);
 }
 
-__m128i Load(const NByte* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-void Store(NByte* at, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value); }
+N_VECTOR_INLINE __m128i Load(const NByte* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+N_VECTOR_INLINE void Store(NByte* at, __m128i value) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
+}
 
 constexpr std::size_t kInterleavedBlock = 32;
 constexpr std::size_t kPlanarBlock = 16;
 
-// 32 interleaved pixels (96 bytes) to gray. Four rounds of byte interleaving
-// of vector i with vector i + 3 sort the bytes by channel: the result holds
-// red, green and blue of the even pixels 0, 2, ..., 30, then of the odd ones.
-void Gray32Interleaved(const NByte* rgb, NByte* gray) {
-  __m128i v[6];
-  for (int i = 0; i < 6; ++i) v[i] = Load(rgb + 16 * i);
-  for (int round = 0; round < 4; ++round) {
-    const __m128i a[6] = {v[0], v[1], v[2], v[3], v[4], v[5]};
-    for (int i = 0; i < 3; ++i) {
-      v[2 * i] = _mm_unpacklo_epi8(a[i], a[i + 3]);
-      v[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + 3]);
-    }
+// One round of byte interleaving of vector i with vector i + 3.
+N_VECTOR_INLINE void InterleaveHalves(__m128i (&v)[6]) {
+  const __m128i a[6] = {v[0], v[1], v[2], v[3], v[4], v[5]};
+  for (int i = 0; i < 3; ++i) {
+    v[2 * i] = _mm_unpacklo_epi8(a[i], a[i + 3]);
+    v[2 * i + 1] = _mm_unpackhi_epi8(a[i], a[i + 3]);
   }
+}
+
+// 32 interleaved pixels (96 bytes) to gray. Four rounds of interleaving
+// sort the bytes by channel: the result holds red, green and blue of the
+// even pixels 0, 2, ..., 30, then of the odd ones.
+N_VECTOR_INLINE void Gray32Interleaved(const NByte* rgb, NByte* gray) {
+  __m128i v[6] = {Load(rgb),      Load(rgb + 16), Load(rgb + 32),
+                  Load(rgb + 48), Load(rgb + 64), Load(rgb + 80)};
+  InterleaveHalves(v);
+  InterleaveHalves(v);
+  InterleaveHalves(v);
+  InterleaveHalves(v);
   const __m128i even = GrayOf16(v[0], v[1], v[2]);
   const __m128i odd = GrayOf16(v[3], v[4], v[5]);
   Store(gray, _mm_unpacklo_epi8(even, odd));

@@ -182,10 +182,17 @@ TEST(NearestEntry, SamplesAreComparedAsPlainNumbers) {
   NInt index = -1;
   ASSERT_EQ(NPaletteFindNearestEntry(palette.data(), 0x00603003, color.data(), 2, &index), 0);
   EXPECT_EQ(index, 1);
+  // Distances 2^60 + 2^31 + 1 and 2^60 + 2^31 are equal in double precision
+  // and apart in extended precision.
+  const Bytes widePalette =
+      BytesOf<std::uint32_t>({(1u << 30) + 1, 0, 0, 1u << 30, 1u << 15, 1u << 15});
+  const Bytes black = BytesOf<std::uint32_t>({0, 0, 0});
+  ASSERT_EQ(NPaletteFindNearestEntry(widePalette.data(), 0x00503003, black.data(), 2, &index), 0);
+  EXPECT_EQ(index, 1);
   const Bytes signedPalette = BytesOf<std::int8_t>({-100, 0, 0, 100, 0, 0});
   const Bytes signedColor = BytesOf<std::int8_t>({-60, 0, 0});
-  ASSERT_EQ(NPaletteFindNearestEntry(signedPalette.data(), 0x00313003, signedColor.data(), 2, &index),
-            0);
+  ASSERT_EQ(
+      NPaletteFindNearestEntry(signedPalette.data(), 0x00313003, signedColor.data(), 2, &index), 0);
   EXPECT_EQ(index, 0);
   const Bytes floatPalette = BytesOf<float>({0.5f, 0.5f, 0.5f, 0.25f, 0.5f, 0.5f});
   const Bytes floatColor = BytesOf<float>({0.3f, 0.5f, 0.5f});
