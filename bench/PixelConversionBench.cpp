@@ -61,8 +61,8 @@ void ConvertFrame(Frame& dst, const Frame& src, const void* dstPalette, NUInt ds
 }
 
 void CountPixels(benchmark::State& state, FrameSize size) {
-  state.counters["Mpixel/s"] = benchmark::Counter(
-      static_cast<double>(size.width) * size.height * static_cast<double>(state.iterations()) / 1e6,
+  state.counters["pixels"] = benchmark::Counter(
+      static_cast<double>(size.width) * size.height * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
 }
 
@@ -95,19 +95,26 @@ std::string SizeName(FrameSize size) {
   return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
-// Prints every run as the console does and keeps Mpixel/s by name, so that
-// ours and the peer can be compared once all have run.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints every run as the console does and keeps the pixel rate of each
+// benchmark (the median when runs are repeated), so that the rates and the
+// ratio of ours to the peer can be listed once all have run.
+class RateReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const auto counter = run.counters.find("Mpixel/s");
-      if (counter != run.counters.end()) rates_[run.benchmark_name()] = counter->second.value;
+      const bool isMedianOrSingle =
+          run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
+      const auto counter = run.counters.find("pixels");
+      if (isMedianOrSingle && counter != run.counters.end()) {
+        rates_[run.run_name.str()] = counter->second.value / 1e6;
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
-  void PrintRatios() const {
+  void PrintSummary() const {
+    std::printf("\n%-36s %12s\n", "Benchmark", "Mpixel/s");
+    for (const auto& [name, rate] : rates_) std::printf("%-36s %12.1f\n", name.c_str(), rate);
     std::printf("\nRGB24 to GRAY8, ours / OpenCV cv::cvtColor(COLOR_RGB2GRAY):\n");
     for (const FrameSize& size : kFrameSizes) {
       const auto ours = rates_.find("Rgb24ToGray8/ours/" + SizeName(size));
@@ -144,9 +151,9 @@ int main(int argc, char** argv) {
   RegisterBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  reporter.PrintSummary();
   benchmark::Shutdown();
   return 0;
 }
