@@ -44,8 +44,9 @@ NResult CopyRow(const NPixelConversion& conversion) {
   const NPixelConversionSide& src = conversion.src;
   if (dst.isPlanar == src.isPlanar) {
     // Source and destination may be the same rows.
-    for (NUInt p = 0; p < dst.planeCount; ++p)
+    for (NUInt p = 0; p < dst.planeCount; ++p) {
       std::memmove(dst.planes[p], src.planes[p], dst.rowSize);
+    }
     return N_OK;
   }
 

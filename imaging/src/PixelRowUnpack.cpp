@@ -86,8 +86,9 @@ void ConvertAlpha(NUInt extraChannel, NInt targetExtraChannel, double* const col
     if (multiply) {
       for (NSizeType i = 0; i < count; ++i) color[i] *= alpha[i];
     } else if (divide) {
-      for (NSizeType i = 0; i < count; ++i)
+      for (NSizeType i = 0; i < count; ++i) {
         color[i] = alpha[i] != 0.0 ? color[i] / alpha[i] : color[i];
+      }
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "AllocationFault.h"
 #include "ErrorTestSupport.h"
 #include "ImagingTestSupport.h"
 #include "Palettes.h"
@@ -113,6 +114,19 @@ TEST(PreparePalette, IndexedSourcesLendTheirPalette) {
   const Prepared fallback = Prepare(NPF_INDEXED4, nullptr, 0, NPF_INDEXED8, &large, 20);
   EXPECT_EQ(fallback.length, 16u);
   EXPECT_EQ(Entry(fallback, 1), (Bytes{128, 0, 0}));
+}
+
+// A failed conversion of the source palette frees the new one (the leak
+// checker watches).
+TEST(PreparePalette, AllocationFailuresLeaveNothingBehind) {
+  const Bytes srcPalette = {9, 8, 7, 6, 5, 4};
+  NResult result = -4;
+  for (NInt k = 1; result == -4; ++k) {
+    NTestFailAllocationAt(k);
+    result = Prepare(NPF_INDEXED4_ALPHA, nullptr, 0, NPF_INDEXED8, &srcPalette, 2).result;
+  }
+  NTestFailAllocationAt(0);
+  EXPECT_EQ(result, 0);
 }
 
 struct LengthErrorCase {
