@@ -301,6 +301,16 @@ TEST(PixelConversion, ArgumentsAreChecked) {
   NPixelConversionFree(nullptr);
 }
 
+TEST(PixelConversion, RowsBeyondTheAllocatorAreRefused) {
+  // Five rows of 2^32 - 1 doubles cannot be sized in 32 bits; nothing is read.
+  Bytes row(1);
+  Conversion conversion;
+  EXPECT_EQ(Create({NPF_GRAY8, {row.data()}}, {kGray16, {row.data()}}, 0xFFFFFFFFu, NFalse,
+                   conversion),
+            -4);
+  EXPECT_EQ(conversion, nullptr);
+}
+
 TEST(PixelConversion, FailedRunsLeaveTheRowsWhereTheyWere) {
   // Colour space 0 is a valid word that the kernels do not convert.
   Bytes src = {1, 2};
