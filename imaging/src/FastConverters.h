@@ -1,5 +1,5 @@
-// Converters for the common format pairs of the main road (camera frames to
-// the extractors' 8-bit gray), working on bytes with integer arithmetic.
+// Converters for the common format pairs, above all camera frames on their way to
+// the extractors' 8-bit gray; they work on bytes with integer arithmetic.
 #pragma once
 
 #include <cstddef>
