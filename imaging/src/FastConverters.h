@@ -1,0 +1,54 @@
+// Converters for the common format pairs of the main road (camera frames to
+// the extractors' 8-bit gray), working on bytes with integer arithmetic.
+#pragma once
+
+#include <cstddef>
+
+#include "NPixelFormat.h"
+
+// Channel pointers address the first sample of each channel (gray, or red,
+// green, blue); consecutive samples of a channel are `step` bytes apart.
+// Indexed sources are read one index byte per pixel, consecutively, and an
+// index at or above the palette length reads as black. Converters never fail.
+using NPixelFastConverter = void (*)(NByte* const* dstChannels, NSizeType dstStep,
+                                     const void* dstPalette, NUInt dstPaletteLength,
+                                     const NByte* const* srcChannels, NSizeType srcStep,
+                                     const void* srcPalette, NUInt srcPaletteLength, NUInt width);
+
+void NPixelConvertRgb24ToGray8(NByte* const* dstChannels, NSizeType dstStep,
+                               const void* dstPalette, NUInt dstPaletteLength,
+                               const NByte* const* srcChannels, NSizeType srcStep,
+                               const void* srcPalette, NUInt srcPaletteLength, NUInt width);
+void NPixelConvertIndexed8ToGray8(NByte* const* dstChannels, NSizeType dstStep,
+                                  const void* dstPalette, NUInt dstPaletteLength,
+                                  const NByte* const* srcChannels, NSizeType srcStep,
+                                  const void* srcPalette, NUInt srcPaletteLength, NUInt width);
+void NPixelConvertGray8ToRgb24(NByte* const* dstChannels, NSizeType dstStep,
+                               const void* dstPalette, NUInt dstPaletteLength,
+                               const NByte* const* srcChannels, NSizeType srcStep,
+                               const void* srcPalette, NUInt srcPaletteLength, NUInt width);
+void NPixelConvertIndexed8ToRgb24(NByte* const* dstChannels, NSizeType dstStep,
+                                  const void* dstPalette, NUInt dstPaletteLength,
+                                  const NByte* const* srcChannels, NSizeType srcStep,
+                                  const void* srcPalette, NUInt srcPaletteLength, NUInt width);
+
+// The converter for a destination and a source format, or NULL. Interleaved
+// and planar layouts of the same samples select the same converter.
+NPixelFastConverter NPixelFindFastConverter(NPixelFormat dstPixelFormat,
+                                            NPixelFormat srcPixelFormat);
+
+namespace nraster {
+
+// gray = (299 R + 587 G + 114 B + 500) / 1000, rounded half up by the integer
+// division.
+constexpr NByte GrayOfRgb(NUInt red, NUInt green, NUInt blue) {
+  return static_cast<NByte>((299 * red + 587 * green + 114 * blue + 500) / 1000);
+}
+
+// The scalar and SSE2 forms of RGB24 to GRAY8; they give the same bytes.
+void Rgb24ToGray8Scalar(const NByte* const rgbChannels[3], std::size_t srcStep, NByte* gray,
+                        std::size_t dstStep, std::size_t count);
+void Rgb24ToGray8InterleavedSse2(const NByte* rgb, NByte* gray, std::size_t count);
+void Rgb24ToGray8PlanarSse2(const NByte* const rgbPlanes[3], NByte* gray, std::size_t count);
+
+}  // namespace nraster
