@@ -1,6 +1,7 @@
 #include "QuarterTurn.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "PackedBits.h"
@@ -73,6 +74,57 @@ void Turn(const PlaneView& source, const PlaneView& destination, bool mirrorHori
   }
 }
 
+// The eight pixels of a 1-bit row from column first on, the first in the top
+// bit; columns before the row's start read as 0. The columns never pass the
+// end of the row.
+NByte EightBitsFrom(const NByte* row, std::int64_t first) {
+  if (first < 0) return static_cast<NByte>(row[0] >> -first);
+  const std::size_t byte = static_cast<std::size_t>(first) / 8;
+  const NUInt shift = static_cast<NUInt>(first % 8);
+  if (shift == 0) return row[byte];
+  return static_cast<NByte>((row[byte] << shift) | (row[byte + 1] >> (8 - shift)));
+}
+
+// Transposes a matrix of 8 x 8 bits held row by row in the bytes of a word,
+// row 0 in the top byte and column 0 in the top bit of each byte.
+std::uint64_t TransposeBits(std::uint64_t x) {
+  std::uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAull;
+  x ^= t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCull;
+  x ^= t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ull;
+  return x ^ t ^ (t << 28);
+}
+
+// 1-bit pixels, eight destination rows by eight columns at a time: the bits
+// of eight source rows are gathered into a word, transposed and stored as
+// one byte of each destination row. Bits after a row's last pixel are 0.
+void TurnBits(const PlaneView& source, const PlaneView& destination, bool mirrorHorizontally,
+              bool mirrorVertically) {
+  for (NUInt firstRow = 0; firstRow < destination.height; firstRow += 8) {
+    const NUInt rows = std::min(8u, destination.height - firstRow);
+    // The source columns of these rows, as one window of eight.
+    const std::int64_t firstColumn =
+        mirrorVertically ? std::int64_t{source.width} - 8 - firstRow : std::int64_t{firstRow};
+    for (NUInt firstDstColumn = 0; firstDstColumn < destination.width; firstDstColumn += 8) {
+      std::uint64_t matrix = 0;
+      const NUInt columns = std::min(8u, destination.width - firstDstColumn);
+      for (NUInt i = 0; i < columns; ++i) {
+        const NUInt column = firstDstColumn + i;
+        const NUInt sourceY = mirrorHorizontally ? column : source.height - 1 - column;
+        const NByte* sourceRow = source.pixels + std::size_t{sourceY} * source.stride;
+        matrix |= std::uint64_t{EightBitsFrom(sourceRow, firstColumn)} << (56 - 8 * i);
+      }
+      matrix = TransposeBits(matrix);
+      for (NUInt t = 0; t < rows; ++t) {
+        const NUInt j = mirrorVertically ? 7 - t : t;
+        destination.pixels[std::size_t{firstRow + t} * destination.stride + firstDstColumn / 8] =
+            static_cast<NByte>(matrix >> (56 - 8 * j));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void TurnQuarterClockwise(const PlaneView& source, const PlaneView& destination, NUInt bitsPerPixel,
@@ -81,6 +133,7 @@ void TurnQuarterClockwise(const PlaneView& source, const PlaneView& destination,
     Turn(source, destination, mirrorHorizontally, mirrorVertically, strip);
   };
   const std::size_t size = bitsPerPixel / 8;
+  if (bitsPerPixel == 1) return TurnBits(source, destination, mirrorHorizontally, mirrorVertically);
   if (bitsPerPixel < 8) {
     const std::size_t rowBytes = (std::size_t{destination.width} * bitsPerPixel + 7) / 8;
     return turn(PackedPixelStrip(bitsPerPixel, rowBytes));

@@ -96,14 +96,19 @@ void ReverseRow(NByte* row, NUInt width, NUInt bitsPerPixel) {
 }
 
 void SwapRows(NByte* rowA, NByte* rowB, std::size_t size) {
-  constexpr std::size_t kChunk = 1024;
-  NByte chunk[kChunk];
-  for (std::size_t done = 0; done < size; done += kChunk) {
-    const std::size_t length = std::min(kChunk, size - done);
-    std::memcpy(chunk, rowA + done, length);
-    std::memcpy(rowA + done, rowB + done, length);
-    std::memcpy(rowB + done, chunk, length);
+  // Blocks of 16 bytes, which the compiler moves in single vector loads and
+  // stores.
+  constexpr std::size_t kBlock = 16;
+  std::size_t i = 0;
+  for (; i + kBlock <= size; i += kBlock) {
+    NByte a[kBlock];
+    NByte b[kBlock];
+    std::memcpy(a, rowA + i, kBlock);
+    std::memcpy(b, rowB + i, kBlock);
+    std::memcpy(rowA + i, b, kBlock);
+    std::memcpy(rowB + i, a, kBlock);
   }
+  std::swap_ranges(rowA + i, rowA + size, rowB + i);
 }
 
 }  // namespace nraster

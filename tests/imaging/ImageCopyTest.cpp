@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GrayscaleConversion.h"
 #include "ImageTestSupport.h"
 #include "NImageOperations.h"
 #include "PackedBits.h"
@@ -223,6 +224,28 @@ TEST(NImageExport, ConvertsTheImageIntoCallerPlanes) {
   EXPECT_EQ(NImageExportEx(image.get(), 2, 0, 2, 1, NPF_GRAY8, nullptr, nullptr, nullptr, 0, 2,
                            bitPlanes, 0, 0, NTrue),
             N_E_ARGUMENT_OUT_OF_RANGE);
+}
+
+}  // namespace
+
+namespace {
+
+// The image writers read any image row by row as 8-bit gray.
+TEST(NImageCreateGrayscaleConversion, ConvertsEachRowIntoTheSameRow) {
+  const ImagePtr image = CreateImage(NPF_GRAY1, 10, 2);
+  nraster::RowOf(Fields(image.get()), 0, 0)[0] = 0b1010'0000;
+  nraster::RowOf(Fields(image.get()), 0, 1)[0] = 0b0110'0000;
+  NByte row[10] = {};
+  void* const rows[] = {row};
+  NPixelConversion* conversion = nullptr;
+  ASSERT_EQ(nraster::NImageCreateGrayscaleConversion(image.get(), rows, &conversion), N_OK);
+  ASSERT_EQ(NPixelConversionRun(conversion), N_OK);
+  EXPECT_EQ(std::vector<NByte>(row, row + 4), (std::vector<NByte>{255, 0, 255, 0}));
+  ASSERT_EQ(NPixelConversionRun(conversion), N_OK);
+  EXPECT_EQ(std::vector<NByte>(row, row + 4), (std::vector<NByte>{0, 255, 255, 0}));
+  NPixelConversionFree(conversion);
+  EXPECT_EQ(nraster::NImageCreateGrayscaleConversion(nullptr, rows, &conversion),
+            N_E_ARGUMENT_NULL);
 }
 
 }  // namespace

@@ -184,8 +184,12 @@ TEST(NImageCreateWrapper, BorrowsOrOwnsThePixels) {
   NObjectFree(hImage);
   EXPECT_EQ(borrowed[0], 7);
 
+  // Owned: the image frees the block with NFree; a wrapper that could not be
+  // made leaves it with the caller.
   void* owned = nullptr;
   ASSERT_EQ(NAlloc(16, &owned), N_OK);
+  EXPECT_EQ(NImageCreateWrapper(NPF_GRAY8, 0, 4, 4, 0, 0, owned, NTrue, &hImage),
+            N_E_ARGUMENT_OUT_OF_RANGE);
   ASSERT_EQ(NImageCreateWrapper(NPF_GRAY8, 4, 4, 4, 0, 0, owned, NTrue, &hImage), N_OK);
   EXPECT_EQ(Fields(hImage).ownsPixels, NTrue);
   NObjectFree(hImage);

@@ -34,7 +34,8 @@ class RotateFlipTest : public ::testing::TestWithParam<NPixelFormat> {};
 
 TEST_P(RotateFlipTest, EveryTypeMovesEveryPixelWhereTheCoordinatesSay) {
   std::mt19937 random(GetParam());
-  for (const auto& [width, height] : {std::pair{3u, 2u}, std::pair{9u, 5u}}) {
+  for (const auto& [width, height] :
+       {std::pair{3u, 2u}, std::pair{9u, 5u}, std::pair{16u, 17u}, std::pair{19u, 24u}}) {
     const ImagePtr source = CreateImage(GetParam(), width, height);
     imagetest::FillRandom(source.get(), random);
     for (NUInt type = 0; type <= N_ROTATE_FLIP_MAX; ++type) {
