@@ -19,7 +19,7 @@ NResult ResolveStride(const PixelFormatFields& fields, const ImageGeometry& geom
       geometry.stride != 0 ? geometry.stride : fields.DefaultStride(geometry.width);
   if (!FitsInBlock(stride)) return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
   if (stride < minRowSize) return nbase::Fail(N_E_ARGUMENT);
-  if (!FitsInBlock(stride * geometry.height * fields.PlaneCount())) {
+  if (!FitsInBlock(CheckedProduct(stride * geometry.height, fields.PlaneCount()))) {
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
   }
   *pStride = static_cast<NUInt>(stride);

@@ -46,18 +46,13 @@ NResult NImageConvertEx(NPixelFormat dstPixelFormat, const void* pDstMinValue,
                         NUInt srcStride, const void* const* arSrcPlanes, NUInt srcLeft,
                         NUInt srcTop, NUInt width, NUInt height, NBool matchPalette) {
   NErrorReset();
-  N_CHECK(nraster::ConvertRectangle(
-      {{dstPixelFormat, pDstMinValue, pDstMaxValue, pDstPalette, dstPaletteLength},
-       dstStride,
-       arDstPlanes,
-       dstLeft,
-       dstTop},
-      {{srcPixelFormat, pSrcMinValue, pSrcMaxValue, pSrcPalette, srcPaletteLength},
-       srcStride,
-       arSrcPlanes,
-       srcLeft,
-       srcTop},
-      width, height, matchPalette));
+  const nraster::PixelDescription dstValues{dstPixelFormat, pDstMinValue, pDstMaxValue, pDstPalette,
+                                            dstPaletteLength};
+  const nraster::PixelDescription srcValues{srcPixelFormat, pSrcMinValue, pSrcMaxValue, pSrcPalette,
+                                            srcPaletteLength};
+  N_CHECK(nraster::ConvertRectangle({dstValues, dstStride, arDstPlanes, dstLeft, dstTop},
+                                    {srcValues, srcStride, arSrcPlanes, srcLeft, srcTop}, width,
+                                    height, matchPalette));
   return N_OK;
 }
 

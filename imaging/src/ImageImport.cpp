@@ -70,15 +70,12 @@ NResult NImageImportEx(NPixelFormat pixelFormat, const void* pMinValue, const vo
                        NUInt srcStride, const void* const* arSrcPlanes, NUInt srcLeft, NUInt srcTop,
                        NUInt srcWidth, NUInt srcHeight, HNImage* pHImage) {
   NErrorReset();
-  return nraster::ImportImage(
-      {pixelFormat, pMinValue, pMaxValue, pPalette, paletteLength},
-      {width, height, stride, horzResolution, vertResolution}, left, top,
-      {{srcPixelFormat, pSrcMinValue, pSrcMaxValue, pSrcPalette, srcPaletteLength},
-       srcStride,
-       arSrcPlanes,
-       srcLeft,
-       srcTop},
-      srcWidth, srcHeight, pHImage);
+  const nraster::PixelDescription srcValues{srcPixelFormat, pSrcMinValue, pSrcMaxValue, pSrcPalette,
+                                            srcPaletteLength};
+  return nraster::ImportImage({pixelFormat, pMinValue, pMaxValue, pPalette, paletteLength},
+                              {width, height, stride, horzResolution, vertResolution}, left, top,
+                              {srcValues, srcStride, arSrcPlanes, srcLeft, srcTop}, srcWidth,
+                              srcHeight, pHImage);
 }
 
 NResult NImageImport(NPixelFormat pixelFormat, NUInt width, NUInt height, NUInt stride,

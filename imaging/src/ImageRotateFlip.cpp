@@ -24,7 +24,8 @@ struct Turn {
 // followed by mirrors.
 Turn ReduceRotateFlipType(NUInt type) {
   constexpr NUInt kHalfTurn = 2;
-  constexpr NUInt kBothMirrors = N_ROTATE_FLIP_MIRROR_HORIZONTALLY | N_ROTATE_FLIP_MIRROR_VERTICALLY;
+  constexpr NUInt kBothMirrors =
+      N_ROTATE_FLIP_MIRROR_HORIZONTALLY | N_ROTATE_FLIP_MIRROR_VERTICALLY;
   if (type & kHalfTurn) type = (type - kHalfTurn) ^ kBothMirrors;
   return {(type & 1u) != 0, (type & N_ROTATE_FLIP_MIRROR_HORIZONTALLY) != 0,
           (type & N_ROTATE_FLIP_MIRROR_VERTICALLY) != 0};

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "NCheck.h"
 #include "PackedBits.h"
@@ -79,7 +80,7 @@ bool RowsOverlap(const NByte* const* firstRowsA, NUInt planesA, NULong strideA, 
 // destination cannot change rows not yet read.
 NResult StageRows(const NByte** rows, NUInt planeCount, NULong rowBytes, NUInt height,
                   NULong* pStride, ScopedBlock& staging) {
-  N_CHECK(staging.Allocate(NULong{planeCount} * height * rowBytes));
+  N_CHECK(staging.Allocate(CheckedProduct(NULong{planeCount} * height, rowBytes)));
   NByte* next = staging.get();
   for (NUInt p = 0; p < planeCount; ++p) {
     const NByte* planeCopy = next;

@@ -13,6 +13,13 @@ constexpr NULong kMaxBlockSize = UINT32_MAX;
 
 constexpr bool FitsInBlock(NULong size) { return size <= kMaxBlockSize; }
 
+// a x b, or the largest 64-bit value (which no block fits) when it passes 64
+// bits.
+constexpr NULong CheckedProduct(NULong a, NULong b) {
+  NULong product = 0;
+  return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
+}
+
 // True when the span of length cells starting at offset lies within limit.
 constexpr bool SpanFits(NUInt offset, NUInt length, NUInt limit) {
   return NULong{offset} + length <= limit;
