@@ -25,6 +25,16 @@ void MoveSamples(NByte* const* planes, NByte* interleaved, NUInt channelCount, N
   }
 }
 
+// Moves samples of one of the given byte sizes; false for any other size
+// (sub-byte samples).
+template <std::size_t... kSampleSizes>
+bool MoveSamplesOfSize(std::size_t sampleSize, NByte* const* planes, NByte* interleaved,
+                       NUInt channelCount, NUInt width, bool toPlanar) {
+  return ((sampleSize == kSampleSizes &&
+           (MoveSamples<kSampleSizes>(planes, interleaved, channelCount, width, toPlanar), true)) ||
+          ...);
+}
+
 }  // namespace
 
 namespace nraster {
@@ -34,30 +44,18 @@ NResult CopyRow(const NPixelConversion& conversion) {
   const NPixelConversionSide& src = conversion.src;
   if (dst.isPlanar == src.isPlanar) {
     // Source and destination may be the same rows.
-    for (NUInt p = 0; p < dst.planeCount; ++p) std::memmove(dst.planes[p], src.planes[p], dst.rowSize);
+    for (NUInt p = 0; p < dst.planeCount; ++p) {
+      std::memmove(dst.planes[p], src.planes[p], dst.rowSize);
+    }
     return N_OK;
   }
 
   const bool toPlanar = dst.isPlanar;
   NByte* const* planes = toPlanar ? dst.planes : src.planes;
   NByte* interleaved = toPlanar ? src.planes[0] : dst.planes[0];
-  const NUInt channelCount = dst.channelCount;
-  switch (dst.bitsPerSample) {
-    case 8:
-      MoveSamples<1>(planes, interleaved, channelCount, conversion.width, toPlanar);
-      return N_OK;
-    case 16:
-      MoveSamples<2>(planes, interleaved, channelCount, conversion.width, toPlanar);
-      return N_OK;
-    case 32:
-      MoveSamples<4>(planes, interleaved, channelCount, conversion.width, toPlanar);
-      return N_OK;
-    case 64:
-      MoveSamples<8>(planes, interleaved, channelCount, conversion.width, toPlanar);
-      return N_OK;
-    default:
-      return nbase::Fail(N_E_NOT_IMPLEMENTED);
-  }
+  const bool moved = MoveSamplesOfSize<1, 2, 4, 8>(dst.bitsPerSample / 8, planes, interleaved,
+                                                   dst.channelCount, conversion.width, toPlanar);
+  return moved ? N_OK : nbase::Fail(N_E_NOT_IMPLEMENTED);
 }
 
 }  // namespace nraster

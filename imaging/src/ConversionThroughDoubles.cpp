@@ -89,8 +89,9 @@ void GrayLevelsAsIndices(const double* gray, NUInt width, NUInt indexBits, NInt*
   const double lastLevel = static_cast<double>((1u << indexBits) - 1);
   for (NUInt x = 0; x < width; ++x) {
     const double level = gray[x] * lastLevel + 0.5;
-    indices[x] = !(level > 0.0) ? 0 : level >= lastLevel ? static_cast<NInt>(lastLevel)
-                                                         : static_cast<NInt>(level);
+    indices[x] = !(level > 0.0)       ? 0
+                 : level >= lastLevel ? static_cast<NInt>(lastLevel)
+                                      : static_cast<NInt>(level);
   }
 }
 
@@ -104,7 +105,7 @@ NResult UnpackSourceRow(NPixelConversion& conversion) {
     }
     return N_OK;
   }
-  NByte* channels[kMaxPlaneCount] = {};
+  NByte* channels[kMaxPlaneCount];
   const NSizeType step = nraster::ChannelPointers(src, src.planes, channels);
   double* const* rows = conversion.rows;
   N_CHECK(NPixelRowUnpack(channels, step, src.colorSpace, src.extraChannel, src.sampleType,
@@ -117,13 +118,13 @@ NResult UnpackSourceRow(NPixelConversion& conversion) {
 NResult PackDestinationRow(NPixelConversion& conversion) {
   const NPixelConversionSide& dst = conversion.dst;
   if (!dst.isIndexed) {
-    NByte* channels[kMaxPlaneCount] = {};
+    NByte* channels[kMaxPlaneCount];
     const NSizeType step = nraster::ChannelPointers(dst, dst.planes, channels);
     double* const* rows = conversion.rows;
     N_CHECK(NPixelRowPack(rows[kGrayRow], rows[kRedRow], rows[kGreenRow], rows[kBlueRow],
-                          rows[kAlphaRow], conversion.width, channels,
-                          step, dst.colorSpace, dst.extraChannel, dst.sampleType,
-                          dst.bitsPerSample, dst.minValue, dst.maxValue));
+                          rows[kAlphaRow], conversion.width, channels, step, dst.colorSpace,
+                          dst.extraChannel, dst.sampleType, dst.bitsPerSample, dst.minValue,
+                          dst.maxValue));
     return N_OK;
   }
   if (conversion.searchDstPalette) {

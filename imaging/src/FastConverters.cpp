@@ -36,8 +36,8 @@ NPixelFormat WithoutLayout(NPixelFormat word) {
 void NPixelConvertRgb24ToGray8(NByte* const* dstChannels, NSizeType dstStep, const void*, NUInt,
                                const NByte* const* srcChannels, NSizeType srcStep, const void*,
                                NUInt, NUInt width) {
-  const bool contiguousPixels = srcStep == 3 && srcChannels[1] == srcChannels[0] + 1 &&
-                                srcChannels[2] == srcChannels[0] + 2;
+  const bool contiguousPixels =
+      srcStep == 3 && srcChannels[1] == srcChannels[0] + 1 && srcChannels[2] == srcChannels[0] + 2;
   if (dstStep == 1 && contiguousPixels) {
     nraster::Rgb24ToGray8InterleavedSse2(srcChannels[0], dstChannels[0], width);
   } else if (dstStep == 1 && srcStep == 1) {
@@ -47,8 +47,8 @@ void NPixelConvertRgb24ToGray8(NByte* const* dstChannels, NSizeType dstStep, con
   }
 }
 
-void NPixelConvertIndexed8ToGray8(NByte* const* dstChannels, NSizeType dstStep, const void*,
-                                  NUInt, const NByte* const* srcChannels, NSizeType,
+void NPixelConvertIndexed8ToGray8(NByte* const* dstChannels, NSizeType dstStep, const void*, NUInt,
+                                  const NByte* const* srcChannels, NSizeType,
                                   const void* srcPalette, NUInt srcPaletteLength, NUInt width) {
   for (std::size_t x = 0; x < width; ++x) {
     const NByte index = srcChannels[0][x];
@@ -70,8 +70,8 @@ void NPixelConvertGray8ToRgb24(NByte* const* dstChannels, NSizeType dstStep, con
   }
 }
 
-void NPixelConvertIndexed8ToRgb24(NByte* const* dstChannels, NSizeType dstStep, const void*,
-                                  NUInt, const NByte* const* srcChannels, NSizeType,
+void NPixelConvertIndexed8ToRgb24(NByte* const* dstChannels, NSizeType dstStep, const void*, NUInt,
+                                  const NByte* const* srcChannels, NSizeType,
                                   const void* srcPalette, NUInt srcPaletteLength, NUInt width) {
   for (std::size_t x = 0; x < width; ++x) {
     const NByte index = srcChannels[0][x];

@@ -10,27 +10,16 @@
 // green, blue); consecutive samples of a channel are `step` bytes apart.
 // Indexed sources are read one index byte per pixel, consecutively, and an
 // index at or above the palette length reads as black. Converters never fail.
-using NPixelFastConverter = void (*)(NByte* const* dstChannels, NSizeType dstStep,
-                                     const void* dstPalette, NUInt dstPaletteLength,
-                                     const NByte* const* srcChannels, NSizeType srcStep,
-                                     const void* srcPalette, NUInt srcPaletteLength, NUInt width);
+using NPixelFastConversion = void(NByte* const* dstChannels, NSizeType dstStep,
+                                  const void* dstPalette, NUInt dstPaletteLength,
+                                  const NByte* const* srcChannels, NSizeType srcStep,
+                                  const void* srcPalette, NUInt srcPaletteLength, NUInt width);
+using NPixelFastConverter = NPixelFastConversion*;
 
-void NPixelConvertRgb24ToGray8(NByte* const* dstChannels, NSizeType dstStep,
-                               const void* dstPalette, NUInt dstPaletteLength,
-                               const NByte* const* srcChannels, NSizeType srcStep,
-                               const void* srcPalette, NUInt srcPaletteLength, NUInt width);
-void NPixelConvertIndexed8ToGray8(NByte* const* dstChannels, NSizeType dstStep,
-                                  const void* dstPalette, NUInt dstPaletteLength,
-                                  const NByte* const* srcChannels, NSizeType srcStep,
-                                  const void* srcPalette, NUInt srcPaletteLength, NUInt width);
-void NPixelConvertGray8ToRgb24(NByte* const* dstChannels, NSizeType dstStep,
-                               const void* dstPalette, NUInt dstPaletteLength,
-                               const NByte* const* srcChannels, NSizeType srcStep,
-                               const void* srcPalette, NUInt srcPaletteLength, NUInt width);
-void NPixelConvertIndexed8ToRgb24(NByte* const* dstChannels, NSizeType dstStep,
-                                  const void* dstPalette, NUInt dstPaletteLength,
-                                  const NByte* const* srcChannels, NSizeType srcStep,
-                                  const void* srcPalette, NUInt srcPaletteLength, NUInt width);
+NPixelFastConversion NPixelConvertRgb24ToGray8;
+NPixelFastConversion NPixelConvertIndexed8ToGray8;
+NPixelFastConversion NPixelConvertGray8ToRgb24;
+NPixelFastConversion NPixelConvertIndexed8ToRgb24;
 
 // The converter for a destination and a source format, or NULL. Interleaved
 // and planar layouts of the same samples select the same converter.

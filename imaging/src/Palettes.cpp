@@ -49,9 +49,9 @@ NResult ConvertPalette(NPixelFormat pixelFormat, const void* minValue, const voi
   N_CHECK(NAlloc(static_cast<NSizeType>(bytes), &converted));
   void* const dstPlanes[1] = {converted};
   const void* const srcPlanes[1] = {srcPalette};
-  const NResult result = NPixelConvert(
-      pixelFormat & nraster::kPaletteEntryMask, minValue, maxValue, dstPlanes,
-      srcPixelFormat & nraster::kPaletteEntryMask, srcMinValue, srcMaxValue, srcPlanes, length);
+  const NResult result = NPixelConvert(pixelFormat & nraster::kPaletteEntryMask, minValue, maxValue,
+                                       dstPlanes, srcPixelFormat & nraster::kPaletteEntryMask,
+                                       srcMinValue, srcMaxValue, srcPlanes, length);
   if (NFailed(result)) {
     NFree(converted);
     return nbase::PassUp(result);
@@ -60,8 +60,7 @@ NResult ConvertPalette(NPixelFormat pixelFormat, const void* minValue, const voi
   return N_OK;
 }
 
-NResult CopyPalette(NPixelFormat pixelFormat, const void* palette, NUInt length,
-                    void** ppPalette) {
+NResult CopyPalette(NPixelFormat pixelFormat, const void* palette, NUInt length, void** ppPalette) {
   const NULong bytes = NULong{PixelFormatFields::Of(pixelFormat).PixelValueSize()} * length;
   void* copy = nullptr;
   // Zero-filled, so that a palette the caller fills later never holds stale
@@ -73,8 +72,7 @@ NResult CopyPalette(NPixelFormat pixelFormat, const void* palette, NUInt length,
 }
 
 NResult CheckLengths(const PixelFormatFields& image, const void* palette, NUInt paletteLength,
-                     NPixelFormat srcPixelFormat, const void* srcPalette,
-                     NUInt srcPaletteLength) {
+                     NPixelFormat srcPixelFormat, const void* srcPalette, NUInt srcPaletteLength) {
   if ((palette != nullptr && paletteLength == 0) || paletteLength > image.PaletteCapacity()) {
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
   }
@@ -107,26 +105,24 @@ NResult NPaletteFindNearestEntry(const void* pPalette, NPixelFormat paletteEntry
         } else {
           using T = typename decltype(layout)::Sample;
           *pIndex = NearestEntry<T>(static_cast<const NByte*>(pPalette),
-                                    static_cast<const NByte*>(pValue), sampleCount,
-                                    paletteLength);
+                                    static_cast<const NByte*>(pValue), sampleCount, paletteLength);
           return N_OK;
         }
       });
 }
 
-NResult NImagePreparePalette(NPixelFormat pixelFormat, const void* minValue,
-                             const void* maxValue, const void* palette, NUInt paletteLength,
-                             NPixelFormat srcPixelFormat, const void* srcMinValue,
-                             const void* srcMaxValue, const void* srcPalette,
-                             NUInt srcPaletteLength, void** ppPalette, NUInt* pPaletteLength,
-                             NBool* pMatchPalette) {
+NResult NImagePreparePalette(NPixelFormat pixelFormat, const void* minValue, const void* maxValue,
+                             const void* palette, NUInt paletteLength, NPixelFormat srcPixelFormat,
+                             const void* srcMinValue, const void* srcMaxValue,
+                             const void* srcPalette, NUInt srcPaletteLength, void** ppPalette,
+                             NUInt* pPaletteLength, NBool* pMatchPalette) {
   NErrorReset();
   N_CHECK_NOT_NULL(ppPalette);
   N_CHECK_NOT_NULL(pPaletteLength);
   N_CHECK_NOT_NULL(pMatchPalette);
   const PixelFormatFields image = PixelFormatFields::Of(pixelFormat);
-  N_CHECK(CheckLengths(image, palette, paletteLength, srcPixelFormat, srcPalette,
-                       srcPaletteLength));
+  N_CHECK(
+      CheckLengths(image, palette, paletteLength, srcPixelFormat, srcPalette, srcPaletteLength));
   if (!image.IsIndexed()) {
     *ppPalette = nullptr;
     *pPaletteLength = 0;
@@ -146,7 +142,8 @@ NResult NImagePreparePalette(NPixelFormat pixelFormat, const void* minValue,
     *pMatchPalette = NFalse;
     return N_OK;
   }
-  const bool grayRamp = PixelFormatFields::Of(srcPixelFormat).colorSpace == nraster::kColorSpaceGray;
+  const bool grayRamp =
+      PixelFormatFields::Of(srcPixelFormat).colorSpace == nraster::kColorSpaceGray;
   const nraster::DefaultPalette defaults = nraster::DefaultPaletteFor(image.IndexBits(), grayRamp);
   if (defaults.entries == nullptr) return nbase::Fail(N_E_NOT_IMPLEMENTED);
   N_CHECK(ConvertPalette(pixelFormat, minValue, maxValue, NPF_RGB24, nullptr, nullptr,

@@ -17,9 +17,8 @@ NResult NPaletteFindNearestEntry(const void* pPalette, NPixelFormat paletteEntry
 // converted, else a default palette. *pMatchPalette tells whether source
 // pixels must be matched by colour when they are converted into the image.
 // The palette is a new block from NAlloc, freed with NFree.
-NResult NImagePreparePalette(NPixelFormat pixelFormat, const void* minValue,
-                             const void* maxValue, const void* palette, NUInt paletteLength,
-                             NPixelFormat srcPixelFormat, const void* srcMinValue,
-                             const void* srcMaxValue, const void* srcPalette,
-                             NUInt srcPaletteLength, void** ppPalette, NUInt* pPaletteLength,
-                             NBool* pMatchPalette);
+NResult NImagePreparePalette(NPixelFormat pixelFormat, const void* minValue, const void* maxValue,
+                             const void* palette, NUInt paletteLength, NPixelFormat srcPixelFormat,
+                             const void* srcMinValue, const void* srcMaxValue,
+                             const void* srcPalette, NUInt srcPaletteLength, void** ppPalette,
+                             NUInt* pPaletteLength, NBool* pMatchPalette);

@@ -27,7 +27,7 @@ struct NPixelConversionSide {
   NUInt sampleSize;
   void* minValue;  // the side's own copies
   void* maxValue;
-  const void* palette;  // the caller's, not copied
+  const void* palette;             // the caller's, not copied
   double* paletteRows[kRowCount];  // only when the palette is unpacked
   NUInt paletteLength;
   NByte* planes[kMaxPlaneCount];  // the row the next run converts
@@ -72,7 +72,6 @@ NResult NPixelConversionRunInto(NPixelConversion* conversion, void* dstRow);
 void NPixelConversionFree(NPixelConversion* conversion);
 
 // Converts one row (or any block of values, such as a palette) in one call.
-NResult NPixelConvert(NPixelFormat dstPixelFormat, const void* dstMinValue,
-                      const void* dstMaxValue, void* const* dstPlanes,
-                      NPixelFormat srcPixelFormat, const void* srcMinValue,
+NResult NPixelConvert(NPixelFormat dstPixelFormat, const void* dstMinValue, const void* dstMaxValue,
+                      void* const* dstPlanes, NPixelFormat srcPixelFormat, const void* srcMinValue,
                       const void* srcMaxValue, const void* const* srcPlanes, NUInt width);

@@ -87,8 +87,7 @@ bool HaveSameSamples(const NPixelConversionSide& a, const NPixelConversionSide& 
          a.bitsPerSample == b.bitsPerSample;
 }
 
-NResult HaveSameRange(const NPixelConversionSide& a, const NPixelConversionSide& b,
-                      bool* pSame) {
+NResult HaveSameRange(const NPixelConversionSide& a, const NPixelConversionSide& b, bool* pSame) {
   NBool sameMin = NFalse;
   NBool sameMax = NFalse;
   N_CHECK(NPixelValuesEqual(a.pixelFormat, a.minValue, b.minValue, &sameMin));
@@ -109,8 +108,9 @@ NResult DecideCopyRows(const NPixelConversionSide& dst, const NPixelConversionSi
     *pCopy = !matchPalette && dst.indexBits == src.indexBits;
   } else if (dst.isIndexed) {
     *pCopy = src.colorSpace == nraster::kColorSpaceGray &&
-             src.extraChannel == nraster::kExtraNone && src.sampleType == nraster::kSampleUnsigned &&
-             src.hasDefaultRange && !matchPalette && dst.indexBits == src.bitsPerSample;
+             src.extraChannel == nraster::kExtraNone &&
+             src.sampleType == nraster::kSampleUnsigned && src.hasDefaultRange && !matchPalette &&
+             dst.indexBits == src.bitsPerSample;
   }
   return N_OK;
 }
@@ -124,7 +124,7 @@ NResult UnpackPalette(NPixelConversionSide& side, const NWChar* nullMessage,
   }
   N_CHECK(AllocateRows(side.paletteLength, side.paletteRows));
   NByte* const palettePlane[1] = {static_cast<NByte*>(const_cast<void*>(side.palette))};
-  NByte* channels[kMaxPlaneCount] = {};
+  NByte* channels[kMaxPlaneCount];
   const NSizeType step = nraster::ChannelPointers(side, palettePlane, channels);
   double* const* rows = side.paletteRows;
   N_CHECK(NPixelRowUnpack(channels, step, side.colorSpace, side.extraChannel, side.sampleType,
@@ -214,15 +214,14 @@ void NPixelConversionFree(NPixelConversion* conversion) {
   NFree(conversion);
 }
 
-NResult NPixelConvert(NPixelFormat dstPixelFormat, const void* dstMinValue,
-                      const void* dstMaxValue, void* const* dstPlanes,
-                      NPixelFormat srcPixelFormat, const void* srcMinValue,
+NResult NPixelConvert(NPixelFormat dstPixelFormat, const void* dstMinValue, const void* dstMaxValue,
+                      void* const* dstPlanes, NPixelFormat srcPixelFormat, const void* srcMinValue,
                       const void* srcMaxValue, const void* const* srcPlanes, NUInt width) {
   NErrorReset();
   NPixelConversion* conversion = nullptr;
-  N_CHECK(NPixelConversionCreate(dstPixelFormat, dstMinValue, dstMaxValue, nullptr, 0, dstPlanes,
-                                 0, srcPixelFormat, srcMinValue, srcMaxValue, nullptr, 0,
-                                 srcPlanes, 0, width, NFalse, &conversion));
+  N_CHECK(NPixelConversionCreate(dstPixelFormat, dstMinValue, dstMaxValue, nullptr, 0, dstPlanes, 0,
+                                 srcPixelFormat, srcMinValue, srcMaxValue, nullptr, 0, srcPlanes, 0,
+                                 width, NFalse, &conversion));
   const NResult result = NPixelConversionRun(conversion);
   NPixelConversionFree(conversion);
   return NFailed(result) ? nbase::PassUp(result) : N_OK;

@@ -17,12 +17,12 @@ void AdvancePlanes(NPixelConversionSide& side) {
 }
 
 void RunFastConverter(const NPixelConversion& conversion) {
-  NByte* dstChannels[kMaxPlaneCount] = {};
-  NByte* srcChannels[kMaxPlaneCount] = {};
-  const NSizeType dstStep = nraster::ChannelPointers(conversion.dst, conversion.dst.planes,
-                                                     dstChannels);
-  const NSizeType srcStep = nraster::ChannelPointers(conversion.src, conversion.src.planes,
-                                                     srcChannels);
+  NByte* dstChannels[kMaxPlaneCount];
+  NByte* srcChannels[kMaxPlaneCount];
+  const NSizeType dstStep =
+      nraster::ChannelPointers(conversion.dst, conversion.dst.planes, dstChannels);
+  const NSizeType srcStep =
+      nraster::ChannelPointers(conversion.src, conversion.src.planes, srcChannels);
   conversion.fastConverter(dstChannels, dstStep, conversion.dst.palette,
                            conversion.dst.paletteLength, srcChannels, srcStep,
                            conversion.src.palette, conversion.src.paletteLength, conversion.width);

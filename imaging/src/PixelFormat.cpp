@@ -43,15 +43,13 @@ NBool NPixelFormatIsValid(NPixelFormat pixelFormat) {
   const bool indicesFitInAByte = f.indexField <= 4;
   const bool planesHoldSeveralChannels = !f.isPlanar || (!f.IsIndexed() && f.channelCount > 1);
   const bool samplesFitIn64Bits = f.bitsPerSampleLog2 <= 6;
-  const bool extraChannelBesidesColor =
-      f.extraChannel == nraster::kExtraNone ||
-      ((f.extraChannel == nraster::kExtraAlpha ||
-        f.extraChannel == nraster::kExtraPremultipliedAlpha) &&
-       f.channelCount > 1);
+  const bool extraChannelBesidesColor = f.extraChannel == nraster::kExtraNone ||
+                                        ((f.extraChannel == nraster::kExtraAlpha ||
+                                          f.extraChannel == nraster::kExtraPremultipliedAlpha) &&
+                                         f.channelCount > 1);
   const bool valid = hasChannels && subByteSamplesStandAlone && paletteEntriesAreWholeByteRgb &&
                      indicesFitInAByte && planesHoldSeveralChannels && samplesFitIn64Bits &&
-                     HasValidSampleType(f) && extraChannelBesidesColor &&
-                     HasValidColorChannels(f);
+                     HasValidSampleType(f) && extraChannelBesidesColor && HasValidColorChannels(f);
   return valid ? NTrue : NFalse;
 }
 

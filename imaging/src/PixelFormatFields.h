@@ -23,9 +23,8 @@ struct PixelFormatFields {
   bool isPlanar;
 
   static constexpr PixelFormatFields Of(NPixelFormat word) {
-    return {word & 0xFFu,         (word >> 8) & 0xFu,  (word >> 12) & 0xFu,
-            (word >> 16) & 0xFu,  (word >> 20) & 0xFu, (word >> 24) & 0xFu,
-            ((word >> 28) & 1u) != 0};
+    return {word & 0xFFu,        (word >> 8) & 0xFu,  (word >> 12) & 0xFu,     (word >> 16) & 0xFu,
+            (word >> 20) & 0xFu, (word >> 24) & 0xFu, ((word >> 28) & 1u) != 0};
   }
 
   constexpr bool IsIndexed() const { return indexField != 0; }
@@ -35,8 +34,9 @@ struct PixelFormatFields {
   constexpr NUInt IndexBits() const { return IsIndexed() ? 1u << (indexField - 1) : 0; }
   constexpr NUInt SampleSize() const { return (BitsPerSample() + 7) / 8; }
   constexpr NUInt ColorChannelCount() const {
-    return extraChannel == kExtraAlpha || extraChannel == kExtraPremultipliedAlpha ? channelCount - 1
-                                                                                   : channelCount;
+    return extraChannel == kExtraAlpha || extraChannel == kExtraPremultipliedAlpha
+               ? channelCount - 1
+               : channelCount;
   }
   constexpr NUInt BitsPerPixel() const {
     if (IsIndexed()) return IndexBits();

@@ -21,6 +21,6 @@ NResult NPixelRowUnpack(const NByte* const* channels, NSizeType step, NUInt colo
 // blue, and an extra channel takes alphaRow; integer samples round half up.
 NResult NPixelRowPack(const double* grayRow, const double* redRow, const double* greenRow,
                       const double* blueRow, const double* alphaRow, NSizeType count,
-                      NByte* const* channels, NSizeType step, NUInt colorSpace,
-                      NUInt extraChannel, NUInt sampleType, NUInt bitsPerSample,
-                      const void* minValue, const void* maxValue);
+                      NByte* const* channels, NSizeType step, NUInt colorSpace, NUInt extraChannel,
+                      NUInt sampleType, NUInt bitsPerSample, const void* minValue,
+                      const void* maxValue);

@@ -13,8 +13,7 @@ using nraster::WholeSamples;
 
 template <typename T>
 void PackChannel(WholeSamples<T> layout, const double* row, NSizeType count, void* channel,
-                 NSizeType step, const void* minValue, const void* maxValue,
-                 NUInt channelIndex) {
+                 NSizeType step, const void* minValue, const void* maxValue, NUInt channelIndex) {
   const auto range = nraster::ChannelRange(layout, minValue, maxValue, channelIndex);
   auto* sample = static_cast<NByte*>(channel);
   const std::size_t byteStep = std::size_t{step} * sizeof(T);
@@ -23,8 +22,8 @@ void PackChannel(WholeSamples<T> layout, const double* row, NSizeType count, voi
   }
 }
 
-void PackChannel(PackedSamples layout, const double* row, NSizeType count, void* channel,
-                 NSizeType, const void* minValue, const void* maxValue, NUInt channelIndex) {
+void PackChannel(PackedSamples layout, const double* row, NSizeType count, void* channel, NSizeType,
+                 const void* minValue, const void* maxValue, NUInt channelIndex) {
   const auto range = nraster::ChannelRange(layout, minValue, maxValue, channelIndex);
   nraster::PackedBitsWriter writer(static_cast<NByte*>(channel), layout.bits);
   for (NSizeType i = 0; i < count; ++i) writer.Put(range.FromUnit(row[i]));
@@ -35,37 +34,30 @@ void PackChannel(PackedSamples layout, const double* row, NSizeType count, void*
 
 NResult NPixelRowPack(const double* grayRow, const double* redRow, const double* greenRow,
                       const double* blueRow, const double* alphaRow, NSizeType count,
-                      NByte* const* channels, NSizeType step, NUInt colorSpace,
-                      NUInt extraChannel, NUInt sampleType, NUInt bitsPerSample,
-                      const void* minValue, const void* maxValue) {
+                      NByte* const* channels, NSizeType step, NUInt colorSpace, NUInt extraChannel,
+                      NUInt sampleType, NUInt bitsPerSample, const void* minValue,
+                      const void* maxValue) {
   NErrorReset();
-  const NUInt colorChannels = nraster::KernelColorChannels(colorSpace);
-  if (colorChannels == 0) return nbase::Fail(N_E_NOT_IMPLEMENTED);
-  const bool hasExtra = extraChannel != nraster::kExtraNone;
-  const NUInt channelCount = colorChannels + (hasExtra ? 1 : 0);
-
-  return nraster::VisitSampleLayout(sampleType, bitsPerSample, channelCount, [&](auto layout) {
-    if (count == 0) return N_OK;
-    N_CHECK_NOT_NULL(channels);
-    N_CHECK_NOT_NULL(minValue);
-    N_CHECK_NOT_NULL(maxValue);
-    if (colorChannels == 1) {
-      N_CHECK_NOT_NULL(grayRow);
-    } else {
-      N_CHECK_NOT_NULL(redRow);
-      N_CHECK_NOT_NULL(greenRow);
-      N_CHECK_NOT_NULL(blueRow);
-    }
-    const double* const rgbRows[3] = {redRow, greenRow, blueRow};
-    const double* const* colorRows = colorChannels == 1 ? &grayRow : rgbRows;
-    for (NUInt c = 0; c < colorChannels; ++c) {
-      PackChannel(layout, colorRows[c], count, channels[c], step, minValue, maxValue, c);
-    }
-    if (hasExtra) {
-      N_CHECK_NOT_NULL(alphaRow);
-      PackChannel(layout, alphaRow, count, channels[colorChannels], step, minValue, maxValue,
-                  colorChannels);
-    }
-    return N_OK;
-  });
+  return nraster::VisitRow(
+      colorSpace, extraChannel, sampleType, bitsPerSample, count, channels, minValue, maxValue,
+      [&](auto layout, nraster::RowChannels row) {
+        if (row.colorChannels == 1) {
+          N_CHECK_NOT_NULL(grayRow);
+        } else {
+          N_CHECK_NOT_NULL(redRow);
+          N_CHECK_NOT_NULL(greenRow);
+          N_CHECK_NOT_NULL(blueRow);
+        }
+        const double* const rgbRows[3] = {redRow, greenRow, blueRow};
+        const double* const* colorRows = row.colorChannels == 1 ? &grayRow : rgbRows;
+        for (NUInt c = 0; c < row.colorChannels; ++c) {
+          PackChannel(layout, colorRows[c], count, channels[c], step, minValue, maxValue, c);
+        }
+        if (row.hasExtra) {
+          N_CHECK_NOT_NULL(alphaRow);
+          PackChannel(layout, alphaRow, count, channels[row.colorChannels], step, minValue,
+                      maxValue, row.colorChannels);
+        }
+        return N_OK;
+      });
 }

@@ -23,8 +23,7 @@ T DefaultSample(Bound bound) {
   if constexpr (std::is_floating_point_v<T>) {
     return bound == Bound::kMinimum ? T{0} : T{1};
   } else {
-    return bound == Bound::kMinimum ? std::numeric_limits<T>::min()
-                                    : std::numeric_limits<T>::max();
+    return bound == Bound::kMinimum ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
   }
 }
 
@@ -70,8 +69,7 @@ NResult CreateValue(void** ppValue, const void* pGiven, NPixelFormat pixelFormat
       });
 }
 
-NResult IsDefaultValue(NPixelFormat pixelFormat, const void* pValue, NBool* pResult,
-                       Bound bound) {
+NResult IsDefaultValue(NPixelFormat pixelFormat, const void* pValue, NBool* pResult, Bound bound) {
   NErrorReset();
   N_CHECK_NOT_NULL(pResult);
   if (pValue == nullptr) {
@@ -114,8 +112,8 @@ NResult NPixelValuesEqual(NPixelFormat pixelFormat, const void* pValue1, const v
   N_CHECK_NOT_NULL(pValue2);
   N_CHECK_NOT_NULL(pResult);
   NInt difference = 0;
-  N_CHECK(NCompare(pValue1, pValue2, PixelFormatFields::Of(pixelFormat).PixelValueSize(),
-                   &difference));
+  N_CHECK(
+      NCompare(pValue1, pValue2, PixelFormatFields::Of(pixelFormat).PixelValueSize(), &difference));
   *pResult = difference == 0 ? NTrue : NFalse;
   return N_OK;
 }

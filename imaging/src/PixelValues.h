@@ -7,10 +7,8 @@
 
 // A new block from NAlloc (freed with NFree) holding a copy of *pMinValue, or
 // the format's default minimum when pMinValue is NULL.
-NResult NPixelFormatCreateMinValue(void** ppValue, const void* pMinValue,
-                                   NPixelFormat pixelFormat);
-NResult NPixelFormatCreateMaxValue(void** ppValue, const void* pMaxValue,
-                                   NPixelFormat pixelFormat);
+NResult NPixelFormatCreateMinValue(void** ppValue, const void* pMinValue, NPixelFormat pixelFormat);
+NResult NPixelFormatCreateMaxValue(void** ppValue, const void* pMaxValue, NPixelFormat pixelFormat);
 
 // *pResult = 1 when the value is NULL or byte-equal to the default.
 NResult NPixelFormatIsDefaultMinValue(NPixelFormat pixelFormat, const void* pMinValue,

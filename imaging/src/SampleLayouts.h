@@ -108,4 +108,30 @@ NResult VisitSampleLayout(NUInt sampleType, NUInt bitsPerSample, NUInt channelCo
   return nbase::Fail(N_E_NOT_IMPLEMENTED);
 }
 
+// The channels of a row that the kernels convert: the colour channels, then
+// the extra channel when there is one.
+struct RowChannels {
+  NUInt colorChannels;
+  bool hasExtra;
+  NUInt Count() const { return colorChannels + (hasExtra ? 1 : 0); }
+};
+
+// Checks the layout of a gray or RGB row (other colour spaces give -5), then,
+// when the row has pixels, its channels and range, and calls
+// visit(layout, rowChannels).
+template <typename ChannelArray, typename Visit>
+NResult VisitRow(NUInt colorSpace, NUInt extraChannel, NUInt sampleType, NUInt bitsPerSample,
+                 NSizeType count, ChannelArray channels, const void* minValue, const void* maxValue,
+                 Visit&& visit) {
+  const RowChannels row{KernelColorChannels(colorSpace), extraChannel != kExtraNone};
+  if (row.colorChannels == 0) return nbase::Fail(N_E_NOT_IMPLEMENTED);
+  return VisitSampleLayout(sampleType, bitsPerSample, row.Count(), [&](auto layout) {
+    if (count == 0) return N_OK;
+    N_CHECK_NOT_NULL(channels);
+    N_CHECK_NOT_NULL(minValue);
+    N_CHECK_NOT_NULL(maxValue);
+    return visit(layout, row);
+  });
+}
+
 }  // namespace nraster

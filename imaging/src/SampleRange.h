@@ -23,7 +23,8 @@ class SampleRange {
         lo_(std::min(min, max)),
         hi_(std::max(min, max)),
         span_(Real(max) - Real(min)),
-        magnitude_(Real(hi_) - Real(lo_)) {}
+        magnitude_(Real(hi_) - Real(lo_)),
+        maxOffset_(IntegerDistance(lo_, hi_)) {}
 
   // m = M: every sample reads as 0 and is written as m.
   bool IsFlat() const { return min_ == max_; }
@@ -48,19 +49,32 @@ class SampleRange {
     } else {
       const Real saturated = x > 0.0 ? (x < 1.0 ? x : 1.0) : 0.0;
       const Real fraction = max_ < min_ ? 1 - saturated : saturated;
-      // For 64-bit ranges x (M - m) + 0.5 can round up past M - m.
-      const Real offset = std::min(std::trunc(fraction * magnitude_ + Real(0.5)), magnitude_);
-      return static_cast<T>(static_cast<std::uint64_t>(lo_) + static_cast<std::uint64_t>(offset));
+      // Rounding can carry x (M - m) + 0.5 past M - m, for 64-bit ranges even
+      // past 2^64; below it, the conversion truncates like the floor.
+      const Real scaled = fraction * magnitude_ + Real(0.5);
+      const std::uint64_t offset =
+          scaled < magnitude_ ? static_cast<std::uint64_t>(scaled) : maxOffset_;
+      return static_cast<T>(static_cast<std::uint64_t>(lo_) + offset);
     }
   }
 
  private:
+  // hi - lo of integer samples, exact modulo 2^64 for signed ones too.
+  static std::uint64_t IntegerDistance(T lo, T hi) {
+    if constexpr (std::is_integral_v<T>) {
+      return static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo);
+    } else {
+      return 0;
+    }
+  }
+
   T min_;
   T max_;
   T lo_;
   T hi_;
   Real span_;
   Real magnitude_;
+  std::uint64_t maxOffset_;
 };
 
 }  // namespace nraster

@@ -36,7 +36,8 @@ TEST(FastConverters, EveryRgbTripleGivesTheIntegerGray) {
     nraster::Rgb24ToGray8InterleavedSse2(interleaved.data(), fromInterleaved.data(), kWidth);
     nraster::Rgb24ToGray8PlanarSse2(planeChannels, fromPlanes.data(), kWidth);
     nraster::Rgb24ToGray8Scalar(interleavedChannels, 3, fromScalar.data(), 1, kWidth);
-    mismatches += (fromInterleaved != expected) + (fromPlanes != expected) + (fromScalar != expected);
+    mismatches +=
+        (fromInterleaved != expected) + (fromPlanes != expected) + (fromScalar != expected);
   }
   EXPECT_EQ(mismatches, 0u);
 }

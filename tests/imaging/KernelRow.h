@@ -59,7 +59,8 @@ class KernelRow {
   template <typename Byte>
   std::vector<Byte*> Channels(Byte* row) const {
     std::vector<Byte*> channels;
-    for (NUInt c = 0; c < fields_.channelCount; ++c) channels.push_back(row + c * fields_.SampleSize());
+    for (NUInt c = 0; c < fields_.channelCount; ++c)
+      channels.push_back(row + c * fields_.SampleSize());
     return channels;
   }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "AllocationFault.h"
 #include "ErrorTestSupport.h"
 #include "ImagingTestSupport.h"
 #include "Palettes.h"
@@ -115,6 +116,19 @@ TEST(PreparePalette, IndexedSourcesLendTheirPalette) {
   EXPECT_EQ(Entry(fallback, 1), (Bytes{128, 0, 0}));
 }
 
+// A failed conversion of the source palette frees the new one (the leak
+// checker watches).
+TEST(PreparePalette, AllocationFailuresLeaveNothingBehind) {
+  const Bytes srcPalette = {9, 8, 7, 6, 5, 4};
+  NResult result = -4;
+  for (NInt k = 1; result == -4; ++k) {
+    NTestFailAllocationAt(k);
+    result = Prepare(NPF_INDEXED4_ALPHA, nullptr, 0, NPF_INDEXED8, &srcPalette, 2).result;
+  }
+  NTestFailAllocationAt(0);
+  EXPECT_EQ(result, 0);
+}
+
 struct LengthErrorCase {
   const char* what;
   NPixelFormat format;
@@ -182,10 +196,17 @@ TEST(NearestEntry, SamplesAreComparedAsPlainNumbers) {
   NInt index = -1;
   ASSERT_EQ(NPaletteFindNearestEntry(palette.data(), 0x00603003, color.data(), 2, &index), 0);
   EXPECT_EQ(index, 1);
+  // Distances 2^60 + 2^31 + 1 and 2^60 + 2^31 are equal in double precision
+  // and apart in extended precision.
+  const Bytes widePalette =
+      BytesOf<std::uint32_t>({(1u << 30) + 1, 0, 0, 1u << 30, 1u << 15, 1u << 15});
+  const Bytes black = BytesOf<std::uint32_t>({0, 0, 0});
+  ASSERT_EQ(NPaletteFindNearestEntry(widePalette.data(), 0x00503003, black.data(), 2, &index), 0);
+  EXPECT_EQ(index, 1);
   const Bytes signedPalette = BytesOf<std::int8_t>({-100, 0, 0, 100, 0, 0});
   const Bytes signedColor = BytesOf<std::int8_t>({-60, 0, 0});
-  ASSERT_EQ(NPaletteFindNearestEntry(signedPalette.data(), 0x00313003, signedColor.data(), 2, &index),
-            0);
+  ASSERT_EQ(
+      NPaletteFindNearestEntry(signedPalette.data(), 0x00313003, signedColor.data(), 2, &index), 0);
   EXPECT_EQ(index, 0);
   const Bytes floatPalette = BytesOf<float>({0.5f, 0.5f, 0.5f, 0.25f, 0.5f, 0.5f});
   const Bytes floatColor = BytesOf<float>({0.3f, 0.5f, 0.5f});

@@ -91,7 +91,8 @@ TEST(RowUnpack, RgbGivesWeightedGrayWithoutRounding) {
   ASSERT_EQ(row.Unpack({255, 0, 0}, rows, -1), 0);
   EXPECT_EQ(rows.gray[0], 299.0 * 1.0 / 1000.0);
   ASSERT_EQ(row.Unpack({10, 20, 30}, rows, -1), 0);
-  EXPECT_EQ(rows.gray[0], (299.0 * (10 / 255.0) + 587.0 * (20 / 255.0) + 114.0 * (30 / 255.0)) / 1000.0);
+  EXPECT_EQ(rows.gray[0],
+            (299.0 * (10 / 255.0) + 587.0 * (20 / 255.0) + 114.0 * (30 / 255.0)) / 1000.0);
   EXPECT_EQ(rows.green[0], 20 / 255.0);
 }
 
@@ -374,7 +375,8 @@ Bytes SampleRow(const std::vector<std::uint64_t>& samples, NUInt channelCount, N
 // Repeats one channel's value for every channel of the layout.
 Bytes RepeatedValue(const Bytes& value, NUInt channelCount) {
   Bytes repeated;
-  for (NUInt c = 0; c < channelCount; ++c) repeated.insert(repeated.end(), value.begin(), value.end());
+  for (NUInt c = 0; c < channelCount; ++c)
+    repeated.insert(repeated.end(), value.begin(), value.end());
   return repeated;
 }
 
