@@ -4,19 +4,19 @@
 // extractor reads). OpenCV does the same work on the same pixels in the same
 // run; it has no 1-bit images, so the 1-bit runs are set against its 8-bit
 // runs of the same frame size.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#include <string>
+#include <utility>
 
 #include "ImageLayout.h"
 #include "NImageOperations.h"
 #include "PeerComparison.h"
 
 namespace {
-
-constexpr NUInt kFrameWidth = 1920;
-constexpr NUInt kFrameHeight = 1080;
-constexpr NUInt kCameraWidth = 640;
-constexpr NUInt kCameraHeight = 480;
 
 void Check(NResult result) {
   if (NFailed(result)) {
@@ -43,7 +43,7 @@ class PatternImage {
   ~PatternImage() { NObjectFree(handle_); }
 
   HNImage handle() const { return handle_; }
-  // The same pixels as an OpenCV matrix of one 8-bit channel per pixel.
+  // The same pixels as an OpenCV matrix of the given element type.
   cv::Mat Mat(int type) const {
     const NImage& image = nraster::ImageOf(handle_);
     return cv::Mat(static_cast<int>(image.height), static_cast<int>(image.width), type,
@@ -54,70 +54,78 @@ class PatternImage {
   HNImage handle_ = nullptr;
 };
 
+struct FrameSize {
+  NUInt width;
+  NUInt height;
+  double Pixels() const { return static_cast<double>(width) * height; }
+};
+
+constexpr FrameSize kFullHd = {1920, 1080};
+constexpr FrameSize kCamera = {640, 480};
+
 void OursInPlace(benchmark::State& state, NPixelFormat pixelFormat, NResult (*flip)(HNImage)) {
-  const PatternImage image(pixelFormat, kFrameWidth, kFrameHeight);
+  const PatternImage image(pixelFormat, kFullHd.width, kFullHd.height);
   for (auto _ : state) {
     Check(flip(image.handle()));
     benchmark::ClobberMemory();
   }
-  bench::CountPixels(state, double{kFrameWidth} * kFrameHeight);
-}
-
-// Our rotate-flip hands out a new image, so OpenCV's turn gets a new matrix
-// each time too.
-void OursRotate(benchmark::State& state, NPixelFormat pixelFormat) {
-  const PatternImage image(pixelFormat, kFrameWidth, kFrameHeight);
-  for (auto _ : state) {
-    HNImage turned = nullptr;
-    Check(NImageRotateFlip(image.handle(), 1, &turned));
-    benchmark::DoNotOptimize(turned);
-    NObjectFree(turned);
-  }
-  bench::CountPixels(state, double{kFrameWidth} * kFrameHeight);
+  bench::CountPixels(state, kFullHd.Pixels());
 }
 
 void PeerFlip(benchmark::State& state, int flipCode) {
-  const PatternImage image(NPF_GRAY8, kFrameWidth, kFrameHeight);
+  const PatternImage image(NPF_GRAY8, kFullHd.width, kFullHd.height);
   cv::Mat mat = image.Mat(CV_8UC1);
   for (auto _ : state) {
     cv::flip(mat, mat, flipCode);
     benchmark::ClobberMemory();
   }
-  bench::CountPixels(state, double{kFrameWidth} * kFrameHeight);
+  bench::CountPixels(state, kFullHd.Pixels());
 }
 
-void PeerRotate(benchmark::State& state) {
-  const PatternImage image(NPF_GRAY8, kFrameWidth, kFrameHeight);
-  const cv::Mat mat = image.Mat(CV_8UC1);
+// An operation that makes a new image from a source image every time.
+template <typename Make>
+void OursNewImage(benchmark::State& state, NPixelFormat pixelFormat, FrameSize size, Make make) {
+  const PatternImage source(pixelFormat, size.width, size.height);
   for (auto _ : state) {
-    cv::Mat turned;
-    cv::rotate(mat, turned, cv::ROTATE_90_CLOCKWISE);
-    benchmark::DoNotOptimize(turned.data);
+    HNImage made = nullptr;
+    Check(make(source.handle(), &made));
+    benchmark::DoNotOptimize(made);
+    NObjectFree(made);
   }
-  bench::CountPixels(state, double{kFrameWidth} * kFrameHeight);
+  bench::CountPixels(state, size.Pixels());
 }
 
-void OursCameraFrameToGray(benchmark::State& state) {
-  const PatternImage frame(NPF_RGB24, kCameraWidth, kCameraHeight);
+// The peer's operation, given a new matrix every time as ours makes a new
+// image.
+template <typename Make>
+void PeerNewMatrix(benchmark::State& state, NPixelFormat pixelFormat, int matType, FrameSize size,
+                   Make make) {
+  const PatternImage source(pixelFormat, size.width, size.height);
+  const cv::Mat mat = source.Mat(matType);
   for (auto _ : state) {
-    HNImage gray = nullptr;
-    Check(NImageCreateFromImage(NPF_GRAY8, 0, frame.handle(), &gray));
-    benchmark::DoNotOptimize(gray);
-    NObjectFree(gray);
+    cv::Mat made;
+    make(mat, made);
+    benchmark::DoNotOptimize(made.data);
   }
-  bench::CountPixels(state, double{kCameraWidth} * kCameraHeight);
+  bench::CountPixels(state, size.Pixels());
 }
 
-void PeerCameraFrameToGray(benchmark::State& state) {
-  const PatternImage frame(NPF_RGB24, kCameraWidth, kCameraHeight);
-  const cv::Mat mat = frame.Mat(CV_8UC3);
-  for (auto _ : state) {
-    cv::Mat gray;
-    cv::cvtColor(mat, gray, cv::COLOR_RGB2GRAY);
-    benchmark::DoNotOptimize(gray.data);
-  }
-  bench::CountPixels(state, double{kCameraWidth} * kCameraHeight);
+NResult TurnQuarter(HNImage source, HNImage* pMade) { return NImageRotateFlip(source, 1, pMade); }
+
+NResult MakeGray(HNImage source, HNImage* pMade) {
+  return NImageCreateFromImage(NPF_GRAY8, 0, source, pMade);
 }
+
+void PeerTurnQuarter(const cv::Mat& source, cv::Mat& made) {
+  cv::rotate(source, made, cv::ROTATE_90_CLOCKWISE);
+}
+
+void PeerMakeGray(const cv::Mat& source, cv::Mat& made) {
+  cv::cvtColor(source, made, cv::COLOR_RGB2GRAY);
+}
+
+constexpr std::pair<const char*, NPixelFormat> kFullHdFormats[] = {{"gray8", NPF_GRAY8},
+                                                                   {"gray1", NPF_GRAY1}};
 
 void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   const struct {
@@ -129,21 +137,25 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   for (const auto& flip : flips) {
     const std::string peer = std::string(flip.name) + "/opencv/gray8";
     benchmark::RegisterBenchmark(peer.c_str(), PeerFlip, flip.flipCode);
-    for (const auto& [format, pixelFormat] :
-         {std::pair{"gray8", NPF_GRAY8}, {"gray1", NPF_GRAY1}}) {
+    for (const auto& [format, pixelFormat] : kFullHdFormats) {
       const std::string ours = std::string(flip.name) + "/ours/" + format;
       benchmark::RegisterBenchmark(ours.c_str(), OursInPlace, pixelFormat, flip.flip);
       reporter.Compare({ours + " (1920x1080, cv::flip)", ours, peer});
     }
   }
-  benchmark::RegisterBenchmark("RotateQuarter/opencv/gray8", PeerRotate);
-  for (const auto& [format, pixelFormat] : {std::pair{"gray8", NPF_GRAY8}, {"gray1", NPF_GRAY1}}) {
+  const std::string peerTurn = "RotateQuarter/opencv/gray8";
+  benchmark::RegisterBenchmark(peerTurn.c_str(), PeerNewMatrix<decltype(&PeerTurnQuarter)>,
+                               NPF_GRAY8, CV_8UC1, kFullHd, PeerTurnQuarter);
+  for (const auto& [format, pixelFormat] : kFullHdFormats) {
     const std::string ours = std::string("RotateQuarter/ours/") + format;
-    benchmark::RegisterBenchmark(ours.c_str(), OursRotate, pixelFormat);
-    reporter.Compare({ours + " (1920x1080, cv::rotate)", ours, "RotateQuarter/opencv/gray8"});
+    benchmark::RegisterBenchmark(ours.c_str(), OursNewImage<decltype(&TurnQuarter)>, pixelFormat,
+                                 kFullHd, TurnQuarter);
+    reporter.Compare({ours + " (1920x1080, cv::rotate)", ours, peerTurn});
   }
-  benchmark::RegisterBenchmark("CameraFrameToGray/ours", OursCameraFrameToGray);
-  benchmark::RegisterBenchmark("CameraFrameToGray/opencv", PeerCameraFrameToGray);
+  benchmark::RegisterBenchmark("CameraFrameToGray/ours", OursNewImage<decltype(&MakeGray)>,
+                               NPF_RGB24, kCamera, MakeGray);
+  benchmark::RegisterBenchmark("CameraFrameToGray/opencv", PeerNewMatrix<decltype(&PeerMakeGray)>,
+                               NPF_RGB24, CV_8UC3, kCamera, PeerMakeGray);
   reporter.Compare({"CameraFrameToGray (640x480, cv::cvtColor)", "CameraFrameToGray/ours",
                     "CameraFrameToGray/opencv"});
 }
@@ -152,12 +164,5 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
 
 int main(int argc, char** argv) {
   cv::setNumThreads(1);
-  bench::PeerRatioReporter reporter;
-  RegisterBenchmarks(reporter);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunComparisons(argc, argv, RegisterBenchmarks);
 }

@@ -61,4 +61,18 @@ class PeerRatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> rates_;
 };
 
+// Runs the benchmarks that registerBenchmarks registers with the reporter's
+// comparisons, then prints the summary. The result is main's.
+template <typename Register>
+int RunComparisons(int argc, char** argv, Register registerBenchmarks) {
+  PeerRatioReporter reporter;
+  registerBenchmarks(reporter);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintSummary();
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace bench

@@ -114,12 +114,5 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
 
 int main(int argc, char** argv) {
   cv::setNumThreads(1);
-  bench::PeerRatioReporter reporter;
-  RegisterBenchmarks(reporter);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunComparisons(argc, argv, RegisterBenchmarks);
 }
