@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "DefaultPalettes.h"
 #include "PixelConversion.h"
+#include "PeerComparison.h"
 #include "PixelFormatFields.h"
 
 namespace {
@@ -61,9 +61,7 @@ void ConvertFrame(Frame& dst, const Frame& src, const void* dstPalette, NUInt ds
 }
 
 void CountPixels(benchmark::State& state, FrameSize size) {
-  state.counters["pixels"] = benchmark::Counter(
-      static_cast<double>(size.width) * size.height * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate);
+  bench::CountPixels(state, static_cast<double>(size.width) * size.height);
 }
 
 void OursConversion(benchmark::State& state, NPixelFormat dstFormat, NPixelFormat srcFormat,
@@ -95,43 +93,11 @@ std::string SizeName(FrameSize size) {
   return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
-// Prints every run as the console does and keeps the pixel rate of each
-// benchmark (the median when runs are repeated), so that the rates and the
-// ratio of ours to the peer can be listed once all have run.
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const bool isMedianOrSingle =
-          run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
-      const auto counter = run.counters.find("pixels");
-      if (isMedianOrSingle && counter != run.counters.end()) {
-        rates_[run.run_name.str()] = counter->second.value / 1e6;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void PrintSummary() const {
-    std::printf("\n%-36s %12s\n", "Benchmark", "Mpixel/s");
-    for (const auto& [name, rate] : rates_) std::printf("%-36s %12.1f\n", name.c_str(), rate);
-    std::printf("\nRGB24 to GRAY8, ours / OpenCV cv::cvtColor(COLOR_RGB2GRAY):\n");
-    for (const FrameSize& size : kFrameSizes) {
-      const auto ours = rates_.find("Rgb24ToGray8/ours/" + SizeName(size));
-      const auto peer = rates_.find("Rgb24ToGray8/opencv/" + SizeName(size));
-      if (ours == rates_.end() || peer == rates_.end()) continue;
-      std::printf("  %-9s ours %8.1f Mpixel/s, OpenCV %8.1f Mpixel/s, ratio %.2f\n",
-                  SizeName(size).c_str(), ours->second, peer->second, ours->second / peer->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> rates_;
-};
-
-void RegisterBenchmarks() {
+void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   for (const FrameSize& size : kFrameSizes) {
     const std::string suffix = "/" + SizeName(size);
+    reporter.Compare({"RGB24 to GRAY8 " + SizeName(size) + " (cv::cvtColor)",
+                      "Rgb24ToGray8/ours" + suffix, "Rgb24ToGray8/opencv" + suffix});
     benchmark::RegisterBenchmark(("Rgb24ToGray8/ours" + suffix).c_str(), OursConversion, NPF_GRAY8,
                                  NPF_RGB24, size, false);
     benchmark::RegisterBenchmark(("Rgb24ToGray8/opencv" + suffix).c_str(), PeerRgbToGray, size);
@@ -148,12 +114,5 @@ void RegisterBenchmarks() {
 
 int main(int argc, char** argv) {
   cv::setNumThreads(1);
-  RegisterBenchmarks();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunComparisons(argc, argv, RegisterBenchmarks);
 }

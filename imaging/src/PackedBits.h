@@ -14,6 +14,15 @@ inline NUInt ReadPackedBits(const NByte* row, std::size_t x, NUInt bits) {
   return (row[bitOffset / 8] >> shift) & ((1u << bits) - 1);
 }
 
+// Stores one pixel at its packed position; the other bits of its byte stay.
+inline void WritePackedBits(NByte* row, std::size_t x, NUInt bits, NUInt value) {
+  const std::size_t bitOffset = x * bits;
+  const NUInt shift = 8 - bits - static_cast<NUInt>(bitOffset % 8);
+  const NUInt mask = ((1u << bits) - 1) << shift;
+  NByte& byte = row[bitOffset / 8];
+  byte = static_cast<NByte>((byte & ~mask) | ((value << shift) & mask));
+}
+
 // Appends pixels to a row, storing each byte once it is full. Finish() stores
 // a partly filled last byte whole, its remaining low bits 0, so the writer
 // never reads the destination.
