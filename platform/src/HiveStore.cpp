@@ -95,24 +95,16 @@ class FileDescriptor {
   int fd_;
 };
 
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+// Moves the whole buffer through read or write, resuming after interrupts
+// and short transfers; false when the file ends or fails first.
+template <typename Byte, typename Transfer>
+bool TransferAll(int fd, Byte* bytes, std::size_t size, Transfer transfer) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
+  while (done < size) {
+    const ssize_t moved = transfer(fd, bytes + done, size - done);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) return false;
+    done += static_cast<std::size_t>(moved);
   }
   return true;
 }
@@ -166,7 +158,7 @@ class Hive {
     tree_.reset();
     if (status.st_size > kMaxHiveSize) return ERROR_BADDB;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
-    if (!ReadAll(file.Get(), bytes)) return ERROR_BADDB;
+    if (!TransferAll(file.Get(), bytes.data(), bytes.size(), read)) return ERROR_BADDB;
     tree_ = ParseHive(bytes);
     if (!tree_) return ERROR_BADDB;
     path_ = path;
@@ -181,7 +173,10 @@ class Hive {
     {
       FileDescriptor file(open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
       if (!file.IsOpen()) return LastErrno();
-      if (!WriteAll(file.Get(), SerializeHive(*tree_)) || fsync(file.Get()) != 0) error = LastErrno();
+      const std::vector<std::uint8_t> bytes = SerializeHive(*tree_);
+      if (!TransferAll(file.Get(), bytes.data(), bytes.size(), write) || fsync(file.Get()) != 0) {
+        error = LastErrno();
+      }
     }
     if (error == ERROR_SUCCESS && rename(next.c_str(), path.c_str()) != 0) error = LastErrno();
     struct stat status {};
