@@ -163,7 +163,7 @@ LSTATUS OnKey(HKEY key, REGSAM needed, Work work) {
 }  // namespace
 
 LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM access,
-                        const SECURITY_ATTRIBUTES*, PHKEY result, LPDWORD disposition) {
+                        const LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   const std::optional<std::vector<std::wstring>> names = SplitSubKey(subKey);

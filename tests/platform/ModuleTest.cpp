@@ -34,7 +34,7 @@ class ModuleTest : public testing::Test {
     std::ofstream(hostPath, std::ios::binary) << bytes;
   }
 
-  platform::test::ScopedPlatformRoot root_;
+  testsupport::ScopedPlatformRoot root_;
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 class PathTest : public testing::Test {
  protected:
-  platform::test::ScopedPlatformRoot root_;
+  testsupport::ScopedPlatformRoot root_;
   std::string Root(const std::string& below) const { return root_.Path() + below; }
 };
 
@@ -55,10 +55,10 @@ TEST_F(PathTest, TextThatNamesNoFile) {
 TEST_F(PathTest, RootComesFromTheEnvironment) {
   EXPECT_EQ(platform::PlatformRoot(), root_.Path());
   {
-    platform::test::ScopedEnvironment slash(platform::kRootVariable, (root_.Path() + "//").c_str());
+    testsupport::ScopedEnvironment slash(platform::kRootVariable, (root_.Path() + "//").c_str());
     EXPECT_EQ(platform::PlatformRoot(), root_.Path());
   }
-  platform::test::ScopedEnvironment relative(platform::kRootVariable, "some/root");
+  testsupport::ScopedEnvironment relative(platform::kRootVariable, "some/root");
   EXPECT_EQ(platform::PlatformRoot(), (std::filesystem::current_path() / "some/root").string());
 }
 

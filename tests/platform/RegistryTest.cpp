@@ -92,7 +92,7 @@ class RegistryTest : public testing::Test {
  protected:
   std::string HivePath(const char* hive) const { return root_.Path() + "/registry/" + hive + ".hive"; }
 
-  platform::test::ScopedPlatformRoot root_;
+  testsupport::ScopedPlatformRoot root_;
 };
 
 }  // namespace
@@ -142,7 +142,7 @@ TEST_F(RegistryTest, EveryValueTypeRoundTrips) {
 }
 
 TEST_F(RegistryTest, SizesAndMissingThings) {
-  platform::test::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra\\LogLevel", L"debug");
+  testsupport::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra\\LogLevel", L"debug");
   Key key;
   ASSERT_EQ(Open(HKEY_LOCAL_MACHINE, kGlimra, key), ERROR_SUCCESS);
 
@@ -194,7 +194,7 @@ TEST_F(RegistryTest, NamesAreCaseInsensitive) {
 TEST_F(RegistryTest, ValueWrittenByOneProcessIsReadByAnother) {
   EXPECT_EQ(InChild([] {
               try {
-                platform::test::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra\\LogLevel",
+                testsupport::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra\\LogLevel",
                                                     L"trace");
                 return 0;
               } catch (...) {
@@ -205,7 +205,7 @@ TEST_F(RegistryTest, ValueWrittenByOneProcessIsReadByAnother) {
   EXPECT_EQ(QueryText(HKEY_LOCAL_MACHINE, kGlimra, L"LogLevel"), L"trace");
 
   // And back: this process changes it, a new process sees the change.
-  platform::test::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra\\LogLevel", L"off");
+  testsupport::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra\\LogLevel", L"off");
   EXPECT_EQ(InChild([] { return QueryText(HKEY_LOCAL_MACHINE, kGlimra, L"LogLevel") == L"off" ? 0 : 1; }), 0);
   EXPECT_EQ(QueryText(HKEY_LOCAL_MACHINE, kGlimra, L"LogLevel"), L"off");
 }
@@ -215,7 +215,7 @@ TEST_F(RegistryTest, ConcurrentWritersLoseNothing) {
   auto writer = [](int first) {
     return [first] {
       for (int i = first; i < first + kValuesPerWriter; ++i) {
-        platform::test::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Shared\\V" + std::to_wstring(i),
+        testsupport::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Shared\\V" + std::to_wstring(i),
                                             static_cast<DWORD>(i));
       }
       return 0;
@@ -285,7 +285,7 @@ TEST_F(RegistryTest, EnumerationOrder) {
 }
 
 TEST_F(RegistryTest, DeletingValuesAndKeys) {
-  platform::test::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Parent\\Child\\Value", 1);
+  testsupport::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Parent\\Child\\Value", 1);
   Key parent, child;
   ASSERT_EQ(Open(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Parent", parent, KEY_ALL_ACCESS), ERROR_SUCCESS);
   ASSERT_EQ(Open(parent, L"Child", child, KEY_ALL_ACCESS), ERROR_SUCCESS);
@@ -330,18 +330,18 @@ TEST_F(RegistryTest, RegionalValuesComeFromTheLocaleUntilWritten) {
   EXPECT_EQ(QueryText(HKEY_CURRENT_USER, international, L"s1159"), L"AM");
   EXPECT_EQ(QueryText(HKEY_CURRENT_USER, international, L"sTimeFormat"), L"h:mm:ss tt");
 
-  platform::test::PresetRegistryValue(L"HKEY_CURRENT_USER\\Control Panel\\International\\s1159", L"vorm.");
+  testsupport::PresetRegistryValue(L"HKEY_CURRENT_USER\\Control Panel\\International\\s1159", L"vorm.");
   EXPECT_EQ(QueryText(HKEY_CURRENT_USER, international, L"s1159"), L"vorm.");
   EXPECT_EQ(QueryText(HKEY_CURRENT_USER, international, L"s2359"), L"PM");
 
-  platform::test::ScopedPlatformRoot germanRoot;
-  platform::test::ScopedEnvironment german(platform::kLocaleVariable, "de-DE");
+  testsupport::ScopedPlatformRoot germanRoot;
+  testsupport::ScopedEnvironment german(platform::kLocaleVariable, "de-DE");
   EXPECT_EQ(QueryText(HKEY_CURRENT_USER, international, L"sShortDate"), L"dd.MM.yyyy");
   EXPECT_EQ(QueryText(HKEY_CURRENT_USER, international, L"s1159"), L"");
 }
 
 TEST_F(RegistryTest, DamagedHiveIsReportedNeverRead) {
-  platform::test::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra\\LogLevel", L"debug");
+  testsupport::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra\\LogLevel", L"debug");
   std::ifstream in(HivePath("HKLM"), std::ios::binary);
   const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
@@ -363,7 +363,7 @@ TEST_F(RegistryTest, DamagedHiveIsReportedNeverRead) {
   std::ofstream(HivePath("HKLM"), std::ios::binary | std::ios::trunc) << whole;
   std::ofstream(HivePath("HKLM") + ".new", std::ios::binary) << whole.substr(0, 10);
   EXPECT_EQ(QueryText(HKEY_LOCAL_MACHINE, kGlimra, L"LogLevel"), L"debug");
-  platform::test::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra\\LogLevel", L"off");
+  testsupport::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra\\LogLevel", L"off");
   EXPECT_EQ(InChild([] { return QueryText(HKEY_LOCAL_MACHINE, kGlimra, L"LogLevel") == L"off" ? 0 : 1; }), 0);
   EXPECT_FALSE(std::filesystem::exists(HivePath("HKLM") + ".new"));
 }

@@ -12,6 +12,7 @@
 // size must be a whole number of WCHARs.
 #pragma once
 
+#include "platform/WinHandle.h"
 #include "platform/WinTime.h"
 #include "platform/WinTypes.h"
 
@@ -57,14 +58,12 @@ inline constexpr DWORD REG_OPTION_VOLATILE = 0x0001;
 inline constexpr DWORD REG_CREATED_NEW_KEY = 1;
 inline constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 
-struct SECURITY_ATTRIBUTES;
-
 // HKEY_CLASSES_ROOT and HKEY_CURRENT_CONFIG have no hive here and give
 // ERROR_INVALID_HANDLE. Security attributes and volatile keys are not
 // modelled: every key is kept.
 WINBASEAPI LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass,
                                    DWORD options, REGSAM access,
-                                   const SECURITY_ATTRIBUTES* securityAttributes, PHKEY result,
+                                   const LPSECURITY_ATTRIBUTES securityAttributes, PHKEY result,
                                    LPDWORD disposition);
 WINBASEAPI LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access,
                                  PHKEY result);

@@ -10,7 +10,7 @@
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 
-namespace platform::test {
+namespace testsupport {
 
 inline void PresetRegistryValue(std::wstring_view valuePath, DWORD type, const void* data, DWORD size) {
   const std::size_t rootEnd = valuePath.find(L'\\');
@@ -44,4 +44,4 @@ inline void PresetRegistryValue(std::wstring_view valuePath, DWORD value) {
   PresetRegistryValue(valuePath, REG_DWORD, &value, sizeof(value));
 }
 
-}  // namespace platform::test
+}  // namespace testsupport
