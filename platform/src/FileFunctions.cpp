@@ -4,12 +4,16 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "FileObject.h"
+#include "FileOpen.h"
+#include "HostPaths.h"
+#include "StandardStreams.h"
+#include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
-#include "platform/WinText.h"
 
 using platform::FileObject;
 
@@ -22,46 +26,41 @@ BOOL Fail(DWORD error) {
 
 BOOL FailFromErrno() { return Fail(platform::Win32ErrorFromErrno(errno)); }
 
+HANDLE FailOpen(DWORD error) {
+  SetLastError(error);
+  return INVALID_HANDLE_VALUE;
+}
+
 bool IsKnownDisposition(DWORD disposition) {
   return disposition >= CREATE_NEW && disposition <= TRUNCATE_EXISTING;
 }
 
 int AccessFlags(DWORD access) {
-  const bool read = (access & GENERIC_READ) != 0;
-  const bool write = (access & GENERIC_WRITE) != 0;
+  const bool read = (access & (GENERIC_READ | GENERIC_ALL)) != 0;
+  const bool write = (access & (GENERIC_WRITE | GENERIC_ALL)) != 0;
   return read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
 }
 
-// A name whose folder is missing is ERROR_PATH_NOT_FOUND, as on Windows;
-// a missing file in an existing folder is ERROR_FILE_NOT_FOUND.
-DWORD NotFoundError(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ERROR_FILE_NOT_FOUND;
-  struct stat folder {};
-  const std::string folderPath = slash == 0 ? "/" : path.substr(0, slash);
-  return ::stat(folderPath.c_str(), &folder) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
-}
-
-// Opens a descriptor as the disposition says. The "always" dispositions
-// first try to make the file, then open the one that is there; they repeat
-// when the file disappears between the two.
+// Opens a descriptor as the disposition says, without emptying the file:
+// that waits for the share check. The "always" dispositions first try to
+// make the file, then open the one that is there; they repeat when the file
+// disappears between the two.
 int OpenDescriptor(const std::string& path, int flags, DWORD disposition, bool& existed) {
   existed = false;
   switch (disposition) {
     case CREATE_NEW:
       return ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
     case OPEN_EXISTING:
-      return ::open(path.c_str(), flags);
     case TRUNCATE_EXISTING:
-      return ::open(path.c_str(), flags | O_TRUNC);
+      existed = true;
+      return ::open(path.c_str(), flags);
     default:
       break;
   }
-  const int existingFlags = disposition == CREATE_ALWAYS ? flags | O_TRUNC : flags;
   for (;;) {
     const int created = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
     if (created >= 0 || errno != EEXIST) return created;
-    const int opened = ::open(path.c_str(), existingFlags);
+    const int opened = ::open(path.c_str(), flags);
     if (opened >= 0) {
       existed = true;
       return opened;
@@ -72,46 +71,15 @@ int OpenDescriptor(const std::string& path, int flags, DWORD disposition, bool& 
 
 DWORD OpenError(const std::string& path, DWORD disposition) {
   const int error = errno;
-  if (error == ENOENT) return NotFoundError(path);
   if (error == EEXIST && disposition == CREATE_NEW) return ERROR_FILE_EXISTS;
-  return platform::Win32ErrorFromErrno(error);
+  return platform::PathError(path, error);
 }
 
-HANDLE OpenFile(const std::string& path, DWORD access, DWORD disposition) {
-  if (!IsKnownDisposition(disposition) ||
-      (disposition == TRUNCATE_EXISTING && (access & GENERIC_WRITE) == 0)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return INVALID_HANDLE_VALUE;
-  }
-  bool existed = false;
-  const int descriptor = OpenDescriptor(path, AccessFlags(access) | O_CLOEXEC, disposition, existed);
-  if (descriptor < 0) {
-    SetLastError(OpenError(path, disposition));
-    return INVALID_HANDLE_VALUE;
-  }
-  std::shared_ptr<FileObject> file;
-  try {
-    file = std::make_shared<FileObject>(descriptor, access);
-  } catch (const std::bad_alloc&) {
-    ::close(descriptor);
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return INVALID_HANDLE_VALUE;
-  }
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) {
-    SetLastError(platform::Win32ErrorFromErrno(errno));
-    return INVALID_HANDLE_VALUE;
-  }
-  // Opening a folder for reading succeeds on POSIX; Windows refuses it.
-  if (S_ISDIR(status.st_mode)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return INVALID_HANDLE_VALUE;
-  }
-  HANDLE handle = platform::RegisterHandle(std::move(file));
-  if (handle == nullptr) return INVALID_HANDLE_VALUE;
-  const bool reportsExisting = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
-  SetLastError(reportsExisting && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return handle;
+// Empties the file also through a handle without write access, as
+// CREATE_ALWAYS does on Windows.
+bool Empty(int descriptor) {
+  return ::ftruncate(descriptor, 0) == 0 ||
+         ::truncate(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), 0) == 0;
 }
 
 // The position a move would reach, checked before anything moves.
@@ -145,66 +113,149 @@ bool FileSize(HANDLE handle, LONGLONG& size) {
   return true;
 }
 
-// Transfers count bytes with repeated calls of read or write, which may move
-// fewer bytes than asked; stops early only at the end of the file. The
-// handle must have been opened with the access that isAllowed asks for.
+// Where the bytes of a ReadFile or WriteFile go.
+enum class Place { FilePointer, Offset, EndOfFile };
+
+constexpr ULONGLONG kEndOfFileOffset = 0xFFFFFFFFFFFFFFFF;
+
+// Moves count bytes with repeated calls of `transfer` (buffer, count, bytes
+// done so far), which may move fewer bytes than asked; stops early only at
+// the end of the file. The handle must have been opened with the access
+// that isAllowed asks for. With an OVERLAPPED the bytes move at its offset,
+// or for `appends` with the offset all ones at the end of the file; the file
+// pointer then stands behind them.
 template <typename Bytes, typename Transfer>
 BOOL TransferAll(HANDLE file, Bytes* bytes, DWORD count, LPDWORD done, LPOVERLAPPED overlapped,
-                 bool (FileObject::*isAllowed)() const, Transfer transfer) {
+                 bool (FileObject::*isAllowed)() const, bool appends, Transfer transfer) {
   if (done != nullptr) *done = 0;
-  if (overlapped != nullptr || done == nullptr || (bytes == nullptr && count != 0)) {
+  if ((overlapped == nullptr && done == nullptr) || (bytes == nullptr && count != 0)) {
     return Fail(ERROR_INVALID_PARAMETER);
   }
   const auto object = platform::FindHandleOf<FileObject>(file);
   if (object == nullptr) return FALSE;
   if (!((*object).*isAllowed)()) return Fail(ERROR_ACCESS_DENIED);
-  while (*done < count) {
-    const ssize_t moved = transfer(object->Descriptor(), bytes + *done, count - *done);
-    if (moved < 0 && errno == EINTR) continue;
-    if (moved < 0) return FailFromErrno();
-    if (moved == 0) break;
-    *done += static_cast<DWORD>(moved);
+
+  Place place = Place::FilePointer;
+  off_t offset = 0;
+  if (overlapped != nullptr) {
+    const ULONGLONG requested = (ULONGLONG{overlapped->OffsetHigh} << 32) | overlapped->Offset;
+    place = appends && requested == kEndOfFileOffset ? Place::EndOfFile : Place::Offset;
+    if (place == Place::Offset && requested > ULONGLONG{INT64_MAX}) return Fail(ERROR_INVALID_PARAMETER);
+    offset = static_cast<off_t>(requested);
+  }
+  const int descriptor = place == Place::EndOfFile ? object->AppendDescriptor() : object->Descriptor();
+  if (descriptor < 0) return FALSE;
+
+  DWORD moved = 0;
+  while (moved < count) {
+    const ssize_t step = place == Place::Offset
+                             ? transfer.at(descriptor, bytes + moved, count - moved, offset + moved)
+                             : transfer.here(descriptor, bytes + moved, count - moved);
+    if (step < 0 && errno == EINTR) continue;
+    if (step < 0) return FailFromErrno();
+    if (step == 0) break;
+    moved += static_cast<DWORD>(step);
+  }
+  if (done != nullptr) *done = moved;
+  if (overlapped != nullptr) {
+    overlapped->Internal = 0;
+    overlapped->InternalHigh = moved;
+    const off_t end = place == Place::EndOfFile ? ::lseek(descriptor, 0, SEEK_CUR) : offset + moved;
+    if (end < 0 || !MoveTo(*object, end)) return FailFromErrno();
   }
   return TRUE;
 }
 
+struct Reads {
+  static ssize_t here(int descriptor, char* bytes, std::size_t count) { return ::read(descriptor, bytes, count); }
+  static ssize_t at(int descriptor, char* bytes, std::size_t count, off_t offset) {
+    return ::pread(descriptor, bytes, count, offset);
+  }
+};
+
+struct Writes {
+  static ssize_t here(int descriptor, const char* bytes, std::size_t count) {
+    return ::write(descriptor, bytes, count);
+  }
+  static ssize_t at(int descriptor, const char* bytes, std::size_t count, off_t offset) {
+    return ::pwrite(descriptor, bytes, count, offset);
+  }
+};
+
 }  // namespace
 
-HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/,
+namespace platform {
+
+HANDLE OpenHostFile(const std::string& path, DWORD access, DWORD shareMode, DWORD disposition) {
+  if (!IsKnownDisposition(disposition) ||
+      (disposition == TRUNCATE_EXISTING && (access & (GENERIC_WRITE | GENERIC_ALL)) == 0)) {
+    return FailOpen(ERROR_INVALID_PARAMETER);
+  }
+  bool existed = false;
+  const int descriptor = OpenDescriptor(path, AccessFlags(access) | O_CLOEXEC, disposition, existed);
+  if (descriptor < 0) return FailOpen(OpenError(path, disposition));
+  std::shared_ptr<FileObject> file;
+  try {
+    file = std::make_shared<FileObject>(descriptor, access);
+  } catch (const std::bad_alloc&) {
+    ::close(descriptor);
+    return FailOpen(ERROR_NOT_ENOUGH_MEMORY);
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return FailOpen(Win32ErrorFromErrno(errno));
+  // Opening a folder for reading succeeds on POSIX; Windows refuses it.
+  if (S_ISDIR(status.st_mode)) return FailOpen(ERROR_ACCESS_DENIED);
+
+  ShareReservation reservation;
+  if (const DWORD error = ShareReservation::Take(descriptor, access, shareMode, reservation);
+      error != ERROR_SUCCESS) {
+    return FailOpen(error);
+  }
+  // Only now, with the share check passed, is another handle's file emptied.
+  const bool empties = disposition == TRUNCATE_EXISTING || (disposition == CREATE_ALWAYS && existed);
+  if (empties && !Empty(descriptor)) return FailOpen(Win32ErrorFromErrno(errno));
+  file->KeepReservation(std::move(reservation));
+
+  HANDLE handle = RegisterHandle(std::move(file));
+  if (handle == nullptr) return INVALID_HANDLE_VALUE;
+  const bool reportsExisting = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
+  SetLastError(reportsExisting && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return handle;
+}
+
+}  // namespace platform
+
+HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    LPSECURITY_ATTRIBUTES /*securityAttributes*/, DWORD creationDisposition,
                    DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
-  if (fileName == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return INVALID_HANDLE_VALUE;
-  }
-  return OpenFile(fileName, desiredAccess, creationDisposition);
+  if (fileName == nullptr) return FailOpen(ERROR_INVALID_PARAMETER);
+  const std::optional<std::string> path = platform::HostPath(std::string_view(fileName));
+  if (!path) return FailOpen(ERROR_INVALID_NAME);
+  return platform::OpenHostFile(*path, desiredAccess, shareMode, creationDisposition);
 }
 
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
-                   LPSECURITY_ATTRIBUTES securityAttributes, DWORD creationDisposition,
-                   DWORD flagsAndAttributes, HANDLE templateFile) {
-  if (fileName == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return INVALID_HANDLE_VALUE;
-  }
-  const int length = WideCharToMultiByte(CP_UTF8, 0, fileName, -1, nullptr, 0, nullptr, nullptr);
-  if (length == 0) return INVALID_HANDLE_VALUE;
-  std::string utf8Name(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, fileName, -1, utf8Name.data(), length, nullptr, nullptr);
-  return CreateFileA(utf8Name.c_str(), desiredAccess, shareMode, securityAttributes,
-                     creationDisposition, flagsAndAttributes, templateFile);
+                   LPSECURITY_ATTRIBUTES /*securityAttributes*/, DWORD creationDisposition,
+                   DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
+  const std::optional<std::string> path = platform::TranslatePath(fileName);
+  if (!path) return INVALID_HANDLE_VALUE;
+  return platform::OpenHostFile(*path, desiredAccess, shareMode, creationDisposition);
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD numberOfBytesToRead, LPDWORD numberOfBytesRead,
               LPOVERLAPPED overlapped) {
   return TransferAll(file, static_cast<char*>(buffer), numberOfBytesToRead, numberOfBytesRead,
-                     overlapped, &FileObject::CanRead, ::read);
+                     overlapped, &FileObject::CanRead, false, Reads{});
 }
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD numberOfBytesToWrite,
                LPDWORD numberOfBytesWritten, LPOVERLAPPED overlapped) {
-  return TransferAll(file, static_cast<const char*>(buffer), numberOfBytesToWrite,
-                     numberOfBytesWritten, overlapped, &FileObject::CanWrite, ::write);
+  const auto* bytes = static_cast<const char*>(buffer);
+  if (platform::IsStandardError(file)) {
+    return platform::WriteToStandardError(bytes, numberOfBytesToWrite, numberOfBytesWritten);
+  }
+  return TransferAll(file, bytes, numberOfBytesToWrite, numberOfBytesWritten, overlapped,
+                     &FileObject::CanWrite, true, Writes{});
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh,

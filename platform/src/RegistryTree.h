@@ -1,5 +1,5 @@
 // The in-memory form of a registry hive: keys with values and sub-keys,
-// names compared without regard to case.
+// names compared without regard to case (CaseFold.h).
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,6 @@
 #include "platform/WinTypes.h"
 
 namespace platform::registry {
-
-// Case-insensitive equality of key and value names (Unicode simple case
-// mapping, as the registry compares them).
-bool SameName(std::wstring_view a, std::wstring_view b);
 
 struct Value {
   std::wstring name;

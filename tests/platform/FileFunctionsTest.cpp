@@ -25,8 +25,8 @@ class FileFunctions : public ::testing::Test {
   }
 
   HANDLE Open(const std::string& name, DWORD access, DWORD disposition) const {
-    return CreateFileA(Path(name).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileA(Path(name).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
 
   testsupport::TempDirectory folder;
