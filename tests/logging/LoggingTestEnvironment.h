@@ -43,14 +43,14 @@ class ScopedTestEnvironment {
   ScopedTestEnvironment& operator=(const ScopedTestEnvironment&) = delete;
 
   std::string PathOf(const std::string& name) const { return root_.Path() + "/" + name; }
-  platform::test::DiagnosticCapture& diagnostics() { return diagnostics_; }
+  testsupport::DiagnosticCapture& diagnostics() { return diagnostics_; }
 
  private:
-  platform::test::ScopedPlatformRoot root_;
-  platform::test::ScopedEnvironment timeZone_;
-  platform::test::ScopedEnvironment locale_;
+  testsupport::ScopedPlatformRoot root_;
+  testsupport::ScopedEnvironment timeZone_;
+  testsupport::ScopedEnvironment locale_;
   std::filesystem::path previousFolder_;
-  platform::test::DiagnosticCapture diagnostics_;
+  testsupport::DiagnosticCapture diagnostics_;
 };
 
 inline std::string ReadWholeFile(const std::string& path) {
