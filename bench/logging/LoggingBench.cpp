@@ -42,9 +42,9 @@ const std::filesystem::path& BenchFolder() {
 
 void LogThrowRecord() {
   logging::IntegerPiece line(kSourceLine);
-  logging::LogErrorPieces10(-1, kSourceFile, 1, "(", static_cast<int>(line.size()), line.data(),
-                            3, ") [", -1, kFunction, 3, "]: ", 6, "THROW ", -1, kExceptionClass,
-                            1, " ", -1, kExceptionText);
+  logging::LogErrorPieces10(-1, kSourceFile, 1, "(", static_cast<int>(line.size()), line.data(), 3,
+                            ") [", -1, kFunction, 3, "]: ", 6, "THROW ", -1, kExceptionClass, 1,
+                            " ", -1, kExceptionText);
 }
 
 // The regional settings decide the time picture: the English one shows an
@@ -74,12 +74,13 @@ BENCHMARK(BM_CoreThrowRecord)
 
 std::shared_ptr<spdlog::logger> PeerLogger() {
   static const std::shared_ptr<spdlog::logger> logger = [] {
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(
-        (BenchFolder() / "peer.log").string());
+    auto sink =
+        std::make_shared<spdlog::sinks::basic_file_sink_mt>((BenchFolder() / "peer.log").string());
     auto created = std::make_shared<spdlog::logger>("peer", sink);
     // The same prefix and line end as the core's records, and every record
     // handed to the file at once, as the core does.
-    created->set_pattern("[0.%t, %m/%d/%Y %l:%M:%S.%e %p; %l]: %v", spdlog::pattern_time_type::local);
+    created->set_pattern("[0.%t, %m/%d/%Y %l:%M:%S.%e %p; %l]: %v",
+                         spdlog::pattern_time_type::local);
     created->flush_on(spdlog::level::err);
     return created;
   }();
@@ -89,8 +90,8 @@ std::shared_ptr<spdlog::logger> PeerLogger() {
 void BM_PeerThrowRecord(benchmark::State& state) {
   const std::shared_ptr<spdlog::logger> logger = PeerLogger();
   for (auto _ : state) {
-    logger->error("{}({}) [{}]: THROW {} {}", kSourceFile, kSourceLine, kFunction,
-                  kExceptionClass, kExceptionText);
+    logger->error("{}({}) [{}]: THROW {} {}", kSourceFile, kSourceLine, kFunction, kExceptionClass,
+                  kExceptionText);
   }
 }
 BENCHMARK(BM_PeerThrowRecord)->Threads(1)->Threads(4)->UseRealTime()->Unit(benchmark::kNanosecond);
@@ -100,8 +101,8 @@ void BM_CoreFilteredStatement(benchmark::State& state) {
   for (auto _ : state) {
     // Kept opaque, so that the severity test is made at run time.
     benchmark::DoNotOptimize(severity);
-    benchmark::DoNotOptimize(logging::LogChecked(severity, kSourceFile, -1, "(", 1, kFunction,
-                                                 -1, kExceptionText, -1));
+    benchmark::DoNotOptimize(
+        logging::LogChecked(severity, kSourceFile, -1, "(", 1, kFunction, -1, kExceptionText, -1));
   }
 }
 BENCHMARK(BM_CoreFilteredStatement);
@@ -125,8 +126,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string suffix = std::string("/real_time/") + threads;
       const auto peer = nanosecondsPerRecord_.find("BM_PeerThrowRecord" + suffix);
       for (int locale = 0; locale < 2; ++locale) {
-        const auto core = nanosecondsPerRecord_.find("BM_CoreThrowRecord/" +
-                                                     std::to_string(locale) + suffix);
+        const auto core =
+            nanosecondsPerRecord_.find("BM_CoreThrowRecord/" + std::to_string(locale) + suffix);
         if (core == nanosecondsPerRecord_.end() || peer == nanosecondsPerRecord_.end()) continue;
         std::printf("throw record, %s, %s: core %.0f ns, spdlog %.0f ns, core/spdlog %.2f\n",
                     threads, kLocales[locale], core->second, peer->second,

@@ -106,8 +106,8 @@ void FileBackEndUninit(be_file_Context* context) {
   delete context;
 }
 
-std::int32_t FileBackEndLogEntry(be_file_Context* context, std::int32_t severity,
-                                 const char* entry, std::uint32_t length) {
+std::int32_t FileBackEndLogEntry(be_file_Context* context, std::int32_t severity, const char* entry,
+                                 std::uint32_t length) {
   return CallGuarded(&be_file_Context::LogEntry, context, severity, entry, length);
 }
 

@@ -104,7 +104,8 @@ void be_file_Context::Hold(const char* line, std::uint32_t length) {
   if (heldBytes_ + length > kHeldLinesLimit) {
     if (!droppingHeldLines_) {
       droppingHeldLines_ = true;
-      BailOut(kCritical, "log lines held until a file is set exceed 1 MiB; further lines are dropped",
+      BailOut(kCritical,
+              "log lines held until a file is set exceed 1 MiB; further lines are dropped",
               nullptr);
     }
     return;
@@ -114,8 +115,9 @@ void be_file_Context::Hold(const char* line, std::uint32_t length) {
 }
 
 std::int32_t be_file_Context::WriteWide(const char* line, std::uint32_t length) {
-  const int count = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, line,
-                                        static_cast<int>(length), static_cast<char16_t*>(nullptr), 0);
+  const int count =
+      MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, line, static_cast<int>(length),
+                          static_cast<char16_t*>(nullptr), 0);
   if (count <= 0) {
     throw stlsoft::conversion_error("failed to convert multibyte string to wide string");
   }
