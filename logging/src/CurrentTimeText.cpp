@@ -99,7 +99,8 @@ std::uint32_t WriteUnixTime(const TimeTextRecord& record, std::uint32_t timeFlag
                               ? gmtime_r(&seconds, &fields) != nullptr
                               : localtime_r(&seconds, &fields) != nullptr;
   if (!brokenDown) {
-    BailOut(kCritical, "failed to elicit time", std::strerror(errno));
+    char reason[128];
+    BailOut(kCritical, "failed to elicit time", strerror_r(errno, reason, sizeof reason));
     return 0;
   }
   char text[kUnixTextCapacity];
@@ -142,6 +143,8 @@ std::uint32_t TimeFlagsFromLayout(std::uint32_t layoutFlags) {
 }
 
 std::uint32_t GetCurrentTimeText(TimeTextRecord* record, std::uint32_t timeFlags) {
+  record->length = 0;
+  if (record->capacity == 0) return 0;
   try {
     record->length = (timeFlags & kTimeUnixFormat) != 0 ? WriteUnixTime(*record, timeFlags)
                                                         : WriteRegionalTime(*record, timeFlags);

@@ -9,6 +9,7 @@
 #include "logging/BailOut.h"
 #include "logging/FileBackEnd.h"
 #include "logging/LogCodes.h"
+#include "logging/LogCore.h"
 #include "logging/LogSeverity.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
@@ -68,8 +69,11 @@ std::int32_t be_file_Context::SetFileName(const char* fileName, std::uint32_t fi
   file_ = file;
 
   if ((effective & kDiscardHeldLines) == 0) {
+    // A held line that cannot be written is lost like a live one; the others
+    // still go out, and none is written twice.
     for (const std::string& line : heldLines_) {
-      WriteLine(line.data(), static_cast<std::uint32_t>(line.size()));
+      CallGuarded(&be_file_Context::WriteLine, this, line.data(),
+                  static_cast<std::uint32_t>(line.size()));
     }
   }
   heldLines_.clear();

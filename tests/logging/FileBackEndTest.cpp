@@ -170,6 +170,7 @@ TEST(FileBackEnd, WideContentsAreUtf16) {
   logging::test::ScopedTestEnvironment environment;
   const std::string path = environment.PathOf("wide.log");
   OwnContext own(4, kEntryOnly | logging::kWriteWideContents);
+  own.Log("\xC3");  // cut short: cannot be converted, and is lost when the file opens
   own.Log("h\xC3\xA9");
   ASSERT_EQ(own.context->SetFileName(path.c_str(), 0, 0), 0);
   EXPECT_EQ(own.Log("\xF0\x9F\x98\x80"), 8);
