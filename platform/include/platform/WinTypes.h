@@ -33,6 +33,23 @@ using LPCVOID = const void*;
 using LPBOOL = BOOL*;
 using LPDWORD = DWORD*;
 using HANDLE = void*;
+using LONG_PTR = std::intptr_t;
+using ULONG_PTR = std::uintptr_t;
+using SIZE_T = std::size_t;
+using PBYTE = BYTE*;
+using LPBYTE = BYTE*;
+using PLONG = LONG*;
+using HRESULT = LONG;
+
+// A 64-bit value that the calling code may also address as two halves.
+union LARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    LONG HighPart;
+  };
+  LONGLONG QuadPart;
+};
+using PLARGE_INTEGER = LARGE_INTEGER*;
 
 #ifndef TRUE
 #define TRUE 1
