@@ -40,6 +40,7 @@ constexpr Message kWin32Messages[] = {
     {206, "The filename or extension is too long."},
     {234, "More data is available."},
     {259, "No more data is available."},
+    {1004, "Invalid flags."},
     {1009, "The configuration registry database is corrupt."},
     {1018, "Illegal operation attempted on a registry key that has been marked for deletion."},
     {1332, "No mapping between account names and security IDs was done."},

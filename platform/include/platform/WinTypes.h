@@ -40,6 +40,7 @@ using PBYTE = BYTE*;
 using LPBYTE = BYTE*;
 using PLONG = LONG*;
 using HRESULT = LONG;
+using PSID = void*;
 
 // A 64-bit value that the calling code may also address as two halves.
 union LARGE_INTEGER {

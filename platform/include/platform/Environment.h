@@ -1,0 +1,16 @@
+// The environment variables that configure the platform substitute.
+#pragma once
+
+namespace platform {
+
+// Host folder below which Windows-form paths (C:\..., \\server\share\...),
+// the known folders and the registry hives lie. Unset or empty: the folder
+// ".glimra-platform" in $HOME (or in /tmp when HOME is unset too).
+inline constexpr char kRootVariable[] = "GLIMRA_PLATFORM_ROOT";
+
+// The regional settings of the user and the system: a value beginning with
+// "de" selects the German table (0x0407, "dd.MM.yyyy", "HH:mm:ss"), any other
+// value or none the English table (0x0409, "M/d/yyyy", "h:mm:ss tt").
+inline constexpr char kLocaleVariable[] = "GLIMRA_PLATFORM_LOCALE";
+
+}  // namespace platform
