@@ -9,9 +9,10 @@
 
 namespace zandrel {
 
-// The wide text up to its first NUL as UTF-8; empty when any character
-// cannot be converted.
-std::string ToNarrow(std::wstring_view text);
+// The wide text up to its first NUL as UTF-8, converted the way log
+// statements convert wide text; empty when any character cannot be
+// converted.
+std::string ToNarrow(const std::wstring& text);
 
 // Widens byte by byte, without a code page: bytes 0x00 to 0x7F keep their
 // value and bytes 0x80 to 0xFF, taken as signed, become the UTF-16 code units

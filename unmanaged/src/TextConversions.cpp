@@ -1,9 +1,8 @@
 #include "TextConversions.h"
 
 #include <charconv>
-#include <climits>
 
-#include "platform/WinText.h"
+#include "logging/WideToNarrow.h"
 
 namespace zandrel {
 
@@ -20,19 +19,9 @@ std::basic_string<Char> Decimal(Integer value) {
 
 }  // namespace
 
-std::string ToNarrow(std::wstring_view text) {
-  text = text.substr(0, text.find(L'\0'));
-  if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) return {};
-  const int length = static_cast<int>(text.size());
-  const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), length,
-                                        nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return {};
-  std::string narrow(static_cast<std::size_t>(bytes), '\0');
-  if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), length, narrow.data(), bytes,
-                          nullptr, nullptr) != bytes) {
-    return {};
-  }
-  return narrow;
+std::string ToNarrow(const std::wstring& text) {
+  logging::WideToNarrow narrow(text.c_str());
+  return narrow.data() != nullptr ? std::string(narrow.data(), narrow.size()) : std::string();
 }
 
 std::wstring WidenString(std::string_view text) {
