@@ -9,8 +9,10 @@ namespace logging {
 JoinedEntry::JoinedEntry(std::uint32_t count, const LogPiece* pieces) {
   std::uint64_t total = 0;
   for (std::uint32_t i = 0; i < count; ++i) total += PieceView(pieces[i]).size();
-  // The entry goes on with a 32-bit length.
-  if (total >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+  // Entries and lines are handed on as pieces, whose lengths are signed 32-bit.
+  if (total > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+    throw std::bad_alloc();
+  }
   if (total + 1 > kStackCapacity) {
     heap_.reset(new char[total + 1]);
     data_ = heap_.get();

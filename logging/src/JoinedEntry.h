@@ -13,7 +13,7 @@ namespace logging {
 class JoinedEntry {
  public:
   // Throws std::bad_alloc when the entry needs a heap buffer and none can be
-  // had, or when it is too long to be handed on as one entry.
+  // had, or when it is longer than a piece can be (2^31 - 1 characters).
   JoinedEntry(std::uint32_t count, const LogPiece* pieces);
   JoinedEntry(const JoinedEntry&) = delete;
   JoinedEntry& operator=(const JoinedEntry&) = delete;

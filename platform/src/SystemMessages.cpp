@@ -23,6 +23,7 @@ constexpr Message kWin32Messages[] = {
     {8, "Not enough storage is available to process this command."},
     {14, "Not enough storage is available to complete this operation."},
     {17, "The system cannot move the file to a different disk drive."},
+    {18, "There are no more files."},
     {32, "The process cannot access the file because it is being used by another process."},
     {33, "The process cannot access the file because another process has locked a portion of the "
          "file."},

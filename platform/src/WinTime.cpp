@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "FileTimes.h"
 #include "platform/Clock.h"
 #include "platform/WinError.h"
 
@@ -9,8 +10,6 @@ namespace {
 
 using std::chrono::nanoseconds;
 
-// 100-nanosecond intervals between 1601-01-01 and 1970-01-01.
-constexpr std::int64_t kUnixEpochAsFileTime = 116444736000000000;
 constexpr std::int64_t kCounterFrequency = 10'000'000;
 constexpr std::int64_t kNanosecondsPerCount = 1'000'000'000 / kCounterFrequency;
 
@@ -60,11 +59,8 @@ void GetLocalTime(LPSYSTEMTIME localTime) { FillSystemTime(localTime, localtime_
 
 void GetSystemTimeAsFileTime(LPFILETIME fileTime) {
   if (fileTime == nullptr) return;
-  const std::int64_t intervals =
-      platform::ReadClock().sinceUnixEpoch.count() / kNanosecondsPerCount + kUnixEpochAsFileTime;
-  const auto value = static_cast<std::uint64_t>(intervals);
-  fileTime->dwLowDateTime = static_cast<DWORD>(value);
-  fileTime->dwHighDateTime = static_cast<DWORD>(value >> 32);
+  const std::int64_t nanoseconds = platform::ReadClock().sinceUnixEpoch.count();
+  *fileTime = platform::FileTimeFromUnix(nanoseconds / 1'000'000'000, nanoseconds % 1'000'000'000);
 }
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {

@@ -5,7 +5,7 @@
 #include "platform/WinError.h"
 
 TEST(Diagnostics, DebugOutputAndStandardErrorReachTheSink) {
-  platform::test::DiagnosticCapture capture;
+  testsupport::DiagnosticCapture capture;
   OutputDebugStringA("first line\r\n");
   OutputDebugStringA(nullptr);
   platform::WriteStandardError("to stderr\r\n");
@@ -14,7 +14,7 @@ TEST(Diagnostics, DebugOutputAndStandardErrorReachTheSink) {
 }
 
 TEST(Diagnostics, ReportedEventCarriesItsFields) {
-  platform::test::DiagnosticCapture capture;
+  testsupport::DiagnosticCapture capture;
   HANDLE source = RegisterEventSourceA(nullptr, "logging-bailout");
   ASSERT_NE(source, nullptr);
   LPCSTR strings[] = {nullptr, "message"};
@@ -37,7 +37,7 @@ TEST(Diagnostics, ReportedEventCarriesItsFields) {
 }
 
 TEST(Diagnostics, EventSourceErrors) {
-  platform::test::DiagnosticCapture capture;
+  testsupport::DiagnosticCapture capture;
   EXPECT_EQ(RegisterEventSourceA("\\\\elsewhere", "source"), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
 

@@ -33,7 +33,7 @@ std::string Date(LCID locale, const SYSTEMTIME& date, const char* picture = null
 
 class LocaleTest : public testing::Test {
  protected:
-  platform::test::ScopedEnvironment locale_{platform::kLocaleVariable, nullptr};
+  testsupport::ScopedEnvironment locale_{platform::kLocaleVariable, nullptr};
 };
 
 }  // namespace
@@ -43,7 +43,7 @@ TEST_F(LocaleTest, EnglishByDefaultGermanByChoice) {
   EXPECT_EQ(Time(LOCALE_USER_DEFAULT, kJustAfterMidnight), "12:05:07 AM");
   EXPECT_EQ(Date(LOCALE_USER_DEFAULT, kJustAfterMidnight), "3/4/2021");
 
-  platform::test::ScopedEnvironment german(platform::kLocaleVariable, "de-DE");
+  testsupport::ScopedEnvironment german(platform::kLocaleVariable, "de-DE");
   EXPECT_EQ(GetUserDefaultLCID(), kGerman);
   EXPECT_EQ(GetSystemDefaultLCID(), kGerman);
   EXPECT_EQ(Time(LOCALE_USER_DEFAULT, kJustAfterMidnight), "00:05:07");

@@ -5,7 +5,7 @@ namespace platform {
 
 // Host folder below which Windows-form paths (C:\..., \\server\share\...),
 // the known folders and the registry hives lie. Unset or empty: the folder
-// ".glimra-platform" in $HOME (or in /tmp when HOME is unset too).
+// ".glimra-platform" in $HOME, or "/tmp/glimra-platform-<uid>" without HOME.
 inline constexpr char kRootVariable[] = "GLIMRA_PLATFORM_ROOT";
 
 // The regional settings of the user and the system: a value beginning with

@@ -41,6 +41,10 @@ using LPBYTE = BYTE*;
 using PLONG = LONG*;
 using HRESULT = LONG;
 using PSID = void*;
+struct HWND__;
+using HWND = HWND__*;
+
+inline constexpr DWORD MAX_PATH = 260;
 
 // A 64-bit value that the calling code may also address as two halves.
 union LARGE_INTEGER {

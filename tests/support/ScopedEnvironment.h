@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::test {
+namespace testsupport {
 
 class ScopedEnvironment {
  public:
@@ -31,4 +31,4 @@ class ScopedEnvironment {
   std::optional<std::string> previous_;
 };
 
-}  // namespace platform::test
+}  // namespace testsupport

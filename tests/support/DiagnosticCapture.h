@@ -8,25 +8,25 @@
 
 #include "platform/DiagnosticSink.h"
 
-namespace platform::test {
+namespace testsupport {
 
-class DiagnosticCapture final : public DiagnosticSink {
+class DiagnosticCapture final : public platform::DiagnosticSink {
  public:
-  DiagnosticCapture() : previous_(SetDiagnosticSink(this)) {}
-  ~DiagnosticCapture() override { SetDiagnosticSink(previous_); }
+  DiagnosticCapture() : previous_(platform::SetDiagnosticSink(this)) {}
+  ~DiagnosticCapture() override { platform::SetDiagnosticSink(previous_); }
   DiagnosticCapture(const DiagnosticCapture&) = delete;
   DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
 
   void DebugOutput(std::string_view text) override { debugOutput.emplace_back(text); }
   void StandardError(std::string_view bytes) override { standardError.append(bytes); }
-  void Event(const EventRecord& event) override { events.push_back(event); }
+  void Event(const platform::EventRecord& event) override { events.push_back(event); }
 
   std::vector<std::string> debugOutput;
   std::string standardError;
-  std::vector<EventRecord> events;
+  std::vector<platform::EventRecord> events;
 
  private:
-  DiagnosticSink* previous_;
+  platform::DiagnosticSink* previous_;
 };
 
-}  // namespace platform::test
+}  // namespace testsupport

@@ -1,0 +1,7 @@
+#include "ModuleStartHooks.h"
+
+namespace {
+
+const logging::ModuleStartHooks moduleStartHooks;
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include <cstring>
+#include <string>
+
+#include "TimePicture.h"
+#include "logging/TimeText.h"
+#include "platform/WinError.h"
+#include "platform/WinRegistry.h"
+#include "platform/WinText.h"
+
+namespace logging {
+namespace {
+
+// A regional value of the current user as narrow text; false when the key or
+// the value cannot be read.
+bool ReadInternationalValue(HKEY key, const wchar_t* name, std::string* value) {
+  DWORD type = 0;
+  DWORD size = 0;
+  if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ)) {
+    return false;
+  }
+  std::wstring wide(size / sizeof(wchar_t) + 1, L'\0');
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(wide.data()), &size) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  wide.resize(std::wcslen(wide.c_str()));
+  const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  value->assign(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), value->data(), length,
+                      nullptr, nullptr);
+  return true;
+}
+
+// The user's AM and PM markers, "AM" and "PM" when they cannot be read.
+void ReadTimeMarkers(std::string* am, std::string* pm) {
+  HKEY key = nullptr;
+  bool read = RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\International", 0, KEY_READ,
+                            &key) == ERROR_SUCCESS;
+  if (read) {
+    read = ReadInternationalValue(key, L"s1159", am) && ReadInternationalValue(key, L"s2359", pm);
+    RegCloseKey(key);
+  }
+  if (!read) {
+    *am = "AM";
+    *pm = "PM";
+  }
+}
+
+bool ReadTimePicture(LCID locale, std::string* picture) {
+  const int size = GetLocaleInfoA(locale, LOCALE_STIMEFORMAT, nullptr, 0);
+  if (size <= 0) return false;
+  picture->assign(static_cast<std::size_t>(size), '\0');
+  if (GetLocaleInfoA(locale, LOCALE_STIMEFORMAT, picture->data(), size) <= 0) return false;
+  picture->resize(std::strlen(picture->c_str()));
+  return true;
+}
+
+std::int32_t Fail(DWORD error) {
+  SetLastError(error);
+  return 0;
+}
+
+}  // namespace
+
+std::int32_t GetTimeFormatWithMilliseconds(LCID locale, DWORD flags, const SYSTEMTIME* time,
+                                           const char* picture, char* buffer,
+                                           std::int32_t capacity) {
+  if ((flags & (TIME_NOMINUTESORSECONDS | TIME_NOSECONDS)) != 0) {
+    return GetTimeFormatA(locale, flags, time, picture, buffer, capacity);
+  }
+  if (capacity < 0 || (capacity > 0 && buffer == nullptr)) return Fail(ERROR_INVALID_PARAMETER);
+  if ((flags & LOCALE_NOUSEROVERRIDE) != 0) locale = LOCALE_SYSTEM_DEFAULT;
+
+  std::string localePicture;
+  if (picture == nullptr) {
+    if (!ReadTimePicture(locale, &localePicture)) return 0;
+    picture = localePicture.c_str();
+  }
+  SYSTEMTIME now;
+  if (time == nullptr) {
+    GetLocalTime(&now);
+    time = &now;
+  }
+  // The markers are read only for a picture that shows one.
+  const bool showMarker = (flags & TIME_NOTIMEMARKER) == 0;
+  std::string am;
+  std::string pm;
+  if (showMarker && std::strchr(picture, 't') != nullptr) ReadTimeMarkers(&am, &pm);
+
+  const std::string text = ExpandTimePicture(picture, *time, {am, pm}, showMarker);
+  const std::size_t needed = text.size() + 1;
+  if (capacity == 0) return static_cast<std::int32_t>(needed);
+  if (needed > static_cast<std::size_t>(capacity)) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  std::memcpy(buffer, text.c_str(), needed);
+  return static_cast<std::int32_t>(needed);
+}
+
+}  // namespace logging

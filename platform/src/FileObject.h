@@ -1,0 +1,67 @@
+// The kernel object behind a file handle: an open descriptor, the access it
+// was opened with, and its share-mode reservation.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "HandleTable.h"
+#include "ShareModes.h"
+#include "platform/WinError.h"
+#include "platform/WinFile.h"
+
+namespace platform {
+
+class FileObject final : public KernelObject {
+ public:
+  FileObject(int descriptor, DWORD access) : descriptor_(descriptor), access_(access) {}
+  ~FileObject() override {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    if (appendDescriptor_ >= 0) ::close(appendDescriptor_);
+  }
+
+  int Descriptor() const { return descriptor_; }
+  bool CanRead() const { return (access_ & GENERIC_READ) != 0; }
+  bool CanWrite() const { return (access_ & GENERIC_WRITE) != 0; }
+
+  void KeepReservation(ShareReservation reservation) { reservation_ = std::move(reservation); }
+
+  // A second descriptor of the file whose writes land at the end of the
+  // file as it is at that moment, also when another process has extended
+  // it. Opened on first use; -1 with the thread's last error set when it
+  // cannot be.
+  int AppendDescriptor() {
+    std::lock_guard lock(appendMutex_);
+    if (appendDescriptor_ < 0) {
+      const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
+      appendDescriptor_ = ::open(self.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      if (appendDescriptor_ < 0) SetLastError(Win32ErrorFromErrno(errno));
+    }
+    return appendDescriptor_;
+  }
+
+  bool Close() override {
+    reservation_.Release();
+    {
+      std::lock_guard lock(appendMutex_);
+      if (appendDescriptor_ >= 0) ::close(std::exchange(appendDescriptor_, -1));
+    }
+    // The descriptor is released even when close reports an error.
+    if (::close(std::exchange(descriptor_, -1)) == 0) return true;
+    SetLastError(Win32ErrorFromErrno(errno));
+    return false;
+  }
+
+ private:
+  int descriptor_;
+  DWORD access_;
+  ShareReservation reservation_;
+  std::mutex appendMutex_;
+  int appendDescriptor_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,217 @@
+#include "HiveStore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "HiveFormat.h"
+#include "LocaleTables.h"
+#include "WideStrings.h"
+#include "platform/PlatformRoot.h"
+#include "platform/WinError.h"
+
+namespace platform::registry {
+
+namespace {
+
+// A hive larger than this is taken as damaged rather than read into memory.
+constexpr off_t kMaxHiveSize = 256 << 20;
+constexpr DWORD kRegSz = 1;
+
+const char* FileName(HiveId hive) {
+  switch (hive) {
+    case HiveId::LocalMachine: return "HKLM";
+    case HiveId::CurrentUser: return "HKCU";
+    case HiveId::Users: return "HKU";
+  }
+  return "";
+}
+
+// What identifies one version of the hive file: a replaced file has another
+// inode, and a rewritten one other times or size.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  static FileIdentity Of(const struct stat& status) {
+    return {status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+  }
+  bool operator==(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+  }
+};
+
+std::vector<BYTE> StoredText(std::string_view utf8) {
+  const std::u16string units = WideToUtf16(Utf8ToWide(utf8).value_or(L"") + L'\0');
+  std::vector<BYTE> bytes;
+  for (char16_t unit : units) {
+    bytes.push_back(static_cast<BYTE>(unit));
+    bytes.push_back(static_cast<BYTE>(unit >> 8));
+  }
+  return bytes;
+}
+
+// A hive that has never been written: empty, except that the current user's
+// regional settings come from the locale table until they are written.
+std::unique_ptr<Key> NewHive(HiveId hive) {
+  auto root = std::make_unique<Key>(L"");
+  if (hive == HiveId::CurrentUser) {
+    Key& international = root->AddSubkey(L"Control Panel").AddSubkey(L"International");
+    for (const auto& [name, text] : RegionalValues(CurrentLocale())) {
+      international.SetValue(Utf8ToWide(name).value_or(L""), kRegSz, StoredText(text));
+    }
+  }
+  return root;
+}
+
+DWORD LastErrno() { return Win32ErrorFromErrno(errno); }
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  bool IsOpen() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// Moves the whole buffer through read or write, resuming after interrupts
+// and short transfers; false when the file ends or fails first.
+template <typename Byte, typename Transfer>
+bool TransferAll(int fd, Byte* bytes, std::size_t size, Transfer transfer) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t moved = transfer(fd, bytes + done, size - done);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) return false;
+    done += static_cast<std::size_t>(moved);
+  }
+  return true;
+}
+
+class Hive {
+ public:
+  explicit Hive(HiveId id) : id_(id) {}
+
+  DWORD Access(bool exclusive, const std::function<DWORD(Key&, bool&)>& work) {
+    std::lock_guard guard(mutex_);
+    const std::string folder = PlatformRoot() + "/registry";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const std::string path = folder + '/' + FileName(id_) + ".hive";
+
+    FileDescriptor lock(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    if (!lock.IsOpen()) return LastErrno();
+    while (flock(lock.Get(), exclusive ? LOCK_EX : LOCK_SH) != 0) {
+      if (errno != EINTR) return LastErrno();
+    }
+    if (const DWORD error = Refresh(path); error != ERROR_SUCCESS) return error;
+
+    bool changed = false;
+    const DWORD result = work(*tree_, changed);
+    if (result != ERROR_SUCCESS || !changed) return result;
+    if (const DWORD error = Write(path); error != ERROR_SUCCESS) {
+      tree_.reset();  // the change is not on disk: read the hive again next time
+      return error;
+    }
+    return ERROR_SUCCESS;
+  }
+
+ private:
+  // Reads the hive file when it is not the one in memory.
+  DWORD Refresh(const std::string& path) {
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.IsOpen()) {
+      if (errno != ENOENT) return LastErrno();
+      if (!tree_ || path != path_ || exists_) {
+        tree_ = NewHive(id_);
+        path_ = path;
+        exists_ = false;
+      }
+      return ERROR_SUCCESS;
+    }
+    struct stat status {};
+    if (fstat(file.Get(), &status) != 0) return LastErrno();
+    const FileIdentity identity = FileIdentity::Of(status);
+    if (tree_ && path == path_ && exists_ && identity == identity_) return ERROR_SUCCESS;
+
+    tree_.reset();
+    if (status.st_size > kMaxHiveSize) return ERROR_BADDB;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
+    if (!TransferAll(file.Get(), bytes.data(), bytes.size(), read)) return ERROR_BADDB;
+    tree_ = ParseHive(bytes);
+    if (!tree_) return ERROR_BADDB;
+    path_ = path;
+    exists_ = true;
+    identity_ = identity;
+    return ERROR_SUCCESS;
+  }
+
+  DWORD Write(const std::string& path) {
+    const std::string next = path + ".new";
+    DWORD error = ERROR_SUCCESS;
+    {
+      FileDescriptor file(open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+      if (!file.IsOpen()) return LastErrno();
+      const std::vector<std::uint8_t> bytes = SerializeHive(*tree_);
+      if (!TransferAll(file.Get(), bytes.data(), bytes.size(), write) || fsync(file.Get()) != 0) {
+        error = LastErrno();
+      }
+    }
+    if (error == ERROR_SUCCESS && rename(next.c_str(), path.c_str()) != 0) error = LastErrno();
+    struct stat status {};
+    if (error == ERROR_SUCCESS && stat(path.c_str(), &status) != 0) error = LastErrno();
+    if (error != ERROR_SUCCESS) {
+      unlink(next.c_str());
+      return error;
+    }
+    identity_ = FileIdentity::Of(status);
+    exists_ = true;
+    return ERROR_SUCCESS;
+  }
+
+  const HiveId id_;
+  std::mutex mutex_;
+  std::unique_ptr<Key> tree_;
+  std::string path_;
+  bool exists_ = false;
+  FileIdentity identity_;
+};
+
+Hive& TheHive(HiveId id) {
+  static std::array<Hive, 3> hives{Hive(HiveId::LocalMachine), Hive(HiveId::CurrentUser),
+                                   Hive(HiveId::Users)};
+  return hives[static_cast<std::size_t>(id)];
+}
+
+}  // namespace
+
+DWORD ReadHive(HiveId hive, const std::function<DWORD(const Key& root)>& read) {
+  return TheHive(hive).Access(false, [&](Key& root, bool&) { return read(root); });
+}
+
+DWORD ModifyHive(HiveId hive, const std::function<DWORD(Key& root, bool& changed)>& modify) {
+  return TheHive(hive).Access(true, modify);
+}
+
+}  // namespace platform::registry

@@ -1,0 +1,115 @@
+#include "platform/PlatformRoot.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "WideStrings.h"
+#include "platform/Environment.h"
+
+namespace platform {
+
+namespace {
+
+constexpr bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::string DefaultRoot() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::string(home) + "/.glimra-platform";
+  }
+  return "/tmp/glimra-platform-" + std::to_string(getuid());
+}
+
+std::vector<std::string_view> SplitComponents(std::string_view path) {
+  std::vector<std::string_view> components;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || IsSeparator(path[i])) {
+      if (i > start) components.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return components;
+}
+
+// Appends the components below an anchor folder, resolving "." and "..";
+// ".." stops at the anchor, as it stops at a drive's root on Windows.
+std::string BelowAnchor(std::string anchor, const std::vector<std::string_view>& components,
+                        std::size_t first) {
+  std::vector<std::string_view> kept;
+  for (std::size_t i = first; i < components.size(); ++i) {
+    if (components[i] == ".") continue;
+    if (components[i] == "..") {
+      if (!kept.empty()) kept.pop_back();
+      continue;
+    }
+    kept.push_back(components[i]);
+  }
+  for (std::string_view component : kept) {
+    anchor += '/';
+    anchor += component;
+  }
+  return anchor;
+}
+
+std::string WithSlashes(std::string_view path) {
+  std::string host(path);
+  for (char& c : host) {
+    if (c == '\\') c = '/';
+  }
+  return host;
+}
+
+std::string DriveFolder(char letter) {
+  std::string folder = PlatformRoot() + '/' + static_cast<char>(letter | 0x20);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  return folder;
+}
+
+}  // namespace
+
+std::string PlatformRoot() {
+  const char* configured = std::getenv(kRootVariable);
+  std::filesystem::path root =
+      configured != nullptr && *configured != '\0' ? configured : DefaultRoot();
+  if (root.is_relative()) {
+    std::error_code ignored;
+    root = std::filesystem::absolute(root, ignored);
+  }
+  std::string text = root.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+std::optional<std::string> HostPath(std::string_view path) {
+  if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
+    const std::vector<std::string_view> components = SplitComponents(path.substr(2));
+    if (components.size() < 2) return std::nullopt;
+    for (std::string_view part : {components[0], components[1]}) {
+      if (part == "." || part == "..") return std::nullopt;
+    }
+    const std::string share =
+        PlatformRoot() + "/unc/" + std::string(components[0]) + '/' + std::string(components[1]);
+    return BelowAnchor(share, components, 2);
+  }
+  if (!path.empty() && path[0] == '/') return WithSlashes(path);
+  if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':') {
+    return BelowAnchor(DriveFolder(path[0]), SplitComponents(path.substr(2)), 0);
+  }
+  if (!path.empty() && path[0] == '\\') {
+    return BelowAnchor(DriveFolder('c'), SplitComponents(path), 0);
+  }
+  return WithSlashes(path);
+}
+
+std::optional<std::string> HostPath(std::wstring_view path) {
+  const std::optional<std::string> utf8 = WideToUtf8(path);
+  if (!utf8) return std::nullopt;
+  return HostPath(std::string_view(*utf8));
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LoggingTestEnvironment.h"
+#include "ModuleStartHooks.h"
+#include "logging/FileBackEnd.h"
+#include "logging/LogCore.h"
+
+using logging::IsStarted;
+using logging::ShutDown;
+using logging::StartUp;
+
+TEST(LogCore, SeverityCeiling) {
+  struct Case {
+    std::int32_t severity;
+    std::int32_t passes;
+  } const cases[] = {
+      {0, 1}, {3, 1}, {5, 1}, {6, 0}, {7, 0}, {0x23, 1}, {0x26, 0}, {-1, 0}, {-16, 1}, {15, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(logging::SeverityPasses(c.severity), c.passes) << std::hex << c.severity;
+  }
+}
+
+TEST(LogCore, InitCodeTexts) {
+  std::uint32_t length = 99;
+  EXPECT_STREQ(logging::InitCodeString(-10012, &length), "required resource is already is use");
+  EXPECT_EQ(length, 35u);
+  EXPECT_STREQ(logging::InitCodeString(0), "operation completed successfully");
+  // Two codes share a text; the table is searched in order.
+  EXPECT_STREQ(logging::InitCodeString(-20001), "feature intentionally failed");
+  EXPECT_STREQ(logging::InitCodeString(-9, &length), "");
+  EXPECT_EQ(length, 0u);
+}
+
+TEST(LogCore, StartsAreCounted) {
+  logging::test::ScopedTestEnvironment environment;
+  EXPECT_EQ(IsStarted(), 0);
+  EXPECT_EQ(logging::BackEndLogEntry(logging::kError, "x", 1), logging::kLogNoBackEnds);
+  EXPECT_EQ(StartUp(), 0);
+  EXPECT_EQ(StartUp(), 0);
+  ShutDown();
+  EXPECT_EQ(IsStarted(), 1);
+  EXPECT_EQ(logging::FileBackEndSetPath(environment.PathOf("core.log").c_str(), 0, 0, 0), 0);
+  EXPECT_GT(logging::BackEndLogEntry(logging::kError, "entry", 5), 0);
+  ShutDown();
+  EXPECT_EQ(IsStarted(), 0);
+  // Stopped: the back-end is gone, and with it the file.
+  EXPECT_EQ(logging::FileBackEndSetPath(environment.PathOf("core.log").c_str(), 0, 0, 0), -1);
+  EXPECT_EQ(logging::BackEndLogEntry(logging::kError, "x", 1), logging::kLogNoBackEnds);
+  // A stop without a start changes nothing.
+  ShutDown();
+  EXPECT_EQ(StartUp(), 0);
+  EXPECT_EQ(IsStarted(), 1);
+  ShutDown();
+  EXPECT_EQ(IsStarted(), 0);
+}
+
+TEST(LogCore, ModuleHooksStartAndStopTheCore) {
+  logging::test::ScopedTestEnvironment environment;
+  {
+    const logging::ModuleStartHooks hooks;
+    EXPECT_EQ(IsStarted(), 1);
+  }
+  EXPECT_EQ(IsStarted(), 0);
+}
+
+TEST(LogCoreDeathTest, ModuleLoadEndsTheProcessWhenTheCoreCannotStart) {
+  logging::test::ScopedTestEnvironment environment;
+  // Id 1 already taken: the core's own back-end cannot register.
+  logging::be_file_Context* blocker = nullptr;
+  ASSERT_EQ(logging::FileBackEndInit("x", 1, nullptr, &blocker), 0);
+  EXPECT_EXIT({ const logging::ModuleStartHooks hooks; }, testing::ExitedWithCode(1), "");
+  logging::FileBackEndUninit(blocker);
+}
+
+TEST(LogCore, FailedStartIsReportedAndKept) {
+  logging::test::ScopedTestEnvironment environment;
+  logging::be_file_Context* blocker = nullptr;
+  ASSERT_EQ(logging::FileBackEndInit("x", 1, nullptr, &blocker), 0);
+  EXPECT_EQ(StartUp(), logging::kLogResourceInUse);
+  EXPECT_EQ(StartUp(), logging::kLogResourceInUse);
+  EXPECT_EQ(IsStarted(), 1);
+  ShutDown();
+  ShutDown();
+  logging::FileBackEndUninit(blocker);
+
+  const std::string& errors = environment.diagnostics().standardError;
+  EXPECT_NE(errors.find(": back-end did not initialise: required resource is already is use\r\n"),
+            std::string::npos)
+      << errors;
+  ASSERT_EQ(environment.diagnostics().events.size(), 1u);
+  EXPECT_EQ(environment.diagnostics().events[0].eventId, 1001u);
+}
