@@ -1,5 +1,3 @@
-#include "ExceptionFamily.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "ExceptionFamily.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                                       {{L"NotFoundObject", "C:\\Glimra\\Default.set"}},
                                       "Exception::FileNotFound",
                                       std::wstring(L"C:\\Glimra\\Default.set")),
-        Case<DataUnconsistentException>("DataUnconsistent", L"Exception::CryptDataUnconsistent",
-                                        {}, "Exception::CryptDataUnconsistent"),
+        Case<DataUnconsistentException>("DataUnconsistent", L"Exception::CryptDataUnconsistent", {},
+                                        "Exception::CryptDataUnconsistent"),
         Case<WinAPIException>("WinAPI", L"Exception::Win32APIError::5",
                               {{L"ErrorCode", "5"},
                                {L"Function", "CopySid"},
@@ -68,12 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
                                {L"Function", "CoCreateInstance"},
                                {L"ErrorDescription", "Unspecified error\r\n"}},
                               0x80004005u, "CoCreateInstance"),
-        Case<WinAPIInternetException>("WinAPIInternet",
-                                      L"Exception::Win32APIError::Internet::12002",
-                                      {{L"ErrorCode", "12002"},
-                                       {L"Function", "LoadLibrary"},
-                                       {L"ErrorDescription", "Error description is not available.\n"}},
-                                      12002u, "LoadLibrary"),
+        Case<WinAPIInternetException>(
+            "WinAPIInternet", L"Exception::Win32APIError::Internet::12002",
+            {{L"ErrorCode", "12002"},
+             {L"Function", "LoadLibrary"},
+             {L"ErrorDescription", "Error description is not available.\n"}},
+            12002u, "LoadLibrary"),
         Case<IPCException>("IPC", L"Exception::InterProcCommunicationTimeout", {{L"Reason", "2"}},
                            "Exception::InterProcCommunicationTimeout", 2),
         Case<IPCUnexpectedDataException>(
@@ -162,10 +162,13 @@ TEST(ExceptionAccessorTest, OutOfRangeIndexesGiveEmptyTexts) {
 }
 
 TEST(GetDataIntTest, ReadsLikeWcstolWithin32Bits) {
-  const std::pair<const wchar_t*, int> cases[] = {
-      {L" 42abc", 42},        {L"abc", 0},  {L"\t-17", -17},
-      {L"+8", 8},             {L"", 0},     {L"99999999999", 2147483647},
-      {L"-99999999999", -2147483647 - 1}};
+  const std::pair<const wchar_t*, int> cases[] = {{L" 42abc", 42},
+                                                  {L"abc", 0},
+                                                  {L"\t-17", -17},
+                                                  {L"+8", 8},
+                                                  {L"", 0},
+                                                  {L"99999999999", 2147483647},
+                                                  {L"-99999999999", -2147483647 - 1}};
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(Exception::GetDataInt(L"Value", ValueMap{{L"Value", text}}), expected)
         << ::testing::PrintToString(std::wstring(text));
@@ -187,7 +190,8 @@ TEST(ToStringTest, ListsTheHeadNodesValuesInInsertionOrder) {
 TEST(ToStringTest, LeavesInnerNodesOut) {
   const ObjectNotFoundException inner("Exception::FileNotFound", L"P");
   EXPECT_EQ(inner.ToString(), "MsgId = Exception::FileNotFound, ${NotFoundObject} = P");
-  EXPECT_EQ(DataUnconsistentException(inner).ToString(), "MsgId = Exception::CryptDataUnconsistent");
+  EXPECT_EQ(DataUnconsistentException(inner).ToString(),
+            "MsgId = Exception::CryptDataUnconsistent");
 }
 
 }  // namespace

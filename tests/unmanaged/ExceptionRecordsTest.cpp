@@ -16,16 +16,21 @@ namespace {
 using namespace zandrel;
 
 // Throw and catch sites at known lines.
-const int kThrowNotFoundLine = __LINE__ + 2;
+const int kThrowNotFoundLine = __LINE__ + 3;
 void ThrowNotFound() {
-  ZANDREL_THROW("zandrel::Sample::Open", ObjectNotFoundException(texts::kFileNotFound, L"C:\\x.set"));
+  const std::wstring path = L"C:\\x.set";
+  ZANDREL_THROW("zandrel::Sample::Open", ObjectNotFoundException(texts::kFileNotFound, path));
 }
 
-const int kThrowDeniedLine = __LINE__ + 1;
-void ThrowDenied() { ZANDREL_THROW("zandrel::AdminValidator::InitializeCheck", LogonException::AccessDenied()); }
+const int kThrowDeniedLine = __LINE__ + 2;
+void ThrowDenied() {
+  ZANDREL_THROW("zandrel::AdminValidator::InitializeCheck", LogonException::AccessDenied());
+}
 
-const int kThrowWinApiLine = __LINE__ + 1;
-void ThrowInternetError() { ZANDREL_THROW_WINAPI(sites::kWinLibraryCreate, 12002, sites::kLoadLibrary); }
+const int kThrowWinApiLine = __LINE__ + 2;
+void ThrowInternetError() {
+  ZANDREL_THROW_WINAPI(sites::kWinLibraryCreate, 12002, sites::kLoadLibrary);
+}
 
 const int kLocalAllocLine = __LINE__ + 1;
 void FailLocalAlloc() { ZANDREL_THROW_LOCALALLOC(sites::kWinSidConstructor); }
@@ -104,18 +109,19 @@ TEST_F(ExceptionRecordsTest, ThrowRecordsNameTheClassAndTheExceptionText) {
   EXPECT_THROW(ThrowDenied(), LogonException);
   EXPECT_THROW(ThrowInternetError(), WinAPIInternetException);
 
-  EXPECT_EQ(Records(),
-            (std::vector<std::string>{
-                Site(kThrowNotFoundLine, "zandrel::Sample::Open") +
-                    "THROW ObjectNotFoundException MsgId = Exception::FileNotFound, "
-                    "${NotFoundObject} = C:\\x.set",
-                Site(kThrowDeniedLine, "zandrel::AdminValidator::InitializeCheck") +
-                    "THROW LogonException MsgId = Exception::LogonException::AccessDenied, "
-                    "${Error} = 7",
-                Site(kThrowWinApiLine, "zandrel::WinLibrary::Create") +
-                    "THROW WinAPIInternetException MsgId = Exception::Win32APIError::Internet::12002, "
-                    "${ErrorCode} = 12002, ${Function} = LoadLibrary, "
-                    "${ErrorDescription} = Error description is not available.\n"}));
+  EXPECT_EQ(
+      Records(),
+      (std::vector<std::string>{
+          Site(kThrowNotFoundLine, "zandrel::Sample::Open") +
+              "THROW ObjectNotFoundException MsgId = Exception::FileNotFound, "
+              "${NotFoundObject} = C:\\x.set",
+          Site(kThrowDeniedLine, "zandrel::AdminValidator::InitializeCheck") +
+              "THROW LogonException MsgId = Exception::LogonException::AccessDenied, "
+              "${Error} = 7",
+          Site(kThrowWinApiLine, "zandrel::WinLibrary::Create") +
+              "THROW WinAPIInternetException MsgId = Exception::Win32APIError::Internet::12002, "
+              "${ErrorCode} = 12002, ${Function} = LoadLibrary, "
+              "${ErrorDescription} = Error description is not available.\n"}));
 }
 
 TEST_F(ExceptionRecordsTest, CatchRecordOfOneNode) {
@@ -141,19 +147,20 @@ TEST_F(ExceptionRecordsTest, CatchRecordOfTwoNodesWithValues) {
                             "THROW IPCException MsgId = "
                             "Exception::CannotEstabishInterProcCommunicationWithTheServer, "
                             "${Reason} = 1, ${Attempt} = 3");
-  EXPECT_EQ(records[2], Site(kCatchLine, "zandrel::Sample::Run") +
-                            "EXCEPTION CATCHED: \n"
-                            "[Exception 0]: Exception::CannotEstabishInterProcCommunicationWithTheServer\n"
-                            "  [Exception.Data] :\n"
-                            "    ${Reason}: 1\n"
-                            "    ${Attempt}: 3\n"
-                            "[Exception 1]: Exception::Win32APIError::Internet::12002\n"
-                            "  [Exception.Data] :\n"
-                            "    ${ErrorCode}: 12002\n"
-                            "    ${Function}: LoadLibrary\n"
-                            "    ${ErrorDescription}: Error description is not available.\n\n"
-                            "[Exception.Stack] :\n" +
-                            StackLine(kThrowWinApiLine) + StackLine(kWrapLine));
+  EXPECT_EQ(records[2],
+            Site(kCatchLine, "zandrel::Sample::Run") +
+                "EXCEPTION CATCHED: \n"
+                "[Exception 0]: Exception::CannotEstabishInterProcCommunicationWithTheServer\n"
+                "  [Exception.Data] :\n"
+                "    ${Reason}: 1\n"
+                "    ${Attempt}: 3\n"
+                "[Exception 1]: Exception::Win32APIError::Internet::12002\n"
+                "  [Exception.Data] :\n"
+                "    ${ErrorCode}: 12002\n"
+                "    ${Function}: LoadLibrary\n"
+                "    ${ErrorDescription}: Error description is not available.\n\n"
+                "[Exception.Stack] :\n" +
+                StackLine(kThrowWinApiLine) + StackLine(kWrapLine));
 }
 
 TEST_F(ExceptionRecordsTest, CatchRecordsOfStandardAndUnknownExceptions) {
@@ -163,15 +170,14 @@ TEST_F(ExceptionRecordsTest, CatchRecordsOfStandardAndUnknownExceptions) {
   });
   RaiseAndCatch([] { throw 42; });
 
-  EXPECT_EQ(Records(), (std::vector<std::string>{
-                           Site(kCatchLine, "zandrel::Sample::Run") +
-                               "EXCEPTION CATCHED: \n"
-                               "[std::exception]: disk gone\n"
-                               "[Exception.Stack] :\n"
-                               "    Reader.cpp (5)\n",
-                           Site(kCatchLine, "zandrel::Sample::Run") +
-                               "UNKNOWN EXCEPTION CATCHED.\n"
-                               "[Exception.Stack] : not available\n"}));
+  EXPECT_EQ(Records(),
+            (std::vector<std::string>{
+                Site(kCatchLine, "zandrel::Sample::Run") + "EXCEPTION CATCHED: \n"
+                                                           "[std::exception]: disk gone\n"
+                                                           "[Exception.Stack] :\n"
+                                                           "    Reader.cpp (5)\n",
+                Site(kCatchLine, "zandrel::Sample::Run") + "UNKNOWN EXCEPTION CATCHED.\n"
+                                                           "[Exception.Stack] : not available\n"}));
 }
 
 TEST_F(ExceptionRecordsTest, LocalAllocRecord) {

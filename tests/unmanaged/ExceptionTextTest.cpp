@@ -1,9 +1,8 @@
-#include "ExceptionText.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "ExceptionText.h"
 #include "ThrowSiteTrace.h"
 
 namespace {

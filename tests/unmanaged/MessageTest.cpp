@@ -1,9 +1,9 @@
-#include "Message.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "Message.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ TEST(ValueMapTest, MapSettersInsertOrOverwrite) {
   zandrel::SetMapValue(settings, L"LivenessDetectionLevels", 0);
   zandrel::SetMapValue(settings, L"LogLevel", std::wstring(L"debug"));
 
-  EXPECT_EQ(settings, (zandrel::ValueMap{{L"LivenessDetectionLevels", L"0"}, {L"LogLevel", L"debug"}}));
+  EXPECT_EQ(settings,
+            (zandrel::ValueMap{{L"LivenessDetectionLevels", L"0"}, {L"LogLevel", L"debug"}}));
 }
 
 TEST(ValueMapTest, KeysAreOrderedByTheirUtf16CodeUnits) {

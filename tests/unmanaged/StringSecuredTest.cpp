@@ -1,5 +1,3 @@
-#include "StringSecured.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,8 @@
 #include <new>
 #include <string_view>
 #include <vector>
+
+#include "StringSecured.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ struct InspectingHeap {
   static void* Allocate(std::size_t bytes) { return ::operator new(bytes); }
   static void Release(void* block, std::size_t bytes) noexcept {
     const auto* first = static_cast<const unsigned char*>(block);
-    releases.push_back({bytes, std::all_of(first, first + bytes, [](unsigned char b) { return b == 0; })});
+    releases.push_back(
+        {bytes, std::all_of(first, first + bytes, [](unsigned char b) { return b == 0; })});
     ::operator delete(block, bytes);
   }
 };
 
-using TestSecured =
-    zandrel::BasicStringSecured<zandrel::WipingAllocator<wchar_t, InspectingHeap>>;
+using TestSecured = zandrel::BasicStringSecured<zandrel::WipingAllocator<wchar_t, InspectingHeap>>;
 
 bool Contains(const unsigned char* bytes, std::size_t size, std::wstring_view text) {
   const auto* pattern = reinterpret_cast<const unsigned char*>(text.data());

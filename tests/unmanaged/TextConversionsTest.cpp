@@ -1,10 +1,10 @@
-#include "TextConversions.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
 #include <string>
+
+#include "TextConversions.h"
 
 namespace {
 
@@ -13,7 +13,9 @@ using namespace std::string_literals;
 TEST(ToNarrowTest, ConvertsToUtf8UpToTheFirstNul) {
   EXPECT_EQ(zandrel::ToNarrow(L""), "");
   EXPECT_EQ(zandrel::ToNarrow(L"abc\0def"s), "abc");
-  EXPECT_EQ(zandrel::ToNarrow(L"Gr\u00fc\u00dfe \U0001F600"), "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80");
+  EXPECT_EQ(zandrel::ToNarrow(L"Gr\u00fc\u00dfe \U0001F600"),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e \xF0\x9F\x98\x80");
 }
 
 TEST(ToNarrowTest, GivesAnEmptyTextWhenAnyCharacterCannotBeConverted) {

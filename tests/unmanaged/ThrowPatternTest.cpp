@@ -11,13 +11,16 @@ using namespace zandrel;
 
 const int kThrowLine = __LINE__ + 2;
 void ThrowNotFound() {
-  ZANDREL_THROW("zandrel::Sample::ThrowNotFound", ObjectNotFoundException(texts::kFileNotFound, L"P"));
+  ZANDREL_THROW("zandrel::Sample::Throw", ObjectNotFoundException(texts::kFileNotFound, L"P"));
 }
 
-const int kCatchAllLine = __LINE__ + 1;
-void Instrumented() try { ThrowNotFound(); } ZANDREL_CATCH_ALL_TRACE
+const int kCatchAllLine = __LINE__ + 2;
+void Instrumented() try { ThrowNotFound(); }
+ZANDREL_CATCH_ALL_TRACE
 
-std::string SiteLine(int line) { return "    " + std::string(__FILE__) + " (" + std::to_string(line) + ")\n"; }
+std::string SiteLine(int line) {
+  return "    " + std::string(__FILE__) + " (" + std::to_string(line) + ")\n";
+}
 
 class ThrowPatternTest : public ::testing::Test {
  protected:
@@ -75,12 +78,14 @@ TEST_P(WinApiFailureTest, TheErrorRangePicksTheClass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, WinApiFailureTest,
-    ::testing::Values(
-        ErrorRangeCase{11999, "WinAPIException", "Exception::Win32APIError::11999"},
-        ErrorRangeCase{12000, "WinAPIInternetException", "Exception::Win32APIError::Internet::12000"},
-        ErrorRangeCase{12002, "WinAPIInternetException", "Exception::Win32APIError::Internet::12002"},
-        ErrorRangeCase{12174, "WinAPIInternetException", "Exception::Win32APIError::Internet::12174"},
-        ErrorRangeCase{12175, "WinAPIException", "Exception::Win32APIError::12175"}));
+    ::testing::Values(ErrorRangeCase{11999, "WinAPIException", "Exception::Win32APIError::11999"},
+                      ErrorRangeCase{12000, "WinAPIInternetException",
+                                     "Exception::Win32APIError::Internet::12000"},
+                      ErrorRangeCase{12002, "WinAPIInternetException",
+                                     "Exception::Win32APIError::Internet::12002"},
+                      ErrorRangeCase{12174, "WinAPIInternetException",
+                                     "Exception::Win32APIError::Internet::12174"},
+                      ErrorRangeCase{12175, "WinAPIException", "Exception::Win32APIError::12175"}));
 
 TEST_F(ThrowPatternTest, AFailedLocalAllocThrowsBadAllocWithItsTextAndLeavesTheTrace) {
   try {

@@ -1,10 +1,10 @@
-#include "ThrowSiteTrace.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "ThrowSiteTrace.h"
 
 namespace {
 
@@ -55,13 +55,18 @@ TEST(ThrowSiteTraceTest, DropsTheEntryWhenTheBlockCannotGrow) {
 
 TEST(ThrowSiteTraceTest, ShowsConsecutiveEqualSitesOnce) {
   ThrowSiteTrace trace;
-  for (auto [path, line] : {std::pair{"Retry.cpp", 40}, {"Retry.cpp", 40}, {"Retry.cpp", 40},
-                            {"Caller.cpp", 9}, {"Retry.cpp", 40}, {"Retry.cpp", -1}}) {
+  for (auto [path, line] : {std::pair{"Retry.cpp", 40},
+                            {"Retry.cpp", 40},
+                            {"Retry.cpp", 40},
+                            {"Caller.cpp", 9},
+                            {"Retry.cpp", 40},
+                            {"Retry.cpp", -1}}) {
     trace.Push(path, line);
   }
 
-  EXPECT_EQ(Lines(trace), (std::vector<std::string>{"    Retry.cpp (40)\n", "    Caller.cpp (9)\n",
-                                                    "    Retry.cpp (40)\n", "    Retry.cpp (-1)\n"}));
+  EXPECT_EQ(Lines(trace),
+            (std::vector<std::string>{"    Retry.cpp (40)\n", "    Caller.cpp (9)\n",
+                                      "    Retry.cpp (40)\n", "    Retry.cpp (-1)\n"}));
 }
 
 TEST(ThrowSiteTraceTest, ClearingKeepsTheBlock) {
@@ -80,7 +85,8 @@ class CurrentThreadTraceTest : public ::testing::Test {
   void TearDown() override { zandrel::ClearThrowSiteTrace(); }
 };
 
-TEST_F(CurrentThreadTraceTest, EachThreadHasItsOwnTrace) {
+// LeakSanitizer fails the run when the other thread's trace outlives it.
+TEST_F(CurrentThreadTraceTest, EachThreadHasItsOwnTraceFreedWhenTheThreadEnds) {
   zandrel::PushThrowSite("Main.cpp", 1);
   std::uint32_t otherCount = 99;
   const ThrowSiteTrace* otherTrace = nullptr;

@@ -16,8 +16,8 @@
 namespace zandrel {
 
 // The class's short name, for the THROW record and for TypeName.
-#define ZANDREL_EXCEPTION_NAME(Name)                \
-  static constexpr const char* ClassName = #Name;   \
+#define ZANDREL_EXCEPTION_NAME(Name)              \
+  static constexpr const char* ClassName = #Name; \
   const char* TypeName() const noexcept override { return ClassName; }
 
 class Exception : public std::exception {

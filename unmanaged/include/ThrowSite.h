@@ -18,8 +18,8 @@
 
 namespace zandrel {
 
-// Writes the THROW record naming the exception's class and throws a copy;
-// the site is already on the trace.
+// Writes the THROW record naming the exception's class and throws a copy of
+// it as its static type; the site is already on the trace.
 template <typename ExceptionClass>
 [[noreturn]] void ThrowLogged(const SourceSite& site, const ExceptionClass& exception) {
   LogThrowRecord(site, ExceptionClass::ClassName, exception);
@@ -29,15 +29,14 @@ template <typename ExceptionClass>
 }  // namespace zandrel
 
 // The site goes on the trace before the exception is built.
-#define ZANDREL_THROW(function, ...)                                               \
-  do {                                                                             \
-    ::zandrel::PushThrowSite(__FILE__, __LINE__);                                  \
-    ::zandrel::ThrowLogged(::zandrel::SourceSite{__FILE__, __LINE__, function},     \
-                           __VA_ARGS__);                                           \
+#define ZANDREL_THROW(function, ...)                                                          \
+  do {                                                                                        \
+    ::zandrel::PushThrowSite(__FILE__, __LINE__);                                             \
+    ::zandrel::ThrowLogged(::zandrel::SourceSite{__FILE__, __LINE__, function}, __VA_ARGS__); \
   } while (false)
 
-#define ZANDREL_CATCH_ALL_TRACE                     \
-  catch (...) {                                     \
-    ::zandrel::PushThrowSite(__FILE__, __LINE__);   \
-    throw;                                          \
+#define ZANDREL_CATCH_ALL_TRACE                   \
+  catch (...) {                                   \
+    ::zandrel::PushThrowSite(__FILE__, __LINE__); \
+    throw;                                        \
   }

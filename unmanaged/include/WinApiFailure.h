@@ -26,7 +26,7 @@ constexpr bool IsInternetErrorCode(std::uint32_t errorCode) {
 }  // namespace zandrel
 
 // The error code is taken before anything else runs.
-#define ZANDREL_THROW_WINAPI(function, errorCode, reportedName) \
+#define ZANDREL_THROW_WINAPI(function, errorCode, reportedName)                                 \
   ::zandrel::ThrowWinApiFailure(::zandrel::SourceSite{__FILE__, __LINE__, function}, errorCode, \
                                 reportedName)
 

@@ -11,7 +11,8 @@ namespace zandrel {
 Exception::Exception(std::string messageId)
     : messageId_(std::move(messageId)), data_(std::make_shared<Data>(messageId_)) {}
 
-Exception::Exception(std::string messageId, const Exception& inner) : Exception(std::move(messageId)) {
+Exception::Exception(std::string messageId, const Exception& inner)
+    : Exception(std::move(messageId)) {
   data_->next = inner.data_;
 }
 
@@ -31,7 +32,9 @@ void Exception::SetHeadValue(const std::wstring& name, const Value& value) noexc
   }
 }
 
-void Exception::SetValue(const std::wstring& name, int value) noexcept { SetHeadValue(name, value); }
+void Exception::SetValue(const std::wstring& name, int value) noexcept {
+  SetHeadValue(name, value);
+}
 
 void Exception::SetValue(const std::wstring& name, std::uint32_t errorCode) noexcept {
   SetHeadValue(name, errorCode);
@@ -81,7 +84,9 @@ int Exception::GetDataInt(const std::wstring& name, const ValueMap& values) {
   return static_cast<int>(value);
 }
 
-int Exception::GetErrorCode() const { return data_ ? GetDataInt(texts::kErrorCode, data_->Values()) : 0; }
+int Exception::GetErrorCode() const {
+  return data_ ? GetDataInt(texts::kErrorCode, data_->Values()) : 0;
+}
 
 int Exception::GetReason() const { return data_ ? GetDataInt(texts::kReason, data_->Values()) : 0; }
 

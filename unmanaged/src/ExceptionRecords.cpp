@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::int32_t kMeasured = logging::kMeasuredPieceLength;
 
-bool RecordsPass() noexcept { return FrameworkLoggingOn() && logging::SeverityPasses(logging::kError); }
+bool RecordsPass() noexcept {
+  return FrameworkLoggingOn() && logging::SeverityPasses(logging::kError);
+}
 
 // Writes "<file>(<line>) [<function>]: " followed by the given pairs of
 // length and text, through the Error statement of the total piece count.

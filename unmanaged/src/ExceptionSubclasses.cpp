@@ -47,7 +47,8 @@ IPCException::IPCException(std::string messageId, int reason) : Exception(std::m
   SetValue(texts::kReason, reason);
 }
 
-IPCException::IPCException(const Exception& inner) : Exception(texts::kNoConnectionToServer, inner) {
+IPCException::IPCException(const Exception& inner)
+    : Exception(texts::kNoConnectionToServer, inner) {
   SetValue(texts::kReason, 1);
 }
 
@@ -60,6 +61,8 @@ LogonException::LogonException(std::string messageId, int error) : Exception(std
   SetValue(texts::kError, error);
 }
 
-LogonException LogonException::AccessDenied() { return LogonException(texts::kLogonAccessDenied, 7); }
+LogonException LogonException::AccessDenied() {
+  return LogonException(texts::kLogonAccessDenied, 7);
+}
 
 }  // namespace zandrel

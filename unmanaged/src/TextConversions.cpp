@@ -35,7 +35,9 @@ std::wstring WidenString(std::string_view text) {
   return wide;
 }
 
-std::wstring ToWide(const char* text) { return text != nullptr ? WidenString(text) : std::wstring(); }
+std::wstring ToWide(const char* text) {
+  return text != nullptr ? WidenString(text) : std::wstring();
+}
 
 std::wstring IntToWString(std::int32_t value) { return Decimal<wchar_t>(value); }
 

@@ -10,7 +10,8 @@ namespace zandrel {
 
 void ThrowWinApiFailure(const SourceSite& site, std::uint32_t errorCode, const char* reportedName) {
   PushThrowSite(site.file, site.line);
-  if (IsInternetErrorCode(errorCode)) ThrowLogged(site, WinAPIInternetException(errorCode, reportedName));
+  if (IsInternetErrorCode(errorCode))
+    ThrowLogged(site, WinAPIInternetException(errorCode, reportedName));
   ThrowLogged(site, WinAPIException(errorCode, reportedName));
 }
 
