@@ -19,6 +19,8 @@
 #define NBASE_API N_EXTERN_C N_EXPORT
 
 typedef int32_t NResult;
+typedef int16_t NShort;
+typedef uint16_t NUShort;
 typedef int32_t NInt;
 typedef uint32_t NUInt;
 typedef int64_t NLong;

@@ -272,15 +272,15 @@ NResult BufferEnsureLength(NBuffer<T>& buffer, NULong length, NULong extra) {
       u"N_BUFFER_ENSURE_LENGTH_newLength is greater than NBuffer.MaxLength";
   NULong needed = 0;
   const bool wraps = __builtin_add_overflow(length, extra, &needed);
-  NULong newCapacity = buffer.Capacity;
-  if (wraps || needed > buffer.Capacity) {
-    if (buffer.GrowthDelta == 0) return Fail(N_E_INVALID_OPERATION, u"NBuffer is not growable");
-    // Growing never ends below what is needed, so a need beyond the limit
-    // fails without computing the steps.
-    if (wraps || needed > buffer.MaxLength) return Fail(N_E_ARGUMENT_OUT_OF_RANGE, kTooLong);
-    newCapacity = static_cast<NULong>(list_detail::GrownCapacity(
-        buffer.Capacity, buffer.GrowthDelta, static_cast<NLong>(needed)));
-  }
+  // Room that is there is used as it is: a block smaller than 16 units may be
+  // a caller's, which must never be reallocated.
+  if (!wraps && needed <= buffer.Capacity) return N_OK;
+  if (buffer.GrowthDelta == 0) return Fail(N_E_INVALID_OPERATION, u"NBuffer is not growable");
+  // Growing never ends below what is needed, so a need beyond the limit fails
+  // without computing the steps.
+  if (wraps || needed > buffer.MaxLength) return Fail(N_E_ARGUMENT_OUT_OF_RANGE, kTooLong);
+  const auto newCapacity = static_cast<NULong>(
+      list_detail::GrownCapacity(buffer.Capacity, buffer.GrowthDelta, static_cast<NLong>(needed)));
   if (newCapacity > buffer.MaxLength) return Fail(N_E_ARGUMENT_OUT_OF_RANGE, kTooLong);
   return BufferResize(buffer, newCapacity);
 }

@@ -26,8 +26,11 @@ LogPiece Literal(const char* text) {
 
 Context::Context(const char* processIdentity, std::int32_t backEndId, std::uint32_t flags,
                  std::uint32_t severityMask)
-    : processIdentity_(LogPieceText(processIdentity)), backEndId_(backEndId), flags_(flags),
-      severityMask_(severityMask), timeFlags_(TimeFlagsFromLayout(flags)) {
+    : processIdentity_(LogPieceText(processIdentity)),
+      backEndId_(backEndId),
+      flags_(flags),
+      severityMask_(severityMask),
+      timeFlags_(TimeFlagsFromLayout(flags)) {
   if (!HasPrefix()) return;
   const bool detailsAfterEntry = Has(flags, kDetailsAfterEntry);
   const bool hideIdentity = Has(flags, kHideProcessId);
@@ -39,8 +42,7 @@ Context::Context(const char* processIdentity, std::int32_t backEndId, std::uint3
   if (!hideIdentity && !hideThread) dot_ = Literal(".");
   // The comma follows the process and thread part when anything of it shows.
   if (!Has(flags, kHideDateTime) && (!hideIdentity || !hideThread)) comma_ = Literal(", ");
-  if (!Has(flags, kHideSeverity) &&
-      (!hideIdentity || !hideThread || !Has(flags, kHideDateTime))) {
+  if (!Has(flags, kHideSeverity) && (!hideIdentity || !hideThread || !Has(flags, kHideDateTime))) {
     semicolon_ = Literal("; ");
   }
   closer_ = Literal(detailsAfterEntry ? "]" : "]: ");

@@ -19,8 +19,8 @@ void WriteToStandardError(const char* line, std::size_t length) {
 }
 
 void AppendToBailOutFile(const char* line, std::size_t length) {
-  const HANDLE file = CreateFileA("logging-bailout.txt", GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                  0, nullptr);
+  const HANDLE file =
+      CreateFileA("logging-bailout.txt", GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   SetFilePointer(file, 0, nullptr, FILE_END);
   DWORD written = 0;
@@ -61,7 +61,8 @@ std::int32_t BailOut(std::int32_t severity, const char* message, const char* pro
 
 std::int32_t BailOutQualified(std::int32_t severity, const char* message,
                               const char* processIdentity, const char* qualifier) {
-  if (qualifier == nullptr || *qualifier == '\0') return BailOut(severity, message, processIdentity);
+  if (qualifier == nullptr || *qualifier == '\0')
+    return BailOut(severity, message, processIdentity);
   if (message == nullptr) return BailOut(severity, qualifier, processIdentity);
   char joined[kBailOutLineCapacity];
   JoinQualifiedMessage(message, qualifier, joined);

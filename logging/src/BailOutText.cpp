@@ -53,10 +53,10 @@ void JoinQualifiedMessage(std::string_view message, std::string_view qualifier,
 std::size_t ComposeBailOutLine(const SYSTEMTIME& time, std::string_view message,
                                char (&line)[kBailOutLineCapacity]) {
   // Each field is bounded to its digits, so the prefix is always 21 characters.
-  const int prefixLength =
-      std::snprintf(line, kBailOutLineCapacity, "%04u%02u%02u-%02u%02u%02u.%03u: ",
-                    time.wYear % 10000u, time.wMonth % 100u, time.wDay % 100u, time.wHour % 100u,
-                    time.wMinute % 100u, time.wSecond % 100u, time.wMilliseconds % 1000u);
+  const int prefixLength = std::snprintf(
+      line, kBailOutLineCapacity, "%04u%02u%02u-%02u%02u%02u.%03u: ", time.wYear % 10000u,
+      time.wMonth % 100u, time.wDay % 100u, time.wHour % 100u, time.wMinute % 100u,
+      time.wSecond % 100u, time.wMilliseconds % 1000u);
   const std::size_t prefix = static_cast<std::size_t>(prefixLength);
   const std::size_t messageLength = std::min(message.size(), kBudget - prefix);
   std::memcpy(line + prefix, message.data(), messageLength);

@@ -26,7 +26,8 @@ std::uint32_t WriteRegionalTime(const TimeTextRecord& record, std::uint32_t time
       (timeFlags & kTimeSystem) != 0 ? GetSystemDefaultLCID() : GetUserDefaultLCID();
   SYSTEMTIME now;
   GetLocalTime(&now);
-  const auto capacity = static_cast<std::int32_t>(std::min<std::uint32_t>(record.capacity, INT32_MAX));
+  const auto capacity =
+      static_cast<std::int32_t>(std::min<std::uint32_t>(record.capacity, INT32_MAX));
 
   std::int32_t length = 0;
   if ((timeFlags & kTimeHideDate) == 0) {
@@ -94,10 +95,12 @@ std::uint32_t WriteUnixTime(const TimeTextRecord& record, std::uint32_t timeFlag
   if (resolution == 0) microseconds = 0;
 
   std::tm fields{};
-  const bool brokenDown = (timeFlags & kTimeSystem) != 0 ? gmtime_r(&seconds, &fields) != nullptr
-                                                         : localtime_r(&seconds, &fields) != nullptr;
+  const bool brokenDown = (timeFlags & kTimeSystem) != 0
+                              ? gmtime_r(&seconds, &fields) != nullptr
+                              : localtime_r(&seconds, &fields) != nullptr;
   if (!brokenDown) {
-    BailOut(kCritical, "failed to elicit time", std::strerror(errno));
+    char reason[128];
+    BailOut(kCritical, "failed to elicit time", strerror_r(errno, reason, sizeof reason));
     return 0;
   }
   char text[kUnixTextCapacity];
@@ -140,9 +143,11 @@ std::uint32_t TimeFlagsFromLayout(std::uint32_t layoutFlags) {
 }
 
 std::uint32_t GetCurrentTimeText(TimeTextRecord* record, std::uint32_t timeFlags) {
+  record->length = 0;
+  if (record->capacity == 0) return 0;
   try {
     record->length = (timeFlags & kTimeUnixFormat) != 0 ? WriteUnixTime(*record, timeFlags)
-                                                         : WriteRegionalTime(*record, timeFlags);
+                                                        : WriteRegionalTime(*record, timeFlags);
   } catch (const std::bad_alloc&) {
     // The only exception here: the time picture's text could not grow.
     BailOut(kCritical, "Out of memory when eliciting timestamp", nullptr);

@@ -19,8 +19,8 @@ constexpr std::int32_t kNoSuchBackEnd = -1;
 // The registry of started contexts by id. It exists only while a context is
 // registered, so that it needs no static construction or destruction and
 // outlives every start and stop made from other static objects.
-SpinMutex registryLock(false);
-Registry* registry = nullptr;
+constinit SpinMutex registryLock(false);
+constinit Registry* registry = nullptr;
 
 void ReleaseRegistryIfEmpty() {
   if (registry != nullptr && registry->empty()) {
@@ -106,8 +106,8 @@ void FileBackEndUninit(be_file_Context* context) {
   delete context;
 }
 
-std::int32_t FileBackEndLogEntry(be_file_Context* context, std::int32_t severity,
-                                 const char* entry, std::uint32_t length) {
+std::int32_t FileBackEndLogEntry(be_file_Context* context, std::int32_t severity, const char* entry,
+                                 std::uint32_t length) {
   return CallGuarded(&be_file_Context::LogEntry, context, severity, entry, length);
 }
 

@@ -9,6 +9,7 @@
 #include "logging/BailOut.h"
 #include "logging/FileBackEnd.h"
 #include "logging/LogCodes.h"
+#include "logging/LogCore.h"
 #include "logging/LogSeverity.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
@@ -68,8 +69,11 @@ std::int32_t be_file_Context::SetFileName(const char* fileName, std::uint32_t fi
   file_ = file;
 
   if ((effective & kDiscardHeldLines) == 0) {
+    // A held line that cannot be written is lost like a live one; the others
+    // still go out, and none is written twice.
     for (const std::string& line : heldLines_) {
-      WriteLine(line.data(), static_cast<std::uint32_t>(line.size()));
+      CallGuarded(&be_file_Context::WriteLine, this, line.data(),
+                  static_cast<std::uint32_t>(line.size()));
     }
   }
   heldLines_.clear();
@@ -104,7 +108,8 @@ void be_file_Context::Hold(const char* line, std::uint32_t length) {
   if (heldBytes_ + length > kHeldLinesLimit) {
     if (!droppingHeldLines_) {
       droppingHeldLines_ = true;
-      BailOut(kCritical, "log lines held until a file is set exceed 1 MiB; further lines are dropped",
+      BailOut(kCritical,
+              "log lines held until a file is set exceed 1 MiB; further lines are dropped",
               nullptr);
     }
     return;
@@ -114,8 +119,9 @@ void be_file_Context::Hold(const char* line, std::uint32_t length) {
 }
 
 std::int32_t be_file_Context::WriteWide(const char* line, std::uint32_t length) {
-  const int count = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, line,
-                                        static_cast<int>(length), static_cast<char16_t*>(nullptr), 0);
+  const int count =
+      MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, line, static_cast<int>(length),
+                          static_cast<char16_t*>(nullptr), 0);
   if (count <= 0) {
     throw stlsoft::conversion_error("failed to convert multibyte string to wide string");
   }

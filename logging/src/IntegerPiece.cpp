@@ -55,17 +55,18 @@ void IntegerPiece::Format() {
     sign = number.substr(0, 1);
     number.remove_prefix(1);
   }
-  const std::string_view prefix =
-      hexadecimal && (format_ & kIntegerHexPrefix) != 0 ? std::string_view("0x") : std::string_view();
+  const std::string_view prefix = hexadecimal && (format_ & kIntegerHexPrefix) != 0
+                                      ? std::string_view("0x")
+                                      : std::string_view();
 
   // A left-justified field is filled with blanks even when zero fill is asked
   // for. The field is kept within the text, so a huge width is cut.
   const bool leftJustified = width_ < 0;
   const bool zeroFill = (format_ & kIntegerZeroFill) != 0 && !leftJustified;
   const std::size_t capacity = sizeof text_ - 1;
-  const std::size_t fieldWidth = std::min<std::size_t>(
-      static_cast<std::size_t>(std::llabs(static_cast<long long>(width_))),
-      capacity - prefix.size());
+  const std::size_t fieldWidth =
+      std::min<std::size_t>(static_cast<std::size_t>(std::llabs(static_cast<long long>(width_))),
+                            capacity - prefix.size());
   const std::size_t bodyLength = sign.size() + number.size();
   const std::size_t fill = fieldWidth > bodyLength ? fieldWidth - bodyLength : 0;
 

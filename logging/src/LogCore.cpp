@@ -15,11 +15,11 @@ constexpr std::int32_t kBackEndId = 1;
 
 // Start and stop are counted under a yielding spin lock, which needs no
 // construction, so that start hooks of static objects can use it.
-SpinMutex coreLock(true);
-std::int32_t startCount = 0;
-std::int32_t startResult = kLogSuccess;
+constinit SpinMutex coreLock(true);
+constinit std::int32_t startCount = 0;
+constinit std::int32_t startResult = kLogSuccess;
 // Read by every statement without the lock.
-std::atomic<be_file_Context*> backEnd{nullptr};
+constinit std::atomic<be_file_Context*> backEnd{nullptr};
 
 std::int32_t StartCore() {
   be_file_Context* context = nullptr;

@@ -1,6 +1,6 @@
-#include <cstring>
-
 #include "logging/LogPiece.h"
+
+#include <cstring>
 
 namespace logging {
 namespace {
@@ -12,9 +12,9 @@ constexpr int kWindowEndShift = 15;
 }  // namespace
 
 std::int32_t LazyPieceLength(std::uint32_t start, std::uint32_t end) {
-  const std::uint32_t code =
-      0x80000000u | ((end << kWindowEndShift) & (kWindowIndexMask << kWindowEndShift)) |
-      (start & kWindowIndexMask);
+  const std::uint32_t code = 0x80000000u |
+                             ((end << kWindowEndShift) & (kWindowIndexMask << kWindowEndShift)) |
+                             (start & kWindowIndexMask);
   return static_cast<std::int32_t>(code);
 }
 

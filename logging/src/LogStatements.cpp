@@ -38,16 +38,14 @@ std::int32_t LogPrintf(std::int32_t severity, const char* format, ...) {
   va_end(arguments);
   // A longer text is cut to the buffer; an encoding failure keeps what was
   // printed before it.
-  const std::size_t length = printed < 0 ? std::strlen(buffer)
-                                         : std::min<std::size_t>(printed, kCapacity - 1);
+  const std::size_t length =
+      printed < 0 ? std::strlen(buffer) : std::min<std::size_t>(printed, kCapacity - 1);
   return BackEndLogEntry(severity, buffer, static_cast<std::uint32_t>(length));
 }
 
-std::int32_t LogAssertFailure(std::int32_t severity, const char* fileAndLine,
-                              const char* message) {
+std::int32_t LogAssertFailure(std::int32_t severity, const char* fileAndLine, const char* message) {
   if (!SeverityPasses(severity)) return 0;
-  const LogPiece pieces[] = {{kMeasuredPieceLength, fileAndLine},
-                             {kMeasuredPieceLength, message}};
+  const LogPiece pieces[] = {{kMeasuredPieceLength, fileAndLine}, {kMeasuredPieceLength, message}};
   const std::int32_t result = LogPieces(severity, 2, pieces);
   if (result == kLogOutOfMemory) {
     BailOut(kEmergency, "out-of-memory condition occurred when reporting assertion failure",

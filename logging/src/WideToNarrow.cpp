@@ -24,9 +24,9 @@ void WideToNarrow::Convert() {
 
   std::unique_ptr<char[]> narrow(new (std::nothrow) char[capacity + 1]);
   if (narrow == nullptr) return;
-  const int count = WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, wide_,
-                                        static_cast<int>(wideLength_), narrow.get(),
-                                        static_cast<int>(capacity), nullptr, nullptr);
+  const int count =
+      WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, wide_, static_cast<int>(wideLength_),
+                          narrow.get(), static_cast<int>(capacity), nullptr, nullptr);
   if (count <= 0) return;
   narrow[count] = '\0';
   narrowLength_ = static_cast<std::uint32_t>(count);

@@ -118,12 +118,12 @@ enum class Place { FilePointer, Offset, EndOfFile };
 
 constexpr ULONGLONG kEndOfFileOffset = 0xFFFFFFFFFFFFFFFF;
 
-// Moves count bytes with repeated calls of `transfer` (buffer, count, bytes
-// done so far), which may move fewer bytes than asked; stops early only at
-// the end of the file. The handle must have been opened with the access
-// that isAllowed asks for. With an OVERLAPPED the bytes move at its offset,
-// or for `appends` with the offset all ones at the end of the file; the file
-// pointer then stands behind them.
+// Moves count bytes with repeated calls of transfer.here (at the file
+// pointer) or transfer.at (at an offset), which may move fewer bytes than
+// asked; stops early only at the end of the file. The handle must have been
+// opened with the access that isAllowed asks for. With an OVERLAPPED the
+// bytes move at its offset, or for `appends` with the offset all ones at the
+// end of the file; the file pointer then stands behind them.
 template <typename Bytes, typename Transfer>
 BOOL TransferAll(HANDLE file, Bytes* bytes, DWORD count, LPDWORD done, LPOVERLAPPED overlapped,
                  bool (FileObject::*isAllowed)() const, bool appends, Transfer transfer) {

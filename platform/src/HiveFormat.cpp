@@ -14,12 +14,9 @@ constexpr std::uint8_t kMagic[] = {'G', 'R', 'H', '1'};
 constexpr int kMaxDepth = 512;
 
 void WriteName(ByteWriter& writer, const std::wstring& name) {
-  const std::u16string units = WideToUtf16(name);
-  writer.WriteU32(static_cast<std::uint32_t>(units.size()));
-  for (char16_t unit : units) {
-    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(unit), static_cast<std::uint8_t>(unit >> 8)};
-    writer.WriteBytes(bytes);
-  }
+  const std::vector<std::uint8_t> bytes = WideToUtf16Bytes(name);
+  writer.WriteU32(static_cast<std::uint32_t>(bytes.size() / 2));
+  writer.WriteBytes(bytes);
 }
 
 void WriteKey(ByteWriter& writer, const Key& key) {
@@ -40,11 +37,7 @@ bool ReadName(ByteReader& reader, std::wstring& name) {
   std::uint32_t count = 0;
   std::span<const std::uint8_t> bytes;
   if (!reader.ReadU32(count) || !reader.ReadBytes(std::uint64_t{count} * 2, bytes)) return false;
-  std::u16string units(count, u'\0');
-  for (std::size_t i = 0; i < count; ++i) {
-    units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-  }
-  name = Utf16ToWide(units);
+  name = Utf16BytesToWide(bytes);
   return true;
 }
 

@@ -55,16 +55,6 @@ struct FileIdentity {
   }
 };
 
-std::vector<BYTE> StoredText(std::string_view utf8) {
-  const std::u16string units = WideToUtf16(Utf8ToWide(utf8).value_or(L"") + L'\0');
-  std::vector<BYTE> bytes;
-  for (char16_t unit : units) {
-    bytes.push_back(static_cast<BYTE>(unit));
-    bytes.push_back(static_cast<BYTE>(unit >> 8));
-  }
-  return bytes;
-}
-
 // A hive that has never been written: empty, except that the current user's
 // regional settings come from the locale table until they are written.
 std::unique_ptr<Key> NewHive(HiveId hive) {
@@ -72,7 +62,8 @@ std::unique_ptr<Key> NewHive(HiveId hive) {
   if (hive == HiveId::CurrentUser) {
     Key& international = root->AddSubkey(L"Control Panel").AddSubkey(L"International");
     for (const auto& [name, text] : RegionalValues(CurrentLocale())) {
-      international.SetValue(Utf8ToWide(name).value_or(L""), kRegSz, StoredText(text));
+      international.SetValue(Utf8ToWide(name).value_or(L""), kRegSz,
+                             WideToUtf16Bytes(Utf8ToWide(text).value_or(L"") + L'\0'));
     }
   }
   return root;

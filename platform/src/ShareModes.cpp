@@ -41,22 +41,23 @@ bool Shares(DWORD shareMode, Right right) {
 off_t UseMarker(int right) { return kMarkers + right; }
 off_t DenyMarker(int right) { return kMarkers + kRightCount + right; }
 
+struct flock MarkerLock(short type, off_t marker) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = marker;
+  lock.l_len = 1;
+  return lock;
+}
+
 // Whether another open file description holds a lock on the marker.
 bool IsHeld(int descriptor, off_t marker) {
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = marker;
-  probe.l_len = 1;
+  struct flock probe = MarkerLock(F_WRLCK, marker);
   return fcntl(descriptor, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
 bool Hold(int descriptor, off_t marker) {
-  struct flock lock {};
-  lock.l_type = F_RDLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = marker;
-  lock.l_len = 1;
+  struct flock lock = MarkerLock(F_RDLCK, marker);
   return fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
 }
 

@@ -2,9 +2,12 @@
 // UTF-8 of host names and the UTF-16 of stored text.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -13,9 +16,10 @@ std::optional<std::string> WideToUtf8(std::wstring_view text);
 // nullopt for ill-formed UTF-8.
 std::optional<std::wstring> Utf8ToWide(std::string_view text);
 
-// Values that are no Unicode scalar values become U+FFFD.
-std::u16string WideToUtf16(std::wstring_view text);
-// Unpaired surrogates become U+FFFD.
-std::wstring Utf16ToWide(std::u16string_view text);
+// Text stored as UTF-16LE bytes. Values that are no Unicode scalar values
+// become U+FFFD, and so do unpaired surrogates on the way back; an odd last
+// byte is dropped.
+std::vector<std::uint8_t> WideToUtf16Bytes(std::wstring_view text);
+std::wstring Utf16BytesToWide(std::span<const std::uint8_t> bytes);
 
 }  // namespace platform

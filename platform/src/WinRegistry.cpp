@@ -97,23 +97,14 @@ std::vector<BYTE> ToStored(DWORD type, const BYTE* data, DWORD size) {
   if (!IsText(type)) return std::vector<BYTE>(data, data + size);
   std::wstring text(size / sizeof(WCHAR), L'\0');
   std::memcpy(text.data(), data, text.size() * sizeof(WCHAR));
-  std::vector<BYTE> stored;
-  for (char16_t unit : platform::WideToUtf16(text)) {
-    stored.push_back(static_cast<BYTE>(unit));
-    stored.push_back(static_cast<BYTE>(unit >> 8));
-  }
-  return stored;
+  return platform::WideToUtf16Bytes(text);
 }
 
 // A stored value's bytes as the caller sees them: UTF-16LE text becomes
 // WCHAR text; an odd last byte of stored text is dropped.
 std::vector<BYTE> ToCaller(const Value& value) {
   if (!IsText(value.type)) return value.data;
-  std::u16string units(value.data.size() / 2, u'\0');
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    units[i] = static_cast<char16_t>(value.data[2 * i] | (value.data[2 * i + 1] << 8));
-  }
-  const std::wstring text = platform::Utf16ToWide(units);
+  const std::wstring text = platform::Utf16BytesToWide(value.data);
   std::vector<BYTE> bytes(text.size() * sizeof(WCHAR));
   if (!bytes.empty()) std::memcpy(bytes.data(), text.data(), bytes.size());
   return bytes;

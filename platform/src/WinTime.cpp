@@ -1,6 +1,7 @@
 #include "platform/WinTime.h"
 
 #include <ctime>
+#include <thread>
 
 #include "FileTimes.h"
 #include "platform/Clock.h"
@@ -48,7 +49,8 @@ ULONGLONG GetTickCount64() { return platform::ReadClock().tickCount; }
 
 void Sleep(DWORD milliseconds) {
   if (milliseconds == INFINITE) {
-    for (;;) platform::PassTime(std::chrono::hours(24));
+    // Never returns, and lets no platform time pass, whatever the clock's mode.
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
   }
   platform::PassTime(std::chrono::milliseconds(milliseconds));
 }

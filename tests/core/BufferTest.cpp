@@ -59,6 +59,17 @@ TEST(Buffer, RefusedGrowthKeepsTheBuffer) {
   }
 }
 
+TEST(Buffer, RoomThatIsThereIsUsedWithoutReallocating) {
+  // A caller's block smaller than 16 units, which only its owner may resize.
+  NByte block[4] = {};
+  NBuffer<NByte> buffer = {4, 0, 4, 0, block};
+  EXPECT_EQ(nbase::BufferEnsureLength(buffer, 1, 3), 0);
+  EXPECT_EQ(buffer.Data, block);
+  EXPECT_EQ(buffer.Capacity, 4u);
+  EXPECT_EQ(nbase::BufferEnsureLength(buffer, 4, 1), -7);
+  EXPECT_LAST_ERROR(-7, u"NBuffer is not growable", u"");
+}
+
 TEST(Buffer, ABlockBeyondThe32BitSizeIsOutOfMemory) {
   NBuffer<std::uint64_t> buffer = {UINT32_MAX, -1, 1u << 29, 0, nullptr};
   EXPECT_EQ(nbase::BufferEnsureLength(buffer, 1u << 29, 1), -4);

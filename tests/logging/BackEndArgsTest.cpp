@@ -24,10 +24,10 @@ TEST(BackEndArgs, BooleanValues) {
     std::int32_t taken;
     std::uint32_t flags;
   } const cases[] = {
-      {"truncate", 1, 0x100000},      {"truncate=yes", 1, 0x100000}, {"truncate=True", 1, 0x100000},
-      {"truncate=on", 1, 0x100000},   {"truncate=1", 1, 0x100000},   {"truncate=FALSE", 1, 0},
-      {"truncate=no", 1, 0},          {"truncate=maybe", 0, 0},      {"truncate=falsey", 0, 0},
-      {"truncate=", 0, 0},            {"Truncate=1", 0, 0},          {"", 0, 0},
+      {"truncate", 1, 0x100000},    {"truncate=yes", 1, 0x100000}, {"truncate=True", 1, 0x100000},
+      {"truncate=on", 1, 0x100000}, {"truncate=1", 1, 0x100000},   {"truncate=FALSE", 1, 0},
+      {"truncate=no", 1, 0},        {"truncate=maybe", 0, 0},      {"truncate=falsey", 0, 0},
+      {"truncate=", 0, 0},          {"Truncate=1", 0, 0},          {"", 0, 0},
   };
   for (const Case& c : cases) {
     std::vector<LogPiece> arguments = Arguments({c.argument});
@@ -68,12 +68,11 @@ TEST(BackEndArgs, StockArguments) {
                  "highResolution=1", "showDate=0", "showDate=0", "showDetailsAtStart=on",
                  "truncate", "useSystemTime=bad"});
   std::uint32_t flags = 0;
-  EXPECT_EQ(logging::ParseStockArgs(static_cast<std::uint32_t>(arguments.size()),
-                                    arguments.data(), &flags),
+  EXPECT_EQ(logging::ParseStockArgs(static_cast<std::uint32_t>(arguments.size()), arguments.data(),
+                                    &flags),
             8);
   EXPECT_EQ(flags, logging::kHideProcessId | logging::kHideThreadId | logging::kUseUnixFormat |
-                       logging::kHighResolution | logging::kHideDate |
-                       logging::kDetailsAfterEntry);
+                       logging::kHighResolution | logging::kHideDate | logging::kDetailsAfterEntry);
   EXPECT_NE(arguments[8].length, 0);  // not a layout key
   EXPECT_NE(arguments[9].length, 0);  // not a boolean
 }

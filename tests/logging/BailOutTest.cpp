@@ -23,7 +23,8 @@ TEST(BailOut, LineGoesToEveryChannel) {
   const testsupport::DiagnosticCapture& captured = environment.diagnostics();
   EXPECT_EQ(captured.debugOutput, (std::vector<std::string>{first, second}));
   EXPECT_EQ(captured.standardError, first + second);
-  EXPECT_EQ(logging::test::ReadWholeFile(environment.PathOf("logging-bailout.txt")), first + second);
+  EXPECT_EQ(logging::test::ReadWholeFile(environment.PathOf("logging-bailout.txt")),
+            first + second);
 
   ASSERT_EQ(captured.events.size(), 2u);
   EXPECT_EQ(captured.events[0].source, "logging-bailout");
@@ -69,9 +70,9 @@ TEST(BailOut, LongMessagesAreCut) {
   logging::BailOutQualified(logging::kError, message.c_str(), nullptr, qualifier.c_str());
   EXPECT_EQ(captured.events.at(2).strings.at(1),
             message.substr(0, 1022) + ": " + qualifier.substr(0, 1022));
-  EXPECT_EQ(captured.debugOutput.at(2),
-            kTimePrefix + (message.substr(0, 1022) + ": " + qualifier).substr(0, 2045 - 21) +
-                "\r\n");
+  EXPECT_EQ(
+      captured.debugOutput.at(2),
+      kTimePrefix + (message.substr(0, 1022) + ": " + qualifier).substr(0, 2045 - 21) + "\r\n");
 }
 
 TEST(BailOut, QualifierForms) {

@@ -18,8 +18,8 @@ using logging::FileBackEndInitRecord;
 
 namespace {
 
-constexpr std::uint32_t kEntryOnly =
-    logging::kHideProcessId | logging::kHideThreadId | logging::kHideDateTime | logging::kHideSeverity;
+constexpr std::uint32_t kEntryOnly = logging::kHideProcessId | logging::kHideThreadId |
+                                     logging::kHideDateTime | logging::kHideSeverity;
 
 // A back-end context of its own, with the given flags and file.
 struct OwnContext {
@@ -66,7 +66,7 @@ TEST(FileBackEnd, LinesLoggedBeforeTheFileIsSetAreWrittenFirstInOrder) {
 
   const std::string prefix = "[0." + std::to_string(logging::CurrentThreadNumber()) + ", 3/9/2024 ";
   EXPECT_EQ(logging::test::ReadWholeFile(path),
-            prefix + "2:03:07.045 PM; Error]: first\r\n" +   //
+            prefix + "2:03:07.045 PM; Error]: first\r\n" +       //
                 prefix + "2:03:08.545 PM; Error]: second\r\n" +  //
                 prefix + "3:03:08.545 PM; Error]: third\r\n");
 }
@@ -127,11 +127,13 @@ TEST(FileBackEnd, SetPathForEveryContextReportsTheFirstFailure) {
   const std::string missing = environment.PathOf("missing/app.log");
   EXPECT_EQ(logging::FileBackEndSetPath(missing.c_str(), 0, 0, 0), -10007);
   ASSERT_EQ(environment.diagnostics().events.size(), 1u);
-  EXPECT_EQ(environment.diagnostics().events[0].strings.at(1), "failed to set file for back-end: 1");
+  EXPECT_EQ(environment.diagnostics().events[0].strings.at(1),
+            "failed to set file for back-end: 1");
 
   const std::string shared = environment.PathOf("shared.log");
-  EXPECT_EQ(logging::FileBackEndSetPath(shared.c_str(), logging::kShareWrite, logging::kShareWrite, 0),
-            0);
+  EXPECT_EQ(
+      logging::FileBackEndSetPath(shared.c_str(), logging::kShareWrite, logging::kShareWrite, 0),
+      0);
   one.Log("one");
   five.Log("five");
   EXPECT_EQ(logging::test::ReadWholeFile(shared), "one\r\nfive\r\n");
@@ -168,6 +170,7 @@ TEST(FileBackEnd, WideContentsAreUtf16) {
   logging::test::ScopedTestEnvironment environment;
   const std::string path = environment.PathOf("wide.log");
   OwnContext own(4, kEntryOnly | logging::kWriteWideContents);
+  own.Log("\xC3");  // cut short: cannot be converted, and is lost when the file opens
   own.Log("h\xC3\xA9");
   ASSERT_EQ(own.context->SetFileName(path.c_str(), 0, 0), 0);
   EXPECT_EQ(own.Log("\xF0\x9F\x98\x80"), 8);
@@ -211,8 +214,10 @@ TEST(FileBackEnd, InitRecordChecks) {
 TEST(FileBackEnd, ParseArgs) {
   logging::test::ScopedTestEnvironment environment;
   FileBackEndInitRecord record;
-  logging::LogPiece arguments[] = {{-1, "showThreadId=no"}, {-1, "fileName=C:\\logs\\app.log"},
-                                   {-1, "truncate"},        {-1, "writeWideContents=maybe"},
+  logging::LogPiece arguments[] = {{-1, "showThreadId=no"},
+                                   {-1, "fileName=C:\\logs\\app.log"},
+                                   {-1, "truncate"},
+                                   {-1, "writeWideContents=maybe"},
                                    {-1, "writeMultibyteContents=yes"}};
   EXPECT_EQ(logging::FileBackEndParseArgs(5, arguments, &record), 1);
   EXPECT_STREQ(record.fileName, "C:\\logs\\app.log");

@@ -54,15 +54,16 @@ TEST(IntegerPiece, WidthAndFormat) {
       {123456, true, 3, 0, "123456"},
   };
   for (const Case& c : cases) {
-    const std::string text = c.narrow ? Text(IntegerPiece(static_cast<int>(c.value), c.width, c.format))
-                                      : Text(IntegerPiece(c.value, c.width, c.format));
+    const std::string text = c.narrow
+                                 ? Text(IntegerPiece(static_cast<int>(c.value), c.width, c.format))
+                                 : Text(IntegerPiece(c.value, c.width, c.format));
     EXPECT_EQ(text, c.expected) << c.value << " width " << c.width << " format " << c.format;
   }
 }
 
 TEST(IntegerPiece, WidthAndFormatWord) {
   EXPECT_EQ(Text(IntegerPiece(26, 0x508)), "      0x1a");
-  EXPECT_EQ(Text(IntegerPiece(26, -8)), "26      ");  // negative word: width -8, no format
+  EXPECT_EQ(Text(IntegerPiece(26, -8)), "26      ");     // negative word: width -8, no format
   EXPECT_EQ(Text(IntegerPiece(26, 0x4F8)), "1a      ");  // low byte 0xF8 is width -8
 }
 

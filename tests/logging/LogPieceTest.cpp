@@ -13,9 +13,9 @@ TEST(LogPiece, ResolvedLengths) {
     std::int32_t length;
     std::uint32_t expected;
   } const cases[] = {
-      {"xyz", 2, 2},                        // a given length is kept
+      {"xyz", 2, 2},  // a given length is kept
       {"xyz", 0, 0},
-      {"xyz", -1, 3},                       // measured
+      {"xyz", -1, 3},  // measured
       {nullptr, -1, 0},
       {"xyz", static_cast<std::int32_t>(0xC0000000u), 3},
       {kWithNul, LazyPieceLength(0, 5), 2},  // first NUL in [0, 5)

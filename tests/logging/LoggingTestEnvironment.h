@@ -18,6 +18,7 @@
 #include "ScopedPlatformRoot.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
+#include "platform/WinTime.h"
 
 namespace logging::test {
 
@@ -28,7 +29,8 @@ inline constexpr std::chrono::nanoseconds kFixedTime =
 class ScopedTestEnvironment {
  public:
   explicit ScopedTestEnvironment(const char* locale = "en-US")
-      : timeZone_("TZ", "UTC"), locale_(platform::kLocaleVariable, locale),
+      : timeZone_("TZ", "UTC"),
+        locale_(platform::kLocaleVariable, locale),
         previousFolder_(std::filesystem::current_path()) {
     tzset();
     std::filesystem::current_path(root_.Path());
@@ -52,6 +54,19 @@ class ScopedTestEnvironment {
   std::filesystem::path previousFolder_;
   testsupport::DiagnosticCapture diagnostics_;
 };
+
+// A local time on 2024-03-09.
+inline SYSTEMTIME At(WORD hour, WORD minute, WORD second, WORD milliseconds) {
+  SYSTEMTIME time{};
+  time.wYear = 2024;
+  time.wMonth = 3;
+  time.wDay = 9;
+  time.wHour = hour;
+  time.wMinute = minute;
+  time.wSecond = second;
+  time.wMilliseconds = milliseconds;
+  return time;
+}
 
 inline std::string ReadWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);

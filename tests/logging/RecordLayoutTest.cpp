@@ -64,7 +64,8 @@ TEST(RecordLayout, FlagWords) {
       {kHideTime, "[0." + kThread + ", 3/9/2024; Error]: entry"},
       {kLowResolution, "[0." + kThread + ", 3/9/2024 2:03:07 PM; Error]: entry"},
       {kUseUnixFormat, "[0." + kThread + ", Mar 09 14:03:07.045; Error]: entry"},
-      {kUseUnixFormat | kHighResolution, "[0." + kThread + ", Mar 09 14:03:07.045123; Error]: entry"},
+      {kUseUnixFormat | kHighResolution,
+       "[0." + kThread + ", Mar 09 14:03:07.045123; Error]: entry"},
       {kUseUnixFormat | kLowResolution, "[0." + kThread + ", Mar 09 14:03:07; Error]: entry"},
       {kUseUnixFormat | kHideDate, "[0." + kThread + ", 14:03:07.045; Error]: entry"},
       {kUseUnixFormat | kHideTime, "[0." + kThread + ", Mar 09; Error]: entry"},
@@ -80,7 +81,8 @@ TEST(RecordLayout, RegionalSettingsAndTimeZone) {
   logging::test::ScopedTestEnvironment environment("en-US");
   testsupport::ScopedEnvironment timeZone("TZ", "CET-1");
   tzset();
-  EXPECT_EQ(Record(logging::kUseUnixFormat | logging::kHideDate), "[0." + kThread + ", 15:03:07.045; Error]: entry");
+  EXPECT_EQ(Record(logging::kUseUnixFormat | logging::kHideDate),
+            "[0." + kThread + ", 15:03:07.045; Error]: entry");
   // System time in Unix format is UTC.
   EXPECT_EQ(Record(logging::kUseUnixFormat | logging::kHideDate | logging::kUseSystemTime),
             "[0." + kThread + ", 14:03:07.045; Error]: entry");
@@ -96,9 +98,12 @@ TEST(RecordLayout, Severities) {
     std::int32_t stock;
     std::int32_t extended;
   } const cases[] = {
-      {0x13, "[Error]: entry", 3, 1},       {9, "[]: entry", 9, 0},
-      {-1, "[]: entry", 15, -1},            {0x7, "[Debug]: entry", 7, 0},
-      {0, "[Emergency]: entry", 0, 0},      {static_cast<std::int32_t>(0x80000016u), "[Informational]: entry", 6, -0x7FFFFFF},
+      {0x13, "[Error]: entry", 3, 1},
+      {9, "[]: entry", 9, 0},
+      {-1, "[]: entry", 15, -1},
+      {0x7, "[Debug]: entry", 7, 0},
+      {0, "[Emergency]: entry", 0, 0},
+      {static_cast<std::int32_t>(0x80000016u), "[Informational]: entry", 6, -0x7FFFFFF},
   };
   for (const Case& c : cases) {
     RecordingContext context(severityOnly);

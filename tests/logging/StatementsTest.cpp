@@ -48,7 +48,8 @@ TEST_F(Statements, PiecesAreJoinedWithoutSeparators) {
                        LogPiece{5, nullptr});
   EXPECT_EQ(Entries(), (std::vector<std::string>{"abc", "xyz"}));
   // The result is the bytes written: the whole line.
-  EXPECT_EQ(static_cast<std::size_t>(written), logging::test::ReadWholeFile(path_).find("\r\n") + 2);
+  EXPECT_EQ(static_cast<std::size_t>(written),
+            logging::test::ReadWholeFile(path_).find("\r\n") + 2);
 }
 
 TEST_F(Statements, CheckedAndErrorStatements) {
@@ -59,13 +60,14 @@ TEST_F(Statements, CheckedAndErrorStatements) {
   logging::IntegerPiece line(42);
   logging::WideToNarrow function(L"Caf\u00E9::Run");
   logging::LogErrorPieces7(-1, "File.cpp", 1, "(", static_cast<int>(line.size()), line.data(), 3,
-                           ") [", static_cast<int>(function.size()), function.data(), 3, "]: ",
-                           -1, "message");
+                           ") [", static_cast<int>(function.size()), function.data(), 3, "]: ", -1,
+                           "message");
   logging::LogErrorPieces8(1, "1", 1, "2", 1, "3", 1, "4", 1, "5", 1, "6", 1, "7", 1, "8");
   logging::LogErrorPieces10(1, "0", 1, "1", 1, "2", 1, "3", 1, "4", 1, "5", 1, "6", 1, "7", 1, "8",
                             logging::LazyPieceLength(0, 4), "9\0zz");
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"abcdef", "File.cpp(42) [Caf\xC3\xA9::Run]: message",
-                                                 "12345678", "0123456789"}));
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{"abcdef", "File.cpp(42) [Caf\xC3\xA9::Run]: message",
+                                      "12345678", "0123456789"}));
 }
 
 TEST_F(Statements, LongEntriesAreWrittenWhole) {

@@ -1,26 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cwchar>
 #include <string>
 
 #include "LoggingTestEnvironment.h"
+#include "RegistryPreset.h"
 #include "logging/TimeText.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 
-namespace {
+using logging::test::At;
 
-SYSTEMTIME At(WORD hour, WORD minute, WORD second, WORD milliseconds) {
-  SYSTEMTIME time{};
-  time.wYear = 2024;
-  time.wMonth = 3;
-  time.wDay = 9;
-  time.wHour = hour;
-  time.wMinute = minute;
-  time.wSecond = second;
-  time.wMilliseconds = milliseconds;
-  return time;
-}
+namespace {
 
 std::string Format(LCID locale, DWORD flags, const SYSTEMTIME& time, const char* picture) {
   char buffer[64];
@@ -29,15 +19,9 @@ std::string Format(LCID locale, DWORD flags, const SYSTEMTIME& time, const char*
   return written > 0 ? std::string(buffer, written - 1) : "<failed>";
 }
 
-void SetInternationalValue(const wchar_t* name, const wchar_t* text) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\International", 0, nullptr, 0,
-                            KEY_WRITE, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                           static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(wchar_t))),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
+void SetInternationalValue(const wchar_t* name, const std::wstring& text) {
+  testsupport::PresetRegistryValue(
+      std::wstring(L"HKEY_CURRENT_USER\\Control Panel\\International\\") + name, text);
 }
 
 }  // namespace
@@ -80,19 +64,19 @@ TEST(TimeFormat, HostilePictureIsBoundedByTheCallersCapacity) {
   const SYSTEMTIME time = At(13, 0, 7, 45);
   char buffer[24];
   // "s" grows to six characters, five times the work room of its picture.
-  EXPECT_EQ(logging::GetTimeFormatWithMilliseconds(LOCALE_USER_DEFAULT, 0, &time, "s s s s",
-                                                   nullptr, 0),
-            24);
-  EXPECT_EQ(logging::GetTimeFormatWithMilliseconds(LOCALE_USER_DEFAULT, 0, &time, "s s s s",
-                                                   buffer, 23),
-            0);
+  EXPECT_EQ(
+      logging::GetTimeFormatWithMilliseconds(LOCALE_USER_DEFAULT, 0, &time, "s s s s", nullptr, 0),
+      24);
+  EXPECT_EQ(
+      logging::GetTimeFormatWithMilliseconds(LOCALE_USER_DEFAULT, 0, &time, "s s s s", buffer, 23),
+      0);
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-  EXPECT_EQ(logging::GetTimeFormatWithMilliseconds(LOCALE_USER_DEFAULT, 0, &time, "s s s s",
-                                                   buffer, 24),
-            24);
+  EXPECT_EQ(
+      logging::GetTimeFormatWithMilliseconds(LOCALE_USER_DEFAULT, 0, &time, "s s s s", buffer, 24),
+      24);
   EXPECT_STREQ(buffer, "7.045 7.045 7.045 7.045");
 
-  SetInternationalValue(L"s2359", std::wstring(300, L'P').c_str());
+  SetInternationalValue(L"s2359", std::wstring(300, L'P'));
   char small[101];
   EXPECT_EQ(logging::GetTimeFormatWithMilliseconds(LOCALE_USER_DEFAULT, 0, &time, "tt", small,
                                                    sizeof small),

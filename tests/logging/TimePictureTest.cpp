@@ -1,22 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "LoggingTestEnvironment.h"
 #include "TimePicture.h"
 
-namespace {
-
-SYSTEMTIME At(WORD hour, WORD minute, WORD second, WORD milliseconds) {
-  SYSTEMTIME time{};
-  time.wYear = 2024;
-  time.wMonth = 3;
-  time.wDay = 9;
-  time.wHour = hour;
-  time.wMinute = minute;
-  time.wSecond = second;
-  time.wMilliseconds = milliseconds;
-  return time;
-}
-
-}  // namespace
+using logging::test::At;
 
 TEST(TimePicture, Pictures) {
   const logging::TimeMarkers markers{"AM", "PM"};

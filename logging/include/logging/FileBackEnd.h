@@ -77,8 +77,8 @@ void FileBackEndUninit(be_file_Context* context);
 
 // Writes one entry as a record through the context; exceptions become -1, -2
 // or -3.
-std::int32_t FileBackEndLogEntry(be_file_Context* context, std::int32_t severity,
-                                 const char* entry, std::uint32_t length);
+std::int32_t FileBackEndLogEntry(be_file_Context* context, std::int32_t severity, const char* entry,
+                                 std::uint32_t length);
 
 // SetFileName on the context with that id, or with id 0 on every context in
 // ascending id order (the first failure is also reported on the bail-out

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "ErrorTestSupport.h"
+#include "NFileStream.h"
+#include "NMemory.h"
+#include "NStrings.h"
+#include "TempDirectory.h"
+
+namespace {
+
+class FileStream : public ::testing::Test {
+ protected:
+  void TearDown() override { NObjectFree(stream); }
+
+  std::string Path(const std::string& name) const { return folder.Path(name); }
+
+  std::u16string WidePath(const std::string& name) const {
+    NWChar* wide = nullptr;
+    EXPECT_EQ(NStrU2W(Path(name).c_str(), &wide), 0);
+    std::u16string text(wide);
+    NFree(wide);
+    return text;
+  }
+
+  void WriteText(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name), std::ios::binary) << text;
+  }
+
+  std::string ReadText(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  NLong Position() const {
+    NLong position = -1;
+    EXPECT_EQ(NStreamGetPosition(stream, &position), 0);
+    return position;
+  }
+
+  NLong Length() const {
+    NLong length = -1;
+    EXPECT_EQ(NStreamGetLength(stream, &length), 0);
+    return length;
+  }
+
+  testsupport::TempDirectory folder;
+  HNStream stream = nullptr;
+};
+
+TEST_F(FileStream, AMissingFileIsNamedInTheRecord) {
+  EXPECT_EQ(NFileStreamCreateForReadA(Path("missing.bmp").c_str(), &stream), -21);
+  EXPECT_LAST_ERROR(-21, u"File not found", WidePath("missing.bmp"));
+  EXPECT_EQ(testsupport::ReadText(NErrorGetLast(), NErrorRecordGetExternalFunctionNameW),
+            u"CreateFileA");
+  EXPECT_EQ(stream, nullptr);
+
+  const std::u16string wideName = WidePath("missing-\u00E9.bmp");
+  EXPECT_EQ(NFileStreamCreateForReadW(wideName.c_str(), &stream), -21);
+  EXPECT_LAST_ERROR(-21, u"File not found", wideName);
+}
+
+TEST_F(FileStream, PathFailuresMapToTheirCodes) {
+  WriteText("plain", "x");
+  const struct {
+    std::string path;
+    NResult code;
+  } cases[] = {
+      {Path("plain/child.bmp"), -19},  // under a file, not a folder
+      {Path("no-folder/child.bmp"), -19},
+      {Path(""), -24},  // a folder is no file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(NFileStreamCreateForReadA(c.path.c_str(), &stream), c.code);
+    EXPECT_EQ(testsupport::LastCode(), c.code);
+    EXPECT_EQ(testsupport::LastParamName(), u"");
+  }
+}
+
+TEST_F(FileStream, CreationChecksItsArguments) {
+  EXPECT_EQ(NFileStreamCreateForReadA(nullptr, &stream), -11);
+  EXPECT_LAST_ERROR(-11, u"fileName is NULL", u"fileName");
+  EXPECT_EQ(NFileStreamCreateForReadW(u"x", nullptr), -11);
+  EXPECT_LAST_ERROR(-11, u"phStream is NULL", u"phStream");
+  for (NInt mode : {-1, 2}) {
+    EXPECT_EQ(NFileStreamCreateWithModeA(Path("x").c_str(), mode, &stream), -10);
+    EXPECT_LAST_ERROR(-10, u"mode is invalid", u"mode");
+  }
+}
+
+TEST_F(FileStream, ModeOneStartsAnEmptyFile) {
+  WriteText("image.bmp", "0123456789");
+  ASSERT_EQ(NFileStreamCreateWithModeA(Path("image.bmp").c_str(), N_FILE_STREAM_MODE_CREATE,
+                                       &stream),
+            0);
+  NBool value = 0;
+  EXPECT_EQ(NStreamCanWrite(stream, &value), 0);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(NStreamCanRead(stream, &value), 0);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(Position(), 0);
+  EXPECT_EQ(Length(), 0);
+  ASSERT_EQ(NStreamWrite(stream, "BM", 2), 0);
+  ASSERT_EQ(NStreamWriteByte(stream, '!'), 0);
+  EXPECT_EQ(NStreamFlush(stream), 0);
+  NObjectFree(stream);
+  stream = nullptr;
+  EXPECT_EQ(ReadText("image.bmp"), "BM!");
+
+  const std::u16string wideName = WidePath("new-\u0436.bin");
+  ASSERT_EQ(NFileStreamCreateWithModeW(wideName.c_str(), N_FILE_STREAM_MODE_CREATE, &stream), 0);
+  ASSERT_EQ(NStreamWrite(stream, "x", 1), 0);
+  NObjectFree(stream);
+  stream = nullptr;
+  EXPECT_EQ(ReadText("new-\xD0\xB6.bin"), "x");
+}
+
+TEST_F(FileStream, LengthAndPositionFollowTheFile) {
+  ASSERT_EQ(NFileStreamCreateWithModeA(Path("data").c_str(), N_FILE_STREAM_MODE_CREATE, &stream),
+            0);
+  ASSERT_EQ(NStreamWrite(stream, "0123456789", 10), 0);
+  EXPECT_EQ(Length(), 10);
+  EXPECT_EQ(Position(), 10);
+  const struct {
+    NLong offset;
+    NInt origin;
+    NLong expected;
+  } seeks[] = {
+      {3, N_SEEK_ORIGIN_BEGIN, 3}, {2, N_SEEK_ORIGIN_CURRENT, 5}, {-4, N_SEEK_ORIGIN_END, 6},
+      {-1, 7, 5},  // any other origin moves from the current position
+      {4, N_SEEK_ORIGIN_END, 14},
+  };
+  for (const auto& seek : seeks) {
+    ASSERT_EQ(NStreamSeek(stream, seek.offset, seek.origin), 0);
+    EXPECT_EQ(Position(), seek.expected);
+  }
+  ASSERT_EQ(NStreamSetPosition(stream, 1), 0);
+  ASSERT_EQ(NStreamSetLength(stream, 4), 0);
+  EXPECT_EQ(Position(), 4);
+  ASSERT_EQ(NStreamSetLength(stream, 1LL << 33), 0);  // sparse
+  EXPECT_EQ(Length(), 1LL << 33);
+  ASSERT_EQ(NStreamSetLength(stream, 6), 0);
+  NObjectFree(stream);
+  stream = nullptr;
+  EXPECT_EQ(ReadText("data"), std::string("0123\0\0", 6));
+}
+
+TEST_F(FileStream, ReadingStopsAtTheEnd) {
+  WriteText("data", "abc");
+  ASSERT_EQ(NFileStreamCreateForReadA(Path("data").c_str(), &stream), 0);
+  char buffer[8] = {};
+  size_t count = 0;
+  ASSERT_EQ(NStreamRead(stream, buffer, sizeof buffer, &count), 0);
+  EXPECT_EQ(std::string(buffer, count), "abc");
+  NInt byte = 0;
+  EXPECT_EQ(NStreamReadByte(stream, &byte), 0);
+  EXPECT_EQ(byte, -1);
+  ASSERT_EQ(NStreamSetPosition(stream, 1), 0);
+  EXPECT_EQ(NStreamReadByte(stream, &byte), 0);
+  EXPECT_EQ(byte, 'b');
+}
+
+TEST_F(FileStream, FailedSystemCallsAreRecordedByName) {
+  WriteText("data", "abc");
+  ASSERT_EQ(NFileStreamCreateForReadA(Path("data").c_str(), &stream), 0);
+  EXPECT_EQ(NStreamWrite(stream, "x", 1), -6);
+
+  // Windows refuses to flush a handle opened for reading only.
+  EXPECT_EQ(NStreamFlush(stream), -24);
+  EXPECT_EQ(testsupport::ReadText(NErrorGetLast(), NErrorRecordGetExternalFunctionNameW),
+            u"FlushFileBuffers");
+
+  // A move before the start is a Win32 error of its own.
+  EXPECT_EQ(NStreamSeek(stream, -5, N_SEEK_ORIGIN_BEGIN), -91);
+  EXPECT_EQ(testsupport::ReadText(NErrorGetLast(), NErrorRecordGetExternalFunctionNameW),
+            u"SetFilePointer");
+  EXPECT_EQ(NErrorRecordGetExternalErrorCode(NErrorGetLast()), 131);
+  EXPECT_EQ(Position(), 0);
+}
+
+}  // namespace
