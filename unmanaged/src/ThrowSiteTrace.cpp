@@ -1,0 +1,115 @@
+#include "ThrowSiteTrace.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "TextConversions.h"
+
+namespace {
+
+// The trace pointer is trivially destructible, so it stays readable while
+// the thread's other objects are destroyed; the owner frees the trace when
+// the thread ends and marks the thread as ending, so none is made again.
+thread_local zandrel::ThrowSiteTrace* currentTrace = nullptr;
+thread_local bool threadEnding = false;
+
+struct TraceOwner {
+  ~TraceOwner() {
+    delete currentTrace;
+    currentTrace = nullptr;
+    threadEnding = true;
+  }
+};
+
+#if defined(GLIMRA_TEST_SEAMS)
+thread_local bool failNextGrowth = false;
+
+bool GrowthFailsOnPurpose() { return std::exchange(failNextGrowth, false); }
+#else
+constexpr bool GrowthFailsOnPurpose() { return false; }
+#endif
+
+}  // namespace
+
+#if defined(GLIMRA_TEST_SEAMS)
+void NTestFailTraceGrowth() { failNextGrowth = true; }
+#endif
+
+namespace zandrel {
+
+ThrowSiteTrace::ThrowSiteTrace() noexcept
+    : entries_(static_cast<Entry*>(std::malloc(kBlockEntries * sizeof(Entry)))) {
+  // Without the first block the trace starts empty and the first push tries
+  // again.
+  if (entries_ != nullptr) capacity_ = kBlockEntries;
+}
+
+ThrowSiteTrace::~ThrowSiteTrace() { std::free(entries_); }
+
+ThrowSiteTrace* ThrowSiteTrace::ForCurrentThread() noexcept {
+  if (currentTrace != nullptr || threadEnding) return currentTrace;
+  thread_local TraceOwner owner;
+  currentTrace = new (std::nothrow) ThrowSiteTrace();
+  return currentTrace;
+}
+
+bool ThrowSiteTrace::Grow() noexcept {
+  const std::uint64_t capacity = std::uint64_t{count_} + kBlockEntries;
+  if (capacity > UINT32_MAX || GrowthFailsOnPurpose()) return false;
+  void* grown = std::realloc(entries_, capacity * sizeof(Entry));
+  if (grown == nullptr) return false;
+  entries_ = static_cast<Entry*>(grown);
+  capacity_ = static_cast<std::uint32_t>(capacity);
+  return true;
+}
+
+void ThrowSiteTrace::Push(const char* sourcePath, std::int32_t line) noexcept {
+  if (count_ >= capacity_ && !Grow()) return;
+  if (sourcePath == nullptr) sourcePath = "";
+  Entry& entry = entries_[count_];
+  const std::size_t length = strnlen(sourcePath, sizeof entry.sourcePath - 1);
+  std::memcpy(entry.sourcePath, sourcePath, length);
+  std::memset(entry.sourcePath + length, 0, sizeof entry.sourcePath - length);
+  entry.line = line;
+  ++count_;
+}
+
+void ThrowSiteTrace::FormatEntries(std::vector<std::string>& lines) const {
+  std::string previous;
+  for (std::uint32_t i = 0; i < count_; ++i) {
+    std::string line = "    ";
+    line += entries_[i].sourcePath;
+    line += " (";
+    line += IntToString(entries_[i].line);
+    line += ")\n";
+    // A re-throw inside a loop passes the same site again and again.
+    if (i > 0 && line == previous) continue;
+    lines.push_back(line);
+    previous = std::move(line);
+  }
+}
+
+std::string ThrowSiteTrace::Format() {
+  std::vector<std::string> lines;
+  try {
+    if (const ThrowSiteTrace* trace = ForCurrentThread()) trace->FormatEntries(lines);
+  } catch (...) {
+    lines.clear();
+  }
+  if (lines.empty()) return "[Exception.Stack] : not available\n";
+  std::string text = "[Exception.Stack] :\n";
+  for (const std::string& line : lines) text += line;
+  return text;
+}
+
+void PushThrowSite(const char* sourcePath, std::int32_t line) noexcept {
+  if (ThrowSiteTrace* trace = ThrowSiteTrace::ForCurrentThread()) trace->Push(sourcePath, line);
+}
+
+void ClearThrowSiteTrace() noexcept {
+  if (ThrowSiteTrace* trace = ThrowSiteTrace::ForCurrentThread()) trace->Clear();
+}
+
+}  // namespace zandrel
