@@ -1,0 +1,33 @@
+// The iris template (NETemplate): iris records in the container "NET".
+#include "IrisRecord.h"
+#include "NETemplate.h"
+#include "TemplateExports.h"
+
+namespace nrec {
+
+inline constexpr ContainerKind kIrisContainer = {{'N', 'E', 'T'}, &kIrisRecordHeader,
+                                                 &texts::kIrisTemplate};
+
+struct IrisTemplateKind {
+  using Info = NETemplateInfo;
+  using RecordInfo = NERecordInfo;
+  static HNType Type() { return NETemplateTypeOf(); }
+  static constexpr const ContainerKind& Container = kIrisContainer;
+  static constexpr auto CreateRecordFromMemory = CreateIrisRecordFromMemory;
+  static constexpr auto CheckRecord = CheckIrisRecord;
+  static constexpr auto CloneRecord = CloneIrisRecord;
+  static constexpr auto SaveRecord = SaveIrisRecord;
+};
+
+}  // namespace nrec
+
+NREC_TEMPLATE_EXPORTS(NETemplate, nrec::IrisTemplateKind)
+
+NResult NETemplateAddRecord(HNObject hTemplate, uint16_t width, uint16_t height, NUInt flags,
+                            HNObject* pHRecord) {
+  NErrorReset();
+  return nrec::TemplateObject<nrec::IrisTemplateKind>::AddRecord(
+      hTemplate, pHRecord, [=](HNObject* pHNew) {
+        return nrec::CreateIrisRecord(width, height, flags, pHNew);
+      });
+}

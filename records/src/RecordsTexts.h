@@ -1,0 +1,102 @@
+// Every failure text of the records library that is not built from an
+// argument's name, in one place. The texts are part of the library's
+// behaviour: callers and tests compare them verbatim.
+#pragma once
+
+#include "NDefs.h"
+#include "StoredHeader.h"
+
+namespace nrec {
+
+// The texts of one template kind: its container and its record list.
+struct TemplateTexts {
+  const NWChar* recordCountTooLarge;
+  const NWChar* sizeOverflow;
+  const NWChar* headerLengthMismatch;
+  const NWChar* elementNotRecord;
+  const NWChar* elementSizeMismatch;
+  const NWChar* totalLengthMismatch;
+  const NWChar* invalidFormatIdentifier;
+  const NWChar* invalidVersion;
+  const NWChar* invalidMajorVersion;
+  const NWChar* headerSizeTooSmall;
+  const NWChar* sizeBelowHeader;
+  const NWChar* noSpaceForRecordHeader;
+  const NWChar* notARecord;
+  const NWChar* noSpaceForRecord;
+  const NWChar* sizeGreaterThanExpected;
+  const NWChar* templateFull;
+};
+
+namespace texts {
+
+inline constexpr NWChar kBufferSizeInvalid[] = u"bufferSize is invalid";
+inline constexpr NWChar kRecordCountNegative[] = u"recordCount is less than zero";
+inline constexpr NWChar kRecordSizeTooSmall[] =
+    u"One of arRecordSizes elements is less than minimal possible value";
+inline constexpr NWChar kBufferSizeTooSmall[] = u"bufferSize is less than required";
+inline constexpr NWChar kRecordElementNull[] = u"One of arPRecords elements is NULL";
+
+inline constexpr HeaderTexts kFaceRecordHeader = {
+    u"Invalid NLRecord signature",
+    u"Incompatible NLRecord major version",
+    u"NLRecord stored header size is less than minimal possible value",
+};
+inline constexpr NWChar kSubrecordCountOutOfRange[] = u"subrecordCount is out of range";
+inline constexpr NWChar kLeaveSubrecordCountNegative[] = u"leaveSubrecordCount is less than zero";
+inline constexpr NWChar kTooManySubrecords[] = u"NLRecord has more than 255 subrecords to save";
+inline constexpr NWChar kSubrecordSizeTooLarge[] =
+    u"NLRecord stored subrecord size is greater than N_INT_MAX";
+inline constexpr NWChar kFaceRecordSizeOverflow[] = u"NLRecord size is greater than N_UINT_MAX";
+inline constexpr NWChar kSubrecordMissing[] = u"NLRecord subrecord block is NULL";
+
+inline constexpr HeaderTexts kIrisRecordHeader = {
+    u"Invalid NERecord signature",
+    u"Incompatible NERecord major version",
+    u"NERecord stored header size is less than minimal possible value",
+};
+inline constexpr NWChar kInvalidEyePosition[] = u"Invalid eye position stored in NERecord";
+inline constexpr NWChar kTooManyFeatures[] = u"NERecord has more than 255 features to save";
+inline constexpr NWChar kIrisRecordTooLarge[] = u"NERecord size is greater than 65535";
+inline constexpr NWChar kFeatureDataMissing[] = u"NERecord feature data is NULL";
+
+inline constexpr TemplateTexts kFaceTemplate = {
+    u"recordCount is greater than NLT_MAX_RECORD_COUNT",
+    u"NLTemplate size is greater than N_UINT_MAX",
+    u"Actual and calculated sizes of saved NLTemplate header do not match",
+    u"One of arPRecords elements does not specify a NLRecord",
+    u"One of arRecordSizes elements value is not equal to corresponding NLRecord stored size",
+    u"Actual and calculated sizes of saved NLTemplate do not match",
+    u"Invalid NLTemplate format identifier",
+    u"Invalid NLTemplate version",
+    u"Invalid NLTemplate major version",
+    u"NLTemplate stored header size is less than minimal possible value",
+    u"NLTemplate stored size is less than expected",
+    u"Invalid stored NLTemplate size: no space for NLRecord header",
+    u"NLTemplate record is not a NLRecord",
+    u"Invalid stored NLTemplate size: no space for NLRecord",
+    u"NLTemplate size is greater than expected",
+    u"NLTemplate already contains NLT_MAX_RECORD_COUNT records",
+};
+
+inline constexpr TemplateTexts kIrisTemplate = {
+    u"recordCount is greater than NET_MAX_RECORD_COUNT",
+    u"NETemplate size is greater than N_UINT_MAX",
+    u"Actual and calculated sizes of saved NETemplate header do not match",
+    u"One of arPRecords elements does not specify a NERecord",
+    u"One of arRecordSizes elements value is not equal to corresponding NERecord stored size",
+    u"Actual and calculated sizes of saved NETemplate do not match",
+    u"Invalid NETemplate format identifier",
+    u"Invalid NETemplate version",
+    u"Invalid NETemplate major version",
+    u"NETemplate stored header size is less than minimal possible value",
+    u"NETemplate stored size is less than expected",
+    u"Invalid stored NETemplate size: no space for NERecord header",
+    u"NETemplate record is not a NERecord",
+    u"Invalid stored NETemplate size: no space for NERecord",
+    u"NETemplate size is greater than expected",
+    u"NETemplate already contains NET_MAX_RECORD_COUNT records",
+};
+
+}  // namespace texts
+}  // namespace nrec

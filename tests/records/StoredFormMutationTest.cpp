@@ -1,0 +1,255 @@
+// Every reader of stored forms, fed damaged copies of good buffers: cut at
+// every length, every bit of the structure flipped (the bytes of a feature
+// block are opaque to the readers and stay as they are), and size, count and
+// header fields set to values around their limits. Each copy is an exact-size heap block, so that
+// the address sanitizer reports any read past its end. A reader may accept a
+// damaged form that is still well formed; otherwise it answers -13 or -15.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "StoredFaceForms.h"
+
+using namespace recordtest;
+
+namespace {
+
+using Reader = std::function<NResult(const std::uint8_t*, NSizeType)>;
+
+struct NamedReader {
+  const char* name;
+  Reader read;
+};
+
+// A size, count or header-size field of a stored form.
+struct Field {
+  std::size_t offset;
+  std::size_t width;
+};
+
+// Bytes [begin, end) of a stored form.
+struct Range {
+  std::size_t begin;
+  std::size_t end;
+};
+
+class Mutations {
+ public:
+  // Bits are flipped within the structure ranges, the whole form by default.
+  Mutations(std::vector<std::uint8_t> bytes, std::vector<Field> fields,
+            std::vector<Range> structure = {})
+      : bytes_(std::move(bytes)), fields_(std::move(fields)), structure_(std::move(structure)) {
+    if (structure_.empty()) structure_.push_back({0, bytes_.size()});
+  }
+
+  // Calls visit(description, copy) for every damaged copy.
+  void ForEach(const std::function<void(const std::string&, const ExactCopy&)>& visit) const {
+    for (std::size_t length = 0; length < bytes_.size(); ++length) {
+      visit("cut at " + std::to_string(length), ExactCopy(bytes_, length));
+    }
+    std::vector<std::uint8_t> flipped = bytes_;
+    for (const Range& range : structure_) {
+      for (std::size_t offset = range.begin; offset < range.end; ++offset) {
+        for (int bit = 0; bit < 8; ++bit) {
+          flipped[offset] ^= static_cast<std::uint8_t>(1 << bit);
+          visit("bit " + std::to_string(bit) + " of byte " + std::to_string(offset),
+                ExactCopy(flipped));
+          flipped[offset] = bytes_[offset];
+        }
+      }
+    }
+    for (const Field& field : fields_) {
+      for (std::uint32_t value : FieldValues(field)) {
+        std::vector<std::uint8_t> edited = bytes_;
+        for (std::size_t i = 0; i < field.width; ++i) {
+          edited[field.offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+        visit("field at " + std::to_string(field.offset) + " = " + std::to_string(value),
+              ExactCopy(edited));
+      }
+    }
+  }
+
+ private:
+  std::vector<std::uint32_t> FieldValues(const Field& field) const {
+    if (field.width == 1) {
+      std::vector<std::uint32_t> all(256);
+      for (std::uint32_t i = 0; i < 256; ++i) all[i] = i;
+      return all;
+    }
+    std::uint32_t stored = 0;
+    for (std::size_t i = 0; i < field.width; ++i) stored |= std::uint32_t{bytes_[field.offset + i]} << (8 * i);
+    const std::uint32_t max = field.width == 2 ? 0xFFFFu : 0xFFFFFFFFu;
+    return {0, 1, 9, 10, 14, 15, 16, 17, stored - 1, stored + 1, 2 * stored, max / 2, max / 2 + 1, max - 1, max};
+  }
+
+  std::vector<std::uint8_t> bytes_;
+  std::vector<Field> fields_;
+  std::vector<Range> structure_;
+};
+
+void ExpectOnlyFormatFailures(const Mutations& mutations, const std::vector<NamedReader>& readers) {
+  int unexpected = 0;
+  mutations.ForEach([&](const std::string& description, const ExactCopy& buffer) {
+    for (const NamedReader& reader : readers) {
+      const NResult result = reader.read(buffer.Data(), buffer.Size());
+      if (result != 0 && result != -13 && result != -15 && unexpected++ < 5) {
+        ADD_FAILURE() << reader.name << ", " << description << ": " << result;
+      }
+    }
+  });
+}
+
+Object NewRecord(NResult (*create)(NUInt, HNObject*), NUInt flags) {
+  HNObject hRecord = nullptr;
+  EXPECT_EQ(create(flags, &hRecord), 0);
+  return Object(hRecord);
+}
+
+// Creates an object from the bytes and frees it again.
+template <typename Create>
+Reader Creating(Create create, NUInt flags) {
+  return [=](const std::uint8_t* data, NSizeType size) {
+    HNObject hObject = nullptr;
+    const NResult result = create(data, size, flags, nullptr, &hObject);
+    NObjectFree(hObject);
+    return result;
+  };
+}
+
+template <typename Load>
+Reader Reloading(Load load, HNObject hRecord) {
+  return [=](const std::uint8_t* data, NSizeType size) {
+    return load(hRecord, data, size, 0, nullptr);
+  };
+}
+
+template <typename T, typename ReadField>
+Reader ReadingField(ReadField read) {
+  return [=](const std::uint8_t* data, NSizeType size) {
+    T value{};
+    return read(data, size, &value);
+  };
+}
+
+template <typename Unpack>
+Reader Walking(Unpack unpack) {
+  return [=](const std::uint8_t* data, NSizeType size) {
+    NInt count = 0;
+    N_CHECK(unpack(data, size, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr));
+    std::vector<const void*> records(256);
+    std::vector<NSizeType> sizes(256);
+    return unpack(data, size, nullptr, nullptr, nullptr, nullptr, nullptr, records.data(),
+                  sizes.data());
+  };
+}
+
+std::vector<std::uint8_t> FaceContainer(const std::vector<std::vector<std::uint8_t>>& records) {
+  Bytes bytes;
+  std::uint32_t total = 10;
+  for (const auto& record : records) total += static_cast<std::uint32_t>(record.size());
+  bytes.Text("NLT").U8(0x10).U32(total).U8(10).U8(static_cast<std::uint32_t>(records.size()));
+  for (const auto& record : records) bytes.Append(record);
+  return bytes.Data();
+}
+
+std::vector<NamedReader> FaceTemplateReaders() {
+  return {
+      {"NLTemplateCreateFromMemory", Creating(NLTemplateCreateFromMemory, 0)},
+      {"NLTemplateCreateFromMemory referencing",
+       Creating(NLTemplateCreateFromMemory, N_FLAG_REFERENCE_BUFFER)},
+      {"NLTemplateUnpack", Walking(NLTemplateUnpack)},
+      {"NLTemplateCheck", NLTemplateCheck},
+      {"NLTemplateGetRecordCountMem", ReadingField<NInt>(NLTemplateGetRecordCountMem)},
+  };
+}
+
+std::vector<NamedReader> IrisTemplateReaders() {
+  return {
+      {"NETemplateCreateFromMemory", Creating(NETemplateCreateFromMemory, 0)},
+      {"NETemplateUnpack", Walking(NETemplateUnpack)},
+      {"NETemplateCheck", NETemplateCheck},
+      {"NETemplateGetRecordCountMem", ReadingField<NInt>(NETemplateGetRecordCountMem)},
+  };
+}
+
+const std::vector<Field> kFaceRecordFields = {{4, 4}, {8, 1}, {10, 1}, {12, 4}};
+
+TEST(StoredFormMutation, FaceRecordReaders) {
+  const Object aligned = NewRecord(NLRecordCreate, N_FLAG_RELOADABLE);
+  const Object referencing = NewRecord(NLRecordCreate, N_FLAG_RELOADABLE | N_FLAG_REFERENCE_BUFFER);
+  std::vector<NamedReader> readers = {
+      {"NLRecordCreateFromMemory", Creating(NLRecordCreateFromMemory, 0)},
+      {"NLRecordLoadFromMemory aligned", Reloading(NLRecordLoadFromMemory, aligned.get())},
+      {"NLRecordLoadFromMemory referencing", Reloading(NLRecordLoadFromMemory, referencing.get())},
+      {"NLRecordCheck", NLRecordCheck},
+      {"NLRecordGetQualityMem", ReadingField<NByte>(NLRecordGetQualityMem)},
+      {"NLRecordGetCbeffProductTypeMem", ReadingField<uint16_t>(NLRecordGetCbeffProductTypeMem)},
+  };
+  for (const NamedReader& reader : FaceTemplateReaders()) readers.push_back(reader);
+
+  ExpectOnlyFormatFailures(Mutations(StoredFace({.storedCount = 3, .subrecordSize = 5}), kFaceRecordFields), readers);
+  ExpectOnlyFormatFailures(Mutations(StoredFace({.minor = 1, .storedCount = 2, .subrecordSize = 3}),
+                                     {{4, 4}, {8, 1}, {10, 1}, {12, 4}}),
+                           readers);
+  ExpectOnlyFormatFailures(Mutations(StoredFace({.minor = 0, .storedCount = 2, .subrecordSize = 3}),
+                                     {{4, 4}, {8, 1}, {9, 4}, {13, 1}}),
+                           readers);
+  // What the reloaded record holds after all that is still a record.
+  EXPECT_FALSE(SaveFace(aligned.get()).empty());
+}
+
+TEST(StoredFormMutation, FaceTemplateReaders) {
+  const std::vector<std::uint8_t> first = StoredFace({.storedCount = 2, .subrecordSize = 4});
+  const std::vector<std::uint8_t> second = StoredFace({.minor = 0, .storedCount = 1, .subrecordSize = 3});
+  std::vector<Field> fields = {{4, 4}, {8, 1}, {9, 1}};
+  for (std::size_t start : {std::size_t{10}, 10 + first.size()}) {
+    for (const Field& field : kFaceRecordFields) fields.push_back({start + field.offset, field.width});
+  }
+  ExpectOnlyFormatFailures(Mutations(FaceContainer({first, second}), fields), FaceTemplateReaders());
+}
+
+const std::vector<Field> kIrisRecordFields = {{4, 2}, {6, 1}, {15, 1}, {16, 2},
+                                              {18, 2}, {2068, 2}, {2070, 2}};
+// The header and the two feature headers; the rest is feature data.
+const std::vector<Range> kIrisRecordStructure = {{0, 20}, {2068, 2072}};
+
+TEST(StoredFormMutation, IrisRecordReaders) {
+  const Object copying = NewRecord(
+      [](NUInt flags, HNObject* pHRecord) { return NERecordCreate(1, 1, flags, pHRecord); },
+      N_FLAG_RELOADABLE);
+  const Object referencing = NewRecord(
+      [](NUInt flags, HNObject* pHRecord) { return NERecordCreate(1, 1, flags, pHRecord); },
+      N_FLAG_RELOADABLE | N_FLAG_REFERENCE_BUFFER);
+  std::vector<NamedReader> readers = {
+      {"NERecordCreateFromMemory", Creating(NERecordCreateFromMemory, 0)},
+      {"NERecordLoadFromMemory copying", Reloading(NERecordLoadFromMemory, copying.get())},
+      {"NERecordLoadFromMemory referencing", Reloading(NERecordLoadFromMemory, referencing.get())},
+      {"NERecordGetWidthMem", ReadingField<uint16_t>(NERecordGetWidthMem)},
+      {"NERecordGetPositionMem", ReadingField<NInt>(NERecordGetPositionMem)},
+      {"NERecordGetCbeffProductTypeMem", ReadingField<uint16_t>(NERecordGetCbeffProductTypeMem)},
+  };
+  for (const NamedReader& reader : IrisTemplateReaders()) readers.push_back(reader);
+  ExpectOnlyFormatFailures(
+      Mutations(SaveIris(MakeIrisRecord().get()), kIrisRecordFields, kIrisRecordStructure),
+      readers);
+  EXPECT_FALSE(SaveIris(copying.get()).empty());
+}
+
+TEST(StoredFormMutation, IrisTemplateReaders) {
+  const std::vector<std::uint8_t> iris = SaveIris(MakeIrisRecord().get());
+  Bytes bytes;
+  bytes.Text("NET").U8(0x10).U32(10 + 2 * kStoredIrisSize).U8(10).U8(2).Append(iris).Append(iris);
+  std::vector<Field> fields = {{4, 4}, {8, 1}, {9, 1}};
+  std::vector<Range> structure = {{0, 10}};
+  for (std::size_t start : {std::size_t{10}, 10 + std::size_t{kStoredIrisSize}}) {
+    for (const Field& field : kIrisRecordFields) fields.push_back({start + field.offset, field.width});
+    for (const Range& range : kIrisRecordStructure) {
+      structure.push_back({start + range.begin, start + range.end});
+    }
+  }
+  ExpectOnlyFormatFailures(Mutations(bytes.Data(), fields, structure), IrisTemplateReaders());
+}
+
+}  // namespace
