@@ -15,8 +15,7 @@ typedef struct NERecordInfo_ {
 } NERecordInfo;
 
 NREC_API HNType NERecordTypeOf(void);
-NREC_API NResult NERecordCreate(uint16_t width, uint16_t height, NUInt flags,
-                                HNERecord* pHRecord);
+NREC_API NResult NERecordCreate(uint16_t width, uint16_t height, NUInt flags, HNERecord* pHRecord);
 NREC_API NResult NERecordCreateFromMemory(const void* pBuffer, NSizeType bufferSize, NUInt flags,
                                           NERecordInfo* pInfo, HNERecord* pHRecord);
 // Refills a record created with N_FLAG_RELOADABLE. Keeps the thread's error
@@ -43,8 +42,7 @@ NREC_API NResult NERecordSetCbeffProductType(HNERecord hRecord, uint16_t value);
 // Single fields read straight from a stored record; they keep the thread's
 // error record when they succeed.
 NREC_API NResult NERecordGetWidthMem(const void* pBuffer, NSizeType bufferSize, uint16_t* pValue);
-NREC_API NResult NERecordGetHeightMem(const void* pBuffer, NSizeType bufferSize,
-                                      uint16_t* pValue);
+NREC_API NResult NERecordGetHeightMem(const void* pBuffer, NSizeType bufferSize, uint16_t* pValue);
 NREC_API NResult NERecordGetPositionMem(const void* pBuffer, NSizeType bufferSize, NInt* pValue);
 NREC_API NResult NERecordGetQualityMem(const void* pBuffer, NSizeType bufferSize, NByte* pValue);
 NREC_API NResult NERecordGetCbeffProductTypeMem(const void* pBuffer, NSizeType bufferSize,

@@ -51,8 +51,8 @@ NREC_API NResult NETemplateSaveToMemory(HNETemplate hTemplate, void* pBuffer, NS
 NREC_API NResult NETemplateCalculateSize(NInt recordCount, const NSizeType* arRecordSizes,
                                          NSizeType* pSize);
 NREC_API NResult NETemplatePack(NInt recordCount, const void* const* arPRecords,
-                                const NSizeType* arRecordSizes, void* pBuffer,
-                                NSizeType bufferSize, NSizeType* pSize);
+                                const NSizeType* arRecordSizes, void* pBuffer, NSizeType bufferSize,
+                                NSizeType* pSize);
 // Every output may be NULL. The record arrays receive, per record, a pointer
 // into pBuffer and its stored size; with both NULL only the header is read,
 // so a first call learns the count that sizes the arrays of a second one.

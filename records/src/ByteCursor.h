@@ -70,7 +70,8 @@ class ByteReader {
 
 class ByteWriter {
  public:
-  ByteWriter(void* data, std::uint64_t size) : data_(static_cast<std::uint8_t*>(data)), size_(size) {}
+  ByteWriter(void* data, std::uint64_t size)
+      : data_(static_cast<std::uint8_t*>(data)), size_(size) {}
 
   std::uint64_t Position() const { return position_; }
   std::uint64_t Remaining() const { return size_ - position_; }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "NObjectHelpers.h"
+#include "ObjectType.h"
 #include "RecordsTexts.h"
 #include "SubrecordBlocks.h"
 
@@ -17,12 +18,7 @@ void DisposeFaceRecord(HNObject hRecord) {
   NObjectFreeInstance(hRecord);
 }
 
-constexpr NType kFaceRecordType = {
-    .name = u"NLRecord",
-    .parentTypeOf = NObjectTypeOf,
-    .instanceSize = sizeof(NLRecord),
-    .dispose = DisposeFaceRecord,
-};
+constexpr NType kFaceRecordType = ObjectType(u"NLRecord", sizeof(NLRecord), DisposeFaceRecord);
 
 // Fresh blocks holding the first count subrecords of the source.
 NResult CopySubrecords(const NLRecord* pRecord, NInt count, NLRecord* pClonedRecord) {

@@ -29,4 +29,15 @@ NResult SaveFaceRecord(HNObject hRecord, void* pBuffer, NSizeType bufferSize, NU
 NResult GetFaceQualityMem(const void* pBuffer, NSizeType bufferSize, NByte* pValue);
 NResult GetFaceCbeffProductTypeMem(const void* pBuffer, NSizeType bufferSize, uint16_t* pValue);
 
+// The face record's operations, as the shared record and template code
+// calls them.
+struct FaceRecordKind {
+  using Info = NLRecordInfo;
+  static constexpr auto CreateFromMemory = CreateFaceRecordFromMemory;
+  static constexpr auto Load = LoadFaceRecord;
+  static constexpr auto Check = CheckFaceRecord;
+  static constexpr auto Clone = CloneFaceRecord;
+  static constexpr auto Save = SaveFaceRecord;
+};
+
 }  // namespace nrec

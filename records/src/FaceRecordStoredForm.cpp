@@ -90,8 +90,34 @@ NResult ReadFaceRecord(HNObject hRecord, const void* pBuffer, NSizeType bufferSi
       std::memcpy(pRecord->Subrecords.Items[i], block, fields.subrecordSize);
     }
   }
-  if (pInfo != nullptr) *pInfo = NLRecordInfo{header.major, header.minor, header.size, header.headerSize};
+  if (pInfo != nullptr) {
+    *pInfo = NLRecordInfo{header.major, header.minor, header.size, header.headerSize};
+  }
   return N_OK;
+}
+
+// Where a single-field reader finds its field: from a minor version on, at
+// an offset; in earlier versions, which lack it, the field has a fixed value.
+template <typename T>
+struct StoredFaceField {
+  NByte firstMinor;
+  std::uint64_t offset;
+  T absent;
+};
+
+template <typename T>
+NResult ReadFaceFieldMem(const void* pBuffer, NSizeType bufferSize, T* pValue,
+                         const StoredFaceField<T>& field) {
+  N_CHECK_NOT_NULL(pBuffer);
+  N_CHECK_NOT_NULL(pValue);
+  ByteReader bytes(pBuffer, bufferSize);
+  N_CHECK(CheckRecordPrefix(kFaceRecordHeader, bytes, kDefaultHeaderTexts));
+  if (StoredMinorVersion(bytes) < field.firstMinor) {
+    *pValue = field.absent;
+    return N_OK;
+  }
+  bytes.Seek(field.offset);
+  return bytes.Read(*pValue) ? N_OK : nbase::Fail(N_E_END_OF_STREAM);
 }
 
 constexpr RecordReading<NLRecordInfo> kFaceRecordReading = {CreateFaceRecord, ReadFaceRecord};
@@ -147,8 +173,8 @@ NResult SaveFaceRecord(HNObject hRecord, void* pBuffer, NSizeType bufferSize, NU
     return nbase::Fail(N_E_ARGUMENT, texts::kBufferSizeInvalid, u"bufferSize");
   }
   ByteWriter writer(pBuffer, size);
-  bool written = writer.PutBytes(kFaceRecordHeader.signature, 3) &&
-                 writer.PutU8(kWrittenVersion) && writer.PutU32(static_cast<std::uint32_t>(size)) &&
+  bool written = writer.PutBytes(kFaceRecordHeader.signature, 3) && writer.PutU8(kWrittenVersion) &&
+                 writer.PutU32(static_cast<std::uint32_t>(size)) &&
                  writer.PutU8(kWrittenHeaderSize) && writer.PutU8(pRecord->Quality) &&
                  writer.PutU8(static_cast<std::uint8_t>(count)) &&
                  writer.PutU8(static_cast<std::uint8_t>(pRecord->Tag)) &&
@@ -160,30 +186,11 @@ NResult SaveFaceRecord(HNObject hRecord, void* pBuffer, NSizeType bufferSize, NU
 }
 
 NResult GetFaceQualityMem(const void* pBuffer, NSizeType bufferSize, NByte* pValue) {
-  N_CHECK_NOT_NULL(pBuffer);
-  N_CHECK_NOT_NULL(pValue);
-  ByteReader bytes(pBuffer, bufferSize);
-  N_CHECK(CheckRecordPrefix(kFaceRecordHeader, bytes, kDefaultHeaderTexts));
-  if (StoredMinorVersion(bytes) == 0) {
-    *pValue = kUnknownQuality;
-    return N_OK;
-  }
-  bytes.Seek(kFieldsOffset);
-  bytes.ReadU8(*pValue);
-  return N_OK;
+  return ReadFaceFieldMem(pBuffer, bufferSize, pValue, {1, kFieldsOffset, kUnknownQuality});
 }
 
 NResult GetFaceCbeffProductTypeMem(const void* pBuffer, NSizeType bufferSize, uint16_t* pValue) {
-  N_CHECK_NOT_NULL(pBuffer);
-  N_CHECK_NOT_NULL(pValue);
-  ByteReader bytes(pBuffer, bufferSize);
-  N_CHECK(CheckRecordPrefix(kFaceRecordHeader, bytes, kDefaultHeaderTexts));
-  if (StoredMinorVersion(bytes) < 2) {
-    *pValue = 0;
-    return N_OK;
-  }
-  bytes.Seek(kProductTypeOffset);
-  return bytes.ReadU16(*pValue) ? N_OK : nbase::Fail(N_E_END_OF_STREAM);
+  return ReadFaceFieldMem(pBuffer, bufferSize, pValue, {2, kProductTypeOffset, uint16_t{0}});
 }
 
 }  // namespace nrec

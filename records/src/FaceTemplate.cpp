@@ -5,18 +5,14 @@
 
 namespace nrec {
 
-inline constexpr ContainerKind kFaceContainer = {{'N', 'L', 'T'}, &kFaceRecordHeader,
-                                                 &texts::kFaceTemplate};
+inline constexpr ContainerKind kFaceContainer = {
+    {'N', 'L', 'T'}, &kFaceRecordHeader, &texts::kFaceTemplate};
 
 struct FaceTemplateKind {
   using Info = NLTemplateInfo;
-  using RecordInfo = NLRecordInfo;
+  using Record = FaceRecordKind;
   static HNType Type() { return NLTemplateTypeOf(); }
   static constexpr const ContainerKind& Container = kFaceContainer;
-  static constexpr auto CreateRecordFromMemory = CreateFaceRecordFromMemory;
-  static constexpr auto CheckRecord = CheckFaceRecord;
-  static constexpr auto CloneRecord = CloneFaceRecord;
-  static constexpr auto SaveRecord = SaveFaceRecord;
 };
 
 }  // namespace nrec
@@ -26,5 +22,6 @@ NREC_TEMPLATE_EXPORTS(NLTemplate, nrec::FaceTemplateKind)
 NResult NLTemplateAddRecord(HNObject hTemplate, NUInt flags, HNObject* pHRecord) {
   NErrorReset();
   return nrec::TemplateObject<nrec::FaceTemplateKind>::AddRecord(
-      hTemplate, pHRecord, [flags](HNObject* pHNew) { return nrec::CreateFaceRecord(flags, pHNew); });
+      hTemplate, pHRecord,
+      [flags](HNObject* pHNew) { return nrec::CreateFaceRecord(flags, pHNew); });
 }

@@ -4,6 +4,7 @@
 
 #include "NMemory.h"
 #include "NObjectHelpers.h"
+#include "ObjectType.h"
 #include "RecordsTexts.h"
 
 namespace nrec {
@@ -19,12 +20,7 @@ void DisposeIrisRecord(HNObject hRecord) {
   NObjectFreeInstance(hRecord);
 }
 
-constexpr NType kIrisRecordType = {
-    .name = u"NERecord",
-    .parentTypeOf = NObjectTypeOf,
-    .instanceSize = sizeof(NERecord),
-    .dispose = DisposeIrisRecord,
-};
+constexpr NType kIrisRecordType = ObjectType(u"NERecord", sizeof(NERecord), DisposeIrisRecord);
 
 void CopyHeaderFields(const NERecord* pRecord, NERecord* pClonedRecord) {
   pClonedRecord->IsReloadable = pRecord->IsReloadable;

@@ -27,11 +27,21 @@ NResult CheckIrisRecord(const void* pBuffer, NSizeType bufferSize);
 NResult SaveIrisRecord(HNObject hRecord, void* pBuffer, NSizeType bufferSize, NUInt flags,
                        NSizeType* pSize);
 
+// The iris record's operations, as the shared record and template code
+// calls them.
+struct IrisRecordKind {
+  using Info = NERecordInfo;
+  static constexpr auto CreateFromMemory = CreateIrisRecordFromMemory;
+  static constexpr auto Load = LoadIrisRecord;
+  static constexpr auto Check = CheckIrisRecord;
+  static constexpr auto Clone = CloneIrisRecord;
+  static constexpr auto Save = SaveIrisRecord;
+};
+
 // A field read straight from a stored record at its offset; the caller has
 // checked pValue.
 template <typename T>
-NResult GetIrisFieldMem(const void* pBuffer, NSizeType bufferSize, std::uint64_t offset,
-                        T* pValue);
+NResult GetIrisFieldMem(const void* pBuffer, NSizeType bufferSize, std::uint64_t offset, T* pValue);
 
 inline constexpr std::uint64_t kIrisWidthOffset = 7;
 inline constexpr std::uint64_t kIrisHeightOffset = 9;

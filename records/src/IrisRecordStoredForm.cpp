@@ -88,7 +88,9 @@ NResult ReadFeature(NERecord* pRecord, ByteReader& bytes, NInt index) {
 
 NResult DropFeaturesAfter(NERecord* pRecord, NInt count) {
   while (pRecord->Features.Count > count) {
-    if (!pRecord->ReferencesBuffer) NFree(pRecord->Features.Items[pRecord->Features.Count - 1].Data);
+    if (!pRecord->ReferencesBuffer) {
+      NFree(pRecord->Features.Items[pRecord->Features.Count - 1].Data);
+    }
     N_CHECK(N_LIST_REMOVE_AT(pRecord->Features, pRecord->Features.Count - 1));
   }
   return N_OK;
@@ -123,7 +125,9 @@ NResult ReadIrisRecord(HNObject hRecord, const void* pBuffer, NSizeType bufferSi
   for (NInt i = 0; i < kStoredFeatureCount; ++i) N_CHECK(ReadFeature(pRecord, bytes, i));
   N_CHECK(DropFeaturesAfter(pRecord, kStoredFeatureCount));
   if (!HasStoredShapes(pRecord)) return nbase::Fail(N_E_FORMAT);
-  if (pInfo != nullptr) *pInfo = NERecordInfo{header.major, header.minor, header.size, header.headerSize};
+  if (pInfo != nullptr) {
+    *pInfo = NERecordInfo{header.major, header.minor, header.size, header.headerSize};
+  }
   return N_OK;
 }
 
@@ -189,8 +193,8 @@ NResult SaveIrisRecord(HNObject hRecord, void* pBuffer, NSizeType bufferSize, NU
   }
   if (bufferSize < size) return nbase::Fail(N_E_ARGUMENT, nullptr, u"bufferSize");
   ByteWriter writer(pBuffer, size);
-  bool written = writer.PutBytes(kIrisRecordHeader.signature, 3) &&
-                 writer.PutU8(kWrittenVersion) && writer.PutU16(static_cast<std::uint16_t>(size)) &&
+  bool written = writer.PutBytes(kIrisRecordHeader.signature, 3) && writer.PutU8(kWrittenVersion) &&
+                 writer.PutU16(static_cast<std::uint16_t>(size)) &&
                  writer.PutU8(kWrittenHeaderSize) && writer.PutU16(pRecord->Width) &&
                  writer.PutU16(pRecord->Height) &&
                  writer.PutU8(static_cast<std::uint8_t>(pRecord->Position)) &&

@@ -5,18 +5,14 @@
 
 namespace nrec {
 
-inline constexpr ContainerKind kIrisContainer = {{'N', 'E', 'T'}, &kIrisRecordHeader,
-                                                 &texts::kIrisTemplate};
+inline constexpr ContainerKind kIrisContainer = {
+    {'N', 'E', 'T'}, &kIrisRecordHeader, &texts::kIrisTemplate};
 
 struct IrisTemplateKind {
   using Info = NETemplateInfo;
-  using RecordInfo = NERecordInfo;
+  using Record = IrisRecordKind;
   static HNType Type() { return NETemplateTypeOf(); }
   static constexpr const ContainerKind& Container = kIrisContainer;
-  static constexpr auto CreateRecordFromMemory = CreateIrisRecordFromMemory;
-  static constexpr auto CheckRecord = CheckIrisRecord;
-  static constexpr auto CloneRecord = CloneIrisRecord;
-  static constexpr auto SaveRecord = SaveIrisRecord;
 };
 
 }  // namespace nrec
@@ -27,7 +23,6 @@ NResult NETemplateAddRecord(HNObject hTemplate, uint16_t width, uint16_t height,
                             HNObject* pHRecord) {
   NErrorReset();
   return nrec::TemplateObject<nrec::IrisTemplateKind>::AddRecord(
-      hTemplate, pHRecord, [=](HNObject* pHNew) {
-        return nrec::CreateIrisRecord(width, height, flags, pHNew);
-      });
+      hTemplate, pHRecord,
+      [=](HNObject* pHNew) { return nrec::CreateIrisRecord(width, height, flags, pHNew); });
 }

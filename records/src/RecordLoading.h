@@ -18,8 +18,7 @@ struct RecordReading {
 
 template <typename Info>
 NResult CreateRecordFromMemory(const RecordReading<Info>& reading, const void* pBuffer,
-                               NSizeType bufferSize, NUInt flags, Info* pInfo,
-                               HNObject* pHRecord) {
+                               NSizeType bufferSize, NUInt flags, Info* pInfo, HNObject* pHRecord) {
   N_CHECK(reading.create(flags, pHRecord));
   const NResult result = reading.read(*pHRecord, pBuffer, bufferSize, pInfo);
   if (NFailed(result)) {

@@ -58,7 +58,9 @@ NResult PrepareSubrecords(NLRecord* pRecord, NInt count, NInt size) {
   N_CHECK(nbase::ListEnsureCapacity(subrecords, count));
   if (pRecord->ReferencesBuffer) {
     // The load points every slot into the buffer; until then they hold nothing.
-    while (subrecords.Count < count) N_CHECK(N_LIST_ADD(pRecord->Subrecords, static_cast<NByte*>(nullptr)));
+    while (subrecords.Count < count) {
+      N_CHECK(N_LIST_ADD(pRecord->Subrecords, static_cast<NByte*>(nullptr)));
+    }
     return N_OK;
   }
   if (size > pRecord->SubrecordSize) {

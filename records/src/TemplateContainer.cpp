@@ -109,12 +109,11 @@ NResult PackContainer(const ContainerKind& kind, NInt recordCount, const void* c
   // still lies at the start of the buffer.
   ByteWriter body(static_cast<std::uint8_t*>(pBuffer) + kTemplateHeaderSize,
                   size - kTemplateHeaderSize);
-  for (NInt i = 0; i < recordCount; ++i) {
-    if (!body.PutBytes(arPRecords[i], arRecordSizes[i])) {
-      return nbase::Fail(N_E_FAILED, kind.texts->totalLengthMismatch);
-    }
+  bool moved = true;
+  for (NInt i = 0; moved && i < recordCount; ++i) {
+    moved = body.PutBytes(arPRecords[i], arRecordSizes[i]);
   }
-  if (body.Remaining() != 0) {
+  if (!moved || body.Remaining() != 0) {
     return nbase::Fail(N_E_FAILED, kind.texts->totalLengthMismatch);
   }
   ByteWriter header(pBuffer, kTemplateHeaderSize);
@@ -130,8 +129,7 @@ NResult PackContainer(const ContainerKind& kind, NInt recordCount, const void* c
 }
 
 NResult UnpackContainer(const ContainerKind& kind, const void* pBuffer, NSizeType bufferSize,
-                        ContainerHeader& header, const void** arRecords,
-                        NSizeType* arRecordSizes) {
+                        ContainerHeader& header, const void** arRecords, NSizeType* arRecordSizes) {
   N_CHECK_NOT_NULL(pBuffer);
   const ByteReader bytes(pBuffer, bufferSize);
   if (bufferSize < kSignatureLength) return nbase::Fail(N_E_END_OF_STREAM);
@@ -160,8 +158,8 @@ NResult UnpackContainer(const ContainerKind& kind, const void* pBuffer, NSizeTyp
     body.Seek(fields.headerSize);
     N_CHECK(WalkRecords(kind, body, fields.recordCount, arRecords, arRecordSizes));
   }
-  header = ContainerHeader{kContainerMajor, static_cast<NByte>(fields.version & 0x0F),
-                           fields.size, fields.headerSize, fields.recordCount};
+  header = ContainerHeader{kContainerMajor, static_cast<NByte>(fields.version & 0x0F), fields.size,
+                           fields.headerSize, fields.recordCount};
   return N_OK;
 }
 

@@ -47,8 +47,7 @@ NResult PackContainer(const ContainerKind& kind, NInt recordCount, const void* c
 // and each given array receives, per record, a pointer into pBuffer or the
 // record's stored size; both arrays must hold header.recordCount elements.
 NResult UnpackContainer(const ContainerKind& kind, const void* pBuffer, NSizeType bufferSize,
-                        ContainerHeader& header, const void** arRecords,
-                        NSizeType* arRecordSizes);
+                        ContainerHeader& header, const void** arRecords, NSizeType* arRecordSizes);
 
 // UnpackContainer with every output optional, as the unpack exports take them.
 NResult UnpackContainerTo(const ContainerKind& kind, const void* pBuffer, NSizeType bufferSize,

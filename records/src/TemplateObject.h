@@ -3,15 +3,10 @@
 // container. Each template kind instantiates TemplateObject with a Kind that
 // names its types and its record operations:
 //
-//   using Info, RecordInfo;                  the kind's info records
+//   using Info;                         the template info
+//   using Record;                       the record kind (see RecordExports.h)
 //   static HNType Type();
 //   static constexpr const ContainerKind& Container;
-//   static constexpr NResult (*CreateRecordFromMemory)(const void*, NSizeType,
-//                                NUInt flags, RecordInfo*, HNObject*);
-//   static constexpr NResult (*CheckRecord)(const void*, NSizeType);
-//   static constexpr NResult (*CloneRecord)(HNObject, HNObject*);
-//   static constexpr NResult (*SaveRecord)(HNObject, void*, NSizeType,
-//                                          NUInt flags, NSizeType*);
 //
 // None of these operations clears the thread's error record; the exports do.
 #pragma once
@@ -41,7 +36,8 @@ template <typename Kind>
 class TemplateObject {
  public:
   using Info = typename Kind::Info;
-  using RecordInfo = typename Kind::RecordInfo;
+  using Record = typename Kind::Record;
+  using RecordInfo = typename Record::Info;
 
   static void Dispose(HNObject hTemplate) {
     NRecordTemplate* pTemplate = As(hTemplate);
@@ -75,7 +71,7 @@ class TemplateObject {
     StoredRecords stored;
     N_CHECK(Unpack(pBuffer, bufferSize, stored));
     for (NInt i = 0; i < stored.header.recordCount; ++i) {
-      N_CHECK(Kind::CheckRecord(stored.records[i], stored.sizes[i]));
+      N_CHECK(Record::Check(stored.records[i], stored.sizes[i]));
     }
     return N_OK;
   }
@@ -123,7 +119,7 @@ class TemplateObject {
     N_CHECK_HANDLE(hTemplate, Kind::Type());
     if (pHRecord == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL, nullptr, u"pHRecord");
     HNObject hRecord = nullptr;
-    N_CHECK(Kind::CreateRecordFromMemory(pBuffer, bufferSize, flags, nullptr, &hRecord));
+    N_CHECK(Record::CreateFromMemory(pBuffer, bufferSize, flags, nullptr, &hRecord));
     return AddNewRecord(hTemplate, hRecord, pHRecord);
   }
 
@@ -132,7 +128,7 @@ class TemplateObject {
     if (hRecord == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL, nullptr, u"hRecord");
     if (pHRecord == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL, nullptr, u"pHRecord");
     HNObject hCopy = nullptr;
-    N_CHECK(Kind::CloneRecord(hRecord, &hCopy));
+    N_CHECK(Record::Clone(hRecord, &hCopy));
     return AddNewRecord(hTemplate, hCopy, pHRecord);
   }
 
@@ -181,7 +177,7 @@ class TemplateObject {
     std::array<NSizeType, kMaxTemplateRecordCount> sizes{};
     if (pBuffer == nullptr) {
       for (NInt i = 0; i < count; ++i) {
-        N_CHECK(Kind::SaveRecord(pTemplate->Records.Items[i], nullptr, 0, flags, &sizes[i]));
+        N_CHECK(Record::Save(pTemplate->Records.Items[i], nullptr, 0, flags, &sizes[i]));
       }
       return CalculateContainerSize(Kind::Container, count, sizes.data(), pSize);
     }
@@ -192,13 +188,13 @@ class TemplateObject {
     auto* bytes = static_cast<NByte*>(pBuffer);
     NSizeType offset = kTemplateHeaderSize;
     for (NInt i = 0; i < count; ++i) {
-      N_CHECK(Kind::SaveRecord(pTemplate->Records.Items[i], bytes + offset, bufferSize - offset,
-                               flags, &sizes[i]));
+      N_CHECK(Record::Save(pTemplate->Records.Items[i], bytes + offset, bufferSize - offset, flags,
+                           &sizes[i]));
       records[i] = bytes + offset;
       offset += sizes[i];
     }
-    return PackContainer(Kind::Container, count, records.data(), sizes.data(), pBuffer,
-                         bufferSize, pSize);
+    return PackContainer(Kind::Container, count, records.data(), sizes.data(), pBuffer, bufferSize,
+                         pSize);
   }
 
  private:
@@ -272,14 +268,13 @@ class TemplateObject {
 
   // Unpacks twice: once for the count, once into arrays of that size.
   static NResult Unpack(const void* pBuffer, NSizeType bufferSize, StoredRecords& stored) {
-    N_CHECK(UnpackContainer(Kind::Container, pBuffer, bufferSize, stored.header, nullptr,
-                            nullptr));
+    N_CHECK(UnpackContainer(Kind::Container, pBuffer, bufferSize, stored.header, nullptr, nullptr));
     return UnpackContainer(Kind::Container, pBuffer, bufferSize, stored.header,
                            stored.records.data(), stored.sizes.data());
   }
 
-  static NResult ReadRecords(NRecordTemplate* pTemplate, const void* pBuffer,
-                             NSizeType bufferSize, NUInt flags, Info* pInfo) {
+  static NResult ReadRecords(NRecordTemplate* pTemplate, const void* pBuffer, NSizeType bufferSize,
+                             NUInt flags, Info* pInfo) {
     StoredRecords stored;
     N_CHECK(Unpack(pBuffer, bufferSize, stored));
     const NInt count = RecordsToUse(flags, stored.header.recordCount);
@@ -298,9 +293,9 @@ class TemplateObject {
     }
     for (NInt i = 0; i < count; ++i) {
       HNObject hRecord = nullptr;
-      N_CHECK(Kind::CreateRecordFromMemory(stored.records[i], stored.sizes[i], flags,
-                                           recordInfos != nullptr ? &recordInfos[i] : nullptr,
-                                           &hRecord));
+      N_CHECK(Record::CreateFromMemory(stored.records[i], stored.sizes[i], flags,
+                                       recordInfos != nullptr ? &recordInfos[i] : nullptr,
+                                       &hRecord));
       N_CHECK(Attach(pTemplate, hRecord));
     }
     return N_OK;

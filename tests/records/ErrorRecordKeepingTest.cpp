@@ -44,8 +44,8 @@ TEST(ErrorRecordKeeping, EarlierErrorSurvivesOnlyTheExportsThatKeepIt) {
        true},
       {"NLTemplateUnpack",
        [&] {
-         return NLTemplateUnpack(face.data(), faceSize, nullptr, nullptr, nullptr, nullptr,
-                                 &count, nullptr, nullptr);
+         return NLTemplateUnpack(face.data(), faceSize, nullptr, nullptr, nullptr, nullptr, &count,
+                                 nullptr, nullptr);
        },
        true},
       {"NETemplateUnpack",
@@ -57,7 +57,8 @@ TEST(ErrorRecordKeeping, EarlierErrorSurvivesOnlyTheExportsThatKeepIt) {
       {"NLRecordGetQualityMem", [&] { return NLRecordGetQualityMem(face.data(), faceSize, &byte); },
        true},
       {"NERecordGetWidthMem", [&] { return NERecordGetWidthMem(iris.data(), 16, &word); }, true},
-      {"NERecordGetQualityMem", [&] { return NERecordGetQualityMem(iris.data(), 16, &byte); }, true},
+      {"NERecordGetQualityMem", [&] { return NERecordGetQualityMem(iris.data(), 16, &byte); },
+       true},
       {"NERecordGetPositionMem", [&] { return NERecordGetPositionMem(iris.data(), 16, &count); },
        true},
       {"NLRecordGetCbeffProductTypeMem",

@@ -154,7 +154,8 @@ TEST(FaceRecord, FirstSubrecordOnlyWritesOneBlock) {
 
   // Without a block to write, the count says none.
   const Object empty = MakeFaceRecord(0, 10);
-  const std::vector<std::uint8_t> emptyStored = SaveFace(empty.get(), NLR_FLAG_FIRST_SUBRECORD_ONLY);
+  const std::vector<std::uint8_t> emptyStored =
+      SaveFace(empty.get(), NLR_FLAG_FIRST_SUBRECORD_ONLY);
   ASSERT_EQ(emptyStored.size(), 18u);
   EXPECT_EQ(emptyStored[10], 0);
 }
@@ -198,13 +199,6 @@ TEST(FaceRecord, CreateFromRecordKeepsTheFirstSubrecords) {
   }
 }
 
-struct ReadCase {
-  const char* name;
-  std::vector<std::uint8_t> bytes;
-  NResult result;
-  const char16_t* message;
-};
-
 TEST(FaceRecord, ReaderRefusesDamagedForms) {
   const std::vector<std::uint8_t> good = StoredFace({});
   const ReadCase cases[] = {
@@ -226,20 +220,12 @@ TEST(FaceRecord, ReaderRefusesDamagedForms) {
        u"Unexpected end of stream"},
       // 16 x 0x10000001 wraps to 16 in 32 bits; 16 bytes of body are there.
       {"count times size past 32 bits",
-       Bytes().Append(StoredFace({.storedCount = 16, .subrecordSize = 0x10000001u, .bodyCount = 0}))
+       Bytes()
+           .Append(StoredFace({.storedCount = 16, .subrecordSize = 0x10000001u, .bodyCount = 0}))
            .Fill(16, 0),
        -15, u"Unexpected end of stream"},
   };
-  for (const ReadCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ExactCopy buffer(c.bytes);
-    HNObject hRecord = reinterpret_cast<HNObject>(&hRecord);
-    EXPECT_EQ(NLRecordCreateFromMemory(buffer.Data(), buffer.Size(), 0, nullptr, &hRecord),
-              c.result);
-    EXPECT_EQ(hRecord, nullptr);
-    EXPECT_LAST_ERROR(c.result, c.message, u"");
-    EXPECT_EQ(NLRecordCheck(buffer.Data(), buffer.Size()), c.result);
-  }
+  ExpectReadRefusals(NLRecordCreateFromMemory, NLRecordCheck, cases);
 }
 
 TEST(FaceRecord, SaveRefusals) {
@@ -261,8 +247,8 @@ TEST(FaceRecord, SaveRefusals) {
   pRecord->Subrecords.Items[1] = nullptr;
   EXPECT_EQ(NLRecordSaveToMemory(record.get(), buffer, sizeof buffer, 0, &size), -7);
   EXPECT_LAST_ERROR(-7, u"NLRecord subrecord block is NULL", u"");
-  EXPECT_EQ(NLRecordSaveToMemory(record.get(), buffer, sizeof buffer,
-                                 NLR_FLAG_FIRST_SUBRECORD_ONLY, &size),
+  EXPECT_EQ(NLRecordSaveToMemory(record.get(), buffer, sizeof buffer, NLR_FLAG_FIRST_SUBRECORD_ONLY,
+                                 &size),
             0);
   pRecord->Subrecords.Items[1] = second;
 }

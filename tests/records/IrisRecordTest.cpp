@@ -25,8 +25,8 @@ TEST(IrisRecord, FreshRecordSavesAsSixteenBytesAndDoesNotReadBack) {
   HNObject hRecord = nullptr;
   ASSERT_EQ(NERecordCreate(640, 480, 0, &hRecord), 0);
   const Object record(hRecord);
-  const std::vector<std::uint8_t> expected = {'N',  'E',  'R', 0x10, 16, 0, 16, 0x80,
-                                              0x02, 0xE0, 0x01, 0,   255, 0, 0,  0};
+  const std::vector<std::uint8_t> expected = {'N',  'E',  'R',  0x10, 16,  0, 16, 0x80,
+                                              0x02, 0xE0, 0x01, 0,    255, 0, 0,  0};
   const std::vector<std::uint8_t> stored = SaveIris(record.get());
   EXPECT_EQ(stored, expected);
   EXPECT_EQ(NERecordCheck(stored.data(), 16), -13);
@@ -66,13 +66,6 @@ TEST(IrisRecord, StoredRecordRoundTrips) {
   EXPECT_EQ(NERecordCheck(buffer.Data(), buffer.Size()), 0);
 }
 
-struct ReadCase {
-  const char* name;
-  std::vector<std::uint8_t> bytes;
-  NResult result;
-  const char16_t* message;
-};
-
 TEST(IrisRecord, ReaderRefusesDamagedForms) {
   const std::vector<std::uint8_t> good = StoredIris();
   std::vector<std::uint8_t> swapped = good;  // first feature 32 x 64
@@ -95,15 +88,7 @@ TEST(IrisRecord, ReaderRefusesDamagedForms) {
       {"feature sizes past the end", Truncated(good, 18), -15, kEndOfStream},
       {"4 GiB of feature announced", huge, -15, kEndOfStream},
   };
-  for (const ReadCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ExactCopy buffer(c.bytes);
-    HNObject hRecord = reinterpret_cast<HNObject>(&hRecord);
-    EXPECT_EQ(NERecordCreateFromMemory(buffer.Data(), buffer.Size(), 0, nullptr, &hRecord),
-              c.result);
-    EXPECT_EQ(hRecord, nullptr);
-    EXPECT_LAST_ERROR(c.result, c.message, u"");
-  }
+  ExpectReadRefusals(NERecordCreateFromMemory, NERecordCheck, cases);
 }
 
 TEST(IrisRecord, FeaturesBeyondTheSecondAreIgnoredAndDropped) {

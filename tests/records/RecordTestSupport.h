@@ -3,6 +3,8 @@
 // address sanitizer catches any read past the end.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "BioRecords.h"
+#include "ErrorTestSupport.h"
 #include "NMemory.h"
 #include "NRecordLayouts.h"
 
@@ -41,6 +44,14 @@ class Bytes {
 
  private:
   std::vector<std::uint8_t> data_;
+};
+
+// A damaged stored form and what reading it gives.
+struct ReadCase {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  NResult result;
+  const char16_t* message;
 };
 
 inline std::vector<std::uint8_t> Edited(std::vector<std::uint8_t> bytes, std::size_t offset,
@@ -80,6 +91,24 @@ class ExactCopy {
   std::unique_ptr<std::uint8_t[]> data_;
   std::size_t size_;
 };
+
+// Reads every case with a record kind's create-from-memory and check
+// operations: each refuses it with the case's code and text and hands out no
+// record.
+template <typename Info, typename Cases>
+void ExpectReadRefusals(NResult (*createFromMemory)(const void*, NSizeType, NUInt, Info*,
+                                                    HNObject*),
+                        NResult (*check)(const void*, NSizeType), const Cases& cases) {
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ExactCopy buffer(c.bytes);
+    HNObject hRecord = reinterpret_cast<HNObject>(&hRecord);
+    EXPECT_EQ(createFromMemory(buffer.Data(), buffer.Size(), 0, nullptr, &hRecord), c.result);
+    EXPECT_EQ(hRecord, nullptr);
+    EXPECT_LAST_ERROR(c.result, c.message, u"");
+    EXPECT_EQ(check(buffer.Data(), buffer.Size()), c.result);
+  }
+}
 
 struct ObjectFree {
   void operator()(NObject* hObject) const { NObjectFree(hObject); }

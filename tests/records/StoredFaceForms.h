@@ -24,7 +24,8 @@ inline std::uint32_t OwnHeaderSize(std::uint8_t minor) {
 }
 
 inline std::vector<std::uint8_t> StoredFace(const FaceForm& form) {
-  const std::uint32_t headerSize = form.headerSize != 0 ? form.headerSize : OwnHeaderSize(form.minor);
+  const std::uint32_t headerSize =
+      form.headerSize != 0 ? form.headerSize : OwnHeaderSize(form.minor);
   const std::uint64_t bodyCount = form.bodyCount < 0 ? form.storedCount : form.bodyCount;
   const auto total = static_cast<std::uint32_t>(headerSize + bodyCount * form.subrecordSize);
   Bytes bytes;

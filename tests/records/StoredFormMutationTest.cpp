@@ -79,9 +79,12 @@ class Mutations {
       return all;
     }
     std::uint32_t stored = 0;
-    for (std::size_t i = 0; i < field.width; ++i) stored |= std::uint32_t{bytes_[field.offset + i]} << (8 * i);
+    for (std::size_t i = 0; i < field.width; ++i) {
+      stored |= std::uint32_t{bytes_[field.offset + i]} << (8 * i);
+    }
     const std::uint32_t max = field.width == 2 ? 0xFFFFu : 0xFFFFFFFFu;
-    return {0, 1, 9, 10, 14, 15, 16, 17, stored - 1, stored + 1, 2 * stored, max / 2, max / 2 + 1, max - 1, max};
+    return {0,          1,          9,          10,      14,          15,      16, 17,
+            stored - 1, stored + 1, 2 * stored, max / 2, max / 2 + 1, max - 1, max};
   }
 
   std::vector<std::uint8_t> bytes_;
@@ -189,7 +192,8 @@ TEST(StoredFormMutation, FaceRecordReaders) {
   };
   for (const NamedReader& reader : FaceTemplateReaders()) readers.push_back(reader);
 
-  ExpectOnlyFormatFailures(Mutations(StoredFace({.storedCount = 3, .subrecordSize = 5}), kFaceRecordFields), readers);
+  ExpectOnlyFormatFailures(
+      Mutations(StoredFace({.storedCount = 3, .subrecordSize = 5}), kFaceRecordFields), readers);
   ExpectOnlyFormatFailures(Mutations(StoredFace({.minor = 1, .storedCount = 2, .subrecordSize = 3}),
                                      {{4, 4}, {8, 1}, {10, 1}, {12, 4}}),
                            readers);
@@ -202,15 +206,19 @@ TEST(StoredFormMutation, FaceRecordReaders) {
 
 TEST(StoredFormMutation, FaceTemplateReaders) {
   const std::vector<std::uint8_t> first = StoredFace({.storedCount = 2, .subrecordSize = 4});
-  const std::vector<std::uint8_t> second = StoredFace({.minor = 0, .storedCount = 1, .subrecordSize = 3});
+  const std::vector<std::uint8_t> second =
+      StoredFace({.minor = 0, .storedCount = 1, .subrecordSize = 3});
   std::vector<Field> fields = {{4, 4}, {8, 1}, {9, 1}};
   for (std::size_t start : {std::size_t{10}, 10 + first.size()}) {
-    for (const Field& field : kFaceRecordFields) fields.push_back({start + field.offset, field.width});
+    for (const Field& field : kFaceRecordFields) {
+      fields.push_back({start + field.offset, field.width});
+    }
   }
-  ExpectOnlyFormatFailures(Mutations(FaceContainer({first, second}), fields), FaceTemplateReaders());
+  ExpectOnlyFormatFailures(Mutations(FaceContainer({first, second}), fields),
+                           FaceTemplateReaders());
 }
 
-const std::vector<Field> kIrisRecordFields = {{4, 2}, {6, 1}, {15, 1}, {16, 2},
+const std::vector<Field> kIrisRecordFields = {{4, 2},  {6, 1},    {15, 1},  {16, 2},
                                               {18, 2}, {2068, 2}, {2070, 2}};
 // The header and the two feature headers; the rest is feature data.
 const std::vector<Range> kIrisRecordStructure = {{0, 20}, {2068, 2072}};
@@ -244,7 +252,9 @@ TEST(StoredFormMutation, IrisTemplateReaders) {
   std::vector<Field> fields = {{4, 4}, {8, 1}, {9, 1}};
   std::vector<Range> structure = {{0, 10}};
   for (std::size_t start : {std::size_t{10}, 10 + std::size_t{kStoredIrisSize}}) {
-    for (const Field& field : kIrisRecordFields) fields.push_back({start + field.offset, field.width});
+    for (const Field& field : kIrisRecordFields) {
+      fields.push_back({start + field.offset, field.width});
+    }
     for (const Range& range : kIrisRecordStructure) {
       structure.push_back({start + range.begin, start + range.end});
     }

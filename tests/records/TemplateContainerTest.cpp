@@ -81,10 +81,20 @@ TEST(TemplateContainer, CalculateSize) {
        u"recordCount is greater than NLT_MAX_RECORD_COUNT", 0},
       {"no sizes", 1, {}, true, -11, u"arRecordSizes is NULL", 0},
       {"no records, no sizes", 0, {}, true, 0, nullptr, 10},
-      {"a record of 14 bytes", 2, {15, 14}, false, -10,
-       u"One of arRecordSizes elements is less than minimal possible value", 0},
-      {"past 32 bits", 2, {0xFFFFFFF0u, 0x20}, false, -8,
-       u"NLTemplate size is greater than N_UINT_MAX", 0},
+      {"a record of 14 bytes",
+       2,
+       {15, 14},
+       false,
+       -10,
+       u"One of arRecordSizes elements is less than minimal possible value",
+       0},
+      {"past 32 bits",
+       2,
+       {0xFFFFFFF0u, 0x20},
+       false,
+       -8,
+       u"NLTemplate size is greater than N_UINT_MAX",
+       0},
       {"two records", 2, {15, 20}, false, 0, nullptr, 45},
   };
   for (const SizeCase& c : cases) {
@@ -122,21 +132,37 @@ TEST(TemplateContainer, PackRefusesBadElementsAndLeavesTheBufferAlone) {
   const std::vector<std::uint8_t> iris = SaveIris(MakeIrisRecord().get());
   const auto faceSize = static_cast<NSizeType>(face.size());
   const PackCase cases[] = {
-      {"buffer too small", {face.data()}, {faceSize}, 10 + faceSize - 1, -10,
+      {"buffer too small",
+       {face.data()},
+       {faceSize},
+       10 + faceSize - 1,
+       -10,
        u"bufferSize is less than required"},
-      {"null element", {face.data(), nullptr}, {faceSize, faceSize}, 100, -10,
+      {"null element",
+       {face.data(), nullptr},
+       {faceSize, faceSize},
+       100,
+       -10,
        u"One of arPRecords elements is NULL"},
-      {"iris record", {iris.data()}, {faceSize}, 100, -10,
+      {"iris record",
+       {iris.data()},
+       {faceSize},
+       100,
+       -10,
        u"One of arPRecords elements does not specify a NLRecord"},
-      {"size differs", {face.data()}, {faceSize - 1}, 100, -10,
+      {"size differs",
+       {face.data()},
+       {faceSize - 1},
+       100,
+       -10,
        u"One of arRecordSizes elements value is not equal to corresponding NLRecord stored size"},
   };
   for (const PackCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::uint8_t> buffer(100, 0);
     NSizeType size = 0;
-    EXPECT_EQ(NLTemplatePack(static_cast<NInt>(c.records.size()), c.records.data(),
-                             c.sizes.data(), buffer.data(), c.bufferSize, &size),
+    EXPECT_EQ(NLTemplatePack(static_cast<NInt>(c.records.size()), c.records.data(), c.sizes.data(),
+                             buffer.data(), c.bufferSize, &size),
               c.result);
     EXPECT_LAST_ERROR(c.result, c.message, u"");
     EXPECT_EQ(buffer, std::vector<std::uint8_t>(100, 0));
@@ -166,8 +192,8 @@ TEST(TemplateContainer, PackMovesRecordsThatOverlapTheirPlace) {
   const NSizeType sizes[] = {static_cast<NSizeType>(first.size()),
                              static_cast<NSizeType>(second.size())};
   NSizeType size = 0;
-  ASSERT_EQ(NLTemplatePack(2, records, sizes, buffer.data(),
-                           static_cast<NSizeType>(buffer.size()), &size),
+  ASSERT_EQ(NLTemplatePack(2, records, sizes, buffer.data(), static_cast<NSizeType>(buffer.size()),
+                           &size),
             0);
   EXPECT_EQ(buffer, Container("NLT", {first, second}));
 }

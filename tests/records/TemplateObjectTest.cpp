@@ -61,9 +61,8 @@ TEST(TemplateObject, HoldsAtMost255Records) {
   ASSERT_EQ(NETemplateCreate(&hIrisTemplate), 0);
   const Object irisTemplate(hIrisTemplate);
   for (int i = 0; i < 255; ++i) {
-    ASSERT_EQ(NETemplateAddRecordFromMemory(hIrisTemplate, iris.data(), kStoredIrisSize, 0,
-                                            &hRecord),
-              0);
+    ASSERT_EQ(
+        NETemplateAddRecordFromMemory(hIrisTemplate, iris.data(), kStoredIrisSize, 0, &hRecord), 0);
   }
   EXPECT_EQ(NETemplateAddRecord(hIrisTemplate, 1, 1, 0, &hRecord), -7);
   EXPECT_LAST_ERROR(-7, u"NETemplate already contains NET_MAX_RECORD_COUNT records", u"");
@@ -71,9 +70,12 @@ TEST(TemplateObject, HoldsAtMost255Records) {
 
 TEST(TemplateObject, FirstRecordOnlyOnSaveAndLoad) {
   const Object threeRecords = NewFaceTemplate();
-  for (int i = 0; i < 3; ++i) AddFaceRecord(threeRecords.get(), 2, static_cast<std::uint8_t>(10 * i));
+  for (int i = 0; i < 3; ++i) {
+    AddFaceRecord(threeRecords.get(), 2, static_cast<std::uint8_t>(10 * i));
+  }
   const std::vector<std::uint8_t> all = SaveTemplate(threeRecords.get());
-  const std::vector<std::uint8_t> first = SaveTemplate(threeRecords.get(), N_FLAG_FIRST_RECORD_ONLY);
+  const std::vector<std::uint8_t> first =
+      SaveTemplate(threeRecords.get(), N_FLAG_FIRST_RECORD_ONLY);
   ASSERT_EQ(first.size(), 10u + 18 + 12);
   EXPECT_EQ(first[9], 1);
   EXPECT_TRUE(std::equal(first.begin() + 10, first.end(), all.begin() + 10));
@@ -289,7 +291,12 @@ TEST(TemplateObject, FailedAddOrCreateLeavesNothing) {
       [&] { return NLTemplateAddRecordCopy(hTemplate, record.get(), &hOut); },
   };
   for (const auto& add : adds) {
-    EveryAllocationFails([&] { hOut = nullptr; return add(); }, unchanged);
+    EveryAllocationFails(
+        [&] {
+          hOut = nullptr;
+          return add();
+        },
+        unchanged);
     ++expectedCount;
   }
 
@@ -304,11 +311,17 @@ TEST(TemplateObject, FailedAddOrCreateLeavesNothing) {
       },
       [&] { return NLTemplateClone(hTemplate, &hOut); },
       [&] { return NLRecordCreateFromNLRecord(record.get(), 2, &hOut); },
-      [&] { return NLRecordCreateFromMemory(face.data(), 18 + 8, N_FLAG_RELOADABLE, nullptr, &hOut); },
+      [&] {
+        return NLRecordCreateFromMemory(face.data(), 18 + 8, N_FLAG_RELOADABLE, nullptr, &hOut);
+      },
   };
   for (const auto& create : creates) {
-    EveryAllocationFails([&] { hOut = reinterpret_cast<HNObject>(&hOut); return create(); },
-                         nothingMade);
+    EveryAllocationFails(
+        [&] {
+          hOut = reinterpret_cast<HNObject>(&hOut);
+          return create();
+        },
+        nothingMade);
     NLTemplateInfoDispose(&info);
     NObjectFree(hOut);
   }
@@ -317,11 +330,17 @@ TEST(TemplateObject, FailedAddOrCreateLeavesNothing) {
   const std::vector<std::uint8_t> irisStored = SaveIris(iris.get());
   const std::function<NResult()> irisCreates[] = {
       [&] { return NERecordClone(iris.get(), &hOut); },
-      [&] { return NERecordCreateFromMemory(irisStored.data(), kStoredIrisSize, 0, nullptr, &hOut); },
+      [&] {
+        return NERecordCreateFromMemory(irisStored.data(), kStoredIrisSize, 0, nullptr, &hOut);
+      },
   };
   for (const auto& create : irisCreates) {
-    EveryAllocationFails([&] { hOut = reinterpret_cast<HNObject>(&hOut); return create(); },
-                         [&] { EXPECT_EQ(hOut, nullptr); });
+    EveryAllocationFails(
+        [&] {
+          hOut = reinterpret_cast<HNObject>(&hOut);
+          return create();
+        },
+        [&] { EXPECT_EQ(hOut, nullptr); });
     NObjectFree(hOut);
   }
 }
