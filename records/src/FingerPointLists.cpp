@@ -43,22 +43,22 @@ NResult BeginExport(HNFRecord hRecord) {
   return N_OK;
 }
 
-NResult CheckPointer(const void* pointer, const NWChar* name) {
+// The same with a pointer argument, which must not be NULL.
+NResult BeginExport(HNFRecord hRecord, const void* pointer, const NWChar* name) {
+  N_CHECK(BeginExport(hRecord));
   return pointer != nullptr ? N_OK : nbase::Fail(N_E_ARGUMENT_NULL, nullptr, name);
 }
 
 template <typename Item>
 NResult GetPointCount(HNFRecord hRecord, NInt* pValue) {
-  N_CHECK(BeginExport(hRecord));
-  N_CHECK(CheckPointer(pValue, u"pValue"));
+  N_CHECK(BeginExport(hRecord, pValue, u"pValue"));
   *pValue = PointsOf<Item>(hRecord).Count;
   return N_OK;
 }
 
 template <typename Item>
 NResult GetPoint(HNFRecord hRecord, NInt index, Item* pItem, const NWChar* itemName) {
-  N_CHECK(BeginExport(hRecord));
-  N_CHECK(CheckPointer(pItem, itemName));
+  N_CHECK(BeginExport(hRecord, pItem, itemName));
   const NList<Item>& points = PointsOf<Item>(hRecord);
   N_CHECK(N_LIST_CHECK_INDEX(points, index));
   *pItem = points.Items[index];
@@ -67,8 +67,7 @@ NResult GetPoint(HNFRecord hRecord, NInt index, Item* pItem, const NWChar* itemN
 
 template <typename Item>
 NResult SetPoint(HNFRecord hRecord, NInt index, const Item* pItem, const NWChar* itemName) {
-  N_CHECK(BeginExport(hRecord));
-  N_CHECK(CheckPointer(pItem, itemName));
+  N_CHECK(BeginExport(hRecord, pItem, itemName));
   N_CHECK(nrec::ValidateItem(*AsFingerRecord(hRecord), *pItem));
   NList<Item>& points = PointsOf<Item>(hRecord);
   N_CHECK(N_LIST_CHECK_INDEX(points, index));
@@ -78,8 +77,7 @@ NResult SetPoint(HNFRecord hRecord, NInt index, const Item* pItem, const NWChar*
 
 template <typename Item>
 NResult GetPoints(HNFRecord hRecord, Item* arItems, const NWChar* arrayName) {
-  N_CHECK(BeginExport(hRecord));
-  N_CHECK(CheckPointer(arItems, arrayName));
+  N_CHECK(BeginExport(hRecord, arItems, arrayName));
   const NList<Item>& points = PointsOf<Item>(hRecord);
   std::copy_n(points.Items, points.Count, arItems);
   return N_OK;
@@ -87,8 +85,7 @@ NResult GetPoints(HNFRecord hRecord, Item* arItems, const NWChar* arrayName) {
 
 template <typename Item>
 NResult GetPointCapacity(HNFRecord hRecord, NInt* pValue) {
-  N_CHECK(BeginExport(hRecord));
-  N_CHECK(CheckPointer(pValue, u"pValue"));
+  N_CHECK(BeginExport(hRecord, pValue, u"pValue"));
   *pValue = PointsOf<Item>(hRecord).Capacity;
   return N_OK;
 }
@@ -103,8 +100,7 @@ NResult SetPointCapacity(HNFRecord hRecord, NInt value) {
 // index(points) gives the position once the checks before it have passed.
 template <typename Item, typename Index>
 NResult InsertPoint(HNFRecord hRecord, Index index, const Item* pItem, const NWChar* itemName) {
-  N_CHECK(BeginExport(hRecord));
-  N_CHECK(CheckPointer(pItem, itemName));
+  N_CHECK(BeginExport(hRecord, pItem, itemName));
   const NFRecord& record = *AsFingerRecord(hRecord);
   N_CHECK(nrec::ValidateItem(record, *pItem));
   NList<Item>& points = PointsOf<Item>(hRecord);

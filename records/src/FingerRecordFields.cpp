@@ -14,13 +14,14 @@ NResult GetField(HNFRecord hRecord, T NFRecord::*field, T* pValue) {
   return nrec::GetRecordField(hRecord, NFRecordTypeOf(), field, pValue, nullptr);
 }
 
-// Stores value when valid(record, value), else -12 without text.
-template <typename IsValid>
-NResult SetCheckedField(HNFRecord hRecord, NInt NFRecord::*field, NInt value, IsValid valid) {
+// Stores value when it is valid for the record's kind (finger or palm), else
+// -12 without text.
+NResult SetKindField(HNFRecord hRecord, NInt NFRecord::*field, NInt value,
+                     bool (*isValid)(bool isPalm, NInt value)) {
   NErrorReset();
   N_CHECK_HANDLE(hRecord, NFRecordTypeOf());
   NFRecord& record = *AsFingerRecord(hRecord);
-  if (!valid(record, value)) return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
+  if (!isValid(nrec::IsPalmRecord(record), value)) return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
   record.*field = value;
   return N_OK;
 }
@@ -59,9 +60,7 @@ NResult NFRecordGetPosition(HNFRecord hRecord, NInt* pValue) {
 }
 
 NResult NFRecordSetPosition(HNFRecord hRecord, NInt value) {
-  return SetCheckedField(hRecord, &NFRecord::Position, value, [](const NFRecord& record, NInt v) {
-    return nrec::IsValidPosition(nrec::IsPalmRecord(record), v);
-  });
+  return SetKindField(hRecord, &NFRecord::Position, value, nrec::IsValidPosition);
 }
 
 NResult NFRecordGetImpressionType(HNFRecord hRecord, NInt* pValue) {
@@ -69,10 +68,7 @@ NResult NFRecordGetImpressionType(HNFRecord hRecord, NInt* pValue) {
 }
 
 NResult NFRecordSetImpressionType(HNFRecord hRecord, NInt value) {
-  return SetCheckedField(hRecord, &NFRecord::ImpressionType, value,
-                         [](const NFRecord& record, NInt v) {
-                           return nrec::IsValidImpressionType(nrec::IsPalmRecord(record), v);
-                         });
+  return SetKindField(hRecord, &NFRecord::ImpressionType, value, nrec::IsValidImpressionType);
 }
 
 NResult NFRecordGetPatternClass(HNFRecord hRecord, NInt* pValue) {
@@ -80,10 +76,7 @@ NResult NFRecordGetPatternClass(HNFRecord hRecord, NInt* pValue) {
 }
 
 NResult NFRecordSetPatternClass(HNFRecord hRecord, NInt value) {
-  return SetCheckedField(hRecord, &NFRecord::PatternClass, value,
-                         [](const NFRecord& record, NInt v) {
-                           return nrec::IsValidPatternClass(nrec::IsPalmRecord(record), v);
-                         });
+  return SetKindField(hRecord, &NFRecord::PatternClass, value, nrec::IsValidPatternClass);
 }
 
 NResult NFRecordGetQuality(HNFRecord hRecord, NByte* pValue) {

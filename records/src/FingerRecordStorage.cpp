@@ -135,8 +135,9 @@ NResult SaveFingerRecord(HNObject hRecord, void* pBuffer, NSizeType bufferSize, 
   if (version == 2 && isPalm) {
     return nbase::Fail(N_E_INVALID_OPERATION, texts::kPalmRecordInVersion2);
   }
-  if (version != 2 && version != 3)
+  if (version != 2 && version != 3) {
     return nbase::Fail(N_E_ARGUMENT, texts::kUnknownFingerRecordVersion);
+  }
   if (pBuffer != nullptr) N_CHECK(ValidateStoredItems(record, flags));
   return version == 2 ? WriteFingerRecordV2(record, pBuffer, bufferSize, flags, pSize)
                       : WriteFingerRecordV3(record, pBuffer, bufferSize, flags, pSize);

@@ -9,11 +9,18 @@ namespace nrec {
 
 namespace {
 
-// The minutia as the set keeps it: masked by the record's format, and
-// refused with -10 when the record cannot hold it.
-NResult PrepareMinutia(const NFRecord& record, const NFMinutia& given, NFMinutia& minutia) {
-  minutia = MaskedMinutia(given, record.MinutiaFormat);
-  return ValidateItem(record, minutia);
+// What set, add and insert do first: the argument tests; the minutia as the
+// set keeps it, masked by the record's format and refused with -10 when the
+// record cannot hold it; then the update.
+NResult BeginMinutiaChange(HNObject hSubRecord, const NFMinutia* pMinutia,
+                           NFSubRecord*& pSubRecord, NFMinutia& minutia) {
+  NREC_CHECK_SUB_RECORD(hSubRecord);
+  NREC_CHECK_POINTER(pMinutia);
+  pSubRecord = AsSubRecord(hSubRecord);
+  const NFRecord& record = RecordOf(*pSubRecord);
+  minutia = MaskedMinutia(*pMinutia, record.MinutiaFormat);
+  N_CHECK(ValidateItem(record, minutia));
+  return UpdateSubRecord(*pSubRecord);
 }
 
 NResult InsertPreparedMinutia(NFSubRecord& subRecord, NInt index, const NFMinutia& minutia) {
@@ -43,17 +50,13 @@ NResult InsertPreparedMinutia(NFSubRecord& subRecord, NInt index, const NFMinuti
 // the index.
 template <typename Index>
 NResult InsertMinutiaAt(HNObject hSubRecord, const NFMinutia* pMinutia, Index index) {
-  NREC_CHECK_SUB_RECORD(hSubRecord);
-  NREC_CHECK_POINTER(pMinutia);
-  NFSubRecord& subRecord = *AsSubRecord(hSubRecord);
-  const NFRecord& record = RecordOf(subRecord);
+  NFSubRecord* pSubRecord = nullptr;
   NFMinutia minutia{};
-  N_CHECK(PrepareMinutia(record, *pMinutia, minutia));
-  N_CHECK(UpdateSubRecord(subRecord));
-  if (subRecord.Minutiae.Count >= MaxMinutiaCount(IsPalmRecord(record))) {
+  N_CHECK(BeginMinutiaChange(hSubRecord, pMinutia, pSubRecord, minutia));
+  if (pSubRecord->Minutiae.Count >= MaxMinutiaCount(IsPalmRecord(RecordOf(*pSubRecord)))) {
     return nbase::Fail(N_E_INVALID_OPERATION);
   }
-  return InsertPreparedMinutia(subRecord, index(subRecord), minutia);
+  return InsertPreparedMinutia(*pSubRecord, index(*pSubRecord), minutia);
 }
 
 }  // namespace
@@ -75,21 +78,16 @@ NResult GetMinutia(HNObject hSubRecord, NInt index, NFMinutia* pMinutia) {
 }
 
 NResult SetMinutia(HNObject hSubRecord, NInt index, const NFMinutia* pMinutia) {
-  NREC_CHECK_SUB_RECORD(hSubRecord);
-  NREC_CHECK_POINTER(pMinutia);
-  NFSubRecord& subRecord = *AsSubRecord(hSubRecord);
-  const NFRecord& record = RecordOf(subRecord);
+  NFSubRecord* pSubRecord = nullptr;
   NFMinutia minutia{};
-  N_CHECK(PrepareMinutia(record, *pMinutia, minutia));
-  N_CHECK(UpdateSubRecord(subRecord));
-  N_CHECK(N_LIST_CHECK_INDEX(subRecord.Minutiae, index));
-  NFMinutia& stored = subRecord.Minutiae.Items[index];
-  const bool moved =
-      stored.X != minutia.X || stored.Y != minutia.Y || stored.Angle != minutia.Angle;
+  N_CHECK(BeginMinutiaChange(hSubRecord, pMinutia, pSubRecord, minutia));
+  N_CHECK(N_LIST_CHECK_INDEX(pSubRecord->Minutiae, index));
+  NFMinutia& stored = pSubRecord->Minutiae.Items[index];
+  const bool moved = stored.X != minutia.X || stored.Y != minutia.Y || stored.Angle != minutia.Angle;
   NeighborRebuild rebuild;
-  if (moved) N_CHECK(rebuild.Prepare(subRecord, subRecord.MinutiaeNeighbors.Count));
+  if (moved) N_CHECK(rebuild.Prepare(*pSubRecord, pSubRecord->MinutiaeNeighbors.Count));
   stored = minutia;
-  if (moved) rebuild.Run(subRecord);
+  if (moved) rebuild.Run(*pSubRecord);
   return N_OK;
 }
 

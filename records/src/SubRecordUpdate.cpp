@@ -64,8 +64,9 @@ void MergeSectorPairs(const NFRecord& record, NFSubRecord& subRecord) {
   if (!record.HasNeighborGeometry) ComputeReferenceGeometry(subRecord);
   for (NInt i = 0; i < subRecord.MinutiaeNeighbors.Count; ++i) {
     NFMinutiaNeighborList& list = subRecord.MinutiaeNeighbors.Items[i];
-    for (NInt k = 0; k < 4; ++k)
+    for (NInt k = 0; k < 4; ++k) {
       list.Neighbors[k] = Nearer(list.Neighbors[2 * k], list.Neighbors[2 * k + 1]);
+    }
     std::fill_n(list.Neighbors + 4, 4, kEmptySlot);
     list.Count = 4;
   }

@@ -124,8 +124,9 @@ TEST(FingerRecord, SettersKeepValuesInTheirKindsRange) {
     NInt before = 0;
     ASSERT_EQ(c.get(record.get(), &before), 0);
     EXPECT_EQ(c.set(record.get(), c.value), c.result);
-    if (c.result != 0)
+    if (c.result != 0) {
       EXPECT_LAST_ERROR(c.result, c.result == -12 ? kOutOfRange : kInvalidArgument, u"");
+    }
     NInt after = 0;
     ASSERT_EQ(c.get(record.get(), &after), 0);
     EXPECT_EQ(after, c.result == 0 ? c.value : before);
