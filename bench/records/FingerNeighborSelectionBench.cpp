@@ -34,8 +34,12 @@ HNObject MakeRecord(NInt count, const Area& area) {
   };
   for (NInt i = 0; i < count; ++i) {
     set.Minutiae.Items[i] = {static_cast<uint16_t>(next(area.width)),
-                             static_cast<uint16_t>(next(area.height)), 1,
-                             static_cast<NByte>(next(256)), 0, 255, 255};
+                             static_cast<uint16_t>(next(area.height)),
+                             1,
+                             static_cast<NByte>(next(256)),
+                             0,
+                             255,
+                             255};
   }
   set.Minutiae.Count = count;
   set.MinutiaeNeighbors.Count = count;

@@ -12,8 +12,8 @@ namespace {
 // What set, add and insert do first: the argument tests; the minutia as the
 // set keeps it, masked by the record's format and refused with -10 when the
 // record cannot hold it; then the update.
-NResult BeginMinutiaChange(HNObject hSubRecord, const NFMinutia* pMinutia,
-                           NFSubRecord*& pSubRecord, NFMinutia& minutia) {
+NResult BeginMinutiaChange(HNObject hSubRecord, const NFMinutia* pMinutia, NFSubRecord*& pSubRecord,
+                           NFMinutia& minutia) {
   NREC_CHECK_SUB_RECORD(hSubRecord);
   NREC_CHECK_POINTER(pMinutia);
   pSubRecord = AsSubRecord(hSubRecord);
@@ -83,7 +83,8 @@ NResult SetMinutia(HNObject hSubRecord, NInt index, const NFMinutia* pMinutia) {
   N_CHECK(BeginMinutiaChange(hSubRecord, pMinutia, pSubRecord, minutia));
   N_CHECK(N_LIST_CHECK_INDEX(pSubRecord->Minutiae, index));
   NFMinutia& stored = pSubRecord->Minutiae.Items[index];
-  const bool moved = stored.X != minutia.X || stored.Y != minutia.Y || stored.Angle != minutia.Angle;
+  const bool moved =
+      stored.X != minutia.X || stored.Y != minutia.Y || stored.Angle != minutia.Angle;
   NeighborRebuild rebuild;
   if (moved) N_CHECK(rebuild.Prepare(*pSubRecord, pSubRecord->MinutiaeNeighbors.Count));
   stored = minutia;
