@@ -89,7 +89,9 @@ void SelectNeighbors(NFSubRecord& subRecord, NInt ridgeCountsType) {
         const NInt dy = NInt{minutiae[j].Y} - yi;
         const NInt absDx = std::abs(dx);
         const NInt absDy = std::abs(dy);
-        if (absDx > kMaxNeighborAxisDistance || absDy > kMaxNeighborAxisDistance) continue;
+        // One test for both axes: most pairs of a palm fail it, and a single
+        // branch predicts that well.
+        if (std::max(absDx, absDy) > kMaxNeighborAxisDistance) continue;
         const NInt distance = table.Distance(absDy, absDx);
         if (distance == kFarNeighborDistance) continue;
         const NInt direction = Direction(dx, dy, table.Angle(absDy, absDx));
