@@ -460,6 +460,25 @@ TEST(FingerRecord, CloneIsDeep) {
   EXPECT_LAST_ERROR(-11, u"Argument is NULL", u"pHClonedRecord");
 }
 
+// A grid written in place without its block, or beyond 128 x 128 blocks, is
+// refused rather than read past its end.
+TEST(FingerRecord, CloneRefusesAGridItCannotRead) {
+  for (const NInt side : {0, 129}) {
+    const Object record = NewFingerRecord();
+    NFRecord* pRecord = FingerFields(record.get());
+    pRecord->BoWidth = side == 0 ? 3 : side;
+    pRecord->BoHeight = 2;
+    if (side != 0) {
+      ASSERT_EQ(NAlloc(2 * side, reinterpret_cast<void**>(&pRecord->BlockOrientations)), 0);
+    }
+    HNObject hClone = nullptr;
+    EXPECT_EQ(NFRecordClone(record.get(), &hClone), -7);
+    EXPECT_LAST_ERROR(-7, u"NFRecord block orientations are NULL or larger than 128 x 128 blocks",
+                      u"");
+    EXPECT_EQ(hClone, nullptr);
+  }
+}
+
 // Everything an operation may change in the main set and the point lists.
 std::vector<std::int64_t> Snapshot(HNObject hRecord) {
   const NFRecord* pRecord = FingerFields(hRecord);
