@@ -4,6 +4,7 @@
 
 #include "NERecord.h"
 #include "NETemplate.h"
+#include "NFRecord.h"
 #include "NLRecord.h"
 #include "NLTemplate.h"
 #include "NModuleVersionInfo.h"

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "NFRecordLayout.h"
 #include "NList.h"
 #include "NObject.h"
 

@@ -60,6 +60,12 @@ inline constexpr NWChar kTooManyFeatures[] = u"NERecord has more than 255 featur
 inline constexpr NWChar kIrisRecordTooLarge[] = u"NERecord size is greater than 65535";
 inline constexpr NWChar kFeatureDataMissing[] = u"NERecord feature data is NULL";
 
+inline constexpr NWChar kInvalidFingerRecordMajorVersion[] = u"Invalid NFRecord major version";
+inline constexpr NWChar kPalmRecordInVersion2[] = u"Can not save palmprint NFRecord in V2 format";
+inline constexpr NWChar kUnknownFingerRecordVersion[] = u"flags specifies unknown version";
+inline constexpr NWChar kInvalidBlockOrientations[] =
+    u"NFRecord block orientations are NULL or larger than 128 x 128 blocks";
+
 inline constexpr TemplateTexts kFaceTemplate = {
     u"recordCount is greater than NLT_MAX_RECORD_COUNT",
     u"NLTemplate size is greater than N_UINT_MAX",
