@@ -144,8 +144,7 @@ TEST_P(CodecExportsTest, EveryFormRoundTrips) {
   ExpectSameShape(source.get(), Owned(image).get());
   ASSERT_EQ(codec.loadFromFileA(folder.Path("w").c_str(), &image), N_OK);
   ExpectSameShape(source.get(), Owned(image).get());
-  ASSERT_EQ(codec.loadFromMemory(bytes.data(), static_cast<NSizeType>(bytes.size()), &image),
-            N_OK);
+  ASSERT_EQ(codec.loadFromMemory(bytes.data(), static_cast<NSizeType>(bytes.size()), &image), N_OK);
   ExpectSameShape(source.get(), Owned(image).get());
   EXPECT_EQ(ReadFile(folder.Path("a")), std::string(bytes.begin(), bytes.end()));
 }

@@ -77,8 +77,8 @@ NResult TestWrite(HNImage hImage, const TestOptions& options, HNStream hStream) 
   WriteUInt32(height, header + 8);
   N_CHECK(NStreamWrite(hStream, header, sizeof header));
   for (NUInt y = 0; y < height; ++y) {
-    N_CHECK(NStreamWrite(hStream, static_cast<const NByte*>(pixels) + std::size_t{y} * stride,
-                         width));
+    N_CHECK(
+        NStreamWrite(hStream, static_cast<const NByte*>(pixels) + std::size_t{y} * stride, width));
   }
   return N_OK;
 }
@@ -141,18 +141,16 @@ formatstest::CodecExports TestCodecExports() {
       .loadFromFileW = TestLoadImageFromFileW,
       .loadFromMemory = TestLoadImageFromMemory,
       .loadFromStream = TestLoadImageFromStream,
-      .saveToFileA = [](HNImage hImage, const NAChar* name) {
-        return TestSaveImageToFileA(hImage, 2, name);
-      },
-      .saveToFileW = [](HNImage hImage, const NWChar* name) {
-        return TestSaveImageToFileW(hImage, 2, name);
-      },
-      .saveToMemory = [](HNImage hImage, void** ppBuffer, NSizeType* pSize) {
-        return TestSaveImageToMemory(hImage, 2, ppBuffer, pSize);
-      },
-      .saveToStream = [](HNImage hImage, HNStream hStream) {
-        return TestSaveImageToStream(hImage, 2, hStream);
-      },
+      .saveToFileA = [](HNImage hImage,
+                        const NAChar* name) { return TestSaveImageToFileA(hImage, 2, name); },
+      .saveToFileW = [](HNImage hImage,
+                        const NWChar* name) { return TestSaveImageToFileW(hImage, 2, name); },
+      .saveToMemory =
+          [](HNImage hImage, void** ppBuffer, NSizeType* pSize) {
+            return TestSaveImageToMemory(hImage, 2, ppBuffer, pSize);
+          },
+      .saveToStream = [](HNImage hImage,
+                         HNStream hStream) { return TestSaveImageToStream(hImage, 2, hStream); },
       .createImage = [] { return CreateImage(NPF_GRAY8); },
       .createRefusedImage = [] { return CreateImage(NPF_RGB24); },
       .sampleFile = nullptr,
