@@ -149,10 +149,21 @@ NResult ParsePendingSet(NFRecord& record, NFSubRecord& subRecord, MinutiaDecoder
   return N_OK;
 }
 
-NResult CheckSavedSet(const NFRecord& record, const NFSubRecord& subRecord) {
+NResult CheckSavedSet(const NFRecord& record, const NFSubRecord& subRecord, NInt ridgeCountsType) {
   const NInt count = subRecord.Minutiae.Count;
   if (count > MaxMinutiaCount(IsPalmRecord(record)) || count != subRecord.MinutiaeNeighbors.Count) {
     return nbase::Fail(N_E_ARGUMENT);
+  }
+  if (ridgeCountsType == TypeOf(NFRidgeCountsType::None)) return N_OK;
+  for (NInt i = 0; i < count; ++i) {
+    const NFMinutiaNeighborList& list = subRecord.MinutiaeNeighbors.Items[i];
+    if (list.Count < 0 || list.Count > NFR_MAX_MINUTIA_NEIGHBOR_COUNT) {
+      return nbase::Fail(N_E_ARGUMENT);
+    }
+    if (!StoresIndexes(ridgeCountsType)) continue;
+    for (NInt k = 0; k < list.Count; ++k) {
+      if (PositionOf(list.Neighbors[k].Index) >= count) return nbase::Fail(N_E_ARGUMENT);
+    }
   }
   return N_OK;
 }

@@ -7,9 +7,14 @@
 #include <cstdint>
 
 #include "FingerRidgeCountCoding.h"
+#include "NCheck.h"
 #include "NFRecordLayout.h"
 
 namespace nrec {
+
+// -13, with the text or the default one: what every reader gives for a
+// stored form it cannot take.
+inline NResult Refuse(const NWChar* text = nullptr) { return nbase::Fail(N_E_FORMAT, text); }
 
 // The header fields of both versions, as stored.
 struct StoredRecordFields {
@@ -77,8 +82,10 @@ enum class RidgeCountsPadding { None, ToWord };
 NResult ParsePendingSet(NFRecord& record, NFSubRecord& subRecord, MinutiaDecoder decodeMinutiae,
                         RidgeCountEncoding encoding, RidgeCountsPadding padding);
 
-// -10 for a set that no stored form holds: more minutiae than the record's
-// kind allows, or a neighbour list count other than the minutia count.
-NResult CheckSavedSet(const NFRecord& record, const NFSubRecord& subRecord);
+// -10 for a set that no stored form holds or no reader would take back:
+// more minutiae than the record's kind allows, a neighbour list count other
+// than the minutia count, a list of more than 16 neighbours, or, for a type
+// that stores indexes, a neighbour that is not one of the set's minutiae.
+NResult CheckSavedSet(const NFRecord& record, const NFSubRecord& subRecord, NInt ridgeCountsType);
 
 }  // namespace nrec

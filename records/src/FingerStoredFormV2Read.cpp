@@ -56,8 +56,6 @@ constexpr NUInt kKnownCoreDirection = 0x100;
 // Each side of the grid is stored less one, in a byte below 128.
 constexpr NByte kGridSideByteLimit = 128;
 
-NResult Refuse(const NWChar* text = nullptr) { return nbase::Fail(N_E_FORMAT, text); }
-
 struct HeaderV2 {
   NByte minor;
   std::uint16_t size;

@@ -69,7 +69,7 @@ NResult Plan(NFRecord& record, NUInt flags, PlanV2& plan) {
               kV2DoubleCoreSize * PointCount(record.DoubleCores, plan) +
               (plan.grid ? 2 + plan.gridCodesSize : 0);
   N_CHECK(ForEachPresentSubRecord(record, [&](const NFSubRecord& subRecord) {
-    N_CHECK(CheckSavedSet(record, subRecord));
+    N_CHECK(CheckSavedSet(record, subRecord, plan.ridgeCountsType));
     const bool isMain = &subRecord == &record.SubRecord;
     plan.size += SetSize(subRecord, plan) + (isMain ? 0 : kV2AdditionalBlockSize);
     return N_OK;

@@ -49,8 +49,6 @@ constexpr std::uint16_t kBit14 = 0x4000;
 constexpr NByte kUnknownDirection = 255;
 constexpr NByte kMaxMinutiaQuality = 100;
 
-NResult Refuse(const NWChar* text = nullptr) { return nbase::Fail(N_E_FORMAT, text); }
-
 struct HeaderV3 {
   NByte minor;
   std::uint32_t size;
@@ -194,8 +192,9 @@ NResult ReadPoints(ByteReader& body, NFRecord& record, NList<Item> NFRecord::*me
   NList<Item>& list = record.*member;
   N_CHECK(nbase::ListEnsureCapacity(list, count));
   for (NInt i = 0; i < count; ++i) {
-    ByteReader item(body.Current(), itemSize);
-    body.Skip(itemSize);
+    const std::uint8_t* bytes = nullptr;
+    if (!body.ReadBytes(itemSize, bytes)) return Refuse();
+    ByteReader item(bytes, itemSize);
     PointFields stored{};
     item.ReadU16(stored.x);
     item.ReadU16(stored.y);

@@ -45,7 +45,7 @@ NResult Plan(NFRecord& record, NUInt flags, PlanV3& plan) {
               kV3DeltaSize * static_cast<std::uint64_t>(plan.pointCounts[1]) +
               kV3DoubleCoreSize * static_cast<std::uint64_t>(plan.pointCounts[2]);
   N_CHECK(ForEachPresentSubRecord(record, [&](const NFSubRecord& subRecord) {
-    N_CHECK(CheckSavedSet(record, subRecord));
+    N_CHECK(CheckSavedSet(record, subRecord, plan.ridgeCountsType));
     plan.size += kV3BlockHeaderSize +
                  kV3MinutiaSize * static_cast<std::uint64_t>(subRecord.Minutiae.Count) +
                  RidgeCountsSize(subRecord, plan);

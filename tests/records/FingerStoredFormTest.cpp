@@ -296,4 +296,21 @@ TEST(FingerStoredForm, Version2SaveRefusesWhatItCannotKeep) {
   EXPECT_EQ(Save(large.get(), kVersion2).size(), size);
 }
 
+// Lists that the extractor filled in place are checked before they are
+// written: the readers would refuse them.
+TEST(FingerStoredForm, SaveRefusesNeighborListsNoReaderTakesBack) {
+  for (const NUInt version : {kVersion2, kVersion3}) {
+    SCOPED_TRACE(version);
+    NSizeType size = 0;
+    const Object outside = GoldenFingerRecord();
+    FingerFields(outside.get())->SubRecord.MinutiaeNeighbors.Items[0].Neighbors[1].Index = 2;
+    EXPECT_EQ(NFRecordGetSize(outside.get(), version, &size), -10);
+
+    const Object tooLong = GoldenFingerRecord();
+    ASSERT_EQ(NFRecordSetRidgeCountsType(tooLong.get(), 132), 0);
+    FingerFields(tooLong.get())->SubRecord.MinutiaeNeighbors.Items[0].Count = 17;
+    EXPECT_EQ(NFRecordGetSize(tooLong.get(), version, &size), -10);
+  }
+}
+
 }  // namespace
