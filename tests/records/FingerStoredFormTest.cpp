@@ -313,4 +313,16 @@ TEST(FingerStoredForm, SaveRefusesNeighborListsNoReaderTakesBack) {
   }
 }
 
+// A load that fails after the header named the other kind leaves the
+// record of its own kind.
+TEST(FingerStoredForm, FailedLoadKeepsTheRecordsKind) {
+  std::vector<std::uint8_t> palm = GoldenVersion3();
+  palm[31] = 1;
+  const Object finger = NewFingerRecord(NFR_FLAG_LOADABLE);
+  const ExactCopy buffer(palm);
+  EXPECT_EQ(NFRecordLoadFromMemory(finger.get(), buffer.Data(), buffer.Size(), 0, nullptr), -13);
+  EXPECT_EQ(FingerFields(finger.get())->ImpressionType, 0);
+  EXPECT_EQ(FingerFields(finger.get())->Position, 0);
+}
+
 }  // namespace
