@@ -37,13 +37,16 @@ NResult ReadStoredForm(NFRecord& record, ByteReader bytes, NUInt flags, bool rel
   }
 }
 
-// A failed read leaves the record as a reset left it.
+// A failed read leaves the record as a reset left it, of the kind it was
+// before: the reader may have taken the other kind from the stored header.
 NResult ReadIntoRecord(NFRecord& record, const void* pBuffer, NSizeType bufferSize, NUInt flags,
                        bool reload, NFRecordInfo* pInfo) {
   ResetFingerRecord(record);
+  const NInt resetImpressionType = record.ImpressionType;
   const NResult result =
       ReadStoredForm(record, ByteReader(pBuffer, bufferSize), flags, reload, pInfo);
   if (NFailed(result)) {
+    record.ImpressionType = resetImpressionType;
     ResetFingerRecord(record);
     return nbase::PassUp(result);
   }

@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 
+#include "FingerRecord.h"
 #include "StoredFaceForms.h"
+#include "StoredFingerForms.h"
 
 using namespace recordtest;
 
@@ -260,6 +262,70 @@ TEST(StoredFormMutation, IrisTemplateReaders) {
     }
   }
   ExpectOnlyFormatFailures(Mutations(bytes.Data(), fields, structure), IrisTemplateReaders());
+}
+
+// Finger records read eagerly, with their minutia sets deferred and then
+// parsed, reloaded with the matchers' gallery flags, and checked.
+std::vector<NamedReader> FingerRecordReaders(HNObject hWork) {
+  constexpr NUInt kGallery = NFR_SKIP_SINGULAR_POINTS | NFR_SKIP_BLOCKED_ORIENTS |
+                             NFR_SKIP_CURVATURES | NFR_SKIP_GS | NFR_MAIN_SUBRECORD_ONLY;
+  const auto updateAll = [](HNObject hRecord) {
+    NFRecord& record = *fingertest::FingerFields(hRecord);
+    for (NFSubRecord NFRecord::*set : nrec::kSubRecords)
+      N_CHECK(NFSubRecordUpdate(&(record.*set).header));
+    return NResult{N_OK};
+  };
+  return {
+      {"NFRecordCreateFromMemory", Creating(NFRecordCreateFromMemory, 0)},
+      {"NFRecordCreateFromMemory deferred",
+       [=](const std::uint8_t* data, NSizeType size) {
+         HNObject hRecord = nullptr;
+         NResult result =
+             NFRecordCreateFromMemory(data, size, N_FLAG_REFERENCE_BUFFER, nullptr, &hRecord);
+         if (result == 0) result = updateAll(hRecord);
+         NObjectFree(hRecord);
+         return result;
+       }},
+      {"NFRecordLoadFromMemory gallery",
+       [=](const std::uint8_t* data, NSizeType size) {
+         N_CHECK(NFRecordLoadFromMemory(hWork, data, size, kGallery | N_FLAG_REFERENCE_BUFFER,
+                                        nullptr));
+         return updateAll(hWork);
+       }},
+      {"NFRecordCheck", NFRecordCheck},
+  };
+}
+
+// Bits are flipped after the signature: a buffer without it is version 1.
+std::vector<Range> AfterSignature(const std::vector<std::uint8_t>& bytes) {
+  return {{3, bytes.size()}};
+}
+
+TEST(StoredFormMutation, FingerRecordReaders) {
+  const Object work = fingertest::NewFingerRecord(N_FLAG_RELOADABLE);
+  const std::vector<NamedReader> readers = FingerRecordReaders(work.get());
+  const std::vector<Field> version2Fields = {{4, 2},  {6, 1},  {24, 1}, {25, 1}, {36, 1}, {37, 2},
+                                             {51, 1}, {52, 1}, {57, 1}, {58, 1}, {66, 1}, {67, 1},
+                                             {72, 2}, {74, 1}, {75, 1}, {79, 1}, {85, 2}};
+  for (const std::uint32_t version : {0x23u, 0x22u}) {
+    const std::vector<std::uint8_t> bytes = fingertest::GoldenVersion2(version);
+    ExpectOnlyFormatFailures(Mutations(bytes, version2Fields, AfterSignature(bytes)), readers);
+  }
+  const std::vector<Field> version3Fields = {{4, 4},  {8, 2},  {23, 1}, {27, 1}, {28, 1},
+                                             {29, 1}, {30, 1}, {32, 4}, {36, 1}, {38, 2},
+                                             {40, 4}, {72, 4}, {76, 1}, {78, 2}, {80, 4}};
+  const std::vector<std::uint8_t> palmVersion3 = fingertest::GoldenVersion3();
+  ExpectOnlyFormatFailures(Mutations(palmVersion3, version3Fields, AfterSignature(palmVersion3)),
+                           readers);
+  // A finger record in version 3 keeps compact ridge counts.
+  const std::vector<std::uint8_t> fingerVersion3 = SaveWith(
+      fingertest::GoldenFingerRecord().get(), 3u << NFR_VERSION_SHIFT, NFRecordSaveToMemory);
+  ExpectOnlyFormatFailures(Mutations(fingerVersion3, {{4, 4}, {32, 4}, {36, 1}, {38, 2}, {40, 4}},
+                                     AfterSignature(fingerVersion3)),
+                           readers);
+  // What the work record holds after all that is still a record.
+  NSizeType size = 0;
+  EXPECT_EQ(NFRecordGetSize(work.get(), 0, &size), 0);
 }
 
 }  // namespace
