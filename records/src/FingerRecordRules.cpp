@@ -1,6 +1,7 @@
 #include "FingerRecordRules.h"
 
 #include "NCheck.h"
+#include "RecordsTexts.h"
 
 namespace nrec {
 
@@ -91,6 +92,13 @@ bool IsAllowedSubRecordMask(uint16_t cbeffProductType, NInt subRecordMask) {
 NInt LargestCoordinateInside(uint16_t size, uint16_t resolution) {
   // (x x resolution + 250) / 500 < size  <=>  x x resolution <= 500 x size - 251.
   return (kCoordinateUnitsPerInch * NInt{size} - kCoordinateUnitsPerInch / 2 - 1) / resolution;
+}
+
+NResult CheckBlockOrientations(const NFRecord& record) {
+  const bool valid = record.BlockOrientations != nullptr && record.BoWidth > 0 &&
+                     record.BoWidth <= kMaxBlockGridSide && record.BoHeight > 0 &&
+                     record.BoHeight <= kMaxBlockGridSide;
+  return valid ? N_OK : nbase::Fail(N_E_INVALID_OPERATION, texts::kInvalidBlockOrientations);
 }
 
 bool IsInsideImage(const NFRecord& record, NInt x, NInt y) {

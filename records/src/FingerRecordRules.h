@@ -48,6 +48,10 @@ NResult ValidateItem(const NFRecord& record, const NFCore& core);
 NResult ValidateItem(const NFRecord& record, const NFDelta& delta);
 NResult ValidateItem(const NFRecord& record, const NFDoubleCore& doubleCore);
 
+// -7 with its text unless a record's grid, which has blocks across and down,
+// has its memory and at most 128 blocks each way.
+NResult CheckBlockOrientations(const NFRecord& record);
+
 // Whether the pixel of the coordinates lies inside the record's image. The
 // item operations ask it of finger records only; saving asks it of palm
 // records too, because the stored forms refuse points beyond the image.

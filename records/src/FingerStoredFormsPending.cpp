@@ -11,10 +11,6 @@ NResult NotSupported() { return nbase::Fail(N_E_NOT_SUPPORTED); }
 
 }  // namespace
 
-NResult ReadFingerRecordV1(NFRecord&, ByteReader, NUInt, bool, NFRecordInfo*) {
-  return NotSupported();
-}
-
 NResult ReadFingerRecordV2(NFRecord&, ByteReader, NUInt, bool, NFRecordInfo*) {
   return NotSupported();
 }
