@@ -185,9 +185,6 @@ NResult ReadFingerRecordV1(NFRecord& record, ByteReader bytes, NUInt flags, bool
   const bool hasPoints = (content & v1::kHasSingularPoints) != 0;
   const bool skipPoints = (flags & NFR_SKIP_SINGULAR_POINTS) != 0;
   const bool hasGrid = (content & v1::kHasBlockOrientations) != 0;
-  // Version 1 holds finger records only, whatever record it is read into.
-  record.ImpressionType = 0;
-  record.Position = 0;
   record.HorzResolution = kResolution;
   record.VertResolution = kResolution;
   record.MinutiaFormat = (keepCurvatures ? NFMF_HAS_CURVATURE : 0) | (keepGs ? NFMF_HAS_G : 0);
@@ -205,6 +202,10 @@ NResult ReadFingerRecordV1(NFRecord& record, ByteReader bytes, NUInt flags, bool
     }
     if (keepGs) N_CHECK(ReadGs(record, bytes, area, origin));
   }
+  // Version 1 holds finger records only, whatever record it is read into; a
+  // failed read leaves the record of its own kind.
+  record.ImpressionType = 0;
+  record.Position = 0;
   if (pInfo != nullptr) *pInfo = {1, 0, static_cast<NUInt>(bytes.Position()), 0};
   return N_OK;
 }

@@ -157,6 +157,20 @@ TEST(FingerRecordV1, ReaderRefusals) {
   recordtest::ExpectReadRefusals(NFRecordCreateFromMemory, NFRecordCheck, cases);
 }
 
+TEST(FingerRecordV1, ReloadMakesAFingerRecordOnlyWhenItSucceeds) {
+  HNObject hPalm = nullptr;
+  ASSERT_EQ(NFRecordCreateEx(NTrue, 4000, 4000, 500, 500, N_FLAG_RELOADABLE, &hPalm), 0);
+  const Object palm(hPalm);
+  const std::vector<std::uint8_t> full = FullForm();
+  const recordtest::ExactCopy cut(recordtest::Truncated(full, full.size() - 1));
+  EXPECT_EQ(NFRecordLoadFromMemory(palm.get(), cut.Data(), cut.Size(), 0, nullptr), -15);
+  EXPECT_EQ(FingerFields(palm.get())->ImpressionType, 10);
+  EXPECT_EQ(FingerFields(palm.get())->Position, 20);
+  EXPECT_EQ(NFRecordLoadFromMemory(palm.get(), full.data(), full.size(), 0, nullptr), 0);
+  EXPECT_EQ(FingerFields(palm.get())->ImpressionType, 0);
+  EXPECT_EQ(Minutiae(palm.get()).size(), 2u);
+}
+
 // A finger record with every part that version 1 keeps.
 Object FullRecord() {
   Object record = NewFingerRecord(N_FLAG_RELOADABLE);
