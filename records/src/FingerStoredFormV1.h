@@ -44,6 +44,22 @@ inline constexpr std::uint32_t kCoreKind = 1;
 inline constexpr std::uint32_t kDoubleCoreKind = 2;
 inline constexpr std::uint32_t kDeltaKind = 3;
 
+// The point that every item word is relative to.
+struct Origin {
+  NInt x;
+  NInt y;
+};
+
+// The 24-bit origin field.
+constexpr std::uint32_t PackOrigin(Origin origin) {
+  return ((static_cast<std::uint32_t>(origin.x) + kOriginBias) & kOriginMask) << 12 |
+         ((static_cast<std::uint32_t>(origin.y) + kOriginBias) & kOriginMask);
+}
+constexpr Origin UnpackOrigin(std::uint32_t word) {
+  return {static_cast<NInt>((word >> 12) & kOriginMask) - static_cast<NInt>(kOriginBias),
+          static_cast<NInt>(word & kOriginMask) - static_cast<NInt>(kOriginBias)};
+}
+
 struct ItemWord {
   std::uint32_t dx;
   std::uint32_t dy;

@@ -15,11 +15,6 @@ namespace {
 constexpr uint16_t kResolution = 500;
 constexpr NInt kGridBlockSize = 16;
 
-struct Origin {
-  NInt x;
-  NInt y;
-};
-
 // The stored minutiae, n words of 4 bytes with a curvature byte after each
 // when the form has curvatures.
 struct MinutiaArea {
@@ -34,7 +29,7 @@ struct MinutiaArea {
 
 // The absolute coordinates of an item; false when they lie outside a finger
 // record's range, which drops the item.
-bool Locate(const v1::ItemWord& item, Origin origin, NInt& x, NInt& y) {
+bool Locate(const v1::ItemWord& item, v1::Origin origin, NInt& x, NInt& y) {
   x = static_cast<NInt>(item.dx) + origin.x;
   y = static_cast<NInt>(item.dy) + origin.y;
   return x >= 0 && x < v1::kCoordinateLimit && y >= 0 && y < v1::kCoordinateLimit;
@@ -48,7 +43,7 @@ void Widen(NFRecord& record, NInt width, NInt height) {
 // Checks every stored minutia and calls visit(storedIndex, minutia) for each
 // one the record keeps: inside the range and among the first 255 kept.
 template <typename Visit>
-NResult ForEachKeptMinutia(const MinutiaArea& area, Origin origin, Visit visit) {
+NResult ForEachKeptMinutia(const MinutiaArea& area, v1::Origin origin, Visit visit) {
   ByteReader bytes(area.bytes, area.Size());
   NInt kept = 0;
   for (std::uint16_t i = 0; i < area.count; ++i) {
@@ -71,7 +66,8 @@ NResult ForEachKeptMinutia(const MinutiaArea& area, Origin origin, Visit visit) 
   return N_OK;
 }
 
-NResult AddMinutiae(NFRecord& record, const MinutiaArea& area, Origin origin, bool keepCurvatures) {
+NResult AddMinutiae(NFRecord& record, const MinutiaArea& area, v1::Origin origin,
+                    bool keepCurvatures) {
   NFSubRecord& set = record.SubRecord;
   const NLong capacity = std::min<NLong>(area.count, NFR_MAX_FINGER_MINUTIA_COUNT);
   N_CHECK(nbase::ListEnsureCapacity(set.Minutiae, capacity));
@@ -91,7 +87,7 @@ NResult AddPoint(NList<Item>& list, const Item& item, bool& added) {
   return added ? N_LIST_ADD(list, item) : N_OK;
 }
 
-NResult AddSingularPoint(NFRecord& record, const v1::ItemWord& item, Origin origin) {
+NResult AddSingularPoint(NFRecord& record, const v1::ItemWord& item, v1::Origin origin) {
   if (item.direction >= v1::kDirectionCount && item.direction != v1::kNoDirection) {
     return nbase::Fail(N_E_FORMAT);
   }
@@ -122,7 +118,7 @@ NResult AddSingularPoint(NFRecord& record, const v1::ItemWord& item, Origin orig
   return N_OK;
 }
 
-NResult ReadSingularPoints(NFRecord& record, ByteReader& bytes, Origin origin, bool skip) {
+NResult ReadSingularPoints(NFRecord& record, ByteReader& bytes, v1::Origin origin, bool skip) {
   NByte count = 0;
   const std::uint8_t* points = nullptr;
   if (!bytes.ReadU8(count) || !bytes.ReadBytes(v1::kPointSize * count, points)) {
@@ -155,7 +151,7 @@ NResult ReadBlockOrientations(NFRecord& record, ByteReader& bytes, bool skip, bo
   return UnpackBlockOrientations(bytes, width, height, record.BlockOrientations);
 }
 
-NResult ReadGs(NFRecord& record, ByteReader& bytes, const MinutiaArea& area, Origin origin) {
+NResult ReadGs(NFRecord& record, ByteReader& bytes, const MinutiaArea& area, v1::Origin origin) {
   const std::uint8_t* gs = nullptr;
   if (!bytes.ReadBytes(area.count, gs)) return nbase::Fail(N_E_END_OF_STREAM);
   NFMinutia* minutia = record.SubRecord.Minutiae.Items;
@@ -188,10 +184,7 @@ NResult ReadFingerRecordV1(NFRecord& record, ByteReader bytes, NUInt flags, bool
   record.HorzResolution = kResolution;
   record.VertResolution = kResolution;
   record.MinutiaFormat = (keepCurvatures ? NFMF_HAS_CURVATURE : 0) | (keepGs ? NFMF_HAS_G : 0);
-  const std::uint32_t originWord = std::uint32_t{originHigh} << 16 | originLow;
-  const Origin origin = {
-      static_cast<NInt>((originWord >> 12) & v1::kOriginMask) - static_cast<NInt>(v1::kOriginBias),
-      static_cast<NInt>(originWord & v1::kOriginMask) - static_cast<NInt>(v1::kOriginBias)};
+  const v1::Origin origin = v1::UnpackOrigin(std::uint32_t{originHigh} << 16 | originLow);
   N_CHECK(AddMinutiae(record, area, origin, keepCurvatures));
 
   if ((hasPoints && !skipPoints) || hasGrid || keepGs) {

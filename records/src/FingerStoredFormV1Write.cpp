@@ -16,11 +16,6 @@ namespace {
 constexpr std::uint64_t kMaxStoredMinutiae = UINT16_MAX;
 constexpr std::uint64_t kMaxStoredPoints = UINT8_MAX;
 
-struct Origin {
-  NInt x;
-  NInt y;
-};
-
 template <typename Item, typename Visit>
 void ForEachItem(const NList<Item>& items, Visit visit) {
   std::for_each(items.Items, items.Items + items.Count, visit);
@@ -28,29 +23,29 @@ void ForEachItem(const NList<Item>& items, Visit visit) {
 
 // The smallest x and y over the main minutiae and the singular points, each
 // at most 2047, so that every finger record item lies within reach of it.
-Origin FindOrigin(const NFRecord& record) {
+v1::Origin FindOrigin(const NFRecord& record) {
   NInt x = INT32_MAX;
   NInt y = INT32_MAX;
-  const auto widen = [&x, &y](const auto& item) {
+  const auto take = [&x, &y](const auto& item) {
     x = std::min<NInt>(x, item.X);
     y = std::min<NInt>(y, item.Y);
   };
-  ForEachItem(record.SubRecord.Minutiae, widen);
-  ForEachItem(record.Cores, widen);
-  ForEachItem(record.Deltas, widen);
-  ForEachItem(record.DoubleCores, widen);
+  ForEachItem(record.SubRecord.Minutiae, take);
+  ForEachItem(record.Cores, take);
+  ForEachItem(record.Deltas, take);
+  ForEachItem(record.DoubleCores, take);
   if (x == INT32_MAX) return {0, 0};
   return {std::min(x, v1::kCoordinateLimit - 1), std::min(y, v1::kCoordinateLimit - 1)};
 }
 
 // Items too far from the origin for the 11-bit offsets are left out; only a
 // palm record has any.
-bool IsWithinReach(Origin origin, NInt x, NInt y) {
+bool IsWithinReach(v1::Origin origin, NInt x, NInt y) {
   return x - origin.x < v1::kCoordinateLimit && y - origin.y < v1::kCoordinateLimit;
 }
 
 struct V1Plan {
-  Origin origin;
+  v1::Origin origin;
   std::uint64_t minutiaCount = 0;
   bool hasCurvatures = false;
   bool hasGs = false;
@@ -112,7 +107,7 @@ NResult PlanV1(const NFRecord& record, NUInt flags, V1Plan& plan) {
   return N_OK;
 }
 
-std::uint32_t StoredWord(Origin origin, NInt x, NInt y, std::uint32_t kind,
+std::uint32_t StoredWord(v1::Origin origin, NInt x, NInt y, std::uint32_t kind,
                          std::uint32_t direction) {
   return v1::PackItemWord({static_cast<std::uint32_t>(x - origin.x),
                            static_cast<std::uint32_t>(y - origin.y), kind, direction});
@@ -161,9 +156,7 @@ NResult WriteFingerRecordV1(NFRecord& record, void* pBuffer, NSizeType bufferSiz
   if (bufferSize < size) return nbase::Fail(N_E_ARGUMENT);
 
   ByteWriter out(pBuffer, bufferSize);
-  const std::uint32_t origin =
-      ((static_cast<std::uint32_t>(plan.origin.x) + v1::kOriginBias) & v1::kOriginMask) << 12 |
-      ((static_cast<std::uint32_t>(plan.origin.y) + v1::kOriginBias) & v1::kOriginMask);
+  const std::uint32_t origin = v1::PackOrigin(plan.origin);
   out.PutU8(plan.ContentFlags());
   out.PutU8(record.G);
   out.PutU16(static_cast<std::uint16_t>(origin));
