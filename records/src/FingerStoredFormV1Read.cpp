@@ -187,6 +187,7 @@ NResult ReadFingerRecordV1(NFRecord& record, ByteReader bytes, NUInt flags, bool
   const v1::Origin origin = v1::UnpackOrigin(std::uint32_t{originHigh} << 16 | originLow);
   N_CHECK(AddMinutiae(record, area, origin, keepCurvatures));
 
+  // What follows the minutiae is walked only when some of it is wanted.
   if ((hasPoints && !skipPoints) || hasGrid || keepGs) {
     if (hasPoints) N_CHECK(ReadSingularPoints(record, bytes, origin, skipPoints));
     if (hasGrid) {
