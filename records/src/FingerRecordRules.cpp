@@ -94,16 +94,20 @@ NInt LargestCoordinateInside(uint16_t size, uint16_t resolution) {
   return (kCoordinateUnitsPerInch * NInt{size} - kCoordinateUnitsPerInch / 2 - 1) / resolution;
 }
 
-NResult CheckBlockOrientations(const NFRecord& record) {
-  const bool valid = record.BlockOrientations != nullptr && record.BoWidth > 0 &&
-                     record.BoWidth <= kMaxBlockGridSide && record.BoHeight > 0 &&
-                     record.BoHeight <= kMaxBlockGridSide;
-  return valid ? N_OK : nbase::Fail(N_E_INVALID_OPERATION, texts::kInvalidBlockOrientations);
-}
-
 bool IsInsideImage(const NFRecord& record, NInt x, NInt y) {
   return x <= LargestCoordinateInside(record.Width, record.HorzResolution) &&
          y <= LargestCoordinateInside(record.Height, record.VertResolution);
+}
+
+bool IsReadableBlockGrid(const NFRecord& record) {
+  return record.BlockOrientations != nullptr && IsInRange(record.BoWidth, 1, kMaxBlockGridSide) &&
+         IsInRange(record.BoHeight, 1, kMaxBlockGridSide);
+}
+
+NResult CheckBlockOrientations(const NFRecord& record) {
+  return IsReadableBlockGrid(record)
+             ? N_OK
+             : nbase::Fail(N_E_INVALID_OPERATION, texts::kInvalidBlockOrientations);
 }
 
 NFMinutia MaskedMinutia(const NFMinutia& minutia, NInt minutiaFormat) {

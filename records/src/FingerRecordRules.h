@@ -48,8 +48,10 @@ NResult ValidateItem(const NFRecord& record, const NFCore& core);
 NResult ValidateItem(const NFRecord& record, const NFDelta& delta);
 NResult ValidateItem(const NFRecord& record, const NFDoubleCore& doubleCore);
 
-// -7 with its text unless a record's grid, which has blocks across and down,
-// has its memory and at most 128 blocks each way.
+// Whether the record's grid memory is there and each side is 1 to 128: the
+// extractor sets the grid in place.
+bool IsReadableBlockGrid(const NFRecord& record);
+// IsReadableBlockGrid as a result: -7 with its text for a grid that is not.
 NResult CheckBlockOrientations(const NFRecord& record);
 
 // Whether the pixel of the coordinates lies inside the record's image. The
