@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ErrorTestSupport.h"
+#include "FingerRecordTestSupport.h"
 #include "RecordTestSupport.h"
 
 using recordtest::Bytes;
@@ -99,6 +100,63 @@ TEST(FingerFieldMem, EveryFieldOfEveryVersion) {
       EXPECT_EQ(kFields[i].read(buffer.Data(), buffer.Size(), &value), 0);
       EXPECT_EQ(value, version.values[i]);
       EXPECT_EQ(testsupport::LastCode(), 0);
+    }
+  }
+}
+
+// Saved records of versions 2 and 3 give the values of the record's own
+// getters, in the order of kFields.
+std::vector<std::uint32_t> HeaderValues(HNObject hRecord) {
+  const NFRecord& record = *fingertest::FingerFields(hRecord);
+  return {record.Width,
+          record.Height,
+          record.HorzResolution,
+          record.VertResolution,
+          static_cast<std::uint32_t>(record.Position),
+          static_cast<std::uint32_t>(record.ImpressionType),
+          static_cast<std::uint32_t>(record.PatternClass),
+          record.Quality,
+          record.G,
+          record.CbeffProductType};
+}
+
+TEST(FingerFieldMem, SavedRecordsReadBackTheirHeader) {
+  const fingertest::Object finger = fingertest::NewFingerRecord(0, 640, 480, 500);
+  ASSERT_EQ(NFRecordSetPosition(finger.get(), 7), 0);
+  ASSERT_EQ(NFRecordSetImpressionType(finger.get(), 3), 0);
+  ASSERT_EQ(NFRecordSetPatternClass(finger.get(), 15), 0);
+  ASSERT_EQ(NFRecordSetQuality(finger.get(), 81), 0);
+  ASSERT_EQ(NFRecordSetG(finger.get(), 19), 0);
+  ASSERT_EQ(NFRecordSetCbeffProductType(finger.get(), 0x0133), 0);
+  const fingertest::Object palm = fingertest::NewPalmRecord(3000, 2500);
+  ASSERT_EQ(NFRecordSetPosition(palm.get(), 25), 0);
+  ASSERT_EQ(NFRecordSetImpressionType(palm.get(), 12), 0);
+  ASSERT_EQ(NFRecordSetCbeffProductType(palm.get(), 0x2001), 0);
+  struct Saved {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint32_t> values;
+  };
+  const Saved saved[] = {
+      {"finger, version 2",
+       recordtest::SaveWith(finger.get(), 2u << NFR_VERSION_SHIFT, NFRecordSaveToMemory),
+       HeaderValues(finger.get())},
+      {"finger, version 3",
+       recordtest::SaveWith(finger.get(), 3u << NFR_VERSION_SHIFT, NFRecordSaveToMemory),
+       HeaderValues(finger.get())},
+      {"palm, version 3", recordtest::SaveWith(palm.get(), 0, NFRecordSaveToMemory),
+       HeaderValues(palm.get())},
+      {"finger, version 1",
+       recordtest::SaveWith(finger.get(), 0, NFRecordSaveToMemoryV1),
+       {1, 1, 500, 500, 0, 0, 0, 255, 19, 0}},
+  };
+  for (const Saved& form : saved) {
+    ASSERT_FALSE(form.bytes.empty()) << form.name;
+    const ExactCopy buffer(form.bytes);
+    for (std::size_t i = 0; i < std::size(kFields); ++i) {
+      std::uint32_t value = 0xDEADBEEF;
+      EXPECT_EQ(kFields[i].read(buffer.Data(), buffer.Size(), &value), 0);
+      EXPECT_EQ(value, form.values[i]) << form.name << ", " << kFields[i].name;
     }
   }
 }
