@@ -6,6 +6,9 @@
 // record with neighbour geometry, as the matchers load their galleries).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 #include "FingerRecord.h"
 #include "RandomFingerRecords.h"
 
@@ -53,6 +56,16 @@ void ClearPoints(HNObject hRecord) {
   EXPECT_EQ(NFRecordClearDoubleCores(hRecord), 0);
 }
 
+void ClearAdditionalSets(NFRecord& record) {
+  record.SubRecordMask = 0;
+  for (int k = 1; k < nrec::kSubRecordCount; ++k) {
+    NFSubRecord& set = record.*nrec::kSubRecords[k];
+    set.G = 255;
+    set.Minutiae.Count = 0;
+    set.MinutiaeNeighbors.Count = 0;
+  }
+}
+
 // What versions 2 and 3 share: skipped fields, points and sets are gone.
 // Ridge counts skipped on load leave version 2 without a type and version 3
 // with its type and lists selected anew, without ridge counts.
@@ -79,15 +92,7 @@ void KeepSignedForm(HNObject hExpected, const FlagSet& flags, bool version3) {
     record.BoWidth = 0;
     record.BoHeight = 0;
   }
-  if (mainOnly) {
-    record.SubRecordMask = 0;
-    for (int k = 1; k < nrec::kSubRecordCount; ++k) {
-      NFSubRecord& set = record.*nrec::kSubRecords[k];
-      set.G = 255;
-      set.Minutiae.Count = 0;
-      set.MinutiaeNeighbors.Count = 0;
-    }
-  }
+  if (mainOnly) ClearAdditionalSets(record);
 }
 
 void KeepVersion2(HNObject hExpected, const FlagSet& flags) {
@@ -97,7 +102,77 @@ void KeepVersion3(HNObject hExpected, const FlagSet& flags) {
   KeepSignedForm(hExpected, flags, true);
 }
 
+// An angle after the stored steps of 1.5 degrees.
+NByte StoredAngle(NInt angle) {
+  return static_cast<NByte>((((angle * 240 + 128) >> 8) * 256 + 120) / 240);
+}
+
+template <typename Item>
+void Widen(NFRecord& record, const NList<Item>& items) {
+  for (const Item& item : std::span(items.Items, items.Count)) {
+    record.Width = std::max<uint16_t>(record.Width, item.X + 1);
+    record.Height = std::max<uint16_t>(record.Height, item.Y + 1);
+  }
+}
+
+// Version 1 keeps G, the main minutiae without qualities, in steps of 1.5
+// degrees and with type 3 as 0, their curvatures and Gs when some minutia
+// has one, the singular points' positions with the cores' directions, and
+// the grid; the image size is what holds every item and the grid, at 500
+// ppi.
+void KeepVersion1(HNObject hExpected, const FlagSet& flags) {
+  NFRecord& record = *FingerFields(hExpected);
+  const NUInt skipped = flags.save | flags.load;
+  EXPECT_EQ(NFRecordSetRidgeCountsType(hExpected, 0), 0);
+  ClearAdditionalSets(record);
+  record.Position = 0;
+  record.ImpressionType = 0;
+  record.PatternClass = 0;
+  record.Quality = 255;
+  record.CbeffProductType = 0;
+  record.SubRecord.G = 255;
+  const std::span minutiae(record.SubRecord.Minutiae.Items, record.SubRecord.Minutiae.Count);
+  const auto keeps = [&](NInt bit, NUInt skip, auto field) {
+    return (record.MinutiaFormat & bit) != 0 && (skipped & skip) == 0 &&
+           std::any_of(minutiae.begin(), minutiae.end(),
+                       [field](const NFMinutia& minutia) { return minutia.*field != 255; });
+  };
+  const bool curvatures = keeps(NFMF_HAS_CURVATURE, NFR_SKIP_CURVATURES, &NFMinutia::Curvature);
+  const bool gs = keeps(NFMF_HAS_G, NFR_SKIP_GS, &NFMinutia::G);
+  record.MinutiaFormat = (curvatures ? NFMF_HAS_CURVATURE : 0) | (gs ? NFMF_HAS_G : 0);
+  for (NFMinutia& minutia : minutiae) {
+    minutia = {minutia.X,
+               minutia.Y,
+               minutia.Type == 3 ? 0 : minutia.Type,
+               StoredAngle(minutia.Angle),
+               0,
+               curvatures ? minutia.Curvature : NByte{255},
+               gs ? minutia.G : NByte{255}};
+  }
+  if ((skipped & NFR_SKIP_SINGULAR_POINTS) != 0) ClearPoints(hExpected);
+  for (NFCore& core : std::span(record.Cores.Items, record.Cores.Count)) {
+    if (core.Angle >= 0) core.Angle = StoredAngle(core.Angle);
+  }
+  for (NFDelta& delta : std::span(record.Deltas.Items, record.Deltas.Count)) {
+    delta = {delta.X, delta.Y, -1, -1, -1};
+  }
+  if ((flags.save & NFR_SAVE_BLOCKED_ORIENTS) == 0 ||
+      (flags.load & NFR_SKIP_BLOCKED_ORIENTS) != 0) {
+    record.BoWidth = 0;
+    record.BoHeight = 0;
+  }
+  record.HorzResolution = 500;
+  record.VertResolution = 500;
+  record.Width = static_cast<uint16_t>(std::max(1, 16 * record.BoWidth));
+  record.Height = static_cast<uint16_t>(std::max(1, 16 * record.BoHeight));
+  Widen(record, record.SubRecord.Minutiae);
+  Widen(record, record.Cores);
+  Widen(record, record.Deltas);
+  Widen(record, record.DoubleCores);
+}
+
 const StoredVersion kVersions[] = {
+    {"version 1", NFRecordSaveToMemoryV1, 0, false, {}, KeepVersion1},
     {"version 2",
      NFRecordSaveToMemory,
      2u << NFR_VERSION_SHIFT,
