@@ -4,7 +4,7 @@
 #include "BmpWriter.h"
 #include "NCheck.h"
 #include "NMemoryStream.h"
-#include "OwnedObject.h"
+#include "ScopedObject.h"
 
 namespace nraster::bmp {
 namespace {
@@ -23,10 +23,10 @@ NResult SaveImageToData(HNImage hImage, NInt saveMode, void* pPixels, NUInt byte
   HNStream hStream = nullptr;
   N_CHECK(NMemoryStreamCreateFromBufferForWrite(
       pPixels, CheckedProduct(plan.bytesPerRow, plan.height), &hStream));
-  const OwnedObject stream(hStream);
+  const ScopedObject stream(hStream);
   HNBinaryWriter hWriter = nullptr;
   N_CHECK(NBinaryWriterCreate(hStream, NFalse, N_BYTE_ORDER_LITTLE_ENDIAN, &hWriter));
-  const OwnedObject writer(hWriter);
+  const ScopedObject writer(hWriter);
   N_CHECK(BmpWriteRows(plan, hWriter, true));
   *pPaletteLength = plan.paletteLength;
   *pFourBytePaletteEntries = plan.layout->dataOnly && saveMode <= 6 ? NTrue : NFalse;
@@ -55,15 +55,15 @@ NResult LoadImageFromData(NInt bitsPerPixel, const void* pPalette, NUInt palette
   HNImage hImage = nullptr;
   N_CHECK(NImageCreateEx(pixelFormat, nullptr, nullptr, pPalette, paletteLength, width, height, 0,
                          horzResolution, vertResolution, &hImage));
-  OwnedObject image(hImage);
+  ScopedObject image(hImage);
   HNStream hStream = nullptr;
   N_CHECK(NMemoryStreamCreateFromBufferForRead(pPixels, layout.dataSize, &hStream));
-  const OwnedObject stream(hStream);
+  const ScopedObject stream(hStream);
   HNBinaryReader hReader = nullptr;
   N_CHECK(NBinaryReaderCreate(hStream, NFalse, N_BYTE_ORDER_LITTLE_ENDIAN, &hReader));
-  const OwnedObject reader(hReader);
+  const ScopedObject reader(hReader);
   N_CHECK(BmpReadRows(hReader, ImageOf(hImage), layout));
-  *pHImage = image.release();
+  *pHImage = image.Release();
   return N_OK;
 }
 

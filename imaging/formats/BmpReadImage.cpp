@@ -6,7 +6,7 @@
 #include "BmpHeader.h"
 #include "NCheck.h"
 #include "NObjectHelpers.h"
-#include "OwnedObject.h"
+#include "ScopedObject.h"
 #include "SizeArithmetic.h"
 
 namespace nraster::bmp {
@@ -51,7 +51,7 @@ NResult CheckRowsAvailable(HNStream hStream, NLong pixelDataStart, const BmpHead
 NResult ReadImage(HNStream hStream, HNImage* pHImage) {
   HNBinaryReader hReader = nullptr;
   N_CHECK(NBinaryReaderCreate(hStream, NFalse, N_BYTE_ORDER_LITTLE_ENDIAN, &hReader));
-  const OwnedObject reader(hReader);
+  const ScopedObject reader(hReader);
   NLong start = 0;
   N_CHECK(NBinaryReaderGetPosition(hReader, &start));
   BmpHeader header;
@@ -77,7 +77,7 @@ NResult ReadImage(HNStream hStream, HNImage* pHImage) {
                          header.colorsUsed, std::max(header.width, 1u),
                          std::max(header.height, 1u), 0, header.horzResolution,
                          header.vertResolution, &hImage));
-  OwnedObject image(hImage);
+  ScopedObject image(hImage);
   NImage& fields = ImageOf(hImage);
   if (header.width == 0 || header.height == 0) {
     std::memset(fields.planes[0], 0, fields.stride);
@@ -85,7 +85,7 @@ NResult ReadImage(HNStream hStream, HNImage* pHImage) {
     N_CHECK(NBinaryReaderSetPosition(hReader, pixelDataStart));
     N_CHECK(BmpDecodePixels(hReader, fields, layout));
   }
-  *pHImage = image.release();
+  *pHImage = image.Release();
   return N_OK;
 }
 

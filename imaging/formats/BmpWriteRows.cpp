@@ -4,7 +4,7 @@
 #include "BmpWriter.h"
 #include "NCheck.h"
 #include "NObjectHelpers.h"
-#include "OwnedObject.h"
+#include "ScopedObject.h"
 
 namespace nraster::bmp {
 namespace {
@@ -71,7 +71,7 @@ NResult BmpWriteImage(HNImage hImage, const BmpSaveMode& mode, HNStream hStream)
   N_CHECK_HANDLE(hStream, NStreamTypeOf());
   HNBinaryWriter hWriter = nullptr;
   N_CHECK(NBinaryWriterCreate(hStream, NFalse, N_BYTE_ORDER_LITTLE_ENDIAN, &hWriter));
-  const nraster::OwnedObject writer(hWriter);
+  const nraster::ScopedObject writer(hWriter);
   nraster::bmp::WritePlan plan;
   N_CHECK(nraster::bmp::BmpWriteHeader(nraster::ImageOf(hImage), mode, 0, hWriter, true, true,
                                        plan));

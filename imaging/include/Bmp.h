@@ -8,6 +8,7 @@
 #pragma once
 
 #include "NImage.h"
+#include "NStream.h"
 
 // The default save mode of the image when data modes are allowed: 1 to 3
 // for grayscale and indexed images, 4 to 6 for indexed images with 32-bit
@@ -35,3 +36,18 @@ NRASTER_API NResult BmpLoadImageFromData(NInt bitsPerPixel, const void* pPalette
                                          NUInt bytesPerRow, const void* pPixels,
                                          float horzResolution, float vertResolution,
                                          HNImage* pHImage);
+
+// Loads of one BMP image from a file, the caller's bytes (read in place) or
+// the stream's position; the stream stays the caller's.
+NRASTER_API NResult BmpLoadImageFromFileA(const NAChar* szFileName, HNImage* pHImage);
+NRASTER_API NResult BmpLoadImageFromFileW(const NWChar* szFileName, HNImage* pHImage);
+NRASTER_API NResult BmpLoadImageFromMemory(const void* pBuffer, NSizeType bufferSize,
+                                           HNImage* pHImage);
+NRASTER_API NResult BmpLoadImageFromStream(HNStream hStream, HNImage* pHImage);
+
+// Saves as a BMP file in the image's default file mode, rows bottom-up. A
+// memory save hands out a buffer that the caller frees with NFree.
+NRASTER_API NResult BmpSaveImageToFileA(HNImage hImage, const NAChar* szFileName);
+NRASTER_API NResult BmpSaveImageToFileW(HNImage hImage, const NWChar* szFileName);
+NRASTER_API NResult BmpSaveImageToMemory(HNImage hImage, void** ppBuffer, NSizeType* pBufferSize);
+NRASTER_API NResult BmpSaveImageToStream(HNImage hImage, HNStream hStream);
