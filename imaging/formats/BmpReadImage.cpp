@@ -80,7 +80,7 @@ NResult ReadImage(HNStream hStream, HNImage* pHImage) {
   ScopedObject image(hImage);
   NImage& fields = ImageOf(hImage);
   if (header.width == 0 || header.height == 0) {
-    std::memset(fields.planes[0], 0, fields.stride);
+    std::memset(fields.planes[0], 0, NULong{fields.stride} * fields.height);
   } else {
     N_CHECK(NBinaryReaderSetPosition(hReader, pixelDataStart));
     N_CHECK(BmpDecodePixels(hReader, fields, layout));
