@@ -175,12 +175,6 @@ TEST(BmpReader, RefusesBrokenFilesWithTheirCodes) {
   }
 }
 
-TEST(BmpReader, VersionFiveHeadersMayNameProfiles) {
-  for (NUInt colorSpace : {0x4C494E4Bu, 0x4D424544u}) {
-    EXPECT_EQ(Pixels(Versioned(124, colorSpace)), std::vector<NUInt>(12, 0x40)) << colorSpace;
-  }
-}
-
 TEST(BmpReader, NullArguments) {
   HNImage hImage = nullptr;
   EXPECT_EQ(BmpLoadImageFromStream(nullptr, &hImage), N_E_ARGUMENT_NULL);
@@ -197,6 +191,12 @@ std::vector<NUInt> Pixels(const BmpFile& file) {
   const ImagePtr image = Load(file.Build(), result);
   EXPECT_EQ(result, N_OK);
   return image ? SamplesOf(image.get()).values : std::vector<NUInt>{};
+}
+
+TEST(BmpReader, VersionFiveHeadersMayNameProfiles) {
+  for (NUInt colorSpace : {0x4C494E4Bu, 0x4D424544u}) {
+    EXPECT_EQ(Pixels(Versioned(124, colorSpace)), std::vector<NUInt>(12, 0x40)) << colorSpace;
+  }
 }
 
 TEST(BmpReader, LastRowNeedsNoPadding) {
