@@ -13,9 +13,10 @@ namespace {
 constexpr NUInt kColorBitsBeyond16BitPixel = 0x00FF0000u;
 constexpr NUInt kAlphaBitsBeyond16BitPixel = 0xFFFF0000u;
 
-// Palette entries of 32 bits turn a 24-bit-entry indexed format into the one
-// with a filler byte.
+// Palette entries of 32 bits: added to a 24-bit-entry indexed format, one
+// more channel (the filler) and the extra channel field.
 constexpr NPixelFormat kFillerEntryBits = 0x1100u;
+static_assert(NPF_INDEXED8 + kFillerEntryBits == NPF_INDEXED8_ALPHA);
 
 }  // namespace
 
@@ -52,9 +53,9 @@ NResult BmpChoosePixelFormat(NUInt bitsPerPixel, const ChannelMasks& masks,
                              const PixelFormatChoice& choice, NPixelFormat* pPixelFormat) {
   const NPixelFormat entryBits = choice.fourBytePaletteEntries ? kFillerEntryBits : 0;
   switch (bitsPerPixel) {
-    case 1: *pPixelFormat = NPF_INDEXED1 | entryBits; return N_OK;
-    case 4: *pPixelFormat = NPF_INDEXED4 | entryBits; return N_OK;
-    case 8: *pPixelFormat = NPF_INDEXED8 | entryBits; return N_OK;
+    case 1: *pPixelFormat = NPF_INDEXED1 + entryBits; return N_OK;
+    case 4: *pPixelFormat = NPF_INDEXED4 + entryBits; return N_OK;
+    case 8: *pPixelFormat = NPF_INDEXED8 + entryBits; return N_OK;
     case 24: *pPixelFormat = NPF_RGB24; return N_OK;
     case 16:
     case 32: break;
