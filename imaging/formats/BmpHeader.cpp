@@ -16,9 +16,9 @@ constexpr NUInt kV5HeaderSize = 124;
 // Three masks that follow a 40-byte header with bit fields.
 constexpr NULong kTrailingMasksSize = 12;
 
-constexpr NUInt kColorSpaceWindows = 0x57696E20;     // "Win "
-constexpr NUInt kColorSpaceSrgb = 0x73524742;        // "sRGB"
-constexpr NUInt kColorSpaceLinkedProfile = 0x4C494E4B;  // "LINK"
+constexpr NUInt kColorSpaceWindows = 0x57696E20;          // "Win "
+constexpr NUInt kColorSpaceSrgb = 0x73524742;             // "sRGB"
+constexpr NUInt kColorSpaceLinkedProfile = 0x4C494E4B;    // "LINK"
 constexpr NUInt kColorSpaceEmbeddedProfile = 0x4D424544;  // "MBED"
 
 // Masks that 16- and 32-bit pixels have without bit fields.
@@ -27,20 +27,38 @@ constexpr NUInt kDefault32Masks[] = {0xFF0000, 0x00FF00, 0x0000FF};
 
 bool IsOs2V2HeaderSize(NUInt size) {
   switch (size) {
-    case 16: case 20: case 24: case 28: case 32: case 36: case 42: case 44: case 46:
-    case 48: case 52: case 60: case 64: return true;
-    default: return size > 64 && size < kV5HeaderSize && size != kV4HeaderSize;
+    case 16:
+    case 20:
+    case 24:
+    case 28:
+    case 32:
+    case 36:
+    case 42:
+    case 44:
+    case 46:
+    case 48:
+    case 52:
+    case 60:
+    case 64:
+      return true;
+    default:
+      return size > 64 && size < kV5HeaderSize && size != kV4HeaderSize;
   }
 }
 
-NResult KindOf(NUInt headerSize, HeaderKind& kind) {
-  if (headerSize == kOs2V1HeaderSize) kind = HeaderKind::kOs2V1;
+NResult KindOf(NUInt headerSize, HeaderKind &kind) {
+  if (headerSize == kOs2V1HeaderSize)
+    kind = HeaderKind::kOs2V1;
   else if (headerSize == kInfoHeaderSize || headerSize == kInfoHeaderWithAlphaSize)
     kind = HeaderKind::kWindowsInfo;
-  else if (headerSize == kV4HeaderSize) kind = HeaderKind::kWindowsV4;
-  else if (headerSize >= kV5HeaderSize) kind = HeaderKind::kWindowsV5;
-  else if (IsOs2V2HeaderSize(headerSize)) kind = HeaderKind::kOs2V2;
-  else return nbase::Fail(N_E_FORMAT);
+  else if (headerSize == kV4HeaderSize)
+    kind = HeaderKind::kWindowsV4;
+  else if (headerSize >= kV5HeaderSize)
+    kind = HeaderKind::kWindowsV5;
+  else if (IsOs2V2HeaderSize(headerSize))
+    kind = HeaderKind::kOs2V2;
+  else
+    return nbase::Fail(N_E_FORMAT);
   return N_OK;
 }
 
@@ -50,11 +68,10 @@ bool IsWindowsKind(HeaderKind kind) {
 }
 
 bool IsEmbeddedDepth(NUInt bits) {
-  return bits == 0 || bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
-         bits == 32;
+  return bits == 0 || bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-NResult MethodOf(HeaderKind kind, NUInt compression, NUInt bits, DecodeMethod& method) {
+NResult MethodOf(HeaderKind kind, NUInt compression, NUInt bits, DecodeMethod &method) {
   const bool windows = IsWindowsKind(kind);
   const bool os2V2 = kind == HeaderKind::kOs2V2;
   bool accepted = false;
@@ -84,7 +101,8 @@ NResult MethodOf(HeaderKind kind, NUInt compression, NUInt bits, DecodeMethod& m
       method = DecodeMethod::kEmbeddedPng;
       accepted = windows && IsEmbeddedDepth(bits);
       break;
-    default: break;
+    default:
+      break;
   }
   return accepted ? N_OK : nbase::Fail(N_E_FORMAT);
 }
@@ -111,11 +129,11 @@ class OptionalFields {
   OptionalFields(HNBinaryReader hReader, NUInt headerSize)
       : reader_(hReader), headerSize_(headerSize) {}
 
-  NResult Read(NUInt endOffset, NUInt& value) {
+  NResult Read(NUInt endOffset, NUInt &value) {
     if (headerSize_ >= endOffset) N_CHECK(NBinaryReaderReadUInt32(reader_, &value));
     return N_OK;
   }
-  NResult Read(NUInt endOffset, NUShort& value) {
+  NResult Read(NUInt endOffset, NUShort &value) {
     if (headerSize_ >= endOffset) N_CHECK(NBinaryReaderReadUInt16(reader_, &value));
     return N_OK;
   }
@@ -136,7 +154,7 @@ struct Os2V2Fields {
   NUInt identifier = 0;
 };
 
-NResult ReadOs2V2Fields(OptionalFields& fields, Os2V2Fields& os2) {
+NResult ReadOs2V2Fields(OptionalFields &fields, Os2V2Fields &os2) {
   N_CHECK(fields.Read(42, os2.units));
   N_CHECK(fields.Read(44, os2.reserved));
   N_CHECK(fields.Read(46, os2.recording));
@@ -148,8 +166,8 @@ NResult ReadOs2V2Fields(OptionalFields& fields, Os2V2Fields& os2) {
   return N_OK;
 }
 
-NResult CheckOs2V2Fields(const Os2V2Fields& os2, NUShort hotSpotX, NUShort hotSpotY,
-                         NUInt width, NUInt height) {
+NResult CheckOs2V2Fields(const Os2V2Fields &os2, NUShort hotSpotX, NUShort hotSpotY, NUInt width,
+                         NUInt height) {
   if (os2.units != 0 || os2.recording != 0 || os2.rendering > 3 || os2.colorEncoding != 0) {
     return nbase::Fail(N_E_FORMAT);
   }
@@ -162,11 +180,13 @@ NResult CheckOs2V2Fields(const Os2V2Fields& os2, NUShort hotSpotX, NUShort hotSp
   return N_OK;
 }
 
-NResult CheckColorCounts(NUInt bits, NUInt& colorsUsed, NUInt colorsImportant) {
+NResult CheckColorCounts(NUInt bits, NUInt &colorsUsed, NUInt colorsImportant) {
   if (bits < 16) {
     const NUInt capacity = 1u << bits;
-    if (colorsUsed == 0) colorsUsed = capacity;
-    else if (colorsUsed > capacity) return nbase::Fail(N_E_FORMAT);
+    if (colorsUsed == 0)
+      colorsUsed = capacity;
+    else if (colorsUsed > capacity)
+      return nbase::Fail(N_E_FORMAT);
   } else if (colorsUsed > 256) {
     return nbase::Fail(N_E_FORMAT);
   }
@@ -179,8 +199,9 @@ NResult CheckColorSpace(HNBinaryReader hReader, NLong headerStart, HeaderKind ki
   NUInt type = 0;
   N_CHECK(NBinaryReaderReadUInt32(hReader, &type));
   const bool v5 = kind == HeaderKind::kWindowsV5;
-  const bool known = type == 0 || type == kColorSpaceWindows || type == kColorSpaceSrgb ||
-                     (v5 && (type == kColorSpaceLinkedProfile || type == kColorSpaceEmbeddedProfile));
+  const bool known =
+      type == 0 || type == kColorSpaceWindows || type == kColorSpaceSrgb ||
+      (v5 && (type == kColorSpaceLinkedProfile || type == kColorSpaceEmbeddedProfile));
   if (!known) return nbase::Fail(N_E_FORMAT);
   if (!v5) return N_OK;
   N_CHECK(NBinaryReaderSetPosition(hReader, headerStart + kV4HeaderSize));
@@ -190,11 +211,10 @@ NResult CheckColorSpace(HNBinaryReader hReader, NLong headerStart, HeaderKind ki
   return N_OK;
 }
 
-NResult ReadMasks(HNBinaryReader hReader, BmpHeader& header) {
+NResult ReadMasks(HNBinaryReader hReader, BmpHeader &header) {
   const NUInt bits = header.layout.bitsPerPixel;
   const bool bitFields = header.layout.method == DecodeMethod::kBitFields;
-  if (header.kind == HeaderKind::kWindowsV4 || header.kind == HeaderKind::kWindowsV5 ||
-      bitFields) {
+  if (header.kind == HeaderKind::kWindowsV4 || header.kind == HeaderKind::kWindowsV5 || bitFields) {
     N_CHECK(NBinaryReaderReadUInt32(hReader, &header.redMask));
     N_CHECK(NBinaryReaderReadUInt32(hReader, &header.greenMask));
     N_CHECK(NBinaryReaderReadUInt32(hReader, &header.blueMask));
@@ -203,7 +223,7 @@ NResult ReadMasks(HNBinaryReader hReader, BmpHeader& header) {
     }
   }
   if ((bits == 16 || bits == 32) && !bitFields) {
-    const NUInt* defaults = bits == 16 ? kDefault16Masks : kDefault32Masks;
+    const NUInt *defaults = bits == 16 ? kDefault16Masks : kDefault32Masks;
     header.redMask = defaults[0];
     header.greenMask = defaults[1];
     header.blueMask = defaults[2];
@@ -213,7 +233,7 @@ NResult ReadMasks(HNBinaryReader hReader, BmpHeader& header) {
 }
 
 // Width, height and orientation by header kind.
-NResult ReadSize(HNBinaryReader hReader, HeaderKind kind, BmpHeader& header) {
+NResult ReadSize(HNBinaryReader hReader, HeaderKind kind, BmpHeader &header) {
   header.layout.bottomUp = true;
   if (kind == HeaderKind::kOs2V2) {
     N_CHECK(NBinaryReaderReadUInt32(hReader, &header.width));
@@ -246,8 +266,8 @@ NResult ReadSize(HNBinaryReader hReader, HeaderKind kind, BmpHeader& header) {
 
 // The size of the pixel data: rows for uncompressed data, else the stored
 // size or, when larger, what the file size leaves after the pixel offset.
-NResult ResolveDataSize(NUInt fileSize, NUInt imageSize, BmpHeader& header) {
-  PixelLayout& layout = header.layout;
+NResult ResolveDataSize(NUInt fileSize, NUInt imageSize, BmpHeader &header) {
+  PixelLayout &layout = header.layout;
   layout.bytesPerRow = (NULong{layout.bitsPerPixel} * header.width + 31) / 32 * 4;
   if (!IsCompressed(layout.method)) {
     layout.dataSize = CheckedProduct(layout.bytesPerRow, header.height);
@@ -263,7 +283,7 @@ NResult ResolveDataSize(NUInt fileSize, NUInt imageSize, BmpHeader& header) {
 
 }  // namespace
 
-NResult BmpReadHeader(HNBinaryReader hReader, BmpHeader& header) {
+NResult BmpReadHeader(HNBinaryReader hReader, BmpHeader &header) {
   header = {};
   NLong start = 0;
   N_CHECK(NBinaryReaderGetPosition(hReader, &start));

@@ -20,7 +20,7 @@ static_assert(NPF_INDEXED8 + kFillerEntryBits == NPF_INDEXED8_ALPHA);
 
 }  // namespace
 
-NResult BmpMaskToShift(NUInt mask, ChannelMask& channel) {
+NResult BmpMaskToShift(NUInt mask, ChannelMask &channel) {
   if (mask == 0) {
     channel = {};
     return N_OK;
@@ -33,7 +33,7 @@ NResult BmpMaskToShift(NUInt mask, ChannelMask& channel) {
 }
 
 NResult BmpMasksToShifts(NUInt bitsPerPixel, NUInt red, NUInt green, NUInt blue, NUInt alpha,
-                         ChannelMasks& masks) {
+                         ChannelMasks &masks) {
   if ((red & green) != 0 || (red & blue) != 0 || (red & alpha) != 0 || (green & blue) != 0 ||
       (green & alpha) != 0 || (blue & alpha) != 0) {
     return nbase::Fail(N_E_FORMAT);
@@ -49,29 +49,43 @@ NResult BmpMasksToShifts(NUInt bitsPerPixel, NUInt red, NUInt green, NUInt blue,
   return N_OK;
 }
 
-NResult BmpChoosePixelFormat(NUInt bitsPerPixel, const ChannelMasks& masks,
-                             const PixelFormatChoice& choice, NPixelFormat* pPixelFormat) {
+NResult BmpChoosePixelFormat(NUInt bitsPerPixel, const ChannelMasks &masks,
+                             const PixelFormatChoice &choice, NPixelFormat *pPixelFormat) {
   const NPixelFormat entryBits = choice.fourBytePaletteEntries ? kFillerEntryBits : 0;
   switch (bitsPerPixel) {
-    case 1: *pPixelFormat = NPF_INDEXED1 + entryBits; return N_OK;
-    case 4: *pPixelFormat = NPF_INDEXED4 + entryBits; return N_OK;
-    case 8: *pPixelFormat = NPF_INDEXED8 + entryBits; return N_OK;
-    case 24: *pPixelFormat = NPF_RGB24; return N_OK;
+    case 1:
+      *pPixelFormat = NPF_INDEXED1 + entryBits;
+      return N_OK;
+    case 4:
+      *pPixelFormat = NPF_INDEXED4 + entryBits;
+      return N_OK;
+    case 8:
+      *pPixelFormat = NPF_INDEXED8 + entryBits;
+      return N_OK;
+    case 24:
+      *pPixelFormat = NPF_RGB24;
+      return N_OK;
     case 16:
-    case 32: break;
-    default: return nbase::Fail(N_E_ARGUMENT);
+    case 32:
+      break;
+    default:
+      return nbase::Fail(N_E_ARGUMENT);
   }
-  const NUInt longest = std::max({masks.red.length, masks.green.length, masks.blue.length,
-                                  masks.alpha.length});
+  const NUInt longest =
+      std::max({masks.red.length, masks.green.length, masks.blue.length, masks.alpha.length});
   const bool hasExtra = masks.alpha.length != 0;
   if (longest <= 8) {
-    if (!hasExtra) *pPixelFormat = NPF_RGB24;
-    else *pPixelFormat = choice.alphaChannel ? NPF_RGB32_PREMULTIPLIED : NPF_RGB32_ALPHA;
+    if (!hasExtra)
+      *pPixelFormat = NPF_RGB24;
+    else
+      *pPixelFormat = choice.alphaChannel ? NPF_RGB32_PREMULTIPLIED : NPF_RGB32_ALPHA;
     return N_OK;
   }
   if (longest <= 16) {
-    if (!hasExtra) *pPixelFormat = NPF_RGB48;
-    else *pPixelFormat = choice.alphaChannel ? NPF_RGB64_PREMULTIPLIED : NPF_RGB64_ALPHA;
+    if (!hasExtra)
+      *pPixelFormat = NPF_RGB48;
+    else
+      *pPixelFormat = choice.alphaChannel ? NPF_RGB64_PREMULTIPLIED : NPF_RGB64_ALPHA;
     return N_OK;
   }
   return nbase::Fail(N_E_NOT_SUPPORTED);

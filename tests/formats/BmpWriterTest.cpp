@@ -13,16 +13,17 @@ namespace {
 // An image whose sample c of pixel (x, y) is sample(x, y, c); indexed images
 // hold indices there and get the palette given.
 ImagePtr MakeImage(NPixelFormat pixelFormat, NUInt width, NUInt height,
-                   const std::function<NUInt(NUInt, NUInt, NUInt)>& sample,
-                   const Bytes& palette = {}, NUInt paletteLength = 0) {
+                   const std::function<NUInt(NUInt, NUInt, NUInt)> &sample,
+                   const Bytes &palette = {}, NUInt paletteLength = 0) {
   HNImage hImage = nullptr;
-  EXPECT_EQ(NImageCreateEx(pixelFormat, nullptr, nullptr, palette.empty() ? nullptr : palette.data(),
-                           paletteLength, width, height, 0, 300.0f, 150.0f, &hImage),
-            N_OK);
-  NImage& image = nraster::ImageOf(hImage);
+  EXPECT_EQ(
+      NImageCreateEx(pixelFormat, nullptr, nullptr, palette.empty() ? nullptr : palette.data(),
+                     paletteLength, width, height, 0, 300.0f, 150.0f, &hImage),
+      N_OK);
+  NImage &image = nraster::ImageOf(hImage);
   const nraster::PixelFormatFields fields = nraster::FieldsOf(image);
   for (NUInt y = 0; y < height; ++y) {
-    NByte* row = nraster::RowOf(image, 0, y);
+    NByte *row = nraster::RowOf(image, 0, y);
     for (NUInt x = 0; x < width; ++x) {
       if (fields.IsIndexed()) {
         NImageSetIndex(hImage, x, y, sample(x, y, 0));
@@ -42,7 +43,8 @@ NUInt Pattern(NUInt x, NUInt y, NUInt c) { return (x * 37 + y * 91 + c * 53) % 2
 Bytes PaletteOf(NUInt length, NUInt entrySize) {
   Bytes palette;
   for (NUInt i = 0; i < length; ++i) {
-    for (NUInt c = 0; c < entrySize; ++c) palette.push_back(NByte(c == 3 ? 0 : (i * 41 + c * 77) % 256));
+    for (NUInt c = 0; c < entrySize; ++c)
+      palette.push_back(NByte(c == 3 ? 0 : (i * 41 + c * 77) % 256));
   }
   return palette;
 }
@@ -51,25 +53,25 @@ Bytes WriteInMode(HNImage hImage, NInt saveMode) {
   HNStream hStream = nullptr;
   EXPECT_EQ(NMemoryStreamCreate(&hStream), N_OK);
   EXPECT_EQ(BmpWriteImage(hImage, {saveMode, 1}, hStream), N_OK) << saveMode;
-  void* buffer = nullptr;
+  void *buffer = nullptr;
   NSizeType size = 0;
   EXPECT_EQ(NMemoryStreamDetachBuffer(hStream, &buffer, &size), N_OK);
-  const Bytes bytes(static_cast<NByte*>(buffer), static_cast<NByte*>(buffer) + size);
+  const Bytes bytes(static_cast<NByte *>(buffer), static_cast<NByte *>(buffer) + size);
   NFree(buffer);
   NObjectFree(hStream);
   return bytes;
 }
 
 Bytes SaveToMemory(HNImage hImage) {
-  void* buffer = nullptr;
+  void *buffer = nullptr;
   NSizeType size = 0;
   EXPECT_EQ(BmpSaveImageToMemory(hImage, &buffer, &size), N_OK);
-  const Bytes bytes(static_cast<NByte*>(buffer), static_cast<NByte*>(buffer) + size);
+  const Bytes bytes(static_cast<NByte *>(buffer), static_cast<NByte *>(buffer) + size);
   NFree(buffer);
   return bytes;
 }
 
-NUInt Word(const Bytes& bytes, std::size_t at) {
+NUInt Word(const Bytes &bytes, std::size_t at) {
   return NUInt{bytes[at]} | NUInt{bytes[at + 1]} << 8 | NUInt{bytes[at + 2]} << 16 |
          NUInt{bytes[at + 3]} << 24;
 }
@@ -91,7 +93,9 @@ TEST(BmpWriter, EveryFileModeReadsBack) {
   const auto gray = [](NUInt step) {
     return [step](NUInt x, NUInt y, NUInt) { return (x + 3 * y) * step % 256 / step * step; };
   };
-  const auto onOff = [](NUInt x, NUInt y, NUInt c) { return c == 3 ? (x + y) % 2 * 255 : Pattern(x, y, c); };
+  const auto onOff = [](NUInt x, NUInt y, NUInt c) {
+    return c == 3 ? (x + y) % 2 * 255 : Pattern(x, y, c);
+  };
   const FileModeCase kCases[] = {
       {1, NPF_GRAY8, [](NUInt x, NUInt y, NUInt) { return (x + y) % 2 * 255; }, 8, 8, 8},
       {2, NPF_GRAY8, gray(17), 8, 8, 8},
@@ -105,7 +109,7 @@ TEST(BmpWriter, EveryFileModeReadsBack) {
       {13, NPF_RGB24, Pattern, 8, 8, 8},
       {14, NPF_RGB32_ALPHA, Pattern, 8, 8, 8},
   };
-  for (const FileModeCase& c : kCases) {
+  for (const FileModeCase &c : kCases) {
     const ImagePtr source = MakeImage(c.source, 5, 3, c.sample);
     NResult result = N_OK;
     const ImagePtr read = Load(WriteInMode(source.get(), c.saveMode), result);
@@ -127,8 +131,9 @@ TEST(BmpWriter, EveryFileModeReadsBack) {
 }
 
 TEST(BmpWriter, IndexedImagesKeepIndicesAndPalette) {
-  const ImagePtr source = MakeImage(NPF_INDEXED4, 7, 3, [](NUInt x, NUInt y, NUInt) { return (x + y) % 11; },
-                                    PaletteOf(11, 3), 11);
+  const ImagePtr source = MakeImage(
+      NPF_INDEXED4, 7, 3, [](NUInt x, NUInt y, NUInt) { return (x + y) % 11; }, PaletteOf(11, 3),
+      11);
   for (NInt saveMode : {2, 3}) {
     NResult result = N_OK;
     const ImagePtr read = Load(WriteInMode(source.get(), saveMode), result);
@@ -141,10 +146,10 @@ TEST(BmpWriter, IndexedImagesKeepIndicesAndPalette) {
 // Data modes: the rows and palette of BmpSaveImageToData read back with
 // BmpLoadImageFromData.
 ImagePtr DataRoundTrip(HNImage hImage, NInt saveMode, NUInt bitsPerPixel, NUInt alphaMask) {
-  const NImage& image = nraster::ImageOf(hImage);
+  const NImage &image = nraster::ImageOf(hImage);
   const NUInt bytesPerRow = (image.width * bitsPerPixel + 31) / 32 * 4 + 4;
   Bytes pixels(bytesPerRow * image.height);
-  void* palette = nullptr;
+  void *palette = nullptr;
   NUInt paletteLength = 0;
   NBool fourByteEntries = NFalse;
   EXPECT_EQ(BmpSaveImageToData(hImage, saveMode, pixels.data(), bytesPerRow, 0, &palette,
@@ -169,10 +174,10 @@ TEST(BmpWriter, EveryDataModeReadsBack) {
   } kIndexed[] = {{4, NPF_INDEXED1_ALPHA, 1, 2},
                   {5, NPF_INDEXED4_ALPHA, 4, 16},
                   {6, NPF_INDEXED8_ALPHA, 8, 200}};
-  for (const auto& c : kIndexed) {
-    const ImagePtr source = MakeImage(c.pixelFormat, 9, 4,
-                                      [&](NUInt x, NUInt y, NUInt) { return (x * 7 + y) % c.paletteLength; },
-                                      PaletteOf(c.paletteLength, 4), c.paletteLength);
+  for (const auto &c : kIndexed) {
+    const ImagePtr source = MakeImage(
+        c.pixelFormat, 9, 4, [&](NUInt x, NUInt y, NUInt) { return (x * 7 + y) % c.paletteLength; },
+        PaletteOf(c.paletteLength, 4), c.paletteLength);
     NInt defaultMode = 0;
     ASSERT_EQ(BmpGetDefaultDataSaveMode(source.get(), &defaultMode), N_OK);
     EXPECT_EQ(defaultMode, c.saveMode);
@@ -236,12 +241,12 @@ TEST(BmpWriter, ExtraChannelGoesToAVersion4HeaderInverted) {
 TEST(BmpWriter, SaveModeChecks) {
   const ImagePtr rgb = MakeImage(NPF_RGB24, 4, 2, Pattern);
   Bytes pixels(64);
-  void* palette = nullptr;
+  void *palette = nullptr;
   NUInt length = 0;
   NBool fourBytes = NFalse;
   const auto save = [&](HNImage hImage, NInt mode, NUInt bytesPerRow, NBool bottomUp) {
-    return BmpSaveImageToData(hImage, mode, pixels.data(), bytesPerRow, bottomUp, &palette,
-                              &length, &fourBytes);
+    return BmpSaveImageToData(hImage, mode, pixels.data(), bytesPerRow, bottomUp, &palette, &length,
+                              &fourBytes);
   };
   for (NInt mode : {1, 2, 3, 4, 5, 6}) EXPECT_EQ(save(rgb.get(), mode, 0, 1), N_E_ARGUMENT) << mode;
   EXPECT_EQ(save(rgb.get(), 0, 0, 1), N_E_ARGUMENT);
@@ -256,7 +261,8 @@ TEST(BmpWriter, SaveModeChecks) {
   EXPECT_EQ(BmpGetDefaultDataSaveMode(rgb.get(), nullptr), N_E_ARGUMENT_NULL);
 
   const ImagePtr gray = MakeImage(NPF_GRAY8, 4, 2, Pattern);
-  EXPECT_EQ(save(gray.get(), 4, 0, 1), N_E_ARGUMENT);  // data modes 4 to 6 need indices
+  EXPECT_EQ(save(gray.get(), 4, 0, 1),
+            N_E_ARGUMENT);  // data modes 4 to 6 need indices
   const ImagePtr alpha = MakeImage(NPF_RGB32_PREMULTIPLIED, 2, 2, Pattern);
   EXPECT_EQ(save(alpha.get(), 15, 0, 1), N_OK);
   NInt fileMode = 0;
