@@ -9,9 +9,9 @@
 namespace nraster::bmp {
 namespace {
 
-NResult SaveImageToData(HNImage hImage, NInt saveMode, void *pPixels, NUInt bytesPerRow,
-                        NBool bottomUp, void **ppPalette, NUInt *pPaletteLength,
-                        NBool *pFourBytePaletteEntries) {
+NResult SaveImageToData(HNImage hImage, NInt saveMode, void* pPixels, NUInt bytesPerRow,
+                        NBool bottomUp, void** ppPalette, NUInt* pPaletteLength,
+                        NBool* pFourBytePaletteEntries) {
   N_CHECK_NOT_NULL(pPixels);
   N_CHECK_NOT_NULL(ppPalette);
   N_CHECK_NOT_NULL(pPaletteLength);
@@ -34,10 +34,10 @@ NResult SaveImageToData(HNImage hImage, NInt saveMode, void *pPixels, NUInt byte
   return N_OK;
 }
 
-NResult LoadImageFromData(NInt bitsPerPixel, const void *pPalette, NUInt paletteLength,
+NResult LoadImageFromData(NInt bitsPerPixel, const void* pPalette, NUInt paletteLength,
                           const NUInt (&masks)[4], NBool hasAlpha, NBool bottomUp, NUInt width,
-                          NUInt height, NUInt bytesPerRow, const void *pPixels,
-                          float horzResolution, float vertResolution, HNImage *pHImage) {
+                          NUInt height, NUInt bytesPerRow, const void* pPixels,
+                          float horzResolution, float vertResolution, HNImage* pHImage) {
   N_CHECK_NOT_NULL(pPixels);
   N_CHECK_NOT_NULL(pHImage);
   if (bottomUp != 0 && bottomUp != 1) return nbase::Fail(N_E_ARGUMENT);
@@ -70,26 +70,26 @@ NResult LoadImageFromData(NInt bitsPerPixel, const void *pPalette, NUInt palette
 }  // namespace
 }  // namespace nraster::bmp
 
-NResult BmpGetDefaultDataSaveMode(HNImage hImage, NInt *pSaveMode) {
+NResult BmpGetDefaultDataSaveMode(HNImage hImage, NInt* pSaveMode) {
   NErrorReset();
   N_CHECK(BmpGetSaveMode(hImage, pSaveMode, NTrue));
   return N_OK;
 }
 
-NResult BmpSaveImageToData(HNImage hImage, NInt saveMode, void *pPixels, NUInt bytesPerRow,
-                           NBool bottomUp, void **ppPalette, NUInt *pPaletteLength,
-                           NBool *pFourBytePaletteEntries) {
+NResult BmpSaveImageToData(HNImage hImage, NInt saveMode, void* pPixels, NUInt bytesPerRow,
+                           NBool bottomUp, void** ppPalette, NUInt* pPaletteLength,
+                           NBool* pFourBytePaletteEntries) {
   NErrorReset();
   N_CHECK(nraster::bmp::SaveImageToData(hImage, saveMode, pPixels, bytesPerRow, bottomUp, ppPalette,
                                         pPaletteLength, pFourBytePaletteEntries));
   return N_OK;
 }
 
-NResult BmpLoadImageFromData(NInt bitsPerPixel, const void *pPalette, NUInt paletteLength,
+NResult BmpLoadImageFromData(NInt bitsPerPixel, const void* pPalette, NUInt paletteLength,
                              NUInt alphaMask, NUInt redMask, NUInt greenMask, NUInt blueMask,
                              NBool hasAlpha, NBool bottomUp, NUInt width, NUInt height,
-                             NUInt bytesPerRow, const void *pPixels, float horzResolution,
-                             float vertResolution, HNImage *pHImage) {
+                             NUInt bytesPerRow, const void* pPixels, float horzResolution,
+                             float vertResolution, HNImage* pHImage) {
   NErrorReset();
   const NUInt masks[] = {alphaMask, redMask, greenMask, blueMask};
   N_CHECK(nraster::bmp::LoadImageFromData(bitsPerPixel, pPalette, paletteLength, masks, hasAlpha,

@@ -6,14 +6,14 @@
 namespace nraster::bmp {
 namespace {
 
-NResult CanWriteFile(HNImage hImage, const NoOptions & /*options*/, NBool *pValue) {
+NResult CanWriteFile(HNImage hImage, const NoOptions& /*options*/, NBool* pValue) {
   BmpSaveMode mode = {};
   N_CHECK(BmpGetDefaultFileSaveMode(hImage, &mode));
   N_CHECK(BmpCheckSaveMode(NFalse, hImage, &mode, pValue));
   return N_OK;
 }
 
-NResult WriteFile(HNImage hImage, const NoOptions & /*options*/, HNStream hStream) {
+NResult WriteFile(HNImage hImage, const NoOptions& /*options*/, HNStream hStream) {
   BmpSaveMode mode = {};
   N_CHECK(BmpGetDefaultFileSaveMode(hImage, &mode));
   N_CHECK(BmpWriteImage(hImage, mode, hStream));
@@ -29,31 +29,31 @@ const ImageWriter<NoOptions> kFileWriter = {CanWriteFile, WriteFile};
 using nraster::bmp::kFileWriter;
 namespace codec = nraster::codec;
 
-NResult BmpLoadImageFromFileA(const NAChar *szFileName, HNImage *pHImage) {
+NResult BmpLoadImageFromFileA(const NAChar* szFileName, HNImage* pHImage) {
   return codec::LoadImageFromFileA(BmpReadImage, szFileName, pHImage);
 }
 
-NResult BmpLoadImageFromFileW(const NWChar *szFileName, HNImage *pHImage) {
+NResult BmpLoadImageFromFileW(const NWChar* szFileName, HNImage* pHImage) {
   return codec::LoadImageFromFileW(BmpReadImage, szFileName, pHImage);
 }
 
-NResult BmpLoadImageFromMemory(const void *pBuffer, NSizeType bufferSize, HNImage *pHImage) {
+NResult BmpLoadImageFromMemory(const void* pBuffer, NSizeType bufferSize, HNImage* pHImage) {
   return codec::LoadImageFromMemory(BmpReadImage, pBuffer, bufferSize, pHImage);
 }
 
-NResult BmpLoadImageFromStream(HNStream hStream, HNImage *pHImage) {
+NResult BmpLoadImageFromStream(HNStream hStream, HNImage* pHImage) {
   return codec::LoadImageFromStream(BmpReadImage, hStream, pHImage);
 }
 
-NResult BmpSaveImageToFileA(HNImage hImage, const NAChar *szFileName) {
+NResult BmpSaveImageToFileA(HNImage hImage, const NAChar* szFileName) {
   return codec::SaveImageToFileA(kFileWriter, hImage, szFileName);
 }
 
-NResult BmpSaveImageToFileW(HNImage hImage, const NWChar *szFileName) {
+NResult BmpSaveImageToFileW(HNImage hImage, const NWChar* szFileName) {
   return codec::SaveImageToFileW(kFileWriter, hImage, szFileName);
 }
 
-NResult BmpSaveImageToMemory(HNImage hImage, void **ppBuffer, NSizeType *pBufferSize) {
+NResult BmpSaveImageToMemory(HNImage hImage, void** ppBuffer, NSizeType* pBufferSize) {
   return codec::SaveImageToMemory(kFileWriter, hImage, ppBuffer, pBufferSize);
 }
 

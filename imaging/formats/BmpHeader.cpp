@@ -46,7 +46,7 @@ bool IsOs2V2HeaderSize(NUInt size) {
   }
 }
 
-NResult KindOf(NUInt headerSize, HeaderKind &kind) {
+NResult KindOf(NUInt headerSize, HeaderKind& kind) {
   if (headerSize == kOs2V1HeaderSize)
     kind = HeaderKind::kOs2V1;
   else if (headerSize == kInfoHeaderSize || headerSize == kInfoHeaderWithAlphaSize)
@@ -71,7 +71,7 @@ bool IsEmbeddedDepth(NUInt bits) {
   return bits == 0 || bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-NResult MethodOf(HeaderKind kind, NUInt compression, NUInt bits, DecodeMethod &method) {
+NResult MethodOf(HeaderKind kind, NUInt compression, NUInt bits, DecodeMethod& method) {
   const bool windows = IsWindowsKind(kind);
   const bool os2V2 = kind == HeaderKind::kOs2V2;
   bool accepted = false;
@@ -129,11 +129,11 @@ class OptionalFields {
   OptionalFields(HNBinaryReader hReader, NUInt headerSize)
       : reader_(hReader), headerSize_(headerSize) {}
 
-  NResult Read(NUInt endOffset, NUInt &value) {
+  NResult Read(NUInt endOffset, NUInt& value) {
     if (headerSize_ >= endOffset) N_CHECK(NBinaryReaderReadUInt32(reader_, &value));
     return N_OK;
   }
-  NResult Read(NUInt endOffset, NUShort &value) {
+  NResult Read(NUInt endOffset, NUShort& value) {
     if (headerSize_ >= endOffset) N_CHECK(NBinaryReaderReadUInt16(reader_, &value));
     return N_OK;
   }
@@ -154,7 +154,7 @@ struct Os2V2Fields {
   NUInt identifier = 0;
 };
 
-NResult ReadOs2V2Fields(OptionalFields &fields, Os2V2Fields &os2) {
+NResult ReadOs2V2Fields(OptionalFields& fields, Os2V2Fields& os2) {
   N_CHECK(fields.Read(42, os2.units));
   N_CHECK(fields.Read(44, os2.reserved));
   N_CHECK(fields.Read(46, os2.recording));
@@ -166,7 +166,7 @@ NResult ReadOs2V2Fields(OptionalFields &fields, Os2V2Fields &os2) {
   return N_OK;
 }
 
-NResult CheckOs2V2Fields(const Os2V2Fields &os2, NUShort hotSpotX, NUShort hotSpotY, NUInt width,
+NResult CheckOs2V2Fields(const Os2V2Fields& os2, NUShort hotSpotX, NUShort hotSpotY, NUInt width,
                          NUInt height) {
   if (os2.units != 0 || os2.recording != 0 || os2.rendering > 3 || os2.colorEncoding != 0) {
     return nbase::Fail(N_E_FORMAT);
@@ -180,7 +180,7 @@ NResult CheckOs2V2Fields(const Os2V2Fields &os2, NUShort hotSpotX, NUShort hotSp
   return N_OK;
 }
 
-NResult CheckColorCounts(NUInt bits, NUInt &colorsUsed, NUInt colorsImportant) {
+NResult CheckColorCounts(NUInt bits, NUInt& colorsUsed, NUInt colorsImportant) {
   if (bits < 16) {
     const NUInt capacity = 1u << bits;
     if (colorsUsed == 0)
@@ -211,7 +211,7 @@ NResult CheckColorSpace(HNBinaryReader hReader, NLong headerStart, HeaderKind ki
   return N_OK;
 }
 
-NResult ReadMasks(HNBinaryReader hReader, BmpHeader &header) {
+NResult ReadMasks(HNBinaryReader hReader, BmpHeader& header) {
   const NUInt bits = header.layout.bitsPerPixel;
   const bool bitFields = header.layout.method == DecodeMethod::kBitFields;
   if (header.kind == HeaderKind::kWindowsV4 || header.kind == HeaderKind::kWindowsV5 || bitFields) {
@@ -223,7 +223,7 @@ NResult ReadMasks(HNBinaryReader hReader, BmpHeader &header) {
     }
   }
   if ((bits == 16 || bits == 32) && !bitFields) {
-    const NUInt *defaults = bits == 16 ? kDefault16Masks : kDefault32Masks;
+    const NUInt* defaults = bits == 16 ? kDefault16Masks : kDefault32Masks;
     header.redMask = defaults[0];
     header.greenMask = defaults[1];
     header.blueMask = defaults[2];
@@ -233,7 +233,7 @@ NResult ReadMasks(HNBinaryReader hReader, BmpHeader &header) {
 }
 
 // Width, height and orientation by header kind.
-NResult ReadSize(HNBinaryReader hReader, HeaderKind kind, BmpHeader &header) {
+NResult ReadSize(HNBinaryReader hReader, HeaderKind kind, BmpHeader& header) {
   header.layout.bottomUp = true;
   if (kind == HeaderKind::kOs2V2) {
     N_CHECK(NBinaryReaderReadUInt32(hReader, &header.width));
@@ -266,8 +266,8 @@ NResult ReadSize(HNBinaryReader hReader, HeaderKind kind, BmpHeader &header) {
 
 // The size of the pixel data: rows for uncompressed data, else the stored
 // size or, when larger, what the file size leaves after the pixel offset.
-NResult ResolveDataSize(NUInt fileSize, NUInt imageSize, BmpHeader &header) {
-  PixelLayout &layout = header.layout;
+NResult ResolveDataSize(NUInt fileSize, NUInt imageSize, BmpHeader& header) {
+  PixelLayout& layout = header.layout;
   layout.bytesPerRow = (NULong{layout.bitsPerPixel} * header.width + 31) / 32 * 4;
   if (!IsCompressed(layout.method)) {
     layout.dataSize = CheckedProduct(layout.bytesPerRow, header.height);
@@ -283,7 +283,7 @@ NResult ResolveDataSize(NUInt fileSize, NUInt imageSize, BmpHeader &header) {
 
 }  // namespace
 
-NResult BmpReadHeader(HNBinaryReader hReader, BmpHeader &header) {
+NResult BmpReadHeader(HNBinaryReader hReader, BmpHeader& header) {
   header = {};
   NLong start = 0;
   N_CHECK(NBinaryReaderGetPosition(hReader, &start));

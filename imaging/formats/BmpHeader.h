@@ -32,6 +32,6 @@ struct BmpHeader {
 
 // Reads both headers from the reader's position, which is the start of the
 // file, and checks them. -13 for anything the reader does not accept.
-NResult BmpReadHeader(HNBinaryReader hReader, BmpHeader &header);
+NResult BmpReadHeader(HNBinaryReader hReader, BmpHeader& header);
 
 }  // namespace nraster::bmp

@@ -20,7 +20,7 @@ static_assert(NPF_INDEXED8 + kFillerEntryBits == NPF_INDEXED8_ALPHA);
 
 }  // namespace
 
-NResult BmpMaskToShift(NUInt mask, ChannelMask &channel) {
+NResult BmpMaskToShift(NUInt mask, ChannelMask& channel) {
   if (mask == 0) {
     channel = {};
     return N_OK;
@@ -33,7 +33,7 @@ NResult BmpMaskToShift(NUInt mask, ChannelMask &channel) {
 }
 
 NResult BmpMasksToShifts(NUInt bitsPerPixel, NUInt red, NUInt green, NUInt blue, NUInt alpha,
-                         ChannelMasks &masks) {
+                         ChannelMasks& masks) {
   if ((red & green) != 0 || (red & blue) != 0 || (red & alpha) != 0 || (green & blue) != 0 ||
       (green & alpha) != 0 || (blue & alpha) != 0) {
     return nbase::Fail(N_E_FORMAT);
@@ -49,8 +49,8 @@ NResult BmpMasksToShifts(NUInt bitsPerPixel, NUInt red, NUInt green, NUInt blue,
   return N_OK;
 }
 
-NResult BmpChoosePixelFormat(NUInt bitsPerPixel, const ChannelMasks &masks,
-                             const PixelFormatChoice &choice, NPixelFormat *pPixelFormat) {
+NResult BmpChoosePixelFormat(NUInt bitsPerPixel, const ChannelMasks& masks,
+                             const PixelFormatChoice& choice, NPixelFormat* pPixelFormat) {
   const NPixelFormat entryBits = choice.fourBytePaletteEntries ? kFillerEntryBits : 0;
   switch (bitsPerPixel) {
     case 1:

@@ -22,12 +22,12 @@ struct ChannelMasks {
 };
 
 // -13 when the set bits of the mask are not contiguous.
-NResult BmpMaskToShift(NUInt mask, ChannelMask &channel);
+NResult BmpMaskToShift(NUInt mask, ChannelMask& channel);
 
 // Checks the four masks together (no shared bits; for 16-bit pixels no
 // colour bit in bits 16 to 23 and no alpha bit above 15), then converts each.
 NResult BmpMasksToShifts(NUInt bitsPerPixel, NUInt red, NUInt green, NUInt blue, NUInt alpha,
-                         ChannelMasks &masks);
+                         ChannelMasks& masks);
 
 // How the extra channel and palette entries of the chosen format are typed.
 struct PixelFormatChoice {
@@ -41,7 +41,7 @@ struct PixelFormatChoice {
 // 1, 4 and 8 bits, 24-bit RGB for 24, and for 16 and 32 bits 8- or 16-bit
 // channels by the longest mask. -6 for masks longer than 16 bits, -10 for any
 // other depth.
-NResult BmpChoosePixelFormat(NUInt bitsPerPixel, const ChannelMasks &masks,
-                             const PixelFormatChoice &choice, NPixelFormat *pPixelFormat);
+NResult BmpChoosePixelFormat(NUInt bitsPerPixel, const ChannelMasks& masks,
+                             const PixelFormatChoice& choice, NPixelFormat* pPixelFormat);
 
 }  // namespace nraster::bmp

@@ -35,14 +35,14 @@ struct PixelLayout {
 
 // Reads the pixels from the reader's position. -5 for methods and depths
 // that are not decoded.
-NResult BmpDecodePixels(HNBinaryReader hReader, NImage &image, const PixelLayout &layout);
+NResult BmpDecodePixels(HNBinaryReader hReader, NImage& image, const PixelLayout& layout);
 
 // Uncompressed and bit-field rows. Every row is read whole except the last
 // one visited, of which only the bytes that hold pixels are needed.
-NResult BmpReadRows(HNBinaryReader hReader, NImage &image, const PixelLayout &layout);
+NResult BmpReadRows(HNBinaryReader hReader, NImage& image, const PixelLayout& layout);
 
 // RLE8, RLE4 and RLE24 data into an image whose pixels are zero. Data that
 // ends early leaves the rest of the image zero and is no failure.
-NResult BmpDecodeRle(HNBinaryReader hReader, NImage &image, const PixelLayout &layout);
+NResult BmpDecodeRle(HNBinaryReader hReader, NImage& image, const PixelLayout& layout);
 
 }  // namespace nraster::bmp

@@ -16,7 +16,7 @@ constexpr NUInt kMaxPaletteLength = 256;
 
 // The palette as red, green, blue triples, the entry format of the indexed
 // image formats the reader produces.
-NResult ReadPalette(HNBinaryReader hReader, NLong start, const BmpHeader &header, NByte *rgb) {
+NResult ReadPalette(HNBinaryReader hReader, NLong start, const BmpHeader& header, NByte* rgb) {
   N_CHECK(NBinaryReaderSetPosition(hReader, start + static_cast<NLong>(header.paletteOffset)));
   NByte entry[4] = {};
   const size_t entrySize = header.threeBytePaletteEntries ? 3 : 4;
@@ -31,12 +31,12 @@ NResult ReadPalette(HNBinaryReader hReader, NLong start, const BmpHeader &header
 
 // Uncompressed rows need all their bytes: a seekable stream too short for
 // them fails with -15 before an image of the claimed size is allocated.
-NResult CheckRowsAvailable(HNStream hStream, NLong pixelDataStart, const BmpHeader &header) {
-  const PixelLayout &layout = header.layout;
+NResult CheckRowsAvailable(HNStream hStream, NLong pixelDataStart, const BmpHeader& header) {
+  const PixelLayout& layout = header.layout;
   const bool rows =
       layout.method == DecodeMethod::kRows || layout.method == DecodeMethod::kBitFields;
   if (!rows || header.width == 0 || header.height == 0 ||
-      !reinterpret_cast<const NStreamFields *>(hStream)->canSeek) {
+      !reinterpret_cast<const NStreamFields*>(hStream)->canSeek) {
     return N_OK;
   }
   NLong length = 0;
@@ -52,8 +52,8 @@ NResult CheckRowsAvailable(HNStream hStream, NLong pixelDataStart, const BmpHead
 // An image of the file's size (at least 1 x 1) and resolutions whose pixels
 // are zero. The allocator hands out zeroed blocks without writing them, so
 // the RLE and empty images that stay mostly zero cost no more than they use.
-NResult CreateZeroedImage(NPixelFormat pixelFormat, const BmpHeader &header, const NByte *palette,
-                          HNImage *pHImage) {
+NResult CreateZeroedImage(NPixelFormat pixelFormat, const BmpHeader& header, const NByte* palette,
+                          HNImage* pHImage) {
   const NUInt width = std::max(header.width, 1u);
   const NUInt height = std::max(header.height, 1u);
   const NULong stride = PixelFormatFields::Of(pixelFormat).DefaultStride(width);
@@ -61,7 +61,7 @@ NResult CreateZeroedImage(NPixelFormat pixelFormat, const BmpHeader &header, con
   if (!FitsInBlock(size)) return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
   ScopedBlock pixels;
   N_CHECK(NCAlloc(static_cast<NSizeType>(size), pixels.Out()));
-  void *const planes[] = {pixels.get()};
+  void* const planes[] = {pixels.get()};
   N_CHECK(NImageCreateWrapperEx(pixelFormat, nullptr, nullptr,
                                 header.colorsUsed != 0 ? palette : nullptr, header.colorsUsed,
                                 width, height, static_cast<NUInt>(stride), header.horzResolution,
@@ -70,7 +70,7 @@ NResult CreateZeroedImage(NPixelFormat pixelFormat, const BmpHeader &header, con
   return N_OK;
 }
 
-NResult ReadImage(HNStream hStream, HNImage *pHImage) {
+NResult ReadImage(HNStream hStream, HNImage* pHImage) {
   HNBinaryReader hReader = nullptr;
   N_CHECK(NBinaryReaderCreate(hStream, NFalse, N_BYTE_ORDER_LITTLE_ENDIAN, &hReader));
   const ScopedObject reader(hReader);
@@ -108,7 +108,7 @@ NResult ReadImage(HNStream hStream, HNImage *pHImage) {
 }  // namespace
 }  // namespace nraster::bmp
 
-NResult BmpReadImage(HNStream hStream, HNImage *pHImage) {
+NResult BmpReadImage(HNStream hStream, HNImage* pHImage) {
   N_CHECK_HANDLE(hStream, NStreamTypeOf());
   N_CHECK_NOT_NULL(pHImage);
   return nraster::bmp::ReadImage(hStream, pHImage);

@@ -15,7 +15,7 @@ class EncodedBytes {
  public:
   EncodedBytes(HNStream hStream, NULong dataSize) : stream_(hStream), remaining_(dataSize) {}
 
-  NResult Next(NByte &value, bool &available) {
+  NResult Next(NByte& value, bool& available) {
     if (position_ == count_) N_CHECK(Refill());
     available = position_ < count_;
     if (available) value = chunk_[position_++];
@@ -44,7 +44,7 @@ class EncodedBytes {
 // beyond the image width are counted but not stored.
 class RleCanvas {
  public:
-  RleCanvas(NImage &image, const PixelLayout &layout)
+  RleCanvas(NImage& image, const PixelLayout& layout)
       : image_(image),
         bitsPerPixel_(layout.bitsPerPixel),
         paddedWidth_(layout.bytesPerRow * 8 / layout.bitsPerPixel),
@@ -58,7 +58,7 @@ class RleCanvas {
   void Put(NByte index) { Put(index, 0, 0); }
   void Put(NByte first, NByte second, NByte third) {
     if (column_ < image_.width) {
-      NByte *row = RowOf(image_, 0, bottomUp_ ? image_.height - 1 - row_ : row_);
+      NByte* row = RowOf(image_, 0, bottomUp_ ? image_.height - 1 - row_ : row_);
       switch (bitsPerPixel_) {
         case 4:
           row[column_ / 2] |= column_ % 2 == 0 ? first << 4 : first & 0x0F;
@@ -96,7 +96,7 @@ class RleCanvas {
     ++row_;
   }
 
-  NImage &image_;
+  NImage& image_;
   NUInt bitsPerPixel_;
   NULong paddedWidth_;
   bool bottomUp_;
@@ -107,7 +107,7 @@ class RleCanvas {
 
 class RleDecoder {
  public:
-  RleDecoder(HNStream hStream, NImage &image, const PixelLayout &layout)
+  RleDecoder(HNStream hStream, NImage& image, const PixelLayout& layout)
       : bytes_(hStream, layout.dataSize), canvas_(image, layout), bits_(layout.bitsPerPixel) {}
 
   NResult Run() {
@@ -138,7 +138,7 @@ class RleDecoder {
 
  private:
   // Two bytes, or none available when the data ends within them.
-  NResult Read(NByte &a, NByte &b, bool &available) {
+  NResult Read(NByte& a, NByte& b, bool& available) {
     N_CHECK(bytes_.Next(a, available));
     if (available) N_CHECK(bytes_.Next(b, available));
     return N_OK;
@@ -196,7 +196,7 @@ class RleDecoder {
 
 }  // namespace
 
-NResult BmpDecodeRle(HNBinaryReader hReader, NImage &image, const PixelLayout &layout) {
+NResult BmpDecodeRle(HNBinaryReader hReader, NImage& image, const PixelLayout& layout) {
   if (layout.bitsPerPixel != 4 && layout.bitsPerPixel != 8 && layout.bitsPerPixel != 24) {
     return nbase::Fail(N_E_NOT_IMPLEMENTED);
   }

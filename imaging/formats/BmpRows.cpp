@@ -11,13 +11,13 @@ namespace {
 constexpr NUInt kFullSample = 65535;
 
 // The channel scaled to 16 bits; a channel without a mask reads as 0.
-NUInt ScaledChannel(NUInt word, const ChannelMask &channel) {
+NUInt ScaledChannel(NUInt word, const ChannelMask& channel) {
   if (channel.length == 0) return 0;
   const NULong value = (word & channel.mask) >> channel.shift;
   return static_cast<NUInt>(value * kFullSample / ((NULong{1} << channel.length) - 1));
 }
 
-NUInt ReadWord(const NByte *bytes, NUInt bytesPerWord) {
+NUInt ReadWord(const NByte* bytes, NUInt bytesPerWord) {
   NUInt word = 0;
   for (NUInt i = 0; i < bytesPerWord; ++i) word |= NUInt{bytes[i]} << (8 * i);
   return word;
@@ -25,7 +25,7 @@ NUInt ReadWord(const NByte *bytes, NUInt bytesPerWord) {
 
 // The bit-field image formats: RGB of 8- or 16-bit samples, with or without
 // an extra channel.
-bool IsBitFieldTarget(const PixelFormatFields &fields) {
+bool IsBitFieldTarget(const PixelFormatFields& fields) {
   const bool sampleWidthHandled = fields.bitsPerSampleLog2 == 3 || fields.bitsPerSampleLog2 == 4;
   const bool channelsHandled = (fields.extraChannel == kExtraNone && fields.channelCount == 3) ||
                                (fields.extraChannel != kExtraNone && fields.channelCount == 4);
@@ -33,11 +33,11 @@ bool IsBitFieldTarget(const PixelFormatFields &fields) {
          fields.sampleType == kSampleUnsigned && sampleWidthHandled && channelsHandled;
 }
 
-void DecodeBitFieldRow(const NByte *stored, NByte *row, NUInt width, const PixelLayout &layout,
-                       const PixelFormatFields &fields) {
+void DecodeBitFieldRow(const NByte* stored, NByte* row, NUInt width, const PixelLayout& layout,
+                       const PixelFormatFields& fields) {
   const NUInt bytesPerWord = layout.bitsPerPixel / 8;
   const bool wideSamples = fields.bitsPerSampleLog2 == 4;
-  const ChannelMasks &masks = layout.masks;
+  const ChannelMasks& masks = layout.masks;
   NUInt samples[4];
   for (NUInt x = 0; x < width; ++x, stored += bytesPerWord) {
     const NUInt word = ReadWord(stored, bytesPerWord);
@@ -58,7 +58,7 @@ void DecodeBitFieldRow(const NByte *stored, NByte *row, NUInt width, const Pixel
   }
 }
 
-void SwapToRgbRow(const NByte *stored, NByte *row, NUInt width) {
+void SwapToRgbRow(const NByte* stored, NByte* row, NUInt width) {
   for (NUInt x = 0; x < width; ++x, stored += 3, row += 3) {
     row[0] = stored[2];
     row[1] = stored[1];
@@ -68,7 +68,7 @@ void SwapToRgbRow(const NByte *stored, NByte *row, NUInt width) {
 
 }  // namespace
 
-NResult BmpReadRows(HNBinaryReader hReader, NImage &image, const PixelLayout &layout) {
+NResult BmpReadRows(HNBinaryReader hReader, NImage& image, const PixelLayout& layout) {
   const PixelFormatFields fields = FieldsOf(image);
   const bool bitFields = layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32;
   if (bitFields && !IsBitFieldTarget(fields)) return nbase::Fail(N_E_NOT_IMPLEMENTED);
@@ -80,7 +80,7 @@ NResult BmpReadRows(HNBinaryReader hReader, NImage &image, const PixelLayout &la
     N_CHECK(NBinaryReaderReadBytes(hReader, stored.get(),
                                    lastVisited ? storedPixelBytes : layout.bytesPerRow));
     const NUInt y = layout.bottomUp ? image.height - 1 - visited : visited;
-    NByte *row = RowOf(image, 0, y);
+    NByte* row = RowOf(image, 0, y);
     if (bitFields) {
       DecodeBitFieldRow(stored.get(), row, image.width, layout, fields);
     } else if (layout.bitsPerPixel == 24) {
@@ -92,7 +92,7 @@ NResult BmpReadRows(HNBinaryReader hReader, NImage &image, const PixelLayout &la
   return N_OK;
 }
 
-NResult BmpDecodePixels(HNBinaryReader hReader, NImage &image, const PixelLayout &layout) {
+NResult BmpDecodePixels(HNBinaryReader hReader, NImage& image, const PixelLayout& layout) {
   switch (layout.method) {
     case DecodeMethod::kRows:
     case DecodeMethod::kBitFields:

@@ -49,13 +49,13 @@ constexpr NUInt kAlphaChannel = kExtraPremultipliedAlpha;
 
 }  // namespace
 
-const SaveModeLayout &SaveModeLayoutOf(NInt saveMode) { return kSaveModes[saveMode - 1]; }
+const SaveModeLayout& SaveModeLayoutOf(NInt saveMode) { return kSaveModes[saveMode - 1]; }
 
 }  // namespace nraster::bmp
 
 using nraster::PixelFormatFields;
 
-NResult BmpGetSaveMode(HNImage hImage, NInt *pSaveMode, NBool dataFlag) {
+NResult BmpGetSaveMode(HNImage hImage, NInt* pSaveMode, NBool dataFlag) {
   N_CHECK_HANDLE(hImage, NImageTypeOf());
   N_CHECK_NOT_NULL(pSaveMode);
   const PixelFormatFields fields = nraster::FieldsOf(nraster::ImageOf(hImage));
@@ -80,12 +80,12 @@ NResult BmpGetSaveMode(HNImage hImage, NInt *pSaveMode, NBool dataFlag) {
   return N_OK;
 }
 
-NResult BmpCheckSaveMode(NBool dataFlag, HNImage hImage, const BmpSaveMode *pMode,
-                         NBool *pCanSave) {
+NResult BmpCheckSaveMode(NBool dataFlag, HNImage hImage, const BmpSaveMode* pMode,
+                         NBool* pCanSave) {
   N_CHECK_HANDLE(hImage, NImageTypeOf());
   N_CHECK_NOT_NULL(pMode);
   N_CHECK_NOT_NULL(pCanSave);
-  const NImage &image = nraster::ImageOf(hImage);
+  const NImage& image = nraster::ImageOf(hImage);
   const PixelFormatFields fields = nraster::FieldsOf(image);
   if (image.width > nraster::bmp::kMaxDimension || image.height > nraster::bmp::kMaxDimension ||
       fields.colorSpace == nraster::kColorSpaceUnspecified) {
@@ -96,7 +96,7 @@ NResult BmpCheckSaveMode(NBool dataFlag, HNImage hImage, const BmpSaveMode *pMod
       (pMode->bottomUp != 0 && pMode->bottomUp != 1)) {
     return nbase::Fail(N_E_ARGUMENT);
   }
-  const nraster::bmp::SaveModeLayout &layout = nraster::bmp::SaveModeLayoutOf(mode);
+  const nraster::bmp::SaveModeLayout& layout = nraster::bmp::SaveModeLayoutOf(mode);
   const bool indexedTarget = mode <= 6;
   if (indexedTarget) {
     const bool fits = fields.IsIndexed() ? fields.IndexBits() <= layout.bitsPerPixel
@@ -109,13 +109,13 @@ NResult BmpCheckSaveMode(NBool dataFlag, HNImage hImage, const BmpSaveMode *pMod
   return N_OK;
 }
 
-NResult BmpValidateForSave(HNImage hImage, NBool dataFlag, const BmpSaveMode &mode) {
+NResult BmpValidateForSave(HNImage hImage, NBool dataFlag, const BmpSaveMode& mode) {
   NBool canSave = NFalse;
   N_CHECK(BmpCheckSaveMode(dataFlag, hImage, &mode, &canSave));
   return canSave ? N_OK : nbase::Fail(N_E_ARGUMENT);
 }
 
-NResult BmpGetDefaultFileSaveMode(HNImage hImage, BmpSaveMode *pMode) {
+NResult BmpGetDefaultFileSaveMode(HNImage hImage, BmpSaveMode* pMode) {
   NInt saveMode = 0;
   N_CHECK(BmpGetSaveMode(hImage, &saveMode, NFalse));
   *pMode = {saveMode, 1};

@@ -24,6 +24,6 @@ struct SaveModeLayout {
 };
 
 // The layout of a mode in kFirstSaveMode to kLastSaveMode.
-const SaveModeLayout &SaveModeLayoutOf(NInt saveMode);
+const SaveModeLayout& SaveModeLayoutOf(NInt saveMode);
 
 }  // namespace nraster::bmp

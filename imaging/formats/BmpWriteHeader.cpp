@@ -23,7 +23,7 @@ NInt PixelsPerMetre(float resolution) {
 }
 
 // The image's own palette must match its format before anything is written.
-NResult CheckImagePalette(const NImage &image, const PixelFormatFields &fields) {
+NResult CheckImagePalette(const NImage& image, const PixelFormatFields& fields) {
   if (!fields.IsIndexed()) {
     return image.paletteLength != 0 || image.palette != nullptr
                ? nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE)
@@ -37,14 +37,14 @@ NResult CheckImagePalette(const NImage &image, const PixelFormatFields &fields) 
 
 // The target palette: the image's own converted to the target entry format,
 // or for a grayscale image a ramp over every index of the target.
-NResult PreparePalette(const NImage &image, const PixelFormatFields &fields, WritePlan &plan) {
+NResult PreparePalette(const NImage& image, const PixelFormatFields& fields, WritePlan& plan) {
   const NPixelFormat targetEntry = plan.layout->rowFormat & kPaletteEntryMask;
   const NUInt entrySize = PixelFormatFields::Of(targetEntry).PixelValueSize();
   if (fields.IsIndexed()) {
     plan.paletteLength = image.paletteLength;
     N_CHECK(plan.palette.Allocate(NULong{entrySize} * plan.paletteLength));
-    void *dst[] = {plan.palette.get()};
-    const void *src[] = {image.palette};
+    void* dst[] = {plan.palette.get()};
+    const void* src[] = {image.palette};
     N_CHECK(NPixelConvert(targetEntry, nullptr, nullptr, dst, image.pixelFormat & kPaletteEntryMask,
                           image.minValue, image.maxValue, src, plan.paletteLength));
     return N_OK;
@@ -53,7 +53,7 @@ NResult PreparePalette(const NImage &image, const PixelFormatFields &fields, Wri
   N_CHECK(plan.palette.Allocate(NULong{entrySize} * plan.paletteLength));
   std::memset(plan.palette.get(), 0, NULong{entrySize} * plan.paletteLength);
   for (NUInt i = 0; i < plan.paletteLength; ++i) {
-    NByte *entry = plan.palette.get() + NULong{i} * entrySize;
+    NByte* entry = plan.palette.get() + NULong{i} * entrySize;
     entry[0] = entry[1] = entry[2] = static_cast<NByte>(i * 255 / (plan.paletteLength - 1));
   }
   return N_OK;
@@ -61,14 +61,14 @@ NResult PreparePalette(const NImage &image, const PixelFormatFields &fields, Wri
 
 // Rows are converted in writing order: from the last image row up for
 // bottom-up files.
-NResult PrepareConversion(const NImage &image, bool bottomUp, WritePlan &plan) {
+NResult PrepareConversion(const NImage& image, bool bottomUp, WritePlan& plan) {
   const NPixelFormat rowFormat = plan.layout->rowFormat;
   N_CHECK(plan.convertedRow.Allocate(PixelFormatFields::Of(rowFormat).MinRowSize(image.width)));
-  void *dst[] = {plan.convertedRow.get()};
-  const void *src[N_IMAGE_MAX_PLANE_COUNT] = {};
+  void* dst[] = {plan.convertedRow.get()};
+  const void* src[N_IMAGE_MAX_PLANE_COUNT] = {};
   const NULong firstRow = bottomUp ? NULong{image.height - 1} * image.stride : 0;
   for (NUInt p = 0; p < FieldsOf(image).PlaneCount(); ++p) {
-    src[p] = static_cast<const NByte *>(image.planes[p]) + firstRow;
+    src[p] = static_cast<const NByte*>(image.planes[p]) + firstRow;
   }
   const NLong stride = bottomUp ? -NLong{image.stride} : NLong{image.stride};
   N_CHECK(NPixelConversionCreate(rowFormat, nullptr, nullptr, plan.palette.get(),
@@ -78,14 +78,14 @@ NResult PrepareConversion(const NImage &image, bool bottomUp, WritePlan &plan) {
   return N_OK;
 }
 
-NUInt PixelDataOffset(const WritePlan &plan) {
-  const SaveModeLayout &layout = *plan.layout;
+NUInt PixelDataOffset(const WritePlan& plan) {
+  const SaveModeLayout& layout = *plan.layout;
   const bool trailingMasks =
       layout.headerSize == kInfoHeaderSize && layout.compression == kBitFieldsCompression;
   return kFileHeaderSize + layout.headerSize + 4 * plan.paletteLength + (trailingMasks ? 12 : 0);
 }
 
-NResult WriteFileHeader(HNBinaryWriter hWriter, const WritePlan &plan) {
+NResult WriteFileHeader(HNBinaryWriter hWriter, const WritePlan& plan) {
   const NULong offset = PixelDataOffset(plan);
   const NULong fileSize = offset + CheckedProduct(plan.bytesPerRow, plan.height);
   if (fileSize > UINT32_MAX) return nbase::Fail(N_E_NOT_SUPPORTED);
@@ -97,9 +97,9 @@ NResult WriteFileHeader(HNBinaryWriter hWriter, const WritePlan &plan) {
   return N_OK;
 }
 
-NResult WriteInfoHeader(HNBinaryWriter hWriter, const NImage &image, bool bottomUp,
-                        const WritePlan &plan) {
-  const SaveModeLayout &layout = *plan.layout;
+NResult WriteInfoHeader(HNBinaryWriter hWriter, const NImage& image, bool bottomUp,
+                        const WritePlan& plan) {
+  const SaveModeLayout& layout = *plan.layout;
   const NInt height = static_cast<NInt>(image.height);
   N_CHECK(NBinaryWriterWriteUInt32(hWriter, layout.headerSize));
   N_CHECK(NBinaryWriterWriteInt32(hWriter, static_cast<NInt>(image.width)));
@@ -125,7 +125,7 @@ NResult WriteInfoHeader(HNBinaryWriter hWriter, const NImage &image, bool bottom
   const NUInt entrySize =
       PixelFormatFields::Of(layout.rowFormat & kPaletteEntryMask).PixelValueSize();
   for (NUInt i = 0; i < plan.paletteLength; ++i) {
-    const NByte *entry = plan.palette.get() + NULong{i} * entrySize;
+    const NByte* entry = plan.palette.get() + NULong{i} * entrySize;
     const NByte stored[] = {entry[2], entry[1], entry[0], 0};
     N_CHECK(NBinaryWriterWriteBytes(hWriter, stored, sizeof stored));
   }
@@ -134,11 +134,11 @@ NResult WriteInfoHeader(HNBinaryWriter hWriter, const NImage &image, bool bottom
 
 }  // namespace
 
-NResult BmpWriteHeader(const NImage &image, const BmpSaveMode &mode, NUInt bytesPerRow,
+NResult BmpWriteHeader(const NImage& image, const BmpSaveMode& mode, NUInt bytesPerRow,
                        HNBinaryWriter hWriter, bool writeInfoHeader, bool writeFileHeader,
-                       WritePlan &plan) {
+                       WritePlan& plan) {
   plan.layout = &SaveModeLayoutOf(mode.saveMode);
-  const SaveModeLayout &layout = *plan.layout;
+  const SaveModeLayout& layout = *plan.layout;
   plan.width = image.width;
   plan.height = image.height;
   N_CHECK(BmpMasksToShifts(layout.bitsPerPixel, layout.redMask, layout.greenMask, layout.blueMask,

@@ -10,16 +10,16 @@ namespace nraster::bmp {
 namespace {
 
 // An 8-bit sample reduced to the channel's length and moved to its place.
-NUInt PackSample(NByte sample, const ChannelMask &channel) {
+NUInt PackSample(NByte sample, const ChannelMask& channel) {
   if (channel.length == 0) return 0;
   return (NUInt{sample} >> (8 - channel.length)) << channel.shift;
 }
 
-void PackBitFieldRow(const NByte *converted, NByte *row, NUInt width, const WritePlan &plan,
+void PackBitFieldRow(const NByte* converted, NByte* row, NUInt width, const WritePlan& plan,
                      bool alphaAsStored) {
   const NUInt bytesPerWord = plan.layout->bitsPerPixel / 8;
   const NUInt channels = PixelFormatFields::Of(plan.layout->rowFormat).channelCount;
-  const ChannelMasks &masks = plan.masks;
+  const ChannelMasks& masks = plan.masks;
   for (NUInt x = 0; x < width; ++x, converted += channels) {
     NUInt word = PackSample(converted[0], masks.red) | PackSample(converted[1], masks.green) |
                  PackSample(converted[2], masks.blue);
@@ -31,7 +31,7 @@ void PackBitFieldRow(const NByte *converted, NByte *row, NUInt width, const Writ
   }
 }
 
-void SwapToBgrRow(const NByte *converted, NByte *row, NUInt width) {
+void SwapToBgrRow(const NByte* converted, NByte* row, NUInt width) {
   for (NUInt x = 0; x < width; ++x, converted += 3, row += 3) {
     row[0] = converted[2];
     row[1] = converted[1];
@@ -41,7 +41,7 @@ void SwapToBgrRow(const NByte *converted, NByte *row, NUInt width) {
 
 }  // namespace
 
-NResult BmpWriteRows(WritePlan &plan, HNBinaryWriter hWriter, bool alphaAsStored) {
+NResult BmpWriteRows(WritePlan& plan, HNBinaryWriter hWriter, bool alphaAsStored) {
   const NUInt bits = plan.layout->bitsPerPixel;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
     return nbase::Fail(N_E_NOT_IMPLEMENTED);
@@ -49,7 +49,7 @@ NResult BmpWriteRows(WritePlan &plan, HNBinaryWriter hWriter, bool alphaAsStored
   ScopedBlock row;
   N_CHECK(row.Allocate(plan.bytesPerRow));
   std::memset(row.get(), 0, plan.bytesPerRow);
-  const NByte *converted = plan.convertedRow.get();
+  const NByte* converted = plan.convertedRow.get();
   for (NUInt y = 0; y < plan.height; ++y) {
     N_CHECK(NPixelConversionRun(plan.conversion));
     if (bits == 16 || bits == 32) {
@@ -66,7 +66,7 @@ NResult BmpWriteRows(WritePlan &plan, HNBinaryWriter hWriter, bool alphaAsStored
 
 }  // namespace nraster::bmp
 
-NResult BmpWriteImage(HNImage hImage, const BmpSaveMode &mode, HNStream hStream) {
+NResult BmpWriteImage(HNImage hImage, const BmpSaveMode& mode, HNStream hStream) {
   N_CHECK(BmpValidateForSave(hImage, NFalse, mode));
   N_CHECK_HANDLE(hStream, NStreamTypeOf());
   HNBinaryWriter hWriter = nullptr;

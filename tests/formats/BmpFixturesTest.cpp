@@ -7,7 +7,7 @@
 namespace bmptest {
 namespace {
 
-class BmpFixture : public ::testing::TestWithParam<const char *> {};
+class BmpFixture : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BmpFixture, DecodesToTheReferencePixels) {
   const std::string name = GetParam();
@@ -41,23 +41,23 @@ INSTANTIATE_TEST_SUITE_P(Bmp, BmpFixture,
                                            "os2v2-64-8bit", "os2v2-100-4bit", "os2v2-16-1bit",
                                            "info56-8bit", "info56-argb4444", "topdown-24bit",
                                            "bitfields-101010", "bitfields-no-blue"),
-                         [](const ::testing::TestParamInfo<const char *> &info) {
+                         [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
-                           for (char &c : name)
+                           for (char& c : name)
                              if (c == '-') c = '_';
                            return name;
                          });
 
 TEST(BmpFixtureFormats, PixelFormatsByDepthAndMasks) {
   const struct {
-    const char *name;
+    const char* name;
     NPixelFormat pixelFormat;
   } kCases[] = {
       {"win-1bit", NPF_INDEXED1},     {"win-4bit", NPF_INDEXED4},      {"win-8bit", NPF_INDEXED8},
       {"win-24bit", NPF_RGB24},       {"v5-rgb565", NPF_RGB24},        {"v5-32bit-rows", NPF_RGB24},
       {"v4-argb32", NPF_RGB32_ALPHA}, {"bitfields-101010", NPF_RGB48},
   };
-  for (const auto &c : kCases) {
+  for (const auto& c : kCases) {
     NResult result = N_OK;
     const ImagePtr image = Load(ReadFileBytes(FixturePath(std::string(c.name) + ".bmp")), result);
     ASSERT_EQ(result, N_OK) << c.name;
@@ -71,7 +71,7 @@ TEST(BmpSharedFiles, DecodeAtTheSizeOfTheirRenderings) {
   const std::filesystem::path folder = "/work/shared/data/formats/bmp";
   if (!std::filesystem::exists(folder)) GTEST_SKIP() << folder << " is missing";
   int files = 0;
-  for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".bmp") continue;
     ++files;
     NResult result = N_OK;

@@ -15,7 +15,7 @@ const std::set<NResult> kDefinedResults = {
 };
 
 // Loads the bytes; a failure must leave the out handle as it was.
-void ExpectDefinedResult(const Bytes &bytes, const std::string &what) {
+void ExpectDefinedResult(const Bytes& bytes, const std::string& what) {
   NObject sentinel = {};
   HNImage hImage = &sentinel;
   const NResult result = BmpLoadImageFromMemory(bytes.data(), bytes.size(), &hImage);
@@ -30,7 +30,7 @@ void ExpectDefinedResult(const Bytes &bytes, const std::string &what) {
 
 std::vector<std::filesystem::path> Fixtures() {
   std::vector<std::filesystem::path> paths;
-  for (const auto &entry : std::filesystem::directory_iterator(BMP_FIXTURE_DIR)) {
+  for (const auto& entry : std::filesystem::directory_iterator(BMP_FIXTURE_DIR)) {
     if (entry.path().extension() == ".bmp") paths.push_back(entry.path());
   }
   EXPECT_FALSE(paths.empty());
@@ -38,7 +38,7 @@ std::vector<std::filesystem::path> Fixtures() {
 }
 
 TEST(BmpDamagedFiles, TruncatedAtEveryLength) {
-  for (const auto &path : Fixtures()) {
+  for (const auto& path : Fixtures()) {
     const Bytes bytes = ReadFileBytes(path);
     // From one byte on: no bytes at all is no buffer (-11).
     for (std::size_t length = 1; length < bytes.size(); ++length) {
@@ -57,7 +57,7 @@ TEST(BmpDamagedFiles, BitsFlipped) {
   const auto upperHalfOfSize = [](std::size_t i) {
     return i == 20 || i == 21 || i == 24 || i == 25;
   };
-  for (const auto &path : Fixtures()) {
+  for (const auto& path : Fixtures()) {
     const Bytes bytes = ReadFileBytes(path);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       for (NUInt bit = 0; bit < 8; ++bit) {
@@ -76,7 +76,7 @@ TEST(BmpDamagedFiles, SizeFieldsRewritten) {
   // colours used, and the 16-bit width and height of OS/2 1.x headers.
   constexpr std::size_t kWordFields[] = {2, 10, 14, 18, 22, 34, 46};
   constexpr std::size_t kShortFields[] = {18, 20};
-  for (const auto &path : Fixtures()) {
+  for (const auto& path : Fixtures()) {
     const Bytes bytes = ReadFileBytes(path);
     const auto rewrite = [&](std::size_t at, std::size_t width, NUInt value) {
       if (at + width > bytes.size()) return;

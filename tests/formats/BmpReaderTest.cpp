@@ -67,7 +67,7 @@ BmpFile With(BmpFile file, Change change) {
 }
 
 struct ErrorCase {
-  const char *name;
+  const char* name;
   Bytes bytes;
   NResult expected;
 };
@@ -80,7 +80,7 @@ std::vector<ErrorCase> ErrorCases() {
   truncatedHeader.resize(30);
   Bytes truncatedRows = Rgb2x2().Build();
   truncatedRows.resize(truncatedRows.size() - 10);
-  const auto rle8 = [](BmpFile &f) {
+  const auto rle8 = [](BmpFile& f) {
     f.bitsPerPixel = 8;
     f.compression = 1;
     f.colorsUsed = 2;
@@ -89,35 +89,35 @@ std::vector<ErrorCase> ErrorCases() {
   return {
       {"unknown signature", unknown, N_E_FORMAT},
       {"Windows 1.x bitmap", windows1x, N_E_FORMAT},
-      {"header size below 12", With(Rgb2x2(), [](BmpFile &f) { f.headerSize = 8; }).Build(),
+      {"header size below 12", With(Rgb2x2(), [](BmpFile& f) { f.headerSize = 8; }).Build(),
        N_E_FORMAT},
-      {"header size 13", With(Rgb2x2(), [](BmpFile &f) { f.headerSize = 13; }).Build(), N_E_FORMAT},
-      {"header size 38", With(Rgb2x2(), [](BmpFile &f) { f.headerSize = 38; }).Build(), N_E_FORMAT},
-      {"negative width", With(Rgb2x2(), [](BmpFile &f) { f.width = -2; }).Build(), N_E_FORMAT},
+      {"header size 13", With(Rgb2x2(), [](BmpFile& f) { f.headerSize = 13; }).Build(), N_E_FORMAT},
+      {"header size 38", With(Rgb2x2(), [](BmpFile& f) { f.headerSize = 38; }).Build(), N_E_FORMAT},
+      {"negative width", With(Rgb2x2(), [](BmpFile& f) { f.width = -2; }).Build(), N_E_FORMAT},
       {"negative OS/2 1.x width",
-       With(Rgb2x2(), [](BmpFile &f) { f.headerSize = 12, f.width = -2; }).Build(), N_E_FORMAT},
-      {"two planes", With(Rgb2x2(), [](BmpFile &f) { f.planes = 2; }).Build(), N_E_FORMAT},
-      {"RLE8 of 24 bits", With(Rgb2x2(), [](BmpFile &f) { f.compression = 1; }).Build(),
+       With(Rgb2x2(), [](BmpFile& f) { f.headerSize = 12, f.width = -2; }).Build(), N_E_FORMAT},
+      {"two planes", With(Rgb2x2(), [](BmpFile& f) { f.planes = 2; }).Build(), N_E_FORMAT},
+      {"RLE8 of 24 bits", With(Rgb2x2(), [](BmpFile& f) { f.compression = 1; }).Build(),
        N_E_FORMAT},
-      {"compression 6", With(Rgb2x2(), [](BmpFile &f) { f.compression = 6; }).Build(), N_E_FORMAT},
+      {"compression 6", With(Rgb2x2(), [](BmpFile& f) { f.compression = 6; }).Build(), N_E_FORMAT},
       {"bit fields of 8 bits",
-       With(Rgb2x2(), [](BmpFile &f) { f.bitsPerPixel = 8, f.compression = 3; }).Build(),
+       With(Rgb2x2(), [](BmpFile& f) { f.bitsPerPixel = 8, f.compression = 3; }).Build(),
        N_E_FORMAT},
-      {"OS/2 2.x 24-bit rows", With(Os2V2(), [](BmpFile &f) { f.bitsPerPixel = 24; }).Build(),
+      {"OS/2 2.x 24-bit rows", With(Os2V2(), [](BmpFile& f) { f.bitsPerPixel = 24; }).Build(),
        N_E_FORMAT},
-      {"OS/2 2.x compression 5", With(Os2V2(), [](BmpFile &f) { f.compression = 5; }).Build(),
+      {"OS/2 2.x compression 5", With(Os2V2(), [](BmpFile& f) { f.compression = 5; }).Build(),
        N_E_FORMAT},
       {"RLE8 without data size", With(Rgb2x2(), rle8).Build(), N_E_FORMAT},
       {"257 colours of 8 bits",
-       With(Rgb2x2(), [](BmpFile &f) { f.bitsPerPixel = 8, f.colorsUsed = 257; }).Build(),
+       With(Rgb2x2(), [](BmpFile& f) { f.bitsPerPixel = 8, f.colorsUsed = 257; }).Build(),
        N_E_FORMAT},
       {"17 colours of 4 bits",
-       With(Rgb2x2(), [](BmpFile &f) { f.bitsPerPixel = 4, f.colorsUsed = 17; }).Build(),
+       With(Rgb2x2(), [](BmpFile& f) { f.bitsPerPixel = 4, f.colorsUsed = 17; }).Build(),
        N_E_FORMAT},
-      {"257 colours of 24 bits", With(Rgb2x2(), [](BmpFile &f) { f.colorsUsed = 257; }).Build(),
+      {"257 colours of 24 bits", With(Rgb2x2(), [](BmpFile& f) { f.colorsUsed = 257; }).Build(),
        N_E_FORMAT},
       {"more important colours than used",
-       With(Rgb2x2(), [](BmpFile &f) { f.bitsPerPixel = 1, f.colorsImportant = 3; }).Build(),
+       With(Rgb2x2(), [](BmpFile& f) { f.bitsPerPixel = 1, f.colorsImportant = 3; }).Build(),
        N_E_FORMAT},
       {"OS/2 2.x units", Os2V2(1).Build(), N_E_FORMAT},
       {"OS/2 2.x top-down recording", Os2V2(0, 1).Build(), N_E_FORMAT},
@@ -126,9 +126,9 @@ std::vector<ErrorCase> ErrorCases() {
       {"OS/2 2.x halftoning size above 100", Os2V2(0, 0, 1, 101).Build(), N_E_FORMAT},
       {"OS/2 2.x size wider than the image", Os2V2(0, 0, 2, 3, 0).Build(), N_E_FORMAT},
       {"OS/2 2.x hot spot right of the image",
-       With(Os2V2(), [](BmpFile &f) { f.hotSpotX = 2; }).Build(), N_E_FORMAT},
+       With(Os2V2(), [](BmpFile& f) { f.hotSpotX = 2; }).Build(), N_E_FORMAT},
       {"OS/2 2.x hot spot below the image",
-       With(Os2V2(), [](BmpFile &f) { f.hotSpotY = 2; }).Build(), N_E_FORMAT},
+       With(Os2V2(), [](BmpFile& f) { f.hotSpotY = 2; }).Build(), N_E_FORMAT},
       {"unknown colour space", Versioned(108, 0x41424344).Build(), N_E_FORMAT},
       {"linked profile in a version 4 header", Versioned(108, 0x4C494E4B).Build(), N_E_FORMAT},
       {"rendering intent 3", Versioned(124, 0x73524742, 3).Build(), N_E_FORMAT},
@@ -138,24 +138,24 @@ std::vector<ErrorCase> ErrorCases() {
       {"16-bit alpha mask above 16 bits", BitFields16(0xF00, 0xF0, 0xF, 0x10000).Build(),
        N_E_FORMAT},
       {"colour table in a 24-bit file",
-       With(Rgb2x2(), [](BmpFile &f) { f.colorsUsed = 16, f.afterHeader = Bytes(64, 0); }).Build(),
+       With(Rgb2x2(), [](BmpFile& f) { f.colorsUsed = 16, f.afterHeader = Bytes(64, 0); }).Build(),
        N_E_ARGUMENT_OUT_OF_RANGE},
       {"mask longer than 16 bits",
-       With(BitFields16(0xFFFFF000, 0xF00, 0xFF), [](BmpFile &f) { f.bitsPerPixel = 32; }).Build(),
+       With(BitFields16(0xFFFFF000, 0xF00, 0xFF), [](BmpFile& f) { f.bitsPerPixel = 32; }).Build(),
        N_E_NOT_SUPPORTED},
       {"embedded data of 0 bits",
-       With(Rgb2x2(), [](BmpFile &f) { f.bitsPerPixel = 0, f.compression = 4, f.imageSize = 4; })
+       With(Rgb2x2(), [](BmpFile& f) { f.bitsPerPixel = 0, f.compression = 4, f.imageSize = 4; })
            .Build(),
        N_E_ARGUMENT},
       {"Huffman 1D",
-       With(Os2V2(), [](BmpFile &f) { f.bitsPerPixel = 1, f.compression = 3, f.imageSize = 8; })
+       With(Os2V2(), [](BmpFile& f) { f.bitsPerPixel = 1, f.compression = 3, f.imageSize = 8; })
            .Build(),
        N_E_NOT_IMPLEMENTED},
       {"embedded JPEG",
-       With(Rgb2x2(), [](BmpFile &f) { f.compression = 4, f.imageSize = 16; }).Build(),
+       With(Rgb2x2(), [](BmpFile& f) { f.compression = 4, f.imageSize = 16; }).Build(),
        N_E_NOT_IMPLEMENTED},
       {"embedded PNG",
-       With(Rgb2x2(), [](BmpFile &f) { f.compression = 5, f.imageSize = 16; }).Build(),
+       With(Rgb2x2(), [](BmpFile& f) { f.compression = 5, f.imageSize = 16; }).Build(),
        N_E_NOT_IMPLEMENTED},
       {"truncated header", truncatedHeader, N_E_END_OF_STREAM},
       {"truncated rows", truncatedRows, N_E_END_OF_STREAM},
@@ -163,7 +163,7 @@ std::vector<ErrorCase> ErrorCases() {
 }
 
 TEST(BmpReader, RefusesBrokenFilesWithTheirCodes) {
-  for (const ErrorCase &c : ErrorCases()) {
+  for (const ErrorCase& c : ErrorCases()) {
     NResult result = N_OK;
     const ImagePtr image = Load(c.bytes, result);
     EXPECT_EQ(result, c.expected) << c.name;
@@ -182,7 +182,7 @@ TEST(BmpReader, NullArguments) {
 }
 
 // Pixels of a decoded image, row after row, as its samples.
-std::vector<NUInt> Pixels(const BmpFile &file) {
+std::vector<NUInt> Pixels(const BmpFile& file) {
   NResult result = N_OK;
   const ImagePtr image = Load(file.Build(), result);
   EXPECT_EQ(result, N_OK);
@@ -256,7 +256,7 @@ BmpFile Rle8(NInt width, NInt height, Bytes data) {
 }
 
 // The red samples of a decoded gray-palette image: its indices.
-std::vector<NUInt> Indices(const BmpFile &file) {
+std::vector<NUInt> Indices(const BmpFile& file) {
   std::vector<NUInt> indices;
   const std::vector<NUInt> samples = Pixels(file);
   for (std::size_t i = 0; i < samples.size(); i += 3) indices.push_back(samples[i]);

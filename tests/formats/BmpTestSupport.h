@@ -24,12 +24,12 @@ using ImagePtr = std::unique_ptr<NObject, ImageDeleter>;
 
 using Bytes = std::vector<NByte>;
 
-inline std::string FixturePath(const std::string &name) {
+inline std::string FixturePath(const std::string& name) {
   return std::string(BMP_FIXTURE_DIR) + "/" + name;
 }
 
 // The file's bytes; empty when it cannot be read.
-inline Bytes ReadFileBytes(const std::string &path) {
+inline Bytes ReadFileBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
@@ -44,7 +44,7 @@ struct Samples {
 };
 
 // A P6 (PPM) or P7 (PAM) file of 8- or 16-bit samples.
-inline Samples ReadNetpbm(const std::string &path) {
+inline Samples ReadNetpbm(const std::string& path) {
   const Bytes bytes = ReadFileBytes(path);
   Samples samples;
   std::size_t position = 0;
@@ -90,7 +90,7 @@ inline Samples ReadNetpbm(const std::string &path) {
 // The image's pixels as samples: indexed images through their palette (red,
 // green, blue), the others as stored, extra channel included.
 inline Samples SamplesOf(HNImage hImage) {
-  const NImage &image = nraster::ImageOf(hImage);
+  const NImage& image = nraster::ImageOf(hImage);
   const nraster::PixelFormatFields fields = nraster::FieldsOf(image);
   Samples samples{image.width,
                   image.height,
@@ -99,20 +99,20 @@ inline Samples SamplesOf(HNImage hImage) {
                   {}};
   const NUInt entrySize = fields.PixelValueSize();
   for (NUInt y = 0; y < image.height; ++y) {
-    const NByte *row = nraster::RowOf(image, 0, y);
+    const NByte* row = nraster::RowOf(image, 0, y);
     for (NUInt x = 0; x < image.width; ++x) {
       if (fields.IsIndexed()) {
         const NUInt bits = fields.IndexBits();
         const NUInt bit = x * bits;
         const NUInt index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
         EXPECT_LT(index, image.paletteLength);
-        const NByte *entry = static_cast<const NByte *>(image.palette) + index * entrySize;
+        const NByte* entry = static_cast<const NByte*>(image.palette) + index * entrySize;
         samples.values.insert(samples.values.end(), {entry[0], entry[1], entry[2]});
       } else if (samples.maxValue == 65535) {
-        const auto *wide = reinterpret_cast<const NUShort *>(row) + x * samples.channels;
+        const auto* wide = reinterpret_cast<const NUShort*>(row) + x * samples.channels;
         samples.values.insert(samples.values.end(), wide, wide + samples.channels);
       } else {
-        const NByte *pixel = row + x * samples.channels;
+        const NByte* pixel = row + x * samples.channels;
         samples.values.insert(samples.values.end(), pixel, pixel + samples.channels);
       }
     }
@@ -121,7 +121,7 @@ inline Samples SamplesOf(HNImage hImage) {
 }
 
 // The image that BmpLoadImageFromMemory reads from the bytes, or NULL.
-inline ImagePtr Load(const Bytes &bytes, NResult &result) {
+inline ImagePtr Load(const Bytes& bytes, NResult& result) {
   HNImage hImage = nullptr;
   result = BmpLoadImageFromMemory(bytes.data(), bytes.size(), &hImage);
   return ImagePtr(hImage);
@@ -152,11 +152,11 @@ struct BmpFile {
   Bytes afterHeader;
   Bytes pixels;
 
-  static void Put16(Bytes &bytes, NUInt value) {
+  static void Put16(Bytes& bytes, NUInt value) {
     bytes.push_back(NByte(value));
     bytes.push_back(NByte(value >> 8));
   }
-  static void Put32(Bytes &bytes, NUInt value) {
+  static void Put32(Bytes& bytes, NUInt value) {
     Put16(bytes, value & 0xFFFF);
     Put16(bytes, value >> 16);
   }

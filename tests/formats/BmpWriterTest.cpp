@@ -13,17 +13,17 @@ namespace {
 // An image whose sample c of pixel (x, y) is sample(x, y, c); indexed images
 // hold indices there and get the palette given.
 ImagePtr MakeImage(NPixelFormat pixelFormat, NUInt width, NUInt height,
-                   const std::function<NUInt(NUInt, NUInt, NUInt)> &sample,
-                   const Bytes &palette = {}, NUInt paletteLength = 0) {
+                   const std::function<NUInt(NUInt, NUInt, NUInt)>& sample,
+                   const Bytes& palette = {}, NUInt paletteLength = 0) {
   HNImage hImage = nullptr;
   EXPECT_EQ(
       NImageCreateEx(pixelFormat, nullptr, nullptr, palette.empty() ? nullptr : palette.data(),
                      paletteLength, width, height, 0, 300.0f, 150.0f, &hImage),
       N_OK);
-  NImage &image = nraster::ImageOf(hImage);
+  NImage& image = nraster::ImageOf(hImage);
   const nraster::PixelFormatFields fields = nraster::FieldsOf(image);
   for (NUInt y = 0; y < height; ++y) {
-    NByte *row = nraster::RowOf(image, 0, y);
+    NByte* row = nraster::RowOf(image, 0, y);
     for (NUInt x = 0; x < width; ++x) {
       if (fields.IsIndexed()) {
         NImageSetIndex(hImage, x, y, sample(x, y, 0));
@@ -53,25 +53,25 @@ Bytes WriteInMode(HNImage hImage, NInt saveMode) {
   HNStream hStream = nullptr;
   EXPECT_EQ(NMemoryStreamCreate(&hStream), N_OK);
   EXPECT_EQ(BmpWriteImage(hImage, {saveMode, 1}, hStream), N_OK) << saveMode;
-  void *buffer = nullptr;
+  void* buffer = nullptr;
   NSizeType size = 0;
   EXPECT_EQ(NMemoryStreamDetachBuffer(hStream, &buffer, &size), N_OK);
-  const Bytes bytes(static_cast<NByte *>(buffer), static_cast<NByte *>(buffer) + size);
+  const Bytes bytes(static_cast<NByte*>(buffer), static_cast<NByte*>(buffer) + size);
   NFree(buffer);
   NObjectFree(hStream);
   return bytes;
 }
 
 Bytes SaveToMemory(HNImage hImage) {
-  void *buffer = nullptr;
+  void* buffer = nullptr;
   NSizeType size = 0;
   EXPECT_EQ(BmpSaveImageToMemory(hImage, &buffer, &size), N_OK);
-  const Bytes bytes(static_cast<NByte *>(buffer), static_cast<NByte *>(buffer) + size);
+  const Bytes bytes(static_cast<NByte*>(buffer), static_cast<NByte*>(buffer) + size);
   NFree(buffer);
   return bytes;
 }
 
-NUInt Word(const Bytes &bytes, std::size_t at) {
+NUInt Word(const Bytes& bytes, std::size_t at) {
   return NUInt{bytes[at]} | NUInt{bytes[at + 1]} << 8 | NUInt{bytes[at + 2]} << 16 |
          NUInt{bytes[at + 3]} << 24;
 }
@@ -109,7 +109,7 @@ TEST(BmpWriter, EveryFileModeReadsBack) {
       {13, NPF_RGB24, Pattern, 8, 8, 8},
       {14, NPF_RGB32_ALPHA, Pattern, 8, 8, 8},
   };
-  for (const FileModeCase &c : kCases) {
+  for (const FileModeCase& c : kCases) {
     const ImagePtr source = MakeImage(c.source, 5, 3, c.sample);
     NResult result = N_OK;
     const ImagePtr read = Load(WriteInMode(source.get(), c.saveMode), result);
@@ -146,10 +146,10 @@ TEST(BmpWriter, IndexedImagesKeepIndicesAndPalette) {
 // Data modes: the rows and palette of BmpSaveImageToData read back with
 // BmpLoadImageFromData.
 ImagePtr DataRoundTrip(HNImage hImage, NInt saveMode, NUInt bitsPerPixel, NUInt alphaMask) {
-  const NImage &image = nraster::ImageOf(hImage);
+  const NImage& image = nraster::ImageOf(hImage);
   const NUInt bytesPerRow = (image.width * bitsPerPixel + 31) / 32 * 4 + 4;
   Bytes pixels(bytesPerRow * image.height);
-  void *palette = nullptr;
+  void* palette = nullptr;
   NUInt paletteLength = 0;
   NBool fourByteEntries = NFalse;
   EXPECT_EQ(BmpSaveImageToData(hImage, saveMode, pixels.data(), bytesPerRow, 0, &palette,
@@ -174,7 +174,7 @@ TEST(BmpWriter, EveryDataModeReadsBack) {
   } kIndexed[] = {{4, NPF_INDEXED1_ALPHA, 1, 2},
                   {5, NPF_INDEXED4_ALPHA, 4, 16},
                   {6, NPF_INDEXED8_ALPHA, 8, 200}};
-  for (const auto &c : kIndexed) {
+  for (const auto& c : kIndexed) {
     const ImagePtr source = MakeImage(
         c.pixelFormat, 9, 4, [&](NUInt x, NUInt y, NUInt) { return (x * 7 + y) % c.paletteLength; },
         PaletteOf(c.paletteLength, 4), c.paletteLength);
@@ -241,7 +241,7 @@ TEST(BmpWriter, ExtraChannelGoesToAVersion4HeaderInverted) {
 TEST(BmpWriter, SaveModeChecks) {
   const ImagePtr rgb = MakeImage(NPF_RGB24, 4, 2, Pattern);
   Bytes pixels(64);
-  void *palette = nullptr;
+  void* palette = nullptr;
   NUInt length = 0;
   NBool fourBytes = NFalse;
   const auto save = [&](HNImage hImage, NInt mode, NUInt bytesPerRow, NBool bottomUp) {
