@@ -29,7 +29,8 @@ NResult SaveImageToData(HNImage hImage, NInt saveMode, void* pPixels, NUInt byte
   const ScopedObject writer(hWriter);
   N_CHECK(BmpWriteRows(plan, hWriter, true));
   *pPaletteLength = plan.paletteLength;
-  *pFourBytePaletteEntries = plan.layout->dataOnly && saveMode <= 6 ? NTrue : NFalse;
+  const PixelFormatFields target = PixelFormatFields::Of(plan.layout->rowFormat);
+  *pFourBytePaletteEntries = target.IsIndexed() && target.extraChannel != kExtraNone;
   *ppPalette = plan.ReleasePalette();
   return N_OK;
 }

@@ -33,6 +33,16 @@ struct PixelLayout {
   bool alphaAsStored;
 };
 
+// Copies width 3-byte pixels with their first and third bytes swapped: BMP
+// stores blue, green, red; images hold red, green, blue.
+inline void SwapRedAndBlue(const NByte* from, NByte* to, NUInt width) {
+  for (NUInt x = 0; x < width; ++x, from += 3, to += 3) {
+    to[0] = from[2];
+    to[1] = from[1];
+    to[2] = from[0];
+  }
+}
+
 // Reads the pixels from the reader's position. -5 for methods and depths
 // that are not decoded.
 NResult BmpDecodePixels(HNBinaryReader hReader, NImage& image, const PixelLayout& layout);

@@ -35,6 +35,7 @@ NResult CheckRowsAvailable(HNStream hStream, NLong pixelDataStart, const BmpHead
   const PixelLayout& layout = header.layout;
   const bool rows =
       layout.method == DecodeMethod::kRows || layout.method == DecodeMethod::kBitFields;
+  // Streams show their abilities in their public fields.
   if (!rows || header.width == 0 || header.height == 0 ||
       !reinterpret_cast<const NStreamFields*>(hStream)->canSeek) {
     return N_OK;

@@ -58,14 +58,6 @@ void DecodeBitFieldRow(const NByte* stored, NByte* row, NUInt width, const Pixel
   }
 }
 
-void SwapToRgbRow(const NByte* stored, NByte* row, NUInt width) {
-  for (NUInt x = 0; x < width; ++x, stored += 3, row += 3) {
-    row[0] = stored[2];
-    row[1] = stored[1];
-    row[2] = stored[0];
-  }
-}
-
 }  // namespace
 
 NResult BmpReadRows(HNBinaryReader hReader, NImage& image, const PixelLayout& layout) {
@@ -84,7 +76,7 @@ NResult BmpReadRows(HNBinaryReader hReader, NImage& image, const PixelLayout& la
     if (bitFields) {
       DecodeBitFieldRow(stored.get(), row, image.width, layout, fields);
     } else if (layout.bitsPerPixel == 24) {
-      SwapToRgbRow(stored.get(), row, image.width);
+      SwapRedAndBlue(stored.get(), row, image.width);
     } else {
       std::memcpy(row, stored.get(), fields.MinRowSize(image.width));
     }

@@ -43,8 +43,8 @@ NInt ModeByBits(NUInt bits, NInt firstMode) {
   return firstMode + 2;
 }
 
-// The extra channel of a pixel format: the filler kind, or alpha, which only
-// data may keep as it is.
+// Of the two kinds of extra channel, the second is the alpha that only the
+// data modes keep as it is; files hold the first kind, inverted.
 constexpr NUInt kAlphaChannel = kExtraPremultipliedAlpha;
 
 }  // namespace

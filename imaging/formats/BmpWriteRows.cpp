@@ -1,6 +1,7 @@
 // Converting, packing and writing BMP rows, and the core writer.
 #include <cstring>
 
+#include "BmpPixels.h"
 #include "BmpWriter.h"
 #include "NCheck.h"
 #include "NObjectHelpers.h"
@@ -31,21 +32,10 @@ void PackBitFieldRow(const NByte* converted, NByte* row, NUInt width, const Writ
   }
 }
 
-void SwapToBgrRow(const NByte* converted, NByte* row, NUInt width) {
-  for (NUInt x = 0; x < width; ++x, converted += 3, row += 3) {
-    row[0] = converted[2];
-    row[1] = converted[1];
-    row[2] = converted[0];
-  }
-}
-
 }  // namespace
 
 NResult BmpWriteRows(WritePlan& plan, HNBinaryWriter hWriter, bool alphaAsStored) {
   const NUInt bits = plan.layout->bitsPerPixel;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-    return nbase::Fail(N_E_NOT_IMPLEMENTED);
-  }
   ScopedBlock row;
   N_CHECK(row.Allocate(plan.bytesPerRow));
   std::memset(row.get(), 0, plan.bytesPerRow);
@@ -55,7 +45,7 @@ NResult BmpWriteRows(WritePlan& plan, HNBinaryWriter hWriter, bool alphaAsStored
     if (bits == 16 || bits == 32) {
       PackBitFieldRow(converted, row.get(), plan.width, plan, alphaAsStored);
     } else if (bits == 24) {
-      SwapToBgrRow(converted, row.get(), plan.width);
+      SwapRedAndBlue(converted, row.get(), plan.width);
     } else {
       std::memcpy(row.get(), converted, (NULong{bits} * plan.width + 7) / 8);
     }
