@@ -65,27 +65,36 @@ TEST(BmpFixtureFormats, PixelFormatsByDepthAndMasks) {
   }
 }
 
-// Real files from elsewhere: they must decode, at the size of their PNG
-// renderings (the pixels are compared once a PNG reader is at hand).
-TEST(BmpSharedFiles, DecodeAtTheSizeOfTheirRenderings) {
-  const std::filesystem::path folder = "/work/shared/data/formats/bmp";
+// 64-bit FNV-1a of the red, green and blue samples, pixel after pixel.
+std::uint64_t RgbChecksum(const Samples& samples) {
+  std::uint64_t checksum = 0xCBF29CE484222325u;
+  for (std::size_t i = 0; i < samples.values.size(); ++i) {
+    if (i % samples.channels >= 3) continue;
+    checksum = (checksum ^ samples.values[i]) * 0x100000001B3u;
+  }
+  return checksum;
+}
+
+// Real files from the shared data folder decode to what netpbm makes of them,
+// kept as a size and a checksum by the fixture script.
+TEST(BmpSharedFiles, DecodeToTheSamePixelsAsNetpbm) {
+  const std::filesystem::path folder = BMP_SHARED_DATA_DIR;
   if (!std::filesystem::exists(folder)) GTEST_SKIP() << folder << " is missing";
+  std::ifstream list(FixturePath("shared-files.txt"));
+  std::string name;
+  NUInt width = 0;
+  NUInt height = 0;
+  std::string checksum;
   int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() != ".bmp") continue;
+  while (list >> name >> width >> height >> checksum) {
     ++files;
     NResult result = N_OK;
-    const ImagePtr image = Load(ReadFileBytes(entry.path()), result);
-    ASSERT_EQ(result, N_OK) << entry.path();
-    std::filesystem::path png = entry.path();
-    const Bytes rendering = ReadFileBytes(png.replace_extension(".png"));
-    ASSERT_GE(rendering.size(), 24u) << png;
-    const auto bigEndian = [&](std::size_t at) {
-      return NUInt{rendering[at]} << 24 | NUInt{rendering[at + 1]} << 16 |
-             NUInt{rendering[at + 2]} << 8 | rendering[at + 3];
-    };
-    EXPECT_EQ(nraster::ImageOf(image.get()).width, bigEndian(16)) << entry.path();
-    EXPECT_EQ(nraster::ImageOf(image.get()).height, bigEndian(20)) << entry.path();
+    const ImagePtr image = Load(ReadFileBytes(folder / name), result);
+    ASSERT_EQ(result, N_OK) << name;
+    const Samples samples = SamplesOf(image.get());
+    EXPECT_EQ(samples.width, width) << name;
+    EXPECT_EQ(samples.height, height) << name;
+    EXPECT_EQ(RgbChecksum(samples), std::stoull(checksum, nullptr, 16)) << name;
   }
   EXPECT_GT(files, 0);
 }
