@@ -1,5 +1,13 @@
-// The callbacks of the BMP format. Empty until its codec is built in: the
-// registry then reports the format as neither readable nor writable.
+// The callbacks of the BMP format: one image per file, written in the
+// image's default file mode.
+#include "BmpCodec.h"
+#include "BmpFile.h"
 #include "ImageFormatCallbacks.h"
 
-nraster::ImageFormatCallbacks nraster::BmpFormatCallbacks() { return {}; }
+nraster::ImageFormatCallbacks nraster::BmpFormatCallbacks() {
+  using bmp::kFileOptions;
+  using bmp::kFileWriter;
+  return {.readImage = codec::ReadImageCallback<BmpReadImage>,
+          .canSaveImage = codec::CanSaveImageCallback<kFileWriter, kFileOptions>,
+          .saveImage = codec::SaveImageCallback<kFileWriter, kFileOptions>};
+}
