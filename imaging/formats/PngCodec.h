@@ -3,8 +3,7 @@
 // can be written.
 #pragma once
 
-#include "NImage.h"
-#include "NStream.h"
+#include "CodecEntryPoints.h"
 
 namespace nraster {
 
@@ -21,13 +20,14 @@ constexpr PngSaveOptions kPngDefaultSaveOptions = {NFalse, 6};
 NResult PngReadImage(HNStream hStream, HNImage* pHImage);
 
 // *pCanSave = 1 when the image can be written; -6 for an image without a
-// colour space.
-NResult PngCheckCanSave(HNImage hImage, NBool* pCanSave, const PngSaveOptions* pOptions);
-// PngCheckCanSave with a refusal turned into -10.
-NResult PngValidateForSave(HNImage hImage, const PngSaveOptions* pOptions);
+// colour space or larger than PNG holds.
+NResult PngCheckCanSave(HNImage hImage, const PngSaveOptions& options, NBool* pCanSave);
 
 // Encodes the image at the stream's position; the caller's image is never
 // changed.
-NResult PngWriteImage(HNImage hImage, const PngSaveOptions* pOptions, HNStream hStream);
+NResult PngWriteImage(HNImage hImage, const PngSaveOptions& options, HNStream hStream);
+
+// The writer of the exports and the format callbacks.
+extern const ImageWriter<PngSaveOptions> kPngWriter;
 
 }  // namespace nraster

@@ -7,10 +7,8 @@
 
 namespace nraster {
 
-NResult PngCheckCanSave(HNImage hImage, NBool* pCanSave, const PngSaveOptions* pOptions) {
-  if (hImage == nullptr || pCanSave == nullptr || pOptions == nullptr) {
-    return nbase::Fail(N_E_ARGUMENT_NULL);
-  }
+NResult PngCheckCanSave(HNImage hImage, const PngSaveOptions& /*options*/, NBool* pCanSave) {
+  if (hImage == nullptr || pCanSave == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
   NPixelFormat pixelFormat = 0;
   NUInt width = 0;
   NUInt height = 0;
@@ -25,10 +23,6 @@ NResult PngCheckCanSave(HNImage hImage, NBool* pCanSave, const PngSaveOptions* p
   return N_OK;
 }
 
-NResult PngValidateForSave(HNImage hImage, const PngSaveOptions* pOptions) {
-  NBool canSave = NFalse;
-  N_CHECK(PngCheckCanSave(hImage, &canSave, pOptions));
-  return canSave ? N_OK : nbase::Fail(N_E_ARGUMENT);
-}
+const ImageWriter<PngSaveOptions> kPngWriter = {PngCheckCanSave, PngWriteImage};
 
 }  // namespace nraster

@@ -11,7 +11,7 @@
 #include "PixelValues.h"
 #include "PngCodec.h"
 #include "PngGlue.h"
-#include "ScopedImage.h"
+#include "ScopedObject.h"
 
 namespace nraster {
 
@@ -64,7 +64,7 @@ NResult HasDefaultRange(const NImage& image, bool* pIsDefault) {
 
 // The image to write: the caller's, or a copy in the storage format when the
 // layout or the value range differs.
-NResult PrepareStorageImage(HNImage hImage, ScopedImage& copy, const NImage** ppImage) {
+NResult PrepareStorageImage(HNImage hImage, ScopedObject& copy, const NImage** ppImage) {
   const NImage& image = ImageOf(hImage);
   const NPixelFormat storageFormat = StorageFormatOf(image.pixelFormat);
   bool hasDefaultRange = false;
@@ -118,10 +118,10 @@ NResult EncodeWithinJumpScope(PngWriteState* state, const NImage* image,
 
 }  // namespace
 
-NResult PngWriteImage(HNImage hImage, const PngSaveOptions* pOptions, HNStream hStream) {
-  if (pOptions == nullptr || hStream == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+NResult PngWriteImage(HNImage hImage, const PngSaveOptions& options, HNStream hStream) {
+  if (hStream == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
   N_CHECK_HANDLE(hImage, NImageTypeOf());
-  ScopedImage copy;
+  ScopedObject copy;
   const NImage* image = nullptr;
   N_CHECK(PrepareStorageImage(hImage, copy, &image));
 
@@ -133,7 +133,7 @@ NResult PngWriteImage(HNImage hImage, const PngSaveOptions* pOptions, HNStream h
   state.info = png_create_info_struct(state.png);
   if (state.info == nullptr) return nbase::Fail(N_E_FAILED);
   png_set_write_fn(state.png, hStream, png_glue::WriteToStream, png_glue::FlushStream);
-  return EncodeWithinJumpScope(&state, image, pOptions);
+  return EncodeWithinJumpScope(&state, image, &options);
 }
 
 }  // namespace nraster

@@ -81,6 +81,20 @@ inline Bytes WrittenBytes(HNStream stream) {
   return Bytes(data, data + length);
 }
 
+inline Bytes BytesOf(const void* block, std::size_t size) {
+  const auto* bytes = static_cast<const NByte*>(block);
+  return Bytes(bytes, bytes + size);
+}
+
+// A block from the core allocator, freed at the end of the scope.
+struct FreedBlock {
+  FreedBlock() = default;
+  FreedBlock(const FreedBlock&) = delete;
+  FreedBlock& operator=(const FreedBlock&) = delete;
+  ~FreedBlock() { NFree(block); }
+  void* block = nullptr;
+};
+
 inline const NImage& ImageOf(const Owned& image) { return nraster::ImageOf(image.get()); }
 
 // Row y of the first plane, only the bytes the pixels occupy.

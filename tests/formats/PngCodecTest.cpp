@@ -1,6 +1,8 @@
 // The PNG writer and the reader's resolutions, byte order and failures.
 #include "CodecTestSupport.h"
+#include "NImageFormat.h"
 #include "NImageOperations.h"
+#include "Png.h"
 #include "PngCodec.h"
 #include "PngReference.h"
 
@@ -10,19 +12,17 @@ using codectest::Bytes;
 using codectest::Owned;
 using nraster::kPngDefaultSaveOptions;
 using nraster::PngReadImage;
-using nraster::PngSaveOptions;
 using nraster::PngWriteImage;
 
-Bytes Encode(HNImage image, const PngSaveOptions& options = kPngDefaultSaveOptions) {
-  Owned stream;
-  EXPECT_EQ(NMemoryStreamCreate(stream.Out()), N_OK);
-  EXPECT_EQ(PngWriteImage(image, &options, stream.get()), N_OK);
-  return codectest::WrittenBytes(stream.get());
+Bytes Encode(HNImage image, NInt level = 6) {
+  codectest::FreedBlock buffer;
+  NSizeType size = 0;
+  EXPECT_EQ(PngSaveImageToMemory(image, level, &buffer.block, &size), N_OK);
+  return codectest::BytesOf(buffer.block, size);
 }
 
 NResult Decode(const Bytes& file, Owned& image) {
-  Owned stream;
-  return PngReadImage(codectest::ReadStreamOver(file, stream), image.Out());
+  return PngLoadImageFromMemory(file.data(), static_cast<NSizeType>(file.size()), image.Out());
 }
 
 void CreatePattern(NPixelFormat pixelFormat, NUInt width, NUInt height, Owned& image,
@@ -115,8 +115,8 @@ TEST(PngWriteTest, LayoutsPngCannotHoldAreWrittenFromACopy) {
 TEST(PngWriteTest, HigherCompressionLevelsWriteSmallerFilesOfTheSamePixels) {
   Owned source;
   CreatePattern(NPF_RGB24, 64, 64, source);
-  const Bytes stored = Encode(source.get(), {NFalse, 0});
-  const Bytes packed = Encode(source.get(), {NFalse, 9});
+  const Bytes stored = Encode(source.get(), 0);
+  const Bytes packed = Encode(source.get(), 9);
   EXPECT_LT(packed.size(), stored.size());
   Owned fromStored;
   Owned fromPacked;
@@ -129,7 +129,11 @@ TEST(PngWriteTest, HigherCompressionLevelsWriteSmallerFilesOfTheSamePixels) {
 TEST(PngWriteTest, InterlacedFilesReadBackUnchanged) {
   Owned source;
   CreatePattern(NPF_GRAY8, 13, 11, source);
-  const Bytes file = Encode(source.get(), {NTrue, 6});
+  Owned stream;
+  ASSERT_EQ(NMemoryStreamCreate(stream.Out()), N_OK);
+  ASSERT_EQ(PngWriteImage(source.get(), {NTrue, 6}, stream.get()), N_OK);
+  const Bytes file = codectest::WrittenBytes(stream.get());
+  EXPECT_EQ(file[28], PNG_INTERLACE_ADAM7) << "IHDR interlace method";
   Owned decoded;
   ASSERT_EQ(Decode(file, decoded), N_OK);
   ExpectSamePixels(codectest::ImageOf(decoded), codectest::ImageOf(source));
@@ -138,43 +142,56 @@ TEST(PngWriteTest, InterlacedFilesReadBackUnchanged) {
 TEST(PngFailureTest, ArgumentsAndImagesTheCodecRefuses) {
   Owned image;
   CreatePattern(NPF_GRAY8, 2, 2, image);
-  Owned stream;
-  ASSERT_EQ(NMemoryStreamCreate(stream.Out()), N_OK);
-  EXPECT_EQ(PngWriteImage(nullptr, &kPngDefaultSaveOptions, stream.get()), N_E_ARGUMENT_NULL);
-  EXPECT_EQ(PngWriteImage(image.get(), nullptr, stream.get()), N_E_ARGUMENT_NULL);
-  EXPECT_EQ(PngWriteImage(image.get(), &kPngDefaultSaveOptions, nullptr), N_E_ARGUMENT_NULL);
+  void* buffer = nullptr;
+  NSizeType size = 0;
+  EXPECT_EQ(PngSaveImageToMemory(nullptr, 6, &buffer, &size), N_E_ARGUMENT_NULL);
+  EXPECT_EQ(PngSaveImageToMemory(image.get(), 6, &buffer, nullptr), N_E_ARGUMENT_NULL);
+  EXPECT_EQ(PngSaveImageToStream(image.get(), 6, nullptr), N_E_ARGUMENT_NULL);
+  EXPECT_EQ(PngWriteImage(image.get(), kPngDefaultSaveOptions, nullptr), N_E_ARGUMENT_NULL);
   Owned notRead;
+  EXPECT_EQ(PngLoadImageFromStream(nullptr, notRead.Out()), N_E_ARGUMENT_NULL);
   EXPECT_EQ(PngReadImage(nullptr, notRead.Out()), N_E_ARGUMENT_NULL);
-  EXPECT_EQ(PngReadImage(stream.get(), nullptr), N_E_ARGUMENT_NULL);
 
   Owned unspecified;
   ASSERT_EQ(NImageCreate(0x00301000, 2, 2, 0, 0, 0, unspecified.Out()), N_OK);
-  NBool canSave = NTrue;
-  EXPECT_EQ(nraster::PngCheckCanSave(unspecified.get(), &canSave, &kPngDefaultSaveOptions),
-            N_E_NOT_SUPPORTED);
-  EXPECT_EQ(nraster::PngValidateForSave(unspecified.get(), &kPngDefaultSaveOptions),
-            N_E_NOT_SUPPORTED);
-  EXPECT_EQ(nraster::PngValidateForSave(image.get(), &kPngDefaultSaveOptions), N_OK);
+  EXPECT_EQ(PngSaveImageToMemory(unspecified.get(), 6, &buffer, &size), N_E_NOT_SUPPORTED);
+  EXPECT_EQ(buffer, nullptr);
+}
+
+TEST(PngFormatTest, FormatSaveWritesWhatTheExportWritesAtLevelSix) {
+  Owned image;
+  CreatePattern(NPF_RGB24, 20, 10, image, 72);
+  HNImageFormat png = nullptr;
+  ASSERT_EQ(NImageFormatGetPng(&png), N_OK);
+  codectest::FreedBlock buffer;
+  NSizeType size = 0;
+  ASSERT_EQ(NImageFormatSaveImageToMemory(png, image.get(), &buffer.block, &size), N_OK);
+  const Bytes file = codectest::BytesOf(buffer.block, size);
+  EXPECT_EQ(file, Encode(image.get(), 6));
+  Owned decoded;
+  ASSERT_EQ(NImageFormatLoadImageFromMemory(png, file.data(), size, decoded.Out()), N_OK);
+  ExpectSamePixels(codectest::ImageOf(decoded), codectest::ImageOf(image));
 }
 
 TEST(PngFailureTest, LibpngAndStreamFailuresEndInMinusOne) {
   Owned image;
   CreatePattern(NPF_RGB24, 32, 32, image);
-  const PngSaveOptions badLevel = {NFalse, 42};
-  Owned stream;
-  ASSERT_EQ(NMemoryStreamCreate(stream.Out()), N_OK);
-  EXPECT_EQ(PngWriteImage(image.get(), &badLevel, stream.get()), N_E_FAILED);
+  void* buffer = nullptr;
+  NSizeType size = 0;
+  EXPECT_EQ(PngSaveImageToMemory(image.get(), 42, &buffer, &size), N_E_FAILED) << "zlib's levels";
 
   Bytes small(100);
   Owned fixed;
   ASSERT_EQ(NMemoryStreamCreateFromBufferForWrite(small.data(), 100, fixed.Out()), N_OK);
-  EXPECT_EQ(PngWriteImage(image.get(), &kPngDefaultSaveOptions, fixed.get()), N_E_FAILED);
+  EXPECT_EQ(PngSaveImageToStream(image.get(), 6, fixed.get()), N_E_FAILED);
 
   const Bytes file = Encode(image.get());
   Owned decoded;
   EXPECT_EQ(Decode(Bytes(file.begin(), file.begin() + file.size() / 2), decoded), N_E_FAILED);
   EXPECT_EQ(decoded.get(), nullptr);
-  EXPECT_EQ(Decode(Bytes{}, decoded), N_E_FAILED);
+  Owned empty;
+  ASSERT_EQ(NMemoryStreamCreate(empty.Out()), N_OK);
+  EXPECT_EQ(PngLoadImageFromStream(empty.get(), decoded.Out()), N_E_FAILED);
   EXPECT_EQ(NErrorRecordGetCode(NErrorGetLast()), N_E_FAILED);
 }
 
