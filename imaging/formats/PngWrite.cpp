@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <csetjmp>
 
-#include "ImageLayout.h"
+#include "ImageInLayout.h"
 #include "NCheck.h"
-#include "NImageOperations.h"
 #include "NMemory.h"
 #include "NObjectHelpers.h"
-#include "PixelValues.h"
 #include "PngCodec.h"
 #include "PngGlue.h"
-#include "ScopedObject.h"
 
 namespace nraster {
 
@@ -51,31 +48,6 @@ NPixelFormat StorageFormatOf(NPixelFormat pixelFormat) {
   const NUInt sampleType = f.sampleType == kSampleFloat ? kSampleUnsigned : f.sampleType;
   return Compose(f.colorSpace, extraChannel, f.channelCount, sampleType,
                  std::min(f.bitsPerSampleLog2, k16Bits), 0);
-}
-
-NResult HasDefaultRange(const NImage& image, bool* pIsDefault) {
-  NBool minIsDefault = NFalse;
-  NBool maxIsDefault = NFalse;
-  N_CHECK(NPixelFormatIsDefaultMinValue(image.pixelFormat, image.minValue, &minIsDefault));
-  N_CHECK(NPixelFormatIsDefaultMaxValue(image.pixelFormat, image.maxValue, &maxIsDefault));
-  *pIsDefault = minIsDefault && maxIsDefault;
-  return N_OK;
-}
-
-// The image to write: the caller's, or a copy in the storage format when the
-// layout or the value range differs.
-NResult PrepareStorageImage(HNImage hImage, ScopedObject& copy, const NImage** ppImage) {
-  const NImage& image = ImageOf(hImage);
-  const NPixelFormat storageFormat = StorageFormatOf(image.pixelFormat);
-  bool hasDefaultRange = false;
-  N_CHECK(HasDefaultRange(image, &hasDefaultRange));
-  if (storageFormat == image.pixelFormat && hasDefaultRange) {
-    *ppImage = &image;
-    return N_OK;
-  }
-  N_CHECK(NImageCreateFromImage(storageFormat, 0, hImage, copy.Out()));
-  *ppImage = &ImageOf(copy.get());
-  return N_OK;
 }
 
 int ColorTypeOf(const PixelFormatFields& f) {
@@ -123,7 +95,7 @@ NResult PngWriteImage(HNImage hImage, const PngSaveOptions& options, HNStream hS
   N_CHECK_HANDLE(hImage, NImageTypeOf());
   ScopedObject copy;
   const NImage* image = nullptr;
-  N_CHECK(PrepareStorageImage(hImage, copy, &image));
+  N_CHECK(ImageInLayout(hImage, StorageFormatOf(ImageOf(hImage).pixelFormat), 0, copy, &image));
 
   PngWriteState state;
   N_CHECK(png_glue::PointRowsAt(*image, &state.rows));
