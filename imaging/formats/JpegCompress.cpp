@@ -41,9 +41,9 @@ void SetParameters(j_compress_ptr cinfo, const JpegEncodeInput& input) {
 }
 
 void WriteRows(j_compress_ptr cinfo, const NImage& image) {
-  auto* rows = static_cast<JSAMPARRAY>((*cinfo->mem->alloc_small)(
-      reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-      std::size_t{image.height} * sizeof(JSAMPROW)));
+  auto* rows = static_cast<JSAMPARRAY>(
+      (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                 std::size_t{image.height} * sizeof(JSAMPROW)));
   for (NUInt y = 0; y < image.height; ++y) rows[y] = RowOf(image, 0, y);
   while (cinfo->next_scanline < cinfo->image_height) {
     jpeg_write_scanlines(cinfo, rows + cinfo->next_scanline,
@@ -52,8 +52,7 @@ void WriteRows(j_compress_ptr cinfo, const NImage& image) {
 }
 
 // The part of the encoding that libjpeg may leave with a long jump.
-NResult EncodeWithinJumpScope(EncodeState* state, const JpegEncodeInput* input,
-                              HNStream hStream) {
+NResult EncodeWithinJumpScope(EncodeState* state, const JpegEncodeInput* input, HNStream hStream) {
   j_compress_ptr cinfo = &state->cinfo;
   cinfo->err = SetUpJpegErrorManager(state->error);
   if (setjmp(state->error.jump) != 0) return nbase::Fail(N_E_FAILED);

@@ -40,9 +40,7 @@ void ChooseLosslessColorSpace(j_decompress_ptr cinfo, bool losslessFrame) {
 // Requests the output colour space and gives the image's pixel format.
 NResult ChooseOutput(j_decompress_ptr cinfo, NPixelFormat* pPixelFormat) {
   switch (cinfo->jpeg_color_space) {
-    case JCS_GRAYSCALE:
-      *pPixelFormat = NPF_GRAY8;
-      return N_OK;
+    case JCS_GRAYSCALE: *pPixelFormat = NPF_GRAY8; return N_OK;
     case JCS_RGB:
     case JCS_YCbCr:
       cinfo->out_color_space = JCS_RGB;
@@ -57,9 +55,9 @@ NResult ChooseOutput(j_decompress_ptr cinfo, NPixelFormat* pPixelFormat) {
 }
 
 NResult ReadRows(j_decompress_ptr cinfo, const NImage& image) {
-  auto* rows = static_cast<JSAMPARRAY>((*cinfo->mem->alloc_small)(
-      reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-      std::size_t{image.height} * sizeof(JSAMPROW)));
+  auto* rows = static_cast<JSAMPARRAY>(
+      (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                 std::size_t{image.height} * sizeof(JSAMPROW)));
   for (NUInt y = 0; y < image.height; ++y) rows[y] = RowOf(image, 0, y);
   while (cinfo->output_scanline < cinfo->output_height) {
     jpeg_read_scanlines(cinfo, rows + cinfo->output_scanline,

@@ -23,8 +23,8 @@ NResult WriteLossy(HNImage hImage, NInt quality, HNStream hStream) {
   ScopedObject copy;
   const NImage* image = nullptr;
   N_CHECK(ImageInLayout(hImage, gray ? NPF_GRAY8 : NPF_RGB24, 0, copy, &image));
-  N_CHECK(jpeg_turbo::EncodeJpeg(
-      {image, source.horzResolution, source.vertResolution, quality}, hStream));
+  N_CHECK(jpeg_turbo::EncodeJpeg({image, source.horzResolution, source.vertResolution, quality},
+                                 hStream));
   return N_OK;
 }
 

@@ -59,8 +59,8 @@ NResult CreateImage(PngReadState& state, png_uint_32 width, png_uint_32 height, 
   const float vertResolution = ResolutionOf(yPixelsPerUnit, unit);
   const NPixelFormat pixelFormat = PixelFormatOf(colorType, bitDepth);
   if (colorType != PNG_COLOR_TYPE_PALETTE) {
-    N_CHECK(NImageCreate(pixelFormat, width, height, 0, horzResolution, vertResolution,
-                         &state.image));
+    N_CHECK(
+        NImageCreate(pixelFormat, width, height, 0, horzResolution, vertResolution, &state.image));
     return N_OK;
   }
   png_colorp palette = nullptr;

@@ -36,11 +36,13 @@ bool IsDefinedOutcome(NResult result) {
 void RepairPngChecksums(Bytes& file) {
   std::size_t position = 8;
   while (position + 12 <= file.size()) {
-    const std::size_t length = std::size_t{file[position]} << 24 | std::size_t{file[position + 1]} << 16 |
+    const std::size_t length = std::size_t{file[position]} << 24 |
+                               std::size_t{file[position + 1]} << 16 |
                                std::size_t{file[position + 2]} << 8 | file[position + 3];
     if (length > file.size() - position - 12) return;
     const uLong crc = crc32(0, file.data() + position + 4, static_cast<uInt>(length + 4));
-    for (int i = 0; i < 4; ++i) file[position + 8 + length + i] = static_cast<NByte>(crc >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+      file[position + 8 + length + i] = static_cast<NByte>(crc >> (24 - 8 * i));
     position += length + 12;
   }
 }
@@ -80,7 +82,8 @@ TEST(CodecMutationTest, DamagedPngFilesGiveImagesOrDefinedFailures) {
 TEST(CodecMutationTest, DamagedJpegFilesGiveImagesOrDefinedFailures) {
   for (const char* name : {"baseline-420.jpg", "progressive-420.jpg", "gray.jpg",
                            "lossless-gray-p4.jpg", "lossless-rgb-jfif-p1.jpg"}) {
-    const Bytes file = codectest::ReadFileBytes(codectest::FixturePath(std::string("jpeg/") + name));
+    const Bytes file =
+        codectest::ReadFileBytes(codectest::FixturePath(std::string("jpeg/") + name));
     ASSERT_FALSE(file.empty()) << name;
     MutateAndLoad(file, JpegLoadImageFromMemory, false, name);
   }

@@ -36,11 +36,11 @@ inline Bytes ReadFileBytes(const std::filesystem::path& path) {
 }
 
 // Skips the calling test when a folder of the shared data is missing.
-#define SKIP_WITHOUT_SHARED_DATA(relative)                                                \
-  do {                                                                                     \
-    if (!std::filesystem::exists(::codectest::SharedDataPath(relative))) {                 \
+#define SKIP_WITHOUT_SHARED_DATA(relative)                                                     \
+  do {                                                                                         \
+    if (!std::filesystem::exists(::codectest::SharedDataPath(relative))) {                     \
       GTEST_SKIP() << "shared test data not found: " << ::codectest::SharedDataPath(relative); \
-    }                                                                                      \
+    }                                                                                          \
   } while (0)
 
 // An object freed with NObjectFree at the end of the scope.
@@ -64,8 +64,7 @@ class Owned {
 
 // A read-only stream over bytes that must outlive it.
 inline HNStream ReadStreamOver(const Bytes& bytes, Owned& stream) {
-  EXPECT_EQ(NMemoryStreamCreateFromBufferForRead(bytes.data(),
-                                                 static_cast<NSizeType>(bytes.size()),
+  EXPECT_EQ(NMemoryStreamCreateFromBufferForRead(bytes.data(), static_cast<NSizeType>(bytes.size()),
                                                  stream.Out()),
             N_OK);
   return stream.get();

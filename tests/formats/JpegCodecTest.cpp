@@ -93,7 +93,8 @@ void CreatePattern(NPixelFormat pixelFormat, NUInt width, NUInt height, Owned& i
 }
 
 TEST(JpegReadTest, FixturesDecodeAsLibjpegTurboDecodesThem) {
-  for (const char* name : {"baseline-444.jpg", "baseline-420.jpg", "progressive-420.jpg", "gray.jpg"}) {
+  for (const char* name :
+       {"baseline-444.jpg", "baseline-420.jpg", "progressive-420.jpg", "gray.jpg"}) {
     const Bytes file = Fixture(name);
     Owned image;
     ASSERT_EQ(Decode(file, image), N_OK) << name;
@@ -104,7 +105,8 @@ TEST(JpegReadTest, FixturesDecodeAsLibjpegTurboDecodesThem) {
 TEST(JpegReadTest, SampleFilesDecodeAsLibjpegTurboDecodesThemAndCmykIsRefused) {
   SKIP_WITHOUT_SHARED_DATA("formats/jpeg");
   int decodedFiles = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(codectest::SharedDataPath("formats/jpeg"))) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(codectest::SharedDataPath("formats/jpeg"))) {
     if (entry.path().extension() != ".jpeg") continue;
     const std::string name = entry.path().filename().string();
     const Bytes file = codectest::ReadFileBytes(entry.path());
@@ -125,10 +127,14 @@ TEST(JpegReadTest, ATruncatedFileDecodesItsAvailableRows) {
   Owned whole;
   ASSERT_EQ(Decode(file, whole), N_OK);
   Owned cut;
-  ASSERT_EQ(Decode(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() * 3 / 4)), cut), N_OK);
+  ASSERT_EQ(
+      Decode(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() * 3 / 4)),
+             cut),
+      N_OK);
   ASSERT_EQ(codectest::ImageOf(cut).height, codectest::ImageOf(whole).height);
   for (NUInt y = 0; y < 8; ++y) {
-    EXPECT_EQ(codectest::RowBytes(codectest::ImageOf(cut), y), codectest::RowBytes(codectest::ImageOf(whole), y));
+    EXPECT_EQ(codectest::RowBytes(codectest::ImageOf(cut), y),
+              codectest::RowBytes(codectest::ImageOf(whole), y));
   }
 }
 
@@ -212,7 +218,8 @@ TEST(JpegWriteTest, LosslessNoiseEncodesAndOtherLayoutsAreConverted) {
   std::uint32_t state = 99;
   for (NUInt y = 0; y < 64; ++y) {
     NByte* row = nraster::RowOf(codectest::ImageOf(noise), 0, y);
-    for (NUInt x = 0; x < 64; ++x) row[x] = static_cast<NByte>((state = state * 1103515245u + 12345u) >> 23);
+    for (NUInt x = 0; x < 64; ++x)
+      row[x] = static_cast<NByte>((state = state * 1103515245u + 12345u) >> 23);
   }
   Owned decoded;
   ASSERT_EQ(Decode(SaveLossless(noise.get()), decoded), N_OK);

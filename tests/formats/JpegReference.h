@@ -2,8 +2,8 @@
 // reference the codec's results are held against.
 #pragma once
 
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 
 extern "C" {
 #include <jpeglib.h>

@@ -50,7 +50,8 @@ TEST(PngResolutionTest, PixelsPerMetreAndInchConvertBothWays) {
 
   ASSERT_EQ(Decode(codectest::EncodeWithLibpng(2, 8, PNG_COLOR_TYPE_GRAY, {{1, 2}}), image), N_OK);
   EXPECT_EQ(codectest::ImageOf(image).horzResolution, 0.0f);
-  EXPECT_EQ(codectest::DecodeWithLibpng(Encode(image.get())).unit, -1) << "no pHYs without resolution";
+  EXPECT_EQ(codectest::DecodeWithLibpng(Encode(image.get())).unit, -1)
+      << "no pHYs without resolution";
 }
 
 TEST(PngWriteTest, RgbaRoundTripKeepsAlphaAndColourType) {
@@ -65,7 +66,8 @@ TEST(PngWriteTest, RgbaRoundTripKeepsAlphaAndColourType) {
 }
 
 TEST(PngWriteTest, SixteenBitSamplesAreBigEndianInTheFileAndHostOrderInTheImage) {
-  const Bytes file = codectest::EncodeWithLibpng(1, 16, PNG_COLOR_TYPE_RGB, {{0x12, 0x34, 0, 1, 0xAB, 0xCD}});
+  const Bytes file =
+      codectest::EncodeWithLibpng(1, 16, PNG_COLOR_TYPE_RGB, {{0x12, 0x34, 0, 1, 0xAB, 0xCD}});
   Owned image;
   ASSERT_EQ(Decode(file, image), N_OK);
   ASSERT_EQ(codectest::ImageOf(image).pixelFormat, NPF_RGB48);
@@ -77,7 +79,8 @@ TEST(PngWriteTest, SixteenBitSamplesAreBigEndianInTheFileAndHostOrderInTheImage)
   const Bytes unchanged = codectest::RowBytes(codectest::ImageOf(image), 0);
   EXPECT_EQ(codectest::DecodeWithLibpng(Encode(image.get())).rows.at(0),
             (Bytes{0x12, 0x34, 0, 1, 0xAB, 0xCD}));
-  EXPECT_EQ(codectest::RowBytes(codectest::ImageOf(image), 0), unchanged) << "caller's image swapped";
+  EXPECT_EQ(codectest::RowBytes(codectest::ImageOf(image), 0), unchanged)
+      << "caller's image swapped";
 }
 
 Bytes PlaneBytes(const NImage& image) {
@@ -94,8 +97,8 @@ TEST(PngWriteTest, LayoutsPngCannotHoldAreWrittenFromACopy) {
   const NormalizeCase cases[] = {
       {NPF_RGB32_PREMULTIPLIED, NPF_RGB32_ALPHA},  // premultiplied becomes straight alpha
       {NPF_PLANAR_RGB24, NPF_RGB24},
-      {0x00521001, 0x00401001},  // 32-bit float gray
-      {0x00501001, 0x00401001},  // 32-bit gray
+      {0x00521001, 0x00401001},               // 32-bit float gray
+      {0x00501001, 0x00401001},               // 32-bit gray
       {NPF_INDEXED8_ALPHA, NPF_RGB32_ALPHA},  // PLTE holds no alpha
       {NPF_INDEXED4, NPF_INDEXED4},
       {NPF_GRAY1, NPF_GRAY1},
@@ -207,7 +210,8 @@ TEST(PngFailureTest, BrokenFilesFailWithMinusOneUnlessThePixelsAreComplete) {
       {"invalid-palette.png", N_OK},
   };
   for (const auto& [name, expected] : cases) {
-    const Bytes file = codectest::ReadFileBytes(codectest::SharedDataPath("formats/png-invalid") / name);
+    const Bytes file =
+        codectest::ReadFileBytes(codectest::SharedDataPath("formats/png-invalid") / name);
     ASSERT_FALSE(file.empty()) << name;
     Owned image;
     EXPECT_EQ(Decode(file, image), expected) << name;

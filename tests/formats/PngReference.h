@@ -18,7 +18,7 @@ struct RawPng {
   int colorType = 0;
   png_uint_32 xPixelsPerUnit = 0;
   png_uint_32 yPixelsPerUnit = 0;
-  int unit = -1;  // no pHYs chunk
+  int unit = -1;            // no pHYs chunk
   std::vector<Bytes> rows;  // as stored: 16-bit samples big-endian
 };
 
@@ -58,8 +58,8 @@ inline RawPng DecodeWithLibpng(const Bytes& file) {
   }
   png_set_read_fn(png, &source, png_reference_detail::ReadBytes);
   png_read_info(png, info);
-  png_get_IHDR(png, info, &raw.width, &raw.height, &raw.bitDepth, &raw.colorType, nullptr,
-               nullptr, nullptr);
+  png_get_IHDR(png, info, &raw.width, &raw.height, &raw.bitDepth, &raw.colorType, nullptr, nullptr,
+               nullptr);
   png_get_pHYs(png, info, &raw.xPixelsPerUnit, &raw.yPixelsPerUnit, &raw.unit);
   raw.rows.assign(raw.height, Bytes(png_get_rowbytes(png, info)));
   std::vector<png_bytep> rowPointers;

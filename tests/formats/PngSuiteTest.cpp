@@ -91,7 +91,7 @@ Rgba16 FromChannels(const std::vector<std::uint32_t>& c) {
 std::vector<Rgba16> SngPixels(const SngImage& sng) {
   std::vector<Rgba16> pixels;
   const bool indexed = sng.colorType == "color palette";
-  const NUInt channels = indexed ? 1
+  const NUInt channels = indexed                              ? 1
                          : sng.colorType == "grayscale"       ? 1
                          : sng.colorType == "grayscale alpha" ? 2
                          : sng.colorType == "color"           ? 3
@@ -105,7 +105,8 @@ std::vector<Rgba16> SngPixels(const SngImage& sng) {
       }
       std::vector<std::uint32_t> c;
       for (NUInt i = 0; i < channels; ++i) {
-        c.push_back(To16Bits(PackedSample(row.data(), x * channels + i, sng.bitDepth), sng.bitDepth));
+        c.push_back(
+            To16Bits(PackedSample(row.data(), x * channels + i, sng.bitDepth), sng.bitDepth));
       }
       pixels.push_back(FromChannels(c));
     }
@@ -121,7 +122,8 @@ std::vector<Rgba16> ImagePixels(const NImage& image) {
     const NByte* row = nraster::RowOf(image, 0, y);
     for (NUInt x = 0; x < image.width; ++x) {
       if (f.IsIndexed()) {
-        const auto* entry = static_cast<const NByte*>(image.palette) + 3 * PackedSample(row, x, bits);
+        const auto* entry =
+            static_cast<const NByte*>(image.palette) + 3 * PackedSample(row, x, bits);
         pixels.push_back(FromChannels({entry[0] * 257u, entry[1] * 257u, entry[2] * 257u}));
         continue;
       }
@@ -129,9 +131,9 @@ std::vector<Rgba16> ImagePixels(const NImage& image) {
       for (NUInt i = 0; i < f.channelCount; ++i) {
         const NUInt index = x * f.channelCount + i;
         // 16-bit samples are stored little-endian.
-        const std::uint32_t value =
-            bits == 16 ? std::uint32_t{row[2 * index + 1]} << 8 | row[2 * index]
-                       : PackedSample(row, index, bits);
+        const std::uint32_t value = bits == 16
+                                        ? std::uint32_t{row[2 * index + 1]} << 8 | row[2 * index]
+                                        : PackedSample(row, index, bits);
         c.push_back(To16Bits(value, bits));
       }
       pixels.push_back(FromChannels(c));
@@ -185,15 +187,15 @@ struct FormatCase {
 TEST(PngSuiteFormatTest, EachColourTypeAndDepthGivesItsPixelFormat) {
   SKIP_WITHOUT_SHARED_DATA(kSuiteFolder);
   const FormatCase cases[] = {
-      {"basn0g01", 0x1001},    {"basn0g02", 0x101001},   {"basn0g04", 0x201001},
-      {"basn0g08", 0x301001},  {"basn0g16", 0x401001},   {"basn2c08", 0x303003},
-      {"basn2c16", 0x403003},  {"basn3p01", 0x1303003},  {"basn3p02", 0x2303003},
-      {"basn3p04", 0x3303003}, {"basn3p08", 0x4303003},  {"basn4a08", 0x302101},
-      {"basn4a16", 0x402101},  {"basn6a08", 0x304103},   {"basn6a16", 0x404103},
+      {"basn0g01", 0x1001},    {"basn0g02", 0x101001},  {"basn0g04", 0x201001},
+      {"basn0g08", 0x301001},  {"basn0g16", 0x401001},  {"basn2c08", 0x303003},
+      {"basn2c16", 0x403003},  {"basn3p01", 0x1303003}, {"basn3p02", 0x2303003},
+      {"basn3p04", 0x3303003}, {"basn3p08", 0x4303003}, {"basn4a08", 0x302101},
+      {"basn4a16", 0x402101},  {"basn6a08", 0x304103},  {"basn6a16", 0x404103},
   };
   for (const FormatCase& c : cases) {
-    const Bytes file =
-        codectest::ReadFileBytes(codectest::SharedDataPath(kSuiteFolder) / (std::string(c.file) + ".png"));
+    const Bytes file = codectest::ReadFileBytes(codectest::SharedDataPath(kSuiteFolder) /
+                                                (std::string(c.file) + ".png"));
     Owned stream;
     Owned image;
     ASSERT_EQ(nraster::PngReadImage(codectest::ReadStreamOver(file, stream), image.Out()), N_OK)
