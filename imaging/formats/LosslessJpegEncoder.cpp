@@ -162,15 +162,14 @@ CoderStatus WriteFrameHeader(const LosslessJpegImage& image, ByteWriter& writer)
   for (int i = 0; i < image.componentCount; ++i) {
     const LosslessJpegComponent& component = image.components[i];
     writer.PutU8(static_cast<std::uint8_t>(i));
-    writer.PutU8(static_cast<std::uint8_t>(component.horizontalFactor * 16 +
-                                           component.verticalFactor));
+    writer.PutU8(
+        static_cast<std::uint8_t>(component.horizontalFactor * 16 + component.verticalFactor));
     writer.PutU8(0);
   }
   return CoderStatus::kOk;
 }
 
-CoderStatus WriteScanHeader(int index, const LosslessJpegComponent& component,
-                            ByteWriter& writer) {
+CoderStatus WriteScanHeader(int index, const LosslessJpegComponent& component, ByteWriter& writer) {
   if (writer.Remaining() < kScanHeaderSize) return CoderStatus::kOutputFull;
   writer.PutU16(kJpegStartOfScan);
   writer.PutU16(static_cast<std::uint16_t>(kScanHeaderSize - 2));
