@@ -1,0 +1,5 @@
+// The callbacks of the WSQ format. Empty until its codec is built in: the
+// registry then reports the format as neither readable nor writable.
+#include "ImageFormatCallbacks.h"
+
+nraster::ImageFormatCallbacks nraster::WsqFormatCallbacks() { return {}; }
