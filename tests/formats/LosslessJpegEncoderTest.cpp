@@ -1,6 +1,6 @@
 // The lossless JPEG encoder: the segments of its files, the coded data of
-// small images, bit-exact decoding by an independent reader, and the
-// descriptions it refuses.
+// small images, bit-exact decoding by the JPEG reader (gdcmjpeg8 for
+// lossless frames) with every predictor, and the descriptions it refuses.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "AllocationFault.h"
-#include "GdcmJpegDecoder.h"
+#include "CodecTestSupport.h"
+#include "Jpeg.h"
 #include "LosslessJpegEncoder.h"
 #include "NMemory.h"
 
@@ -187,6 +188,29 @@ TEST(LosslessJpegEncoder, UniformImageCodesAllButTheFirstDifferenceAsCategoryZer
   EXPECT_EQ(segments[5].codedData, (Bytes{0x86, 0x00, 0x00}));
 }
 
+// The file decodes to the samples that went in, after the point transform.
+void ExpectDecodesTo(const Bytes& file, const Planes& image, int pointTransform) {
+  codectest::Owned decoded;
+  ASSERT_EQ(
+      JpegLoadImageFromMemory(file.data(), static_cast<NSizeType>(file.size()), decoded.Out()),
+      N_OK);
+  const NImage& decodedImage = codectest::ImageOf(decoded);
+  const std::size_t components = image.planes.size();
+  ASSERT_EQ(decodedImage.width, static_cast<NUInt>(image.width));
+  ASSERT_EQ(decodedImage.height, static_cast<NUInt>(image.height));
+  ASSERT_EQ(decodedImage.pixelFormat, components == 1 ? NPF_GRAY8 : NPF_RGB24);
+  for (int y = 0; y < image.height; ++y) {
+    const Bytes row = codectest::RowBytes(decodedImage, static_cast<NUInt>(y));
+    for (int x = 0; x < image.width; ++x) {
+      for (std::size_t c = 0; c < components; ++c) {
+        const int sample = image.planes[c][static_cast<std::size_t>(y) * image.width + x];
+        ASSERT_EQ(row[x * components + c], sample >> pointTransform << pointTransform)
+            << "component " << c << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(LosslessJpegEncoder, EncodesASingleSample) {
   const Planes image = Uniform(1, 1, 200);
   const Bytes file = Encode(DescriptionOf(image));
@@ -194,27 +218,7 @@ TEST(LosslessJpegEncoder, EncodesASingleSample) {
   ASSERT_EQ(segments.size(), 7u);
   // The code "0" of category 7, then 72 in 7 bits.
   EXPECT_EQ(segments[5].codedData, (Bytes{0x48}));
-  formatstest::DecodedJpeg decoded;
-  ASSERT_TRUE(formatstest::DecodeWithGdcmJpeg(file, decoded));
-  EXPECT_EQ(decoded.samples, image.planes[0]);
-}
-
-// The samples of a decoded file, component by component, as they went in
-// after the point transform.
-void ExpectDecodesTo(const Bytes& file, const Planes& image, int pointTransform) {
-  formatstest::DecodedJpeg decoded;
-  ASSERT_TRUE(formatstest::DecodeWithGdcmJpeg(file, decoded));
-  const int components = static_cast<int>(image.planes.size());
-  ASSERT_EQ(decoded.width, image.width);
-  ASSERT_EQ(decoded.height, image.height);
-  ASSERT_EQ(decoded.components, components);
-  for (int c = 0; c < components; ++c) {
-    for (std::size_t i = 0; i < image.planes[c].size(); ++i) {
-      const int expected = image.planes[c][i] >> pointTransform << pointTransform;
-      ASSERT_EQ(decoded.samples[i * components + c], expected)
-          << "component " << c << " sample " << i;
-    }
-  }
+  ExpectDecodesTo(file, image, 0);
 }
 
 TEST(LosslessJpegEncoder, DecodesBitExactWithEveryPredictor) {
