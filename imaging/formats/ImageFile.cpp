@@ -63,6 +63,7 @@ NResult NImageFileCreateForStream(HNImageFormat hImageFormat, HNStream hStream, 
   if (hImageFormat == nullptr || hStream == nullptr || pHImageFile == nullptr) {
     return nbase::Fail(N_E_ARGUMENT_NULL);
   }
+  *pHImageFile = nullptr;
   if (!CanRead(FormatOf(hImageFormat))) return nbase::Fail(N_E_NOT_SUPPORTED);
   ScopedObject created;
   N_CHECK(NObjectCreate(&kImageFileType, created.Out()));

@@ -47,6 +47,7 @@ struct CodedDifference {
   std::uint32_t bits = 0;
   int length = 0;
 };
+using DifferenceCache = std::array<CodedDifference, 2 * kMaxDifference + 1>;
 
 struct ComponentCode {
   HuffmanTable table;
@@ -114,8 +115,7 @@ CoderStatus BuildComponentCode(const LosslessJpegComponent& component, Component
 }
 
 // The coded form of every difference that the component's table can code.
-void FillDifferenceCache(const ComponentCode& code,
-                         std::array<CodedDifference, 2 * kMaxDifference + 1>& cache) {
+void FillDifferenceCache(const ComponentCode& code, DifferenceCache& cache) {
   for (int difference = -kMaxDifference; difference <= kMaxDifference; ++difference) {
     const int category = CategoryOf(difference);
     const HuffmanCode& huffman = code.codes[category];
@@ -130,8 +130,9 @@ void FillDifferenceCache(const ComponentCode& code,
   }
 }
 
-// The header segments are written only where they fit whole.
-CoderStatus WriteJfifHeader(NInt resolution, ByteWriter& writer) {
+// The header segments are written only where they fit whole. The file
+// starts with the start-of-image marker and the JFIF segment.
+CoderStatus WriteFileStart(NInt resolution, ByteWriter& writer) {
   if (writer.Remaining() < kStartOfImageSize + kJfifSize) return CoderStatus::kOutputFull;
   const bool known = resolution > 0;
   // The density field holds 16 bits; larger resolutions are clamped.
@@ -162,15 +163,14 @@ CoderStatus WriteFrameHeader(const LosslessJpegImage& image, ByteWriter& writer)
   for (int i = 0; i < image.componentCount; ++i) {
     const LosslessJpegComponent& component = image.components[i];
     writer.PutU8(static_cast<std::uint8_t>(i));
-    writer.PutU8(static_cast<std::uint8_t>(component.horizontalFactor * 16 +
-                                           component.verticalFactor));
+    writer.PutU8(
+        static_cast<std::uint8_t>(component.horizontalFactor * 16 + component.verticalFactor));
     writer.PutU8(0);
   }
   return CoderStatus::kOk;
 }
 
-CoderStatus WriteScanHeader(int index, const LosslessJpegComponent& component,
-                            ByteWriter& writer) {
+CoderStatus WriteScanHeader(int index, const LosslessJpegComponent& component, ByteWriter& writer) {
   if (writer.Remaining() < kScanHeaderSize) return CoderStatus::kOutputFull;
   writer.PutU16(kJpegStartOfScan);
   writer.PutU16(static_cast<std::uint16_t>(kScanHeaderSize - 2));
@@ -185,9 +185,7 @@ CoderStatus WriteScanHeader(int index, const LosslessJpegComponent& component,
 
 // Table, scan header and coded data of one component.
 CoderStatus WriteComponent(int index, const LosslessJpegComponent& component,
-                           const ComponentCode& code,
-                           std::array<CodedDifference, 2 * kMaxDifference + 1>& cache,
-                           ByteWriter& writer) {
+                           const ComponentCode& code, DifferenceCache& cache, ByteWriter& writer) {
   // Table class 0 (the class that lossless scans select) and the
   // component's own slot.
   CoderStatus status =
@@ -241,11 +239,11 @@ CoderStatus Encode(const LosslessJpegImage& image, ScopedBlock& block, NULong& l
   if (NFailed(block.Allocate(size))) return CoderStatus::kOutOfMemory;
 
   ByteWriter writer(block.get(), size, ByteOrder::kBigEndian);
-  status = WriteJfifHeader(resolution, writer);
+  status = WriteFileStart(resolution, writer);
   if (status == CoderStatus::kOk) status = CommentWrite(kJpegComment, comment, writer);
   if (status == CoderStatus::kOk) status = WriteFrameHeader(image, writer);
   if (status != CoderStatus::kOk) return status;
-  std::array<CodedDifference, 2 * kMaxDifference + 1> cache;
+  DifferenceCache cache;
   for (std::size_t i = 0; i < components.size(); ++i) {
     status = WriteComponent(static_cast<int>(i), components[i], codes[i], cache, writer);
     if (status != CoderStatus::kOk) return status;

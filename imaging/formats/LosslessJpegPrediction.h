@@ -47,8 +47,8 @@ void ForEachLosslessJpegDifference(const NByte* samples, std::size_t width, std:
     row += width;
     visit(at(row, 0) - at(above, 0));
     for (std::size_t x = 1; x < width; ++x) {
-      visit(at(row, x) - LosslessJpegPredict(predictor, at(row, x - 1), at(above, x),
-                                             at(above, x - 1)));
+      visit(at(row, x) -
+            LosslessJpegPredict(predictor, at(row, x - 1), at(above, x), at(above, x - 1)));
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "NistCom.h"
 
 #include <charconv>
+#include <cstdio>
 #include <new>
 #include <string>
 
@@ -13,19 +14,21 @@ namespace {
 // Decimal text of a number, independent of the locale.
 class Decimal {
  public:
-  explicit Decimal(int value) { Finish(std::to_chars(digits_, digits_ + sizeof digits_, value)); }
+  // std::to_chars of an integer would instantiate templates that the library
+  // then exports; "%d" does not depend on the locale.
+  explicit Decimal(int value) {
+    length_ = static_cast<std::size_t>(std::snprintf(digits_, sizeof digits_, "%d", value));
+  }
   // Six digits after the point, as "%f" writes them.
   explicit Decimal(double value) {
-    Finish(std::to_chars(digits_, digits_ + sizeof digits_, value, std::chars_format::fixed, 6));
+    const std::to_chars_result result =
+        std::to_chars(digits_, digits_ + sizeof digits_, value, std::chars_format::fixed, 6);
+    length_ = result.ec == std::errc{} ? static_cast<std::size_t>(result.ptr - digits_) : 0;
   }
 
   std::string_view Text() const { return {digits_, length_}; }
 
  private:
-  void Finish(std::to_chars_result result) {
-    length_ = result.ec == std::errc{} ? static_cast<std::size_t>(result.ptr - digits_) : 0;
-  }
-
   // Enough for any int and for a fixed double of up to 308 integer digits.
   char digits_[330];
   std::size_t length_ = 0;

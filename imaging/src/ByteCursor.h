@@ -64,7 +64,7 @@ class ByteReader {
     T result = 0;
     for (std::uint64_t i = 0; i < sizeof(T); ++i) {
       result = static_cast<T>(result | static_cast<T>(data_[position_ + i])
-                                            << bytecursor::ByteShift(i, sizeof(T), order_));
+                                           << bytecursor::ByteShift(i, sizeof(T), order_));
     }
     value = result;
     position_ += sizeof(T);
@@ -79,8 +79,7 @@ class ByteReader {
 
 class ByteWriter {
  public:
-  ByteWriter(NByte* data, NULong size, ByteOrder order)
-      : data_(data), size_(size), order_(order) {}
+  ByteWriter(NByte* data, NULong size, ByteOrder order) : data_(data), size_(size), order_(order) {}
 
   NULong Position() const { return position_; }
   NULong Remaining() const { return size_ - position_; }
