@@ -1,19 +1,11 @@
 #include "CodecEntryPoints.h"
 
-#include "NFileStream.h"
+#include "FileStreams.h"
 #include "NMemoryStream.h"
 #include "ScopedObject.h"
 
 namespace nraster {
 namespace {
-
-NResult OpenForRead(const NAChar* fileName, HNStream* phStream) {
-  return NFileStreamCreateForReadA(fileName, phStream);
-}
-
-NResult OpenForRead(const NWChar* fileName, HNStream* phStream) {
-  return NFileStreamCreateForReadW(fileName, phStream);
-}
 
 // The image reaches the caller only when the reader succeeded, whatever
 // the reader did with its out pointer on the way.
@@ -29,7 +21,7 @@ NResult LoadImageFromFile(ImageReader read, const Char* fileName, HNImage* pHIma
   NErrorReset();
   if (pHImage == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
   ScopedObject stream;
-  N_CHECK(OpenForRead(fileName, stream.Out()));
+  N_CHECK(CreateFileStreamForRead(fileName, stream.Out()));
   N_CHECK(ReadInto(read, stream.get(), pHImage));
   return N_OK;
 }

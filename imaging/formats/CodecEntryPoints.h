@@ -84,15 +84,15 @@ NResult LoadImageFromStream(ImageReader read, HNStream hStream, HNImage* pHImage
 // The saves take the writer's options last; a writer without options
 // (ImageWriter<NoOptions>) needs none.
 template <typename Options>
-NResult SaveImageToFileA(const ImageWriter<Options>& writer, HNImage hImage,
-                         const NAChar* fileName, const std::type_identity_t<Options>& options = {}) {
+NResult SaveImageToFileA(const ImageWriter<Options>& writer, HNImage hImage, const NAChar* fileName,
+                         const std::type_identity_t<Options>& options = {}) {
   NErrorReset();
   return EncodeToFileA(CodecEncoder<Options>(writer, hImage, options), fileName);
 }
 
 template <typename Options>
-NResult SaveImageToFileW(const ImageWriter<Options>& writer, HNImage hImage,
-                         const NWChar* fileName, const std::type_identity_t<Options>& options = {}) {
+NResult SaveImageToFileW(const ImageWriter<Options>& writer, HNImage hImage, const NWChar* fileName,
+                         const std::type_identity_t<Options>& options = {}) {
   NErrorReset();
   return EncodeToFileW(CodecEncoder<Options>(writer, hImage, options), fileName);
 }

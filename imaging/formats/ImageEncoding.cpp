@@ -1,20 +1,12 @@
 #include "ImageEncoding.h"
 
 #include "NCheck.h"
-#include "NFileStream.h"
+#include "FileStreams.h"
 #include "NMemoryStream.h"
 #include "ScopedObject.h"
 
 namespace nraster {
 namespace {
-
-NResult CreateFileStream(const NAChar* fileName, HNStream* phStream) {
-  return NFileStreamCreateWithModeA(fileName, N_FILE_STREAM_MODE_CREATE, phStream);
-}
-
-NResult CreateFileStream(const NWChar* fileName, HNStream* phStream) {
-  return NFileStreamCreateWithModeW(fileName, N_FILE_STREAM_MODE_CREATE, phStream);
-}
 
 // The encoded image in a memory stream of its own.
 NResult EncodeIntoMemoryStream(const ImageEncoder& encoder, ScopedObject& memory) {
@@ -34,7 +26,7 @@ NResult EncodeToFile(const ImageEncoder& encoder, const Char* fileName) {
   N_CHECK(NMemoryStreamGetBuffer(memory.get(), &bytes));
   N_CHECK(NStreamGetLength(memory.get(), &length));
   ScopedObject file;
-  N_CHECK(CreateFileStream(fileName, file.Out()));
+  N_CHECK(CreateFileStreamForWrite(fileName, file.Out()));
   N_CHECK(NStreamWrite(file.get(), bytes, static_cast<size_t>(length)));
   return N_OK;
 }

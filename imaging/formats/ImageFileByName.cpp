@@ -6,14 +6,12 @@
 
 namespace {
 
-template <typename Char>
-NResult Select(const Char* fileName, NInt flags, HNImageFormat* pValue) {
-  if constexpr (sizeof(Char) == 1) {
-    N_CHECK(NImageFormatSelectA(fileName, flags, pValue));
-  } else {
-    N_CHECK(NImageFormatSelectW(fileName, flags, pValue));
-  }
-  return N_OK;
+NResult Select(const NAChar* fileName, NInt flags, HNImageFormat* pValue) {
+  return NImageFormatSelectA(fileName, flags, pValue);
+}
+
+NResult Select(const NWChar* fileName, NInt flags, HNImageFormat* pValue) {
+  return NImageFormatSelectW(fileName, flags, pValue);
 }
 
 // The caller's format, else the one the name selects; -6 when none fits.

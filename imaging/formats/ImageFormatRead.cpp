@@ -1,20 +1,12 @@
 // Opening image files through a format, and loading the first image of one.
+#include "FileStreams.h"
 #include "ImageFileObject.h"
 #include "ImageFormatObject.h"
-#include "NFileStream.h"
 #include "NMemoryStream.h"
 #include "NObjectHelpers.h"
 #include "ScopedObject.h"
 
 namespace {
-
-NResult CreateStreamForRead(const NAChar* fileName, HNStream* phStream) {
-  return NFileStreamCreateForReadA(fileName, phStream);
-}
-
-NResult CreateStreamForRead(const NWChar* fileName, HNStream* phStream) {
-  return NFileStreamCreateForReadW(fileName, phStream);
-}
 
 // The checks that come before a stream is made for the file.
 NResult CheckOpenArguments(HNImageFormat hImageFormat, HNImageFile* pHImageFile) {
@@ -30,7 +22,7 @@ template <typename Char>
 NResult OpenFile(HNImageFormat hImageFormat, const Char* fileName, HNImageFile* pHImageFile) {
   N_CHECK(CheckOpenArguments(hImageFormat, pHImageFile));
   HNStream stream = nullptr;
-  N_CHECK(CreateStreamForRead(fileName, &stream));
+  N_CHECK(nraster::CreateFileStreamForRead(fileName, &stream));
   N_CHECK(nraster::NImageFileCreateForStream(hImageFormat, stream, NTrue, pHImageFile));
   return N_OK;
 }

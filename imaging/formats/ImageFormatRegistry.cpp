@@ -70,8 +70,7 @@ NResult CopyText(const NWChar* text, NWChar* pValue) {
 }
 
 template <typename Char>
-NResult GetText(HNImageFormat hImageFormat, const NWChar* NImageFormatObject::*text,
-                Char* pValue) {
+NResult GetText(HNImageFormat hImageFormat, const NWChar* NImageFormatObject::*text, Char* pValue) {
   NErrorReset();
   N_CHECK_IMAGE_FORMAT(hImageFormat);
   N_CHECK(CopyText(FormatOf(hImageFormat).*text, pValue));

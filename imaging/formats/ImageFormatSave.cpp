@@ -52,8 +52,8 @@ class OneImageEncoder final : public nraster::ImageEncoder {
 
 class SeveralImagesEncoder final : public nraster::ImageEncoder {
  public:
-  SeveralImagesEncoder(const NImageFormatObject& format, const NWChar* extension,
-                       NInt imageCount, const HNImage* arhImages)
+  SeveralImagesEncoder(const NImageFormatObject& format, const NWChar* extension, NInt imageCount,
+                       const HNImage* arhImages)
       : format_(format), extension_(extension), count_(imageCount), images_(arhImages) {}
 
   NResult Check() const override {

@@ -64,8 +64,7 @@ NRASTER_API NResult NImageFormatOpenFileA(HNImageFormat hImageFormat, const NACh
 NRASTER_API NResult NImageFormatOpenFileW(HNImageFormat hImageFormat, const NWChar* fileName,
                                           HNImageFile* pHImageFile);
 NRASTER_API NResult NImageFormatOpenFileFromMemory(HNImageFormat hImageFormat, const void* buffer,
-                                                   NSizeType bufferSize,
-                                                   HNImageFile* pHImageFile);
+                                                   NSizeType bufferSize, HNImageFile* pHImageFile);
 NRASTER_API NResult NImageFormatOpenFileFromStream(HNImageFormat hImageFormat, HNStream hStream,
                                                    NBool ownsStream, HNImageFile* pHImageFile);
 
@@ -90,11 +89,9 @@ NRASTER_API NResult NImageFormatSaveImageToMemory(HNImageFormat hImageFormat, HN
 NRASTER_API NResult NImageFormatSaveImageToStream(HNImageFormat hImageFormat, HNImage hImage,
                                                   HNStream hStream);
 NRASTER_API NResult NImageFormatSaveImagesToFileA(HNImageFormat hImageFormat, NInt imageCount,
-                                                  const HNImage* arhImages,
-                                                  const NAChar* fileName);
+                                                  const HNImage* arhImages, const NAChar* fileName);
 NRASTER_API NResult NImageFormatSaveImagesToFileW(HNImageFormat hImageFormat, NInt imageCount,
-                                                  const HNImage* arhImages,
-                                                  const NWChar* fileName);
+                                                  const HNImage* arhImages, const NWChar* fileName);
 NRASTER_API NResult NImageFormatSaveImagesToMemory(HNImageFormat hImageFormat, NInt imageCount,
                                                    const HNImage* arhImages, void** pBuffer,
                                                    NSizeType* pBufferSize);

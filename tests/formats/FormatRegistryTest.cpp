@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
-#include "NImageFormat.h"
+#include "NImageFile.h"
+#include "NMemory.h"
+#include "TempDirectory.h"
 
 namespace {
 
@@ -81,6 +84,45 @@ TEST(FormatRegistry, NoFormatWritesSeveralImages) {
     ASSERT_EQ(NImageFormatCanWriteMultiple(format, &multiple), N_OK);
     EXPECT_FALSE(multiple);
   }
+}
+
+// A slot its codec has not filled is a refusal, never a call through NULL.
+TEST(FormatRegistry, WhatAFormatCannotDoIsNotSupported) {
+  const testsupport::TempDirectory folder;
+  const std::string target = folder.Path("picture");
+  HNImage image = nullptr;
+  ASSERT_EQ(NImageCreate(NPF_GRAY8, 2, 2, 0, 0, 0, &image), N_OK);
+  const NByte bytes[8] = {};
+  for (const RegistryRow& row : kRegistry) {
+    SCOPED_TRACE(row.utf8Name);
+    HNImageFormat format = nullptr;
+    ASSERT_EQ(row.getter(&format), N_OK);
+    NBool canRead = NTrue;
+    NBool canWrite = NTrue;
+    ASSERT_EQ(NImageFormatCanRead(format, &canRead), N_OK);
+    ASSERT_EQ(NImageFormatCanWrite(format, &canWrite), N_OK);
+    if (!canRead) {
+      HNImageFile file = nullptr;
+      HNImage loaded = nullptr;
+      EXPECT_EQ(NImageFormatOpenFileFromMemory(format, bytes, sizeof bytes, &file),
+                N_E_NOT_SUPPORTED);
+      EXPECT_EQ(NImageFormatLoadImageFromMemory(format, bytes, sizeof bytes, &loaded),
+                N_E_NOT_SUPPORTED);
+    }
+    if (!canWrite) {
+      void* buffer = nullptr;
+      NSizeType size = 0;
+      EXPECT_EQ(NImageFormatSaveImageToFileA(format, image, target.c_str()), N_E_NOT_SUPPORTED);
+      EXPECT_EQ(NImageFormatSaveImageToMemory(format, image, &buffer, &size), N_E_NOT_SUPPORTED);
+      EXPECT_FALSE(std::filesystem::exists(target));
+    }
+  }
+  HNImageFormat tiff = nullptr;
+  ASSERT_EQ(NImageFormatGetTiff(&tiff), N_OK);
+  NBool canWrite = NTrue;
+  ASSERT_EQ(NImageFormatCanWrite(tiff, &canWrite), N_OK);
+  EXPECT_FALSE(canWrite);
+  NObjectFree(image);
 }
 
 }  // namespace

@@ -19,12 +19,10 @@ TEST(FileNameMatching, Masks) {
     bool matches;
   };
   const Case cases[] = {
-      {u"*.bmp", u"picture.BMP", true},  {u"*.bmp", u".bmp", true},
-      {u"*.Tif", u"scan.tIF", true},     {u"*", u"anything", true},
-      {u"*", u"", true},                 {u"*.bmp", u"bmp", false},
-      {u"*.bmp", u"picture.bmp2", false}, {u".bmp", u"a.bmp", false},
-      {u"", u"a", false},                {u"*.b?p", u"a.bmp", false},
-      {u"*.*", u"a.bmp", false},
+      {u"*.bmp", u"picture.BMP", true},   {u"*.bmp", u".bmp", true},  {u"*.Tif", u"scan.tIF", true},
+      {u"*", u"anything", true},          {u"*", u"", true},          {u"*.bmp", u"bmp", false},
+      {u"*.bmp", u"picture.bmp2", false}, {u".bmp", u"a.bmp", false}, {u"", u"a", false},
+      {u"*.b?p", u"a.bmp", false},        {u"*.*", u"a.bmp", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(nraster::MaskMatches(c.mask, c.name), c.matches)
@@ -41,11 +39,16 @@ TEST(FileNameMatching, ExtensionsComeFromTheLastPathComponent) {
     std::optional<std::u16string_view> extension;
   };
   const Case cases[] = {
-      {u"photo.JPG", u".JPG"},       {u"x.tif.bak", u".bak"},
-      {u"face.jpl", u".jpl"},        {u".bmp", u".bmp"},
-      {u"name.", u"."},              {u"archive", std::nullopt},
-      {u"", std::nullopt},           {u"dir.v1\\name", std::nullopt},
-      {u"dir.v1/name", std::nullopt}, {u"C:name", std::nullopt},
+      {u"photo.JPG", u".JPG"},
+      {u"x.tif.bak", u".bak"},
+      {u"face.jpl", u".jpl"},
+      {u".bmp", u".bmp"},
+      {u"name.", u"."},
+      {u"archive", std::nullopt},
+      {u"", std::nullopt},
+      {u"dir.v1\\name", std::nullopt},
+      {u"dir.v1/name", std::nullopt},
+      {u"C:name", std::nullopt},
       {u"dir.v1\\a.png", u".png"},
   };
   for (const Case& c : cases) {
@@ -61,8 +64,8 @@ class SelectionTable : public ::testing::Test {
   SelectionTable() {
     for (std::size_t i = 0; i < formats.size(); ++i) {
       formats[i] = nraster::ImageFormats()[i];
-      formats[i].callbacks = i == 1 ? formatstest::MultiImageCallbacks()
-                                    : formatstest::SingleImageCallbacks();
+      formats[i].callbacks =
+          i == 1 ? formatstest::MultiImageCallbacks() : formatstest::SingleImageCallbacks();
     }
   }
 
@@ -81,13 +84,13 @@ TEST_F(SelectionTable, FirstFormatThatMatchesAndCanDoWhatIsAsked) {
     std::u16string_view format;
   };
   const Case cases[] = {
-      {u"photo.JPG", 1, u"JPEG"},        {u"scan.tiff", 2, u"none"},
-      {u"scan.tiff", 1, u"TIFF"},        {u"scan.tiff", 3, u"none"},
-      {u"x.Tif", 1, u"TIFF"},            {u"a.jpl", 2, u"JPEG"},
-      {u"archive", 1, u"none"},          {u"x.tif.bak", 1, u"none"},
-      {u"old.dib", 3, u"BMP"},           {u"print.pct", 2, u"NIST IHead"},
-      {u"face.JP2", 1, u"JPEG 2000"},    {u"dir.bmp\\file", 1, u"none"},
-      {u"ridges.wsq", 3, u"WSQ"},        {u"icon.png", 1, u"PNG"},
+      {u"photo.JPG", 1, u"JPEG"},     {u"scan.tiff", 2, u"none"},
+      {u"scan.tiff", 1, u"TIFF"},     {u"scan.tiff", 3, u"none"},
+      {u"x.Tif", 1, u"TIFF"},         {u"a.jpl", 2, u"JPEG"},
+      {u"archive", 1, u"none"},       {u"x.tif.bak", 1, u"none"},
+      {u"old.dib", 3, u"BMP"},        {u"print.pct", 2, u"NIST IHead"},
+      {u"face.JP2", 1, u"JPEG 2000"}, {u"dir.bmp\\file", 1, u"none"},
+      {u"ridges.wsq", 3, u"WSQ"},     {u"icon.png", 1, u"PNG"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Select(c.name, c.flags), c.format)

@@ -26,9 +26,9 @@ class ImageFile : public ::testing::Test {
   // An image file over a counting stream that the file owns.
   HNImageFile OpenOwned(ScriptedFormat& format) {
     HNImageFile file = nullptr;
-    EXPECT_EQ(NImageFormatOpenFileFromStream(format.handle(), CreateCountingStream(counts), NTrue,
-                                             &file),
-              N_OK);
+    EXPECT_EQ(
+        NImageFormatOpenFileFromStream(format.handle(), CreateCountingStream(counts), NTrue, &file),
+        N_OK);
     return file;
   }
 

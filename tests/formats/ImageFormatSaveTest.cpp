@@ -138,8 +138,7 @@ TEST_F(ImageFormatSave, CanSaveTestOfOneImage) {
   EXPECT_EQ(NImageFormatSaveImageToFileA(single.handle(), single.handle(), Path("r.tst").c_str()),
             N_E_ARGUMENT);
   EXPECT_EQ(NImageFormatSaveImageToFileA(image, image, Path("r.tst").c_str()), N_E_ARGUMENT);
-  EXPECT_EQ(NImageFormatSaveImageToFileA(nullptr, image, Path("r.tst").c_str()),
-            N_E_ARGUMENT_NULL);
+  EXPECT_EQ(NImageFormatSaveImageToFileA(nullptr, image, Path("r.tst").c_str()), N_E_ARGUMENT_NULL);
   EXPECT_EQ(NImageFormatSaveImageToFileW(single.handle(), image, nullptr), N_E_ARGUMENT_NULL);
   EXPECT_EQ(NImageFormatSaveImageToFileA(single.handle(), image, nullptr), N_E_ARGUMENT_NULL);
   EXPECT_EQ(TheScript().saveCalls, 0);
@@ -215,8 +214,7 @@ TEST_F(ImageFormatSave, MemorySaveWritesItsOutArgumentsOnlyOnSuccess) {
 
 TEST_F(ImageFormatSave, StreamSaveNeedsAStream) {
   EXPECT_EQ(NImageFormatSaveImageToStream(single.handle(), image, nullptr), N_E_ARGUMENT_NULL);
-  EXPECT_EQ(NImageFormatSaveImagesToStream(single.handle(), 1, &image, nullptr),
-            N_E_ARGUMENT_NULL);
+  EXPECT_EQ(NImageFormatSaveImagesToStream(single.handle(), 1, &image, nullptr), N_E_ARGUMENT_NULL);
   EXPECT_EQ(TheScript().saveCalls, 0);
 }
 

@@ -6,9 +6,7 @@
 namespace formatstest {
 namespace {
 
-NResult Outcome(NResult result) {
-  return NFailed(result) ? nbase::Fail(result) : N_OK;
-}
+NResult Outcome(NResult result) { return NFailed(result) ? nbase::Fail(result) : N_OK; }
 
 void RecordExtension(const NWChar* extension) {
   TheScript().extensions.push_back(extension != nullptr ? std::optional<std::u16string>(extension)
