@@ -100,6 +100,18 @@ bool TransferAll(int fd, Byte* bytes, std::size_t size, Transfer transfer) {
   return true;
 }
 
+// Opens (creating) the lock file of a hive, and its folder on first use.
+int OpenLockFile(const std::string& folder, const std::string& lockPath) {
+  const auto openLock = [&] { return open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666); };
+  int fd = openLock();
+  if (fd < 0 && errno == ENOENT) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    fd = openLock();
+  }
+  return fd;
+}
+
 class Hive {
  public:
   explicit Hive(HiveId id) : id_(id) {}
@@ -107,11 +119,11 @@ class Hive {
   DWORD Access(bool exclusive, const std::function<DWORD(Key&, bool&)>& work) {
     std::lock_guard guard(mutex_);
     const std::string folder = PlatformRoot() + "/registry";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
     const std::string path = folder + '/' + FileName(id_) + ".hive";
+    bool unchanged = false;
+    if (!exclusive && IsCurrent(path)) return work(*tree_, unchanged);
 
-    FileDescriptor lock(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    FileDescriptor lock(OpenLockFile(folder, path + ".lock"));
     if (!lock.IsOpen()) return LastErrno();
     while (flock(lock.Get(), exclusive ? LOCK_EX : LOCK_SH) != 0) {
       if (errno != EINTR) return LastErrno();
@@ -129,6 +141,16 @@ class Hive {
   }
 
  private:
+  // Whether the hive in memory is the one on disk, told by one stat of the
+  // file. A reader needs no lock then: writers replace the file by rename,
+  // so the file is never seen half written.
+  bool IsCurrent(const std::string& path) const {
+    if (!tree_ || path != path_) return false;
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return errno == ENOENT && !exists_;
+    return exists_ && FileIdentity::Of(status) == identity_;
+  }
+
   // Reads the hive file when it is not the one in memory.
   DWORD Refresh(const std::string& path) {
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
