@@ -46,7 +46,10 @@ NResult JpegFrameProbe::Fetch(std::size_t count, bool* pAvailable) {
     }
     while (length_ < needed) {
       std::size_t countRead = 0;
-      N_CHECK(NStreamRead(stream_, bytes_ + length_, capacity_ - length_, &countRead));
+      // A failed read ends the load as it would inside libjpeg.
+      if (NFailed(NStreamRead(stream_, bytes_ + length_, capacity_ - length_, &countRead))) {
+        return nbase::Fail(N_E_FAILED);
+      }
       if (countRead == 0) break;
       length_ += countRead;
     }
