@@ -28,10 +28,12 @@ NResult WriteLossy(HNImage hImage, NInt quality, HNStream hStream) {
   return N_OK;
 }
 
-// The rounded horizontal resolution, or none when it is unknown.
+// The rounded horizontal resolution, or none when it is unknown (0, below
+// one half, or not a number).
 NInt LosslessResolutionOf(float pixelsPerInch) {
+  constexpr float kLargestFloatBelow2To31 = 2147483520.0f;
   if (!(pixelsPerInch >= 0.5f)) return kLosslessJpegNoResolution;
-  return static_cast<NInt>(std::min(pixelsPerInch + 0.5f, 2147483520.0f));
+  return static_cast<NInt>(std::min(pixelsPerInch + 0.5f, kLargestFloatBelow2To31));
 }
 
 NResult WriteLossless(HNImage hImage, HNStream hStream) {
