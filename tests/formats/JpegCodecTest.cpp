@@ -122,6 +122,16 @@ TEST(JpegReadTest, SampleFilesDecodeAsLibjpegTurboDecodesThemAndCmykIsRefused) {
   EXPECT_GT(decodedFiles, 10);
 }
 
+TEST(JpegReadTest, CmykAndYcckFilesAreNotSupported) {
+  for (J_COLOR_SPACE stored : {JCS_CMYK, JCS_YCCK}) {
+    Owned image;
+    EXPECT_EQ(Decode(codectest::EncodeFourComponentsWithLibjpegTurbo(stored), image),
+              N_E_NOT_SUPPORTED)
+        << stored;
+    EXPECT_EQ(image.get(), nullptr);
+  }
+}
+
 TEST(JpegReadTest, ATruncatedFileDecodesItsAvailableRows) {
   const Bytes file = Fixture("baseline-444.jpg");
   Owned whole;

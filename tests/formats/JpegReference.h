@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 
 extern "C" {
 #include <jpeglib.h>
@@ -66,6 +67,34 @@ inline RawJpeg DecodeWithLibjpegTurbo(const Bytes& file) {
   RawJpeg result = std::move(*raw);
   delete raw;
   return result;
+}
+
+// An 8 x 8 four-component file, stored as CMYK or as YCCK.
+inline Bytes EncodeFourComponentsWithLibjpegTurbo(J_COLOR_SPACE stored) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr error;
+  cinfo.err = jpeg_std_error(&error);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = 8;
+  cinfo.image_height = 8;
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_colorspace(&cinfo, stored);
+  jpeg_start_compress(&cinfo, TRUE);
+  Bytes row(8 * 4, 0x40);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW rowPointer = row.data();
+    jpeg_write_scanlines(&cinfo, &rowPointer, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  Bytes file(buffer, buffer + size);
+  std::free(buffer);
+  return file;
 }
 
 }  // namespace codectest
