@@ -78,7 +78,7 @@ std::uint64_t RgbChecksum(const Samples& samples) {
 // Real files from the shared data folder decode to what netpbm makes of them,
 // kept as a size and a checksum by the fixture script.
 TEST(BmpSharedFiles, DecodeToTheSamePixelsAsNetpbm) {
-  const std::filesystem::path folder = BMP_SHARED_DATA_DIR;
+  const std::filesystem::path folder = codectest::SharedDataPath("formats/bmp");
   if (!std::filesystem::exists(folder)) GTEST_SKIP() << folder << " is missing";
   std::ifstream list(FixturePath("shared-files.txt"));
   std::string name;

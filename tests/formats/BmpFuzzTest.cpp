@@ -30,7 +30,7 @@ void ExpectDefinedResult(const Bytes& bytes, const std::string& what) {
 
 std::vector<std::filesystem::path> Fixtures() {
   std::vector<std::filesystem::path> paths;
-  for (const auto& entry : std::filesystem::directory_iterator(BMP_FIXTURE_DIR)) {
+  for (const auto& entry : std::filesystem::directory_iterator(FixtureFolder())) {
     if (entry.path().extension() == ".bmp") paths.push_back(entry.path());
   }
   EXPECT_FALSE(paths.empty());

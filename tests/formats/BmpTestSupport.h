@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Bmp.h"
+#include "CodecTestSupport.h"
 #include "ImageLayout.h"
 #include "NImage.h"
 
@@ -22,17 +21,12 @@ struct ImageDeleter {
 };
 using ImagePtr = std::unique_ptr<NObject, ImageDeleter>;
 
-using Bytes = std::vector<NByte>;
+using codectest::Bytes;
+using codectest::ReadFileBytes;
 
-inline std::string FixturePath(const std::string& name) {
-  return std::string(BMP_FIXTURE_DIR) + "/" + name;
-}
-
-// The file's bytes; empty when it cannot be read.
-inline Bytes ReadFileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+// The folder of the committed BMP fixtures and one file in it.
+inline std::filesystem::path FixtureFolder() { return codectest::FixturePath("bmp"); }
+inline std::string FixturePath(const std::string& name) { return (FixtureFolder() / name).string(); }
 
 // Pixels as samples, channel after channel, row after row.
 struct Samples {

@@ -1,5 +1,10 @@
-// The callbacks of the PNG format. Empty until its codec is built in: the
-// registry then reports the format as neither readable nor writable.
+// The callbacks of the PNG format: one image per file, written without
+// interlacing at compression level 6.
 #include "ImageFormatCallbacks.h"
+#include "PngCodec.h"
 
-nraster::ImageFormatCallbacks nraster::PngFormatCallbacks() { return {}; }
+nraster::ImageFormatCallbacks nraster::PngFormatCallbacks() {
+  return {.readImage = codec::ReadImageCallback<PngReadImage>,
+          .canSaveImage = codec::CanSaveImageCallback<kPngWriter, kPngDefaultSaveOptions>,
+          .saveImage = codec::SaveImageCallback<kPngWriter, kPngDefaultSaveOptions>};
+}

@@ -1,0 +1,279 @@
+// Decoding and encoding a 1920 x 1080 photo-like RGB image as JPEG and PNG
+// through the codec exports, against libjpeg-turbo and libpng called
+// directly on the same bytes in the same run. The direct calls do what the
+// exports do: a new output buffer per decode, rows read or written in
+// blocks, libjpeg's default settings at quality 75, libpng's default filters
+// at compression level 6. Lossless JPEG has no peer here and is reported on
+// its own.
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+#include "ImageLayout.h"
+#include "Jpeg.h"
+#include "NMemory.h"
+#include "PeerComparison.h"
+#include "Png.h"
+
+namespace {
+
+constexpr NUInt kWidth = 1920;
+constexpr NUInt kHeight = 1080;
+constexpr double kPixels = double{kWidth} * kHeight;
+constexpr int kQuality = 75;
+constexpr int kPngLevel = 6;
+
+void Check(bool succeeded, const char* what) {
+  if (!succeeded) {
+    std::fprintf(stderr, "%s failed\n", what);
+    std::abort();
+  }
+}
+
+using Bytes = std::vector<unsigned char>;
+
+// Smooth shading with edges and a little sensor noise, like a photograph.
+class PhotoImage {
+ public:
+  PhotoImage() {
+    Check(NImageCreate(NPF_RGB24, kWidth, kHeight, 0, 96, 96, &handle_) == N_OK, "NImageCreate");
+    const NImage& image = nraster::ImageOf(handle_);
+    std::uint32_t state = 2026;
+    for (NUInt y = 0; y < kHeight; ++y) {
+      NByte* row = nraster::RowOf(image, 0, y);
+      for (NUInt x = 0; x < kWidth; ++x) {
+        state = state * 1103515245u + 12345u;
+        const int noise = static_cast<int>(state >> 28) - 8;
+        const double shade = 110 + 70 * std::sin(x / 157.0) * std::cos(y / 93.0);
+        const int edge = ((x / 240 + y / 180) % 2) * 40;
+        for (int c = 0; c < 3; ++c) {
+          const int value = static_cast<int>(shade) + edge * (c == 1) + 25 * c + noise / (c + 1);
+          row[3 * x + c] = static_cast<NByte>(std::clamp(value, 0, 255));
+        }
+      }
+    }
+  }
+  PhotoImage(const PhotoImage&) = delete;
+  PhotoImage& operator=(const PhotoImage&) = delete;
+  ~PhotoImage() { NObjectFree(handle_); }
+
+  HNImage handle() const { return handle_; }
+  const NImage& image() const { return nraster::ImageOf(handle_); }
+
+ private:
+  HNImage handle_ = nullptr;
+};
+
+const PhotoImage& Photo() {
+  static const PhotoImage photo;
+  return photo;
+}
+
+Bytes Saved(NResult (*save)(HNImage, NInt, void**, NSizeType*), NInt option) {
+  void* buffer = nullptr;
+  NSizeType size = 0;
+  Check(save(Photo().handle(), option, &buffer, &size) == N_OK, "save");
+  Bytes bytes(static_cast<unsigned char*>(buffer), static_cast<unsigned char*>(buffer) + size);
+  NFree(buffer);
+  return bytes;
+}
+
+NResult SaveLossless(HNImage image, NInt /*unused*/, void** buffer, NSizeType* size) {
+  return LosslessJpegSaveImageToMemory(image, buffer, size);
+}
+
+const Bytes& JpegFile() {
+  static const Bytes file = Saved(JpegSaveImageToMemory, kQuality);
+  return file;
+}
+
+const Bytes& PngFile() {
+  static const Bytes file = Saved(PngSaveImageToMemory, kPngLevel);
+  return file;
+}
+
+const Bytes& LosslessJpegFile() {
+  static const Bytes file = Saved(SaveLossless, 0);
+  return file;
+}
+
+// Our side: a load of the file from memory, or a save to memory.
+void OursLoad(benchmark::State& state, NResult (*load)(const void*, NSizeType, HNImage*),
+              const Bytes& (*file)()) {
+  const Bytes& bytes = file();
+  for (auto _ : state) {
+    HNImage image = nullptr;
+    Check(load(bytes.data(), static_cast<NSizeType>(bytes.size()), &image) == N_OK, "load");
+    benchmark::DoNotOptimize(image);
+    NObjectFree(image);
+  }
+  bench::CountPixels(state, kPixels);
+}
+
+void OursSave(benchmark::State& state, NResult (*save)(HNImage, NInt, void**, NSizeType*),
+              NInt option) {
+  for (auto _ : state) {
+    void* buffer = nullptr;
+    NSizeType size = 0;
+    Check(save(Photo().handle(), option, &buffer, &size) == N_OK, "save");
+    benchmark::DoNotOptimize(buffer);
+    NFree(buffer);
+  }
+  bench::CountPixels(state, kPixels);
+}
+
+// libjpeg-turbo directly. Errors abort: the input is known to be good.
+void PeerJpegDecode(benchmark::State& state) {
+  const Bytes& file = JpegFile();
+  for (auto _ : state) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr error;
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    const std::size_t stride = (std::size_t{cinfo.output_width} * 3 + 3) / 4 * 4;
+    auto* pixels = static_cast<unsigned char*>(std::malloc(stride * cinfo.output_height));
+    std::vector<JSAMPROW> rows(cinfo.output_height);
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels + y * stride;
+    while (cinfo.output_scanline < cinfo.output_height) {
+      jpeg_read_scanlines(&cinfo, rows.data() + cinfo.output_scanline,
+                          cinfo.output_height - cinfo.output_scanline);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    benchmark::DoNotOptimize(pixels);
+    std::free(pixels);
+  }
+  bench::CountPixels(state, kPixels);
+}
+
+void PeerJpegEncode(benchmark::State& state) {
+  const NImage& image = Photo().image();
+  for (auto _ : state) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr error;
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = image.width;
+    cinfo.image_height = image.height;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, kQuality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPROW> rows(image.height);
+    for (NUInt y = 0; y < image.height; ++y) rows[y] = nraster::RowOf(image, 0, y);
+    while (cinfo.next_scanline < cinfo.image_height) {
+      jpeg_write_scanlines(&cinfo, rows.data() + cinfo.next_scanline,
+                           cinfo.image_height - cinfo.next_scanline);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    benchmark::DoNotOptimize(buffer);
+    std::free(buffer);
+  }
+  bench::CountPixels(state, kPixels);
+}
+
+struct PngSource {
+  const Bytes* bytes;
+  std::size_t position;
+};
+
+void ReadPngBytes(png_structp png, png_bytep data, size_t length) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  Check(source->position + length <= source->bytes->size(), "png read");
+  std::memcpy(data, source->bytes->data() + source->position, length);
+  source->position += length;
+}
+
+void AppendPngBytes(png_structp png, png_bytep data, size_t length) {
+  auto* bytes = static_cast<Bytes*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
+void PeerPngDecode(benchmark::State& state) {
+  for (auto _ : state) {
+    PngSource source{&PngFile(), 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_read_fn(png, &source, ReadPngBytes);
+    png_read_info(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const std::size_t stride = (png_get_rowbytes(png, info) + 3) / 4 * 4;
+    auto* pixels = static_cast<unsigned char*>(std::malloc(stride * height));
+    std::vector<png_bytep> rows(height);
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels + y * stride;
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    benchmark::DoNotOptimize(pixels);
+    std::free(pixels);
+  }
+  bench::CountPixels(state, kPixels);
+}
+
+void PeerPngEncode(benchmark::State& state) {
+  const NImage& image = Photo().image();
+  for (auto _ : state) {
+    Bytes file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &file, AppendPngBytes, NoFlush);
+    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, kPngLevel);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows(image.height);
+    for (NUInt y = 0; y < image.height; ++y) rows[y] = nraster::RowOf(image, 0, y);
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    benchmark::DoNotOptimize(file.data());
+  }
+  bench::CountPixels(state, kPixels);
+}
+
+void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
+  benchmark::RegisterBenchmark("JpegDecode/ours", OursLoad, JpegLoadImageFromMemory, JpegFile);
+  benchmark::RegisterBenchmark("JpegDecode/libjpeg-turbo", PeerJpegDecode);
+  benchmark::RegisterBenchmark("JpegEncode/ours", OursSave, JpegSaveImageToMemory, kQuality);
+  benchmark::RegisterBenchmark("JpegEncode/libjpeg-turbo", PeerJpegEncode);
+  benchmark::RegisterBenchmark("PngDecode/ours", OursLoad, PngLoadImageFromMemory, PngFile);
+  benchmark::RegisterBenchmark("PngDecode/libpng", PeerPngDecode);
+  benchmark::RegisterBenchmark("PngEncode/ours", OursSave, PngSaveImageToMemory, kPngLevel);
+  benchmark::RegisterBenchmark("PngEncode/libpng", PeerPngEncode);
+  benchmark::RegisterBenchmark("LosslessJpegDecode/ours", OursLoad, JpegLoadImageFromMemory,
+                               LosslessJpegFile);
+  benchmark::RegisterBenchmark("LosslessJpegEncode/ours", OursSave, SaveLossless, 0);
+  for (const char* codec : {"JpegDecode", "JpegEncode"}) {
+    reporter.Compare({std::string(codec) + " (1920x1080 RGB, quality 75)",
+                      std::string(codec) + "/ours", std::string(codec) + "/libjpeg-turbo"});
+  }
+  for (const char* codec : {"PngDecode", "PngEncode"}) {
+    reporter.Compare({std::string(codec) + " (1920x1080 RGB, level 6)",
+                      std::string(codec) + "/ours", std::string(codec) + "/libpng"});
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunComparisons(argc, argv, RegisterBenchmarks); }

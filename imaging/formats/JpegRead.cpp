@@ -1,0 +1,17 @@
+#include "JpegCodec.h"
+#include "JpegFrameProbe.h"
+#include "JpegGlue.h"
+
+namespace nraster {
+
+NResult JpegReadImage(HNStream hStream, HNImage* pHImage) {
+  if (hStream == nullptr || pHImage == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  JpegFrameProbe probe;
+  bool lossless = false;
+  N_CHECK(probe.Run(hStream, &lossless));
+  const auto decode = lossless ? jpeg_lossless::DecodeJpeg : jpeg_turbo::DecodeJpeg;
+  N_CHECK(decode(hStream, probe.Prefix(), lossless, pHImage));
+  return N_OK;
+}
+
+}  // namespace nraster
