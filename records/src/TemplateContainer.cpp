@@ -29,6 +29,15 @@ ContainerFields ReadContainerFields(ByteReader bytes) {
   return fields;
 }
 
+std::uint32_t RecordSize(const ContainerKind& kind, const ByteReader& record) {
+  return kind.variants != nullptr ? kind.variants->storedSize(record)
+                                  : StoredRecordSize(*kind.record, record);
+}
+
+bool IsOtherKind(const ContainerKind& kind, const ByteReader& record) {
+  return kind.variants != nullptr && kind.variants->isPalm(record) != kind.variants->palm;
+}
+
 // Checks every element before anything is written, so that a refused pack
 // leaves the caller's buffer untouched.
 NResult CheckElements(const ContainerKind& kind, NInt recordCount, const void* const* arPRecords,
@@ -39,7 +48,8 @@ NResult CheckElements(const ContainerKind& kind, NInt recordCount, const void* c
     if (!record.HasSignature(kind.record->signature, kSignatureLength)) {
       return nbase::Fail(N_E_ARGUMENT, kind.texts->elementNotRecord);
     }
-    if (StoredRecordSize(*kind.record, record) != arRecordSizes[i]) {
+    if (IsOtherKind(kind, record)) return nbase::Fail(N_E_ARGUMENT, kind.variants->elementOfOtherKind);
+    if (RecordSize(kind, record) != arRecordSizes[i]) {
       return nbase::Fail(N_E_ARGUMENT, kind.texts->elementSizeMismatch);
     }
   }
@@ -57,7 +67,8 @@ NResult WalkRecords(const ContainerKind& kind, ByteReader body, NInt recordCount
     if (!record.HasSignature(kind.record->signature, kSignatureLength)) {
       return nbase::Fail(N_E_FORMAT, kind.texts->notARecord);
     }
-    const std::uint32_t size = StoredRecordSize(*kind.record, record);
+    if (IsOtherKind(kind, record)) return nbase::Fail(N_E_FORMAT, kind.variants->recordOfOtherKind);
+    const std::uint32_t size = RecordSize(kind, record);
     // A record shorter than its own header would let the walk stall or
     // read a header that overlaps the next record.
     if (size < smallest) return nbase::Fail(N_E_FORMAT, kind.texts->notARecord);

@@ -4,6 +4,9 @@
 // over TemplateObject<FaceTemplateKind>. The kind's AddRecord, whose
 // arguments differ between kinds, is written beside the kind.
 //
+// NREC_TEMPLATE_OBJECT_EXPORTS defines the part that the finger template
+// shares; its create and container exports take a palm flag besides.
+//
 // Every export clears the thread's error record first, except Unpack, which
 // keeps it when it succeeds.
 #pragma once
@@ -13,16 +16,11 @@
 #include "TemplateContainer.h"
 #include "TemplateObject.h"
 
-#define NREC_TEMPLATE_EXPORTS(Prefix, Kind)                                                        \
+#define NREC_TEMPLATE_OBJECT_EXPORTS(Prefix, Kind)                                                 \
   HNType Prefix##TypeOf(void) {                                                                    \
-    static constexpr NType kType = ::nrec::ObjectType(u"" #Prefix, sizeof(NRecordTemplate),        \
+    static constexpr NType kType = ::nrec::ObjectType(u"" #Prefix, sizeof(Kind::Object),           \
                                                       ::nrec::TemplateObject<Kind>::Dispose);      \
     return &kType;                                                                                 \
-  }                                                                                                \
-  NResult Prefix##Create(HNObject* pHTemplate) { return Prefix##CreateEx(0, pHTemplate); }         \
-  NResult Prefix##CreateEx(NUInt, HNObject* pHTemplate) {                                          \
-    NErrorReset();                                                                                 \
-    return ::nrec::TemplateObject<Kind>::CreateEx(pHTemplate);                                     \
   }                                                                                                \
   NResult Prefix##CreateFromMemory(const void* pBuffer, NSizeType bufferSize, NUInt flags,         \
                                    Kind::Info* pInfo, HNObject* pHTemplate) {                      \
@@ -80,6 +78,15 @@
     NErrorReset();                                                                                 \
     return ::nrec::TemplateObject<Kind>::Save(hTemplate, pBuffer, bufferSize, flags, pSize);       \
   }                                                                                                \
+  void Prefix##InfoDispose(Kind::Info* pInfo) { ::nrec::DisposeTemplateInfo(pInfo); }
+
+#define NREC_TEMPLATE_EXPORTS(Prefix, Kind)                                                        \
+  NREC_TEMPLATE_OBJECT_EXPORTS(Prefix, Kind)                                                       \
+  NResult Prefix##Create(HNObject* pHTemplate) { return Prefix##CreateEx(0, pHTemplate); }         \
+  NResult Prefix##CreateEx(NUInt, HNObject* pHTemplate) {                                          \
+    NErrorReset();                                                                                 \
+    return ::nrec::TemplateObject<Kind>::CreateEx(pHTemplate);                                     \
+  }                                                                                                \
   NResult Prefix##CalculateSize(NInt recordCount, const NSizeType* arRecordSizes,                  \
                                 NSizeType* pSize) {                                                \
     NErrorReset();                                                                                 \
@@ -101,5 +108,4 @@
   NResult Prefix##GetRecordCountMem(const void* pBuffer, NSizeType bufferSize, NInt* pValue) {     \
     NErrorReset();                                                                                 \
     return ::nrec::GetContainerRecordCount(Kind::Container, pBuffer, bufferSize, pValue);          \
-  }                                                                                                \
-  void Prefix##InfoDispose(Kind::Info* pInfo) { ::nrec::DisposeTemplateInfo(pInfo); }
+  }
