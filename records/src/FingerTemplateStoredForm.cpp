@@ -12,7 +12,6 @@ constexpr std::uint64_t kSignatureLength = 3;
 constexpr std::uint64_t kVersionOffset = 3;
 constexpr std::uint64_t kSizeOffset = 4;
 constexpr std::uint8_t kFirstWideSizeMajor = 3;
-constexpr std::uint64_t kV2ImpressionOffset = 16;
 constexpr std::uint64_t kV3ImpressionOffset = 10;
 constexpr std::uint8_t kFirstPalmImpression = 10;
 
@@ -36,17 +35,16 @@ std::uint64_t ShortestReadableRecord(std::uint8_t version) {
   }
 }
 
-// A bare record's kind from its impression type: the high nibble of byte 16
-// in version 2, byte 10 in version 3.
+// A bare record's kind, after the length and version checks of the finger
+// record's single-field readers. The kind is the one the unpackers give: a
+// version 2 record is a finger record whatever its impression type says,
+// since that version cannot store palm records.
 NResult ReadBareRecordKind(const ByteReader& record, bool& palm) {
   if (record.Size() < kStoredFingerRecord.smallestHeader) return nbase::Fail(N_E_END_OF_STREAM);
-  const std::uint8_t version = ByteAt(record, kVersionOffset);
-  const std::uint64_t shortest = ShortestReadableRecord(version);
+  const std::uint64_t shortest = ShortestReadableRecord(ByteAt(record, kVersionOffset));
   if (shortest == 0) return nbase::Fail(N_E_FORMAT, texts::kInvalidFingerRecordMajorVersion);
   if (record.Size() < shortest) return nbase::Fail(N_E_END_OF_STREAM);
-  const std::uint8_t impression = (version >> 4) == 2 ? ByteAt(record, kV2ImpressionOffset) >> 4
-                                                      : ByteAt(record, kV3ImpressionOffset);
-  palm = impression >= kFirstPalmImpression;
+  palm = IsStoredPalmRecord(record);
   return N_OK;
 }
 
