@@ -171,13 +171,14 @@ NResult SaveParts(const NTemplate& multiTemplate, void* pBuffer, NSizeType buffe
   auto* bytes = static_cast<NByte*>(pBuffer);
   PartPointers parts{};
   PartSizes sizes{};
-  NSizeType offset = kTemplateHeaderSize;
+  std::uint64_t offset = kTemplateHeaderSize;
   N_CHECK(ForEachSlot([&](const auto& slot) {
     const HNObject hPart = multiTemplate.*slot.member;
     if (hPart == nullptr) return N_OK;
     NSizeType& size = sizes[slot.index];
     if (pBuffer == nullptr) return slot.save(hPart, nullptr, 0, flags, &size);
-    N_CHECK(slot.save(hPart, bytes + offset, bufferSize - offset, flags, &size));
+    N_CHECK(slot.save(hPart, bytes + offset, static_cast<NSizeType>(bufferSize - offset), flags,
+                      &size));
     parts[slot.index] = bytes + offset;
     offset += size;
     if (offset > bufferSize) return nbase::Fail(N_E_ARGUMENT, texts::kBufferSizeTooSmall);

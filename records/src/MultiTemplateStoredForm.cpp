@@ -68,10 +68,7 @@ NResult CheckPartSizes(const PartSizes& sizes) {
 // Sizes that passed CheckPartSizes.
 NResult SumPartSizes(const PartSizes& sizes, NSizeType& size) {
   std::uint64_t sum = kHeaderSize;
-  for (const NSizeType partSize : sizes) {
-    if (partSize > UINT32_MAX) return nbase::Fail(N_E_OVERFLOW, texts::kMultiTemplateSizeOverflow);
-    sum += partSize;
-  }
+  for (const NSizeType partSize : sizes) sum += partSize;
   if (sum > UINT32_MAX) return nbase::Fail(N_E_OVERFLOW, texts::kMultiTemplateSizeOverflow);
   size = static_cast<NSizeType>(sum);
   return N_OK;
