@@ -56,6 +56,11 @@ void ResetSubRecord(NFSubRecord& subRecord, NInt ridgeCountsType);
 // ridge-counts type.
 NResult UpdateSubRecord(NFSubRecord& subRecord);
 
+// Makes a set's neighbour lists valid: lists of types 1 and 2 select their
+// neighbours (their ridge counts stay in sector order); in a record with
+// geometry, the other lists get their reference words.
+void ValidateNeighbors(const NFRecord& record, NFSubRecord& subRecord);
+
 // Parses the sets whose parsing was deferred and brings every neighbour list
 // in line with the record's ridge-counts type, the six sets in order.
 NResult UpdateFingerRecord(NFRecord& record);

@@ -35,10 +35,8 @@ NResult CopySubRecord(const NFSubRecord* pSubRecord, NFSubRecord* pClonedSubReco
 
 NResult CopyBlockOrientations(const NFRecord* pRecord, NFRecord* pClonedRecord) {
   if (pRecord->BoWidth == 0 || pRecord->BoHeight == 0) return N_OK;
-  const bool valid = pRecord->BlockOrientations != nullptr && pRecord->BoWidth > 0 &&
-                     pRecord->BoWidth <= kMaxBlockGridSide && pRecord->BoHeight > 0 &&
-                     pRecord->BoHeight <= kMaxBlockGridSide;
-  if (!valid) return nbase::Fail(N_E_INVALID_OPERATION, texts::kInvalidBlockOrientations);
+  if (!IsReadableBlockGrid(*pRecord))
+    return nbase::Fail(N_E_INVALID_OPERATION, texts::kInvalidBlockOrientations);
   N_CHECK(ProvideBlockOrientations(*pClonedRecord, pRecord->BoWidth, pRecord->BoHeight, false));
   std::memcpy(pClonedRecord->BlockOrientations, pRecord->BlockOrientations,
               static_cast<std::size_t>(pRecord->BoWidth * pRecord->BoHeight));

@@ -98,6 +98,11 @@ bool IsInsideImage(const NFRecord& record, NInt x, NInt y) {
          y <= LargestCoordinateInside(record.Height, record.VertResolution);
 }
 
+bool IsReadableBlockGrid(const NFRecord& record) {
+  return record.BlockOrientations != nullptr && IsInRange(record.BoWidth, 1, kMaxBlockGridSide) &&
+         IsInRange(record.BoHeight, 1, kMaxBlockGridSide);
+}
+
 NFMinutia MaskedMinutia(const NFMinutia& minutia, NInt minutiaFormat) {
   NFMinutia masked = minutia;
   if ((minutiaFormat & NFMF_HAS_QUALITY) == 0) masked.Quality = 0;

@@ -48,6 +48,10 @@ NResult ValidateItem(const NFRecord& record, const NFCore& core);
 NResult ValidateItem(const NFRecord& record, const NFDelta& delta);
 NResult ValidateItem(const NFRecord& record, const NFDoubleCore& doubleCore);
 
+// Whether the record's grid memory is there and each side is 1 to 128: the
+// extractor sets the grid in place.
+bool IsReadableBlockGrid(const NFRecord& record);
+
 // Whether the pixel of the coordinates lies inside the record's image. The
 // item operations ask it of finger records only; saving asks it of palm
 // records too, because the stored forms refuse points beyond the image.

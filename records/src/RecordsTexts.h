@@ -77,6 +77,51 @@ inline constexpr NWChar kUnknownFingerRecordVersion[] = u"flags specifies unknow
 inline constexpr NWChar kInvalidBlockOrientations[] =
     u"NFRecord block orientations are NULL or larger than 128 x 128 blocks";
 
+// The readers and writers of stored finger records, versions 2 and 3.
+inline constexpr NWChar kFingerHeaderSizeTooSmall[] =
+    u"NFRecord stored header size is less than minimal possible value";
+inline constexpr NWChar kFingerHeaderSizeTooSmallForV21[] =
+    u"NFRecord stored header size is less than needed for V2.1";
+inline constexpr NWChar kFingerStoredSizeTooSmall[] = u"NFRecord stored size is less than expected";
+inline constexpr NWChar kFingerMinutiaSizeTooSmall[] =
+    u"NFRecord stored minutia size is less than expected";
+inline constexpr NWChar kFingerCoreSizeTooSmall[] =
+    u"NFRecord stored core size is less than expected";
+inline constexpr NWChar kFingerDeltaSizeTooSmall[] =
+    u"NFRecord stored delta size is less than expected";
+inline constexpr NWChar kFingerDoubleCoreSizeTooSmall[] =
+    u"NFRecord stored double core size is less than expected";
+inline constexpr NWChar kNoSpaceForMinutiae[] =
+    u"Invalid stored NFRecord size: no space for minutiae";
+inline constexpr NWChar kNoSpaceForRidgeCounts[] =
+    u"Invalid stored NFRecord size: no space for ridge counts";
+inline constexpr NWChar kNoSpaceForCores[] = u"Invalid stored NFRecord size: no space for cores";
+inline constexpr NWChar kNoSpaceForDeltas[] = u"Invalid stored NFRecord size: no space for deltas";
+inline constexpr NWChar kNoSpaceForDoubleCores[] =
+    u"Invalid stored NFRecord size: no space for double cores";
+inline constexpr NWChar kNoSpaceForBlockOrientations[] =
+    u"Invalid stored NFRecord size: no space for BO";
+inline constexpr NWChar kTooManyFingerCores[] =
+    u"Finger NFRecord has more than NFR_MAX_FINGER_CORE_COUNT cores";
+inline constexpr NWChar kTooManyFingerDeltas[] =
+    u"Finger NFRecord has more than NFR_MAX_FINGER_DELTA_COUNT deltas";
+inline constexpr NWChar kTooManyFingerDoubleCores[] =
+    u"Finger NFRecord has more than NFR_MAX_FINGER_DOUBLE_CORE_COUNT double cores";
+inline constexpr NWChar kNoSpaceForSubRecordHeader[] =
+    u"Invalid stored NFRecord size: no space for NFSubRecord header";
+inline constexpr NWChar kSubRecordHeaderSizeTooSmall[] =
+    u"NFSubRecord stored header size is less than minimal possible value";
+inline constexpr NWChar kSubRecordSizeTooSmall[] = u"NFSubRecord stored size is less than expected";
+inline constexpr NWChar kNoSpaceForSubRecord[] =
+    u"Invalid stored NFRecord size: no space for NFSubRecord";
+inline constexpr NWChar kTooManyFingerMinutiae[] =
+    u"Finger NFSubRecord has more than NFR_MAX_FINGER_MINUTIA_COUNT minutiae";
+inline constexpr NWChar kNoSpaceForSubRecordMinutiae[] =
+    u"Invalid stored NFSubRecord size: no space for minutiae";
+inline constexpr NWChar kNoSpaceForSubRecordRidgeCounts[] =
+    u"Invalid stored NFSubRecord size: no space for ridge counts";
+inline constexpr NWChar kFingerRecordTooLargeForV2[] = u"NFRecord size is greater than 65535";
+
 inline constexpr TemplateTexts kFaceTemplate = {
     u"recordCount is greater than NLT_MAX_RECORD_COUNT",
     u"NLTemplate size is greater than N_UINT_MAX",

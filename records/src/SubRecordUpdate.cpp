@@ -23,30 +23,6 @@ NResult ParsePending(NFRecord& record, NFSubRecord& subRecord) {
   }
 }
 
-// Lists of types 1 and 2 hold their ridge counts in sector order and get
-// their neighbours by selection; lists with stored indexes need their
-// reference words only in a record with geometry.
-void ValidateNeighbors(const NFRecord& record, NFSubRecord& subRecord) {
-  if (record.RidgeCountsType == TypeOf(NFRidgeCountsType::None)) {
-    subRecord.NeighborsValid = NTrue;
-    return;
-  }
-  const NInt type = subRecord.NeighborsRidgeCountsType;
-  if (type == TypeOf(NFRidgeCountsType::FourNeighbors) ||
-      type == TypeOf(NFRidgeCountsType::EightNeighbors)) {
-    SelectNeighbors(subRecord, type);
-    for (NInt i = 0; i < subRecord.MinutiaeNeighbors.Count; ++i) {
-      for (NFMinutiaNeighbor& slot :
-           std::span(subRecord.MinutiaeNeighbors.Items[i].Neighbors, kSlotsOfEightSectors)) {
-        if (slot.Index == kEmptySlotIndex) slot.RidgeCount = kUnknownRidgeCount;
-      }
-    }
-  } else if (record.HasNeighborGeometry) {
-    ComputeReferenceGeometry(subRecord);
-    subRecord.NeighborsValid = NTrue;
-  }
-}
-
 // The nearer neighbour of two slots; on equal distances the lower
 // position, and an empty slot loses to any neighbour.
 const NFMinutiaNeighbor& Nearer(const NFMinutiaNeighbor& a, const NFMinutiaNeighbor& b) {
@@ -113,6 +89,30 @@ NResult ConvertNeighbors(const NFRecord& record, NFSubRecord& subRecord) {
 }
 
 }  // namespace
+
+// Lists of types 1 and 2 hold their ridge counts in sector order and get
+// their neighbours by selection; lists with stored indexes need their
+// reference words only in a record with geometry.
+void ValidateNeighbors(const NFRecord& record, NFSubRecord& subRecord) {
+  if (record.RidgeCountsType == TypeOf(NFRidgeCountsType::None)) {
+    subRecord.NeighborsValid = NTrue;
+    return;
+  }
+  const NInt type = subRecord.NeighborsRidgeCountsType;
+  if (type == TypeOf(NFRidgeCountsType::FourNeighbors) ||
+      type == TypeOf(NFRidgeCountsType::EightNeighbors)) {
+    SelectNeighbors(subRecord, type);
+    for (NInt i = 0; i < subRecord.MinutiaeNeighbors.Count; ++i) {
+      for (NFMinutiaNeighbor& slot :
+           std::span(subRecord.MinutiaeNeighbors.Items[i].Neighbors, kSlotsOfEightSectors)) {
+        if (slot.Index == kEmptySlotIndex) slot.RidgeCount = kUnknownRidgeCount;
+      }
+    }
+  } else if (record.HasNeighborGeometry) {
+    ComputeReferenceGeometry(subRecord);
+    subRecord.NeighborsValid = NTrue;
+  }
+}
 
 NResult UpdateSubRecord(NFSubRecord& subRecord) {
   NFRecord& record = RecordOf(subRecord);

@@ -1,0 +1,84 @@
+// What the version 2 and version 3 stored forms of finger records share: the
+// header fields both keep, the flags that leave fields out, the state that a
+// load keeps for parsing minutia sets later, and the parse of one stored
+// minutia set around its version's minutia decoder.
+#pragma once
+
+#include <cstdint>
+
+#include "FingerRidgeCountCoding.h"
+#include "NFRecordLayout.h"
+
+namespace nrec {
+
+// The header fields of both versions, as stored.
+struct StoredRecordFields {
+  uint16_t width;
+  uint16_t height;
+  uint16_t horzResolution;
+  uint16_t vertResolution;
+  NInt position;
+  NInt impressionType;
+  NInt patternClass;
+  NByte quality;
+  NByte g;
+  uint16_t cbeffProductType;
+  NInt subRecordMask;
+};
+
+// Checks the fields (-13 for a size of 0, an impression type above 15, a
+// position or pattern class of the other kind or out of range, a mask that
+// the product type does not allow) and stores them in the record, which
+// takes the stored kind. With NFR_MAIN_SUBRECORD_ONLY the mask becomes 0.
+NResult TakeStoredFields(NFRecord& record, const StoredRecordFields& fields, NUInt flags);
+
+// The minutia format without the fields that the flags leave out, at load
+// and at save alike.
+NInt WithoutSkippedFields(NInt minutiaFormat, NUInt flags);
+
+// The ridge-counts type that a save writes: 0 with NFR_SKIP_RIDGE_COUNTS.
+NInt SavedRidgeCountsType(const NFRecord& record, NUInt flags);
+
+// Keeps in StoredFormState what parsing the minutia sets needs, after the
+// record took the stored fields: the version, the largest coordinates inside
+// the image, the stored minutia format and the skip flags. Returns the
+// record's minutia format.
+NInt KeepStoredFormState(NFRecord& record, NByte major, NByte minor, NInt storedFormat,
+                         NUInt flags);
+
+// A minutia set as a stored form holds it.
+struct StoredMinutiaSet {
+  NByte g;
+  uint16_t minutiaCount;
+  const NByte* minutiae;
+  std::uint32_t ridgeCountsLength;
+  const NByte* ridgeCounts;
+};
+
+// Leaves the set pending in the sub-record and, unless N_FLAG_REFERENCE_BUFFER
+// defers it, parses it now.
+NResult TakeStoredMinutiaSet(NFRecord& record, NFSubRecord& subRecord,
+                             const StoredMinutiaSet& stored, NUInt flags);
+
+// Fills the sub-record's minutiae (Count already set) from the pending bytes;
+// -13 for a minutia that the record cannot hold.
+using MinutiaDecoder = NResult (*)(const NFRecord& record, NFSubRecord& subRecord);
+
+// Whether a version pads a set's ridge counts to whole words: the stored
+// length must be what decoding used, padded so.
+enum class RidgeCountsPadding { None, ToWord };
+
+// Parses a pending set: its G, its minutiae with the version's decoder, an
+// empty neighbour list per minutia, then the ridge counts (unless skipped);
+// a stored type that is not known is stepped over. A record with geometry
+// leaves its lists for the next update; otherwise lists of types 1 and 2
+// select their neighbours at once. On failure the set stays pending and
+// empty.
+NResult ParsePendingSet(NFRecord& record, NFSubRecord& subRecord, MinutiaDecoder decodeMinutiae,
+                        RidgeCountEncoding encoding, RidgeCountsPadding padding);
+
+// -10 for a set that no stored form holds: more minutiae than the record's
+// kind allows, or a neighbour list count other than the minutia count.
+NResult CheckSavedSet(const NFRecord& record, const NFSubRecord& subRecord);
+
+}  // namespace nrec
