@@ -226,6 +226,48 @@ NREC_API NResult NFRecordGetMaxSize(NInt version, NBool isPalm, NInt minutiaForm
                                     NInt deltaCount, NInt doubleCoreCount, NInt boWidth,
                                     NInt boHeight, NSizeType* pSize);
 
+// Version 1, the oldest stored form, without signature: it keeps the main
+// minutiae (with curvatures and Gs), the singular points' positions, core
+// directions and the block grid, and nothing of the header but G.
+NREC_API NResult NFRecordSaveToMemoryV1(HNFRecord hRecord, void* pBuffer, NSizeType bufferSize,
+                                        NUInt flags, NSizeType* pSize);
+NREC_API NResult NFRecordGetSizeV1(HNFRecord hRecord, NUInt flags, NSizeType* pSize);
+// The largest version 1 size of a record with these counts; a grid counts
+// one byte per block.
+NREC_API NResult NFRecordGetMaxSizeV1(NInt minutiaFormat, NInt minutiaCount, NInt coreCount,
+                                      NInt deltaCount, NInt doubleCoreCount, NInt boWidth,
+                                      NInt boHeight, NSizeType* pSize);
+// Packs a grid of 1 to 128 blocks each way into pBuffer, which holds
+// boWidth x boHeight + 2 bytes: the two sides less one, then the codes.
+// pSize receives the bytes written.
+NREC_API NResult NFRecordV1PackBO(NInt boWidth, NInt boHeight, const NByte* pBlockOrientations,
+                                  void* pBuffer, uint16_t* pSize);
+// Decodes the codes of a packed grid (without its side bytes) into
+// boWidth x boHeight blocks; pBlockOrientations NULL only measures. pSize
+// receives the bytes the codes take.
+NREC_API NResult NFRecordV1UnpackBO(const void* pBuffer, NSizeType bufferSize, NInt boWidth,
+                                    NInt boHeight, NByte* pBlockOrientations, uint16_t* pSize);
+
+// One header field read straight from a stored record of any version,
+// without checking the rest of the form. Version 1 keeps none of them but G
+// and reads fixed values: width and height 1, resolutions 500, position,
+// impression type, pattern class and CBEFF product type 0, quality 255.
+NREC_API NResult NFRecordGetWidthMem(const void* pBuffer, NSizeType bufferSize, uint16_t* pValue);
+NREC_API NResult NFRecordGetHeightMem(const void* pBuffer, NSizeType bufferSize, uint16_t* pValue);
+NREC_API NResult NFRecordGetHorzResolutionMem(const void* pBuffer, NSizeType bufferSize,
+                                              uint16_t* pValue);
+NREC_API NResult NFRecordGetVertResolutionMem(const void* pBuffer, NSizeType bufferSize,
+                                              uint16_t* pValue);
+NREC_API NResult NFRecordGetPositionMem(const void* pBuffer, NSizeType bufferSize, NInt* pValue);
+NREC_API NResult NFRecordGetImpressionTypeMem(const void* pBuffer, NSizeType bufferSize,
+                                              NInt* pValue);
+NREC_API NResult NFRecordGetPatternClassMem(const void* pBuffer, NSizeType bufferSize,
+                                            NInt* pValue);
+NREC_API NResult NFRecordGetQualityMem(const void* pBuffer, NSizeType bufferSize, NByte* pValue);
+NREC_API NResult NFRecordGetGMem(const void* pBuffer, NSizeType bufferSize, NByte* pValue);
+NREC_API NResult NFRecordGetCbeffProductTypeMem(const void* pBuffer, NSizeType bufferSize,
+                                                uint16_t* pValue);
+
 // What the fingerprint extractor calls on a sub-record it fills: chooses the
 // neighbours of every minutia by angular sectors. The lists' slots must be
 // empty (Index -1); ridge counts already there are kept.

@@ -2,7 +2,6 @@
 
 #include "FingerRecord.h"
 #include "FingerRecordRules.h"
-#include "RecordsTexts.h"
 
 namespace nrec {
 
@@ -35,8 +34,7 @@ NResult CopySubRecord(const NFSubRecord* pSubRecord, NFSubRecord* pClonedSubReco
 
 NResult CopyBlockOrientations(const NFRecord* pRecord, NFRecord* pClonedRecord) {
   if (pRecord->BoWidth == 0 || pRecord->BoHeight == 0) return N_OK;
-  if (!IsReadableBlockGrid(*pRecord))
-    return nbase::Fail(N_E_INVALID_OPERATION, texts::kInvalidBlockOrientations);
+  N_CHECK(CheckBlockOrientations(*pRecord));
   N_CHECK(ProvideBlockOrientations(*pClonedRecord, pRecord->BoWidth, pRecord->BoHeight, false));
   std::memcpy(pClonedRecord->BlockOrientations, pRecord->BlockOrientations,
               static_cast<std::size_t>(pRecord->BoWidth * pRecord->BoHeight));

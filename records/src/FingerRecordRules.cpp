@@ -1,6 +1,7 @@
 #include "FingerRecordRules.h"
 
 #include "NCheck.h"
+#include "RecordsTexts.h"
 
 namespace nrec {
 
@@ -101,6 +102,12 @@ bool IsInsideImage(const NFRecord& record, NInt x, NInt y) {
 bool IsReadableBlockGrid(const NFRecord& record) {
   return record.BlockOrientations != nullptr && IsInRange(record.BoWidth, 1, kMaxBlockGridSide) &&
          IsInRange(record.BoHeight, 1, kMaxBlockGridSide);
+}
+
+NResult CheckBlockOrientations(const NFRecord& record) {
+  return IsReadableBlockGrid(record)
+             ? N_OK
+             : nbase::Fail(N_E_INVALID_OPERATION, texts::kInvalidBlockOrientations);
 }
 
 NFMinutia MaskedMinutia(const NFMinutia& minutia, NInt minutiaFormat) {

@@ -51,6 +51,8 @@ NResult ValidateItem(const NFRecord& record, const NFDoubleCore& doubleCore);
 // Whether the record's grid memory is there and each side is 1 to 128: the
 // extractor sets the grid in place.
 bool IsReadableBlockGrid(const NFRecord& record);
+// IsReadableBlockGrid as a result: -7 with its text for a grid that is not.
+NResult CheckBlockOrientations(const NFRecord& record);
 
 // Whether the pixel of the coordinates lies inside the record's image. The
 // item operations ask it of finger records only; saving asks it of palm

@@ -120,6 +120,18 @@ NResult CheckFingerRecord(const void* pBuffer, NSizeType bufferSize) {
   return N_OK;
 }
 
+NResult SaveFingerRecordV1(HNObject hRecord, void* pBuffer, NSizeType bufferSize, NUInt flags,
+                           NSizeType* pSize) {
+  N_CHECK_HANDLE(hRecord, NFRecordTypeOf());
+  if (pSize == nullptr || (pBuffer == nullptr && bufferSize != 0)) {
+    return nbase::Fail(N_E_ARGUMENT_NULL);
+  }
+  NFRecord& record = *AsFingerRecord(hRecord);
+  N_CHECK(UpdateFingerRecord(record));
+  if (pBuffer != nullptr) N_CHECK(ValidateStoredItems(record, flags));
+  return WriteFingerRecordV1(record, pBuffer, bufferSize, flags, pSize);
+}
+
 NResult SaveFingerRecord(HNObject hRecord, void* pBuffer, NSizeType bufferSize, NUInt flags,
                          NSizeType* pSize) {
   N_CHECK_HANDLE(hRecord, NFRecordTypeOf());

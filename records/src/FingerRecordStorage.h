@@ -14,5 +14,8 @@ NResult LoadFingerRecord(HNObject hRecord, const void* pBuffer, NSizeType buffer
 NResult CheckFingerRecord(const void* pBuffer, NSizeType bufferSize);
 NResult SaveFingerRecord(HNObject hRecord, void* pBuffer, NSizeType bufferSize, NUInt flags,
                          NSizeType* pSize);
+// Version 1, which only its own exports write.
+NResult SaveFingerRecordV1(HNObject hRecord, void* pBuffer, NSizeType bufferSize, NUInt flags,
+                           NSizeType* pSize);
 
 }  // namespace nrec

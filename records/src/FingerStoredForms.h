@@ -24,6 +24,8 @@ NResult ParseStoredSubRecordV3(NFRecord& record, NFSubRecord& subRecord);
 
 // Writers. The record is consistent, updated and its items valid for
 // storing. With pBuffer NULL only the size goes to pSize.
+NResult WriteFingerRecordV1(NFRecord& record, void* pBuffer, NSizeType bufferSize, NUInt flags,
+                            NSizeType* pSize);
 NResult WriteFingerRecordV2(NFRecord& record, void* pBuffer, NSizeType bufferSize, NUInt flags,
                             NSizeType* pSize);
 NResult WriteFingerRecordV3(NFRecord& record, void* pBuffer, NSizeType bufferSize, NUInt flags,

@@ -6,9 +6,12 @@
 // damaged form that is still well formed; otherwise it answers -13 or -15.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
+#include "FingerRecord.h"
+#include "FingerRecordTestSupport.h"
 #include "StoredFaceForms.h"
 
 using namespace recordtest;
@@ -260,6 +263,57 @@ TEST(StoredFormMutation, IrisTemplateReaders) {
     }
   }
   ExpectOnlyFormatFailures(Mutations(bytes.Data(), fields, structure), IrisTemplateReaders());
+}
+
+// A version 1 form with every part: ten minutiae with curvatures and Gs,
+// four singular points and a 6 x 5 grid with runs, differences and skips.
+std::vector<std::uint8_t> StoredFingerV1() {
+  const Object record = fingertest::NewFingerRecord();
+  EXPECT_EQ(NFRecordSetMinutiaFormat(record.get(), 7), 0);
+  for (uint16_t i = 0; i < 10; ++i) {
+    const NFMinutia minutia = {static_cast<uint16_t>(50 + 37 * i),
+                               static_cast<uint16_t>(900 - 61 * i),
+                               i % 3,
+                               static_cast<NByte>(25 * i),
+                               0,
+                               static_cast<NByte>(i),
+                               static_cast<NByte>(200 - i)};
+    EXPECT_EQ(NFRecordAddMinutia(record.get(), &minutia), 0);
+  }
+  const NFCore core = {400, 400, 77};
+  const NFDelta delta = {300, 700, -1, -1, -1};
+  const NFDoubleCore doubleCore = {420, 380};
+  EXPECT_EQ(NFRecordAddCore(record.get(), &core), 0);
+  EXPECT_EQ(NFRecordAddCore(record.get(), &core), 0);
+  EXPECT_EQ(NFRecordAddDelta(record.get(), &delta), 0);
+  EXPECT_EQ(NFRecordAddDoubleCore(record.get(), &doubleCore), 0);
+  EXPECT_EQ(NTestNFRecordProvideBlockOrientations(record.get(), 6, 5, NFalse), 0);
+  const NByte grid[30] = {10,  12,  14,  16,  18,  20,  255, 255, 255, 30, 30,  30,  255, 255, 255,
+                          255, 255, 255, 255, 255, 255, 255, 255, 255, 5,  119, 255, 7,   8,   9};
+  std::memcpy(fingertest::FingerFields(record.get())->BlockOrientations, grid, sizeof grid);
+  return SaveWith(record.get(), NFR_SAVE_BLOCKED_ORIENTS, NFRecordSaveToMemoryV1);
+}
+
+TEST(StoredFormMutation, FingerRecordV1Readers) {
+  const Object reloaded = fingertest::NewFingerRecord(N_FLAG_RELOADABLE);
+  const std::vector<NamedReader> readers = {
+      {"NFRecordCreateFromMemory", Creating(NFRecordCreateFromMemory, 0)},
+      {"NFRecordCreateFromMemory skipping",
+       Creating(NFRecordCreateFromMemory,
+                NFR_SKIP_SINGULAR_POINTS | NFR_SKIP_BLOCKED_ORIENTS | NFR_SKIP_CURVATURES)},
+      {"NFRecordLoadFromMemory", Reloading(NFRecordLoadFromMemory, reloaded.get())},
+      {"NFRecordCheck", NFRecordCheck},
+      {"NFRecordGetGMem", ReadingField<NByte>(NFRecordGetGMem)},
+      {"NFRecordGetWidthMem", ReadingField<uint16_t>(NFRecordGetWidthMem)},
+  };
+  const std::vector<std::uint8_t> bytes = StoredFingerV1();
+  ASSERT_EQ(bytes[0], 15);
+  // The counts: minutiae, singular points, the grid's two sides.
+  const std::size_t points = 7 + 10 * 5;
+  ExpectOnlyFormatFailures(
+      Mutations(bytes, {{5, 2}, {points, 1}, {points + 1 + 4 * 4, 1}, {points + 2 + 4 * 4, 1}}),
+      readers);
+  EXPECT_FALSE(SaveWith(reloaded.get(), NFR_SAVE_BLOCKED_ORIENTS, NFRecordSaveToMemoryV1).empty());
 }
 
 }  // namespace
