@@ -22,29 +22,14 @@ std::uint8_t ByteAt(const ByteReader& bytes, std::uint64_t offset) {
   return value;
 }
 
-// The shortest stored "NFR" record whose header fields can be read in place:
-// as the finger record's own single-field readers take it.
-std::uint64_t ShortestReadableRecord(std::uint8_t version) {
-  switch (version >> 4) {
-    case 2:
-      return (version & 0x0F) == 0 ? 19 : 22;
-    case 3:
-      return 32;
-    default:
-      return 0;
-  }
-}
-
-// A bare record's kind, after the length and version checks of the finger
-// record's single-field readers. The kind is the one the unpackers give: a
-// version 2 record is a finger record whatever its impression type says,
-// since that version cannot store palm records.
-NResult ReadBareRecordKind(const ByteReader& record, bool& palm) {
-  if (record.Size() < kStoredFingerRecord.smallestHeader) return nbase::Fail(N_E_END_OF_STREAM);
-  const std::uint64_t shortest = ShortestReadableRecord(ByteAt(record, kVersionOffset));
-  if (shortest == 0) return nbase::Fail(N_E_FORMAT, texts::kInvalidFingerRecordMajorVersion);
-  if (record.Size() < shortest) return nbase::Fail(N_E_END_OF_STREAM);
-  palm = IsStoredPalmRecord(record);
+// A bare record's kind, after the checks of the finger record's own
+// single-field reader of the impression type. The kind is the one the
+// unpackers give: a version 2 record is a finger record whatever its
+// impression type says, since that version cannot store palm records.
+NResult ReadBareRecordKind(const void* pBuffer, NSizeType bufferSize, bool& palm) {
+  NInt impressionType = 0;
+  N_CHECK(NFRecordGetImpressionTypeMem(pBuffer, bufferSize, &impressionType));
+  palm = IsStoredPalmRecord(ByteReader(pBuffer, bufferSize));
   return N_OK;
 }
 
@@ -54,7 +39,7 @@ NResult ReadKindAndCount(const void* pBuffer, NSizeType bufferSize, bool& palm, 
   N_CHECK_NOT_NULL(pBuffer);
   const ByteReader bytes(pBuffer, bufferSize);
   if (bytes.HasSignature(kStoredFingerRecord.signature, kSignatureLength)) {
-    N_CHECK(ReadBareRecordKind(bytes, palm));
+    N_CHECK(ReadBareRecordKind(pBuffer, bufferSize, palm));
     count = 1;
     return N_OK;
   }
