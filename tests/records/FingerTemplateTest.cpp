@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ErrorTestSupport.h"
+#include "RandomFingerRecords.h"
 #include "StoredFaceForms.h"
 #include "StoredTemplateForms.h"
 
@@ -269,6 +270,56 @@ TEST(FingerTemplate, AddRefusesRecordsOfTheOtherKind) {
   HNObject hAdded = nullptr;
   ASSERT_EQ(NFTemplateAddRecordCopy(palms.get(), hPalmRecord, &hAdded), 0);
   EXPECT_EQ(RecordCount(palms.get()), 2);
+}
+
+struct VersionCase {
+  NBool isPalm;
+  NUInt version;
+  NByte storedMajor;
+};
+
+TEST(FingerTemplate, RecordsReadBackInTheVersionSaved) {
+  const std::vector<VersionCase> cases = {
+      {NFalse, 0, 2}, {NFalse, 2, 2}, {NFalse, 3, 3}, {NTrue, 0, 3}, {NTrue, 3, 3}};
+  for (const VersionCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "palm " << c.isPalm << ", version " << c.version);
+    const Object fingerTemplate = NewFingerTemplate(c.isPalm);
+    std::vector<fingertest::FingerRecordSnapshot> expected;
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+      const Object record = fingertest::RandomFingerRecord(
+          seed, {.isPalm = c.isPalm != NFalse, .maxMinutiaType = 2, .blockOrientations = false});
+      HNObject hAdded = nullptr;
+      ASSERT_EQ(NFTemplateAddRecordCopy(fingerTemplate.get(), record.get(), &hAdded), 0);
+      expected.push_back(fingertest::Snapshot(hAdded));
+    }
+    const NUInt flags = c.version << NFR_VERSION_SHIFT;
+    const std::vector<std::uint8_t> stored = SaveWith(fingerTemplate.get(), flags,
+                                                      NFTemplateSaveToMemory);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(NFTemplateCheck(stored.data(), stored.size()), 0);
+
+    NFTemplateInfo info{};
+    HNObject hLoaded = nullptr;
+    const ExactCopy buffer(stored);
+    ASSERT_EQ(NFTemplateCreateFromMemory(buffer.Data(), buffer.Size(), 0, &info, &hLoaded), 0);
+    const Object loaded(hLoaded);
+    EXPECT_EQ(IsPalm(hLoaded), c.isPalm);
+    ASSERT_EQ(info.RecordCount, 3);
+    for (NInt i = 0; i < 3; ++i) {
+      EXPECT_EQ(info.RecordInfos[i].Major, c.storedMajor);
+      HNObject hRecord = nullptr;
+      ASSERT_EQ(NFTemplateGetRecord(hLoaded, i, &hRecord), 0);
+      EXPECT_EQ(fingertest::Difference(expected[i], fingertest::Snapshot(hRecord)), "");
+    }
+    NFTemplateInfoDispose(&info);
+    EXPECT_EQ(SaveWith(hLoaded, flags, NFTemplateSaveToMemory), stored);
+  }
+  const Object palms = NewFingerTemplate(NTrue);
+  HNObject hRecord = nullptr;
+  ASSERT_EQ(NFTemplateAddRecord(palms.get(), 300, 200, 500, 500, 0, &hRecord), 0);
+  NSizeType size = 0;
+  EXPECT_EQ(NFTemplateGetSize(palms.get(), 2u << NFR_VERSION_SHIFT, &size), -7);
+  EXPECT_LAST_ERROR(-7, u"Can not save palmprint NFRecord in V2 format", u"");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ErrorTestSupport.h"
+#include "RandomFingerRecords.h"
 #include "StoredFaceForms.h"
 #include "StoredTemplateForms.h"
 
@@ -419,6 +420,64 @@ TEST(MultiTemplate, FailedCreateCloneOrAddLeavesNothing) {
         EXPECT_EQ(Parts(target.get()), (std::array<HNObject, 4>{}));
       });
   EXPECT_EQ(SaveMulti(target.get()), StoredContainer(kMultiSignature, {SaveWith(hFaces, 0, NLTemplateSaveToMemory)}));
+}
+
+// The records of a finger or palm part.
+std::vector<fingertest::FingerRecordSnapshot> RecordsOf(HNObject hFingerTemplate) {
+  NInt count = 0;
+  EXPECT_EQ(NFTemplateGetRecordCount(hFingerTemplate, &count), 0);
+  std::vector<fingertest::FingerRecordSnapshot> records;
+  for (NInt i = 0; i < count; ++i) {
+    HNObject hRecord = nullptr;
+    EXPECT_EQ(NFTemplateGetRecord(hFingerTemplate, i, &hRecord), 0);
+    records.push_back(fingertest::Snapshot(hRecord));
+  }
+  return records;
+}
+
+void ExpectSameRecords(HNObject hExpected, HNObject hActual) {
+  const auto expected = RecordsOf(hExpected);
+  const auto actual = RecordsOf(hActual);
+  ASSERT_EQ(expected.size(), actual.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(fingertest::Difference(expected[i], actual[i]), "") << i;
+  }
+}
+
+TEST(MultiTemplate, FingerAndPalmPartsKeepTheirRecords) {
+  const Object multi = NewMultiTemplate();
+  HNObject hFingers = nullptr;
+  HNObject hPalms = nullptr;
+  HNObject hRecord = nullptr;
+  ASSERT_EQ(NTemplateAddFingers(multi.get(), &hFingers), 0);
+  ASSERT_EQ(NTemplateAddPalms(multi.get(), &hPalms), 0);
+  for (std::uint32_t seed = 1; seed <= 2; ++seed) {
+    const Object finger = fingertest::RandomFingerRecord(seed, {.maxMinutiaType = 2, .blockOrientations = false});
+    ASSERT_EQ(NFTemplateAddRecordCopy(hFingers, finger.get(), &hRecord), 0);
+  }
+  const Object palm = fingertest::RandomFingerRecord(3, {.isPalm = true});
+  ASSERT_EQ(NFTemplateAddRecordCopy(hPalms, palm.get(), &hRecord), 0);
+
+  const std::vector<std::uint8_t> stored = SaveMulti(multi.get());
+  EXPECT_EQ(NTemplateCheck(stored.data(), stored.size()), 0);
+  HNObject hLoaded = nullptr;
+  ASSERT_EQ(NTemplateCreateFromMemory(stored.data(), stored.size(), 0, nullptr, &hLoaded), 0);
+  const Object loaded(hLoaded);
+  const std::array<HNObject, 4> parts = Parts(hLoaded);
+  ExpectSameRecords(hFingers, parts[0]);
+  ExpectSameRecords(hPalms, parts[3]);
+  EXPECT_EQ(SaveMulti(hLoaded), stored);
+
+  // A bare stored palm record becomes a palm part of one record.
+  const std::vector<std::uint8_t> bare = SaveWith(hRecord, 0, NFRecordSaveToMemory);
+  ASSERT_EQ(bare[3] >> 4, 3);
+  HNObject hBare = nullptr;
+  ASSERT_EQ(NTemplateCreateFromMemory(bare.data(), bare.size(), 0, nullptr, &hBare), 0);
+  const Object fromBare(hBare);
+  const std::array<HNObject, 4> bareParts = Parts(hBare);
+  EXPECT_EQ(bareParts[0], nullptr);
+  EXPECT_EQ(IsPalm(bareParts[3]), 1);
+  ExpectSameRecords(hPalms, bareParts[3]);
 }
 
 }  // namespace
