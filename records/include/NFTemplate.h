@@ -44,8 +44,8 @@ NREC_API NResult NFTemplateGetRecordCapacity(HNFTemplate hTemplate, NInt* pValue
 NREC_API NResult NFTemplateSetRecordCapacity(HNFTemplate hTemplate, NInt value);
 // A new empty record of the template's kind.
 NREC_API NResult NFTemplateAddRecord(HNFTemplate hTemplate, uint16_t width, uint16_t height,
-                                     uint16_t horzResolution, uint16_t vertResolution,
-                                     NUInt flags, HNFRecord* pHRecord);
+                                     uint16_t horzResolution, uint16_t vertResolution, NUInt flags,
+                                     HNFRecord* pHRecord);
 // A record of the other kind than the template's is refused.
 NREC_API NResult NFTemplateAddRecordFromMemory(HNFTemplate hTemplate, const void* pBuffer,
                                                NSizeType bufferSize, NUInt flags,

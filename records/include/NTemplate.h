@@ -83,8 +83,8 @@ NREC_API NResult NTemplateSaveToMemory(HNTemplate hTemplate, void* pBuffer, NSiz
 // The stored form on raw buffers, without objects. A part size of 0 means
 // the part is absent.
 NREC_API NResult NTemplateCalculateSize(NSizeType fingersTemplateSize, NSizeType facesTemplateSize,
-                                        NSizeType irisesTemplateSize,
-                                        NSizeType palmsTemplateSize, NSizeType* pSize);
+                                        NSizeType irisesTemplateSize, NSizeType palmsTemplateSize,
+                                        NSizeType* pSize);
 // The parts may lie anywhere, in pBuffer too: each is moved to its place.
 NREC_API NResult NTemplatePack(const void* pFingersTemplate, NSizeType fingersTemplateSize,
                                const void* pFacesTemplate, NSizeType facesTemplateSize,

@@ -1,10 +1,11 @@
 // The finger template object: the shared template object over finger or
 // palm records, with the palm flag that chooses the container and the
 // records it accepts.
+#include "FingerTemplate.h"
+
 #include "FingerRecord.h"
 #include "FingerRecordRules.h"
 #include "FingerRecordStorage.h"
-#include "FingerTemplate.h"
 #include "TemplateExports.h"
 
 namespace nrec {

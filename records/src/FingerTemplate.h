@@ -26,12 +26,12 @@ std::uint32_t StoredFingerRecordSize(const ByteReader& record);
 // of this header; sizes and kinds come from the functions above.
 inline constexpr RecordHeaderKind kStoredFingerRecord = {{'N', 'F', 'R'}, 3, 19, 4};
 
-inline constexpr RecordVariants kFingerRecords = {
-    StoredFingerRecordSize, IsStoredPalmRecord, false, texts::kFingerElementOfOtherKind,
-    texts::kFingerRecordOfOtherKind};
-inline constexpr RecordVariants kPalmRecords = {
-    StoredFingerRecordSize, IsStoredPalmRecord, true, texts::kFingerElementOfOtherKind,
-    texts::kFingerRecordOfOtherKind};
+inline constexpr RecordVariants kFingerRecords = {StoredFingerRecordSize, IsStoredPalmRecord, false,
+                                                  texts::kFingerElementOfOtherKind,
+                                                  texts::kFingerRecordOfOtherKind};
+inline constexpr RecordVariants kPalmRecords = {StoredFingerRecordSize, IsStoredPalmRecord, true,
+                                                texts::kFingerElementOfOtherKind,
+                                                texts::kFingerRecordOfOtherKind};
 
 inline constexpr ContainerKind kFingerContainer = {
     {'N', 'F', 'T'}, &kStoredFingerRecord, &texts::kFingerTemplate, &kFingerRecords};

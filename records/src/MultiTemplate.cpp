@@ -21,8 +21,8 @@ struct Slot {
   const NWChar* otherKind;
   bool palm;
   NResult (*create)(NUInt flags, HNObject* pHPart);
-  NResult (*createFromMemory)(const void* pBuffer, NSizeType bufferSize, NUInt flags,
-                              Info* pInfo, HNObject* pHPart);
+  NResult (*createFromMemory)(const void* pBuffer, NSizeType bufferSize, NUInt flags, Info* pInfo,
+                              HNObject* pHPart);
   NResult (*clone)(HNObject hPart, HNObject* pHClonedPart);
   NResult (*save)(HNObject hPart, void* pBuffer, NSizeType bufferSize, NUInt flags,
                   NSizeType* pSize);
@@ -41,15 +41,27 @@ constexpr Slot<NFTemplateInfo> kFingersSlot = {
     NFTemplateSaveToMemory,
     NFTemplateCheck};
 
-constexpr Slot<NLTemplateInfo> kFacesSlot = {
-    kFacesIndex,        &NTemplate::Faces,   &NTemplateInfo::FacesInfo, nullptr,
-    false,              NLTemplateCreateEx,  NLTemplateCreateFromMemory, NLTemplateClone,
-    NLTemplateSaveToMemory, NLTemplateCheck};
+constexpr Slot<NLTemplateInfo> kFacesSlot = {kFacesIndex,
+                                             &NTemplate::Faces,
+                                             &NTemplateInfo::FacesInfo,
+                                             nullptr,
+                                             false,
+                                             NLTemplateCreateEx,
+                                             NLTemplateCreateFromMemory,
+                                             NLTemplateClone,
+                                             NLTemplateSaveToMemory,
+                                             NLTemplateCheck};
 
-constexpr Slot<NETemplateInfo> kIrisesSlot = {
-    kIrisesIndex,       &NTemplate::Irises,  &NTemplateInfo::IrisesInfo, nullptr,
-    false,              NETemplateCreateEx,  NETemplateCreateFromMemory, NETemplateClone,
-    NETemplateSaveToMemory, NETemplateCheck};
+constexpr Slot<NETemplateInfo> kIrisesSlot = {kIrisesIndex,
+                                              &NTemplate::Irises,
+                                              &NTemplateInfo::IrisesInfo,
+                                              nullptr,
+                                              false,
+                                              NETemplateCreateEx,
+                                              NETemplateCreateFromMemory,
+                                              NETemplateClone,
+                                              NETemplateSaveToMemory,
+                                              NETemplateCheck};
 
 constexpr Slot<NFTemplateInfo> kPalmsSlot = {
     kPalmsIndex,
@@ -166,8 +178,8 @@ NResult CopyParts(const NTemplate& source, NTemplate& copy) {
 
 // Every part saved at its final place behind the header, then the header
 // packed around them; without a buffer, only measured.
-NResult SaveParts(const NTemplate& multiTemplate, void* pBuffer, NSizeType bufferSize,
-                  NUInt flags, NSizeType* pSize) {
+NResult SaveParts(const NTemplate& multiTemplate, void* pBuffer, NSizeType bufferSize, NUInt flags,
+                  NSizeType* pSize) {
   auto* bytes = static_cast<NByte*>(pBuffer);
   PartPointers parts{};
   PartSizes sizes{};
@@ -207,8 +219,7 @@ NResult AddPart(HNObject hTemplate, const Slot<Info>& slot, HNObject* pHPart, Ma
 }  // namespace nrec
 
 HNType NTemplateTypeOf(void) {
-  static constexpr NType kType =
-      nrec::ObjectType(u"NTemplate", sizeof(NTemplate), nrec::Dispose);
+  static constexpr NType kType = nrec::ObjectType(u"NTemplate", sizeof(NTemplate), nrec::Dispose);
   return &kType;
 }
 
@@ -255,46 +266,46 @@ NResult NTemplateCheck(const void* pBuffer, NSizeType bufferSize) {
 
 // The six operations on one slot; Name is the slot's name in the exports
 // and in the names of their parameters.
-#define NREC_MULTI_TEMPLATE_SLOT_EXPORTS(Name, slot)                                             \
-  NResult NTemplateGet##Name(HNObject hTemplate, HNObject* pValue) {                             \
-    NErrorReset();                                                                               \
-    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                \
-    N_CHECK_NOT_NULL(pValue);                                                                    \
-    *pValue = nrec::AsMultiTemplate(hTemplate)->*(slot).member;                                  \
-    return N_OK;                                                                                 \
-  }                                                                                              \
-  NResult NTemplateAdd##Name(HNObject hTemplate, HNObject* pH##Name) {                           \
-    return NTemplateAdd##Name##Ex(hTemplate, 0, pH##Name);                                       \
-  }                                                                                              \
-  NResult NTemplateAdd##Name##Ex(HNObject hTemplate, NUInt flags, HNObject* pH##Name) {          \
-    NErrorReset();                                                                               \
-    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                \
-    N_CHECK_NOT_NULL(pH##Name);                                                                  \
-    return nrec::AddPart(hTemplate, slot, pH##Name,                                              \
-                         [&](HNObject* pHPart) { return (slot).create(flags, pHPart); });        \
-  }                                                                                              \
-  NResult NTemplateAdd##Name##FromMemory(HNObject hTemplate, const void* pBuffer,                \
+#define NREC_MULTI_TEMPLATE_SLOT_EXPORTS(Name, slot)                                              \
+  NResult NTemplateGet##Name(HNObject hTemplate, HNObject* pValue) {                              \
+    NErrorReset();                                                                                \
+    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                 \
+    N_CHECK_NOT_NULL(pValue);                                                                     \
+    *pValue = nrec::AsMultiTemplate(hTemplate)->*(slot).member;                                   \
+    return N_OK;                                                                                  \
+  }                                                                                               \
+  NResult NTemplateAdd##Name(HNObject hTemplate, HNObject* pH##Name) {                            \
+    return NTemplateAdd##Name##Ex(hTemplate, 0, pH##Name);                                        \
+  }                                                                                               \
+  NResult NTemplateAdd##Name##Ex(HNObject hTemplate, NUInt flags, HNObject* pH##Name) {           \
+    NErrorReset();                                                                                \
+    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                 \
+    N_CHECK_NOT_NULL(pH##Name);                                                                   \
+    return nrec::AddPart(hTemplate, slot, pH##Name,                                               \
+                         [&](HNObject* pHPart) { return (slot).create(flags, pHPart); });         \
+  }                                                                                               \
+  NResult NTemplateAdd##Name##FromMemory(HNObject hTemplate, const void* pBuffer,                 \
                                          NSizeType bufferSize, NUInt flags, HNObject* pH##Name) { \
-    NErrorReset();                                                                               \
-    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                \
-    N_CHECK_NOT_NULL(pH##Name);                                                                  \
-    return nrec::AddPart(hTemplate, slot, pH##Name, [&](HNObject* pHPart) {                      \
-      return (slot).createFromMemory(pBuffer, bufferSize, flags, nullptr, pHPart);               \
-    });                                                                                          \
-  }                                                                                              \
+    NErrorReset();                                                                                \
+    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                 \
+    N_CHECK_NOT_NULL(pH##Name);                                                                   \
+    return nrec::AddPart(hTemplate, slot, pH##Name, [&](HNObject* pHPart) {                       \
+      return (slot).createFromMemory(pBuffer, bufferSize, flags, nullptr, pHPart);                \
+    });                                                                                           \
+  }                                                                                               \
   NResult NTemplateAdd##Name##Copy(HNObject hTemplate, HNObject hSrc##Name, HNObject* pH##Name) { \
-    NErrorReset();                                                                               \
-    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                \
-    N_CHECK_NOT_NULL(hSrc##Name);                                                                \
-    N_CHECK_NOT_NULL(pH##Name);                                                                  \
-    return nrec::AddPart(hTemplate, slot, pH##Name,                                              \
-                         [&](HNObject* pHPart) { return (slot).clone(hSrc##Name, pHPart); });    \
-  }                                                                                              \
-  NResult NTemplateRemove##Name(HNObject hTemplate) {                                            \
-    NErrorReset();                                                                               \
-    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                \
-    nrec::RemovePart(*nrec::AsMultiTemplate(hTemplate), slot);                                   \
-    return N_OK;                                                                                 \
+    NErrorReset();                                                                                \
+    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                 \
+    N_CHECK_NOT_NULL(hSrc##Name);                                                                 \
+    N_CHECK_NOT_NULL(pH##Name);                                                                   \
+    return nrec::AddPart(hTemplate, slot, pH##Name,                                               \
+                         [&](HNObject* pHPart) { return (slot).clone(hSrc##Name, pHPart); });     \
+  }                                                                                               \
+  NResult NTemplateRemove##Name(HNObject hTemplate) {                                             \
+    NErrorReset();                                                                                \
+    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                 \
+    nrec::RemovePart(*nrec::AsMultiTemplate(hTemplate), slot);                                    \
+    return N_OK;                                                                                  \
   }
 
 NREC_MULTI_TEMPLATE_SLOT_EXPORTS(Fingers, nrec::kFingersSlot)
@@ -316,8 +327,8 @@ NResult NTemplateClone(HNObject hTemplate, HNObject* pHClonedTemplate) {
     return nbase::Fail(N_E_ARGUMENT_NULL, nullptr, u"pHClonedTemplate");
   }
   N_CHECK(nrec::Create(pHClonedTemplate));
-  const NResult result = nrec::CopyParts(*nrec::AsMultiTemplate(hTemplate),
-                                         *nrec::AsMultiTemplate(*pHClonedTemplate));
+  const NResult result =
+      nrec::CopyParts(*nrec::AsMultiTemplate(hTemplate), *nrec::AsMultiTemplate(*pHClonedTemplate));
   if (NFailed(result)) {
     NObjectFree(*pHClonedTemplate);
     *pHClonedTemplate = nullptr;

@@ -221,10 +221,10 @@ NResult NTemplatePack(const void* pFingersTemplate, NSizeType fingersTemplateSiz
                       const void* pPalmsTemplate, NSizeType palmsTemplateSize, void* pBuffer,
                       NSizeType bufferSize, NSizeType* pSize) {
   NErrorReset();
-  return nrec::PackParts({pFingersTemplate, pFacesTemplate, pIrisesTemplate, pPalmsTemplate},
-                         {fingersTemplateSize, facesTemplateSize, irisesTemplateSize,
-                          palmsTemplateSize},
-                         pBuffer, bufferSize, pSize);
+  return nrec::PackParts(
+      {pFingersTemplate, pFacesTemplate, pIrisesTemplate, pPalmsTemplate},
+      {fingersTemplateSize, facesTemplateSize, irisesTemplateSize, palmsTemplateSize}, pBuffer,
+      bufferSize, pSize);
 }
 
 NResult NTemplateUnpack(const void* pBuffer, NSizeType bufferSize, NByte* pMajor, NByte* pMinor,
@@ -235,8 +235,8 @@ NResult NTemplateUnpack(const void* pBuffer, NSizeType bufferSize, NByte* pMajor
                         NSizeType* pPalmsTemplateSize) {
   const std::array<const void**, nrec::kPartCount> data = {ppFingersTemplate, ppFacesTemplate,
                                                            ppIrisesTemplate, ppPalmsTemplate};
-  const std::array<NSizeType*, nrec::kPartCount> sizes = {
-      pFingersTemplateSize, pFacesTemplateSize, pIrisesTemplateSize, pPalmsTemplateSize};
+  const std::array<NSizeType*, nrec::kPartCount> sizes = {pFingersTemplateSize, pFacesTemplateSize,
+                                                          pIrisesTemplateSize, pPalmsTemplateSize};
   bool partsWanted = false;
   for (int i = 0; i < nrec::kPartCount; ++i) {
     if (data[i] != nullptr) *data[i] = nullptr;

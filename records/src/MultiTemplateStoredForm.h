@@ -57,7 +57,6 @@ NResult PackParts(const PartPointers& parts, const PartSizes& sizes, void* pBuff
 // Reads the "NT" header, or takes a bare template or record as the one part
 // of its kind. The parts of a stored "NT" form are walked only when
 // walkParts is set.
-NResult UnpackParts(const void* pBuffer, NSizeType bufferSize, bool walkParts,
-                    StoredParts& stored);
+NResult UnpackParts(const void* pBuffer, NSizeType bufferSize, bool walkParts, StoredParts& stored);
 
 }  // namespace nrec

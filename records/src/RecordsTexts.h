@@ -199,10 +199,12 @@ inline constexpr NWChar kInvalidMultiTemplateFormat[] = u"Invalid NTemplate form
 inline constexpr NWChar kInvalidMultiTemplateVersion[] = u"Invalid NTemplate version";
 inline constexpr NWChar kMultiTemplateHeaderSizeTooSmall[] =
     u"NTemplate stored header size is less than minimal possible value";
-inline constexpr NWChar kMultiTemplateSizeBelowHeader[] = u"NTemplate stored size is less than expected";
+inline constexpr NWChar kMultiTemplateSizeBelowHeader[] =
+    u"NTemplate stored size is less than expected";
 inline constexpr NWChar kNoSpaceForPartHeader[] =
     u"Invalid stored NTemplate size: no space for sub template header";
-inline constexpr NWChar kNoSpaceForPart[] = u"Invalid stored NTemplate size: no space for sub template";
+inline constexpr NWChar kNoSpaceForPart[] =
+    u"Invalid stored NTemplate size: no space for sub template";
 inline constexpr NWChar kMultiTemplateSizeGreaterThanExpected[] =
     u"NTemplate size is greater than expected";
 

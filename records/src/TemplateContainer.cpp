@@ -48,7 +48,9 @@ NResult CheckElements(const ContainerKind& kind, NInt recordCount, const void* c
     if (!record.HasSignature(kind.record->signature, kSignatureLength)) {
       return nbase::Fail(N_E_ARGUMENT, kind.texts->elementNotRecord);
     }
-    if (IsOtherKind(kind, record)) return nbase::Fail(N_E_ARGUMENT, kind.variants->elementOfOtherKind);
+    if (IsOtherKind(kind, record)) {
+      return nbase::Fail(N_E_ARGUMENT, kind.variants->elementOfOtherKind);
+    }
     if (RecordSize(kind, record) != arRecordSizes[i]) {
       return nbase::Fail(N_E_ARGUMENT, kind.texts->elementSizeMismatch);
     }

@@ -16,68 +16,68 @@
 #include "TemplateContainer.h"
 #include "TemplateObject.h"
 
-#define NREC_TEMPLATE_OBJECT_EXPORTS(Prefix, Kind)                                                 \
-  HNType Prefix##TypeOf(void) {                                                                    \
-    static constexpr NType kType = ::nrec::ObjectType(u"" #Prefix, sizeof(Kind::Object),           \
-                                                      ::nrec::TemplateObject<Kind>::Dispose);      \
-    return &kType;                                                                                 \
-  }                                                                                                \
-  NResult Prefix##CreateFromMemory(const void* pBuffer, NSizeType bufferSize, NUInt flags,         \
-                                   Kind::Info* pInfo, HNObject* pHTemplate) {                      \
-    NErrorReset();                                                                                 \
-    return ::nrec::TemplateObject<Kind>::CreateFromMemory(pBuffer, bufferSize, flags, pInfo,       \
-                                                          pHTemplate);                             \
-  }                                                                                                \
-  NResult Prefix##Check(const void* pBuffer, NSizeType bufferSize) {                               \
-    NErrorReset();                                                                                 \
-    return ::nrec::TemplateObject<Kind>::Check(pBuffer, bufferSize);                               \
-  }                                                                                                \
-  NResult Prefix##GetRecordCount(HNObject hTemplate, NInt* pValue) {                               \
-    NErrorReset();                                                                                 \
-    return ::nrec::TemplateObject<Kind>::GetRecordCount(hTemplate, pValue);                        \
-  }                                                                                                \
-  NResult Prefix##GetRecord(HNObject hTemplate, NInt index, HNObject* pHRecord) {                  \
-    NErrorReset();                                                                                 \
-    return ::nrec::TemplateObject<Kind>::GetRecord(hTemplate, index, pHRecord);                    \
-  }                                                                                                \
-  NResult Prefix##GetRecordCapacity(HNObject hTemplate, NInt* pValue) {                            \
-    NErrorReset();                                                                                 \
-    return ::nrec::TemplateObject<Kind>::GetRecordCapacity(hTemplate, pValue);                     \
-  }                                                                                                \
-  NResult Prefix##SetRecordCapacity(HNObject hTemplate, NInt value) {                              \
-    NErrorReset();                                                                                 \
-    return ::nrec::TemplateObject<Kind>::SetRecordCapacity(hTemplate, value);                      \
-  }                                                                                                \
-  NResult Prefix##AddRecordFromMemory(HNObject hTemplate, const void* pBuffer,                     \
-                                      NSizeType bufferSize, NUInt flags, HNObject* pHRecord) {     \
-    NErrorReset();                                                                                 \
-    return ::nrec::TemplateObject<Kind>::AddRecordFromMemory(hTemplate, pBuffer, bufferSize,       \
-                                                             flags, pHRecord);                     \
-  }                                                                                                \
-  NResult Prefix##AddRecordCopy(HNObject hTemplate, HNObject hRecord, HNObject* pHRecord) {        \
-    NErrorReset();                                                                                 \
-    return ::nrec::TemplateObject<Kind>::AddRecordCopy(hTemplate, hRecord, pHRecord);              \
-  }                                                                                                \
-  NResult Prefix##RemoveRecord(HNObject hTemplate, NInt index) {                                   \
-    NErrorReset();                                                                                 \
-    return ::nrec::TemplateObject<Kind>::RemoveRecord(hTemplate, index);                           \
-  }                                                                                                \
-  NResult Prefix##ClearRecords(HNObject hTemplate) {                                               \
-    NErrorReset();                                                                                 \
-    return ::nrec::TemplateObject<Kind>::ClearRecords(hTemplate);                                  \
-  }                                                                                                \
-  NResult Prefix##Clone(HNObject hTemplate, HNObject* pHClonedTemplate) {                          \
-    NErrorReset();                                                                                 \
-    return ::nrec::TemplateObject<Kind>::Clone(hTemplate, pHClonedTemplate);                       \
-  }                                                                                                \
-  NResult Prefix##GetSize(HNObject hTemplate, NUInt flags, NSizeType* pSize) {                     \
-    return Prefix##SaveToMemory(hTemplate, nullptr, 0, flags, pSize);                              \
-  }                                                                                                \
-  NResult Prefix##SaveToMemory(HNObject hTemplate, void* pBuffer, NSizeType bufferSize,            \
-                               NUInt flags, NSizeType* pSize) {                                    \
-    NErrorReset();                                                                                 \
-    return ::nrec::TemplateObject<Kind>::Save(hTemplate, pBuffer, bufferSize, flags, pSize);       \
-  }                                                                                                \
+#define NREC_TEMPLATE_OBJECT_EXPORTS(Prefix, Kind)                                             \
+  HNType Prefix##TypeOf(void) {                                                                \
+    static constexpr NType kType = ::nrec::ObjectType(u"" #Prefix, sizeof(Kind::Object),       \
+                                                      ::nrec::TemplateObject<Kind>::Dispose);  \
+    return &kType;                                                                             \
+  }                                                                                            \
+  NResult Prefix##CreateFromMemory(const void* pBuffer, NSizeType bufferSize, NUInt flags,     \
+                                   Kind::Info* pInfo, HNObject* pHTemplate) {                  \
+    NErrorReset();                                                                             \
+    return ::nrec::TemplateObject<Kind>::CreateFromMemory(pBuffer, bufferSize, flags, pInfo,   \
+                                                          pHTemplate);                         \
+  }                                                                                            \
+  NResult Prefix##Check(const void* pBuffer, NSizeType bufferSize) {                           \
+    NErrorReset();                                                                             \
+    return ::nrec::TemplateObject<Kind>::Check(pBuffer, bufferSize);                           \
+  }                                                                                            \
+  NResult Prefix##GetRecordCount(HNObject hTemplate, NInt* pValue) {                           \
+    NErrorReset();                                                                             \
+    return ::nrec::TemplateObject<Kind>::GetRecordCount(hTemplate, pValue);                    \
+  }                                                                                            \
+  NResult Prefix##GetRecord(HNObject hTemplate, NInt index, HNObject* pHRecord) {              \
+    NErrorReset();                                                                             \
+    return ::nrec::TemplateObject<Kind>::GetRecord(hTemplate, index, pHRecord);                \
+  }                                                                                            \
+  NResult Prefix##GetRecordCapacity(HNObject hTemplate, NInt* pValue) {                        \
+    NErrorReset();                                                                             \
+    return ::nrec::TemplateObject<Kind>::GetRecordCapacity(hTemplate, pValue);                 \
+  }                                                                                            \
+  NResult Prefix##SetRecordCapacity(HNObject hTemplate, NInt value) {                          \
+    NErrorReset();                                                                             \
+    return ::nrec::TemplateObject<Kind>::SetRecordCapacity(hTemplate, value);                  \
+  }                                                                                            \
+  NResult Prefix##AddRecordFromMemory(HNObject hTemplate, const void* pBuffer,                 \
+                                      NSizeType bufferSize, NUInt flags, HNObject* pHRecord) { \
+    NErrorReset();                                                                             \
+    return ::nrec::TemplateObject<Kind>::AddRecordFromMemory(hTemplate, pBuffer, bufferSize,   \
+                                                             flags, pHRecord);                 \
+  }                                                                                            \
+  NResult Prefix##AddRecordCopy(HNObject hTemplate, HNObject hRecord, HNObject* pHRecord) {    \
+    NErrorReset();                                                                             \
+    return ::nrec::TemplateObject<Kind>::AddRecordCopy(hTemplate, hRecord, pHRecord);          \
+  }                                                                                            \
+  NResult Prefix##RemoveRecord(HNObject hTemplate, NInt index) {                               \
+    NErrorReset();                                                                             \
+    return ::nrec::TemplateObject<Kind>::RemoveRecord(hTemplate, index);                       \
+  }                                                                                            \
+  NResult Prefix##ClearRecords(HNObject hTemplate) {                                           \
+    NErrorReset();                                                                             \
+    return ::nrec::TemplateObject<Kind>::ClearRecords(hTemplate);                              \
+  }                                                                                            \
+  NResult Prefix##Clone(HNObject hTemplate, HNObject* pHClonedTemplate) {                      \
+    NErrorReset();                                                                             \
+    return ::nrec::TemplateObject<Kind>::Clone(hTemplate, pHClonedTemplate);                   \
+  }                                                                                            \
+  NResult Prefix##GetSize(HNObject hTemplate, NUInt flags, NSizeType* pSize) {                 \
+    return Prefix##SaveToMemory(hTemplate, nullptr, 0, flags, pSize);                          \
+  }                                                                                            \
+  NResult Prefix##SaveToMemory(HNObject hTemplate, void* pBuffer, NSizeType bufferSize,        \
+                               NUInt flags, NSizeType* pSize) {                                \
+    NErrorReset();                                                                             \
+    return ::nrec::TemplateObject<Kind>::Save(hTemplate, pBuffer, bufferSize, flags, pSize);   \
+  }                                                                                            \
   void Prefix##InfoDispose(Kind::Info* pInfo) { ::nrec::DisposeTemplateInfo(pInfo); }
 
 #define NREC_TEMPLATE_EXPORTS(Prefix, Kind)                                                        \

@@ -301,7 +301,8 @@ class TemplateObject {
   // Unpacks twice: once for the count, once into arrays of that size.
   static NResult Unpack(const void* pBuffer, NSizeType bufferSize, StoredRecords& stored) {
     stored.container = &Kind::ContainerFor(pBuffer, bufferSize);
-    N_CHECK(UnpackContainer(*stored.container, pBuffer, bufferSize, stored.header, nullptr, nullptr));
+    N_CHECK(
+        UnpackContainer(*stored.container, pBuffer, bufferSize, stored.header, nullptr, nullptr));
     return UnpackContainer(*stored.container, pBuffer, bufferSize, stored.header,
                            stored.records.data(), stored.sizes.data());
   }

@@ -52,7 +52,11 @@ struct KindCase {
 TEST(FingerTemplate, UnpackTellsFingersFromPalms) {
   const char16_t* otherKind = u"Palm NFTemplate contains finger NFRecord or vice versa";
   const std::vector<KindCase> cases = {
-      {"fingers of both versions", StoredContainer("NFT", {kFingerV2, kFingerV3}), 0, nullptr, 0,
+      {"fingers of both versions",
+       StoredContainer("NFT", {kFingerV2, kFingerV3}),
+       0,
+       nullptr,
+       0,
        {40, 36}},
       {"palms", StoredContainer("NPT", {kPalmV3, kPalmV3}), 0, nullptr, 1, {48, 48}},
       {"empty palms", StoredContainer("NPT", {}), 0, nullptr, 1, {}},
@@ -115,10 +119,10 @@ TEST(FingerTemplate, ShortBareRecordsAreFingers) {
 
     const void* fingers = nullptr;
     const void* palms = nullptr;
-    ASSERT_EQ(NTemplateUnpack(buffer.Data(), buffer.Size(), nullptr, nullptr, nullptr, nullptr,
-                              &fingers, nullptr, nullptr, nullptr, nullptr, nullptr, &palms,
-                              nullptr),
-              0);
+    ASSERT_EQ(
+        NTemplateUnpack(buffer.Data(), buffer.Size(), nullptr, nullptr, nullptr, nullptr, &fingers,
+                        nullptr, nullptr, nullptr, nullptr, nullptr, &palms, nullptr),
+        0);
     EXPECT_EQ(fingers != nullptr, length < 11);
     EXPECT_EQ(palms != nullptr, length == 11);
   }
@@ -167,9 +171,9 @@ TEST(FingerTemplate, PackWritesTheKindsSignatureOverRecordsOfThatKind) {
   const std::vector<NSizeType> palmSizes = {48, 48};
   std::vector<std::uint8_t> buffer(106);
   NSizeType size = 0;
-  ASSERT_EQ(NFTemplatePack(NTrue, 2, palms.data(), palmSizes.data(), buffer.data(), buffer.size(),
-                           &size),
-            0);
+  ASSERT_EQ(
+      NFTemplatePack(NTrue, 2, palms.data(), palmSizes.data(), buffer.data(), buffer.size(), &size),
+      0);
   EXPECT_EQ(size, 106u);
   EXPECT_EQ(buffer, StoredContainer("NPT", {kPalmV3, kPalmV3}));
 
@@ -180,7 +184,8 @@ TEST(FingerTemplate, PackWritesTheKindsSignatureOverRecordsOfThatKind) {
                              buffer.size(), &size),
               -10);
     EXPECT_LAST_ERROR(
-        -10, u"One of arPRecords elements specifies finger NFRecord in palm NFTemplate or vice versa",
+        -10,
+        u"One of arPRecords elements specifies finger NFRecord in palm NFTemplate or vice versa",
         u"");
   }
   // The kind is checked before the size.
@@ -259,8 +264,8 @@ TEST(FingerTemplate, AddRefusesRecordsOfTheOtherKind) {
   ASSERT_EQ(NFRecordGetImpressionType(hFingerRecord, &impressionType), 0);
   EXPECT_LT(impressionType, 10);
 
-  for (const auto& [hTemplate, hRecord] : {std::pair{fingers.get(), hPalmRecord},
-                                          std::pair{palms.get(), hFingerRecord}}) {
+  for (const auto& [hTemplate, hRecord] :
+       {std::pair{fingers.get(), hPalmRecord}, std::pair{palms.get(), hFingerRecord}}) {
     HNObject hAdded = nullptr;
     EXPECT_EQ(NFTemplateAddRecordCopy(hTemplate, hRecord, &hAdded), -10);
     EXPECT_LAST_ERROR(-10, u"Can not add to palm NFTemplate finger NFRecord or vice versa", u"");
@@ -293,8 +298,8 @@ TEST(FingerTemplate, RecordsReadBackInTheVersionSaved) {
       expected.push_back(fingertest::Snapshot(hAdded));
     }
     const NUInt flags = c.version << NFR_VERSION_SHIFT;
-    const std::vector<std::uint8_t> stored = SaveWith(fingerTemplate.get(), flags,
-                                                      NFTemplateSaveToMemory);
+    const std::vector<std::uint8_t> stored =
+        SaveWith(fingerTemplate.get(), flags, NFTemplateSaveToMemory);
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(NFTemplateCheck(stored.data(), stored.size()), 0);
 

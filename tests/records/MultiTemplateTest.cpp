@@ -120,10 +120,10 @@ struct Unpacked {
 
 Unpacked Unpack(const ExactCopy& buffer) {
   Unpacked out;
-  out.result = NTemplateUnpack(buffer.Data(), buffer.Size(), &out.version[0], &out.version[1],
-                               &out.size, &out.headerSize, &out.parts[0], &out.sizes[0],
-                               &out.parts[1], &out.sizes[1], &out.parts[2], &out.sizes[2],
-                               &out.parts[3], &out.sizes[3]);
+  out.result =
+      NTemplateUnpack(buffer.Data(), buffer.Size(), &out.version[0], &out.version[1], &out.size,
+                      &out.headerSize, &out.parts[0], &out.sizes[0], &out.parts[1], &out.sizes[1],
+                      &out.parts[2], &out.sizes[2], &out.parts[3], &out.sizes[3]);
   return out;
 }
 
@@ -179,7 +179,8 @@ TEST(MultiTemplate, BarePartsAndRecordsFillTheirSlot) {
 TEST(MultiTemplate, UnpackSkipsUnknownPartsAndRefusesDuplicates) {
   const std::vector<std::uint8_t> faces = StoredContainer("NLT", {StoredFace({})});
   const std::vector<std::uint8_t> irises = StoredContainer("NET", {});
-  const std::vector<std::uint8_t> unknown = StoredContainer("NXT", {std::vector<std::uint8_t>(7, 1)});
+  const std::vector<std::uint8_t> unknown =
+      StoredContainer("NXT", {std::vector<std::uint8_t>(7, 1)});
   const std::vector<std::uint8_t> stored =
       StoredContainer(kMultiSignature, {faces, unknown, irises});
   const ExactCopy buffer(stored);
@@ -189,7 +190,8 @@ TEST(MultiTemplate, UnpackSkipsUnknownPartsAndRefusesDuplicates) {
   EXPECT_EQ(unpacked.size, stored.size());
   EXPECT_EQ(unpacked.parts[1], buffer.Data() + 10);
   EXPECT_EQ(unpacked.parts[2], buffer.Data() + 10 + faces.size() + unknown.size());
-  EXPECT_EQ(unpacked.sizes, (std::array<NSizeType, 4>{0, static_cast<NSizeType>(faces.size()), 10, 0}));
+  EXPECT_EQ(unpacked.sizes,
+            (std::array<NSizeType, 4>{0, static_cast<NSizeType>(faces.size()), 10, 0}));
   EXPECT_EQ(NTemplateCheck(buffer.Data(), buffer.Size()), 0);
 
   std::vector<std::uint8_t> shortPart = StoredContainer(kMultiSignature, {faces, irises});
@@ -199,8 +201,8 @@ TEST(MultiTemplate, UnpackSkipsUnknownPartsAndRefusesDuplicates) {
   const std::vector<ReadCase> cases = {
       {"two face parts", StoredContainer(kMultiSignature, {faces, faces}), -13,
        u"More than one NLTemplate in a NTemplate"},
-      {"two palm parts", StoredContainer(kMultiSignature, {kEmptyPalms, irises, kEmptyPalms}),
-       -13, u"More than one palm NFTemplate in a NTemplate"},
+      {"two palm parts", StoredContainer(kMultiSignature, {kEmptyPalms, irises, kEmptyPalms}), -13,
+       u"More than one palm NFTemplate in a NTemplate"},
       {"part shorter than a header", shortPart, -13,
        u"Invalid stored NTemplate size: no space for sub template header"},
       {"part longer than what is left", longPart, -13,
@@ -419,7 +421,8 @@ TEST(MultiTemplate, FailedCreateCloneOrAddLeavesNothing) {
         EXPECT_EQ(hOut, nullptr);
         EXPECT_EQ(Parts(target.get()), (std::array<HNObject, 4>{}));
       });
-  EXPECT_EQ(SaveMulti(target.get()), StoredContainer(kMultiSignature, {SaveWith(hFaces, 0, NLTemplateSaveToMemory)}));
+  EXPECT_EQ(SaveMulti(target.get()),
+            StoredContainer(kMultiSignature, {SaveWith(hFaces, 0, NLTemplateSaveToMemory)}));
 }
 
 // The records of a finger or palm part.
@@ -452,7 +455,8 @@ TEST(MultiTemplate, FingerAndPalmPartsKeepTheirRecords) {
   ASSERT_EQ(NTemplateAddFingers(multi.get(), &hFingers), 0);
   ASSERT_EQ(NTemplateAddPalms(multi.get(), &hPalms), 0);
   for (std::uint32_t seed = 1; seed <= 2; ++seed) {
-    const Object finger = fingertest::RandomFingerRecord(seed, {.maxMinutiaType = 2, .blockOrientations = false});
+    const Object finger =
+        fingertest::RandomFingerRecord(seed, {.maxMinutiaType = 2, .blockOrientations = false});
     ASSERT_EQ(NFTemplateAddRecordCopy(hFingers, finger.get(), &hRecord), 0);
   }
   const Object palm = fingertest::RandomFingerRecord(3, {.isPalm = true});

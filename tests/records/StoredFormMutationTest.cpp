@@ -328,8 +328,8 @@ std::vector<std::uint8_t> SmallStoredFingerRecord(std::uint32_t seed, bool isPal
                                                .maxMinutiaType = 2,
                                                .additionalSets = false,
                                                .blockOrientations = false};
-  std::vector<std::uint8_t> stored = SaveWith(fingertest::RandomFingerRecord(seed, shape).get(), version << NFR_VERSION_SHIFT,
-                  NFRecordSaveToMemory);
+  std::vector<std::uint8_t> stored = SaveWith(fingertest::RandomFingerRecord(seed, shape).get(),
+                                              version << NFR_VERSION_SHIFT, NFRecordSaveToMemory);
   EXPECT_FALSE(stored.empty());
   return stored;
 }
@@ -403,7 +403,8 @@ TEST(StoredFormMutation, MultiTemplateReaders) {
   for (const auto& [signature, records] : parts) {
     stored.push_back(StoredContainer(signature, records));
     // The unknown part's content is opaque.
-    for (const Field& field : ContainerFields(start, signature == "NXT" ? decltype(records){} : records)) {
+    for (const Field& field :
+         ContainerFields(start, signature == "NXT" ? decltype(records){} : records)) {
       fields.push_back(field);
     }
     start += stored.back().size();

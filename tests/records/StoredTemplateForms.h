@@ -14,9 +14,9 @@ inline constexpr std::string_view kMultiSignature{"NT\0", 3};
 
 // A 10-byte header (signature, version, total size, header size, count)
 // followed by the items.
-inline std::vector<std::uint8_t> StoredContainer(std::string_view signature,
-                                                 const std::vector<std::vector<std::uint8_t>>& items,
-                                                 std::uint8_t version = 0x10) {
+inline std::vector<std::uint8_t> StoredContainer(
+    std::string_view signature, const std::vector<std::vector<std::uint8_t>>& items,
+    std::uint8_t version = 0x10) {
   std::uint32_t total = 10;
   for (const auto& item : items) total += static_cast<std::uint32_t>(item.size());
   Bytes bytes;
