@@ -1,5 +1,6 @@
 #include "MultiTemplateStoredForm.h"
 
+#include "BlockMoves.h"
 #include "ByteCursor.h"
 #include "FingerTemplate.h"
 #include "NCheck.h"
@@ -142,16 +143,14 @@ NResult PackParts(const PartPointers& parts, const PartSizes& sizes, void* pBuff
 
   // The parts move first: the header must not overwrite a part that still
   // lies at the start of the buffer.
-  auto* bytes = static_cast<std::uint8_t*>(pBuffer);
-  ByteWriter body(bytes + kHeaderSize, size - kHeaderSize);
+  std::array<Block, kPartCount> present{};
   std::uint8_t partCount = 0;
-  bool moved = true;
-  for (int i = 0; moved && i < kPartCount; ++i) {
-    if (parts[i] == nullptr) continue;
-    moved = body.PutBytes(parts[i], sizes[i]);
-    ++partCount;
+  for (int i = 0; i < kPartCount; ++i) {
+    if (parts[i] != nullptr) present[partCount++] = Block{parts[i], sizes[i]};
   }
-  if (!moved || body.Remaining() != 0) {
+  const std::uint64_t moved = MoveBlocks(static_cast<std::uint8_t*>(pBuffer) + kHeaderSize,
+                                         std::span(present.data(), partCount));
+  if (moved != size - kHeaderSize) {
     return nbase::Fail(N_E_FAILED, texts::kMultiTemplateTotalLengthMismatch);
   }
   ByteWriter header(pBuffer, kHeaderSize);

@@ -49,8 +49,9 @@ struct StoredParts {
 NResult CalculatePartsSize(const PartSizes& sizes, NSizeType* pSize);
 
 // Writes the header and moves every part given behind the previous one; a
-// part that already lies at its place is left alone, and overlapping moves
-// are safe. Nothing is written when a part is refused.
+// part that already lies at its place is left alone, and parts that lie in
+// the buffer in their order are moved without overwriting one another.
+// Nothing is written when a part is refused.
 NResult PackParts(const PartPointers& parts, const PartSizes& sizes, void* pBuffer,
                   NSizeType bufferSize, NSizeType* pSize);
 

@@ -1,5 +1,8 @@
 #include "TemplateContainer.h"
 
+#include <array>
+
+#include "BlockMoves.h"
 #include "ByteCursor.h"
 #include "NCheck.h"
 
@@ -120,13 +123,12 @@ NResult PackContainer(const ContainerKind& kind, NInt recordCount, const void* c
 
   // The records move first: the header must not overwrite a record that
   // still lies at the start of the buffer.
-  ByteWriter body(static_cast<std::uint8_t*>(pBuffer) + kTemplateHeaderSize,
-                  size - kTemplateHeaderSize);
-  bool moved = true;
-  for (NInt i = 0; moved && i < recordCount; ++i) {
-    moved = body.PutBytes(arPRecords[i], arRecordSizes[i]);
-  }
-  if (!moved || body.Remaining() != 0) {
+  std::array<Block, kMaxTemplateRecordCount> records{};
+  for (NInt i = 0; i < recordCount; ++i) records[i] = Block{arPRecords[i], arRecordSizes[i]};
+  const std::uint64_t moved =
+      MoveBlocks(static_cast<std::uint8_t*>(pBuffer) + kTemplateHeaderSize,
+                 std::span(records.data(), static_cast<std::size_t>(recordCount)));
+  if (moved != size - kTemplateHeaderSize) {
     return nbase::Fail(N_E_FAILED, kind.texts->totalLengthMismatch);
   }
   ByteWriter header(pBuffer, kTemplateHeaderSize);

@@ -53,7 +53,8 @@ NResult CalculateContainerSize(const ContainerKind& kind, NInt recordCount,
                                const NSizeType* arRecordSizes, NSizeType* pSize);
 
 // Writes the header and moves every record behind the previous one; a record
-// that already lies at its place is left alone, and overlapping moves are safe.
+// that already lies at its place is left alone, and records that lie in the
+// buffer in their order are moved without overwriting one another.
 NResult PackContainer(const ContainerKind& kind, NInt recordCount, const void* const* arPRecords,
                       const NSizeType* arRecordSizes, void* pBuffer, NSizeType bufferSize,
                       NSizeType* pSize);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -176,6 +177,21 @@ TEST(FingerTemplate, PackWritesTheKindsSignatureOverRecordsOfThatKind) {
       0);
   EXPECT_EQ(size, 106u);
   EXPECT_EQ(buffer, StoredContainer("NPT", {kPalmV3, kPalmV3}));
+
+  // Records saved into the buffer itself, one behind the other from its
+  // start, each overlapping its final place.
+  const std::vector<std::uint8_t> expected = buffer;
+  std::fill(buffer.begin(), buffer.end(), 0);
+  std::copy(kPalmV3.begin(), kPalmV3.end(), buffer.begin());
+  std::copy(kFingerV3.begin(), kFingerV3.end(), buffer.begin() + 48);
+  buffer[48 + 10] = 14;
+  const std::vector<const void*> inPlace = {buffer.data(), buffer.data() + 48};
+  const std::vector<NSizeType> inPlaceSizes = {48, 36};
+  ASSERT_EQ(NFTemplatePack(NTrue, 2, inPlace.data(), inPlaceSizes.data(), buffer.data(), 94, &size),
+            0);
+  std::vector<std::uint8_t> secondPalm = kFingerV3;
+  secondPalm[10] = 14;
+  EXPECT_EQ(Truncated(buffer, 94), StoredContainer("NPT", {kPalmV3, secondPalm}));
 
   const std::vector<const void*> mixed = {kFingerV2.data(), kPalmV3.data()};
   const std::vector<NSizeType> mixedSizes = {40, 48};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -383,10 +384,14 @@ TEST(MultiTemplate, PackChecksEveryPartBeforeWriting) {
   const std::vector<std::uint8_t> expected = StoredContainer(kMultiSignature, {faces, kEmptyPalms});
   EXPECT_EQ(buffer, expected);
 
-  // A part that lies in the buffer itself, overlapping its final place.
+  // Parts saved into the buffer itself, one behind the other from its start,
+  // each overlapping its final place.
   std::fill(buffer.begin(), buffer.end(), 0);
   std::copy(faces.begin(), faces.end(), buffer.begin());
-  ASSERT_EQ(pack(buffer.data(), facesSize, buffer.size()), 0);
+  std::copy(kEmptyPalms.begin(), kEmptyPalms.end(), buffer.begin() + faces.size());
+  ASSERT_EQ(NTemplatePack(nullptr, 0, buffer.data(), facesSize, nullptr, 0,
+                          buffer.data() + faces.size(), 10, buffer.data(), buffer.size(), &size),
+            0);
   EXPECT_EQ(buffer, expected);
 }
 
