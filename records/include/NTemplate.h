@@ -85,7 +85,8 @@ NREC_API NResult NTemplateSaveToMemory(HNTemplate hTemplate, void* pBuffer, NSiz
 NREC_API NResult NTemplateCalculateSize(NSizeType fingersTemplateSize, NSizeType facesTemplateSize,
                                         NSizeType irisesTemplateSize, NSizeType palmsTemplateSize,
                                         NSizeType* pSize);
-// The parts may lie anywhere, in pBuffer too: each is moved to its place.
+// The parts may lie anywhere, in pBuffer too (in their stored order): each is
+// moved to its place.
 NREC_API NResult NTemplatePack(const void* pFingersTemplate, NSizeType fingersTemplateSize,
                                const void* pFacesTemplate, NSizeType facesTemplateSize,
                                const void* pIrisesTemplate, NSizeType irisesTemplateSize,

@@ -205,8 +205,7 @@ NResult Create(HNObject* pHTemplate) {
   return NObjectCreate(NTemplateTypeOf(), pHTemplate);
 }
 
-}  // namespace
-
+// Attaches the part that makePart(&hPart) makes and hands out its handle.
 template <typename Info, typename MakePart>
 NResult AddPart(HNObject hTemplate, const Slot<Info>& slot, HNObject* pHPart, MakePart makePart) {
   HNObject hPart = nullptr;
@@ -215,6 +214,8 @@ NResult AddPart(HNObject hTemplate, const Slot<Info>& slot, HNObject* pHPart, Ma
   *pHPart = hPart;
   return N_OK;
 }
+
+}  // namespace
 
 }  // namespace nrec
 
