@@ -118,3 +118,30 @@ using NLTemplate = NRecordTemplate;
 using NETemplate = NRecordTemplate;
 
 static_assert(offsetof(NRecordTemplate, Records) == 16);
+
+// A finger or palm template: its records in template order, each owned by
+// the template, all finger records or all palm records.
+struct NFTemplate {
+  NObject header;
+  // Non-zero for a palm template, as given at creation.
+  NBool IsPalm;
+  NList<HNObject> Records;
+};
+
+static_assert(offsetof(NFTemplate, IsPalm) == 16);
+static_assert(offsetof(NFTemplate, Records) == 24);
+
+// A multi-modal template: at most one template of each kind, each owned by
+// the multi-modal template; NULL where a part is absent.
+struct NTemplate {
+  NObject header;
+  // A finger template (IsPalm 0).
+  HNObject Fingers;
+  HNObject Faces;
+  HNObject Irises;
+  // A palm template (IsPalm non-zero).
+  HNObject Palms;
+};
+
+static_assert(offsetof(NTemplate, Fingers) == 16);
+static_assert(offsetof(NTemplate, Palms) == 40);

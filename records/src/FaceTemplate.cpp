@@ -6,13 +6,12 @@
 namespace nrec {
 
 inline constexpr ContainerKind kFaceContainer = {
-    {'N', 'L', 'T'}, &kFaceRecordHeader, &texts::kFaceTemplate};
+    {'N', 'L', 'T'}, &kFaceRecordHeader, &texts::kFaceTemplate, nullptr};
 
-struct FaceTemplateKind {
+struct FaceTemplateKind : SingleContainerKind<kFaceContainer> {
   using Info = NLTemplateInfo;
   using Record = FaceRecordKind;
   static HNType Type() { return NLTemplateTypeOf(); }
-  static constexpr const ContainerKind& Container = kFaceContainer;
 };
 
 }  // namespace nrec

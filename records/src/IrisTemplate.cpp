@@ -6,13 +6,12 @@
 namespace nrec {
 
 inline constexpr ContainerKind kIrisContainer = {
-    {'N', 'E', 'T'}, &kIrisRecordHeader, &texts::kIrisTemplate};
+    {'N', 'E', 'T'}, &kIrisRecordHeader, &texts::kIrisTemplate, nullptr};
 
-struct IrisTemplateKind {
+struct IrisTemplateKind : SingleContainerKind<kIrisContainer> {
   using Info = NETemplateInfo;
   using Record = IrisRecordKind;
   static HNType Type() { return NETemplateTypeOf(); }
-  static constexpr const ContainerKind& Container = kIrisContainer;
 };
 
 }  // namespace nrec

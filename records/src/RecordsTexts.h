@@ -28,6 +28,17 @@ struct TemplateTexts {
   const NWChar* templateFull;
 };
 
+// The texts of one slot of the multi-modal template.
+struct PartTexts {
+  const NWChar* pointerName;
+  const NWChar* pointerNull;
+  const NWChar* sizeTooSmall;
+  const NWChar* notAPart;
+  const NWChar* sizeMismatch;
+  const NWChar* duplicate;
+  const NWChar* slotFilled;
+};
+
 namespace texts {
 
 inline constexpr NWChar kBufferSizeInvalid[] = u"bufferSize is invalid";
@@ -147,6 +158,91 @@ inline constexpr TemplateTexts kIrisTemplate = {
     u"Invalid stored NETemplate size: no space for NERecord",
     u"NETemplate size is greater than expected",
     u"NETemplate already contains NET_MAX_RECORD_COUNT records",
+};
+
+inline constexpr TemplateTexts kFingerTemplate = {
+    u"recordCount is greater than NFT_MAX_RECORD_COUNT",
+    u"NFTemplate size is greater than N_UINT_MAX",
+    u"Actual and calculated sizes of saved NFTemplate header do not match",
+    u"One of arPRecords elements does not specify a NFRecord",
+    u"One of arRecordSizes elements value is not equal to corresponding NFRecord stored size",
+    u"Actual and calculated sizes of saved NFTemplate do not match",
+    u"Invalid NFTemplate format identifier",
+    u"Invalid NFTemplate version",
+    u"Invalid NFTemplate major version",
+    u"NFTemplate stored header size is less than minimal possible value",
+    u"NFTemplate stored size is less than expected",
+    u"Invalid stored NFTemplate size: no space for NFRecord header",
+    u"NFTemplate record is not a NFRecord",
+    u"Invalid stored NFTemplate size: no space for NFRecord",
+    u"NFTemplate size is greater than expected",
+    u"NFTemplate already contains NFT_MAX_RECORD_COUNT records",
+};
+inline constexpr NWChar kFingerElementOfOtherKind[] =
+    u"One of arPRecords elements specifies finger NFRecord in palm NFTemplate or vice versa";
+inline constexpr NWChar kFingerRecordOfOtherKind[] =
+    u"Palm NFTemplate contains finger NFRecord or vice versa";
+inline constexpr NWChar kFingerRecordAddOfOtherKind[] =
+    u"Can not add to palm NFTemplate finger NFRecord or vice versa";
+
+// The multi-modal template.
+inline constexpr NWChar kPalmsAsFingers[] =
+    u"Can not add palm NFTemplate as fingers to the NTemplate";
+inline constexpr NWChar kFingersAsPalms[] =
+    u"Can not add finger NFTemplate as palms to the NTemplate";
+inline constexpr NWChar kMultiTemplateSizeOverflow[] = u"NTemplate size is greater than N_UINT_MAX";
+inline constexpr NWChar kMultiTemplateHeaderLengthMismatch[] =
+    u"Actual and calculated sizes of saved NTemplate header do not match";
+inline constexpr NWChar kMultiTemplateTotalLengthMismatch[] =
+    u"Actual and calculated sizes of saved NTemplate do not match";
+inline constexpr NWChar kInvalidMultiTemplateFormat[] = u"Invalid NTemplate format identifier";
+inline constexpr NWChar kInvalidMultiTemplateVersion[] = u"Invalid NTemplate version";
+inline constexpr NWChar kMultiTemplateHeaderSizeTooSmall[] =
+    u"NTemplate stored header size is less than minimal possible value";
+inline constexpr NWChar kMultiTemplateSizeBelowHeader[] =
+    u"NTemplate stored size is less than expected";
+inline constexpr NWChar kNoSpaceForPartHeader[] =
+    u"Invalid stored NTemplate size: no space for sub template header";
+inline constexpr NWChar kNoSpaceForPart[] =
+    u"Invalid stored NTemplate size: no space for sub template";
+inline constexpr NWChar kMultiTemplateSizeGreaterThanExpected[] =
+    u"NTemplate size is greater than expected";
+
+inline constexpr PartTexts kFingersPart = {
+    u"pFingersTemplate",
+    u"pFingersTemplate is NULL",
+    u"fingersTemplateSize is less than minimal possible value",
+    u"pFingersTemplate does not specify a finger NFTemplate",
+    u"fingersTemplateSize value is not equal to finger NFTemplate stored size",
+    u"More than one finger NFTemplate in a NTemplate",
+    u"NTemplate already contains fingers",
+};
+inline constexpr PartTexts kFacesPart = {
+    u"pFacesTemplate",
+    u"pFacesTemplate is NULL",
+    u"facesTemplateSize is less than minimal possible value",
+    u"pFacesTemplate does not specify a NLTemplate",
+    u"facesTemplateSize value is not equal to NLTemplate stored size",
+    u"More than one NLTemplate in a NTemplate",
+    u"NTemplate already contains faces",
+};
+inline constexpr PartTexts kIrisesPart = {
+    u"pIrisesTemplate",
+    u"pIrisesTemplate is NULL",
+    u"irisesTemplateSize is less than minimal possible value",
+    u"pIrisesTemplate does not specify a NETemplate",
+    u"irisesTemplateSize value is not equal to NETemplate stored size",
+    u"More than one NETemplate in a NTemplate",
+    u"NTemplate already contains irises",
+};
+inline constexpr PartTexts kPalmsPart = {
+    u"pPalmsTemplate",
+    u"pPalmsTemplate is NULL",
+    u"palmsTemplateSize is less than minimal possible value",
+    u"pPalmsTemplate does not specify a palm NFTemplate",
+    u"palmsTemplateSize value is not equal to palm NFTemplate stored size",
+    u"More than one palm NFTemplate in a NTemplate",
+    u"NTemplate already contains palms",
 };
 
 }  // namespace texts

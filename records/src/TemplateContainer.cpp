@@ -1,5 +1,8 @@
 #include "TemplateContainer.h"
 
+#include <array>
+
+#include "BlockMoves.h"
 #include "ByteCursor.h"
 #include "NCheck.h"
 
@@ -29,6 +32,15 @@ ContainerFields ReadContainerFields(ByteReader bytes) {
   return fields;
 }
 
+std::uint32_t RecordSize(const ContainerKind& kind, const ByteReader& record) {
+  return kind.variants != nullptr ? kind.variants->storedSize(record)
+                                  : StoredRecordSize(*kind.record, record);
+}
+
+bool IsOtherKind(const ContainerKind& kind, const ByteReader& record) {
+  return kind.variants != nullptr && kind.variants->isPalm(record) != kind.variants->palm;
+}
+
 // Checks every element before anything is written, so that a refused pack
 // leaves the caller's buffer untouched.
 NResult CheckElements(const ContainerKind& kind, NInt recordCount, const void* const* arPRecords,
@@ -39,7 +51,10 @@ NResult CheckElements(const ContainerKind& kind, NInt recordCount, const void* c
     if (!record.HasSignature(kind.record->signature, kSignatureLength)) {
       return nbase::Fail(N_E_ARGUMENT, kind.texts->elementNotRecord);
     }
-    if (StoredRecordSize(*kind.record, record) != arRecordSizes[i]) {
+    if (IsOtherKind(kind, record)) {
+      return nbase::Fail(N_E_ARGUMENT, kind.variants->elementOfOtherKind);
+    }
+    if (RecordSize(kind, record) != arRecordSizes[i]) {
       return nbase::Fail(N_E_ARGUMENT, kind.texts->elementSizeMismatch);
     }
   }
@@ -57,7 +72,8 @@ NResult WalkRecords(const ContainerKind& kind, ByteReader body, NInt recordCount
     if (!record.HasSignature(kind.record->signature, kSignatureLength)) {
       return nbase::Fail(N_E_FORMAT, kind.texts->notARecord);
     }
-    const std::uint32_t size = StoredRecordSize(*kind.record, record);
+    if (IsOtherKind(kind, record)) return nbase::Fail(N_E_FORMAT, kind.variants->recordOfOtherKind);
+    const std::uint32_t size = RecordSize(kind, record);
     // A record shorter than its own header would let the walk stall or
     // read a header that overlaps the next record.
     if (size < smallest) return nbase::Fail(N_E_FORMAT, kind.texts->notARecord);
@@ -107,13 +123,12 @@ NResult PackContainer(const ContainerKind& kind, NInt recordCount, const void* c
 
   // The records move first: the header must not overwrite a record that
   // still lies at the start of the buffer.
-  ByteWriter body(static_cast<std::uint8_t*>(pBuffer) + kTemplateHeaderSize,
-                  size - kTemplateHeaderSize);
-  bool moved = true;
-  for (NInt i = 0; moved && i < recordCount; ++i) {
-    moved = body.PutBytes(arPRecords[i], arRecordSizes[i]);
-  }
-  if (!moved || body.Remaining() != 0) {
+  std::array<Block, kMaxTemplateRecordCount> records{};
+  for (NInt i = 0; i < recordCount; ++i) records[i] = Block{arPRecords[i], arRecordSizes[i]};
+  const std::uint64_t moved =
+      MoveBlocks(static_cast<std::uint8_t*>(pBuffer) + kTemplateHeaderSize,
+                 std::span(records.data(), static_cast<std::size_t>(recordCount)));
+  if (moved != size - kTemplateHeaderSize) {
     return nbase::Fail(N_E_FAILED, kind.texts->totalLengthMismatch);
   }
   ByteWriter header(pBuffer, kTemplateHeaderSize);

@@ -15,6 +15,19 @@ namespace nrec {
 inline constexpr NInt kMaxTemplateRecordCount = 255;
 inline constexpr std::uint32_t kTemplateHeaderSize = 10;
 
+// Finger and palm records share their signature but not the width of their
+// size field, and a template holds records of one of the two kinds.
+struct RecordVariants {
+  // The total size in a stored record's header; the bytes hold at least the
+  // smallest stored record.
+  std::uint32_t (*storedSize)(const ByteReader& record);
+  bool (*isPalm)(const ByteReader& record);
+  // The kind that the container holds.
+  bool palm;
+  const NWChar* elementOfOtherKind;
+  const NWChar* recordOfOtherKind;
+};
+
 // What a container needs to know about the kind of record it holds.
 struct ContainerKind {
   char templateSignature[3];
@@ -22,6 +35,9 @@ struct ContainerKind {
   // smallest stored record that the container accepts.
   const RecordHeaderKind* record;
   const TemplateTexts* texts;
+  // Null when every record with the signature belongs in the container and
+  // has the size field of the header above.
+  const RecordVariants* variants;
 };
 
 // The container header as read, or zeros for a bare record.
@@ -37,7 +53,8 @@ NResult CalculateContainerSize(const ContainerKind& kind, NInt recordCount,
                                const NSizeType* arRecordSizes, NSizeType* pSize);
 
 // Writes the header and moves every record behind the previous one; a record
-// that already lies at its place is left alone, and overlapping moves are safe.
+// that already lies at its place is left alone, and records that lie in the
+// buffer in their order are moved without overwriting one another.
 NResult PackContainer(const ContainerKind& kind, NInt recordCount, const void* const* arPRecords,
                       const NSizeType* arRecordSizes, void* pBuffer, NSizeType bufferSize,
                       NSizeType* pSize);

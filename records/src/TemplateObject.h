@@ -1,12 +1,24 @@
 // The template object shared by the one-modality templates: an ordered list
 // of records that the template owns, read from and written to the template
 // container. Each template kind instantiates TemplateObject with a Kind that
-// names its types and its record operations:
+// names its types, its record operations and its containers:
 //
 //   using Info;                         the template info
 //   using Record;                       the record kind (see RecordExports.h)
+//   using Object;                       the object's layout, with Records
 //   static HNType Type();
-//   static constexpr const ContainerKind& Container;
+//   static const ContainerKind& ContainerOf(const Object&);
+//                                       the container the template saves to
+//   static const ContainerKind& ContainerFor(const void* pBuffer,
+//                                            NSizeType bufferSize);
+//                                       the container a stored form is read with
+//   static void Adopt(Object&, const ContainerKind&);
+//                                       takes on the kind of the container read
+//   static void CopyKind(const Object& from, Object& to);
+//   static NResult CheckNewRecord(const Object&, HNObject hRecord);
+//                                       refuses a record of another kind
+//
+// SingleContainerKind gives these for templates of a single record kind.
 //
 // None of these operations clears the thread's error record; the exports do.
 #pragma once
@@ -32,15 +44,31 @@ void DisposeTemplateInfo(Info* pInfo) {
   pInfo->RecordCount = 0;
 }
 
+// The hooks of a template whose records are all of one kind, read and
+// written in one container.
+template <const ContainerKind& kContainer>
+struct SingleContainerKind {
+  using Object = NRecordTemplate;
+  static constexpr const ContainerKind& Container = kContainer;
+  static const ContainerKind& ContainerOf(const Object&) { return kContainer; }
+  static const ContainerKind& ContainerFor(const void*, NSizeType) { return kContainer; }
+  static void Adopt(Object&, const ContainerKind&) {}
+  static void CopyKind(const Object&, Object&) {}
+  static NResult CheckNewRecord(const Object&, HNObject) { return N_OK; }
+};
+
 template <typename Kind>
 class TemplateObject {
  public:
   using Info = typename Kind::Info;
   using Record = typename Kind::Record;
   using RecordInfo = typename Record::Info;
+  using Object = typename Kind::Object;
+
+  static Object* As(HNObject hTemplate) { return reinterpret_cast<Object*>(hTemplate); }
 
   static void Dispose(HNObject hTemplate) {
-    NRecordTemplate* pTemplate = As(hTemplate);
+    Object* pTemplate = As(hTemplate);
     FreeRecords(pTemplate);
     nbase::ListFree(pTemplate->Records);
     NObjectFreeInstance(hTemplate);
@@ -86,7 +114,7 @@ class TemplateObject {
   static NResult GetRecord(HNObject hTemplate, NInt index, HNObject* pHRecord) {
     N_CHECK_HANDLE(hTemplate, Kind::Type());
     if (pHRecord == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL, nullptr, u"pHRecord");
-    const NRecordTemplate* pTemplate = As(hTemplate);
+    const Object* pTemplate = As(hTemplate);
     N_CHECK(CheckIndex(pTemplate, index));
     *pHRecord = pTemplate->Records.Items[index];
     return N_OK;
@@ -134,7 +162,7 @@ class TemplateObject {
 
   static NResult RemoveRecord(HNObject hTemplate, NInt index) {
     N_CHECK_HANDLE(hTemplate, Kind::Type());
-    NRecordTemplate* pTemplate = As(hTemplate);
+    Object* pTemplate = As(hTemplate);
     N_CHECK(CheckIndex(pTemplate, index));
     const HNObject hRecord = pTemplate->Records.Items[index];
     N_CHECK(N_LIST_REMOVE_AT(pTemplate->Records, index));
@@ -154,6 +182,7 @@ class TemplateObject {
       return nbase::Fail(N_E_ARGUMENT_NULL, nullptr, u"pHClonedTemplate");
     }
     N_CHECK(Create(pHClonedTemplate));
+    Kind::CopyKind(*As(hTemplate), *As(*pHClonedTemplate));
     const NResult result = CopyRecords(As(hTemplate), *pHClonedTemplate);
     if (NFailed(result)) {
       NObjectFree(*pHClonedTemplate);
@@ -172,14 +201,15 @@ class TemplateObject {
     if (pBuffer == nullptr && bufferSize != 0) {
       return nbase::Fail(N_E_ARGUMENT_NULL, u"pBuffer is NULL", u"pBuffer");
     }
-    const NRecordTemplate* pTemplate = As(hTemplate);
+    const Object* pTemplate = As(hTemplate);
+    const ContainerKind& container = Kind::ContainerOf(*pTemplate);
     const NInt count = RecordsToUse(flags, pTemplate->Records.Count);
     std::array<NSizeType, kMaxTemplateRecordCount> sizes{};
     if (pBuffer == nullptr) {
       for (NInt i = 0; i < count; ++i) {
         N_CHECK(Record::Save(pTemplate->Records.Items[i], nullptr, 0, flags, &sizes[i]));
       }
-      return CalculateContainerSize(Kind::Container, count, sizes.data(), pSize);
+      return CalculateContainerSize(container, count, sizes.data(), pSize);
     }
     if (bufferSize < kTemplateHeaderSize) {
       return nbase::Fail(N_E_ARGUMENT, nullptr, u"bufferSize");
@@ -193,7 +223,7 @@ class TemplateObject {
       records[i] = bytes + offset;
       offset += sizes[i];
     }
-    return PackContainer(Kind::Container, count, records.data(), sizes.data(), pBuffer, bufferSize,
+    return PackContainer(container, count, records.data(), sizes.data(), pBuffer, bufferSize,
                          pSize);
   }
 
@@ -206,14 +236,11 @@ class TemplateObject {
 
   // The records of a stored template, pointing into its buffer.
   struct StoredRecords {
+    const ContainerKind* container = nullptr;
     ContainerHeader header{};
     std::array<const void*, kMaxTemplateRecordCount> records{};
     std::array<NSizeType, kMaxTemplateRecordCount> sizes{};
   };
-
-  static NRecordTemplate* As(HNObject hTemplate) {
-    return reinterpret_cast<NRecordTemplate*>(hTemplate);
-  }
 
   static NInt RecordsToUse(NUInt flags, NInt count) {
     return (flags & N_FLAG_FIRST_RECORD_ONLY) != 0 && count > 1 ? 1 : count;
@@ -232,14 +259,14 @@ class TemplateObject {
     return N_OK;
   }
 
-  static NResult CheckIndex(const NRecordTemplate* pTemplate, NInt index) {
+  static NResult CheckIndex(const Object* pTemplate, NInt index) {
     if (index < 0 || index >= pTemplate->Records.Count) {
       return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, nullptr, u"index");
     }
     return N_OK;
   }
 
-  static void FreeRecords(NRecordTemplate* pTemplate) {
+  static void FreeRecords(Object* pTemplate) {
     const HNObject hTemplate = &pTemplate->header;
     for (NInt i = 0; i < pTemplate->Records.Count; ++i) {
       const HNObject hRecord = pTemplate->Records.Items[i];
@@ -251,14 +278,8 @@ class TemplateObject {
 
   // Appends a record just made and takes it over; on failure the record is
   // freed and the template is unchanged.
-  static NResult Attach(NRecordTemplate* pTemplate, HNObject hRecord) {
-    NResult result = N_OK;
-    if (pTemplate->Records.Count >= kMaxTemplateRecordCount) {
-      result = nbase::Fail(N_E_INVALID_OPERATION, Kind::Container.texts->templateFull);
-    } else if (NSucceeded(result = N_LIST_ADD(pTemplate->Records, hRecord))) {
-      result = nbase::TakeOwnership(&pTemplate->header, hRecord);
-      if (NFailed(result)) --pTemplate->Records.Count;
-    }
+  static NResult Attach(Object* pTemplate, HNObject hRecord) {
+    const NResult result = Append(pTemplate, hRecord);
     if (NFailed(result)) {
       NObjectFree(hRecord);
       return nbase::PassUp(result);
@@ -266,17 +287,31 @@ class TemplateObject {
     return N_OK;
   }
 
+  static NResult Append(Object* pTemplate, HNObject hRecord) {
+    N_CHECK(Kind::CheckNewRecord(*pTemplate, hRecord));
+    if (pTemplate->Records.Count >= kMaxTemplateRecordCount) {
+      return nbase::Fail(N_E_INVALID_OPERATION, Kind::ContainerOf(*pTemplate).texts->templateFull);
+    }
+    N_CHECK(N_LIST_ADD(pTemplate->Records, hRecord));
+    const NResult result = nbase::TakeOwnership(&pTemplate->header, hRecord);
+    if (NFailed(result)) --pTemplate->Records.Count;
+    return result;
+  }
+
   // Unpacks twice: once for the count, once into arrays of that size.
   static NResult Unpack(const void* pBuffer, NSizeType bufferSize, StoredRecords& stored) {
-    N_CHECK(UnpackContainer(Kind::Container, pBuffer, bufferSize, stored.header, nullptr, nullptr));
-    return UnpackContainer(Kind::Container, pBuffer, bufferSize, stored.header,
+    stored.container = &Kind::ContainerFor(pBuffer, bufferSize);
+    N_CHECK(
+        UnpackContainer(*stored.container, pBuffer, bufferSize, stored.header, nullptr, nullptr));
+    return UnpackContainer(*stored.container, pBuffer, bufferSize, stored.header,
                            stored.records.data(), stored.sizes.data());
   }
 
-  static NResult ReadRecords(NRecordTemplate* pTemplate, const void* pBuffer, NSizeType bufferSize,
+  static NResult ReadRecords(Object* pTemplate, const void* pBuffer, NSizeType bufferSize,
                              NUInt flags, Info* pInfo) {
     StoredRecords stored;
     N_CHECK(Unpack(pBuffer, bufferSize, stored));
+    Kind::Adopt(*pTemplate, *stored.container);
     const NInt count = RecordsToUse(flags, stored.header.recordCount);
     N_CHECK(nbase::ListSetCapacity(pTemplate->Records, count));
     RecordInfo* recordInfos = nullptr;
@@ -301,7 +336,7 @@ class TemplateObject {
     return N_OK;
   }
 
-  static NResult CopyRecords(const NRecordTemplate* pTemplate, HNObject hClonedTemplate) {
+  static NResult CopyRecords(const Object* pTemplate, HNObject hClonedTemplate) {
     N_CHECK(nbase::ListSetCapacity(As(hClonedTemplate)->Records, pTemplate->Records.Count));
     for (NInt i = 0; i < pTemplate->Records.Count; ++i) {
       HNObject hRecord = nullptr;

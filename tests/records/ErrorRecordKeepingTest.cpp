@@ -35,6 +35,8 @@ TEST(ErrorRecordKeeping, EarlierErrorSurvivesOnlyTheExportsThatKeepIt) {
   NSizeType size = 0;
   NModuleVersionInfoW info{};
   const NSizeType sizes[] = {faceSize};
+  const NByte kEmptyPalms[] = {'N', 'P', 'T', 0x10, 10, 0, 0, 0, 10, 0};
+  NBool isPalm = 0;
 
   const ExportCase cases[] = {
       {"NLRecordLoadFromMemory",
@@ -52,6 +54,18 @@ TEST(ErrorRecordKeeping, EarlierErrorSurvivesOnlyTheExportsThatKeepIt) {
        [&] {
          return NETemplateUnpack(iris.data(), kStoredIrisSize, nullptr, nullptr, nullptr, nullptr,
                                  &count, nullptr, nullptr);
+       },
+       true},
+      {"NFTemplateUnpack",
+       [&] {
+         return NFTemplateUnpack(kEmptyPalms, 10, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 &count, nullptr, nullptr);
+       },
+       true},
+      {"NTemplateUnpack",
+       [&] {
+         return NTemplateUnpack(face.data(), faceSize, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
        },
        true},
       {"NLRecordGetQualityMem", [&] { return NLRecordGetQualityMem(face.data(), faceSize, &byte); },
@@ -72,6 +86,8 @@ TEST(ErrorRecordKeeping, EarlierErrorSurvivesOnlyTheExportsThatKeepIt) {
       {"NLTemplateGetRecordCount", [&] { return NLTemplateGetRecordCount(hTemplate, &count); },
        false},
       {"NLTemplateCalculateSize", [&] { return NLTemplateCalculateSize(1, sizes, &size); }, false},
+      {"NFTemplateIsPalmMem", [&] { return NFTemplateIsPalmMem(kEmptyPalms, 10, &isPalm); }, false},
+      {"NTemplateCalculateSize", [&] { return NTemplateCalculateSize(0, 10, 0, 0, &size); }, false},
       {"NERecordGetMaxSize", [&] { return NERecordGetMaxSize(0, &size); }, false},
       {"BioRecordsGetInfoW", [&] { return BioRecordsGetInfoW(&info); }, false},
   };

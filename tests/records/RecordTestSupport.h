@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "AllocationFault.h"
 #include "BioRecords.h"
 #include "ErrorTestSupport.h"
 #include "NMemory.h"
@@ -107,6 +109,25 @@ void ExpectReadRefusals(NResult (*createFromMemory)(const void*, NSizeType, NUIn
     EXPECT_EQ(hRecord, nullptr);
     EXPECT_LAST_ERROR(c.result, c.message, u"");
     EXPECT_EQ(check(buffer.Data(), buffer.Size()), c.result);
+  }
+}
+
+// Runs an operation with the k-th allocation failing, for k = 1, 2, ...
+// until it succeeds; after every failure, check() proves that nothing was
+// kept. The leak sanitizer finds anything left behind.
+inline void EveryAllocationFails(const std::function<NResult()>& operation,
+                                 const std::function<void()>& check) {
+  for (NInt k = 1;; ++k) {
+    SCOPED_TRACE(k);
+    NTestFailAllocationAt(k);
+    const NResult result = operation();
+    NTestFailAllocationAt(0);
+    if (result == 0) {
+      EXPECT_GT(k, 1);
+      return;
+    }
+    EXPECT_EQ(result, -4);
+    check();
   }
 }
 

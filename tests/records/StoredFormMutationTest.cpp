@@ -9,11 +9,15 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "FingerRecord.h"
 #include "FingerRecordTestSupport.h"
+#include "RandomFingerRecords.h"
 #include "StoredFaceForms.h"
 #include "StoredFingerForms.h"
+#include "StoredTemplateForms.h"
 
 using namespace recordtest;
 
@@ -379,6 +383,111 @@ TEST(StoredFormMutation, FingerRecordV1Readers) {
       Mutations(bytes, {{5, 2}, {points, 1}, {points + 1 + 4 * 4, 1}, {points + 2 + 4 * 4, 1}}),
       readers);
   EXPECT_FALSE(SaveWith(reloaded.get(), NFR_SAVE_BLOCKED_ORIENTS, NFRecordSaveToMemoryV1).empty());
+}
+
+// Small records, so that every bit of the templates around them can be
+// flipped: finger records in versions 2 and 3 and a palm record.
+std::vector<std::uint8_t> SmallStoredFingerRecord(std::uint32_t seed, bool isPalm, NUInt version) {
+  const fingertest::RandomRecordShape shape = {.isPalm = isPalm,
+                                               .maxMinutiae = 4,
+                                               .maxMinutiaType = 2,
+                                               .additionalSets = false,
+                                               .blockOrientations = false};
+  std::vector<std::uint8_t> stored = SaveWith(fingertest::RandomFingerRecord(seed, shape).get(),
+                                              version << NFR_VERSION_SHIFT, NFRecordSaveToMemory);
+  EXPECT_FALSE(stored.empty());
+  return stored;
+}
+
+// The container's size, header size and count, and each record's size.
+std::vector<Field> ContainerFields(std::size_t start,
+                                   const std::vector<std::vector<std::uint8_t>>& records) {
+  std::vector<Field> fields = {{start + 4, 4}, {start + 8, 1}, {start + 9, 1}};
+  std::size_t offset = start + 10;
+  for (const auto& record : records) {
+    fields.push_back({offset + 4, record[3] >> 4 == 2 ? std::size_t{2} : std::size_t{4}});
+    offset += record.size();
+  }
+  return fields;
+}
+
+// Mutations of a form that every reader takes as it is.
+Mutations OfReadable(const std::vector<std::uint8_t>& bytes, std::vector<Field> fields,
+                     const std::vector<NamedReader>& readers) {
+  const ExactCopy buffer(bytes);
+  for (const NamedReader& reader : readers) {
+    EXPECT_EQ(reader.read(buffer.Data(), buffer.Size()), 0) << reader.name;
+  }
+  return Mutations(bytes, std::move(fields));
+}
+
+std::vector<NamedReader> FingerTemplateReaders() {
+  return {
+      {"NFTemplateCreateFromMemory", Creating(NFTemplateCreateFromMemory, 0)},
+      {"NFTemplateCreateFromMemory deferred",
+       Creating(NFTemplateCreateFromMemory, N_FLAG_RELOADABLE | N_FLAG_REFERENCE_BUFFER)},
+      {"NFTemplateUnpack",
+       [](const std::uint8_t* data, NSizeType size) {
+         NInt count = 0;
+         N_CHECK(NFTemplateUnpack(data, size, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
+                                  nullptr, nullptr));
+         std::vector<const void*> records(256);
+         std::vector<NSizeType> sizes(256);
+         NBool isPalm = 0;
+         return NFTemplateUnpack(data, size, &isPalm, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 records.data(), sizes.data());
+       }},
+      {"NFTemplateCheck", NFTemplateCheck},
+      {"NFTemplateIsPalmMem", ReadingField<NBool>(NFTemplateIsPalmMem)},
+      {"NFTemplateGetRecordCountMem", ReadingField<NInt>(NFTemplateGetRecordCountMem)},
+  };
+}
+
+TEST(StoredFormMutation, FingerTemplateReaders) {
+  const std::vector<std::vector<std::uint8_t>> fingers = {SmallStoredFingerRecord(1, false, 2),
+                                                          SmallStoredFingerRecord(2, false, 3)};
+  const std::vector<std::vector<std::uint8_t>> palms = {SmallStoredFingerRecord(3, true, 3)};
+  const std::vector<NamedReader> readers = FingerTemplateReaders();
+  ExpectOnlyFormatFailures(
+      OfReadable(StoredContainer("NFT", fingers), ContainerFields(0, fingers), readers), readers);
+  ExpectOnlyFormatFailures(
+      OfReadable(StoredContainer("NPT", palms), ContainerFields(0, palms), readers), readers);
+}
+
+TEST(StoredFormMutation, MultiTemplateReaders) {
+  const std::vector<std::vector<std::uint8_t>> fingers = {SmallStoredFingerRecord(4, false, 2)};
+  const std::vector<std::vector<std::uint8_t>> faces = {
+      StoredFace({.storedCount = 1, .subrecordSize = 3})};
+  const std::vector<std::vector<std::uint8_t>> palms = {SmallStoredFingerRecord(5, true, 3)};
+  const std::vector<std::vector<std::uint8_t>> unknown = {std::vector<std::uint8_t>(3, 7)};
+  const std::vector<std::pair<std::string_view, std::vector<std::vector<std::uint8_t>>>> parts = {
+      {"NFT", fingers}, {"NLT", faces}, {"NXT", unknown}, {"NET", {}}, {"NPT", palms}};
+  std::vector<std::vector<std::uint8_t>> stored;
+  std::vector<Field> fields = {{4, 4}, {8, 1}, {9, 1}};
+  std::size_t start = 10;
+  for (const auto& [signature, records] : parts) {
+    stored.push_back(StoredContainer(signature, records));
+    // The unknown part's content is opaque.
+    for (const Field& field :
+         ContainerFields(start, signature == "NXT" ? decltype(records){} : records)) {
+      fields.push_back(field);
+    }
+    start += stored.back().size();
+  }
+  const std::vector<NamedReader> readers = {
+      {"NTemplateCreateFromMemory", Creating(NTemplateCreateFromMemory, 0)},
+      {"NTemplateUnpack",
+       [](const std::uint8_t* data, NSizeType size) {
+         const void* parts[4] = {};
+         NSizeType sizes[4] = {};
+         return NTemplateUnpack(data, size, nullptr, nullptr, nullptr, nullptr, &parts[0],
+                                &sizes[0], &parts[1], &sizes[1], &parts[2], &sizes[2], &parts[3],
+                                &sizes[3]);
+       }},
+      {"NTemplateCheck", NTemplateCheck},
+  };
+  ExpectOnlyFormatFailures(OfReadable(StoredContainer(kMultiSignature, stored), fields, readers),
+                           readers);
 }
 
 }  // namespace

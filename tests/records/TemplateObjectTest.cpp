@@ -251,25 +251,6 @@ TEST(TemplateObject, IrisTemplateRoundTrip) {
   EXPECT_EQ(width, 320);
 }
 
-// Runs an operation with the k-th allocation failing, for k = 1, 2, ...
-// until it succeeds; after every failure, check() proves that nothing was
-// kept. The leak sanitizer finds anything left behind.
-void EveryAllocationFails(const std::function<NResult()>& operation,
-                          const std::function<void()>& check) {
-  for (NInt k = 1;; ++k) {
-    SCOPED_TRACE(k);
-    NTestFailAllocationAt(k);
-    const NResult result = operation();
-    NTestFailAllocationAt(0);
-    if (result == 0) {
-      EXPECT_GT(k, 1);
-      return;
-    }
-    EXPECT_EQ(result, -4);
-    check();
-  }
-}
-
 TEST(TemplateObject, FailedAddOrCreateLeavesNothing) {
   const Object faceTemplate = NewFaceTemplate();
   const HNObject hTemplate = faceTemplate.get();
