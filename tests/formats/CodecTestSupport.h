@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "ImageLayout.h"
+#include "ImagingTestSupport.h"
 #include "NMemory.h"
 #include "NMemoryStream.h"
 
 namespace codectest {
 
-using Bytes = std::vector<NByte>;
+using imagingtest::Bytes;
 
 // Sample files that the project cannot make itself.
 inline std::filesystem::path SharedDataPath(const std::string& relative) {
@@ -80,19 +81,8 @@ inline Bytes WrittenBytes(HNStream stream) {
   return Bytes(data, data + length);
 }
 
-inline Bytes BytesOf(const void* block, std::size_t size) {
-  const auto* bytes = static_cast<const NByte*>(block);
-  return Bytes(bytes, bytes + size);
-}
-
-// A block from the core allocator, freed at the end of the scope.
-struct FreedBlock {
-  FreedBlock() = default;
-  FreedBlock(const FreedBlock&) = delete;
-  FreedBlock& operator=(const FreedBlock&) = delete;
-  ~FreedBlock() { NFree(block); }
-  void* block = nullptr;
-};
+using imagingtest::FreedBlock;
+inline constexpr auto& BytesOf = imagingtest::BytesOfBlock;
 
 inline const NImage& ImageOf(const Owned& image) { return nraster::ImageOf(image.get()); }
 
