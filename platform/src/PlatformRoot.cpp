@@ -74,14 +74,26 @@ std::string DriveFolder(char letter) {
 
 std::string PlatformRoot() {
   const char* configured = std::getenv(kRootVariable);
-  std::filesystem::path root =
-      configured != nullptr && *configured != '\0' ? configured : DefaultRoot();
-  if (root.is_relative()) {
+  std::string setting = configured != nullptr && *configured != '\0' ? configured : DefaultRoot();
+  // Every file and registry access asks for the root, so the normal form of
+  // an absolute setting is kept per thread until the setting changes. A
+  // relative one follows the current folder and is resolved every time.
+  thread_local std::string cachedSetting;
+  thread_local std::string cachedRoot;
+  if (!cachedRoot.empty() && setting == cachedSetting) return cachedRoot;
+
+  std::filesystem::path root = setting;
+  const bool absolute = root.is_absolute();
+  if (!absolute) {
     std::error_code ignored;
     root = std::filesystem::absolute(root, ignored);
   }
   std::string text = root.lexically_normal().string();
   while (text.size() > 1 && text.back() == '/') text.pop_back();
+  if (absolute) {
+    cachedSetting = std::move(setting);
+    cachedRoot = text;
+  }
   return text;
 }
 
