@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -130,6 +132,54 @@ TEST(FingerRecord, SettersKeepValuesInTheirKindsRange) {
     NInt after = 0;
     ASSERT_EQ(c.get(record.get(), &after), 0);
     EXPECT_EQ(after, c.result == 0 ? c.value : before);
+  }
+}
+
+// A getter of a header field whatever its width, read as an NInt.
+template <typename Value>
+std::function<NResult(HNObject, NInt*)> Widened(NResult (*get)(HNObject, Value*)) {
+  return [get](HNObject hRecord, NInt* pValue) {
+    Value value{};
+    const NResult result = get(hRecord, &value);
+    *pValue = value;
+    return result;
+  };
+}
+
+TEST(FingerRecord, HeaderGettersReadWhatWasCreatedSetAndLoaded) {
+  HNObject hRecord = nullptr;
+  ASSERT_EQ(NFRecordCreate(640, 480, 500, 250, 0, &hRecord), 0);
+  const Object record(hRecord);
+  ASSERT_EQ(NFRecordSetQuality(hRecord, 77), 0);
+  ASSERT_EQ(NFRecordSetG(hRecord, 12), 0);
+  const std::vector<std::uint8_t> stored = recordtest::SaveWith(hRecord, 0, NFRecordSaveToMemory);
+  HNObject hLoaded = nullptr;
+  NFRecordInfo info{};
+  ASSERT_EQ(NFRecordCreateFromMemory(stored.data(), static_cast<NSizeType>(stored.size()), 0, &info,
+                                     &hLoaded),
+            0);
+  const Object loaded(hLoaded);
+  NFRecordInfoDispose(&info);
+
+  const struct {
+    const char* name;
+    std::function<NResult(HNObject, NInt*)> get;
+    NInt expected;
+  } cases[] = {
+      {"Width", Widened(NFRecordGetWidth), 640},
+      {"Height", Widened(NFRecordGetHeight), 480},
+      {"HorzResolution", Widened(NFRecordGetHorzResolution), 500},
+      {"VertResolution", Widened(NFRecordGetVertResolution), 250},
+      {"Quality", Widened(NFRecordGetQuality), 77},
+      {"G", Widened(NFRecordGetG), 12},
+  };
+  for (const HNObject hSource : {hRecord, hLoaded}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      NInt value = -1;
+      ASSERT_EQ(c.get(hSource, &value), 0);
+      EXPECT_EQ(value, c.expected) << (hSource == hRecord ? "created" : "loaded");
+    }
   }
 }
 
@@ -348,32 +398,89 @@ TEST(FingerPoints, IndexTexts) {
   EXPECT_LAST_ERROR(-11, u"Argument is NULL", u"arCores");
 }
 
-TEST(FingerPoints, InsertSetRemoveAndCapacity) {
+// The ten operations of one family of points.
+template <typename Point>
+struct PointFamily {
+  const char* name;
+  NResult (*count)(HNObject, NInt*);
+  NResult (*get)(HNObject, NInt, Point*);
+  NResult (*set)(HNObject, NInt, const Point*);
+  NResult (*getAll)(HNObject, Point*);
+  NResult (*getCapacity)(HNObject, NInt*);
+  NResult (*setCapacity)(HNObject, NInt);
+  NResult (*add)(HNObject, const Point*);
+  NResult (*insert)(HNObject, NInt, const Point*);
+  NResult (*remove)(HNObject, NInt);
+  NResult (*clear)(HNObject);
+};
+
+template <typename Point>
+std::vector<Point> PointsOf(const PointFamily<Point>& family, HNObject hRecord) {
+  NInt count = -1;
+  EXPECT_EQ(family.count(hRecord, &count), 0);
+  std::vector<Point> points(static_cast<std::size_t>(std::max(count, 0)));
+  if (!points.empty()) {
+    EXPECT_EQ(family.getAll(hRecord, points.data()), 0);
+  }
+  return points;
+}
+
+// One sequence through every operation of a family: the order of the list,
+// the index checks of a single read, and a capacity that survives clearing.
+template <typename Point>
+void RunPointSequence(const PointFamily<Point>& family, const Point& first, const Point& second) {
+  SCOPED_TRACE(family.name);
   const Object record = NewFingerRecord();
-  const NFDelta first = {10, 10, 1, 2, 3};
-  const NFDelta second = {20, 20, -1, -1, -1};
-  ASSERT_EQ(NFRecordAddDelta(record.get(), &first), 0);
-  ASSERT_EQ(NFRecordInsertDelta(record.get(), 0, &second), 0);
-  NFDelta deltas[2] = {};
-  ASSERT_EQ(NFRecordGetDeltas(record.get(), deltas), 0);
-  EXPECT_EQ(deltas[0].X, 20);
-  EXPECT_EQ(deltas[1].Angle3, 3);
-  ASSERT_EQ(NFRecordSetDelta(record.get(), 1, &second), 0);
-  ASSERT_EQ(NFRecordRemoveDelta(record.get(), 0), 0);
-  NInt count = 0;
-  ASSERT_EQ(NFRecordGetDeltaCount(record.get(), &count), 0);
-  EXPECT_EQ(count, 1);
-  ASSERT_EQ(NFRecordClearDeltas(record.get()), 0);
-  ASSERT_EQ(NFRecordGetDeltaCount(record.get(), &count), 0);
-  EXPECT_EQ(count, 0);
+  const HNObject hRecord = record.get();
+  ASSERT_EQ(family.add(hRecord, &first), 0);
+  ASSERT_EQ(family.insert(hRecord, 0, &second), 0);
+  EXPECT_EQ(PointsOf(family, hRecord), (std::vector<Point>{second, first}));
+  Point point{};
+  ASSERT_EQ(family.get(hRecord, 1, &point), 0);
+  EXPECT_EQ(point, first);
+  EXPECT_EQ(family.get(hRecord, -1, &point), -12);
+  EXPECT_LAST_ERROR(-12, u"index is less than zero", u"index");
+  EXPECT_EQ(family.get(hRecord, 2, &point), -12);
+  EXPECT_LAST_ERROR(-12, u"index is greater than or equal to NList.Count", u"");
+  EXPECT_EQ(family.get(hRecord, 0, nullptr), -11);
+
+  ASSERT_EQ(family.set(hRecord, 1, &second), 0);
+  EXPECT_EQ(PointsOf(family, hRecord), (std::vector<Point>{second, second}));
+  EXPECT_EQ(family.set(hRecord, 2, &first), -12);
+  ASSERT_EQ(family.remove(hRecord, 0), 0);
+  ASSERT_EQ(family.set(hRecord, 0, &first), 0);
+  EXPECT_EQ(PointsOf(family, hRecord), std::vector<Point>{first});
 
   NInt capacity = 0;
-  ASSERT_EQ(NFRecordSetCoreCapacity(record.get(), 3), 0);
-  ASSERT_EQ(NFRecordGetCoreCapacity(record.get(), &capacity), 0);
+  ASSERT_EQ(family.setCapacity(hRecord, 3), 0);
+  ASSERT_EQ(family.getCapacity(hRecord, &capacity), 0);
   EXPECT_EQ(capacity, 16);
-  ASSERT_EQ(NFRecordSetDoubleCoreCapacity(record.get(), 20), 0);
-  ASSERT_EQ(NFRecordGetDoubleCoreCapacity(record.get(), &capacity), 0);
+  ASSERT_EQ(family.setCapacity(hRecord, 20), 0);
+  ASSERT_EQ(family.clear(hRecord), 0);
+  EXPECT_TRUE(PointsOf(family, hRecord).empty());
+  ASSERT_EQ(family.getCapacity(hRecord, &capacity), 0);
   EXPECT_EQ(capacity, 20);
+  EXPECT_EQ(family.setCapacity(hRecord, -1), -12);
+  EXPECT_LAST_ERROR(-12, u"value is less than zero", u"value");
+}
+
+TEST(FingerPoints, InsertSetRemoveAndCapacity) {
+  RunPointSequence<NFCore>(
+      {"cores", NFRecordGetCoreCount, NFRecordGetCore, NFRecordSetCore, NFRecordGetCores,
+       NFRecordGetCoreCapacity, NFRecordSetCoreCapacity, NFRecordAddCore, NFRecordInsertCore,
+       NFRecordRemoveCore, NFRecordClearCores},
+      {10, 10, -1}, {20, 30, 17});
+  RunPointSequence<NFDelta>(
+      {"deltas", NFRecordGetDeltaCount, NFRecordGetDelta, NFRecordSetDelta, NFRecordGetDeltas,
+       NFRecordGetDeltaCapacity, NFRecordSetDeltaCapacity, NFRecordAddDelta, NFRecordInsertDelta,
+       NFRecordRemoveDelta, NFRecordClearDeltas},
+      {10, 10, 1, 2, 3}, {20, 20, -1, -1, -1});
+  RunPointSequence<NFDoubleCore>(
+      {"double cores", NFRecordGetDoubleCoreCount, NFRecordGetDoubleCore, NFRecordSetDoubleCore,
+       NFRecordGetDoubleCores, NFRecordGetDoubleCoreCapacity, NFRecordSetDoubleCoreCapacity,
+       NFRecordAddDoubleCore, NFRecordInsertDoubleCore, NFRecordRemoveDoubleCore,
+       NFRecordClearDoubleCores},
+      {10, 10}, {40, 50});
 }
 
 // A record with something in every field that a clone copies.

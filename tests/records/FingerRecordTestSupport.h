@@ -20,6 +20,17 @@ inline bool operator==(const NFMinutia& a, const NFMinutia& b) {
          a.Quality == b.Quality && a.Curvature == b.Curvature && a.G == b.G;
 }
 
+inline bool operator==(const NFCore& a, const NFCore& b) {
+  return a.X == b.X && a.Y == b.Y && a.Angle == b.Angle;
+}
+inline bool operator==(const NFDelta& a, const NFDelta& b) {
+  return a.X == b.X && a.Y == b.Y && a.Angle1 == b.Angle1 && a.Angle2 == b.Angle2 &&
+         a.Angle3 == b.Angle3;
+}
+inline bool operator==(const NFDoubleCore& a, const NFDoubleCore& b) {
+  return a.X == b.X && a.Y == b.Y;
+}
+
 inline std::ostream& operator<<(std::ostream& out, const NFMinutiaNeighbor& n) {
   return out << '{' << n.Index << ", " << n.RidgeCount << '}';
 }

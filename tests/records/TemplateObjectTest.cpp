@@ -79,6 +79,9 @@ TEST(TemplateObject, FirstRecordOnlyOnSaveAndLoad) {
   ASSERT_EQ(first.size(), 10u + 18 + 12);
   EXPECT_EQ(first[9], 1);
   EXPECT_TRUE(std::equal(first.begin() + 10, first.end(), all.begin() + 10));
+  NSizeType size = 0;
+  ASSERT_EQ(NLTemplateGetSize(threeRecords.get(), N_FLAG_FIRST_RECORD_ONLY, &size), 0);
+  EXPECT_EQ(size, first.size());
 
   NLTemplateInfo info{};
   const Object loaded = LoadTemplate(all, N_FLAG_FIRST_RECORD_ONLY, &info);
@@ -223,8 +226,19 @@ TEST(TemplateObject, HandleChecks) {
   EXPECT_LAST_ERROR(-10, u"hTemplate type is not the one that is expected", u"hTemplate");
   EXPECT_EQ(NLTemplateCreateEx(0, nullptr), -11);
   EXPECT_LAST_ERROR(-11, u"Argument is NULL", u"pHTemplate");
-  EXPECT_EQ(std::u16string(NETemplateTypeOf()->name), u"NETemplate");
-  EXPECT_EQ(NETemplateTypeOf()->parentTypeOf(), NObjectTypeOf());
+  const struct {
+    HNType type;
+    const char16_t* name;
+  } types[] = {
+      {NETemplateTypeOf(), u"NETemplate"},
+      {NERecordTypeOf(), u"NERecord"},
+      {NLTemplateTypeOf(), u"NLTemplate"},
+      {NFRecordTypeOf(), u"NFRecord"},
+  };
+  for (const auto& t : types) {
+    EXPECT_EQ(std::u16string(t.type->name), t.name);
+    EXPECT_EQ(t.type->parentTypeOf(), NObjectTypeOf());
+  }
 }
 
 TEST(TemplateObject, IrisTemplateRoundTrip) {
@@ -249,6 +263,87 @@ TEST(TemplateObject, IrisTemplateRoundTrip) {
   uint16_t width = 0;
   ASSERT_EQ(NERecordGetWidth(hRecord, &width), 0);
   EXPECT_EQ(width, 320);
+}
+
+std::vector<std::uint8_t> SaveIrisTemplate(HNObject hTemplate, NUInt flags = 0) {
+  return SaveWith(hTemplate, flags, NETemplateSaveToMemory);
+}
+
+// The iris template's list operations in the order a caller would use them;
+// the saved bytes and the record handles show what each one did.
+TEST(TemplateObject, IrisTemplateOperationsInSequence) {
+  HNObject hTemplate = nullptr;
+  EXPECT_EQ(NETemplateCreateEx(0, nullptr), -11);
+  ASSERT_EQ(NETemplateCreateEx(0, &hTemplate), 0);
+  const Object irisTemplate(hTemplate);
+  NInt capacity = 0;
+  ASSERT_EQ(NETemplateSetRecordCapacity(hTemplate, 5), 0);
+  ASSERT_EQ(NETemplateGetRecordCapacity(hTemplate, &capacity), 0);
+  EXPECT_EQ(capacity, 16);
+  ASSERT_EQ(NETemplateSetRecordCapacity(hTemplate, 40), 0);
+
+  std::vector<std::vector<std::uint8_t>> stored;
+  std::vector<HNObject> added;
+  for (std::uint8_t fill : {0x10, 0x20, 0x30}) {
+    const Object source = MakeIrisRecord(fill);
+    HNObject hRecord = nullptr;
+    ASSERT_EQ(NETemplateAddRecordCopy(hTemplate, source.get(), &hRecord), 0);
+    EXPECT_NE(hRecord, source.get());
+    stored.push_back(SaveIris(source.get()));
+    EXPECT_EQ(SaveIris(hRecord), stored.back());
+    added.push_back(hRecord);
+  }
+  HNObject hRecord = nullptr;
+  ASSERT_EQ(NETemplateGetRecord(hTemplate, 1, &hRecord), 0);
+  EXPECT_EQ(hRecord, added[1]);
+  EXPECT_EQ(NETemplateGetRecord(hTemplate, 3, &hRecord), -12);
+  EXPECT_LAST_ERROR(-12, u"Argument is out of range", u"index");
+
+  // The saved template is the records' own stored forms packed behind the header.
+  const std::vector<std::uint8_t> whole = SaveIrisTemplate(hTemplate);
+  const void* records[] = {stored[0].data(), stored[1].data(), stored[2].data()};
+  const NSizeType sizes[] = {kStoredIrisSize, kStoredIrisSize, kStoredIrisSize};
+  std::vector<std::uint8_t> packed(whole.size());
+  NSizeType size = 0;
+  ASSERT_EQ(NETemplatePack(3, records, sizes, packed.data(), static_cast<NSizeType>(packed.size()),
+                           &size),
+            0);
+  EXPECT_EQ(size, whole.size());
+  EXPECT_EQ(packed, whole);
+  ASSERT_EQ(NETemplateGetSize(hTemplate, 0, &size), 0);
+  EXPECT_EQ(size, 10 + 3 * kStoredIrisSize);
+  ASSERT_EQ(NETemplateGetSize(hTemplate, N_FLAG_FIRST_RECORD_ONLY, &size), 0);
+  EXPECT_EQ(size, 10 + kStoredIrisSize);
+
+  HNObject hClone = nullptr;
+  ASSERT_EQ(NETemplateClone(hTemplate, &hClone), 0);
+  const Object clone(hClone);
+  EXPECT_EQ(SaveIrisTemplate(hClone), whole);
+  ASSERT_EQ(NETemplateGetRecord(hClone, 0, &hRecord), 0);
+  EXPECT_NE(hRecord, added[0]);
+
+  ASSERT_EQ(NETemplateRemoveRecord(hTemplate, 0), 0);
+  EXPECT_EQ(NETemplateRemoveRecord(hTemplate, 2), -12);
+  ASSERT_EQ(NETemplateGetRecord(hTemplate, 0, &hRecord), 0);
+  EXPECT_EQ(hRecord, added[1]);
+  NETemplateInfo info{};
+  const std::vector<std::uint8_t> rest = SaveIrisTemplate(hTemplate);
+  HNObject hLoaded = nullptr;
+  ASSERT_EQ(NETemplateCreateFromMemory(rest.data(), static_cast<NSizeType>(rest.size()), 0, &info,
+                                       &hLoaded),
+            0);
+  const Object loaded(hLoaded);
+  ASSERT_EQ(info.RecordCount, 2);
+  EXPECT_EQ(info.RecordInfos[1].Size, kStoredIrisSize);
+  NETemplateInfoDispose(&info);
+  EXPECT_EQ(info.RecordInfos, nullptr);
+  EXPECT_EQ(info.RecordCount, 0);
+
+  ASSERT_EQ(NETemplateClearRecords(hTemplate), 0);
+  EXPECT_EQ(SaveIrisTemplate(hTemplate).size(), 10u);
+  ASSERT_EQ(NETemplateGetRecordCapacity(hTemplate, &capacity), 0);
+  EXPECT_EQ(capacity, 40);
+  EXPECT_EQ(SaveIrisTemplate(hClone), whole);  // the clone keeps its own records
 }
 
 TEST(TemplateObject, FailedAddOrCreateLeavesNothing) {
