@@ -76,9 +76,13 @@ TEST(Strings, CompareRefusals) {
   EXPECT_EQ(NStrCompareW(u"", u"", -1, &result), -10);
   EXPECT_EQ(NStrCompareW(u"", u"", 2, nullptr), -11);
   EXPECT_LAST_ERROR(-11, u"pResult is NULL", u"pResult");
-  EXPECT_EQ(NStrCompareW(u"", u"", 3, &result), -5);
-  EXPECT_LAST_ERROR(-5, u"String comparison with specified comparisonType is not implemented",
-                    u"");
+  for (NInt type : {2, 3}) {
+    result = 1234;
+    EXPECT_EQ(NStrCompareW(u"", u"", type, &result), -5);
+    EXPECT_LAST_ERROR(-5, u"String comparison with specified comparisonType is not implemented",
+                      u"");
+    EXPECT_EQ(result, 1234) << "type " << type;
+  }
 }
 
 TEST(Strings, NarrowToWideConversions) {
@@ -99,9 +103,21 @@ TEST(Strings, NarrowToWideConversions) {
       NFree(wide);
     }
   }
-  NWChar* wide = reinterpret_cast<NWChar*>(1);
-  EXPECT_EQ(NStrU2W(nullptr, &wide), 0);
-  EXPECT_EQ(wide, nullptr);
+}
+
+// A conversion that allocates its result gives NULL, and no error, for a NULL source.
+template <typename Source, typename Result>
+void ExpectNullFromNull(const char* name, NResult (*convert)(const Source*, Result**)) {
+  SCOPED_TRACE(name);
+  Result* converted = reinterpret_cast<Result*>(1);
+  EXPECT_EQ(convert(nullptr, &converted), 0);
+  EXPECT_EQ(converted, nullptr);
+}
+
+TEST(Strings, NullSourceConvertsToNull) {
+  ExpectNullFromNull("NStrU2W", NStrU2W);
+  ExpectNullFromNull("NStrA2W", NStrA2W);
+  ExpectNullFromNull("NStrW2A", NStrW2A);
 }
 
 TEST(Strings, WideToNarrowConversions) {
