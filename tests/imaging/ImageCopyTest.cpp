@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "GrayscaleConversion.h"
 #include "ImageTestSupport.h"
@@ -202,6 +204,134 @@ TEST(NImageConvert, ConvertsCallerPlanes) {
   EXPECT_EQ(gray[1], 255);
   EXPECT_EQ(NImageConvert(NPF_GRAY8, 4, nullptr, NPF_RGB24, 6, src, 2, 1), N_E_ARGUMENT_NULL);
   EXPECT_EQ(NImageConvert(0, 4, dst, NPF_RGB24, 6, src, 2, 1), N_E_ARGUMENT);
+}
+
+// One side of NImageConvertEx over an image's planes, with the values,
+// palette and corner that the call passes for it.
+struct ConvertSide {
+  HNImage image;
+  NUInt left = 0;
+  NUInt top = 0;
+  const void* min = nullptr;
+  const void* max = nullptr;
+  const std::vector<NByte>* palette = nullptr;
+};
+
+NResult ConvertRectangle(const ConvertSide& dst, const ConvertSide& src, NUInt width, NUInt height,
+                         NBool matchPalette) {
+  const NImage& d = Fields(dst.image);
+  const NImage& s = Fields(src.image);
+  const void* srcPlanes[N_IMAGE_MAX_PLANE_COUNT];
+  std::copy(std::begin(s.planes), std::end(s.planes), srcPlanes);
+  const auto entries = [](const std::vector<NByte>* palette) {
+    return palette == nullptr ? 0 : static_cast<NUInt>(palette->size() / 3);
+  };
+  return NImageConvertEx(d.pixelFormat, dst.min, dst.max,
+                         dst.palette ? dst.palette->data() : nullptr, entries(dst.palette),
+                         d.stride, d.planes, dst.left, dst.top, s.pixelFormat, src.min, src.max,
+                         src.palette ? src.palette->data() : nullptr, entries(src.palette),
+                         s.stride, srcPlanes, src.left, src.top, width, height, matchPalette);
+}
+
+struct ConvertExCase {
+  NPixelFormat srcFormat;
+  NPixelFormat dstFormat;
+  Rectangle from;
+  NUInt dstLeft;
+  NUInt dstTop;
+};
+
+// With the default values and no palettes, a rectangle converts to what
+// NImageConvert makes of the same pixels, wherever either corner lies.
+TEST(NImageConvertEx, RectanglesConvertAsNImageConvertDoes) {
+  const ConvertExCase cases[] = {
+      {NPF_GRAY8, NPF_RGB24, {1, 2, 3, 2}, 2, 1},
+      {NPF_GRAY8, NPF_GRAY1, {3, 0, 6, 3}, 5, 1},
+      {NPF_GRAY1, NPF_GRAY8, {5, 1, 9, 2}, 0, 2},
+      {NPF_RGB24, imagetest::kGray4, {2, 1, 4, 3}, 1, 0},
+  };
+  std::mt19937 random(7);
+  for (const ConvertExCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.srcFormat << " -> " << c.dstFormat);
+    const ImagePtr source = CreateImage(c.srcFormat, 16, 4);
+    const ImagePtr destination = CreateImage(c.dstFormat, 16, 4);
+    const ImagePtr reference = CreateImage(c.dstFormat, 16, 4);
+    imagetest::FillRandom(source.get(), random);
+    imagetest::FillRandom(destination.get(), random);
+    const std::vector<NByte> before = imagetest::PlaneBytes(destination.get());
+    const NImage& src = Fields(source.get());
+    const void* const srcPlanes[] = {src.planes[0]};
+    ASSERT_EQ(
+        NImageConvert(c.dstFormat, Fields(reference.get()).stride, Fields(reference.get()).planes,
+                      c.srcFormat, src.stride, srcPlanes, 16, 4),
+        N_OK);
+    ASSERT_EQ(ConvertRectangle({destination.get(), c.dstLeft, c.dstTop},
+                               {source.get(), c.from.left, c.from.top}, c.from.width, c.from.height,
+                               NTrue),
+              N_OK);
+    for (NUInt y = 0; y < c.from.height; ++y) {
+      for (NUInt x = 0; x < c.from.width; ++x) {
+        EXPECT_EQ(imagetest::PixelAt(destination.get(), c.dstLeft + x, c.dstTop + y),
+                  imagetest::PixelAt(reference.get(), c.from.left + x, c.from.top + y))
+            << x << "," << y;
+      }
+    }
+    ExpectOnlyRectangleChanged(destination.get(), before,
+                               {c.dstLeft, c.dstTop, c.from.width, c.from.height});
+  }
+}
+
+// The values and the palette of the call, not those of the images, reach
+// the conversion, and the match-palette flag decides how gray becomes an index.
+TEST(NImageConvertEx, TakesTheGivenValuesPaletteAndMatchFlag) {
+  const NByte zero = 0;
+  const NByte srcMax = 51;
+  const NByte dstMax = 102;
+  const std::vector<NByte> palette = {0, 0, 0, 200, 200, 200, 255, 255, 255};
+  const struct {
+    const char* name;
+    NPixelFormat dstFormat;
+    const NByte* srcMax;
+    const NByte* dstMax;
+    const std::vector<NByte>* palette;
+    NBool matchPalette;
+    std::function<NUInt(NUInt)> expected;  // from the source gray level
+  } cases[] = {
+      // 0..51 onto 0..102: twice the level, levels above 51 saturated.
+      {"ranges", NPF_GRAY8, &srcMax, &dstMax, nullptr, NTrue,
+       [](NUInt gray) { return 2 * std::min(gray, 51u); }},
+      // The nearest of 0, 200 and 255; the tie at 100 takes the lower index.
+      {"matched palette", NPF_INDEXED8, nullptr, nullptr, &palette, NTrue,
+       [](NUInt gray) { return gray <= 100   ? 0u
+                               : gray <= 227 ? 1u
+                                             : 2u; }},
+      {"gray levels as indices", NPF_INDEXED8, nullptr, nullptr, &palette, NFalse,
+       [](NUInt gray) { return gray; }},
+  };
+  std::mt19937 random(11);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ImagePtr source = CreateImage(NPF_GRAY8, 8, 4);
+    const ImagePtr destination = CreateImage(c.dstFormat, 8, 4);
+    imagetest::FillRandom(source.get(), random);
+    imagetest::FillRandom(destination.get(), random);
+    const std::vector<NByte> before = imagetest::PlaneBytes(destination.get());
+    const Rectangle from{2, 1, 5, 2};
+    ASSERT_EQ(
+        ConvertRectangle({destination.get(), 1, 2, c.dstMax ? &zero : nullptr, c.dstMax, c.palette},
+                         {source.get(), from.left, from.top, c.srcMax ? &zero : nullptr, c.srcMax},
+                         from.width, from.height, c.matchPalette),
+        N_OK);
+    for (NUInt y = 0; y < from.height; ++y) {
+      for (NUInt x = 0; x < from.width; ++x) {
+        const NUInt gray = nraster::RowOf(Fields(source.get()), 0, from.top + y)[from.left + x];
+        EXPECT_EQ(NUInt{nraster::RowOf(Fields(destination.get()), 0, 2 + y)[1 + x]},
+                  c.expected(gray))
+            << "gray " << gray;
+      }
+    }
+    ExpectOnlyRectangleChanged(destination.get(), before, {1, 2, from.width, from.height});
+  }
 }
 
 TEST(NImageExport, ConvertsTheImageIntoCallerPlanes) {

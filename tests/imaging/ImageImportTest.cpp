@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ImageTestSupport.h"
 #include "NImageOperations.h"
 #include "NMemory.h"
@@ -113,6 +115,127 @@ TEST(NImageCreateFromImagePart, TakesRectanglesThatEndAtTheSourceEdge) {
   EXPECT_EQ(NImageCreateFromImagePartEx2(NPF_GRAY8, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr,
                                          0, 0, 1, 1, &hImage),
             N_E_ARGUMENT_NULL);
+}
+
+// Two images are the same apart from their resolutions: format, values,
+// palette, size, stride, pixel rows, and whose pixels they are.
+void ExpectSameImage(HNImage hActual, HNImage hExpected) {
+  const NImage& actual = Fields(hActual);
+  const NImage& expected = Fields(hExpected);
+  ASSERT_EQ(hActual->type, hExpected->type);
+  ASSERT_EQ(actual.pixelFormat, expected.pixelFormat);
+  ASSERT_EQ(actual.width, expected.width);
+  ASSERT_EQ(actual.height, expected.height);
+  ASSERT_EQ(actual.stride, expected.stride);
+  const std::size_t valueSize = nraster::FieldsOf(actual).PixelValueSize();
+  EXPECT_EQ(std::memcmp(actual.minValue, expected.minValue, valueSize), 0);
+  EXPECT_EQ(std::memcmp(actual.maxValue, expected.maxValue, valueSize), 0);
+  ASSERT_EQ(actual.paletteLength, expected.paletteLength);
+  if (actual.paletteLength != 0) {
+    EXPECT_EQ(std::memcmp(actual.palette, expected.palette, 3 * actual.paletteLength), 0);
+  }
+  for (NUInt y = 0; y < actual.height; ++y) {
+    EXPECT_EQ(std::memcmp(nraster::RowOf(actual, 0, y), nraster::RowOf(expected, 0, y),
+                          imagetest::RowBytes(hActual)),
+              0)
+        << "row " << y;
+  }
+  EXPECT_EQ(actual.ownsPixels, expected.ownsPixels);
+  if (!actual.ownsPixels) {
+    EXPECT_EQ(actual.planes[0], expected.planes[0]);
+  }
+}
+
+// Each thin creator makes what the form it forwards to makes from the same
+// arguments, with the resolutions it was given or the source's.
+TEST(ImageCreators, ExFormsMakeWhatTheirTwinsMake) {
+  const ImagePtr source = CreateImage(NPF_RGB24, 5, 3);  // 72 x 96 ppi
+  std::mt19937 random(13);
+  imagetest::FillRandom(source.get(), random);
+  const HNImage hSource = source.get();
+  NByte pixels[4][8];
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 8; ++x) pixels[y][x] = static_cast<NByte>(16 * y + x);
+  }
+  void* const planes[] = {pixels};
+  const void* const dataPlanes[] = {pixels};
+  const void* const dataFromCorner[] = {&pixels[2][5]};
+  const NByte palette[] = {0, 0, 0, 90, 30, 200, 255, 255, 0, 255, 255, 255};
+
+  using Creator = std::function<NResult(HNImage*)>;
+  const struct {
+    const char* name;
+    Creator create;
+    Creator twin;
+    float horzResolution;
+    float vertResolution;
+  } cases[] = {
+      {"NImageCreateFromImageEx",
+       [&](HNImage* p) { return NImageCreateFromImageEx(NPF_GRAY8, 0, 300, 150, hSource, p); },
+       [&](HNImage* p) { return NImageCreateFromImage(NPF_GRAY8, 0, hSource, p); }, 300, 150},
+      {"NImageCreateFromImageEx2 without values",
+       [&](HNImage* p) {
+         return NImageCreateFromImageEx2(NPF_GRAY8, nullptr, nullptr, nullptr, 0, 0, 72, 96,
+                                         hSource, p);
+       },
+       [&](HNImage* p) { return NImageCreateFromImage(NPF_GRAY8, 0, hSource, p); }, 72, 96},
+      {"NImageCreateFromImageEx2 with a palette",
+       [&](HNImage* p) {
+         return NImageCreateFromImageEx2(NPF_INDEXED8, nullptr, nullptr, palette, 4, 0, 300, 150,
+                                         hSource, p);
+       },
+       [&](HNImage* p) {
+         return NImageCreateFromImagePartEx2(NPF_INDEXED8, nullptr, nullptr, palette, 4, 0, 300,
+                                             150, hSource, 0, 0, 5, 3, p);
+       },
+       300, 150},
+      {"NImageCreateFromImagePartEx",
+       [&](HNImage* p) {
+         return NImageCreateFromImagePartEx(NPF_GRAY8, 0, 300, 150, hSource, 1, 1, 3, 2, p);
+       },
+       [&](HNImage* p) { return NImageCreateFromImagePart(NPF_GRAY8, 0, hSource, 1, 1, 3, 2, p); },
+       300, 150},
+      {"NImageCreateFromDataPartEx",
+       [&](HNImage* p) {
+         return NImageCreateFromDataPartEx(NPF_GRAY8, nullptr, nullptr, nullptr, 0, 3, 2, 0, 300,
+                                           150, 8, dataPlanes, 5, 2, p);
+       },
+       [&](HNImage* p) {
+         return NImageCreateFromDataPart(NPF_GRAY8, 3, 2, 0, 300, 150, 8, pixels, 5, 2, p);
+       },
+       300, 150},
+      {"NImageCreateFromDataPartEx with a palette",
+       [&](HNImage* p) {
+         return NImageCreateFromDataPartEx(NPF_INDEXED8, nullptr, nullptr, palette, 4, 3, 2, 0, 300,
+                                           150, 8, dataPlanes, 5, 2, p);
+       },
+       [&](HNImage* p) {
+         return NImageCreateFromDataEx(NPF_INDEXED8, nullptr, nullptr, palette, 4, 3, 2, 0, 300,
+                                       150, 8, dataFromCorner, p);
+       },
+       300, 150},
+      {"NImageCreateWrapperForPart",
+       [&](HNImage* p) {
+         return NImageCreateWrapperForPart(NPF_GRAY8, 3, 2, 8, 300, 150, pixels, 5, 2, p);
+       },
+       [&](HNImage* p) {
+         return NImageCreateWrapperForPartEx(NPF_GRAY8, nullptr, nullptr, nullptr, 0, 3, 2, 8, 300,
+                                             150, planes, 5, 2, p);
+       },
+       300, 150},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HNImage hImage = nullptr;
+    HNImage hTwin = nullptr;
+    ASSERT_EQ(c.create(&hImage), N_OK);
+    const ImagePtr image(hImage);
+    ASSERT_EQ(c.twin(&hTwin), N_OK);
+    const ImagePtr twin(hTwin);
+    ExpectSameImage(hImage, hTwin);
+    EXPECT_EQ(Fields(hImage).horzResolution, c.horzResolution);
+    EXPECT_EQ(Fields(hImage).vertResolution, c.vertResolution);
+  }
 }
 
 // An indexed image with duplicate entries and an index beyond its palette.
