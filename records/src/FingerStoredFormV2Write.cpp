@@ -1,7 +1,5 @@
 // Writing the version 2 stored form of finger records, as version 2.3 with a
 // 22-byte header; the layout is described beside the reader.
-#include <bit>
-
 #include "BlockOrientationCode.h"
 #include "FingerItemWordV2.h"
 #include "FingerRecord.h"
@@ -31,8 +29,7 @@ struct PlanV2 {
   std::uint64_t minutiaSize;
   NInt ridgeCountsType;
   bool points;
-  bool grid;
-  std::uint64_t gridCodesSize;
+  std::uint64_t gridSize;  // sides and codes; 0 without a grid
   std::uint64_t size;
 };
 
@@ -55,19 +52,10 @@ NResult Plan(NFRecord& record, NUInt flags, PlanV2& plan) {
                       record.DoubleCores.Count > kMaxPointCount)) {
     return nbase::Fail(N_E_ARGUMENT);
   }
-  plan.grid =
-      (flags & NFR_SAVE_BLOCKED_ORIENTS) != 0 && record.BoWidth != 0 && record.BoHeight != 0;
-  if (plan.grid) {
-    if (!IsReadableBlockGrid(record)) {
-      return nbase::Fail(N_E_INVALID_OPERATION, texts::kInvalidBlockOrientations);
-    }
-    plan.gridCodesSize =
-        PackBlockOrientations(record.BlockOrientations, record.BoWidth, record.BoHeight, nullptr);
-  }
+  N_CHECK(SavedBlockGridSize(record, flags, plan.gridSize));
   plan.size = kV2FixedSize + kV2CoreSize * PointCount(record.Cores, plan) +
               kV2DeltaSize * PointCount(record.Deltas, plan) +
-              kV2DoubleCoreSize * PointCount(record.DoubleCores, plan) +
-              (plan.grid ? 2 + plan.gridCodesSize : 0);
+              kV2DoubleCoreSize * PointCount(record.DoubleCores, plan) + plan.gridSize;
   N_CHECK(ForEachPresentSubRecord(record, [&](const NFSubRecord& subRecord) {
     N_CHECK(CheckSavedSet(record, subRecord, plan.ridgeCountsType));
     const bool isMain = &subRecord == &record.SubRecord;
@@ -160,18 +148,14 @@ bool WriteAllPoints(ByteWriter& writer, const NFRecord& record, const PlanV2& pl
                      });
 }
 
-bool WriteGrid(ByteWriter& writer, NByte* buffer, const NFRecord& record, const PlanV2& plan) {
-  if (!plan.grid) return writer.PutU16(0);
-  if (!(writer.PutU16(static_cast<std::uint16_t>(2 + plan.gridCodesSize)) &&
-        writer.PutU8(static_cast<std::uint8_t>(record.BoWidth - 1)) &&
-        writer.PutU8(static_cast<std::uint8_t>(record.BoHeight - 1)) &&
-        writer.Remaining() >= plan.gridCodesSize)) {
-    return false;
-  }
-  // The codes are packed in place; the writer only moves past them.
-  NByte* codes = buffer + writer.Position();
-  PackBlockOrientations(record.BlockOrientations, record.BoWidth, record.BoHeight, codes);
-  return writer.PutBytes(codes, plan.gridCodesSize);
+// The grid is packed in place, behind its length.
+bool WriteGrid(ByteWriter& writer, const NFRecord& record, const PlanV2& plan) {
+  if (!writer.PutU16(static_cast<std::uint16_t>(plan.gridSize))) return false;
+  if (plan.gridSize == 0) return true;
+  NByte* grid = writer.Reserve(plan.gridSize);
+  if (grid == nullptr) return false;
+  PackStoredBlockGrid(record.BlockOrientations, record.BoWidth, record.BoHeight, grid);
+  return true;
 }
 
 }  // namespace
@@ -188,11 +172,10 @@ NResult WriteFingerRecordV2(NFRecord& record, void* pBuffer, NSizeType bufferSiz
     return N_OK;
   }
   if (bufferSize < plan.size) return nbase::Fail(N_E_ARGUMENT);
-  auto* buffer = static_cast<NByte*>(pBuffer);
-  ByteWriter writer(buffer, plan.size);
+  ByteWriter writer(pBuffer, plan.size);
   if (!WriteHeader(writer, record, plan)) return nbase::Fail(N_E_FAILED);
   N_CHECK(WriteSet(writer, record.SubRecord, plan, true));
-  if (!WriteAllPoints(writer, record, plan) || !WriteGrid(writer, buffer, record, plan)) {
+  if (!WriteAllPoints(writer, record, plan) || !WriteGrid(writer, record, plan)) {
     return nbase::Fail(N_E_FAILED);
   }
   for (int k = 1; k < kSubRecordCount; ++k) {
