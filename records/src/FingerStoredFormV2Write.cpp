@@ -13,7 +13,6 @@ namespace nrec {
 
 namespace {
 
-constexpr char kSignature[] = {'N', 'F', 'R'};
 constexpr std::uint8_t kWrittenVersion = 0x23;
 constexpr std::uint8_t kWrittenHeaderSize = 22;
 constexpr std::uint64_t kLargestSize = 0xFFFF;
@@ -68,10 +67,11 @@ NResult Plan(NFRecord& record, NUInt flags, PlanV2& plan) {
 }
 
 bool WriteHeader(ByteWriter& writer, const NFRecord& record, const PlanV2& plan) {
-  return writer.PutBytes(kSignature, sizeof(kSignature)) && writer.PutU8(kWrittenVersion) &&
-         writer.PutU16(static_cast<std::uint16_t>(plan.size)) && writer.PutU8(kWrittenHeaderSize) &&
-         writer.PutU16(record.Width) && writer.PutU16(record.Height) &&
-         writer.PutU16(record.HorzResolution) && writer.PutU16(record.VertResolution) &&
+  return writer.PutBytes(kFingerRecordSignature, kFingerRecordSignatureLength) &&
+         writer.PutU8(kWrittenVersion) && writer.PutU16(static_cast<std::uint16_t>(plan.size)) &&
+         writer.PutU8(kWrittenHeaderSize) && writer.PutU16(record.Width) &&
+         writer.PutU16(record.Height) && writer.PutU16(record.HorzResolution) &&
+         writer.PutU16(record.VertResolution) &&
          writer.PutU8(static_cast<std::uint8_t>(record.Position)) &&
          writer.PutU8(
              static_cast<std::uint8_t>(record.ImpressionType << 4 | record.PatternClass)) &&

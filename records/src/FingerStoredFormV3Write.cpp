@@ -11,7 +11,6 @@ namespace nrec {
 
 namespace {
 
-constexpr char kSignature[] = {'N', 'F', 'R'};
 constexpr std::uint8_t kWrittenVersion = 0x30;
 constexpr std::uint16_t kBit15 = 0x8000;
 constexpr std::uint16_t kBit14 = 0x4000;
@@ -56,8 +55,8 @@ NResult Plan(NFRecord& record, NUInt flags, PlanV3& plan) {
 }
 
 bool WriteHeader(ByteWriter& writer, const NFRecord& record, const PlanV3& plan) {
-  return writer.PutBytes(kSignature, sizeof(kSignature)) && writer.PutU8(kWrittenVersion) &&
-         writer.PutU32(static_cast<std::uint32_t>(plan.size)) &&
+  return writer.PutBytes(kFingerRecordSignature, kFingerRecordSignatureLength) &&
+         writer.PutU8(kWrittenVersion) && writer.PutU32(static_cast<std::uint32_t>(plan.size)) &&
          writer.PutU16(static_cast<std::uint16_t>(kV3HeaderSize)) &&
          writer.PutU8(static_cast<std::uint8_t>(record.ImpressionType)) &&
          writer.PutU8(static_cast<std::uint8_t>(record.Position)) && writer.PutU16(record.Width) &&
