@@ -45,6 +45,18 @@ NInt WithoutSkippedFields(NInt minutiaFormat, NUInt flags);
 // The ridge-counts type that a save writes: 0 with NFR_SKIP_RIDGE_COUNTS.
 NInt SavedRidgeCountsType(const NFRecord& record, NUInt flags);
 
+// A point's direction as versions 2 and 3 store it: 255 for an unknown one
+// (-1).
+constexpr std::uint8_t StoredDirectionByte(NInt angle) {
+  return angle >= 0 ? static_cast<std::uint8_t>(angle) : std::uint8_t{255};
+}
+
+// The bit that marks a known direction beside it, or none.
+template <typename Bits>
+constexpr Bits KnownDirectionBit(NInt angle, Bits bit) {
+  return angle >= 0 ? bit : Bits{0};
+}
+
 // The bytes of the grid that a save of version 1 or 2 writes, sides and
 // codes: 0 unless NFR_SAVE_BLOCKED_ORIENTS asks for a grid that the record
 // has; -7 for a grid that cannot be read.

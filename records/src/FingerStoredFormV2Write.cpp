@@ -18,9 +18,6 @@ constexpr std::uint8_t kWrittenHeaderSize = 22;
 constexpr std::uint64_t kLargestSize = 0xFFFF;
 // The point blocks keep their counts in a nibble.
 constexpr NInt kMaxPointCount = 15;
-constexpr NInt kTypeNotStored = 3;
-constexpr NUInt kKnownCoreDirection = 0x100;
-constexpr NByte kNoDirection = 255;
 
 // What a save writes, decided once for measuring and writing.
 struct PlanV2 {
@@ -101,8 +98,7 @@ NResult WriteSet(ByteWriter& writer, const NFSubRecord& subRecord, const PlanV2&
   if (isMain) written = written && writer.PutU8(static_cast<std::uint8_t>(plan.minutiaSize));
   for (NInt i = 0; written && i < count; ++i) {
     const NFMinutia& minutia = subRecord.Minutiae.Items[i];
-    // Version 2 keeps three kinds of minutiae.
-    if (minutia.Type == kTypeNotStored) return nbase::Fail(N_E_ARGUMENT);
+    if (minutia.Type == kItemWordV2UnstorableMinutiaType) return nbase::Fail(N_E_ARGUMENT);
     written = WriteMinutia(writer, minutia, plan.minutiaFormat);
   }
   if (isMain) written = written && writer.PutU8(static_cast<std::uint8_t>(plan.ridgeCountsType));
@@ -121,26 +117,23 @@ bool WritePoints(ByteWriter& writer, const NList<Item>& list, const PlanV2& plan
   return written;
 }
 
-NUInt KnownBit(NInt angle, NUInt bit) { return angle >= 0 ? bit : 0; }
-std::uint8_t DirectionByte(NInt angle) {
-  return angle >= 0 ? static_cast<std::uint8_t>(angle) : kNoDirection;
-}
-
 bool WriteAllPoints(ByteWriter& writer, const NFRecord& record, const PlanV2& plan) {
   return WritePoints(writer, record.Cores, plan, kV2CoreSize,
                      [](ByteWriter& out, const NFCore& core) {
                        return out.PutU32(PackItemWordV2(
                            core.X, core.Y,
-                           KnownBit(core.Angle, kKnownCoreDirection) | DirectionByte(core.Angle)));
+                           KnownDirectionBit(core.Angle, kItemWordV2KnownCoreDirection) |
+                               StoredDirectionByte(core.Angle)));
                      }) &&
          WritePoints(writer, record.Deltas, plan, kV2DeltaSize,
                      [](ByteWriter& out, const NFDelta& delta) {
-                       const NUInt known = KnownBit(delta.Angle1, 1) | KnownBit(delta.Angle2, 2) |
-                                           KnownBit(delta.Angle3, 4);
+                       const NUInt known = KnownDirectionBit(delta.Angle1, 1u) |
+                                           KnownDirectionBit(delta.Angle2, 2u) |
+                                           KnownDirectionBit(delta.Angle3, 4u);
                        return out.PutU32(PackItemWordV2(delta.X, delta.Y, known)) &&
-                              out.PutU8(DirectionByte(delta.Angle1)) &&
-                              out.PutU8(DirectionByte(delta.Angle2)) &&
-                              out.PutU8(DirectionByte(delta.Angle3));
+                              out.PutU8(StoredDirectionByte(delta.Angle1)) &&
+                              out.PutU8(StoredDirectionByte(delta.Angle2)) &&
+                              out.PutU8(StoredDirectionByte(delta.Angle3));
                      }) &&
          WritePoints(writer, record.DoubleCores, plan, kV2DoubleCoreSize,
                      [](ByteWriter& out, const NFDoubleCore& doubleCore) {
