@@ -172,8 +172,10 @@ class GridTarget {
 
 }  // namespace
 
-std::uint64_t PackBlockOrientations(const NByte* grid, NInt width, NInt height, NByte* codes) {
-  CodeSink sink(codes);
+std::uint64_t PackStoredBlockGrid(const NByte* grid, NInt width, NInt height, NByte* stored) {
+  CodeSink sink(stored);
+  sink.Put(width - 1);
+  sink.Put(height - 1);
   NInt row = 0;
   while (row < height) row = PackRow(grid, width, height, row, sink);
   return sink.Count();

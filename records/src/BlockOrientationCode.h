@@ -21,11 +21,14 @@
 
 namespace nrec {
 
-// Packs a grid of width x height cells (each side 1 to 128) into codes,
-// which needs room for width x height bytes at most, and returns the number
-// of code bytes. With codes NULL only counts them. A cell of 120 to 254 is
-// coded as 127.
-std::uint64_t PackBlockOrientations(const NByte* grid, NInt width, NInt height, NByte* codes);
+// A stored grid begins with its two sides, each less one.
+inline constexpr std::uint64_t kBlockGridSidesSize = 2;
+
+// Packs a grid of width x height cells (each side 1 to 128) as the stored
+// forms keep it: (width - 1), (height - 1), then the codes. stored needs room
+// for 2 + width x height bytes at most; with stored NULL only counts. Returns
+// the number of bytes. A cell of 120 to 254 is coded as 127.
+std::uint64_t PackStoredBlockGrid(const NByte* grid, NInt width, NInt height, NByte* stored);
 
 // Decodes codes into a grid of width x height cells (each side 0 to 128),
 // filling first every cell with 255; with grid NULL only finds the length of

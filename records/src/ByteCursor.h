@@ -89,6 +89,15 @@ class ByteWriter {
     return true;
   }
 
+  // Hands out the next count bytes for the caller to fill in place and moves
+  // past them; NULL when they do not fit.
+  std::uint8_t* Reserve(std::uint64_t count) {
+    if (count > Remaining()) return nullptr;
+    std::uint8_t* bytes = data_ + position_;
+    position_ += count;
+    return bytes;
+  }
+
  private:
   template <typename T>
   bool PutLittleEndian(T value) {

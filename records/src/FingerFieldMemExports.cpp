@@ -2,52 +2,36 @@
 // record of version 1, 2 or 3, found by the buffer's first bytes alone; the
 // stored sizes and the body are not examined. Each clears the thread's
 // error record first.
-#include "ByteCursor.h"
+#include "FingerStoredForms.h"
 #include "NCheck.h"
 #include "NFRecord.h"
-#include "RecordsTexts.h"
 
 namespace {
 
-constexpr char kSignature[] = {'N', 'F', 'R'};
-constexpr std::uint64_t kSignatureLength = sizeof(kSignature);
-constexpr std::uint64_t kVersionOffset = 3;
 // Bytes that each version's readable header needs.
-constexpr std::uint64_t kSmallestSignedRecord = 19;
 constexpr std::uint64_t kV21HeaderSize = 22;
 constexpr std::uint64_t kV3HeaderSize = 32;
 constexpr std::uint64_t kSmallestV1Record = 7;
 // A version 1 form begins with its content flags, 0 to 15.
 constexpr NByte kV1ContentFlagsLimit = 16;
 
-struct StoredVersion {
-  NByte major;
-  NByte minor;
-};
-
+// The version, and whether the bytes hold the header fields of their version.
 // Version 1 has no signature: a buffer without one whose first byte could be
 // its content flags is taken for it.
-NResult ClassifyStoredRecord(const void* pBuffer, NSizeType bufferSize, StoredVersion& version) {
+NResult ClassifyStoredRecord(const void* pBuffer, NSizeType bufferSize,
+                             nrec::StoredFingerVersion& version) {
   N_CHECK_NOT_NULL(pBuffer);
   const nrec::ByteReader bytes(pBuffer, bufferSize);
-  if (bufferSize < kSignatureLength) return nbase::Fail(N_E_END_OF_STREAM);
-  if (!bytes.HasSignature(kSignature, kSignatureLength)) {
-    if (bufferSize < kSmallestV1Record) return nbase::Fail(N_E_END_OF_STREAM);
-    if (*bytes.Current() >= kV1ContentFlagsLimit) return nbase::Fail(N_E_FORMAT);
-    version = {1, 0};
-    return N_OK;
-  }
-  if (bufferSize < kSmallestSignedRecord) return nbase::Fail(N_E_END_OF_STREAM);
-  const NByte versionByte = bytes.Current()[kVersionOffset];
-  version = {static_cast<NByte>(versionByte >> 4), static_cast<NByte>(versionByte & 0x0F)};
+  N_CHECK(nrec::ReadStoredFingerVersion(bytes, version));
   switch (version.major) {
+    case 1:
+      if (bufferSize < kSmallestV1Record) return nbase::Fail(N_E_END_OF_STREAM);
+      return *bytes.Current() < kV1ContentFlagsLimit ? N_OK : nbase::Fail(N_E_FORMAT);
     case 2:
       return version.minor == 0 || bufferSize >= kV21HeaderSize ? N_OK
                                                                 : nbase::Fail(N_E_END_OF_STREAM);
-    case 3:
-      return bufferSize >= kV3HeaderSize ? N_OK : nbase::Fail(N_E_END_OF_STREAM);
     default:
-      return nbase::Fail(N_E_FORMAT, nrec::texts::kInvalidFingerRecordMajorVersion);
+      return bufferSize >= kV3HeaderSize ? N_OK : nbase::Fail(N_E_END_OF_STREAM);
   }
 }
 
@@ -96,7 +80,7 @@ NResult GetFieldMem(const void* pBuffer, NSizeType bufferSize, const HeaderField
                     T* pValue) {
   NErrorReset();
   N_CHECK_NOT_NULL(pValue);
-  StoredVersion version{};
+  nrec::StoredFingerVersion version{};
   N_CHECK(ClassifyStoredRecord(pBuffer, bufferSize, version));
   FieldSource source = field.v3;
   if (version.major == 1) {

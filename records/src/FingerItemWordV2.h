@@ -17,7 +17,10 @@ struct ItemWordV2 {
 };
 
 inline constexpr NUInt kItemWordV2OwnBits = 0x3FF;
-inline constexpr NInt kItemWordV2CoordinateLimit = 0x7FF;
+// A core's own bits: its direction and, above it, whether it is known.
+inline constexpr NUInt kItemWordV2KnownCoreDirection = 0x100;
+// Version 2 keeps three kinds of minutiae; the fourth cannot be stored.
+inline constexpr NInt kItemWordV2UnstorableMinutiaType = 3;
 
 constexpr std::uint32_t PackItemWordV2(NInt x, NInt y, NUInt own) {
   return static_cast<std::uint32_t>(x) << 21 | static_cast<std::uint32_t>(y) << 10 |

@@ -10,8 +10,6 @@ using nrec::AsFingerRecord;
 
 namespace {
 
-constexpr NInt kMaxMinutiaQuality = 100;
-
 // -12 without text unless maxCount is within the set's limit.
 NResult CheckMaxCount(const NFRecord& record, NInt maxCount) {
   if (maxCount < 0 || maxCount > nrec::MaxMinutiaCount(nrec::IsPalmRecord(record))) {
@@ -88,7 +86,7 @@ NResult NFRecordTruncateMinutiaeByQuality(HNFRecord hRecord, NByte threshold, NI
   NErrorReset();
   N_CHECK_HANDLE(hRecord, NFRecordTypeOf());
   NFRecord& record = *AsFingerRecord(hRecord);
-  if (threshold > kMaxMinutiaQuality) return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
+  if (threshold > nrec::kMaxMinutiaQuality) return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
   N_CHECK(CheckMaxCount(record, maxCount));
   // Without qualities every minutia has quality 0: there is nothing to rank.
   if ((record.MinutiaFormat & NFMF_HAS_QUALITY) == 0) return N_OK;

@@ -14,7 +14,6 @@ constexpr NInt kLastPalmPosition = 36;
 constexpr NInt kLastFingerPatternClass = 12;
 constexpr NInt kUnknownFingerPatternClass = 15;
 constexpr NInt kMinutiaTypeCount = 4;
-constexpr NInt kMaxMinutiaQuality = 100;
 constexpr NInt kUnknownAngle = -1;
 constexpr NInt kMaxAngle = 255;
 constexpr uint16_t kFullExtractorProduct = 1;
@@ -99,15 +98,11 @@ bool IsInsideImage(const NFRecord& record, NInt x, NInt y) {
          y <= LargestCoordinateInside(record.Height, record.VertResolution);
 }
 
-bool IsReadableBlockGrid(const NFRecord& record) {
-  return record.BlockOrientations != nullptr && IsInRange(record.BoWidth, 1, kMaxBlockGridSide) &&
-         IsInRange(record.BoHeight, 1, kMaxBlockGridSide);
-}
-
 NResult CheckBlockOrientations(const NFRecord& record) {
-  return IsReadableBlockGrid(record)
-             ? N_OK
-             : nbase::Fail(N_E_INVALID_OPERATION, texts::kInvalidBlockOrientations);
+  const bool readable = record.BlockOrientations != nullptr &&
+                        IsInRange(record.BoWidth, 1, kMaxBlockGridSide) &&
+                        IsInRange(record.BoHeight, 1, kMaxBlockGridSide);
+  return readable ? N_OK : nbase::Fail(N_E_INVALID_OPERATION, texts::kInvalidBlockOrientations);
 }
 
 NFMinutia MaskedMinutia(const NFMinutia& minutia, NInt minutiaFormat) {

@@ -14,6 +14,7 @@ inline constexpr NInt kPalmFirstPosition = 20;
 inline constexpr NInt kAllMinutiaFormatBits = NFMF_HAS_QUALITY | NFMF_HAS_CURVATURE | NFMF_HAS_G;
 inline constexpr NInt kAllSubRecordMaskBits = 0x1F;
 inline constexpr NInt kMaxBlockGridSide = 128;
+inline constexpr NInt kMaxMinutiaQuality = 100;
 
 inline bool IsPalmRecord(const NFRecord& record) {
   return record.ImpressionType >= kFirstPalmImpressionType;
@@ -48,10 +49,8 @@ NResult ValidateItem(const NFRecord& record, const NFCore& core);
 NResult ValidateItem(const NFRecord& record, const NFDelta& delta);
 NResult ValidateItem(const NFRecord& record, const NFDoubleCore& doubleCore);
 
-// Whether the record's grid memory is there and each side is 1 to 128: the
-// extractor sets the grid in place.
-bool IsReadableBlockGrid(const NFRecord& record);
-// IsReadableBlockGrid as a result: -7 with its text for a grid that is not.
+// -7 with its text unless the record's grid memory is there and each side is
+// 1 to 128: the extractor sets the grid in place.
 NResult CheckBlockOrientations(const NFRecord& record);
 
 // Whether the pixel of the coordinates lies inside the record's image. The

@@ -4,36 +4,27 @@
 #include "FingerRecordRules.h"
 #include "FingerStoredForms.h"
 #include "RecordsTexts.h"
+#include "StoredHeader.h"
 
 namespace nrec {
 
 namespace {
 
-constexpr char kSignature[] = {'N', 'F', 'R'};
-constexpr std::uint64_t kSignatureLength = sizeof(kSignature);
 constexpr std::uint64_t kSmallestSignedRecord = 19;
 constexpr std::uint64_t kVersionOffset = 3;
 constexpr NUInt kFirstVersionFlag = 1u << NFR_VERSION_SHIFT;
 
-// Versions 2 and 3 begin with the signature; any other beginning is version 1.
 NResult ReadStoredForm(NFRecord& record, ByteReader bytes, NUInt flags, bool reload,
                        NFRecordInfo* pInfo) {
-  if (bytes.Size() < kSignatureLength) return nbase::Fail(N_E_END_OF_STREAM);
-  if (!bytes.HasSignature(kSignature, kSignatureLength)) {
-    return ReadFingerRecordV1(record, bytes, flags, reload, pInfo);
-  }
-  if (bytes.Size() < kSmallestSignedRecord) return nbase::Fail(N_E_END_OF_STREAM);
-  ByteReader header = bytes;
-  NByte version = 0;
-  header.Seek(kVersionOffset);
-  header.ReadU8(version);
-  switch (version >> 4) {
+  StoredFingerVersion version{};
+  N_CHECK(ReadStoredFingerVersion(bytes, version));
+  switch (version.major) {
+    case 1:
+      return ReadFingerRecordV1(record, bytes, flags, reload, pInfo);
     case 2:
       return ReadFingerRecordV2(record, bytes, flags, reload, pInfo);
-    case 3:
-      return ReadFingerRecordV3(record, bytes, flags, reload, pInfo);
     default:
-      return nbase::Fail(N_E_FORMAT, texts::kInvalidFingerRecordMajorVersion);
+      return ReadFingerRecordV3(record, bytes, flags, reload, pInfo);
   }
 }
 
@@ -89,6 +80,21 @@ NResult ValidateStoredItems(NFRecord& record, NUInt flags) {
 }
 
 }  // namespace
+
+NResult ReadStoredFingerVersion(const ByteReader& bytes, StoredFingerVersion& version) {
+  if (bytes.Size() < kFingerRecordSignatureLength) return nbase::Fail(N_E_END_OF_STREAM);
+  if (!bytes.HasSignature(kFingerRecordSignature, kFingerRecordSignatureLength)) {
+    version = {1, 0};
+    return N_OK;
+  }
+  if (bytes.Size() < kSmallestSignedRecord) return nbase::Fail(N_E_END_OF_STREAM);
+  const NByte versionByte = StoredHeaderByte(bytes, kVersionOffset);
+  version = {static_cast<NByte>(versionByte >> 4), static_cast<NByte>(versionByte & 0x0F)};
+  if (version.major != 2 && version.major != 3) {
+    return nbase::Fail(N_E_FORMAT, texts::kInvalidFingerRecordMajorVersion);
+  }
+  return N_OK;
+}
 
 NResult CreateFingerRecordFromMemory(const void* pBuffer, NSizeType bufferSize, NUInt flags,
                                      NFRecordInfo* pInfo, HNObject* pHRecord) {

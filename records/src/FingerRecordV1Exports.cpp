@@ -41,7 +41,7 @@ NResult NFRecordGetMaxSizeV1(NInt minutiaFormat, NInt minutiaCount, NInt coreCou
   // A grid packs into at most one byte per block.
   const std::uint64_t gridSize =
       boWidth != 0 && boHeight != 0
-          ? nrec::v1::kGridSidesSize + static_cast<std::uint64_t>(boWidth) * boHeight
+          ? nrec::kBlockGridSidesSize + static_cast<std::uint64_t>(boWidth) * boHeight
           : 0;
   *pSize = static_cast<NSizeType>(nrec::v1::StoredSize(
       static_cast<std::uint64_t>(minutiaCount), (minutiaFormat & NFMF_HAS_CURVATURE) != 0,
@@ -59,12 +59,8 @@ NResult NFRecordV1PackBO(NInt boWidth, NInt boHeight, const NByte* pBlockOrienta
   N_CHECK_NOT_NULL(pBlockOrientations);
   N_CHECK_NOT_NULL(pBuffer);
   N_CHECK_NOT_NULL(pSize);
-  auto* sides = static_cast<NByte*>(pBuffer);
-  sides[0] = static_cast<NByte>(boWidth - 1);
-  sides[1] = static_cast<NByte>(boHeight - 1);
-  const std::uint64_t codeCount = nrec::PackBlockOrientations(pBlockOrientations, boWidth, boHeight,
-                                                              sides + nrec::v1::kGridSidesSize);
-  *pSize = static_cast<uint16_t>(nrec::v1::kGridSidesSize + codeCount);
+  *pSize = static_cast<uint16_t>(nrec::PackStoredBlockGrid(pBlockOrientations, boWidth, boHeight,
+                                                           static_cast<NByte*>(pBuffer)));
   return N_OK;
 }
 

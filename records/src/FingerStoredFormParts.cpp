@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BlockOrientationCode.h"
 #include "FingerRecord.h"
 #include "FingerRecordRules.h"
 #include "FingerStoredForms.h"
@@ -103,6 +104,16 @@ NInt WithoutSkippedFields(NInt minutiaFormat, NUInt flags) {
 NInt SavedRidgeCountsType(const NFRecord& record, NUInt flags) {
   return (flags & NFR_SKIP_RIDGE_COUNTS) != 0 ? TypeOf(NFRidgeCountsType::None)
                                               : record.RidgeCountsType;
+}
+
+NResult SavedBlockGridSize(const NFRecord& record, NUInt flags, std::uint64_t& size) {
+  size = 0;
+  if ((flags & NFR_SAVE_BLOCKED_ORIENTS) == 0 || record.BoWidth == 0 || record.BoHeight == 0) {
+    return N_OK;
+  }
+  N_CHECK(CheckBlockOrientations(record));
+  size = PackStoredBlockGrid(record.BlockOrientations, record.BoWidth, record.BoHeight, nullptr);
+  return N_OK;
 }
 
 NInt KeepStoredFormState(NFRecord& record, NByte major, NByte minor, NInt storedFormat,

@@ -1,7 +1,8 @@
 // What the version 2 and version 3 stored forms of finger records share: the
 // header fields both keep, the flags that leave fields out, the state that a
 // load keeps for parsing minutia sets later, and the parse of one stored
-// minutia set around its version's minutia decoder.
+// minutia set around its version's minutia decoder; and the grid that
+// versions 1 and 2 save.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,23 @@ NInt WithoutSkippedFields(NInt minutiaFormat, NUInt flags);
 
 // The ridge-counts type that a save writes: 0 with NFR_SKIP_RIDGE_COUNTS.
 NInt SavedRidgeCountsType(const NFRecord& record, NUInt flags);
+
+// A point's direction as versions 2 and 3 store it: 255 for an unknown one
+// (-1).
+constexpr std::uint8_t StoredDirectionByte(NInt angle) {
+  return angle >= 0 ? static_cast<std::uint8_t>(angle) : std::uint8_t{255};
+}
+
+// The bit that marks a known direction beside it, or none.
+template <typename Bits>
+constexpr Bits KnownDirectionBit(NInt angle, Bits bit) {
+  return angle >= 0 ? bit : Bits{0};
+}
+
+// The bytes of the grid that a save of version 1 or 2 writes, sides and
+// codes: 0 unless NFR_SAVE_BLOCKED_ORIENTS asks for a grid that the record
+// has; -7 for a grid that cannot be read.
+NResult SavedBlockGridSize(const NFRecord& record, NUInt flags, std::uint64_t& size);
 
 // Keeps in StoredFormState what parsing the minutia sets needs, after the
 // record took the stored fields: the version, the largest coordinates inside

@@ -28,7 +28,6 @@ inline constexpr NByte kAllContentFlags = 15;
 inline constexpr std::uint64_t kHeaderSize = 7;
 inline constexpr std::uint64_t kMinutiaSize = 4;
 inline constexpr std::uint64_t kPointSize = 4;
-inline constexpr std::uint64_t kGridSidesSize = 2;
 
 // Relative and absolute coordinates are 11 bits; the origin field keeps
 // each coordinate biased by 2048 in 12 bits.
@@ -83,8 +82,8 @@ constexpr NByte AngleOfStoredDirection(std::uint32_t direction) {
   return static_cast<NByte>((direction * 256 + kDirectionCount / 2) / kDirectionCount);
 }
 
-// The stored size of a record with these contents; gridSize counts the side
-// bytes too.
+// The stored size of a record with these contents; gridSize counts the
+// grid's side bytes too.
 constexpr std::uint64_t StoredSize(std::uint64_t minutiaCount, bool hasCurvatures, bool hasGs,
                                    std::uint64_t pointCount, std::uint64_t gridSize) {
   return kHeaderSize + minutiaCount * (kMinutiaSize + (hasCurvatures ? 1 : 0)) +

@@ -5,9 +5,9 @@
 
 #include "BlockOrientationCode.h"
 #include "FingerRecordRules.h"
+#include "FingerStoredFormParts.h"
 #include "FingerStoredFormV1.h"
 #include "FingerStoredForms.h"
-#include "ScratchArray.h"
 
 namespace nrec {
 
@@ -50,17 +50,15 @@ struct V1Plan {
   bool hasCurvatures = false;
   bool hasGs = false;
   std::uint64_t pointCount = 0;
-  bool hasGrid = false;
-  std::uint64_t gridCodeCount = 0;
+  std::uint64_t gridSize = 0;  // 0 without a grid
 
   NByte ContentFlags() const {
-    return static_cast<NByte>((hasCurvatures ? v1::kHasCurvatures : 0) |
-                              (pointCount != 0 ? v1::kHasSingularPoints : 0) |
-                              (hasGrid ? v1::kHasBlockOrientations : 0) | (hasGs ? v1::kHasGs : 0));
+    return static_cast<NByte>(
+        (hasCurvatures ? v1::kHasCurvatures : 0) | (pointCount != 0 ? v1::kHasSingularPoints : 0) |
+        (gridSize != 0 ? v1::kHasBlockOrientations : 0) | (hasGs ? v1::kHasGs : 0));
   }
-  std::uint64_t GridSize() const { return hasGrid ? v1::kGridSidesSize + gridCodeCount : 0; }
   std::uint64_t Size() const {
-    return v1::StoredSize(minutiaCount, hasCurvatures, hasGs, pointCount, GridSize());
+    return v1::StoredSize(minutiaCount, hasCurvatures, hasGs, pointCount, gridSize);
   }
   template <typename Item>
   bool IsStored(const Item& item) const {
@@ -97,14 +95,7 @@ NResult PlanV1(const NFRecord& record, NUInt flags, V1Plan& plan) {
   if (plan.minutiaCount > kMaxStoredMinutiae || plan.pointCount > kMaxStoredPoints) {
     return nbase::Fail(N_E_ARGUMENT);
   }
-  plan.hasGrid =
-      (flags & NFR_SAVE_BLOCKED_ORIENTS) != 0 && record.BoWidth != 0 && record.BoHeight != 0;
-  if (plan.hasGrid) {
-    N_CHECK(CheckBlockOrientations(record));
-    plan.gridCodeCount =
-        PackBlockOrientations(record.BlockOrientations, record.BoWidth, record.BoHeight, nullptr);
-  }
-  return N_OK;
+  return SavedBlockGridSize(record, flags, plan.gridSize);
 }
 
 std::uint32_t StoredWord(v1::Origin origin, NInt x, NInt y, std::uint32_t kind,
@@ -132,14 +123,12 @@ void PutPoints(ByteWriter& out, const V1Plan& plan, const NFRecord& record) {
   });
 }
 
-NResult PutGrid(ByteWriter& out, const V1Plan& plan, const NFRecord& record) {
-  ScratchArray<NByte> codes;
-  N_CHECK(codes.Allocate(plan.gridCodeCount));
-  PackBlockOrientations(record.BlockOrientations, record.BoWidth, record.BoHeight, codes.Data());
-  out.PutU8(static_cast<NByte>(record.BoWidth - 1));
-  out.PutU8(static_cast<NByte>(record.BoHeight - 1));
-  out.PutBytes(codes.Data(), plan.gridCodeCount);
-  return N_OK;
+// The grid is packed in place.
+void PutGrid(ByteWriter& out, const V1Plan& plan, const NFRecord& record) {
+  NByte* grid = out.Reserve(plan.gridSize);
+  if (grid != nullptr) {
+    PackStoredBlockGrid(record.BlockOrientations, record.BoWidth, record.BoHeight, grid);
+  }
 }
 
 }  // namespace
@@ -169,7 +158,7 @@ NResult WriteFingerRecordV1(NFRecord& record, void* pBuffer, NSizeType bufferSiz
     if (plan.hasCurvatures) out.PutU8(minutia.Curvature);
   });
   if (plan.pointCount != 0) PutPoints(out, plan, record);
-  if (plan.hasGrid) N_CHECK(PutGrid(out, plan, record));
+  if (plan.gridSize != 0) PutGrid(out, plan, record);
   if (plan.hasGs) {
     ForEachItem(record.SubRecord.Minutiae, [&out, &plan](const NFMinutia& minutia) {
       if (plan.IsStored(minutia)) out.PutU8(minutia.G);

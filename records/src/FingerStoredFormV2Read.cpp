@@ -50,9 +50,6 @@ constexpr NByte kFirstMinorWithSetG = 2;
 constexpr NByte kLastMinorWithSwappedTypes = 2;
 constexpr NByte kUnknownG = 255;
 constexpr NUInt kMinutiaTypeBits = 3;
-constexpr NInt kStoredTypeNotKept = 3;
-constexpr NByte kMaxMinutiaQuality = 100;
-constexpr NUInt kKnownCoreDirection = 0x100;
 // Each side of the grid is stored less one, in a byte below 128.
 constexpr NByte kGridSideByteLimit = 128;
 
@@ -182,7 +179,7 @@ ItemWordV2 ReadWord(ByteReader& item) {
 
 NFCore DecodeCore(ByteReader& item) {
   const ItemWordV2 word = ReadWord(item);
-  const NInt angle = (word.own & kKnownCoreDirection) != 0 ? NInt(word.own & 0xFF) : -1;
+  const NInt angle = (word.own & kItemWordV2KnownCoreDirection) != 0 ? NInt(word.own & 0xFF) : -1;
   return {static_cast<uint16_t>(word.x), static_cast<uint16_t>(word.y), angle};
 }
 
@@ -279,7 +276,9 @@ NResult DecodeMinutiae(const NFRecord& record, NFSubRecord& subRecord) {
         state.StoredMinutiaSize);
     const ItemWordV2 word = ReadWord(item);
     NInt type = static_cast<NInt>(word.own >> 8 & kMinutiaTypeBits);
-    if (word.x > state.MaxX || word.y > state.MaxY || type == kStoredTypeNotKept) return Refuse();
+    if (word.x > state.MaxX || word.y > state.MaxY || type == kItemWordV2UnstorableMinutiaType) {
+      return Refuse();
+    }
     if (swapTypes && (type == 1 || type == 2)) type = 3 - type;
     NFMinutia minutia = {static_cast<uint16_t>(word.x),
                          static_cast<uint16_t>(word.y),

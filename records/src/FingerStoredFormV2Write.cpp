@@ -1,7 +1,5 @@
 // Writing the version 2 stored form of finger records, as version 2.3 with a
 // 22-byte header; the layout is described beside the reader.
-#include <bit>
-
 #include "BlockOrientationCode.h"
 #include "FingerItemWordV2.h"
 #include "FingerRecord.h"
@@ -15,15 +13,11 @@ namespace nrec {
 
 namespace {
 
-constexpr char kSignature[] = {'N', 'F', 'R'};
 constexpr std::uint8_t kWrittenVersion = 0x23;
 constexpr std::uint8_t kWrittenHeaderSize = 22;
 constexpr std::uint64_t kLargestSize = 0xFFFF;
 // The point blocks keep their counts in a nibble.
 constexpr NInt kMaxPointCount = 15;
-constexpr NInt kTypeNotStored = 3;
-constexpr NUInt kKnownCoreDirection = 0x100;
-constexpr NByte kNoDirection = 255;
 
 // What a save writes, decided once for measuring and writing.
 struct PlanV2 {
@@ -31,8 +25,7 @@ struct PlanV2 {
   std::uint64_t minutiaSize;
   NInt ridgeCountsType;
   bool points;
-  bool grid;
-  std::uint64_t gridCodesSize;
+  std::uint64_t gridSize;  // sides and codes; 0 without a grid
   std::uint64_t size;
 };
 
@@ -55,19 +48,10 @@ NResult Plan(NFRecord& record, NUInt flags, PlanV2& plan) {
                       record.DoubleCores.Count > kMaxPointCount)) {
     return nbase::Fail(N_E_ARGUMENT);
   }
-  plan.grid =
-      (flags & NFR_SAVE_BLOCKED_ORIENTS) != 0 && record.BoWidth != 0 && record.BoHeight != 0;
-  if (plan.grid) {
-    if (!IsReadableBlockGrid(record)) {
-      return nbase::Fail(N_E_INVALID_OPERATION, texts::kInvalidBlockOrientations);
-    }
-    plan.gridCodesSize =
-        PackBlockOrientations(record.BlockOrientations, record.BoWidth, record.BoHeight, nullptr);
-  }
+  N_CHECK(SavedBlockGridSize(record, flags, plan.gridSize));
   plan.size = kV2FixedSize + kV2CoreSize * PointCount(record.Cores, plan) +
               kV2DeltaSize * PointCount(record.Deltas, plan) +
-              kV2DoubleCoreSize * PointCount(record.DoubleCores, plan) +
-              (plan.grid ? 2 + plan.gridCodesSize : 0);
+              kV2DoubleCoreSize * PointCount(record.DoubleCores, plan) + plan.gridSize;
   N_CHECK(ForEachPresentSubRecord(record, [&](const NFSubRecord& subRecord) {
     N_CHECK(CheckSavedSet(record, subRecord, plan.ridgeCountsType));
     const bool isMain = &subRecord == &record.SubRecord;
@@ -80,10 +64,11 @@ NResult Plan(NFRecord& record, NUInt flags, PlanV2& plan) {
 }
 
 bool WriteHeader(ByteWriter& writer, const NFRecord& record, const PlanV2& plan) {
-  return writer.PutBytes(kSignature, sizeof(kSignature)) && writer.PutU8(kWrittenVersion) &&
-         writer.PutU16(static_cast<std::uint16_t>(plan.size)) && writer.PutU8(kWrittenHeaderSize) &&
-         writer.PutU16(record.Width) && writer.PutU16(record.Height) &&
-         writer.PutU16(record.HorzResolution) && writer.PutU16(record.VertResolution) &&
+  return writer.PutBytes(kFingerRecordSignature, kFingerRecordSignatureLength) &&
+         writer.PutU8(kWrittenVersion) && writer.PutU16(static_cast<std::uint16_t>(plan.size)) &&
+         writer.PutU8(kWrittenHeaderSize) && writer.PutU16(record.Width) &&
+         writer.PutU16(record.Height) && writer.PutU16(record.HorzResolution) &&
+         writer.PutU16(record.VertResolution) &&
          writer.PutU8(static_cast<std::uint8_t>(record.Position)) &&
          writer.PutU8(
              static_cast<std::uint8_t>(record.ImpressionType << 4 | record.PatternClass)) &&
@@ -113,8 +98,7 @@ NResult WriteSet(ByteWriter& writer, const NFSubRecord& subRecord, const PlanV2&
   if (isMain) written = written && writer.PutU8(static_cast<std::uint8_t>(plan.minutiaSize));
   for (NInt i = 0; written && i < count; ++i) {
     const NFMinutia& minutia = subRecord.Minutiae.Items[i];
-    // Version 2 keeps three kinds of minutiae.
-    if (minutia.Type == kTypeNotStored) return nbase::Fail(N_E_ARGUMENT);
+    if (minutia.Type == kItemWordV2UnstorableMinutiaType) return nbase::Fail(N_E_ARGUMENT);
     written = WriteMinutia(writer, minutia, plan.minutiaFormat);
   }
   if (isMain) written = written && writer.PutU8(static_cast<std::uint8_t>(plan.ridgeCountsType));
@@ -133,26 +117,23 @@ bool WritePoints(ByteWriter& writer, const NList<Item>& list, const PlanV2& plan
   return written;
 }
 
-NUInt KnownBit(NInt angle, NUInt bit) { return angle >= 0 ? bit : 0; }
-std::uint8_t DirectionByte(NInt angle) {
-  return angle >= 0 ? static_cast<std::uint8_t>(angle) : kNoDirection;
-}
-
 bool WriteAllPoints(ByteWriter& writer, const NFRecord& record, const PlanV2& plan) {
   return WritePoints(writer, record.Cores, plan, kV2CoreSize,
                      [](ByteWriter& out, const NFCore& core) {
                        return out.PutU32(PackItemWordV2(
                            core.X, core.Y,
-                           KnownBit(core.Angle, kKnownCoreDirection) | DirectionByte(core.Angle)));
+                           KnownDirectionBit(core.Angle, kItemWordV2KnownCoreDirection) |
+                               StoredDirectionByte(core.Angle)));
                      }) &&
          WritePoints(writer, record.Deltas, plan, kV2DeltaSize,
                      [](ByteWriter& out, const NFDelta& delta) {
-                       const NUInt known = KnownBit(delta.Angle1, 1) | KnownBit(delta.Angle2, 2) |
-                                           KnownBit(delta.Angle3, 4);
+                       const NUInt known = KnownDirectionBit(delta.Angle1, 1u) |
+                                           KnownDirectionBit(delta.Angle2, 2u) |
+                                           KnownDirectionBit(delta.Angle3, 4u);
                        return out.PutU32(PackItemWordV2(delta.X, delta.Y, known)) &&
-                              out.PutU8(DirectionByte(delta.Angle1)) &&
-                              out.PutU8(DirectionByte(delta.Angle2)) &&
-                              out.PutU8(DirectionByte(delta.Angle3));
+                              out.PutU8(StoredDirectionByte(delta.Angle1)) &&
+                              out.PutU8(StoredDirectionByte(delta.Angle2)) &&
+                              out.PutU8(StoredDirectionByte(delta.Angle3));
                      }) &&
          WritePoints(writer, record.DoubleCores, plan, kV2DoubleCoreSize,
                      [](ByteWriter& out, const NFDoubleCore& doubleCore) {
@@ -160,18 +141,14 @@ bool WriteAllPoints(ByteWriter& writer, const NFRecord& record, const PlanV2& pl
                      });
 }
 
-bool WriteGrid(ByteWriter& writer, NByte* buffer, const NFRecord& record, const PlanV2& plan) {
-  if (!plan.grid) return writer.PutU16(0);
-  if (!(writer.PutU16(static_cast<std::uint16_t>(2 + plan.gridCodesSize)) &&
-        writer.PutU8(static_cast<std::uint8_t>(record.BoWidth - 1)) &&
-        writer.PutU8(static_cast<std::uint8_t>(record.BoHeight - 1)) &&
-        writer.Remaining() >= plan.gridCodesSize)) {
-    return false;
-  }
-  // The codes are packed in place; the writer only moves past them.
-  NByte* codes = buffer + writer.Position();
-  PackBlockOrientations(record.BlockOrientations, record.BoWidth, record.BoHeight, codes);
-  return writer.PutBytes(codes, plan.gridCodesSize);
+// The grid is packed in place, behind its length.
+bool WriteGrid(ByteWriter& writer, const NFRecord& record, const PlanV2& plan) {
+  if (!writer.PutU16(static_cast<std::uint16_t>(plan.gridSize))) return false;
+  if (plan.gridSize == 0) return true;
+  NByte* grid = writer.Reserve(plan.gridSize);
+  if (grid == nullptr) return false;
+  PackStoredBlockGrid(record.BlockOrientations, record.BoWidth, record.BoHeight, grid);
+  return true;
 }
 
 }  // namespace
@@ -188,11 +165,10 @@ NResult WriteFingerRecordV2(NFRecord& record, void* pBuffer, NSizeType bufferSiz
     return N_OK;
   }
   if (bufferSize < plan.size) return nbase::Fail(N_E_ARGUMENT);
-  auto* buffer = static_cast<NByte*>(pBuffer);
-  ByteWriter writer(buffer, plan.size);
+  ByteWriter writer(pBuffer, plan.size);
   if (!WriteHeader(writer, record, plan)) return nbase::Fail(N_E_FAILED);
   N_CHECK(WriteSet(writer, record.SubRecord, plan, true));
-  if (!WriteAllPoints(writer, record, plan) || !WriteGrid(writer, buffer, record, plan)) {
+  if (!WriteAllPoints(writer, record, plan) || !WriteGrid(writer, record, plan)) {
     return nbase::Fail(N_E_FAILED);
   }
   for (int k = 1; k < kSubRecordCount; ++k) {

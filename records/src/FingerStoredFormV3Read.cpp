@@ -47,7 +47,6 @@ constexpr std::uint16_t kCoordinateBits = 0x3FFF;
 constexpr std::uint16_t kBit15 = 0x8000;
 constexpr std::uint16_t kBit14 = 0x4000;
 constexpr NByte kUnknownDirection = 255;
-constexpr NByte kMaxMinutiaQuality = 100;
 
 struct HeaderV3 {
   NByte minor;

@@ -11,11 +11,9 @@ namespace nrec {
 
 namespace {
 
-constexpr char kSignature[] = {'N', 'F', 'R'};
 constexpr std::uint8_t kWrittenVersion = 0x30;
 constexpr std::uint16_t kBit15 = 0x8000;
 constexpr std::uint16_t kBit14 = 0x4000;
-constexpr NByte kNoDirection = 255;
 
 struct PlanV3 {
   NInt minutiaFormat;
@@ -56,8 +54,8 @@ NResult Plan(NFRecord& record, NUInt flags, PlanV3& plan) {
 }
 
 bool WriteHeader(ByteWriter& writer, const NFRecord& record, const PlanV3& plan) {
-  return writer.PutBytes(kSignature, sizeof(kSignature)) && writer.PutU8(kWrittenVersion) &&
-         writer.PutU32(static_cast<std::uint32_t>(plan.size)) &&
+  return writer.PutBytes(kFingerRecordSignature, kFingerRecordSignatureLength) &&
+         writer.PutU8(kWrittenVersion) && writer.PutU32(static_cast<std::uint32_t>(plan.size)) &&
          writer.PutU16(static_cast<std::uint16_t>(kV3HeaderSize)) &&
          writer.PutU8(static_cast<std::uint8_t>(record.ImpressionType)) &&
          writer.PutU8(static_cast<std::uint8_t>(record.Position)) && writer.PutU16(record.Width) &&
@@ -98,25 +96,22 @@ bool WriteBlock(ByteWriter& writer, const NFSubRecord& subRecord, const PlanV3& 
   return written;
 }
 
-std::uint16_t KnownBit(NInt angle, std::uint16_t bit) {
-  return angle >= 0 ? bit : std::uint16_t{0};
-}
-std::uint8_t DirectionByte(NInt angle) {
-  return angle >= 0 ? static_cast<std::uint8_t>(angle) : kNoDirection;
-}
-
 bool WritePoint(ByteWriter& writer, const NFCore& core) {
-  return writer.PutU16(static_cast<std::uint16_t>(core.X | KnownBit(core.Angle, kBit15))) &&
-         writer.PutU16(core.Y) && writer.PutU8(DirectionByte(core.Angle)) && writer.PutU8(0) &&
-         writer.PutU16(0);
+  return writer.PutU16(
+             static_cast<std::uint16_t>(core.X | KnownDirectionBit(core.Angle, kBit15))) &&
+         writer.PutU16(core.Y) && writer.PutU8(StoredDirectionByte(core.Angle)) &&
+         writer.PutU8(0) && writer.PutU16(0);
 }
 
 bool WritePoint(ByteWriter& writer, const NFDelta& delta) {
-  return writer.PutU16(static_cast<std::uint16_t>(delta.X | KnownBit(delta.Angle1, kBit15) |
-                                                  KnownBit(delta.Angle2, kBit14))) &&
-         writer.PutU16(static_cast<std::uint16_t>(delta.Y | KnownBit(delta.Angle3, kBit15))) &&
-         writer.PutU8(DirectionByte(delta.Angle1)) && writer.PutU8(DirectionByte(delta.Angle2)) &&
-         writer.PutU8(DirectionByte(delta.Angle3)) && writer.PutU8(0);
+  return writer.PutU16(static_cast<std::uint16_t>(delta.X |
+                                                  KnownDirectionBit(delta.Angle1, kBit15) |
+                                                  KnownDirectionBit(delta.Angle2, kBit14))) &&
+         writer.PutU16(
+             static_cast<std::uint16_t>(delta.Y | KnownDirectionBit(delta.Angle3, kBit15))) &&
+         writer.PutU8(StoredDirectionByte(delta.Angle1)) &&
+         writer.PutU8(StoredDirectionByte(delta.Angle2)) &&
+         writer.PutU8(StoredDirectionByte(delta.Angle3)) && writer.PutU8(0);
 }
 
 bool WritePoint(ByteWriter& writer, const NFDoubleCore& doubleCore) {

@@ -8,6 +8,21 @@
 
 namespace nrec {
 
+// The signature of versions 2 and 3.
+inline constexpr char kFingerRecordSignature[] = {'N', 'F', 'R'};
+inline constexpr std::uint64_t kFingerRecordSignatureLength = sizeof(kFingerRecordSignature);
+
+struct StoredFingerVersion {
+  NByte major;
+  NByte minor;
+};
+
+// The version of a stored record from its first bytes alone: 1 (minor 0)
+// without the signature, else the version byte. -15 for fewer than 3 bytes
+// or a signed record shorter than 19 bytes; -13 with its text for a major
+// version other than 2 and 3.
+NResult ReadStoredFingerVersion(const ByteReader& bytes, StoredFingerVersion& version);
+
 // Readers. The record is reset; reload tells a refill of an existing record
 // from a first load. pInfo, when not NULL, is filled on success only.
 NResult ReadFingerRecordV1(NFRecord& record, ByteReader bytes, NUInt flags, bool reload,

@@ -10,16 +10,14 @@ namespace {
 
 constexpr std::uint64_t kSignatureLength = 3;
 constexpr std::uint64_t kVersionOffset = 3;
-constexpr std::uint64_t kSizeOffset = 4;
 constexpr std::uint8_t kFirstWideSizeMajor = 3;
 constexpr std::uint64_t kV3ImpressionOffset = 10;
 constexpr std::uint8_t kFirstPalmImpression = 10;
+// The header of the versions before 3, with a 2-byte size field.
+constexpr RecordHeaderKind kNarrowSizeFingerRecord = {{'N', 'F', 'R'}, 2, 19, 2};
 
-std::uint8_t ByteAt(const ByteReader& bytes, std::uint64_t offset) {
-  ByteReader field = bytes;
-  std::uint8_t value = 0;
-  if (field.Seek(offset)) field.ReadU8(value);
-  return value;
+bool HasWideSizeField(const ByteReader& record) {
+  return (StoredHeaderByte(record, kVersionOffset) >> 4) >= kFirstWideSizeMajor;
 }
 
 // A bare record's kind, after the checks of the finger record's own
@@ -52,22 +50,13 @@ NResult ReadKindAndCount(const void* pBuffer, NSizeType bufferSize, bool& palm, 
 }  // namespace
 
 bool IsStoredPalmRecord(const ByteReader& record) {
-  return record.Size() > kVersionOffset &&
-         (ByteAt(record, kVersionOffset) >> 4) >= kFirstWideSizeMajor &&
-         record.Size() > kV3ImpressionOffset &&
-         ByteAt(record, kV3ImpressionOffset) >= kFirstPalmImpression;
+  return HasWideSizeField(record) &&
+         StoredHeaderByte(record, kV3ImpressionOffset) >= kFirstPalmImpression;
 }
 
 std::uint32_t StoredFingerRecordSize(const ByteReader& record) {
-  ByteReader field = record;
-  const bool wide = (ByteAt(record, kVersionOffset) >> 4) >= kFirstWideSizeMajor;
-  if (!field.Seek(kSizeOffset)) return 0;
-  if (!wide) {
-    std::uint16_t size = 0;
-    return field.ReadU16(size) ? size : 0;
-  }
-  std::uint32_t size = 0;
-  return field.ReadU32(size) ? size : 0;
+  return StoredRecordSize(HasWideSizeField(record) ? kStoredFingerRecord : kNarrowSizeFingerRecord,
+                          record);
 }
 
 const ContainerKind& FingerContainerFor(const void* pBuffer, NSizeType bufferSize) {

@@ -10,16 +10,14 @@ constexpr std::uint64_t kSignatureLength = 3;
 constexpr std::uint64_t kVersionOffset = 3;
 constexpr std::uint64_t kSizeOffset = 4;
 
-// The byte at a fixed header offset that the caller has already found to lie
-// within the bytes.
-std::uint8_t HeaderByte(const ByteReader& bytes, std::uint64_t offset) {
+}  // namespace
+
+std::uint8_t StoredHeaderByte(const ByteReader& bytes, std::uint64_t offset) {
   ByteReader field = bytes;
   std::uint8_t value = 0;
   if (field.Seek(offset)) field.ReadU8(value);
   return value;
 }
-
-}  // namespace
 
 NResult CheckRecordPrefix(const RecordHeaderKind& kind, const ByteReader& bytes,
                           const HeaderTexts& texts) {
@@ -28,7 +26,7 @@ NResult CheckRecordPrefix(const RecordHeaderKind& kind, const ByteReader& bytes,
     return nbase::Fail(N_E_FORMAT, texts.invalidSignature);
   }
   if (bytes.Size() < kind.smallestHeader) return nbase::Fail(N_E_END_OF_STREAM);
-  if ((HeaderByte(bytes, kVersionOffset) >> 4) != kind.major) {
+  if ((StoredHeaderByte(bytes, kVersionOffset) >> 4) != kind.major) {
     return nbase::Fail(N_E_FORMAT, texts.incompatibleMajor);
   }
   return N_OK;
@@ -40,7 +38,7 @@ NResult ReadRecordHeader(const RecordHeaderKind& kind, const ByteReader& bytes,
   header.major = kind.major;
   header.minor = StoredMinorVersion(bytes);
   header.size = StoredRecordSize(kind, bytes);
-  header.headerSize = HeaderByte(bytes, kSizeOffset + kind.sizeFieldWidth);
+  header.headerSize = StoredHeaderByte(bytes, kSizeOffset + kind.sizeFieldWidth);
   if (header.headerSize < kind.smallestHeader) {
     return nbase::Fail(N_E_FORMAT, texts.headerSizeTooSmall);
   }
@@ -49,7 +47,7 @@ NResult ReadRecordHeader(const RecordHeaderKind& kind, const ByteReader& bytes,
 }
 
 NByte StoredMinorVersion(const ByteReader& bytes) {
-  return static_cast<NByte>(HeaderByte(bytes, kVersionOffset) & 0x0F);
+  return static_cast<NByte>(StoredHeaderByte(bytes, kVersionOffset) & 0x0F);
 }
 
 std::uint32_t StoredRecordSize(const RecordHeaderKind& kind, const ByteReader& bytes) {

@@ -43,6 +43,9 @@ NResult CheckRecordPrefix(const RecordHeaderKind& kind, const ByteReader& bytes,
 NResult ReadRecordHeader(const RecordHeaderKind& kind, const ByteReader& bytes,
                          const HeaderTexts& texts, StoredHeader& header);
 
+// The byte at a header offset, or 0 when the bytes end before it.
+std::uint8_t StoredHeaderByte(const ByteReader& bytes, std::uint64_t offset);
+
 // The minor version of bytes that passed CheckRecordPrefix.
 NByte StoredMinorVersion(const ByteReader& bytes);
 

@@ -4,6 +4,8 @@
 // header fields set to values around their limits. Each copy is an exact-size heap block, so that
 // the address sanitizer reports any read past its end. A reader may accept a
 // damaged form that is still well formed; otherwise it answers -13 or -15.
+// A form cut short is never well formed for a reader of the whole form; only
+// the single-field readers, which look at the header alone, may take it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -25,9 +27,15 @@ namespace {
 
 using Reader = std::function<NResult(const std::uint8_t*, NSizeType)>;
 
+// What of a form a reader looks at: the whole form, or its header alone (the
+// single-field readers, and the template unpackers on a bare record, which
+// they hand on whole).
+enum class Reads { WholeForm, HeaderOnly };
+
 struct NamedReader {
   const char* name;
   Reader read;
+  Reads reads = Reads::WholeForm;
 };
 
 // A size, count or header-size field of a stored form.
@@ -51,10 +59,11 @@ class Mutations {
     if (structure_.empty()) structure_.push_back({0, bytes_.size()});
   }
 
-  // Calls visit(description, copy) for every damaged copy.
-  void ForEach(const std::function<void(const std::string&, const ExactCopy&)>& visit) const {
+  // Calls visit(description, copy, cut) for every damaged copy; cut tells a
+  // copy that ends early.
+  void ForEach(const std::function<void(const std::string&, const ExactCopy&, bool)>& visit) const {
     for (std::size_t length = 0; length < bytes_.size(); ++length) {
-      visit("cut at " + std::to_string(length), ExactCopy(bytes_, length));
+      visit("cut at " + std::to_string(length), ExactCopy(bytes_, length), true);
     }
     std::vector<std::uint8_t> flipped = bytes_;
     for (const Range& range : structure_) {
@@ -62,7 +71,7 @@ class Mutations {
         for (int bit = 0; bit < 8; ++bit) {
           flipped[offset] ^= static_cast<std::uint8_t>(1 << bit);
           visit("bit " + std::to_string(bit) + " of byte " + std::to_string(offset),
-                ExactCopy(flipped));
+                ExactCopy(flipped), false);
           flipped[offset] = bytes_[offset];
         }
       }
@@ -74,7 +83,7 @@ class Mutations {
           edited[field.offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
         }
         visit("field at " + std::to_string(field.offset) + " = " + std::to_string(value),
-              ExactCopy(edited));
+              ExactCopy(edited), false);
       }
     }
   }
@@ -102,10 +111,12 @@ class Mutations {
 
 void ExpectOnlyFormatFailures(const Mutations& mutations, const std::vector<NamedReader>& readers) {
   int unexpected = 0;
-  mutations.ForEach([&](const std::string& description, const ExactCopy& buffer) {
+  mutations.ForEach([&](const std::string& description, const ExactCopy& buffer, bool cut) {
     for (const NamedReader& reader : readers) {
       const NResult result = reader.read(buffer.Data(), buffer.Size());
-      if (result != 0 && result != -13 && result != -15 && unexpected++ < 5) {
+      const bool refused = result == -13 || result == -15;
+      const bool mayAccept = !cut || reader.reads == Reads::HeaderOnly;
+      if (!refused && !(result == 0 && mayAccept) && unexpected++ < 5) {
         ADD_FAILURE() << reader.name << ", " << description << ": " << result;
       }
     }
@@ -165,23 +176,25 @@ std::vector<std::uint8_t> FaceContainer(const std::vector<std::vector<std::uint8
   return bytes.Data();
 }
 
-std::vector<NamedReader> FaceTemplateReaders() {
+std::vector<NamedReader> FaceTemplateReaders(Reads unpackReads = Reads::WholeForm) {
   return {
       {"NLTemplateCreateFromMemory", Creating(NLTemplateCreateFromMemory, 0)},
       {"NLTemplateCreateFromMemory referencing",
        Creating(NLTemplateCreateFromMemory, N_FLAG_REFERENCE_BUFFER)},
-      {"NLTemplateUnpack", Walking(NLTemplateUnpack)},
+      {"NLTemplateUnpack", Walking(NLTemplateUnpack), unpackReads},
       {"NLTemplateCheck", NLTemplateCheck},
-      {"NLTemplateGetRecordCountMem", ReadingField<NInt>(NLTemplateGetRecordCountMem)},
+      {"NLTemplateGetRecordCountMem", ReadingField<NInt>(NLTemplateGetRecordCountMem),
+       Reads::HeaderOnly},
   };
 }
 
-std::vector<NamedReader> IrisTemplateReaders() {
+std::vector<NamedReader> IrisTemplateReaders(Reads unpackReads = Reads::WholeForm) {
   return {
       {"NETemplateCreateFromMemory", Creating(NETemplateCreateFromMemory, 0)},
-      {"NETemplateUnpack", Walking(NETemplateUnpack)},
+      {"NETemplateUnpack", Walking(NETemplateUnpack), unpackReads},
       {"NETemplateCheck", NETemplateCheck},
-      {"NETemplateGetRecordCountMem", ReadingField<NInt>(NETemplateGetRecordCountMem)},
+      {"NETemplateGetRecordCountMem", ReadingField<NInt>(NETemplateGetRecordCountMem),
+       Reads::HeaderOnly},
   };
 }
 
@@ -195,10 +208,13 @@ TEST(StoredFormMutation, FaceRecordReaders) {
       {"NLRecordLoadFromMemory aligned", Reloading(NLRecordLoadFromMemory, aligned.get())},
       {"NLRecordLoadFromMemory referencing", Reloading(NLRecordLoadFromMemory, referencing.get())},
       {"NLRecordCheck", NLRecordCheck},
-      {"NLRecordGetQualityMem", ReadingField<NByte>(NLRecordGetQualityMem)},
-      {"NLRecordGetCbeffProductTypeMem", ReadingField<uint16_t>(NLRecordGetCbeffProductTypeMem)},
+      {"NLRecordGetQualityMem", ReadingField<NByte>(NLRecordGetQualityMem), Reads::HeaderOnly},
+      {"NLRecordGetCbeffProductTypeMem", ReadingField<uint16_t>(NLRecordGetCbeffProductTypeMem),
+       Reads::HeaderOnly},
   };
-  for (const NamedReader& reader : FaceTemplateReaders()) readers.push_back(reader);
+  for (const NamedReader& reader : FaceTemplateReaders(Reads::HeaderOnly)) {
+    readers.push_back(reader);
+  }
 
   ExpectOnlyFormatFailures(
       Mutations(StoredFace({.storedCount = 3, .subrecordSize = 5}), kFaceRecordFields), readers);
@@ -242,11 +258,14 @@ TEST(StoredFormMutation, IrisRecordReaders) {
       {"NERecordCreateFromMemory", Creating(NERecordCreateFromMemory, 0)},
       {"NERecordLoadFromMemory copying", Reloading(NERecordLoadFromMemory, copying.get())},
       {"NERecordLoadFromMemory referencing", Reloading(NERecordLoadFromMemory, referencing.get())},
-      {"NERecordGetWidthMem", ReadingField<uint16_t>(NERecordGetWidthMem)},
-      {"NERecordGetPositionMem", ReadingField<NInt>(NERecordGetPositionMem)},
-      {"NERecordGetCbeffProductTypeMem", ReadingField<uint16_t>(NERecordGetCbeffProductTypeMem)},
+      {"NERecordGetWidthMem", ReadingField<uint16_t>(NERecordGetWidthMem), Reads::HeaderOnly},
+      {"NERecordGetPositionMem", ReadingField<NInt>(NERecordGetPositionMem), Reads::HeaderOnly},
+      {"NERecordGetCbeffProductTypeMem", ReadingField<uint16_t>(NERecordGetCbeffProductTypeMem),
+       Reads::HeaderOnly},
   };
-  for (const NamedReader& reader : IrisTemplateReaders()) readers.push_back(reader);
+  for (const NamedReader& reader : IrisTemplateReaders(Reads::HeaderOnly)) {
+    readers.push_back(reader);
+  }
   ExpectOnlyFormatFailures(
       Mutations(SaveIris(MakeIrisRecord().get()), kIrisRecordFields, kIrisRecordStructure),
       readers);
@@ -372,8 +391,8 @@ TEST(StoredFormMutation, FingerRecordV1Readers) {
                 NFR_SKIP_SINGULAR_POINTS | NFR_SKIP_BLOCKED_ORIENTS | NFR_SKIP_CURVATURES)},
       {"NFRecordLoadFromMemory", Reloading(NFRecordLoadFromMemory, reloaded.get())},
       {"NFRecordCheck", NFRecordCheck},
-      {"NFRecordGetGMem", ReadingField<NByte>(NFRecordGetGMem)},
-      {"NFRecordGetWidthMem", ReadingField<uint16_t>(NFRecordGetWidthMem)},
+      {"NFRecordGetGMem", ReadingField<NByte>(NFRecordGetGMem), Reads::HeaderOnly},
+      {"NFRecordGetWidthMem", ReadingField<uint16_t>(NFRecordGetWidthMem), Reads::HeaderOnly},
   };
   const std::vector<std::uint8_t> bytes = StoredFingerV1();
   ASSERT_EQ(bytes[0], 15);
@@ -438,8 +457,9 @@ std::vector<NamedReader> FingerTemplateReaders() {
                                  records.data(), sizes.data());
        }},
       {"NFTemplateCheck", NFTemplateCheck},
-      {"NFTemplateIsPalmMem", ReadingField<NBool>(NFTemplateIsPalmMem)},
-      {"NFTemplateGetRecordCountMem", ReadingField<NInt>(NFTemplateGetRecordCountMem)},
+      {"NFTemplateIsPalmMem", ReadingField<NBool>(NFTemplateIsPalmMem), Reads::HeaderOnly},
+      {"NFTemplateGetRecordCountMem", ReadingField<NInt>(NFTemplateGetRecordCountMem),
+       Reads::HeaderOnly},
   };
 }
 
