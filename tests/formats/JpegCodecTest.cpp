@@ -197,6 +197,20 @@ TEST(JpegReadTest, LosslessFixturesOfEveryPredictorDecodeBitExact) {
   }
 }
 
+// Fill bytes (0xFF) may stand before any marker; the frame type must still
+// be found, or a lossless frame would reach the decoder that cannot read it.
+TEST(JpegReadTest, FillBytesBeforeTheFrameMarkerKeepLosslessFramesLossless) {
+  const Bytes gray = PnmSamples(Fixture("picture-gray.pgm"));
+  Bytes file = Fixture("lossless-gray-p4.jpg");
+  // After the start of image (2 bytes) and the JFIF segment (18 bytes).
+  constexpr std::ptrdiff_t kFrameMarker = 20;
+  ASSERT_EQ(FrameMarkerOf(file), 0xC3);
+  file.insert(file.begin() + kFrameMarker, {0xFF, 0xFF, 0xFF});
+  Owned image;
+  ASSERT_EQ(Decode(file, image), N_OK);
+  EXPECT_EQ(ImageSamples(codectest::ImageOf(image)), gray);
+}
+
 TEST(JpegWriteTest, LosslessFilesWeWriteDecodeBitExact) {
   Owned gray;
   CreatePattern(NPF_GRAY8, 31, 17, gray);
