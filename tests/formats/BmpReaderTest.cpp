@@ -159,6 +159,11 @@ std::vector<ErrorCase> ErrorCases() {
        N_E_NOT_IMPLEMENTED},
       {"truncated header", truncatedHeader, N_E_END_OF_STREAM},
       {"truncated rows", truncatedRows, N_E_END_OF_STREAM},
+      // Refused before the image is made: making it would fail with -12,
+      // the claimed 4.8 GB being past the block limit.
+      {"rows claimed past the end of the data",
+       With(Rgb2x2(), [](BmpFile& f) { f.width = 40000, f.height = 40000; }).Build(),
+       N_E_END_OF_STREAM},
   };
 }
 
