@@ -283,6 +283,10 @@ TEST(BmpReader, Rle8EdgeCases) {
   // A delta, an absolute copy with padding, and data that ends early.
   EXPECT_EQ(Indices(Rle8(4, 2, {0, 2, 1, 1, 0, 3, 4, 5, 6, 0, 2})),
             (std::vector<NUInt>{0, 4, 5, 6, 0, 0, 0, 0}));
+  // Bytes past the data size are not read, even where the stream has them.
+  BmpFile cut = Rle8(2, 2, {4, 5, 4, 7});
+  cut.imageSize = 2;
+  EXPECT_EQ(Indices(cut), (std::vector<NUInt>{0, 0, 5, 5}));
 }
 
 }  // namespace
