@@ -119,6 +119,26 @@ TEST(PngWriteTest, LayoutsPngCannotHoldAreWrittenFromACopy) {
   }
 }
 
+// PNG samples are unsigned: signed ones are written as the image library
+// converts them, the bottom of the range as 0, not as their two's complement
+// bytes (which would make the darkest signed gray 128).
+TEST(PngWriteTest, SignedSamplesAreWrittenConvertedToUnsigned) {
+  const NormalizeCase cases[] = {
+      {0x00311001, NPF_GRAY8},   // signed 8-bit gray
+      {0x00411001, 0x00401001},  // signed 16-bit gray
+      {0x00313003, NPF_RGB24},   // signed 8-bit RGB
+  };
+  for (const NormalizeCase& c : cases) {
+    Owned source;
+    CreatePattern(c.source, 9, 4, source);
+    Owned expected;
+    ASSERT_EQ(NImageCreateFromImage(c.loaded, 0, source.get(), expected.Out()), N_OK);
+    Owned decoded;
+    ASSERT_EQ(Decode(Encode(source.get()), decoded), N_OK) << std::hex << c.source;
+    ExpectSamePixels(codectest::ImageOf(decoded), codectest::ImageOf(expected));
+  }
+}
+
 TEST(PngWriteTest, HigherCompressionLevelsWriteSmallerFilesOfTheSamePixels) {
   Owned source;
   CreatePattern(NPF_RGB24, 64, 64, source);
