@@ -1,5 +1,6 @@
 // Reading a BMP file from a stream.
 #include <algorithm>
+#include <optional>
 
 #include "BmpCodec.h"
 #include "BmpHeader.h"
@@ -8,6 +9,7 @@
 #include "ScopedBlock.h"
 #include "ScopedObject.h"
 #include "SizeArithmetic.h"
+#include "KnownStreamLength.h"
 
 namespace nraster::bmp {
 namespace {
@@ -35,16 +37,13 @@ NResult CheckRowsAvailable(HNStream hStream, NLong pixelDataStart, const BmpHead
   const PixelLayout& layout = header.layout;
   const bool rows =
       layout.method == DecodeMethod::kRows || layout.method == DecodeMethod::kBitFields;
-  // Streams show their abilities in their public fields.
-  if (!rows || header.width == 0 || header.height == 0 ||
-      !reinterpret_cast<const NStreamFields*>(hStream)->canSeek) {
-    return N_OK;
-  }
-  NLong length = 0;
-  N_CHECK(NStreamGetLength(hStream, &length));
+  if (!rows || header.width == 0 || header.height == 0) return N_OK;
+  std::optional<NLong> length;
+  N_CHECK(KnownStreamLength(hStream, length));
+  if (!length) return N_OK;
   const NULong lastRowBytes = (NULong{layout.bitsPerPixel} * header.width + 7) / 8;
   const NULong needed = CheckedProduct(layout.bytesPerRow, header.height - 1) + lastRowBytes;
-  if (length < pixelDataStart || static_cast<NULong>(length - pixelDataStart) < needed) {
+  if (*length < pixelDataStart || static_cast<NULong>(*length - pixelDataStart) < needed) {
     return nbase::Fail(N_E_END_OF_STREAM);
   }
   return N_OK;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "BmpCodec.h"
+#include "CodecEntryPoints.h"
 #include "ImageLayout.h"
 #include "NCheck.h"
 #include "NObjectHelpers.h"
@@ -85,12 +86,8 @@ NResult BmpCheckSaveMode(NBool dataFlag, HNImage hImage, const BmpSaveMode* pMod
   N_CHECK_HANDLE(hImage, NImageTypeOf());
   N_CHECK_NOT_NULL(pMode);
   N_CHECK_NOT_NULL(pCanSave);
-  const NImage& image = nraster::ImageOf(hImage);
-  const PixelFormatFields fields = nraster::FieldsOf(image);
-  if (image.width > nraster::bmp::kMaxDimension || image.height > nraster::bmp::kMaxDimension ||
-      fields.colorSpace == nraster::kColorSpaceUnspecified) {
-    return nbase::Fail(N_E_NOT_SUPPORTED);
-  }
+  N_CHECK(nraster::CheckImageFitsWriter(hImage, nraster::bmp::kMaxDimension));
+  const PixelFormatFields fields = nraster::FieldsOf(nraster::ImageOf(hImage));
   const NInt mode = pMode->saveMode;
   if (mode < nraster::bmp::kFirstSaveMode || mode > nraster::bmp::kLastSaveMode ||
       (pMode->bottomUp != 0 && pMode->bottomUp != 1)) {

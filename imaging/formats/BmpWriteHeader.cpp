@@ -1,9 +1,9 @@
 // Preparing a BMP write: target palette, conversion and headers.
 #include <cstdint>
-#include <cstring>
 
 #include "BmpWriter.h"
 #include "NCheck.h"
+#include "Palettes.h"
 
 namespace nraster::bmp {
 namespace {
@@ -36,26 +36,13 @@ NResult CheckImagePalette(const NImage& image, const PixelFormatFields& fields) 
 }
 
 // The target palette: the image's own converted to the target entry format,
-// or for a grayscale image a ramp over every index of the target.
-NResult PreparePalette(const NImage& image, const PixelFormatFields& fields, WritePlan& plan) {
-  const NPixelFormat targetEntry = plan.layout->rowFormat & kPaletteEntryMask;
-  const NUInt entrySize = PixelFormatFields::Of(targetEntry).PixelValueSize();
-  if (fields.IsIndexed()) {
-    plan.paletteLength = image.paletteLength;
-    N_CHECK(plan.palette.Allocate(NULong{entrySize} * plan.paletteLength));
-    void* dst[] = {plan.palette.get()};
-    const void* src[] = {image.palette};
-    N_CHECK(NPixelConvert(targetEntry, nullptr, nullptr, dst, image.pixelFormat & kPaletteEntryMask,
-                          image.minValue, image.maxValue, src, plan.paletteLength));
-    return N_OK;
-  }
-  plan.paletteLength = 1u << plan.layout->bitsPerPixel;
-  N_CHECK(plan.palette.Allocate(NULong{entrySize} * plan.paletteLength));
-  std::memset(plan.palette.get(), 0, NULong{entrySize} * plan.paletteLength);
-  for (NUInt i = 0; i < plan.paletteLength; ++i) {
-    NByte* entry = plan.palette.get() + NULong{i} * entrySize;
-    entry[0] = entry[1] = entry[2] = static_cast<NByte>(i * 255 / (plan.paletteLength - 1));
-  }
+// or for a grayscale image the default gray ramp over every index.
+NResult PreparePalette(const NImage& image, WritePlan& plan) {
+  NBool matchPalette = NFalse;
+  N_CHECK(NImagePreparePalette(plan.layout->rowFormat, nullptr, nullptr, nullptr, 0,
+                               image.pixelFormat, image.minValue, image.maxValue, image.palette,
+                               image.paletteLength, plan.palette.Out(), &plan.paletteLength,
+                               &matchPalette));
   return N_OK;
 }
 
@@ -149,8 +136,7 @@ NResult BmpWriteHeader(const NImage& image, const BmpSaveMode& mode, NUInt bytes
 
   const PixelFormatFields fields = FieldsOf(image);
   N_CHECK(CheckImagePalette(image, fields));
-  if (PixelFormatFields::Of(layout.rowFormat).IsIndexed())
-    N_CHECK(PreparePalette(image, fields, plan));
+  if (PixelFormatFields::Of(layout.rowFormat).IsIndexed()) N_CHECK(PreparePalette(image, plan));
   N_CHECK(PrepareConversion(image, mode.bottomUp != 0, plan));
   if (hWriter == nullptr) return N_OK;
   if (writeFileHeader) N_CHECK(WriteFileHeader(hWriter, plan));

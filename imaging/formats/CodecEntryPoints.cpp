@@ -1,6 +1,7 @@
 #include "CodecEntryPoints.h"
 
 #include "FileStreams.h"
+#include "ImageLayout.h"
 #include "NMemoryStream.h"
 #include "ScopedObject.h"
 
@@ -31,6 +32,16 @@ NResult LoadImageFromFile(ImageReader read, const Char* fileName, HNImage* pHIma
 NResult CheckIsImage(HNImage hImage) {
   if (hImage == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
   if (!NTypeIsInstanceOfTypeInternal(NImageTypeOf(), hImage)) return nbase::Fail(N_E_ARGUMENT);
+  return N_OK;
+}
+
+NResult CheckImageFitsWriter(HNImage hImage, NUInt maxDimension) {
+  N_CHECK(CheckIsImage(hImage));
+  const NImage& image = ImageOf(hImage);
+  if (image.width > maxDimension || image.height > maxDimension ||
+      FieldsOf(image).colorSpace == kColorSpaceUnspecified) {
+    return nbase::Fail(N_E_NOT_SUPPORTED);
+  }
   return N_OK;
 }
 

@@ -45,6 +45,11 @@ struct ImageWriter {
 // -11 for a NULL image, -10 for a handle that is not an image.
 NResult CheckIsImage(HNImage hImage);
 
+// The test every writer makes first: the image as CheckIsImage wants it,
+// then -6 for one wider or higher than maxDimension or without a colour
+// space.
+NResult CheckImageFitsWriter(HNImage hImage, NUInt maxDimension);
+
 // A save of one image with a codec's writer and options; the writer's
 // refusal gives -10.
 template <typename Options>

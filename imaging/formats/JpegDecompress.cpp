@@ -4,6 +4,7 @@
 #include "JpegStreamSource.h"
 #include "NCheck.h"
 #include "NObject.h"
+#include "SizeArithmetic.h"
 
 namespace nraster::GLIMRA_JPEG_GLUE {
 
@@ -54,6 +55,18 @@ NResult ChooseOutput(j_decompress_ptr cinfo, NPixelFormat* pPixelFormat) {
   }
 }
 
+// An image past the block limit cannot be made: refused before
+// jpeg_start_decompress, which would first reserve and clear the library's
+// own buffers for the claimed size (for a progressive frame, every
+// coefficient of the image) however few bytes the file holds.
+NResult CheckImageFitsBlock(j_decompress_ptr cinfo, NPixelFormat pixelFormat) {
+  const NULong stride = PixelFormatFields::Of(pixelFormat).DefaultStride(cinfo->image_width);
+  if (!FitsInBlock(CheckedProduct(stride, cinfo->image_height))) {
+    return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
+  }
+  return N_OK;
+}
+
 NResult ReadRows(j_decompress_ptr cinfo, const NImage& image) {
   auto* rows = static_cast<JSAMPARRAY>(
       (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
@@ -80,6 +93,7 @@ NResult DecodeWithinJumpScope(DecodeState* state, HNStream hStream, const JpegPr
   ChooseLosslessColorSpace(cinfo, losslessFrame);
   NPixelFormat pixelFormat = 0;
   N_CHECK(ChooseOutput(cinfo, &pixelFormat));
+  N_CHECK(CheckImageFitsBlock(cinfo, pixelFormat));
   jpeg_start_decompress(cinfo);
   N_CHECK(NImageCreate(pixelFormat, cinfo->output_width, cinfo->output_height, 0,
                        ResolutionOf(cinfo->X_density, cinfo->density_unit),

@@ -71,18 +71,8 @@ NResult WriteLossless(HNImage hImage, HNStream hStream) {
 
 NResult JpegCheckCanSave(HNImage hImage, const JpegSaveOptions& options, NBool* pCanSave) {
   if (hImage == nullptr || pCanSave == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
-  NPixelFormat pixelFormat = 0;
-  NUInt width = 0;
-  NUInt height = 0;
-  N_CHECK(NImageGetPixelFormat(hImage, &pixelFormat));
-  N_CHECK(NImageGetWidth(hImage, &width));
-  N_CHECK(NImageGetHeight(hImage, &height));
-  const NUInt maxDimension =
-      options.lossless ? NUInt{kLosslessJpegMaxDimension} : kMaxLossyDimension;
-  if (width > maxDimension || height > maxDimension ||
-      PixelFormatFields::Of(pixelFormat).colorSpace == kColorSpaceUnspecified) {
-    return nbase::Fail(N_E_NOT_SUPPORTED);
-  }
+  N_CHECK(CheckImageFitsWriter(
+      hImage, options.lossless ? NUInt{kLosslessJpegMaxDimension} : kMaxLossyDimension));
   if (options.quality < 1 || options.quality > 100) return nbase::Fail(N_E_ARGUMENT);
   *pCanSave = NTrue;
   return N_OK;

@@ -34,8 +34,8 @@ NPixelFormat Compose(NUInt colorSpace, NUInt extraChannel, NUInt channelCount, N
          extraChannel << 8 | colorSpace;
 }
 
-// The nearest layout PNG holds: interleaved, integer samples of at most 16
-// bits, straight alpha, and palettes of plain 8-bit RGB entries.
+// The nearest layout PNG holds: interleaved, unsigned integer samples of at
+// most 16 bits, straight alpha, and palettes of plain 8-bit RGB entries.
 NPixelFormat StorageFormatOf(NPixelFormat pixelFormat) {
   const PixelFormatFields f = PixelFormatFields::Of(pixelFormat);
   const NUInt extraChannel = f.extraChannel == kExtraNone ? kExtraNone : kExtraAlpha;
@@ -45,8 +45,7 @@ NPixelFormat StorageFormatOf(NPixelFormat pixelFormat) {
     return Compose(f.colorSpace, extraChannel, f.channelCount, kSampleUnsigned, k8Bits, 0);
   }
   constexpr NUInt k16Bits = 4;
-  const NUInt sampleType = f.sampleType == kSampleFloat ? kSampleUnsigned : f.sampleType;
-  return Compose(f.colorSpace, extraChannel, f.channelCount, sampleType,
+  return Compose(f.colorSpace, extraChannel, f.channelCount, kSampleUnsigned,
                  std::min(f.bitsPerSampleLog2, k16Bits), 0);
 }
 

@@ -159,6 +159,11 @@ std::vector<ErrorCase> ErrorCases() {
        N_E_NOT_IMPLEMENTED},
       {"truncated header", truncatedHeader, N_E_END_OF_STREAM},
       {"truncated rows", truncatedRows, N_E_END_OF_STREAM},
+      // Refused before the image is made: making it would fail with -12,
+      // the claimed 4.8 GB being past the block limit.
+      {"rows claimed past the end of the data",
+       With(Rgb2x2(), [](BmpFile& f) { f.width = 40000, f.height = 40000; }).Build(),
+       N_E_END_OF_STREAM},
   };
 }
 
@@ -278,6 +283,10 @@ TEST(BmpReader, Rle8EdgeCases) {
   // A delta, an absolute copy with padding, and data that ends early.
   EXPECT_EQ(Indices(Rle8(4, 2, {0, 2, 1, 1, 0, 3, 4, 5, 6, 0, 2})),
             (std::vector<NUInt>{0, 4, 5, 6, 0, 0, 0, 0}));
+  // Bytes past the data size are not read, even where the stream has them.
+  BmpFile cut = Rle8(2, 2, {4, 5, 4, 7});
+  cut.imageSize = 2;
+  EXPECT_EQ(Indices(cut), (std::vector<NUInt>{0, 0, 5, 5}));
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ TEST(FileNameMatching, Masks) {
       {u"*", u"anything", true},          {u"*", u"", true},          {u"*.bmp", u"bmp", false},
       {u"*.bmp", u"picture.bmp2", false}, {u".bmp", u"a.bmp", false}, {u"", u"a", false},
       {u"*.b?p", u"a.bmp", false},        {u"*.*", u"a.bmp", false},
+      // Wildcards after the first are not matched as letters either.
+      {u"*.b?p", u"a.b?p", false},        {u"*.*", u"a.*", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(nraster::MaskMatches(c.mask, c.name), c.matches)

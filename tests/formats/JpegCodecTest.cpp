@@ -148,6 +148,52 @@ TEST(JpegReadTest, ATruncatedFileDecodesItsAvailableRows) {
   }
 }
 
+// The position of the first marker at or after `from`: 0xFF followed by a
+// code other than a stuffed zero or a restart marker.
+std::size_t NextMarker(const Bytes& file, std::size_t from) {
+  for (std::size_t i = from; i + 1 < file.size(); ++i) {
+    const NByte code = file[i + 1];
+    if (file[i] == 0xFF && code != 0x00 && (code < 0xD0 || code > 0xD7)) return i;
+  }
+  return file.size();
+}
+
+// A frame too large for an image is refused once the header is read, before
+// the scans are decoded: libjpeg would first reserve and clear its buffers
+// for the claimed size, gigabytes for a file of a few kilobytes. The scans
+// of a progressive file are all read before its first row, so a decoder that
+// started would read past the comment put after the first scan.
+TEST(JpegReadTest, AFrameTooLargeForAnImageIsRefusedBeforeItsScansAreRead) {
+  Bytes file = Fixture("progressive-420.jpg");
+  const auto markerAfter = [&](std::size_t from, NByte code) {
+    std::size_t at = NextMarker(file, from);
+    while (at < file.size() && file[at + 1] != code) at = NextMarker(file, at + 2);
+    return at;
+  };
+  const std::size_t frame = markerAfter(2, 0xC2);
+  const std::size_t scan = markerAfter(frame, 0xDA);
+  ASSERT_LT(scan, file.size());
+  // Height and width (big-endian, after marker, length and precision): the
+  // largest libjpeg takes, 65500 x 65500, 12 GB as RGB.
+  for (std::size_t i : {5, 7}) {
+    file[frame + i] = 0xFF;
+    file[frame + i + 1] = 0xDC;
+  }
+  const std::size_t afterFirstScan = NextMarker(file, scan + 2);
+  Bytes comment = {0xFF, 0xFE, 0xFF, 0xFF};
+  comment.resize(2 + 0xFFFF, ' ');
+  file.insert(file.begin() + static_cast<std::ptrdiff_t>(afterFirstScan), comment.begin(),
+              comment.end());
+
+  Owned stream;
+  codectest::ReadStreamOver(file, stream);
+  Owned image;
+  EXPECT_EQ(JpegLoadImageFromStream(stream.get(), image.Out()), N_E_ARGUMENT_OUT_OF_RANGE);
+  NLong position = 0;
+  ASSERT_EQ(NStreamGetPosition(stream.get(), &position), N_OK);
+  EXPECT_LT(position, static_cast<NLong>(afterFirstScan + 0xFFFF));
+}
+
 TEST(JpegReadTest, EmptyAndForeignInputFailWithMinusOne) {
   Owned empty;
   ASSERT_EQ(NMemoryStreamCreate(empty.Out()), N_OK);
@@ -195,6 +241,20 @@ TEST(JpegReadTest, LosslessFixturesOfEveryPredictorDecodeBitExact) {
     ASSERT_EQ(Decode(Fixture(name), image), N_OK) << name;
     EXPECT_EQ(ImageSamples(codectest::ImageOf(image)), rgb) << name;
   }
+}
+
+// Fill bytes (0xFF) may stand before any marker; the frame type must still
+// be found, or a lossless frame would reach the decoder that cannot read it.
+TEST(JpegReadTest, FillBytesBeforeTheFrameMarkerKeepLosslessFramesLossless) {
+  const Bytes gray = PnmSamples(Fixture("picture-gray.pgm"));
+  Bytes file = Fixture("lossless-gray-p4.jpg");
+  // After the start of image (2 bytes) and the JFIF segment (18 bytes).
+  constexpr std::ptrdiff_t kFrameMarker = 20;
+  ASSERT_EQ(FrameMarkerOf(file), 0xC3);
+  file.insert(file.begin() + kFrameMarker, {0xFF, 0xFF, 0xFF});
+  Owned image;
+  ASSERT_EQ(Decode(file, image), N_OK);
+  EXPECT_EQ(ImageSamples(codectest::ImageOf(image)), gray);
 }
 
 TEST(JpegWriteTest, LosslessFilesWeWriteDecodeBitExact) {

@@ -1,4 +1,8 @@
 // The PNG writer and the reader's resolutions, byte order and failures.
+#include <zlib.h>
+
+#include <algorithm>
+
 #include "CodecTestSupport.h"
 #include "NImageFormat.h"
 #include "NImageOperations.h"
@@ -115,6 +119,26 @@ TEST(PngWriteTest, LayoutsPngCannotHoldAreWrittenFromACopy) {
   }
 }
 
+// PNG samples are unsigned: signed ones are written as the image library
+// converts them, the bottom of the range as 0, not as their two's complement
+// bytes (which would make the darkest signed gray 128).
+TEST(PngWriteTest, SignedSamplesAreWrittenConvertedToUnsigned) {
+  const NormalizeCase cases[] = {
+      {0x00311001, NPF_GRAY8},   // signed 8-bit gray
+      {0x00411001, 0x00401001},  // signed 16-bit gray
+      {0x00313003, NPF_RGB24},   // signed 8-bit RGB
+  };
+  for (const NormalizeCase& c : cases) {
+    Owned source;
+    CreatePattern(c.source, 9, 4, source);
+    Owned expected;
+    ASSERT_EQ(NImageCreateFromImage(c.loaded, 0, source.get(), expected.Out()), N_OK);
+    Owned decoded;
+    ASSERT_EQ(Decode(Encode(source.get()), decoded), N_OK) << std::hex << c.source;
+    ExpectSamePixels(codectest::ImageOf(decoded), codectest::ImageOf(expected));
+  }
+}
+
 TEST(PngWriteTest, HigherCompressionLevelsWriteSmallerFilesOfTheSamePixels) {
   Owned source;
   CreatePattern(NPF_RGB24, 64, 64, source);
@@ -196,6 +220,42 @@ TEST(PngFailureTest, LibpngAndStreamFailuresEndInMinusOne) {
   ASSERT_EQ(NMemoryStreamCreate(empty.Out()), N_OK);
   EXPECT_EQ(PngLoadImageFromStream(empty.get(), decoded.Out()), N_E_FAILED);
   EXPECT_EQ(NErrorRecordGetCode(NErrorGetLast()), N_E_FAILED);
+}
+
+// Rewrites the width and height of the header chunk, with its checksum.
+Bytes WithClaimedSize(Bytes file, png_uint_32 width, png_uint_32 height) {
+  // Signature (8), chunk length (4) and type (4), then width and height.
+  constexpr std::size_t kWidth = 16;
+  constexpr std::size_t kHeaderChunkType = 12;
+  constexpr std::size_t kHeaderChunkCrc = 29;
+  for (int i = 0; i < 4; ++i) {
+    file[kWidth + i] = static_cast<NByte>(width >> (24 - 8 * i));
+    file[kWidth + 4 + i] = static_cast<NByte>(height >> (24 - 8 * i));
+  }
+  const uLong crc = crc32(0, file.data() + kHeaderChunkType, 17);
+  for (int i = 0; i < 4; ++i) file[kHeaderChunkCrc + i] = static_cast<NByte>(crc >> (24 - 8 * i));
+  return file;
+}
+
+// No zlib stream inflates to more than 1032 times its size: a header that
+// claims more pixels than the rest of the file can hold fails as a
+// truncated file does, before an image of the claimed size is made (for a
+// claim past the 4 GB block limit, that making would fail with -12 first).
+// Files that compress as well as zlib can still load.
+TEST(PngFailureTest, AHeaderClaimingMorePixelsThanTheDataCanHoldFailsBeforeTheImageIsMade) {
+  Owned small;
+  CreatePattern(NPF_RGB32_ALPHA, 8, 8, small);
+  const Bytes file = Encode(small.get());
+  Owned image;
+  EXPECT_EQ(Decode(WithClaimedSize(file, 65535, 65535), image), N_E_FAILED);
+  EXPECT_EQ(Decode(WithClaimedSize(file, 20000, 20000), image), N_E_FAILED);
+  EXPECT_EQ(image.get(), nullptr);
+
+  Owned zeros;
+  ASSERT_EQ(NImageCreate(NPF_GRAY8, 1000, 1000, 0, 0, 0, zeros.Out()), N_OK);
+  std::fill_n(nraster::RowOf(codectest::ImageOf(zeros), 0, 0), 1000 * 1000, NByte{0});
+  ASSERT_EQ(Decode(Encode(zeros.get(), 9), image), N_OK);
+  ExpectSamePixels(codectest::ImageOf(image), codectest::ImageOf(zeros));
 }
 
 // The reader stops after the image data, as it always has: files whose
