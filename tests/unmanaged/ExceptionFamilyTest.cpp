@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "ExceptionFamily.h"
+#include "unmanaged/ExceptionFamily.h"
 
 namespace {
 

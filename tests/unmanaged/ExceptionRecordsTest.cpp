@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Exceptions.h"
+#include "unmanaged/Exceptions.h"
 #include "ScopedPlatformRoot.h"
 #include "logging/FileBackEnd.h"
 #include "logging/LogCore.h"

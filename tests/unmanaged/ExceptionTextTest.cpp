@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "ExceptionText.h"
-#include "ThrowSiteTrace.h"
+#include "unmanaged/ExceptionText.h"
+#include "unmanaged/ThrowSiteTrace.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Message.h"
+#include "unmanaged/Message.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "StringSecured.h"
+#include "unmanaged/StringSecured.h"
 
 namespace {
 

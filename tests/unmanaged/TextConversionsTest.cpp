@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "TextConversions.h"
+#include "unmanaged/TextConversions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "Exceptions.h"
+#include "unmanaged/Exceptions.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "ThrowSiteTrace.h"
+#include "unmanaged/ThrowSiteTrace.h"
 
 namespace {
 

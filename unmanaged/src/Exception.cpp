@@ -2,9 +2,9 @@
 #include <cwchar>
 #include <utility>
 
-#include "ExceptionFamily.h"
-#include "FrameworkTexts.h"
-#include "TextConversions.h"
+#include "unmanaged/ExceptionFamily.h"
+#include "unmanaged/FrameworkTexts.h"
+#include "unmanaged/TextConversions.h"
 
 namespace zandrel {
 

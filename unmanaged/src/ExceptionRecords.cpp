@@ -1,11 +1,11 @@
-#include "ExceptionRecords.h"
+#include "unmanaged/ExceptionRecords.h"
 
 #include <string>
 
-#include "ExceptionText.h"
-#include "FrameworkLogLevel.h"
-#include "FrameworkTexts.h"
-#include "ThrowSiteTrace.h"
+#include "unmanaged/ExceptionText.h"
+#include "unmanaged/FrameworkLogLevel.h"
+#include "unmanaged/FrameworkTexts.h"
+#include "unmanaged/ThrowSiteTrace.h"
 #include "logging/IntegerPiece.h"
 #include "logging/LogPiece.h"
 #include "logging/LogStatements.h"

@@ -1,9 +1,9 @@
 #include <utility>
 
-#include "ExceptionFamily.h"
-#include "FrameworkTexts.h"
+#include "unmanaged/ExceptionFamily.h"
+#include "unmanaged/FrameworkTexts.h"
 #include "SystemErrorText.h"
-#include "TextConversions.h"
+#include "unmanaged/TextConversions.h"
 
 namespace zandrel {
 

@@ -1,7 +1,7 @@
-#include "ExceptionText.h"
+#include "unmanaged/ExceptionText.h"
 
-#include "TextConversions.h"
-#include "ThrowSiteTrace.h"
+#include "unmanaged/TextConversions.h"
+#include "unmanaged/ThrowSiteTrace.h"
 
 namespace zandrel {
 

@@ -1,4 +1,4 @@
-#include "FrameworkLogLevel.h"
+#include "unmanaged/FrameworkLogLevel.h"
 
 namespace zandrel {
 

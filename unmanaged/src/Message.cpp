@@ -1,9 +1,9 @@
-#include "Message.h"
+#include "unmanaged/Message.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "TextConversions.h"
+#include "unmanaged/TextConversions.h"
 
 namespace zandrel {
 

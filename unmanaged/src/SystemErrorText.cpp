@@ -1,6 +1,6 @@
 #include "SystemErrorText.h"
 
-#include "FrameworkTexts.h"
+#include "unmanaged/FrameworkTexts.h"
 #include "platform/WinMessage.h"
 
 namespace zandrel {

@@ -1,4 +1,4 @@
-#include "TextConversions.h"
+#include "unmanaged/TextConversions.h"
 
 #include <charconv>
 

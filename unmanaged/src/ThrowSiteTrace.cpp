@@ -1,11 +1,11 @@
-#include "ThrowSiteTrace.h"
+#include "unmanaged/ThrowSiteTrace.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
 
-#include "TextConversions.h"
+#include "unmanaged/TextConversions.h"
 
 namespace {
 

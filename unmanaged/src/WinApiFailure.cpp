@@ -1,10 +1,10 @@
-#include "WinApiFailure.h"
+#include "unmanaged/WinApiFailure.h"
 
 #include <new>
 
-#include "FrameworkTexts.h"
-#include "StdExceptionWithText.h"
-#include "ThrowSite.h"
+#include "unmanaged/FrameworkTexts.h"
+#include "unmanaged/StdExceptionWithText.h"
+#include "unmanaged/ThrowSite.h"
 
 namespace zandrel {
 

@@ -1,5 +1,5 @@
 // Base types of the framework: secured strings and the text conversions.
 #pragma once
 
-#include "StringSecured.h"
-#include "TextConversions.h"
+#include "unmanaged/StringSecured.h"
+#include "unmanaged/TextConversions.h"

@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "ExceptionFamily.h"
+#include "unmanaged/ExceptionFamily.h"
 
 namespace zandrel {
 

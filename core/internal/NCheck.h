@@ -14,11 +14,9 @@ inline NResult Fail(NResult code, const NWChar* message = nullptr,
   return code;
 }
 
-// A callee's failure passed up unchanged.
-inline NResult PassUp(NResult code) {
-  NErrorAppend(nullptr, nullptr, 0);
-  return code;
-}
+// A callee's failure passed up unchanged: the record stays as the callee set
+// it, so the caller sees the innermost cause.
+inline NResult PassUp(NResult code) { return code; }
 
 // A failed system call, described by its Win32 error number and its name.
 inline NResult FailWin32(unsigned int win32Error, const NAChar* functionName,
@@ -26,7 +24,6 @@ inline NResult FailWin32(unsigned int win32Error, const NAChar* functionName,
   const NWChar* recordedName = nullptr;
   const NResult code = NErrorWin32ToNResultW(win32Error, fileName, &recordedName);
   NErrorSetWin32W(code, win32Error, recordedName, functionName);
-  NErrorAppend(nullptr, nullptr, 0);
   return code;
 }
 

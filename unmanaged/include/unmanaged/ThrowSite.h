@@ -12,9 +12,9 @@
 //   catch (...) { ZANDREL_REPORT_CAUGHT("zandrel::Controller::Run"); ... }
 #pragma once
 
-#include "ExceptionFamily.h"
-#include "ExceptionRecords.h"
-#include "ThrowSiteTrace.h"
+#include "unmanaged/ExceptionFamily.h"
+#include "unmanaged/ExceptionRecords.h"
+#include "unmanaged/ThrowSiteTrace.h"
 
 namespace zandrel {
 

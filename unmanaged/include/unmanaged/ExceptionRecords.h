@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "ExceptionFamily.h"
+#include "unmanaged/ExceptionFamily.h"
 
 namespace zandrel {
 

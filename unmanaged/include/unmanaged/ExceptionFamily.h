@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "Message.h"
+#include "unmanaged/Message.h"
 
 namespace zandrel {
 

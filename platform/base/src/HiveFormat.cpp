@@ -13,27 +13,27 @@ constexpr std::uint8_t kMagic[] = {'G', 'R', 'H', '1'};
 // Windows allows 512 levels of keys; the limit also bounds the recursion.
 constexpr int kMaxDepth = 512;
 
-void WriteName(ByteWriter& writer, const std::wstring& name) {
+void WriteName(nbase::ByteAppender& writer, const std::wstring& name) {
   const std::vector<std::uint8_t> bytes = WideToUtf16Bytes(name);
-  writer.WriteU32(static_cast<std::uint32_t>(bytes.size() / 2));
-  writer.WriteBytes(bytes);
+  writer.PutU32(static_cast<std::uint32_t>(bytes.size() / 2));
+  writer.PutBytes(bytes);
 }
 
-void WriteKey(ByteWriter& writer, const Key& key) {
+void WriteKey(nbase::ByteAppender& writer, const Key& key) {
   WriteName(writer, key.Name());
-  writer.WriteU64(key.LastWrite());
-  writer.WriteU32(static_cast<std::uint32_t>(key.Values().size()));
+  writer.PutU64(key.LastWrite());
+  writer.PutU32(static_cast<std::uint32_t>(key.Values().size()));
   for (const Value& value : key.Values()) {
     WriteName(writer, value.name);
-    writer.WriteU32(value.type);
-    writer.WriteU32(static_cast<std::uint32_t>(value.data.size()));
-    writer.WriteBytes(value.data);
+    writer.PutU32(value.type);
+    writer.PutU32(static_cast<std::uint32_t>(value.data.size()));
+    writer.PutBytes(value.data);
   }
-  writer.WriteU32(static_cast<std::uint32_t>(key.Subkeys().size()));
+  writer.PutU32(static_cast<std::uint32_t>(key.Subkeys().size()));
   for (const std::unique_ptr<Key>& subkey : key.Subkeys()) WriteKey(writer, *subkey);
 }
 
-bool ReadName(ByteReader& reader, std::wstring& name) {
+bool ReadName(nbase::ByteReader& reader, std::wstring& name) {
   std::uint32_t count = 0;
   std::span<const std::uint8_t> bytes;
   if (!reader.ReadU32(count) || !reader.ReadBytes(std::uint64_t{count} * 2, bytes)) return false;
@@ -41,7 +41,7 @@ bool ReadName(ByteReader& reader, std::wstring& name) {
   return true;
 }
 
-bool ReadKeyBody(ByteReader& reader, Key& key, int depth) {
+bool ReadKeyBody(nbase::ByteReader& reader, Key& key, int depth) {
   std::uint64_t lastWrite = 0;
   std::uint32_t valueCount = 0;
   if (!reader.ReadU64(lastWrite) || !reader.ReadU32(valueCount)) return false;
@@ -71,14 +71,14 @@ bool ReadKeyBody(ByteReader& reader, Key& key, int depth) {
 
 std::vector<std::uint8_t> SerializeHive(const Key& root) {
   std::vector<std::uint8_t> bytes;
-  ByteWriter writer(bytes);
-  writer.WriteBytes(kMagic);
+  nbase::ByteAppender writer(bytes);
+  writer.PutBytes(kMagic);
   WriteKey(writer, root);
   return bytes;
 }
 
 std::unique_ptr<Key> ParseHive(std::span<const std::uint8_t> bytes) {
-  ByteReader reader(bytes);
+  nbase::ByteReader reader(bytes);
   std::span<const std::uint8_t> magic;
   std::wstring name;
   if (!reader.ReadBytes(sizeof(kMagic), magic) || !std::equal(magic.begin(), magic.end(), kMagic) ||

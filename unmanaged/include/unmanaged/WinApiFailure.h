@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ExceptionRecords.h"
+#include "unmanaged/ExceptionRecords.h"
 
 namespace zandrel {
 
