@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "unmanaged/Exceptions.h"
+#include "LogRecordCapture.h"
 #include "ScopedPlatformRoot.h"
-#include "logging/FileBackEnd.h"
-#include "logging/LogCore.h"
 
 namespace {
 
@@ -67,41 +64,17 @@ std::string StackLine(int line) { return "    " __FILE__ " (" + std::to_string(l
 
 class ExceptionRecordsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ClearThrowSiteTrace();
-    ASSERT_EQ(logging::StartUp(), 0);
-    ASSERT_EQ(logging::FileBackEndSetPath(path_.c_str(), 0, 0, 0), 0);
-  }
+  void SetUp() override { ClearThrowSiteTrace(); }
   void TearDown() override {
-    logging::FileBackEndSetPath(nullptr, 0, 0, 0);
-    logging::ShutDown();
     CurrentLogLevel = level_;
     ClearThrowSiteTrace();
   }
 
-  // The records of the log file in order, each without its prefix and its
-  // CR LF. A record may hold line breaks of its own, so records are told
-  // apart by the prefix that begins each of them.
-  std::vector<std::string> Records() const {
-    std::ifstream file(path_, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    std::vector<std::string> records;
-    for (std::size_t start = 0; start < text.size();) {
-      std::size_t end = text.find("\r\n[0.", start);
-      if (end == std::string::npos) end = text.size() - 2;
-      const std::string line = text.substr(start, end - start);
-      const std::size_t entry = line.find("; Error]: ");
-      EXPECT_EQ(line.rfind("[0.", 0), 0u) << line;
-      EXPECT_NE(entry, std::string::npos) << line;
-      records.push_back(line.substr(entry + 10));
-      start = end + 2;
-    }
-    return records;
-  }
+  std::vector<std::string> Records() const { return log_.Records(); }
 
   const std::int32_t level_ = CurrentLogLevel;
   testsupport::ScopedPlatformRoot root_;
-  const std::string path_ = root_.Path() + "/records.log";
+  testsupport::LogRecordCapture log_{root_.Path() + "/records.log"};
 };
 
 TEST_F(ExceptionRecordsTest, ThrowRecordsNameTheClassAndTheExceptionText) {

@@ -1,5 +1,7 @@
-// Base types of the framework: secured strings and the text conversions.
+// Base types of the framework: secured strings, the text conversions and
+// files.
 #pragma once
 
+#include "unmanaged/File.h"
 #include "unmanaged/StringSecured.h"
 #include "unmanaged/TextConversions.h"

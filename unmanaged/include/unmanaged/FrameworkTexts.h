@@ -34,6 +34,14 @@ inline constexpr wchar_t kUnexpectedData[] = L"UnexpectedData";
 
 inline constexpr wchar_t kNoErrorDescription[] = L"Error description is not available.\n";
 
+// Registry values: the Value of a value of the wrong type, the Format names
+// of the text and boolean reads, and the texts of a boolean.
+inline constexpr wchar_t kWrongType[] = L"WrongType";
+inline constexpr wchar_t kTextFormat[] = L"std::wstring";
+inline constexpr wchar_t kBoolFormat[] = L"bool";
+inline constexpr wchar_t kTrue[] = L"true";
+inline constexpr wchar_t kFalse[] = L"false";
+
 // Log records.
 inline constexpr char kThrow[] = "THROW ";
 inline constexpr char kExceptionCaught[] = "EXCEPTION CATCHED: \n";
