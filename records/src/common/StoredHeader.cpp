@@ -12,14 +12,14 @@ constexpr std::uint64_t kSizeOffset = 4;
 
 }  // namespace
 
-std::uint8_t StoredHeaderByte(const ByteReader& bytes, std::uint64_t offset) {
-  ByteReader field = bytes;
+std::uint8_t StoredHeaderByte(const nbase::ByteReader& bytes, std::uint64_t offset) {
+  nbase::ByteReader field = bytes;
   std::uint8_t value = 0;
   if (field.Seek(offset)) field.ReadU8(value);
   return value;
 }
 
-NResult CheckRecordPrefix(const RecordHeaderKind& kind, const ByteReader& bytes,
+NResult CheckRecordPrefix(const RecordHeaderKind& kind, const nbase::ByteReader& bytes,
                           const HeaderTexts& texts) {
   if (bytes.Size() < kSignatureLength) return nbase::Fail(N_E_END_OF_STREAM);
   if (!bytes.HasSignature(kind.signature, kSignatureLength)) {
@@ -32,7 +32,7 @@ NResult CheckRecordPrefix(const RecordHeaderKind& kind, const ByteReader& bytes,
   return N_OK;
 }
 
-NResult ReadRecordHeader(const RecordHeaderKind& kind, const ByteReader& bytes,
+NResult ReadRecordHeader(const RecordHeaderKind& kind, const nbase::ByteReader& bytes,
                          const HeaderTexts& texts, StoredHeader& header) {
   N_CHECK(CheckRecordPrefix(kind, bytes, texts));
   header.major = kind.major;
@@ -46,12 +46,12 @@ NResult ReadRecordHeader(const RecordHeaderKind& kind, const ByteReader& bytes,
   return N_OK;
 }
 
-NByte StoredMinorVersion(const ByteReader& bytes) {
+NByte StoredMinorVersion(const nbase::ByteReader& bytes) {
   return static_cast<NByte>(StoredHeaderByte(bytes, kVersionOffset) & 0x0F);
 }
 
-std::uint32_t StoredRecordSize(const RecordHeaderKind& kind, const ByteReader& bytes) {
-  ByteReader field = bytes;
+std::uint32_t StoredRecordSize(const RecordHeaderKind& kind, const nbase::ByteReader& bytes) {
+  nbase::ByteReader field = bytes;
   if (!field.Seek(kSizeOffset)) return 0;
   if (kind.sizeFieldWidth == 2) {
     std::uint16_t size = 0;

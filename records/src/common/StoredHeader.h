@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "ByteCursor.h"
 #include "NDefs.h"
-#include "common/ByteCursor.h"
 
 namespace nrec {
 
@@ -35,21 +35,21 @@ struct StoredHeader {
 
 // Length, signature, smallest header and major version, in this order: what
 // the single-field readers check before they read a field at its offset.
-NResult CheckRecordPrefix(const RecordHeaderKind& kind, const ByteReader& bytes,
+NResult CheckRecordPrefix(const RecordHeaderKind& kind, const nbase::ByteReader& bytes,
                           const HeaderTexts& texts);
 
 // The prefix checks, then the header size byte, which must be at least the
 // smallest header and lie within the bytes.
-NResult ReadRecordHeader(const RecordHeaderKind& kind, const ByteReader& bytes,
+NResult ReadRecordHeader(const RecordHeaderKind& kind, const nbase::ByteReader& bytes,
                          const HeaderTexts& texts, StoredHeader& header);
 
 // The byte at a header offset, or 0 when the bytes end before it.
-std::uint8_t StoredHeaderByte(const ByteReader& bytes, std::uint64_t offset);
+std::uint8_t StoredHeaderByte(const nbase::ByteReader& bytes, std::uint64_t offset);
 
 // The minor version of bytes that passed CheckRecordPrefix.
-NByte StoredMinorVersion(const ByteReader& bytes);
+NByte StoredMinorVersion(const nbase::ByteReader& bytes);
 
 // The total size stored in a record's header; the bytes hold the header.
-std::uint32_t StoredRecordSize(const RecordHeaderKind& kind, const ByteReader& bytes);
+std::uint32_t StoredRecordSize(const RecordHeaderKind& kind, const nbase::ByteReader& bytes);
 
 }  // namespace nrec

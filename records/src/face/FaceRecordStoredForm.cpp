@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ByteCursor.h"
 #include "NCheck.h"
 #include "NObjectHelpers.h"
-#include "common/ByteCursor.h"
 #include "common/RecordsTexts.h"
 #include "face/FaceRecord.h"
 #include "face/SubrecordBlocks.h"
@@ -42,7 +42,7 @@ struct FaceFields {
   std::uint16_t productType = 0;
 };
 
-NResult ReadFaceFields(ByteReader bytes, NByte minor, FaceFields& fields) {
+NResult ReadFaceFields(nbase::ByteReader bytes, NByte minor, FaceFields& fields) {
   std::uint8_t count = 0;
   bytes.Seek(kFieldsOffset);
   bool read = false;
@@ -62,7 +62,7 @@ NResult ReadFaceFields(ByteReader bytes, NByte minor, FaceFields& fields) {
 NResult ReadFaceRecord(HNObject hRecord, const void* pBuffer, NSizeType bufferSize,
                        NLRecordInfo* pInfo) {
   NLRecord* pRecord = AsFaceRecord(hRecord);
-  ByteReader bytes(pBuffer, bufferSize);
+  nbase::ByteReader bytes(pBuffer, bufferSize);
   StoredHeader header{};
   N_CHECK(ReadRecordHeader(kFaceRecordHeader, bytes, texts::kFaceRecordHeader, header));
   FaceFields fields;
@@ -110,7 +110,7 @@ NResult ReadFaceFieldMem(const void* pBuffer, NSizeType bufferSize, T* pValue,
                          const StoredFaceField<T>& field) {
   N_CHECK_NOT_NULL(pBuffer);
   N_CHECK_NOT_NULL(pValue);
-  ByteReader bytes(pBuffer, bufferSize);
+  nbase::ByteReader bytes(pBuffer, bufferSize);
   N_CHECK(CheckRecordPrefix(kFaceRecordHeader, bytes, kDefaultHeaderTexts));
   if (StoredMinorVersion(bytes) < field.firstMinor) {
     *pValue = field.absent;
@@ -172,7 +172,7 @@ NResult SaveFaceRecord(HNObject hRecord, void* pBuffer, NSizeType bufferSize, NU
   if (bufferSize < size) {
     return nbase::Fail(N_E_ARGUMENT, texts::kBufferSizeInvalid, u"bufferSize");
   }
-  ByteWriter writer(pBuffer, size);
+  nbase::ByteWriter writer(pBuffer, size);
   bool written = writer.PutBytes(kFaceRecordHeader.signature, 3) && writer.PutU8(kWrittenVersion) &&
                  writer.PutU32(static_cast<std::uint32_t>(size)) &&
                  writer.PutU8(kWrittenHeaderSize) && writer.PutU8(pRecord->Quality) &&

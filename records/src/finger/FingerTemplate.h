@@ -17,10 +17,10 @@ inline NFTemplate* AsFingerTemplate(HNObject hTemplate) {
 // impression type of 10 or more. Bytes too few to hold the version or the
 // impression type count as a finger record, so the test never reads past
 // them.
-bool IsStoredPalmRecord(const ByteReader& record);
+bool IsStoredPalmRecord(const nbase::ByteReader& record);
 
 // The total size in a stored "NFR" record's header.
-std::uint32_t StoredFingerRecordSize(const ByteReader& record);
+std::uint32_t StoredFingerRecordSize(const nbase::ByteReader& record);
 
 // The containers use the signature and the smallest stored record (19 bytes)
 // of this header; sizes and kinds come from the functions above.

@@ -16,7 +16,7 @@ constexpr std::uint8_t kFirstPalmImpression = 10;
 // The header of the versions before 3, with a 2-byte size field.
 constexpr RecordHeaderKind kNarrowSizeFingerRecord = {{'N', 'F', 'R'}, 2, 19, 2};
 
-bool HasWideSizeField(const ByteReader& record) {
+bool HasWideSizeField(const nbase::ByteReader& record) {
   return (StoredHeaderByte(record, kVersionOffset) >> 4) >= kFirstWideSizeMajor;
 }
 
@@ -27,7 +27,7 @@ bool HasWideSizeField(const ByteReader& record) {
 NResult ReadBareRecordKind(const void* pBuffer, NSizeType bufferSize, bool& palm) {
   NInt impressionType = 0;
   N_CHECK(NFRecordGetImpressionTypeMem(pBuffer, bufferSize, &impressionType));
-  palm = IsStoredPalmRecord(ByteReader(pBuffer, bufferSize));
+  palm = IsStoredPalmRecord(nbase::ByteReader(pBuffer, bufferSize));
   return N_OK;
 }
 
@@ -35,7 +35,7 @@ NResult ReadBareRecordKind(const void* pBuffer, NSizeType bufferSize, bool& palm
 // stored template, or of a bare record.
 NResult ReadKindAndCount(const void* pBuffer, NSizeType bufferSize, bool& palm, NInt& count) {
   N_CHECK_NOT_NULL(pBuffer);
-  const ByteReader bytes(pBuffer, bufferSize);
+  const nbase::ByteReader bytes(pBuffer, bufferSize);
   if (bytes.HasSignature(kStoredFingerRecord.signature, kSignatureLength)) {
     N_CHECK(ReadBareRecordKind(pBuffer, bufferSize, palm));
     count = 1;
@@ -49,19 +49,19 @@ NResult ReadKindAndCount(const void* pBuffer, NSizeType bufferSize, bool& palm, 
 
 }  // namespace
 
-bool IsStoredPalmRecord(const ByteReader& record) {
+bool IsStoredPalmRecord(const nbase::ByteReader& record) {
   return HasWideSizeField(record) &&
          StoredHeaderByte(record, kV3ImpressionOffset) >= kFirstPalmImpression;
 }
 
-std::uint32_t StoredFingerRecordSize(const ByteReader& record) {
+std::uint32_t StoredFingerRecordSize(const nbase::ByteReader& record) {
   return StoredRecordSize(HasWideSizeField(record) ? kStoredFingerRecord : kNarrowSizeFingerRecord,
                           record);
 }
 
 const ContainerKind& FingerContainerFor(const void* pBuffer, NSizeType bufferSize) {
   if (pBuffer == nullptr) return kFingerContainer;
-  const ByteReader bytes(pBuffer, bufferSize);
+  const nbase::ByteReader bytes(pBuffer, bufferSize);
   const bool palm = bytes.HasSignature(kPalmContainer.templateSignature, kSignatureLength) ||
                     (bytes.HasSignature(kStoredFingerRecord.signature, kSignatureLength) &&
                      IsStoredPalmRecord(bytes));

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ByteCursor.h"
 #include "NCheck.h"
 #include "NMemory.h"
 #include "NObjectHelpers.h"
-#include "common/ByteCursor.h"
 #include "common/RecordsTexts.h"
 #include "iris/IrisRecord.h"
 
@@ -44,7 +44,7 @@ struct IrisFields {
   std::uint8_t featureCount = 0;
 };
 
-IrisFields ReadIrisFields(ByteReader bytes) {
+IrisFields ReadIrisFields(nbase::ByteReader bytes) {
   IrisFields fields;
   bytes.Seek(kIrisWidthOffset);
   bytes.ReadU16(fields.width);
@@ -58,7 +58,7 @@ IrisFields ReadIrisFields(ByteReader bytes) {
 
 // Reads feature index into the record: its data is copied into a block that
 // only ever grows, or, for a record that references its buffer, pointed at.
-NResult ReadFeature(NERecord* pRecord, ByteReader& bytes, NInt index) {
+NResult ReadFeature(NERecord* pRecord, nbase::ByteReader& bytes, NInt index) {
   std::uint16_t sizeA = 0;
   std::uint16_t sizeB = 0;
   const std::uint8_t* data = nullptr;
@@ -109,7 +109,7 @@ bool HasStoredShapes(const NERecord* pRecord) {
 NResult ReadIrisRecord(HNObject hRecord, const void* pBuffer, NSizeType bufferSize,
                        NERecordInfo* pInfo) {
   NERecord* pRecord = AsIrisRecord(hRecord);
-  ByteReader bytes(pBuffer, bufferSize);
+  nbase::ByteReader bytes(pBuffer, bufferSize);
   StoredHeader header{};
   N_CHECK(ReadRecordHeader(kIrisRecordHeader, bytes, texts::kIrisRecordHeader, header));
   const IrisFields fields = ReadIrisFields(bytes);
@@ -192,7 +192,7 @@ NResult SaveIrisRecord(HNObject hRecord, void* pBuffer, NSizeType bufferSize, NU
     return N_OK;
   }
   if (bufferSize < size) return nbase::Fail(N_E_ARGUMENT, nullptr, u"bufferSize");
-  ByteWriter writer(pBuffer, size);
+  nbase::ByteWriter writer(pBuffer, size);
   bool written = writer.PutBytes(kIrisRecordHeader.signature, 3) && writer.PutU8(kWrittenVersion) &&
                  writer.PutU16(static_cast<std::uint16_t>(size)) &&
                  writer.PutU8(kWrittenHeaderSize) && writer.PutU16(pRecord->Width) &&
@@ -214,7 +214,7 @@ template <typename T>
 NResult GetIrisFieldMem(const void* pBuffer, NSizeType bufferSize, std::uint64_t offset,
                         T* pValue) {
   if (pBuffer == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL, nullptr, u"pBuffer");
-  ByteReader bytes(pBuffer, bufferSize);
+  nbase::ByteReader bytes(pBuffer, bufferSize);
   N_CHECK(CheckRecordPrefix(kIrisRecordHeader, bytes, kDefaultHeaderTexts));
   bytes.Seek(offset);
   bytes.Read(*pValue);

@@ -1,8 +1,8 @@
 #include "templates/MultiTemplateStoredForm.h"
 
+#include "ByteCursor.h"
 #include "NCheck.h"
 #include "NTemplate.h"
-#include "common/ByteCursor.h"
 #include "finger/FingerTemplate.h"
 #include "templates/BlockMoves.h"
 
@@ -22,7 +22,7 @@ constexpr std::uint64_t kPartSizeOffset = 4;
 
 // The part that a bare stored template or record is taken as, or
 // kPartCount for none.
-int BarePartIndex(const ByteReader& bytes) {
+int BarePartIndex(const nbase::ByteReader& bytes) {
   struct Route {
     char signature[3];
     int index;
@@ -43,14 +43,14 @@ int BarePartIndex(const ByteReader& bytes) {
 
 // The part of a stored "NT" form with this signature, or kPartCount for a
 // part of an unknown kind.
-int StoredPartIndex(const ByteReader& part) {
+int StoredPartIndex(const nbase::ByteReader& part) {
   for (int i = 0; i < kPartCount; ++i) {
     if (part.HasSignature(kPartKinds[i].signature, kSignatureLength)) return i;
   }
   return kPartCount;
 }
 
-std::uint32_t StoredPartSize(ByteReader part) {
+std::uint32_t StoredPartSize(nbase::ByteReader part) {
   std::uint32_t size = 0;
   part.Seek(kPartSizeOffset);
   part.ReadU32(size);
@@ -82,7 +82,7 @@ NResult CheckParts(const PartPointers& parts, const PartSizes& sizes) {
     if (parts[i] == nullptr) continue;
     const PartTexts& texts = *kPartKinds[i].texts;
     if (sizes[i] == 0) return nbase::Fail(N_E_ARGUMENT, texts.sizeMismatch);
-    const ByteReader part(parts[i], sizes[i]);
+    const nbase::ByteReader part(parts[i], sizes[i]);
     if (!part.HasSignature(kPartKinds[i].signature, kSignatureLength)) {
       return nbase::Fail(N_E_ARGUMENT, texts.notAPart);
     }
@@ -91,11 +91,11 @@ NResult CheckParts(const PartPointers& parts, const PartSizes& sizes) {
   return N_OK;
 }
 
-NResult WalkParts(ByteReader body, std::uint8_t partCount, StoredParts& stored) {
+NResult WalkParts(nbase::ByteReader body, std::uint8_t partCount, StoredParts& stored) {
   for (std::uint8_t i = 0; i < partCount; ++i) {
     const std::uint64_t remaining = body.Remaining();
     if (remaining < kSmallestPart) return nbase::Fail(N_E_FORMAT, texts::kNoSpaceForPartHeader);
-    const ByteReader part(body.Current(), remaining);
+    const nbase::ByteReader part(body.Current(), remaining);
     const std::uint32_t size = StoredPartSize(part);
     // A part shorter than a header would let the walk stall on it or read a
     // header that overlaps the next part.
@@ -153,7 +153,7 @@ NResult PackParts(const PartPointers& parts, const PartSizes& sizes, void* pBuff
   if (moved != size - kHeaderSize) {
     return nbase::Fail(N_E_FAILED, texts::kMultiTemplateTotalLengthMismatch);
   }
-  ByteWriter header(pBuffer, kHeaderSize);
+  nbase::ByteWriter header(pBuffer, kHeaderSize);
   const bool written = header.PutBytes(kSignature, kSignatureLength) && header.PutU8(kVersion) &&
                        header.PutU32(static_cast<std::uint32_t>(size)) &&
                        header.PutU8(kHeaderSize) && header.PutU8(partCount);
@@ -168,7 +168,7 @@ NResult UnpackParts(const void* pBuffer, NSizeType bufferSize, bool walkParts,
                     StoredParts& stored) {
   N_CHECK_NOT_NULL(pBuffer);
   if (bufferSize < kSignatureLength) return nbase::Fail(N_E_END_OF_STREAM);
-  ByteReader bytes(pBuffer, bufferSize);
+  nbase::ByteReader bytes(pBuffer, bufferSize);
   stored = StoredParts{};
   if (!bytes.HasSignature(kSignature, kSignatureLength)) {
     const int index = BarePartIndex(bytes);
@@ -193,7 +193,7 @@ NResult UnpackParts(const void* pBuffer, NSizeType bufferSize, bool walkParts,
   if (size < headerSize) return nbase::Fail(N_E_FORMAT, texts::kMultiTemplateSizeBelowHeader);
   if (bufferSize < size) return nbase::Fail(N_E_END_OF_STREAM);
   if (walkParts) {
-    ByteReader body(pBuffer, size);
+    nbase::ByteReader body(pBuffer, size);
     body.Seek(headerSize);
     N_CHECK(WalkParts(body, partCount, stored));
   }

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "ByteCursor.h"
 #include "NCheck.h"
-#include "common/ByteCursor.h"
 #include "templates/BlockMoves.h"
 
 namespace nrec {
@@ -22,7 +22,7 @@ struct ContainerFields {
 };
 
 // The fixed fields after the signature; the bytes hold the whole header.
-ContainerFields ReadContainerFields(ByteReader bytes) {
+ContainerFields ReadContainerFields(nbase::ByteReader bytes) {
   ContainerFields fields{};
   bytes.Seek(kSignatureLength);
   bytes.ReadU8(fields.version);
@@ -32,12 +32,12 @@ ContainerFields ReadContainerFields(ByteReader bytes) {
   return fields;
 }
 
-std::uint32_t RecordSize(const ContainerKind& kind, const ByteReader& record) {
+std::uint32_t RecordSize(const ContainerKind& kind, const nbase::ByteReader& record) {
   return kind.variants != nullptr ? kind.variants->storedSize(record)
                                   : StoredRecordSize(*kind.record, record);
 }
 
-bool IsOtherKind(const ContainerKind& kind, const ByteReader& record) {
+bool IsOtherKind(const ContainerKind& kind, const nbase::ByteReader& record) {
   return kind.variants != nullptr && kind.variants->isPalm(record) != kind.variants->palm;
 }
 
@@ -47,7 +47,7 @@ NResult CheckElements(const ContainerKind& kind, NInt recordCount, const void* c
                       const NSizeType* arRecordSizes) {
   for (NInt i = 0; i < recordCount; ++i) {
     if (arPRecords[i] == nullptr) return nbase::Fail(N_E_ARGUMENT, texts::kRecordElementNull);
-    const ByteReader record(arPRecords[i], arRecordSizes[i]);
+    const nbase::ByteReader record(arPRecords[i], arRecordSizes[i]);
     if (!record.HasSignature(kind.record->signature, kSignatureLength)) {
       return nbase::Fail(N_E_ARGUMENT, kind.texts->elementNotRecord);
     }
@@ -61,14 +61,14 @@ NResult CheckElements(const ContainerKind& kind, NInt recordCount, const void* c
   return N_OK;
 }
 
-NResult WalkRecords(const ContainerKind& kind, ByteReader body, NInt recordCount,
+NResult WalkRecords(const ContainerKind& kind, nbase::ByteReader body, NInt recordCount,
                     const void** arRecords, NSizeType* arRecordSizes) {
   const std::uint32_t smallest = kind.record->smallestHeader;
   for (NInt i = 0; i < recordCount; ++i) {
     const std::uint64_t remaining = body.Remaining();
     if (remaining < smallest) return nbase::Fail(N_E_FORMAT, kind.texts->noSpaceForRecordHeader);
     const std::uint8_t* start = body.Current();
-    const ByteReader record(start, remaining);
+    const nbase::ByteReader record(start, remaining);
     if (!record.HasSignature(kind.record->signature, kSignatureLength)) {
       return nbase::Fail(N_E_FORMAT, kind.texts->notARecord);
     }
@@ -131,7 +131,7 @@ NResult PackContainer(const ContainerKind& kind, NInt recordCount, const void* c
   if (moved != size - kTemplateHeaderSize) {
     return nbase::Fail(N_E_FAILED, kind.texts->totalLengthMismatch);
   }
-  ByteWriter header(pBuffer, kTemplateHeaderSize);
+  nbase::ByteWriter header(pBuffer, kTemplateHeaderSize);
   const bool written = header.PutBytes(kind.templateSignature, kSignatureLength) &&
                        header.PutU8(kContainerVersion) && header.PutU32(size) &&
                        header.PutU8(kTemplateHeaderSize) &&
@@ -146,7 +146,7 @@ NResult PackContainer(const ContainerKind& kind, NInt recordCount, const void* c
 NResult UnpackContainer(const ContainerKind& kind, const void* pBuffer, NSizeType bufferSize,
                         ContainerHeader& header, const void** arRecords, NSizeType* arRecordSizes) {
   N_CHECK_NOT_NULL(pBuffer);
-  const ByteReader bytes(pBuffer, bufferSize);
+  const nbase::ByteReader bytes(pBuffer, bufferSize);
   if (bufferSize < kSignatureLength) return nbase::Fail(N_E_END_OF_STREAM);
   if (!bytes.HasSignature(kind.templateSignature, kSignatureLength)) {
     if (!bytes.HasSignature(kind.record->signature, kSignatureLength)) {
@@ -169,7 +169,7 @@ NResult UnpackContainer(const ContainerKind& kind, const void* pBuffer, NSizeTyp
   if (bufferSize < fields.size) return nbase::Fail(N_E_END_OF_STREAM);
 
   if (arRecords != nullptr || arRecordSizes != nullptr) {
-    ByteReader body(pBuffer, fields.size);
+    nbase::ByteReader body(pBuffer, fields.size);
     body.Seek(fields.headerSize);
     N_CHECK(WalkRecords(kind, body, fields.recordCount, arRecords, arRecordSizes));
   }
@@ -195,7 +195,7 @@ NResult GetContainerRecordCount(const ContainerKind& kind, const void* pBuffer,
                                 NSizeType bufferSize, NInt* pValue) {
   N_CHECK_NOT_NULL(pValue);
   N_CHECK_NOT_NULL(pBuffer);
-  const ByteReader bytes(pBuffer, bufferSize);
+  const nbase::ByteReader bytes(pBuffer, bufferSize);
   if (bufferSize < kSignatureLength) return nbase::Fail(N_E_END_OF_STREAM);
   if (bytes.HasSignature(kind.templateSignature, kSignatureLength)) {
     if (bufferSize < kTemplateHeaderSize) return nbase::Fail(N_E_END_OF_STREAM);

@@ -20,8 +20,8 @@ inline constexpr std::uint32_t kTemplateHeaderSize = 10;
 struct RecordVariants {
   // The total size in a stored record's header; the bytes hold at least the
   // smallest stored record.
-  std::uint32_t (*storedSize)(const ByteReader& record);
-  bool (*isPalm)(const ByteReader& record);
+  std::uint32_t (*storedSize)(const nbase::ByteReader& record);
+  bool (*isPalm)(const nbase::ByteReader& record);
   // The kind that the container holds.
   bool palm;
   const NWChar* elementOfOtherKind;

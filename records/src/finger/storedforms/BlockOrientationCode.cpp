@@ -181,7 +181,7 @@ std::uint64_t PackStoredBlockGrid(const NByte* grid, NInt width, NInt height, NB
   return sink.Count();
 }
 
-NResult UnpackBlockOrientations(ByteReader& codes, NInt width, NInt height, NByte* grid) {
+NResult UnpackBlockOrientations(nbase::ByteReader& codes, NInt width, NInt height, NByte* grid) {
   if (grid != nullptr) {
     std::fill_n(grid, static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height),
                 kNoOrientation);

@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
+#include "ByteCursor.h"
 #include "NDefs.h"
-#include "common/ByteCursor.h"
 
 namespace nrec {
 
@@ -34,6 +34,6 @@ std::uint64_t PackStoredBlockGrid(const NByte* grid, NInt width, NInt height, NB
 // filling first every cell with 255; with grid NULL only finds the length of
 // the codes. The codes are consumed from the reader. Running out of codes
 // gives -15, a code that passes the end of its row or of the grid -13.
-NResult UnpackBlockOrientations(ByteReader& codes, NInt width, NInt height, NByte* grid);
+NResult UnpackBlockOrientations(nbase::ByteReader& codes, NInt width, NInt height, NByte* grid);
 
 }  // namespace nrec

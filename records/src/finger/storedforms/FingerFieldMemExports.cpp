@@ -21,7 +21,7 @@ constexpr NByte kV1ContentFlagsLimit = 16;
 NResult ClassifyStoredRecord(const void* pBuffer, NSizeType bufferSize,
                              nrec::StoredFingerVersion& version) {
   N_CHECK_NOT_NULL(pBuffer);
-  const nrec::ByteReader bytes(pBuffer, bufferSize);
+  const nbase::ByteReader bytes(pBuffer, bufferSize);
   N_CHECK(nrec::ReadStoredFingerVersion(bytes, version));
   switch (version.major) {
     case 1:
@@ -52,7 +52,7 @@ struct HeaderField {
 };
 
 std::uint32_t ReadField(const void* pBuffer, NSizeType bufferSize, FieldSource source) {
-  nrec::ByteReader bytes(pBuffer, bufferSize);
+  nbase::ByteReader bytes(pBuffer, bufferSize);
   bytes.Seek(source.offsetOrValue);
   std::uint8_t byte = 0;
   std::uint16_t word = 0;

@@ -14,7 +14,7 @@ constexpr std::uint64_t kSmallestSignedRecord = 19;
 constexpr std::uint64_t kVersionOffset = 3;
 constexpr NUInt kFirstVersionFlag = 1u << NFR_VERSION_SHIFT;
 
-NResult ReadStoredForm(NFRecord& record, ByteReader bytes, NUInt flags, bool reload,
+NResult ReadStoredForm(NFRecord& record, nbase::ByteReader bytes, NUInt flags, bool reload,
                        NFRecordInfo* pInfo) {
   StoredFingerVersion version{};
   N_CHECK(ReadStoredFingerVersion(bytes, version));
@@ -35,7 +35,7 @@ NResult ReadIntoRecord(NFRecord& record, const void* pBuffer, NSizeType bufferSi
   ResetFingerRecord(record);
   const NInt resetImpressionType = record.ImpressionType;
   const NResult result =
-      ReadStoredForm(record, ByteReader(pBuffer, bufferSize), flags, reload, pInfo);
+      ReadStoredForm(record, nbase::ByteReader(pBuffer, bufferSize), flags, reload, pInfo);
   if (NFailed(result)) {
     record.ImpressionType = resetImpressionType;
     ResetFingerRecord(record);
@@ -81,7 +81,7 @@ NResult ValidateStoredItems(NFRecord& record, NUInt flags) {
 
 }  // namespace
 
-NResult ReadStoredFingerVersion(const ByteReader& bytes, StoredFingerVersion& version) {
+NResult ReadStoredFingerVersion(const nbase::ByteReader& bytes, StoredFingerVersion& version) {
   if (bytes.Size() < kFingerRecordSignatureLength) return nbase::Fail(N_E_END_OF_STREAM);
   if (!bytes.HasSignature(kFingerRecordSignature, kFingerRecordSignatureLength)) {
     version = {1, 0};

@@ -72,7 +72,7 @@ NResult NFRecordV1UnpackBO(const void* pBuffer, NSizeType bufferSize, NInt boWid
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
   }
   N_CHECK_NOT_NULL(pSize);
-  nrec::ByteReader codes(pBuffer, bufferSize);
+  nbase::ByteReader codes(pBuffer, bufferSize);
   N_CHECK(nrec::UnpackBlockOrientations(codes, boWidth, boHeight, pBlockOrientations));
   *pSize = static_cast<uint16_t>(codes.Position());
   return N_OK;

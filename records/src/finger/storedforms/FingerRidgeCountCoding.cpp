@@ -43,11 +43,12 @@ class SlotCoding {
  public:
   explicit SlotCoding(RidgeCountEncoding encoding) : wide_(encoding == RidgeCountEncoding::Wide) {}
 
-  bool PutCounts(ByteWriter& writer, const NFMinutiaNeighbor& a, const NFMinutiaNeighbor& b) const {
+  bool PutCounts(nbase::ByteWriter& writer, const NFMinutiaNeighbor& a,
+                 const NFMinutiaNeighbor& b) const {
     if (wide_) return writer.PutU8(WideCount(a)) && writer.PutU8(WideCount(b));
     return writer.PutU8(static_cast<std::uint8_t>(CompactCount(a) << 4 | CompactCount(b)));
   }
-  bool GetCounts(ByteReader& reader, NFMinutiaNeighbor& a, NFMinutiaNeighbor& b) const {
+  bool GetCounts(nbase::ByteReader& reader, NFMinutiaNeighbor& a, NFMinutiaNeighbor& b) const {
     std::uint8_t first = 0;
     if (wide_) {
       std::uint8_t second = 0;
@@ -62,13 +63,13 @@ class SlotCoding {
     return true;
   }
 
-  bool PutIndex(ByteWriter& writer, const NFMinutiaNeighbor& slot) const {
+  bool PutIndex(nbase::ByteWriter& writer, const NFMinutiaNeighbor& slot) const {
     const NInt index = slot.Index == kEmptySlotIndex ? NoIndex() : PositionOf(slot.Index);
     return wide_ ? writer.PutU16(static_cast<std::uint16_t>(index))
                  : writer.PutU8(static_cast<std::uint8_t>(index));
   }
   // The stored index, or -1.
-  bool GetIndex(ByteReader& reader, NInt& index) const {
+  bool GetIndex(nbase::ByteReader& reader, NInt& index) const {
     NInt stored = 0;
     if (wide_) {
       std::uint16_t value = 0;
@@ -85,10 +86,10 @@ class SlotCoding {
 
   // Type 132 begins each group with the neighbour count, and a zero byte in
   // the wide encoding.
-  bool PutNeighborCount(ByteWriter& writer, NInt count) const {
+  bool PutNeighborCount(nbase::ByteWriter& writer, NInt count) const {
     return writer.PutU8(static_cast<std::uint8_t>(count)) && (!wide_ || writer.PutU8(0));
   }
-  NResult GetNeighborCount(ByteReader& reader, NInt& count) const {
+  NResult GetNeighborCount(nbase::ByteReader& reader, NInt& count) const {
     std::uint8_t stored = 0;
     std::uint8_t reserved = 0;
     if (!reader.ReadU8(stored) || (wide_ && !reader.ReadU8(reserved))) {
@@ -118,8 +119,8 @@ class SlotCoding {
   bool wide_;
 };
 
-bool WriteGroup(ByteWriter& writer, const NFMinutiaNeighborList& list, const GroupLayout& layout,
-                const SlotCoding& coding) {
+bool WriteGroup(nbase::ByteWriter& writer, const NFMinutiaNeighborList& list,
+                const GroupLayout& layout, const SlotCoding& coding) {
   const NInt slots = layout.variable ? list.Count : layout.slots;
   if (layout.variable && !coding.PutNeighborCount(writer, slots)) return false;
   for (NInt k = 0; k < slots; k += 2) {
@@ -135,7 +136,7 @@ bool WriteGroup(ByteWriter& writer, const NFMinutiaNeighborList& list, const Gro
   return true;
 }
 
-NResult ReadGroup(ByteReader& reader, NFMinutiaNeighborList& list, NInt minutiaCount,
+NResult ReadGroup(nbase::ByteReader& reader, NFMinutiaNeighborList& list, NInt minutiaCount,
                   const GroupLayout& layout, const SlotCoding& coding) {
   list = kEmptyNeighborList;
   NInt slots = layout.slots;
@@ -173,7 +174,7 @@ std::uint64_t RidgeCountsLength(const NFSubRecord& subRecord, NInt ridgeCountsTy
   return length;
 }
 
-bool WriteRidgeCounts(ByteWriter& writer, const NFSubRecord& subRecord, NInt ridgeCountsType,
+bool WriteRidgeCounts(nbase::ByteWriter& writer, const NFSubRecord& subRecord, NInt ridgeCountsType,
                       RidgeCountEncoding encoding) {
   const GroupLayout layout = LayoutOf(ridgeCountsType);
   const SlotCoding coding(encoding);
@@ -183,7 +184,7 @@ bool WriteRidgeCounts(ByteWriter& writer, const NFSubRecord& subRecord, NInt rid
   return true;
 }
 
-NResult ReadRidgeCounts(ByteReader& reader, NFSubRecord& subRecord, NInt ridgeCountsType,
+NResult ReadRidgeCounts(nbase::ByteReader& reader, NFSubRecord& subRecord, NInt ridgeCountsType,
                         RidgeCountEncoding encoding) {
   const GroupLayout layout = LayoutOf(ridgeCountsType);
   const SlotCoding coding(encoding);

@@ -9,8 +9,8 @@
 // slots in pairs.
 #pragma once
 
+#include "ByteCursor.h"
 #include "NFRecordLayout.h"
-#include "common/ByteCursor.h"
 
 namespace nrec {
 
@@ -21,7 +21,7 @@ std::uint64_t RidgeCountsLength(const NFSubRecord& subRecord, NInt ridgeCountsTy
                                 RidgeCountEncoding encoding);
 
 // Writes the set's neighbour lists; false when the writer runs out of room.
-bool WriteRidgeCounts(ByteWriter& writer, const NFSubRecord& subRecord, NInt ridgeCountsType,
+bool WriteRidgeCounts(nbase::ByteWriter& writer, const NFSubRecord& subRecord, NInt ridgeCountsType,
                       RidgeCountEncoding encoding);
 
 // Fills the neighbour lists of the set's minutiae, which it already holds,
@@ -30,7 +30,7 @@ bool WriteRidgeCounts(ByteWriter& writer, const NFSubRecord& subRecord, NInt rid
 // neighbours yet. Running out of bytes, a neighbour count above 16, an index
 // that is not one of the set's minutiae, or a non-zero reserved byte give
 // -13.
-NResult ReadRidgeCounts(ByteReader& reader, NFSubRecord& subRecord, NInt ridgeCountsType,
+NResult ReadRidgeCounts(nbase::ByteReader& reader, NFSubRecord& subRecord, NInt ridgeCountsType,
                         RidgeCountEncoding encoding);
 
 }  // namespace nrec

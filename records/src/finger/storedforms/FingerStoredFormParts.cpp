@@ -35,7 +35,7 @@ NResult ParseRidgeCounts(const NFRecord& record, NFSubRecord& subRecord,
   if (type == TypeOf(NFRidgeCountsType::None)) {
     return length == 0 ? N_OK : nbase::Fail(N_E_FORMAT);
   }
-  ByteReader reader(subRecord.PendingRidgeCounts, length);
+  nbase::ByteReader reader(subRecord.PendingRidgeCounts, length);
   N_CHECK(ReadRidgeCounts(reader, subRecord, type, encoding));
   const std::uint64_t used =
       padding == RidgeCountsPadding::ToWord ? PaddedToWord(reader.Position()) : reader.Position();

@@ -44,7 +44,7 @@ void Widen(NFRecord& record, NInt width, NInt height) {
 // one the record keeps: inside the range and among the first 255 kept.
 template <typename Visit>
 NResult ForEachKeptMinutia(const MinutiaArea& area, v1::Origin origin, Visit visit) {
-  ByteReader bytes(area.bytes, area.Size());
+  nbase::ByteReader bytes(area.bytes, area.Size());
   NInt kept = 0;
   for (std::uint16_t i = 0; i < area.count; ++i) {
     std::uint32_t word = 0;
@@ -118,14 +118,15 @@ NResult AddSingularPoint(NFRecord& record, const v1::ItemWord& item, v1::Origin 
   return N_OK;
 }
 
-NResult ReadSingularPoints(NFRecord& record, ByteReader& bytes, v1::Origin origin, bool skip) {
+NResult ReadSingularPoints(NFRecord& record, nbase::ByteReader& bytes, v1::Origin origin,
+                           bool skip) {
   NByte count = 0;
   const std::uint8_t* points = nullptr;
   if (!bytes.ReadU8(count) || !bytes.ReadBytes(v1::kPointSize * count, points)) {
     return nbase::Fail(N_E_END_OF_STREAM);
   }
   if (skip) return N_OK;
-  ByteReader words(points, v1::kPointSize * count);
+  nbase::ByteReader words(points, v1::kPointSize * count);
   for (NByte i = 0; i < count; ++i) {
     std::uint32_t word = 0;
     words.ReadU32(word);
@@ -134,7 +135,7 @@ NResult ReadSingularPoints(NFRecord& record, ByteReader& bytes, v1::Origin origi
   return N_OK;
 }
 
-NResult ReadBlockOrientations(NFRecord& record, ByteReader& bytes, bool skip, bool reload) {
+NResult ReadBlockOrientations(NFRecord& record, nbase::ByteReader& bytes, bool skip, bool reload) {
   NByte widthByte = 0;
   NByte heightByte = 0;
   if (!bytes.ReadU8(widthByte) || !bytes.ReadU8(heightByte)) {
@@ -151,7 +152,8 @@ NResult ReadBlockOrientations(NFRecord& record, ByteReader& bytes, bool skip, bo
   return UnpackBlockOrientations(bytes, width, height, record.BlockOrientations);
 }
 
-NResult ReadGs(NFRecord& record, ByteReader& bytes, const MinutiaArea& area, v1::Origin origin) {
+NResult ReadGs(NFRecord& record, nbase::ByteReader& bytes, const MinutiaArea& area,
+               v1::Origin origin) {
   const std::uint8_t* gs = nullptr;
   if (!bytes.ReadBytes(area.count, gs)) return nbase::Fail(N_E_END_OF_STREAM);
   NFMinutia* minutia = record.SubRecord.Minutiae.Items;
@@ -162,7 +164,7 @@ NResult ReadGs(NFRecord& record, ByteReader& bytes, const MinutiaArea& area, v1:
 
 }  // namespace
 
-NResult ReadFingerRecordV1(NFRecord& record, ByteReader bytes, NUInt flags, bool reload,
+NResult ReadFingerRecordV1(NFRecord& record, nbase::ByteReader bytes, NUInt flags, bool reload,
                            NFRecordInfo* pInfo) {
   NByte content = 0;
   std::uint16_t originLow = 0;

@@ -107,7 +107,7 @@ std::uint32_t StoredWord(v1::Origin origin, NInt x, NInt y, std::uint32_t kind,
 // Types 1 and 2 are kept; version 1 has no room for type 3, which becomes 0.
 std::uint32_t StoredType(NInt type) { return type == 1 || type == 2 ? type : 0; }
 
-void PutPoints(ByteWriter& out, const V1Plan& plan, const NFRecord& record) {
+void PutPoints(nbase::ByteWriter& out, const V1Plan& plan, const NFRecord& record) {
   out.PutU8(static_cast<NByte>(plan.pointCount));
   const auto put = [&out, &plan](const auto& point, std::uint32_t kind, std::uint32_t direction) {
     if (plan.IsStored(point))
@@ -124,7 +124,7 @@ void PutPoints(ByteWriter& out, const V1Plan& plan, const NFRecord& record) {
 }
 
 // The grid is packed in place.
-void PutGrid(ByteWriter& out, const V1Plan& plan, const NFRecord& record) {
+void PutGrid(nbase::ByteWriter& out, const V1Plan& plan, const NFRecord& record) {
   NByte* grid = out.Reserve(plan.gridSize);
   if (grid != nullptr) {
     PackStoredBlockGrid(record.BlockOrientations, record.BoWidth, record.BoHeight, grid);
@@ -144,7 +144,7 @@ NResult WriteFingerRecordV1(NFRecord& record, void* pBuffer, NSizeType bufferSiz
   }
   if (bufferSize < size) return nbase::Fail(N_E_ARGUMENT);
 
-  ByteWriter out(pBuffer, bufferSize);
+  nbase::ByteWriter out(pBuffer, bufferSize);
   const std::uint32_t origin = v1::PackOrigin(plan.origin);
   out.PutU8(plan.ContentFlags());
   out.PutU8(record.G);

@@ -60,7 +60,7 @@ struct HeaderV2 {
   StoredRecordFields fields;
 };
 
-NResult ReadHeader(ByteReader bytes, HeaderV2& header) {
+NResult ReadHeader(nbase::ByteReader bytes, HeaderV2& header) {
   NByte version = 0;
   std::uint8_t kindByte = 0;
   StoredRecordFields& fields = header.fields;
@@ -101,7 +101,7 @@ NResult ReadHeader(ByteReader bytes, HeaderV2& header) {
 // The bytes of a version 2 minutia set, checked against what is left.
 class SetReaderV2 {
  public:
-  SetReaderV2(NFRecord& record, ByteReader& body, NUInt flags)
+  SetReaderV2(NFRecord& record, nbase::ByteReader& body, NUInt flags)
       : record_(record), body_(body), flags_(flags) {}
 
   NResult ReadMain() {
@@ -157,7 +157,7 @@ class SetReaderV2 {
   }
 
   NFRecord& record_;
-  ByteReader& body_;
+  nbase::ByteReader& body_;
   NUInt flags_;
 };
 
@@ -168,22 +168,22 @@ struct PointBlockV2 {
   std::uint8_t itemSize;
   const NWChar* itemSizeTooSmall;
   const NWChar* noSpace;
-  Item (*decode)(ByteReader& item);
+  Item (*decode)(nbase::ByteReader& item);
 };
 
-ItemWordV2 ReadWord(ByteReader& item) {
+ItemWordV2 ReadWord(nbase::ByteReader& item) {
   std::uint32_t word = 0;
   item.ReadU32(word);
   return UnpackItemWordV2(word);
 }
 
-NFCore DecodeCore(ByteReader& item) {
+NFCore DecodeCore(nbase::ByteReader& item) {
   const ItemWordV2 word = ReadWord(item);
   const NInt angle = (word.own & kItemWordV2KnownCoreDirection) != 0 ? NInt(word.own & 0xFF) : -1;
   return {static_cast<uint16_t>(word.x), static_cast<uint16_t>(word.y), angle};
 }
 
-NFDelta DecodeDelta(ByteReader& item) {
+NFDelta DecodeDelta(nbase::ByteReader& item) {
   const ItemWordV2 word = ReadWord(item);
   NInt angles[3] = {};
   for (int k = 0; k < 3; ++k) {
@@ -195,7 +195,7 @@ NFDelta DecodeDelta(ByteReader& item) {
           angles[2]};
 }
 
-NFDoubleCore DecodeDoubleCore(ByteReader& item) {
+NFDoubleCore DecodeDoubleCore(nbase::ByteReader& item) {
   const ItemWordV2 word = ReadWord(item);
   return {static_cast<uint16_t>(word.x), static_cast<uint16_t>(word.y)};
 }
@@ -211,7 +211,8 @@ constexpr PointBlockV2<NFDoubleCore> kDoubleCores = {
     texts::kNoSpaceForDoubleCores, DecodeDoubleCore};
 
 template <typename Item>
-NResult ReadPoints(ByteReader& body, NFRecord& record, const PointBlockV2<Item>& block, bool skip) {
+NResult ReadPoints(nbase::ByteReader& body, NFRecord& record, const PointBlockV2<Item>& block,
+                   bool skip) {
   std::uint8_t countByte = 0;
   std::uint8_t itemSize = 0;
   if (!body.ReadU8(countByte) || !body.ReadU8(itemSize)) return Refuse(block.noSpace);
@@ -226,7 +227,7 @@ NResult ReadPoints(ByteReader& body, NFRecord& record, const PointBlockV2<Item>&
   N_CHECK(nbase::ListEnsureCapacity(list, count));
   const NFStoredFormState& state = record.StoredFormState;
   for (NInt i = 0; i < count; ++i) {
-    ByteReader item(items + static_cast<std::uint64_t>(i) * itemSize, itemSize);
+    nbase::ByteReader item(items + static_cast<std::uint64_t>(i) * itemSize, itemSize);
     const Item point = block.decode(item);
     if (point.X > state.MaxX || point.Y > state.MaxY) return Refuse();
     list.Items[i] = point;
@@ -235,7 +236,7 @@ NResult ReadPoints(ByteReader& body, NFRecord& record, const PointBlockV2<Item>&
   return N_OK;
 }
 
-NResult ReadGrid(ByteReader& body, NFRecord& record, NUInt flags, bool reload) {
+NResult ReadGrid(nbase::ByteReader& body, NFRecord& record, NUInt flags, bool reload) {
   std::uint16_t length = 0;
   if (!body.ReadU16(length)) return Refuse(texts::kNoSpaceForBlockOrientations);
   if (length == 0) return N_OK;
@@ -245,7 +246,7 @@ NResult ReadGrid(ByteReader& body, NFRecord& record, NUInt flags, bool reload) {
   if (grid[0] >= kGridSideByteLimit || grid[1] >= kGridSideByteLimit) return Refuse();
   if ((flags & NFR_SKIP_BLOCKED_ORIENTS) != 0) return N_OK;
   N_CHECK(ProvideBlockOrientations(record, NInt{grid[0]} + 1, NInt{grid[1]} + 1, reload));
-  ByteReader codes(grid + 2, length - 2u);
+  nbase::ByteReader codes(grid + 2, length - 2u);
   // Codes that end early or go on past the stored length are both damage.
   const NResult result =
       UnpackBlockOrientations(codes, record.BoWidth, record.BoHeight, record.BlockOrientations);
@@ -260,7 +261,7 @@ bool IsInvertedSet(const NFRecord& record, const NFSubRecord& subRecord) {
 
 // A stored optional byte: read when the stored format has it, else the
 // field's neutral value.
-NByte ReadOptional(ByteReader& item, NBool stored, NByte neutral) {
+NByte ReadOptional(nbase::ByteReader& item, NBool stored, NByte neutral) {
   std::uint8_t value = neutral;
   if (stored) item.ReadU8(value);
   return value;
@@ -271,7 +272,7 @@ NResult DecodeMinutiae(const NFRecord& record, NFSubRecord& subRecord) {
   const bool swapTypes =
       state.StoredMinor <= kLastMinorWithSwappedTypes && IsInvertedSet(record, subRecord);
   for (NInt i = 0; i < subRecord.Minutiae.Count; ++i) {
-    ByteReader item(
+    nbase::ByteReader item(
         subRecord.PendingMinutiae + static_cast<std::uint64_t>(i) * state.StoredMinutiaSize,
         state.StoredMinutiaSize);
     const ItemWordV2 word = ReadWord(item);
@@ -297,7 +298,7 @@ NResult DecodeMinutiae(const NFRecord& record, NFSubRecord& subRecord) {
 }
 
 // Everything after the header; body holds the stored size.
-NResult ReadBody(ByteReader& body, NFRecord& record, NUInt flags, bool reload) {
+NResult ReadBody(nbase::ByteReader& body, NFRecord& record, NUInt flags, bool reload) {
   SetReaderV2 sets(record, body, flags);
   N_CHECK(sets.ReadMain());
   const bool mainOnly = (flags & NFR_MAIN_SUBRECORD_ONLY) != 0;
@@ -318,7 +319,7 @@ NResult ReadBody(ByteReader& body, NFRecord& record, NUInt flags, bool reload) {
 
 }  // namespace
 
-NResult ReadFingerRecordV2(NFRecord& record, ByteReader bytes, NUInt flags, bool reload,
+NResult ReadFingerRecordV2(NFRecord& record, nbase::ByteReader bytes, NUInt flags, bool reload,
                            NFRecordInfo* pInfo) {
   HeaderV2 header{};
   N_CHECK(ReadHeader(bytes, header));
@@ -332,7 +333,7 @@ NResult ReadFingerRecordV2(NFRecord& record, ByteReader bytes, NUInt flags, bool
   if (header.size < smallest) return Refuse(texts::kFingerStoredSizeTooSmall);
   if (bytes.Size() < header.size) return nbase::Fail(N_E_END_OF_STREAM);
 
-  ByteReader body(bytes.Current(), header.size);
+  nbase::ByteReader body(bytes.Current(), header.size);
   body.Seek(header.headerSize);
   std::uint8_t storedFormat = 0;
   body.ReadU8(storedFormat);

@@ -63,7 +63,7 @@ NResult Plan(NFRecord& record, NUInt flags, PlanV2& plan) {
   return N_OK;
 }
 
-bool WriteHeader(ByteWriter& writer, const NFRecord& record, const PlanV2& plan) {
+bool WriteHeader(nbase::ByteWriter& writer, const NFRecord& record, const PlanV2& plan) {
   return writer.PutBytes(kFingerRecordSignature, kFingerRecordSignatureLength) &&
          writer.PutU8(kWrittenVersion) && writer.PutU16(static_cast<std::uint16_t>(plan.size)) &&
          writer.PutU8(kWrittenHeaderSize) && writer.PutU16(record.Width) &&
@@ -78,7 +78,7 @@ bool WriteHeader(ByteWriter& writer, const NFRecord& record, const PlanV2& plan)
          writer.PutU8(static_cast<std::uint8_t>(plan.minutiaFormat));
 }
 
-bool WriteMinutia(ByteWriter& writer, const NFMinutia& minutia, NInt minutiaFormat) {
+bool WriteMinutia(nbase::ByteWriter& writer, const NFMinutia& minutia, NInt minutiaFormat) {
   bool written = writer.PutU32(
       PackItemWordV2(minutia.X, minutia.Y, static_cast<NUInt>(minutia.Type) << 8 | minutia.Angle));
   if ((minutiaFormat & NFMF_HAS_QUALITY) != 0) written = written && writer.PutU8(minutia.Quality);
@@ -89,7 +89,7 @@ bool WriteMinutia(ByteWriter& writer, const NFMinutia& minutia, NInt minutiaForm
   return written;
 }
 
-NResult WriteSet(ByteWriter& writer, const NFSubRecord& subRecord, const PlanV2& plan,
+NResult WriteSet(nbase::ByteWriter& writer, const NFSubRecord& subRecord, const PlanV2& plan,
                  bool isMain) {
   const NInt count = subRecord.Minutiae.Count;
   const std::uint64_t ridgeCountsSize =
@@ -108,7 +108,7 @@ NResult WriteSet(ByteWriter& writer, const NFSubRecord& subRecord, const PlanV2&
 }
 
 template <typename Item, typename Encode>
-bool WritePoints(ByteWriter& writer, const NList<Item>& list, const PlanV2& plan,
+bool WritePoints(nbase::ByteWriter& writer, const NList<Item>& list, const PlanV2& plan,
                  std::uint64_t itemSize, Encode encode) {
   const NInt count = plan.points ? list.Count : 0;
   bool written = writer.PutU8(static_cast<std::uint8_t>(count)) &&
@@ -117,16 +117,16 @@ bool WritePoints(ByteWriter& writer, const NList<Item>& list, const PlanV2& plan
   return written;
 }
 
-bool WriteAllPoints(ByteWriter& writer, const NFRecord& record, const PlanV2& plan) {
+bool WriteAllPoints(nbase::ByteWriter& writer, const NFRecord& record, const PlanV2& plan) {
   return WritePoints(writer, record.Cores, plan, kV2CoreSize,
-                     [](ByteWriter& out, const NFCore& core) {
+                     [](nbase::ByteWriter& out, const NFCore& core) {
                        return out.PutU32(PackItemWordV2(
                            core.X, core.Y,
                            KnownDirectionBit(core.Angle, kItemWordV2KnownCoreDirection) |
                                StoredDirectionByte(core.Angle)));
                      }) &&
          WritePoints(writer, record.Deltas, plan, kV2DeltaSize,
-                     [](ByteWriter& out, const NFDelta& delta) {
+                     [](nbase::ByteWriter& out, const NFDelta& delta) {
                        const NUInt known = KnownDirectionBit(delta.Angle1, 1u) |
                                            KnownDirectionBit(delta.Angle2, 2u) |
                                            KnownDirectionBit(delta.Angle3, 4u);
@@ -136,13 +136,13 @@ bool WriteAllPoints(ByteWriter& writer, const NFRecord& record, const PlanV2& pl
                               out.PutU8(StoredDirectionByte(delta.Angle3));
                      }) &&
          WritePoints(writer, record.DoubleCores, plan, kV2DoubleCoreSize,
-                     [](ByteWriter& out, const NFDoubleCore& doubleCore) {
+                     [](nbase::ByteWriter& out, const NFDoubleCore& doubleCore) {
                        return out.PutU32(PackItemWordV2(doubleCore.X, doubleCore.Y, 0));
                      });
 }
 
 // The grid is packed in place, behind its length.
-bool WriteGrid(ByteWriter& writer, const NFRecord& record, const PlanV2& plan) {
+bool WriteGrid(nbase::ByteWriter& writer, const NFRecord& record, const PlanV2& plan) {
   if (!writer.PutU16(static_cast<std::uint16_t>(plan.gridSize))) return false;
   if (plan.gridSize == 0) return true;
   NByte* grid = writer.Reserve(plan.gridSize);
@@ -165,7 +165,7 @@ NResult WriteFingerRecordV2(NFRecord& record, void* pBuffer, NSizeType bufferSiz
     return N_OK;
   }
   if (bufferSize < plan.size) return nbase::Fail(N_E_ARGUMENT);
-  ByteWriter writer(pBuffer, plan.size);
+  nbase::ByteWriter writer(pBuffer, plan.size);
   if (!WriteHeader(writer, record, plan)) return nbase::Fail(N_E_FAILED);
   N_CHECK(WriteSet(writer, record.SubRecord, plan, true));
   if (!WriteAllPoints(writer, record, plan) || !WriteGrid(writer, record, plan)) {

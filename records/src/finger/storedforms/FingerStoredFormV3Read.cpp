@@ -59,7 +59,7 @@ struct HeaderV3 {
   std::uint8_t reserved;
 };
 
-NResult ReadHeader(ByteReader bytes, HeaderV3& header) {
+NResult ReadHeader(nbase::ByteReader bytes, HeaderV3& header) {
   NByte version = 0;
   std::uint8_t impressionType = 0;
   std::uint8_t position = 0;
@@ -115,8 +115,8 @@ bool IsInside(const NFRecord& record, NInt x, NInt y) {
 // Reads one block and leaves its set pending in subRecord, or only steps
 // over it when subRecord is NULL. reserve is the room the points take after
 // the blocks.
-NResult ReadBlock(ByteReader& body, std::uint64_t reserve, NFRecord& record, NFSubRecord* subRecord,
-                  NUInt flags) {
+NResult ReadBlock(nbase::ByteReader& body, std::uint64_t reserve, NFRecord& record,
+                  NFSubRecord* subRecord, NUInt flags) {
   const std::uint64_t remaining = body.Remaining() - reserve;
   if (remaining < kSmallestBlockHeader) return Refuse(texts::kNoSpaceForSubRecordHeader);
   const std::uint8_t* block = body.Current();
@@ -186,14 +186,15 @@ NResult DecodeDoubleCore(const PointFields& stored, NFDoubleCore& doubleCore) {
 }
 
 template <typename Item>
-NResult ReadPoints(ByteReader& body, NFRecord& record, NList<Item> NFRecord::*member, NInt count,
-                   std::uint64_t itemSize, NResult (*decode)(const PointFields&, Item&)) {
+NResult ReadPoints(nbase::ByteReader& body, NFRecord& record, NList<Item> NFRecord::*member,
+                   NInt count, std::uint64_t itemSize,
+                   NResult (*decode)(const PointFields&, Item&)) {
   NList<Item>& list = record.*member;
   N_CHECK(nbase::ListEnsureCapacity(list, count));
   for (NInt i = 0; i < count; ++i) {
     const std::uint8_t* bytes = nullptr;
     if (!body.ReadBytes(itemSize, bytes)) return Refuse();
-    ByteReader item(bytes, itemSize);
+    nbase::ByteReader item(bytes, itemSize);
     PointFields stored{};
     item.ReadU16(stored.x);
     item.ReadU16(stored.y);
@@ -207,7 +208,7 @@ NResult ReadPoints(ByteReader& body, NFRecord& record, NList<Item> NFRecord::*me
   return N_OK;
 }
 
-NResult ReadBody(ByteReader& body, NFRecord& record, const HeaderV3& header, NUInt flags) {
+NResult ReadBody(nbase::ByteReader& body, NFRecord& record, const HeaderV3& header, NUInt flags) {
   const std::uint64_t reserve = kV3CoreSize * header.counts[0] + kV3DeltaSize * header.counts[1] +
                                 kV3DoubleCoreSize * header.counts[2];
   const bool mainOnly = (flags & NFR_MAIN_SUBRECORD_ONLY) != 0;
@@ -229,7 +230,7 @@ NResult ReadBody(ByteReader& body, NFRecord& record, const HeaderV3& header, NUI
 
 NResult DecodeMinutiae(const NFRecord& record, NFSubRecord& subRecord) {
   const NFStoredFormState& state = record.StoredFormState;
-  ByteReader stored(subRecord.PendingMinutiae, kV3MinutiaSize * subRecord.Minutiae.Count);
+  nbase::ByteReader stored(subRecord.PendingMinutiae, kV3MinutiaSize * subRecord.Minutiae.Count);
   for (NInt i = 0; i < subRecord.Minutiae.Count; ++i) {
     std::uint16_t x = 0;
     std::uint16_t y = 0;
@@ -256,7 +257,7 @@ NResult DecodeMinutiae(const NFRecord& record, NFSubRecord& subRecord) {
 
 }  // namespace
 
-NResult ReadFingerRecordV3(NFRecord& record, ByteReader bytes, NUInt flags, bool,
+NResult ReadFingerRecordV3(NFRecord& record, nbase::ByteReader bytes, NUInt flags, bool,
                            NFRecordInfo* pInfo) {
   HeaderV3 header{};
   N_CHECK(ReadHeader(bytes, header));
@@ -274,7 +275,7 @@ NResult ReadFingerRecordV3(NFRecord& record, ByteReader bytes, NUInt flags, bool
   // Skipped ridge counts leave the type: the next update selects the lists.
   record.RidgeCountsType =
       IsValidRidgeCountsType(header.ridgeCountsType) ? NInt{header.ridgeCountsType} : 0;
-  ByteReader body(bytes.Current(), header.size);
+  nbase::ByteReader body(bytes.Current(), header.size);
   body.Seek(header.headerSize);
   N_CHECK(ReadBody(body, record, header, flags));
   if (pInfo != nullptr) *pInfo = NFRecordInfo{3, header.minor, header.size, header.headerSize};

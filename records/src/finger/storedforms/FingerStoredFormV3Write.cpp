@@ -53,7 +53,7 @@ NResult Plan(NFRecord& record, NUInt flags, PlanV3& plan) {
   return N_OK;
 }
 
-bool WriteHeader(ByteWriter& writer, const NFRecord& record, const PlanV3& plan) {
+bool WriteHeader(nbase::ByteWriter& writer, const NFRecord& record, const PlanV3& plan) {
   return writer.PutBytes(kFingerRecordSignature, kFingerRecordSignatureLength) &&
          writer.PutU8(kWrittenVersion) && writer.PutU32(static_cast<std::uint32_t>(plan.size)) &&
          writer.PutU16(static_cast<std::uint16_t>(kV3HeaderSize)) &&
@@ -72,14 +72,14 @@ bool WriteHeader(ByteWriter& writer, const NFRecord& record, const PlanV3& plan)
          writer.PutU8(static_cast<std::uint8_t>(plan.pointCounts[2])) && writer.PutU8(0);
 }
 
-bool WriteMinutia(ByteWriter& writer, const NFMinutia& minutia, NInt minutiaFormat) {
+bool WriteMinutia(nbase::ByteWriter& writer, const NFMinutia& minutia, NInt minutiaFormat) {
   const NFMinutia stored = MaskedMinutia(minutia, minutiaFormat);
   return writer.PutU16(static_cast<std::uint16_t>(stored.X | stored.Type << 14)) &&
          writer.PutU16(stored.Y) && writer.PutU8(stored.Angle) && writer.PutU8(stored.Quality) &&
          writer.PutU8(stored.Curvature) && writer.PutU8(stored.G);
 }
 
-bool WriteBlock(ByteWriter& writer, const NFSubRecord& subRecord, const PlanV3& plan) {
+bool WriteBlock(nbase::ByteWriter& writer, const NFSubRecord& subRecord, const PlanV3& plan) {
   const auto count = static_cast<std::uint64_t>(subRecord.Minutiae.Count);
   const std::uint64_t ridgeCountsSize = RidgeCountsSize(subRecord, plan);
   bool written = writer.PutU32(static_cast<std::uint32_t>(
@@ -96,14 +96,14 @@ bool WriteBlock(ByteWriter& writer, const NFSubRecord& subRecord, const PlanV3& 
   return written;
 }
 
-bool WritePoint(ByteWriter& writer, const NFCore& core) {
+bool WritePoint(nbase::ByteWriter& writer, const NFCore& core) {
   return writer.PutU16(
              static_cast<std::uint16_t>(core.X | KnownDirectionBit(core.Angle, kBit15))) &&
          writer.PutU16(core.Y) && writer.PutU8(StoredDirectionByte(core.Angle)) &&
          writer.PutU8(0) && writer.PutU16(0);
 }
 
-bool WritePoint(ByteWriter& writer, const NFDelta& delta) {
+bool WritePoint(nbase::ByteWriter& writer, const NFDelta& delta) {
   return writer.PutU16(static_cast<std::uint16_t>(delta.X |
                                                   KnownDirectionBit(delta.Angle1, kBit15) |
                                                   KnownDirectionBit(delta.Angle2, kBit14))) &&
@@ -114,12 +114,12 @@ bool WritePoint(ByteWriter& writer, const NFDelta& delta) {
          writer.PutU8(StoredDirectionByte(delta.Angle3)) && writer.PutU8(0);
 }
 
-bool WritePoint(ByteWriter& writer, const NFDoubleCore& doubleCore) {
+bool WritePoint(nbase::ByteWriter& writer, const NFDoubleCore& doubleCore) {
   return writer.PutU16(doubleCore.X) && writer.PutU16(doubleCore.Y);
 }
 
 template <typename Item>
-bool WritePoints(ByteWriter& writer, const NList<Item>& list, NInt count) {
+bool WritePoints(nbase::ByteWriter& writer, const NList<Item>& list, NInt count) {
   bool written = true;
   for (NInt i = 0; written && i < count; ++i) written = WritePoint(writer, list.Items[i]);
   return written;
@@ -136,7 +136,7 @@ NResult WriteFingerRecordV3(NFRecord& record, void* pBuffer, NSizeType bufferSiz
     return N_OK;
   }
   if (bufferSize < plan.size) return nbase::Fail(N_E_ARGUMENT);
-  ByteWriter writer(pBuffer, plan.size);
+  nbase::ByteWriter writer(pBuffer, plan.size);
   bool written = WriteHeader(writer, record, plan);
   for (int k = 0; written && k < kSubRecordCount; ++k) {
     if (k == 0 || (record.SubRecordMask & (1 << (k - 1))) != 0) {

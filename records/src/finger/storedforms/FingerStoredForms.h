@@ -3,8 +3,8 @@
 // The load and save operations choose the version; these read and write it.
 #pragma once
 
+#include "ByteCursor.h"
 #include "NFRecordLayout.h"
-#include "common/ByteCursor.h"
 
 namespace nrec {
 
@@ -21,15 +21,15 @@ struct StoredFingerVersion {
 // without the signature, else the version byte. -15 for fewer than 3 bytes
 // or a signed record shorter than 19 bytes; -13 with its text for a major
 // version other than 2 and 3.
-NResult ReadStoredFingerVersion(const ByteReader& bytes, StoredFingerVersion& version);
+NResult ReadStoredFingerVersion(const nbase::ByteReader& bytes, StoredFingerVersion& version);
 
 // Readers. The record is reset; reload tells a refill of an existing record
 // from a first load. pInfo, when not NULL, is filled on success only.
-NResult ReadFingerRecordV1(NFRecord& record, ByteReader bytes, NUInt flags, bool reload,
+NResult ReadFingerRecordV1(NFRecord& record, nbase::ByteReader bytes, NUInt flags, bool reload,
                            NFRecordInfo* pInfo);
-NResult ReadFingerRecordV2(NFRecord& record, ByteReader bytes, NUInt flags, bool reload,
+NResult ReadFingerRecordV2(NFRecord& record, nbase::ByteReader bytes, NUInt flags, bool reload,
                            NFRecordInfo* pInfo);
-NResult ReadFingerRecordV3(NFRecord& record, ByteReader bytes, NUInt flags, bool reload,
+NResult ReadFingerRecordV3(NFRecord& record, nbase::ByteReader bytes, NUInt flags, bool reload,
                            NFRecordInfo* pInfo);
 
 // Parse one minutia set that a load left pending, with what the load kept in
