@@ -1,8 +1,7 @@
-// The exports that the face and iris record kinds share, defined once:
-// NREC_RECORD_EXPORTS(NLRecord, FaceRecordKind) defines
-// NLRecordCreateFromMemory, NLRecordLoadFromMemory, NLRecordCheck,
-// NLRecordClone, NLRecordGetSize, NLRecordSaveToMemory and
-// NLRecordInfoDispose over the kind's operations:
+// What the exports that the face and iris record kinds share do, written
+// once: each record kind's exports file defines NLRecordCreateFromMemory,
+// NERecordCheck and the others by name as one-line forwards to
+// RecordExports<Kind>. The kind gives its operations:
 //
 //   using Info;                              the kind's record info
 //   static constexpr NResult (*CreateFromMemory)(const void*, NSizeType,
@@ -19,31 +18,39 @@
 #pragma once
 
 #include "NErrors.h"
+#include "NObject.h"
 
-#define NREC_RECORD_EXPORTS(Prefix, Kind)                                                          \
-  NResult Prefix##CreateFromMemory(const void* pBuffer, NSizeType bufferSize, NUInt flags,         \
-                                   Kind::Info* pInfo, HNObject* pHRecord) {                        \
-    NErrorReset();                                                                                 \
-    return Kind::CreateFromMemory(pBuffer, bufferSize, flags, pInfo, pHRecord);                    \
-  }                                                                                                \
-  NResult Prefix##LoadFromMemory(HNObject hRecord, const void* pBuffer, NSizeType bufferSize,      \
-                                 NUInt, Kind::Info* pInfo) {                                       \
-    return Kind::Load(hRecord, pBuffer, bufferSize, pInfo);                                        \
-  }                                                                                                \
-  NResult Prefix##Check(const void* pBuffer, NSizeType bufferSize) {                               \
-    NErrorReset();                                                                                 \
-    return Kind::Check(pBuffer, bufferSize);                                                       \
-  }                                                                                                \
-  NResult Prefix##Clone(HNObject hRecord, HNObject* pHClonedRecord) {                              \
-    NErrorReset();                                                                                 \
-    return Kind::Clone(hRecord, pHClonedRecord);                                                   \
-  }                                                                                                \
-  NResult Prefix##GetSize(HNObject hRecord, NUInt flags, NSizeType* pSize) {                       \
-    return Prefix##SaveToMemory(hRecord, nullptr, 0, flags, pSize);                                \
-  }                                                                                                \
-  NResult Prefix##SaveToMemory(HNObject hRecord, void* pBuffer, NSizeType bufferSize, NUInt flags, \
-                               NSizeType* pSize) {                                                 \
-    NErrorReset();                                                                                 \
-    return Kind::Save(hRecord, pBuffer, bufferSize, flags, pSize);                                 \
-  }                                                                                                \
-  void Prefix##InfoDispose(Kind::Info*) {}
+namespace nrec {
+
+template <typename Kind>
+struct RecordExports {
+  using Info = typename Kind::Info;
+
+  static NResult CreateFromMemory(const void* pBuffer, NSizeType bufferSize, NUInt flags,
+                                  Info* pInfo, HNObject* pHRecord) {
+    NErrorReset();
+    return Kind::CreateFromMemory(pBuffer, bufferSize, flags, pInfo, pHRecord);
+  }
+  static NResult LoadFromMemory(HNObject hRecord, const void* pBuffer, NSizeType bufferSize,
+                                Info* pInfo) {
+    return Kind::Load(hRecord, pBuffer, bufferSize, pInfo);
+  }
+  static NResult Check(const void* pBuffer, NSizeType bufferSize) {
+    NErrorReset();
+    return Kind::Check(pBuffer, bufferSize);
+  }
+  static NResult Clone(HNObject hRecord, HNObject* pHClonedRecord) {
+    NErrorReset();
+    return Kind::Clone(hRecord, pHClonedRecord);
+  }
+  static NResult GetSize(HNObject hRecord, NUInt flags, NSizeType* pSize) {
+    return SaveToMemory(hRecord, nullptr, 0, flags, pSize);
+  }
+  static NResult SaveToMemory(HNObject hRecord, void* pBuffer, NSizeType bufferSize, NUInt flags,
+                              NSizeType* pSize) {
+    NErrorReset();
+    return Kind::Save(hRecord, pBuffer, bufferSize, flags, pSize);
+  }
+};
+
+}  // namespace nrec

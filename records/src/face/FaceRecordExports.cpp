@@ -4,7 +4,37 @@
 #include "common/RecordFields.h"
 #include "face/FaceRecord.h"
 
-NREC_RECORD_EXPORTS(NLRecord, nrec::FaceRecordKind)
+using FaceRecordExports = nrec::RecordExports<nrec::FaceRecordKind>;
+
+NResult NLRecordCreateFromMemory(const void* pBuffer, NSizeType bufferSize, NUInt flags,
+                                 NLRecordInfo* pInfo, HNLRecord* pHRecord) {
+  return FaceRecordExports::CreateFromMemory(pBuffer, bufferSize, flags, pInfo, pHRecord);
+}
+
+NResult NLRecordLoadFromMemory(HNLRecord hRecord, const void* pBuffer, NSizeType bufferSize, NUInt,
+                               NLRecordInfo* pInfo) {
+  return FaceRecordExports::LoadFromMemory(hRecord, pBuffer, bufferSize, pInfo);
+}
+
+NResult NLRecordCheck(const void* pBuffer, NSizeType bufferSize) {
+  return FaceRecordExports::Check(pBuffer, bufferSize);
+}
+
+NResult NLRecordClone(HNLRecord hRecord, HNLRecord* pHClonedRecord) {
+  return FaceRecordExports::Clone(hRecord, pHClonedRecord);
+}
+
+NResult NLRecordGetSize(HNLRecord hRecord, NUInt flags, NSizeType* pSize) {
+  return FaceRecordExports::GetSize(hRecord, flags, pSize);
+}
+
+NResult NLRecordSaveToMemory(HNLRecord hRecord, void* pBuffer, NSizeType bufferSize, NUInt flags,
+                             NSizeType* pSize) {
+  return FaceRecordExports::SaveToMemory(hRecord, pBuffer, bufferSize, flags, pSize);
+}
+
+// A record info holds nothing that the library allocated.
+void NLRecordInfoDispose(NLRecordInfo*) {}
 
 NResult NLRecordCreate(NUInt flags, HNLRecord* pHRecord) {
   NErrorReset();

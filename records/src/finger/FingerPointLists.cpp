@@ -113,6 +113,18 @@ NResult InsertPoint(HNFRecord hRecord, Index index, const Item* pItem, const NWC
 }
 
 template <typename Item>
+NResult AddPoint(HNFRecord hRecord, const Item* pItem, const NWChar* itemName) {
+  return InsertPoint(
+      hRecord, [](const NList<Item>& points) { return points.Count; }, pItem, itemName);
+}
+
+template <typename Item>
+NResult InsertPointAt(HNFRecord hRecord, NInt index, const Item* pItem, const NWChar* itemName) {
+  return InsertPoint(
+      hRecord, [index](const NList<Item>&) { return index; }, pItem, itemName);
+}
+
+template <typename Item>
 NResult RemovePoint(HNFRecord hRecord, NInt index) {
   N_CHECK(BeginExport(hRecord));
   NList<Item>& points = PointsOf<Item>(hRecord);
@@ -132,40 +144,116 @@ NResult ClearPoints(HNFRecord hRecord) {
 
 }  // namespace
 
-// The ten exports of one family, for example NFRecordGetCoreCount to
-// NFRecordClearCores over NFCore.
-#define NREC_POINT_EXPORTS(Name, Plural, Item, pItem, arItems)                               \
-  NResult NFRecordGet##Name##Count(HNFRecord hRecord, NInt* pValue) {                        \
-    return GetPointCount<Item>(hRecord, pValue);                                             \
-  }                                                                                          \
-  NResult NFRecordGet##Name(HNFRecord hRecord, NInt index, Item* pItem) {                    \
-    return GetPoint(hRecord, index, pItem, u"" #pItem);                                      \
-  }                                                                                          \
-  NResult NFRecordSet##Name(HNFRecord hRecord, NInt index, const Item* pItem) {              \
-    return SetPoint(hRecord, index, pItem, u"" #pItem);                                      \
-  }                                                                                          \
-  NResult NFRecordGet##Plural(HNFRecord hRecord, Item* arItems) {                            \
-    return GetPoints(hRecord, arItems, u"" #arItems);                                        \
-  }                                                                                          \
-  NResult NFRecordGet##Name##Capacity(HNFRecord hRecord, NInt* pValue) {                     \
-    return GetPointCapacity<Item>(hRecord, pValue);                                          \
-  }                                                                                          \
-  NResult NFRecordSet##Name##Capacity(HNFRecord hRecord, NInt value) {                       \
-    return SetPointCapacity<Item>(hRecord, value);                                           \
-  }                                                                                          \
-  NResult NFRecordAdd##Name(HNFRecord hRecord, const Item* pItem) {                          \
-    return InsertPoint(                                                                      \
-        hRecord, [](const NList<Item>& points) { return points.Count; }, pItem, u"" #pItem); \
-  }                                                                                          \
-  NResult NFRecordInsert##Name(HNFRecord hRecord, NInt index, const Item* pItem) {           \
-    return InsertPoint(                                                                      \
-        hRecord, [index](const NList<Item>&) { return index; }, pItem, u"" #pItem);          \
-  }                                                                                          \
-  NResult NFRecordRemove##Name(HNFRecord hRecord, NInt index) {                              \
-    return RemovePoint<Item>(hRecord, index);                                                \
-  }                                                                                          \
-  NResult NFRecordClear##Plural(HNFRecord hRecord) { return ClearPoints<Item>(hRecord); }
+NResult NFRecordGetCoreCount(HNFRecord hRecord, NInt* pValue) {
+  return GetPointCount<NFCore>(hRecord, pValue);
+}
 
-NREC_POINT_EXPORTS(Core, Cores, NFCore, pCore, arCores)
-NREC_POINT_EXPORTS(Delta, Deltas, NFDelta, pDelta, arDeltas)
-NREC_POINT_EXPORTS(DoubleCore, DoubleCores, NFDoubleCore, pDoubleCore, arDoubleCores)
+NResult NFRecordGetCore(HNFRecord hRecord, NInt index, NFCore* pCore) {
+  return GetPoint(hRecord, index, pCore, u"pCore");
+}
+
+NResult NFRecordSetCore(HNFRecord hRecord, NInt index, const NFCore* pCore) {
+  return SetPoint(hRecord, index, pCore, u"pCore");
+}
+
+NResult NFRecordGetCores(HNFRecord hRecord, NFCore* arCores) {
+  return GetPoints(hRecord, arCores, u"arCores");
+}
+
+NResult NFRecordGetCoreCapacity(HNFRecord hRecord, NInt* pValue) {
+  return GetPointCapacity<NFCore>(hRecord, pValue);
+}
+
+NResult NFRecordSetCoreCapacity(HNFRecord hRecord, NInt value) {
+  return SetPointCapacity<NFCore>(hRecord, value);
+}
+
+NResult NFRecordAddCore(HNFRecord hRecord, const NFCore* pCore) {
+  return AddPoint(hRecord, pCore, u"pCore");
+}
+
+NResult NFRecordInsertCore(HNFRecord hRecord, NInt index, const NFCore* pCore) {
+  return InsertPointAt(hRecord, index, pCore, u"pCore");
+}
+
+NResult NFRecordRemoveCore(HNFRecord hRecord, NInt index) {
+  return RemovePoint<NFCore>(hRecord, index);
+}
+
+NResult NFRecordClearCores(HNFRecord hRecord) { return ClearPoints<NFCore>(hRecord); }
+
+NResult NFRecordGetDeltaCount(HNFRecord hRecord, NInt* pValue) {
+  return GetPointCount<NFDelta>(hRecord, pValue);
+}
+
+NResult NFRecordGetDelta(HNFRecord hRecord, NInt index, NFDelta* pDelta) {
+  return GetPoint(hRecord, index, pDelta, u"pDelta");
+}
+
+NResult NFRecordSetDelta(HNFRecord hRecord, NInt index, const NFDelta* pDelta) {
+  return SetPoint(hRecord, index, pDelta, u"pDelta");
+}
+
+NResult NFRecordGetDeltas(HNFRecord hRecord, NFDelta* arDeltas) {
+  return GetPoints(hRecord, arDeltas, u"arDeltas");
+}
+
+NResult NFRecordGetDeltaCapacity(HNFRecord hRecord, NInt* pValue) {
+  return GetPointCapacity<NFDelta>(hRecord, pValue);
+}
+
+NResult NFRecordSetDeltaCapacity(HNFRecord hRecord, NInt value) {
+  return SetPointCapacity<NFDelta>(hRecord, value);
+}
+
+NResult NFRecordAddDelta(HNFRecord hRecord, const NFDelta* pDelta) {
+  return AddPoint(hRecord, pDelta, u"pDelta");
+}
+
+NResult NFRecordInsertDelta(HNFRecord hRecord, NInt index, const NFDelta* pDelta) {
+  return InsertPointAt(hRecord, index, pDelta, u"pDelta");
+}
+
+NResult NFRecordRemoveDelta(HNFRecord hRecord, NInt index) {
+  return RemovePoint<NFDelta>(hRecord, index);
+}
+
+NResult NFRecordClearDeltas(HNFRecord hRecord) { return ClearPoints<NFDelta>(hRecord); }
+
+NResult NFRecordGetDoubleCoreCount(HNFRecord hRecord, NInt* pValue) {
+  return GetPointCount<NFDoubleCore>(hRecord, pValue);
+}
+
+NResult NFRecordGetDoubleCore(HNFRecord hRecord, NInt index, NFDoubleCore* pDoubleCore) {
+  return GetPoint(hRecord, index, pDoubleCore, u"pDoubleCore");
+}
+
+NResult NFRecordSetDoubleCore(HNFRecord hRecord, NInt index, const NFDoubleCore* pDoubleCore) {
+  return SetPoint(hRecord, index, pDoubleCore, u"pDoubleCore");
+}
+
+NResult NFRecordGetDoubleCores(HNFRecord hRecord, NFDoubleCore* arDoubleCores) {
+  return GetPoints(hRecord, arDoubleCores, u"arDoubleCores");
+}
+
+NResult NFRecordGetDoubleCoreCapacity(HNFRecord hRecord, NInt* pValue) {
+  return GetPointCapacity<NFDoubleCore>(hRecord, pValue);
+}
+
+NResult NFRecordSetDoubleCoreCapacity(HNFRecord hRecord, NInt value) {
+  return SetPointCapacity<NFDoubleCore>(hRecord, value);
+}
+
+NResult NFRecordAddDoubleCore(HNFRecord hRecord, const NFDoubleCore* pDoubleCore) {
+  return AddPoint(hRecord, pDoubleCore, u"pDoubleCore");
+}
+
+NResult NFRecordInsertDoubleCore(HNFRecord hRecord, NInt index, const NFDoubleCore* pDoubleCore) {
+  return InsertPointAt(hRecord, index, pDoubleCore, u"pDoubleCore");
+}
+
+NResult NFRecordRemoveDoubleCore(HNFRecord hRecord, NInt index) {
+  return RemovePoint<NFDoubleCore>(hRecord, index);
+}
+
+NResult NFRecordClearDoubleCores(HNFRecord hRecord) { return ClearPoints<NFDoubleCore>(hRecord); }

@@ -3,6 +3,7 @@
 // records it accepts.
 #include "finger/FingerTemplate.h"
 
+#include "common/ObjectType.h"
 #include "finger/FingerRecord.h"
 #include "finger/FingerRecordRules.h"
 #include "finger/storedforms/FingerRecordStorage.h"
@@ -44,9 +45,72 @@ struct FingerTemplateKind {
 
 using FingerTemplateObject = TemplateObject<FingerTemplateKind>;
 
+constexpr NType kFingerTemplateType =
+    ObjectType(u"NFTemplate", sizeof(NFTemplate), FingerTemplateObject::Dispose);
+
 }  // namespace nrec
 
-NREC_TEMPLATE_OBJECT_EXPORTS(NFTemplate, nrec::FingerTemplateKind)
+using FingerTemplateExports = nrec::TemplateExports<nrec::FingerTemplateKind>;
+
+HNType NFTemplateTypeOf(void) { return &nrec::kFingerTemplateType; }
+
+NResult NFTemplateCreateFromMemory(const void* pBuffer, NSizeType bufferSize, NUInt flags,
+                                   NFTemplateInfo* pInfo, HNFTemplate* pHTemplate) {
+  return FingerTemplateExports::CreateFromMemory(pBuffer, bufferSize, flags, pInfo, pHTemplate);
+}
+
+NResult NFTemplateCheck(const void* pBuffer, NSizeType bufferSize) {
+  return FingerTemplateExports::Check(pBuffer, bufferSize);
+}
+
+NResult NFTemplateGetRecordCount(HNFTemplate hTemplate, NInt* pValue) {
+  return FingerTemplateExports::GetRecordCount(hTemplate, pValue);
+}
+
+NResult NFTemplateGetRecord(HNFTemplate hTemplate, NInt index, HNFRecord* pHRecord) {
+  return FingerTemplateExports::GetRecord(hTemplate, index, pHRecord);
+}
+
+NResult NFTemplateGetRecordCapacity(HNFTemplate hTemplate, NInt* pValue) {
+  return FingerTemplateExports::GetRecordCapacity(hTemplate, pValue);
+}
+
+NResult NFTemplateSetRecordCapacity(HNFTemplate hTemplate, NInt value) {
+  return FingerTemplateExports::SetRecordCapacity(hTemplate, value);
+}
+
+NResult NFTemplateAddRecordFromMemory(HNFTemplate hTemplate, const void* pBuffer,
+                                      NSizeType bufferSize, NUInt flags, HNFRecord* pHRecord) {
+  return FingerTemplateExports::AddRecordFromMemory(hTemplate, pBuffer, bufferSize, flags,
+                                                    pHRecord);
+}
+
+NResult NFTemplateAddRecordCopy(HNFTemplate hTemplate, HNFRecord hRecord, HNFRecord* pHRecord) {
+  return FingerTemplateExports::AddRecordCopy(hTemplate, hRecord, pHRecord);
+}
+
+NResult NFTemplateRemoveRecord(HNFTemplate hTemplate, NInt index) {
+  return FingerTemplateExports::RemoveRecord(hTemplate, index);
+}
+
+NResult NFTemplateClearRecords(HNFTemplate hTemplate) {
+  return FingerTemplateExports::ClearRecords(hTemplate);
+}
+
+NResult NFTemplateClone(HNFTemplate hTemplate, HNFTemplate* pHClonedTemplate) {
+  return FingerTemplateExports::Clone(hTemplate, pHClonedTemplate);
+}
+
+NResult NFTemplateGetSize(HNFTemplate hTemplate, NUInt flags, NSizeType* pSize) {
+  return FingerTemplateExports::GetSize(hTemplate, flags, pSize);
+}
+
+NResult NFTemplateSaveToMemory(HNFTemplate hTemplate, void* pBuffer, NSizeType bufferSize,
+                               NUInt flags, NSizeType* pSize) {
+  return FingerTemplateExports::SaveToMemory(hTemplate, pBuffer, bufferSize, flags, pSize);
+}
+
+void NFTemplateInfoDispose(NFTemplateInfo* pInfo) { FingerTemplateExports::InfoDispose(pInfo); }
 
 NResult NFTemplateCreate(HNObject* pHTemplate) { return NFTemplateCreateEx(NFalse, 0, pHTemplate); }
 

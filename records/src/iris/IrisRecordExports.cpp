@@ -4,7 +4,37 @@
 #include "common/RecordFields.h"
 #include "iris/IrisRecord.h"
 
-NREC_RECORD_EXPORTS(NERecord, nrec::IrisRecordKind)
+using IrisRecordExports = nrec::RecordExports<nrec::IrisRecordKind>;
+
+NResult NERecordCreateFromMemory(const void* pBuffer, NSizeType bufferSize, NUInt flags,
+                                 NERecordInfo* pInfo, HNERecord* pHRecord) {
+  return IrisRecordExports::CreateFromMemory(pBuffer, bufferSize, flags, pInfo, pHRecord);
+}
+
+NResult NERecordLoadFromMemory(HNERecord hRecord, const void* pBuffer, NSizeType bufferSize, NUInt,
+                               NERecordInfo* pInfo) {
+  return IrisRecordExports::LoadFromMemory(hRecord, pBuffer, bufferSize, pInfo);
+}
+
+NResult NERecordCheck(const void* pBuffer, NSizeType bufferSize) {
+  return IrisRecordExports::Check(pBuffer, bufferSize);
+}
+
+NResult NERecordClone(HNERecord hRecord, HNERecord* pHClonedRecord) {
+  return IrisRecordExports::Clone(hRecord, pHClonedRecord);
+}
+
+NResult NERecordGetSize(HNERecord hRecord, NUInt flags, NSizeType* pSize) {
+  return IrisRecordExports::GetSize(hRecord, flags, pSize);
+}
+
+NResult NERecordSaveToMemory(HNERecord hRecord, void* pBuffer, NSizeType bufferSize, NUInt flags,
+                             NSizeType* pSize) {
+  return IrisRecordExports::SaveToMemory(hRecord, pBuffer, bufferSize, flags, pSize);
+}
+
+// A record info holds nothing that the library allocated.
+void NERecordInfoDispose(NERecordInfo*) {}
 
 namespace {
 

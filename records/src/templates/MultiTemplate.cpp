@@ -10,10 +10,20 @@ namespace nrec {
 
 namespace {
 
+// An argument of a slot's exports, as a failure on NULL quotes it.
+struct PartArgument {
+  const NWChar* name;
+  const NWChar* nullText;
+};
+
 // One slot and the operations of its part's template kind.
 template <typename Info>
 struct Slot {
   PartIndex index;
+  // The arguments of the slot's exports that hand out a part (pHFingers) and
+  // take one to copy (hSrcFingers).
+  PartArgument newPart;
+  PartArgument sourcePart;
   HNObject NTemplate::*member;
   Info* NTemplateInfo::*info;
   // The finger and palm slots refuse a template of the other kind with this
@@ -31,6 +41,8 @@ struct Slot {
 
 constexpr Slot<NFTemplateInfo> kFingersSlot = {
     kFingersIndex,
+    {u"pHFingers", u"pHFingers is NULL"},
+    {u"hSrcFingers", u"hSrcFingers is NULL"},
     &NTemplate::Fingers,
     &NTemplateInfo::FingersInfo,
     texts::kPalmsAsFingers,
@@ -42,6 +54,8 @@ constexpr Slot<NFTemplateInfo> kFingersSlot = {
     NFTemplateCheck};
 
 constexpr Slot<NLTemplateInfo> kFacesSlot = {kFacesIndex,
+                                             {u"pHFaces", u"pHFaces is NULL"},
+                                             {u"hSrcFaces", u"hSrcFaces is NULL"},
                                              &NTemplate::Faces,
                                              &NTemplateInfo::FacesInfo,
                                              nullptr,
@@ -53,6 +67,8 @@ constexpr Slot<NLTemplateInfo> kFacesSlot = {kFacesIndex,
                                              NLTemplateCheck};
 
 constexpr Slot<NETemplateInfo> kIrisesSlot = {kIrisesIndex,
+                                              {u"pHIrises", u"pHIrises is NULL"},
+                                              {u"hSrcIrises", u"hSrcIrises is NULL"},
                                               &NTemplate::Irises,
                                               &NTemplateInfo::IrisesInfo,
                                               nullptr,
@@ -65,6 +81,8 @@ constexpr Slot<NETemplateInfo> kIrisesSlot = {kIrisesIndex,
 
 constexpr Slot<NFTemplateInfo> kPalmsSlot = {
     kPalmsIndex,
+    {u"pHPalms", u"pHPalms is NULL"},
+    {u"hSrcPalms", u"hSrcPalms is NULL"},
     &NTemplate::Palms,
     &NTemplateInfo::PalmsInfo,
     texts::kFingersAsPalms,
@@ -215,6 +233,65 @@ NResult AddPart(HNObject hTemplate, const Slot<Info>& slot, HNObject* pHPart, Ma
   return N_OK;
 }
 
+// What the six exports on one slot do, NTemplateGetFingers to
+// NTemplateRemovePalms: each clears the thread's error record and tests the
+// template handle first.
+struct SlotExports {
+  template <typename Info>
+  static NResult Get(HNObject hTemplate, const Slot<Info>& slot, HNObject* pValue) {
+    N_CHECK(Begin(hTemplate));
+    N_CHECK_NOT_NULL(pValue);
+    *pValue = AsMultiTemplate(hTemplate)->*slot.member;
+    return N_OK;
+  }
+
+  template <typename Info>
+  static NResult AddEx(HNObject hTemplate, const Slot<Info>& slot, NUInt flags, HNObject* pHPart) {
+    N_CHECK(Begin(hTemplate, pHPart, slot.newPart));
+    return AddPart(hTemplate, slot, pHPart,
+                   [&](HNObject* pHNew) { return slot.create(flags, pHNew); });
+  }
+
+  template <typename Info>
+  static NResult AddFromMemory(HNObject hTemplate, const Slot<Info>& slot, const void* pBuffer,
+                               NSizeType bufferSize, NUInt flags, HNObject* pHPart) {
+    N_CHECK(Begin(hTemplate, pHPart, slot.newPart));
+    return AddPart(hTemplate, slot, pHPart, [&](HNObject* pHNew) {
+      return slot.createFromMemory(pBuffer, bufferSize, flags, nullptr, pHNew);
+    });
+  }
+
+  template <typename Info>
+  static NResult AddCopy(HNObject hTemplate, const Slot<Info>& slot, HNObject hSource,
+                         HNObject* pHPart) {
+    N_CHECK(Begin(hTemplate, hSource, slot.sourcePart));
+    N_CHECK(CheckNotNull(pHPart, slot.newPart));
+    return AddPart(hTemplate, slot, pHPart,
+                   [&](HNObject* pHNew) { return slot.clone(hSource, pHNew); });
+  }
+
+  template <typename Info>
+  static NResult Remove(HNObject hTemplate, const Slot<Info>& slot) {
+    N_CHECK(Begin(hTemplate));
+    RemovePart(*AsMultiTemplate(hTemplate), slot);
+    return N_OK;
+  }
+
+ private:
+  static NResult Begin(HNObject hTemplate) {
+    NErrorReset();
+    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());
+    return N_OK;
+  }
+  static NResult Begin(HNObject hTemplate, const void* argument, const PartArgument& name) {
+    N_CHECK(Begin(hTemplate));
+    return CheckNotNull(argument, name);
+  }
+  static NResult CheckNotNull(const void* argument, const PartArgument& name) {
+    return argument != nullptr ? N_OK : nbase::Fail(N_E_ARGUMENT_NULL, name.nullText, name.name);
+  }
+};
+
 }  // namespace
 
 }  // namespace nrec
@@ -265,54 +342,111 @@ NResult NTemplateCheck(const void* pBuffer, NSizeType bufferSize) {
   });
 }
 
-// The six operations on one slot; Name is the slot's name in the exports
-// and in the names of their parameters.
-#define NREC_MULTI_TEMPLATE_SLOT_EXPORTS(Name, slot)                                              \
-  NResult NTemplateGet##Name(HNObject hTemplate, HNObject* pValue) {                              \
-    NErrorReset();                                                                                \
-    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                 \
-    N_CHECK_NOT_NULL(pValue);                                                                     \
-    *pValue = nrec::AsMultiTemplate(hTemplate)->*(slot).member;                                   \
-    return N_OK;                                                                                  \
-  }                                                                                               \
-  NResult NTemplateAdd##Name(HNObject hTemplate, HNObject* pH##Name) {                            \
-    return NTemplateAdd##Name##Ex(hTemplate, 0, pH##Name);                                        \
-  }                                                                                               \
-  NResult NTemplateAdd##Name##Ex(HNObject hTemplate, NUInt flags, HNObject* pH##Name) {           \
-    NErrorReset();                                                                                \
-    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                 \
-    N_CHECK_NOT_NULL(pH##Name);                                                                   \
-    return nrec::AddPart(hTemplate, slot, pH##Name,                                               \
-                         [&](HNObject* pHPart) { return (slot).create(flags, pHPart); });         \
-  }                                                                                               \
-  NResult NTemplateAdd##Name##FromMemory(HNObject hTemplate, const void* pBuffer,                 \
-                                         NSizeType bufferSize, NUInt flags, HNObject* pH##Name) { \
-    NErrorReset();                                                                                \
-    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                 \
-    N_CHECK_NOT_NULL(pH##Name);                                                                   \
-    return nrec::AddPart(hTemplate, slot, pH##Name, [&](HNObject* pHPart) {                       \
-      return (slot).createFromMemory(pBuffer, bufferSize, flags, nullptr, pHPart);                \
-    });                                                                                           \
-  }                                                                                               \
-  NResult NTemplateAdd##Name##Copy(HNObject hTemplate, HNObject hSrc##Name, HNObject* pH##Name) { \
-    NErrorReset();                                                                                \
-    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                 \
-    N_CHECK_NOT_NULL(hSrc##Name);                                                                 \
-    N_CHECK_NOT_NULL(pH##Name);                                                                   \
-    return nrec::AddPart(hTemplate, slot, pH##Name,                                               \
-                         [&](HNObject* pHPart) { return (slot).clone(hSrc##Name, pHPart); });     \
-  }                                                                                               \
-  NResult NTemplateRemove##Name(HNObject hTemplate) {                                             \
-    NErrorReset();                                                                                \
-    N_CHECK_HANDLE(hTemplate, NTemplateTypeOf());                                                 \
-    nrec::RemovePart(*nrec::AsMultiTemplate(hTemplate), slot);                                    \
-    return N_OK;                                                                                  \
-  }
+NResult NTemplateGetFingers(HNTemplate hTemplate, HNFTemplate* pValue) {
+  return nrec::SlotExports::Get(hTemplate, nrec::kFingersSlot, pValue);
+}
 
-NREC_MULTI_TEMPLATE_SLOT_EXPORTS(Fingers, nrec::kFingersSlot)
-NREC_MULTI_TEMPLATE_SLOT_EXPORTS(Faces, nrec::kFacesSlot)
-NREC_MULTI_TEMPLATE_SLOT_EXPORTS(Irises, nrec::kIrisesSlot)
-NREC_MULTI_TEMPLATE_SLOT_EXPORTS(Palms, nrec::kPalmsSlot)
+NResult NTemplateAddFingers(HNTemplate hTemplate, HNFTemplate* pHFingers) {
+  return NTemplateAddFingersEx(hTemplate, 0, pHFingers);
+}
+
+NResult NTemplateAddFingersEx(HNTemplate hTemplate, NUInt flags, HNFTemplate* pHFingers) {
+  return nrec::SlotExports::AddEx(hTemplate, nrec::kFingersSlot, flags, pHFingers);
+}
+
+NResult NTemplateAddFingersFromMemory(HNTemplate hTemplate, const void* pBuffer,
+                                      NSizeType bufferSize, NUInt flags, HNFTemplate* pHFingers) {
+  return nrec::SlotExports::AddFromMemory(hTemplate, nrec::kFingersSlot, pBuffer, bufferSize, flags,
+                                          pHFingers);
+}
+
+NResult NTemplateAddFingersCopy(HNTemplate hTemplate, HNFTemplate hSrcFingers,
+                                HNFTemplate* pHFingers) {
+  return nrec::SlotExports::AddCopy(hTemplate, nrec::kFingersSlot, hSrcFingers, pHFingers);
+}
+
+NResult NTemplateRemoveFingers(HNTemplate hTemplate) {
+  return nrec::SlotExports::Remove(hTemplate, nrec::kFingersSlot);
+}
+
+NResult NTemplateGetFaces(HNTemplate hTemplate, HNLTemplate* pValue) {
+  return nrec::SlotExports::Get(hTemplate, nrec::kFacesSlot, pValue);
+}
+
+NResult NTemplateAddFaces(HNTemplate hTemplate, HNLTemplate* pHFaces) {
+  return NTemplateAddFacesEx(hTemplate, 0, pHFaces);
+}
+
+NResult NTemplateAddFacesEx(HNTemplate hTemplate, NUInt flags, HNLTemplate* pHFaces) {
+  return nrec::SlotExports::AddEx(hTemplate, nrec::kFacesSlot, flags, pHFaces);
+}
+
+NResult NTemplateAddFacesFromMemory(HNTemplate hTemplate, const void* pBuffer, NSizeType bufferSize,
+                                    NUInt flags, HNLTemplate* pHFaces) {
+  return nrec::SlotExports::AddFromMemory(hTemplate, nrec::kFacesSlot, pBuffer, bufferSize, flags,
+                                          pHFaces);
+}
+
+NResult NTemplateAddFacesCopy(HNTemplate hTemplate, HNLTemplate hSrcFaces, HNLTemplate* pHFaces) {
+  return nrec::SlotExports::AddCopy(hTemplate, nrec::kFacesSlot, hSrcFaces, pHFaces);
+}
+
+NResult NTemplateRemoveFaces(HNTemplate hTemplate) {
+  return nrec::SlotExports::Remove(hTemplate, nrec::kFacesSlot);
+}
+
+NResult NTemplateGetIrises(HNTemplate hTemplate, HNETemplate* pValue) {
+  return nrec::SlotExports::Get(hTemplate, nrec::kIrisesSlot, pValue);
+}
+
+NResult NTemplateAddIrises(HNTemplate hTemplate, HNETemplate* pHIrises) {
+  return NTemplateAddIrisesEx(hTemplate, 0, pHIrises);
+}
+
+NResult NTemplateAddIrisesEx(HNTemplate hTemplate, NUInt flags, HNETemplate* pHIrises) {
+  return nrec::SlotExports::AddEx(hTemplate, nrec::kIrisesSlot, flags, pHIrises);
+}
+
+NResult NTemplateAddIrisesFromMemory(HNTemplate hTemplate, const void* pBuffer,
+                                     NSizeType bufferSize, NUInt flags, HNETemplate* pHIrises) {
+  return nrec::SlotExports::AddFromMemory(hTemplate, nrec::kIrisesSlot, pBuffer, bufferSize, flags,
+                                          pHIrises);
+}
+
+NResult NTemplateAddIrisesCopy(HNTemplate hTemplate, HNETemplate hSrcIrises,
+                               HNETemplate* pHIrises) {
+  return nrec::SlotExports::AddCopy(hTemplate, nrec::kIrisesSlot, hSrcIrises, pHIrises);
+}
+
+NResult NTemplateRemoveIrises(HNTemplate hTemplate) {
+  return nrec::SlotExports::Remove(hTemplate, nrec::kIrisesSlot);
+}
+
+NResult NTemplateGetPalms(HNTemplate hTemplate, HNFTemplate* pValue) {
+  return nrec::SlotExports::Get(hTemplate, nrec::kPalmsSlot, pValue);
+}
+
+NResult NTemplateAddPalms(HNTemplate hTemplate, HNFTemplate* pHPalms) {
+  return NTemplateAddPalmsEx(hTemplate, 0, pHPalms);
+}
+
+NResult NTemplateAddPalmsEx(HNTemplate hTemplate, NUInt flags, HNFTemplate* pHPalms) {
+  return nrec::SlotExports::AddEx(hTemplate, nrec::kPalmsSlot, flags, pHPalms);
+}
+
+NResult NTemplateAddPalmsFromMemory(HNTemplate hTemplate, const void* pBuffer, NSizeType bufferSize,
+                                    NUInt flags, HNFTemplate* pHPalms) {
+  return nrec::SlotExports::AddFromMemory(hTemplate, nrec::kPalmsSlot, pBuffer, bufferSize, flags,
+                                          pHPalms);
+}
+
+NResult NTemplateAddPalmsCopy(HNTemplate hTemplate, HNFTemplate hSrcPalms, HNFTemplate* pHPalms) {
+  return nrec::SlotExports::AddCopy(hTemplate, nrec::kPalmsSlot, hSrcPalms, pHPalms);
+}
+
+NResult NTemplateRemovePalms(HNTemplate hTemplate) {
+  return nrec::SlotExports::Remove(hTemplate, nrec::kPalmsSlot);
+}
 
 NResult NTemplateClear(HNObject hTemplate) {
   NErrorReset();
