@@ -5,7 +5,7 @@
 
 #include "ErrorTestSupport.h"
 #include "FingerRecordTestSupport.h"
-#include "NeighborTable.h"
+#include "finger/neighbors/NeighborTable.h"
 
 using namespace fingertest;
 

@@ -8,8 +8,8 @@
 
 #include "AllocationFault.h"
 #include "ErrorTestSupport.h"
-#include "FingerRecord.h"
 #include "FingerRecordTestSupport.h"
+#include "finger/FingerRecord.h"
 
 using namespace fingertest;
 

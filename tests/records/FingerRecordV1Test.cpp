@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ErrorTestSupport.h"
-#include "FingerRecord.h"
 #include "FingerRecordTestSupport.h"
+#include "finger/FingerRecord.h"
 
 using namespace fingertest;
 using recordtest::Bytes;

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <span>
 
-#include "FingerRecord.h"
 #include "RandomFingerRecords.h"
+#include "finger/FingerRecord.h"
 
 using namespace fingertest;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ErrorTestSupport.h"
-#include "FingerRecord.h"
 #include "RandomFingerRecords.h"
 #include "StoredFingerForms.h"
+#include "finger/FingerRecord.h"
 
 using namespace fingertest;
 using recordtest::Bytes;

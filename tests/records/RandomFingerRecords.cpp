@@ -4,8 +4,8 @@
 #include <random>
 #include <sstream>
 
-#include "FingerRecord.h"
 #include "NMemory.h"
+#include "finger/FingerRecord.h"
 
 namespace fingertest {
 

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <utility>
 
-#include "FingerRecord.h"
 #include "FingerRecordTestSupport.h"
 #include "RandomFingerRecords.h"
 #include "StoredFaceForms.h"
 #include "StoredFingerForms.h"
 #include "StoredTemplateForms.h"
+#include "finger/FingerRecord.h"
 
 using namespace recordtest;
 
