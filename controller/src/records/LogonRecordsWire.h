@@ -40,7 +40,9 @@ struct WireForm<BasicLogonCredentials<Allocator>> {
   static void Read(WireBuffer buffer, std::uint64_t& cursor,
                    BasicLogonCredentials<Allocator>& credentials) {
     WireForm<LogonAccount>::Read(buffer, cursor, credentials);
-    WipeWString(credentials.password);
+    // Assigning zeroes the whole storage of the old password, characters
+    // beyond its length included.
+    credentials.password = BasicStringSecured<Allocator>();
     const std::uint64_t passwordStart = cursor;
     ReadWString(buffer, cursor, credentials.password.text);
     explicit_bzero(buffer.data() + passwordStart, cursor - passwordStart);
