@@ -21,6 +21,9 @@ Exception::Exception(std::string messageId, const std::exception& inner)
   data_->next = std::make_shared<Data>(std::string_view(inner.what()));
 }
 
+Exception::Exception(std::string messageId, std::shared_ptr<Data> data)
+    : messageId_(std::move(messageId)), data_(std::move(data)) {}
+
 template <typename Value>
 void Exception::SetHeadValue(const std::wstring& name, const Value& value) noexcept {
   if (!data_) return;

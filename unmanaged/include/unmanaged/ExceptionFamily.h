@@ -39,6 +39,9 @@ class Exception : public std::exception {
   Exception(std::string messageId, const Exception& inner);
   // The inner exception becomes a node named by its what().
   Exception(std::string messageId, const std::exception& inner);
+  // An exception rebuilt from its transmitted form: the text and the chain
+  // of nodes as they were read.
+  Exception(std::string messageId, std::shared_ptr<Data> data);
 
   const char* what() const noexcept override { return messageId_.c_str(); }
   virtual const char* TypeName() const noexcept { return ClassName; }

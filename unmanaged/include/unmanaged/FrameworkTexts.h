@@ -31,6 +31,7 @@ inline constexpr wchar_t kValueName[] = L"ValueName";
 inline constexpr wchar_t kValue[] = L"Value";
 inline constexpr wchar_t kFormat[] = L"Format";
 inline constexpr wchar_t kUnexpectedData[] = L"UnexpectedData";
+inline constexpr wchar_t kExceptionLog[] = L"ExceptionLog";
 
 inline constexpr wchar_t kNoErrorDescription[] = L"Error description is not available.\n";
 
