@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "JpegMarkers.h"
+#include "jpeg/JpegMarkers.h"
 
 namespace {
 

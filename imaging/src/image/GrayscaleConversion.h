@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ImageLayout.h"
-#include "PixelConversion.h"
+#include "pixels/PixelConversion.h"
 
 namespace nraster {
 

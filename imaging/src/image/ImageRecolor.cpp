@@ -10,9 +10,9 @@
 #include "NImageOperations.h"
 #include "NObjectHelpers.h"
 #include "PaletteConversion.h"
-#include "PixelValues.h"
 #include "RasterLib.h"
 #include "ScopedBlock.h"
+#include "pixels/PixelValues.h"
 
 using nraster::ImageOf;
 using nraster::PixelFormatFields;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "PackedBits.h"
+#include "pixels/PackedBits.h"
 
 namespace nraster {
 namespace {

@@ -2,7 +2,7 @@
 #include "BmpHeader.h"
 
 #include "NCheck.h"
-#include "SizeArithmetic.h"
+#include "image/SizeArithmetic.h"
 
 namespace nraster::bmp {
 namespace {

@@ -4,7 +4,7 @@
 #include "JpegStreamSource.h"
 #include "NCheck.h"
 #include "NObject.h"
-#include "SizeArithmetic.h"
+#include "image/SizeArithmetic.h"
 
 namespace nraster::GLIMRA_JPEG_GLUE {
 

@@ -4,7 +4,7 @@
 #include "NErrors.h"
 #include "NImageOperations.h"
 #include "NObjectHelpers.h"
-#include "Palettes.h"
+#include "pixels/Palettes.h"
 
 namespace nraster {
 

@@ -8,8 +8,8 @@
 #include "NMonochromeImage.h"
 #include "NObjectHelpers.h"
 #include "NRgbImage.h"
-#include "PackedBits.h"
 #include "PixelAccess.h"
+#include "pixels/PackedBits.h"
 
 using nraster::ImageOf;
 

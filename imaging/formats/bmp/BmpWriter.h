@@ -6,8 +6,8 @@
 #include "BmpSaveModes.h"
 #include "ImageLayout.h"
 #include "NBinaryReaderWriter.h"
-#include "PixelConversion.h"
-#include "ScopedBlock.h"
+#include "image/ScopedBlock.h"
+#include "pixels/PixelConversion.h"
 
 namespace nraster::bmp {
 

@@ -4,12 +4,12 @@
 
 #include "BmpCodec.h"
 #include "BmpHeader.h"
+#include "KnownStreamLength.h"
 #include "NCheck.h"
 #include "NObjectHelpers.h"
-#include "ScopedBlock.h"
 #include "ScopedObject.h"
-#include "SizeArithmetic.h"
-#include "KnownStreamLength.h"
+#include "image/ScopedBlock.h"
+#include "image/SizeArithmetic.h"
 
 namespace nraster::bmp {
 namespace {

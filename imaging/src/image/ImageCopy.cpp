@@ -5,9 +5,9 @@
 #include "NErrors.h"
 #include "NImageOperations.h"
 #include "NObjectHelpers.h"
-#include "PixelValues.h"
 #include "RectangleConversion.h"
 #include "SizeArithmetic.h"
+#include "pixels/PixelValues.h"
 
 using nraster::ImageOf;
 

@@ -3,7 +3,7 @@
 
 #include "BmpPixels.h"
 #include "NCheck.h"
-#include "ScopedBlock.h"
+#include "image/ScopedBlock.h"
 
 namespace nraster::bmp {
 namespace {

@@ -3,9 +3,9 @@
 #include "ImageTypes.h"
 #include "NCheck.h"
 #include "NMemory.h"
-#include "Palettes.h"
-#include "PixelValues.h"
 #include "SizeArithmetic.h"
+#include "pixels/Palettes.h"
+#include "pixels/PixelValues.h"
 
 namespace nraster {
 namespace {

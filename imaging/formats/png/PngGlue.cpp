@@ -5,7 +5,7 @@
 #include "NCheck.h"
 #include "NMemory.h"
 #include "NStream.h"
-#include "SizeArithmetic.h"
+#include "image/SizeArithmetic.h"
 
 namespace nraster::png_glue {
 

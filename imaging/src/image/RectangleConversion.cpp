@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "NCheck.h"
-#include "PackedBits.h"
-#include "PixelConversion.h"
 #include "ScopedBlock.h"
+#include "pixels/PackedBits.h"
+#include "pixels/PixelConversion.h"
 
 namespace nraster {
 namespace {

@@ -12,7 +12,7 @@
 #include "NObject.h"
 #include "PngCodec.h"
 #include "PngGlue.h"
-#include "SizeArithmetic.h"
+#include "image/SizeArithmetic.h"
 
 namespace nraster {
 

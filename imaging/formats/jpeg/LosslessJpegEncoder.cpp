@@ -14,8 +14,8 @@
 #include "JpegBitWriter.h"
 #include "JpegMarkers.h"
 #include "LosslessJpegPrediction.h"
-#include "NistCom.h"
-#include "ScopedBlock.h"
+#include "image/ScopedBlock.h"
+#include "nistcom/NistCom.h"
 
 namespace nraster {
 

@@ -4,10 +4,10 @@
 #include "NCheck.h"
 #include "NErrors.h"
 #include "NObjectHelpers.h"
-#include "PackedBits.h"
-#include "Palettes.h"
 #include "PixelAccess.h"
-#include "PixelValues.h"
+#include "pixels/PackedBits.h"
+#include "pixels/Palettes.h"
+#include "pixels/PixelValues.h"
 
 using nraster::FieldsOf;
 using nraster::ImageOf;

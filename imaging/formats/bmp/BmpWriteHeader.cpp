@@ -3,7 +3,7 @@
 
 #include "BmpWriter.h"
 #include "NCheck.h"
-#include "Palettes.h"
+#include "pixels/Palettes.h"
 
 namespace nraster::bmp {
 namespace {
