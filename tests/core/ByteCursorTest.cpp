@@ -1,16 +1,18 @@
-// The image library's byte cursor: both byte orders, and reads and writes
-// past the end refused without moving.
+// The core's byte cursor: both byte orders, and reads and writes past the end
+// refused without moving.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "ByteCursor.h"
+#include "NDefs.h"
 
 namespace {
 
-using nraster::ByteOrder;
-using nraster::ByteReader;
-using nraster::ByteWriter;
+using nbase::ByteAppender;
+using nbase::ByteOrder;
+using nbase::ByteReader;
+using nbase::ByteWriter;
 
 TEST(ByteCursor, ReadsAndWritesInEitherOrder) {
   struct Case {
@@ -63,6 +65,32 @@ TEST(ByteCursor, RefusesToPassTheEndWithoutMoving) {
   EXPECT_FALSE(writer.PutBytes("ab", 2));
   EXPECT_EQ(writer.Position(), 2u);
   EXPECT_EQ(out, (std::vector<NByte>{1, 2, 0xEE}));
+}
+
+TEST(ByteCursor, AppendsAndReads64BitValuesInEitherOrder) {
+  struct Case {
+    ByteOrder order;
+    std::vector<NByte> bytes;
+  };
+  const Case cases[] = {
+      {ByteOrder::kBigEndian, {0xAB, 1, 2, 3, 4, 5, 6, 7, 8}},
+      {ByteOrder::kLittleEndian, {0xAB, 8, 7, 6, 5, 4, 3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<NByte> appended;
+    ByteAppender appender(appended, c.order);
+    appender.PutU8(0xAB);
+    appender.PutU64(0x0102030405060708u);
+    EXPECT_EQ(appended, c.bytes);
+
+    ByteReader reader(c.bytes.data(), c.bytes.size(), c.order);
+    std::uint8_t u8 = 0;
+    std::uint64_t u64 = 0;
+    ASSERT_TRUE(reader.ReadU8(u8) && reader.ReadU64(u64));
+    EXPECT_EQ(u8, 0xAB);
+    EXPECT_EQ(u64, 0x0102030405060708u);
+    EXPECT_FALSE(reader.ReadU8(u8));
+  }
 }
 
 }  // namespace
