@@ -13,18 +13,27 @@ constexpr NPixelFormat kPlanarBit = 0x10000000u;
 // The low 24 bits of an indexed word describe one palette entry.
 constexpr NPixelFormat kPaletteEntryMask = 0x00FFFFFFu;
 
+// The fields in the order of their bits, from the lowest; a field that a
+// designated initializer leaves out is 0.
 struct PixelFormatFields {
-  NUInt colorSpace;
-  NUInt extraChannel;
-  NUInt channelCount;
-  NUInt sampleType;
-  NUInt bitsPerSampleLog2;
-  NUInt indexField;
-  bool isPlanar;
+  NUInt colorSpace = 0;
+  NUInt extraChannel = 0;
+  NUInt channelCount = 0;
+  NUInt sampleType = 0;
+  NUInt bitsPerSampleLog2 = 0;
+  NUInt indexField = 0;
+  bool isPlanar = false;
 
   static constexpr PixelFormatFields Of(NPixelFormat word) {
     return {word & 0xFFu,        (word >> 8) & 0xFu,  (word >> 12) & 0xFu,     (word >> 16) & 0xFu,
             (word >> 20) & 0xFu, (word >> 24) & 0xFu, ((word >> 28) & 1u) != 0};
+  }
+
+  // The word of the fields, each of which must fit its bits: the inverse of
+  // Of.
+  static constexpr NPixelFormat Make(const PixelFormatFields& f) {
+    return f.colorSpace | f.extraChannel << 8 | f.channelCount << 12 | f.sampleType << 16 |
+           f.bitsPerSampleLog2 << 20 | f.indexField << 24 | (f.isPlanar ? kPlanarBit : 0u);
   }
 
   constexpr bool IsIndexed() const { return indexField != 0; }
@@ -56,5 +65,12 @@ struct PixelFormatFields {
     return (width * BitsPerPixel() + 31) / 32 * 4;
   }
 };
+
+static_assert(PixelFormatFields::Make({.colorSpace = kColorSpaceGray,
+                                       .channelCount = 1,
+                                       .bitsPerSampleLog2 = 3}) == NPF_GRAY8);
+static_assert(PixelFormatFields::Make(PixelFormatFields::Of(NPF_INDEXED4_ALPHA)) ==
+              NPF_INDEXED4_ALPHA);
+static_assert(PixelFormatFields::Make(PixelFormatFields::Of(NPF_PLANAR_RGB24)) == NPF_PLANAR_RGB24);
 
 }  // namespace nraster

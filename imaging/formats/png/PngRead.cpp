@@ -37,13 +37,29 @@ struct PngReadState {
 };
 
 NPixelFormat PixelFormatOf(int colorType, int bitDepth) {
-  const NPixelFormat depthLog2 = std::countr_zero(static_cast<unsigned>(bitDepth));
+  const auto depthLog2 = static_cast<NUInt>(std::countr_zero(static_cast<unsigned>(bitDepth)));
   switch (colorType) {
-    case PNG_COLOR_TYPE_GRAY: return depthLog2 << 20 | 0x1001u;
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return depthLog2 << 20 | 0x2101u;
-    case PNG_COLOR_TYPE_RGB: return depthLog2 << 20 | 0x3003u;
-    case PNG_COLOR_TYPE_RGB_ALPHA: return depthLog2 << 20 | 0x4103u;
-    default: return (depthLog2 + 1) << 24 | NPF_RGB24;  // palette indices
+    case PNG_COLOR_TYPE_GRAY:
+      return PixelFormatFields::Make(
+          {.colorSpace = kColorSpaceGray, .channelCount = 1, .bitsPerSampleLog2 = depthLog2});
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      return PixelFormatFields::Make({.colorSpace = kColorSpaceGray,
+                                      .extraChannel = kExtraAlpha,
+                                      .channelCount = 2,
+                                      .bitsPerSampleLog2 = depthLog2});
+    case PNG_COLOR_TYPE_RGB:
+      return PixelFormatFields::Make(
+          {.colorSpace = kColorSpaceRgb, .channelCount = 3, .bitsPerSampleLog2 = depthLog2});
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      return PixelFormatFields::Make({.colorSpace = kColorSpaceRgb,
+                                      .extraChannel = kExtraAlpha,
+                                      .channelCount = 4,
+                                      .bitsPerSampleLog2 = depthLog2});
+    default:  // palette indices over 8-bit RGB entries
+      return PixelFormatFields::Make({.colorSpace = kColorSpaceRgb,
+                                      .channelCount = 3,
+                                      .bitsPerSampleLog2 = 3,
+                                      .indexField = depthLog2 + 1});
   }
 }
 

@@ -28,12 +28,6 @@ struct PngWriteState {
   png_bytepp rows = nullptr;
 };
 
-NPixelFormat Compose(NUInt colorSpace, NUInt extraChannel, NUInt channelCount, NUInt sampleType,
-                     NUInt bitsPerSampleLog2, NUInt indexField) {
-  return indexField << 24 | bitsPerSampleLog2 << 20 | sampleType << 16 | channelCount << 12 |
-         extraChannel << 8 | colorSpace;
-}
-
 // The nearest layout PNG holds: interleaved, unsigned integer samples of at
 // most 16 bits, straight alpha, and palettes of plain 8-bit RGB entries.
 NPixelFormat StorageFormatOf(NPixelFormat pixelFormat) {
@@ -42,11 +36,18 @@ NPixelFormat StorageFormatOf(NPixelFormat pixelFormat) {
   constexpr NUInt k8Bits = 3;
   if (f.IsIndexed()) {
     if ((pixelFormat & kPaletteEntryMask) == NPF_RGB24) return pixelFormat;
-    return Compose(f.colorSpace, extraChannel, f.channelCount, kSampleUnsigned, k8Bits, 0);
+    return PixelFormatFields::Make({.colorSpace = f.colorSpace,
+                                    .extraChannel = extraChannel,
+                                    .channelCount = f.channelCount,
+                                    .sampleType = kSampleUnsigned,
+                                    .bitsPerSampleLog2 = k8Bits});
   }
   constexpr NUInt k16Bits = 4;
-  return Compose(f.colorSpace, extraChannel, f.channelCount, kSampleUnsigned,
-                 std::min(f.bitsPerSampleLog2, k16Bits), 0);
+  return PixelFormatFields::Make({.colorSpace = f.colorSpace,
+                                  .extraChannel = extraChannel,
+                                  .channelCount = f.channelCount,
+                                  .sampleType = kSampleUnsigned,
+                                  .bitsPerSampleLog2 = std::min(f.bitsPerSampleLog2, k16Bits)});
 }
 
 int ColorTypeOf(const PixelFormatFields& f) {

@@ -148,6 +148,10 @@ NResult RasterLibGetGrayscaleColorWrapperEx(HNImage hImage, const NByte* pMinCol
   }
   // The indexed word whose index width is the gray sample width, over 24-bit
   // RGB entries.
-  const NPixelFormat viewFormat = NPF_RGB24 | (fields.bitsPerSampleLog2 + 1) << 24;
+  const NPixelFormat viewFormat =
+      PixelFormatFields::Make({.colorSpace = nraster::kColorSpaceRgb,
+                               .channelCount = 3,
+                               .bitsPerSampleLog2 = 3,
+                               .indexField = fields.bitsPerSampleLog2 + 1});
   return RasterLibRecolorImage(hImage, viewFormat, pMinColor, pMaxColor, NTrue, NTrue, pHImage);
 }
