@@ -2,6 +2,7 @@
 #include "BmpHeader.h"
 
 #include "NCheck.h"
+#include "PixelsPerMetre.h"
 #include "image/SizeArithmetic.h"
 
 namespace nraster::bmp {
@@ -109,12 +110,6 @@ NResult MethodOf(HeaderKind kind, NUInt compression, NUInt bits, DecodeMethod& m
 
 bool IsCompressed(DecodeMethod method) {
   return method != DecodeMethod::kRows && method != DecodeMethod::kBitFields;
-}
-
-// Pixels per metre as pixels per inch, kept to two decimals.
-float ResolutionOf(NULong pixelsPerMetre) {
-  const auto hundredths = static_cast<NULong>(static_cast<double>(pixelsPerMetre) * 2.54f + 0.5);
-  return static_cast<float>(hundredths) / 100.0f;
 }
 
 NULong NonNegative(NUInt storedSigned) {
@@ -332,11 +327,11 @@ NResult BmpReadHeader(HNBinaryReader hReader, BmpHeader& header) {
   N_CHECK(MethodOf(kind, header.compression, bits, header.layout.method));
   N_CHECK(ResolveDataSize(fileSize, imageSize, header));
   if (kind == HeaderKind::kOs2V2) {
-    header.horzResolution = ResolutionOf(horzPixelsPerMetre);
-    header.vertResolution = ResolutionOf(vertPixelsPerMetre);
+    header.horzResolution = ResolutionFromPixelsPerMetre<float>(horzPixelsPerMetre);
+    header.vertResolution = ResolutionFromPixelsPerMetre<float>(vertPixelsPerMetre);
   } else {
-    header.horzResolution = ResolutionOf(NonNegative(horzPixelsPerMetre));
-    header.vertResolution = ResolutionOf(NonNegative(vertPixelsPerMetre));
+    header.horzResolution = ResolutionFromPixelsPerMetre<float>(NonNegative(horzPixelsPerMetre));
+    header.vertResolution = ResolutionFromPixelsPerMetre<float>(NonNegative(vertPixelsPerMetre));
   }
   N_CHECK(CheckColorCounts(bits, header.colorsUsed, colorsImportant));
   if (kind == HeaderKind::kOs2V2) {

@@ -3,6 +3,7 @@
 
 #include "BmpWriter.h"
 #include "NCheck.h"
+#include "PixelsPerMetre.h"
 #include "pixels/Palettes.h"
 
 namespace nraster::bmp {
@@ -15,11 +16,10 @@ constexpr NUInt kColorSpaceWindows = 0x57696E20;  // "Win "
 // End points (nine values) and gamma (three) of a version 4 header.
 constexpr int kColorSpaceValueCount = 12;
 
-// Pixels per inch as pixels per metre; values beyond a signed 32-bit field
-// are written as 0.
+// The header's signed pixels per metre, from pixels per inch; values beyond
+// 31 bits are written as 0.
 NInt PixelsPerMetre(float resolution) {
-  const double value = static_cast<double>(resolution) * 100.0 / 2.54 + 0.5;
-  return value < 2147483648.0 ? static_cast<NInt>(value) : 0;
+  return static_cast<NInt>(PixelsPerMetreFromResolution(resolution, kCentimetresPerInch));
 }
 
 // The image's own palette must match its format before anything is written.

@@ -1,7 +1,5 @@
 #include "PngGlue.h"
 
-#include <cmath>
-
 #include "NCheck.h"
 #include "NMemory.h"
 #include "NStream.h"
@@ -12,9 +10,6 @@ namespace nraster::png_glue {
 namespace {
 
 HNStream StreamOf(png_structp png) { return static_cast<HNStream>(png_get_io_ptr(png)); }
-
-// The value the resolution conversions have always used for 2.54.
-constexpr double kCentimetresPerInch = 2.54f;
 
 }  // namespace
 
@@ -44,16 +39,6 @@ NResult PointRowsAt(const NImage& image, png_bytepp* pRows) {
   N_CHECK(NAlloc(static_cast<NSizeType>(size), reinterpret_cast<void**>(pRows)));
   for (NUInt y = 0; y < image.height; ++y) (*pRows)[y] = RowOf(image, 0, y);
   return N_OK;
-}
-
-float ResolutionFromPixelsPerMetre(png_uint_32 pixelsPerMetre) {
-  const double hundredthsOfInch = std::floor(pixelsPerMetre * kCentimetresPerInch + 0.5);
-  return static_cast<float>(hundredthsOfInch / 100.0);
-}
-
-png_uint_32 PixelsPerMetreFromResolution(float pixelsPerInch) {
-  const double pixelsPerMetre = std::floor(pixelsPerInch * 100.0 / kCentimetresPerInch + 0.5);
-  return pixelsPerMetre <= PNG_UINT_31_MAX ? static_cast<png_uint_32>(pixelsPerMetre) : 0;
 }
 
 }  // namespace nraster::png_glue

@@ -1,6 +1,6 @@
-// What the PNG reader and writer share around libpng: the stream callbacks,
-// the error handlers that keep libpng's messages off stderr and end every
-// libpng failure in the long jump, and the resolution conversions of pHYs.
+// What the PNG reader and writer share around libpng: the stream callbacks
+// and the error handlers that keep libpng's messages off stderr and end
+// every libpng failure in the long jump.
 #pragma once
 
 #include <png.h>
@@ -22,10 +22,5 @@ void FlushStream(png_structp png);
 // A table of NAlloc that points at every row of the image's first plane;
 // the caller frees it with NFree.
 NResult PointRowsAt(const NImage& image, png_bytepp* pRows);
-
-// Pixels per inch from pixels per metre, to hundredths of an inch.
-float ResolutionFromPixelsPerMetre(png_uint_32 pixelsPerMetre);
-// Pixels per metre from pixels per inch; 0 when PNG cannot hold the value.
-png_uint_32 PixelsPerMetreFromResolution(float pixelsPerInch);
 
 }  // namespace nraster::png_glue

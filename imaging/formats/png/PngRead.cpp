@@ -10,6 +10,7 @@
 #include "NCheck.h"
 #include "NMemory.h"
 #include "NObject.h"
+#include "PixelsPerMetre.h"
 #include "PngCodec.h"
 #include "PngGlue.h"
 #include "image/SizeArithmetic.h"
@@ -64,8 +65,7 @@ NPixelFormat PixelFormatOf(int colorType, int bitDepth) {
 }
 
 float ResolutionOf(png_uint_32 pixelsPerMetre, int unit) {
-  return unit == PNG_RESOLUTION_METER ? png_glue::ResolutionFromPixelsPerMetre(pixelsPerMetre)
-                                      : 0.0f;
+  return unit == PNG_RESOLUTION_METER ? ResolutionFromPixelsPerMetre<double>(pixelsPerMetre) : 0.0f;
 }
 
 NResult CreateImage(PngReadState& state, png_uint_32 width, png_uint_32 height, int bitDepth,

@@ -7,6 +7,7 @@
 #include "NCheck.h"
 #include "NMemory.h"
 #include "NObjectHelpers.h"
+#include "PixelsPerMetre.h"
 #include "PngCodec.h"
 #include "PngGlue.h"
 
@@ -70,8 +71,9 @@ void SetHeader(png_structp png, png_infop info, const NImage& image,
   }
   png_set_compression_level(png, options.compressionLevel);
   if (image.horzResolution > 0 && image.vertResolution > 0) {
-    png_set_pHYs(png, info, png_glue::PixelsPerMetreFromResolution(image.horzResolution),
-                 png_glue::PixelsPerMetreFromResolution(image.vertResolution),
+    png_set_pHYs(png, info,
+                 PixelsPerMetreFromResolution(image.horzResolution, kCentimetresPerInchSingle),
+                 PixelsPerMetreFromResolution(image.vertResolution, kCentimetresPerInchSingle),
                  PNG_RESOLUTION_METER);
   }
 }
