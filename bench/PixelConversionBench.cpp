@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "DefaultPalettes.h"
-#include "PixelConversion.h"
 #include "PeerComparison.h"
 #include "PixelFormatFields.h"
+#include "pixels/DefaultPalettes.h"
+#include "pixels/PixelConversion.h"
 
 namespace {
 

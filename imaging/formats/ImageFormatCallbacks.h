@@ -1,8 +1,8 @@
 // The callbacks through which the format registry and the image files reach
 // a codec, and the slots each format object carries.
 //
-// A codec plugs into its format by filling the slots in its own file under
-// slots/ (BmpFormatSlots.cpp, ...). An empty slot is a null pointer: a
+// A codec plugs into its format by filling the slots in its own folder
+// (bmp/BmpFormatCallbacks.cpp, ...). An empty slot is a null pointer: a
 // format without readImage cannot be read, one without saveImage and
 // saveImages cannot be written, and the registry answers such requests
 // with -6.
@@ -42,7 +42,7 @@ struct ImageFormatCallbacks {
   SaveImagesProc saveImages{};
 };
 
-// The slots of each format, one definition per codec in slots/. The registry
+// The slots of each format, one definition per codec folder. The registry
 // asks for them once, when it builds its table.
 ImageFormatCallbacks BmpFormatCallbacks();
 ImageFormatCallbacks TiffFormatCallbacks();

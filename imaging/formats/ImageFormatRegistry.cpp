@@ -13,7 +13,12 @@ constinit const NType kImageFormatType = {
     .instanceSize = sizeof(NImageFormatObject),
 };
 
+// The formats in registry order: NImageFormatGetFormat's indices.
+enum FormatIndex : NInt { kBmp, kTiff, kJpeg, kPng, kWsq, kIHead, kJpeg2K, kFormatIndexEnd };
+static_assert(kFormatIndexEnd == kImageFormatCount);
+
 struct FormatDescription {
+  FormatIndex index;
   const NWChar* name;
   const NWChar* defaultFileExtension;
   const NWChar* fileFilter;
@@ -21,14 +26,26 @@ struct FormatDescription {
 };
 
 constexpr std::array<FormatDescription, kImageFormatCount> kDescriptions = {{
-    {u"BMP", u"bmp", u"*.bmp;*.dib", BmpFormatCallbacks},
-    {u"TIFF", u"tif", u"*.tif;*.tiff", TiffFormatCallbacks},
-    {u"JPEG", u"jpg", u"*.jpg;*.jpeg;*.jpe;*.jif;*.jfif;*.jfi;*.jpb;*.jpl", JpegFormatCallbacks},
-    {u"PNG", u"png", u"*.png", PngFormatCallbacks},
-    {u"WSQ", u"wsq", u"*.wsq", WsqFormatCallbacks},
-    {u"NIST IHead", u"pct", u"*.pct", IHeadFormatCallbacks},
-    {u"JPEG 2000", u"jp2", u"*.jp2", Jpeg2KFormatCallbacks},
+    {kBmp, u"BMP", u"bmp", u"*.bmp;*.dib", BmpFormatCallbacks},
+    {kTiff, u"TIFF", u"tif", u"*.tif;*.tiff", TiffFormatCallbacks},
+    {kJpeg, u"JPEG", u"jpg", u"*.jpg;*.jpeg;*.jpe;*.jif;*.jfif;*.jfi;*.jpb;*.jpl",
+     JpegFormatCallbacks},
+    {kPng, u"PNG", u"png", u"*.png", PngFormatCallbacks},
+    {kWsq, u"WSQ", u"wsq", u"*.wsq", WsqFormatCallbacks},
+    {kIHead, u"NIST IHead", u"pct", u"*.pct", IHeadFormatCallbacks},
+    {kJpeg2K, u"JPEG 2000", u"jp2", u"*.jp2", Jpeg2KFormatCallbacks},
 }};
+
+// Every format has its row, at its own index: a row left out would leave an
+// empty row at the end, and rows out of order would answer
+// NImageFormatGetPng and the like with another format.
+constexpr bool EachRowAtItsIndex() {
+  for (NInt i = 0; i < kImageFormatCount; ++i) {
+    if (kDescriptions[i].index != i) return false;
+  }
+  return true;
+}
+static_assert(EachRowAtItsIndex());
 
 // Built in place, so that each object's owner can be its own address.
 struct Registry {
@@ -47,8 +64,6 @@ struct Registry {
 
   std::array<NImageFormatObject, kImageFormatCount> formats{};
 };
-
-enum FormatIndex : NInt { kBmp, kTiff, kJpeg, kPng, kWsq, kIHead, kJpeg2K };
 
 NResult GetFormat(NInt index, HNImageFormat* pValue) {
   N_CHECK_NOT_NULL(pValue);

@@ -2,7 +2,7 @@
 
 #include "NCheck.h"
 #include "NImageOperations.h"
-#include "PixelValues.h"
+#include "pixels/PixelValues.h"
 
 namespace nraster {
 

@@ -2,10 +2,10 @@
 // save mode read back by the reader.
 #include <functional>
 
-#include "BmpCodec.h"
 #include "BmpTestSupport.h"
 #include "NMemory.h"
 #include "NMemoryStream.h"
+#include "bmp/BmpCodec.h"
 
 namespace bmptest {
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "HuffmanCode.h"
+#include "jpeg/HuffmanCode.h"
 
 namespace {
 

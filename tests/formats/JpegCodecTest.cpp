@@ -4,11 +4,11 @@
 
 #include "CodecTestSupport.h"
 #include "Jpeg.h"
-#include "JpegCodec.h"
 #include "JpegReference.h"
 #include "NImageFile.h"
 #include "NImageFormat.h"
 #include "TempDirectory.h"
+#include "jpeg/JpegCodec.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "JpegMarkers.h"
+#include "jpeg/JpegMarkers.h"
 
 namespace {
 
-using nraster::ByteOrder;
-using nraster::ByteReader;
-using nraster::ByteWriter;
+using nbase::ByteOrder;
+using nbase::ByteReader;
+using nbase::ByteWriter;
 using nraster::CoderStatus;
 using nraster::HuffmanTable;
 

@@ -11,8 +11,8 @@
 #include "AllocationFault.h"
 #include "CodecTestSupport.h"
 #include "Jpeg.h"
-#include "LosslessJpegEncoder.h"
 #include "NMemory.h"
+#include "jpeg/LosslessJpegEncoder.h"
 
 namespace {
 

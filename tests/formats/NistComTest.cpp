@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "NistCom.h"
+#include "nistcom/NistCom.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "NImageFormat.h"
 #include "NImageOperations.h"
 #include "Png.h"
-#include "PngCodec.h"
 #include "PngReference.h"
+#include "png/PngCodec.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "CodecTestSupport.h"
-#include "PngCodec.h"
+#include "png/PngCodec.h"
 
 namespace {
 

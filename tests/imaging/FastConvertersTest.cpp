@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "FastConverters.h"
 #include "ImagingTestSupport.h"
+#include "pixels/FastConverters.h"
 
 namespace {
 

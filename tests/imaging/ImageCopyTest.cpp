@@ -4,10 +4,10 @@
 #include <cmath>
 #include <functional>
 
-#include "GrayscaleConversion.h"
 #include "ImageTestSupport.h"
 #include "NImageOperations.h"
-#include "PackedBits.h"
+#include "image/GrayscaleConversion.h"
+#include "pixels/PackedBits.h"
 
 namespace {
 

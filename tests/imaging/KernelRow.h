@@ -6,8 +6,8 @@
 #include "ImagingTestSupport.h"
 #include "NPixelFormat.h"
 #include "PixelFormatFields.h"
-#include "PixelRowKernels.h"
-#include "PixelValues.h"
+#include "pixels/PixelRowKernels.h"
+#include "pixels/PixelValues.h"
 
 namespace imagingtest {
 

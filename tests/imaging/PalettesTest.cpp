@@ -5,7 +5,7 @@
 #include "AllocationFault.h"
 #include "ErrorTestSupport.h"
 #include "ImagingTestSupport.h"
-#include "Palettes.h"
+#include "pixels/Palettes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "AllocationFault.h"
 #include "ErrorTestSupport.h"
 #include "ImagingTestSupport.h"
-#include "PixelConversion.h"
+#include "pixels/PixelConversion.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "AllocationFault.h"
 #include "ErrorTestSupport.h"
 #include "ImagingTestSupport.h"
-#include "PixelValues.h"
+#include "pixels/PixelValues.h"
 
 namespace {
 

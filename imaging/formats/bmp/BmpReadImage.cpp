@@ -1,0 +1,115 @@
+// Reading a BMP file from a stream.
+#include <algorithm>
+#include <optional>
+
+#include "BmpCodec.h"
+#include "BmpHeader.h"
+#include "KnownStreamLength.h"
+#include "NCheck.h"
+#include "NObjectHelpers.h"
+#include "ScopedObject.h"
+#include "image/ScopedBlock.h"
+#include "image/SizeArithmetic.h"
+
+namespace nraster::bmp {
+namespace {
+
+constexpr NUInt kMaxPaletteLength = 256;
+
+// The palette as red, green, blue triples, the entry format of the indexed
+// image formats the reader produces.
+NResult ReadPalette(HNBinaryReader hReader, NLong start, const BmpHeader& header, NByte* rgb) {
+  N_CHECK(NBinaryReaderSetPosition(hReader, start + static_cast<NLong>(header.paletteOffset)));
+  NByte entry[4] = {};
+  const size_t entrySize = header.threeBytePaletteEntries ? 3 : 4;
+  for (NUInt i = 0; i < header.colorsUsed; ++i, rgb += 3) {
+    N_CHECK(NBinaryReaderReadBytes(hReader, entry, entrySize));
+    rgb[0] = entry[2];
+    rgb[1] = entry[1];
+    rgb[2] = entry[0];
+  }
+  return N_OK;
+}
+
+// Uncompressed rows need all their bytes: a seekable stream too short for
+// them fails with -15 before an image of the claimed size is allocated.
+NResult CheckRowsAvailable(HNStream hStream, NLong pixelDataStart, const BmpHeader& header) {
+  const PixelLayout& layout = header.layout;
+  const bool rows =
+      layout.method == DecodeMethod::kRows || layout.method == DecodeMethod::kBitFields;
+  if (!rows || header.width == 0 || header.height == 0) return N_OK;
+  std::optional<NLong> length;
+  N_CHECK(KnownStreamLength(hStream, length));
+  if (!length) return N_OK;
+  const NULong lastRowBytes = (NULong{layout.bitsPerPixel} * header.width + 7) / 8;
+  const NULong needed = CheckedProduct(layout.bytesPerRow, header.height - 1) + lastRowBytes;
+  if (*length < pixelDataStart || static_cast<NULong>(*length - pixelDataStart) < needed) {
+    return nbase::Fail(N_E_END_OF_STREAM);
+  }
+  return N_OK;
+}
+
+// An image of the file's size (at least 1 x 1) and resolutions whose pixels
+// are zero. The allocator hands out zeroed blocks without writing them, so
+// the RLE and empty images that stay mostly zero cost no more than they use.
+NResult CreateZeroedImage(NPixelFormat pixelFormat, const BmpHeader& header, const NByte* palette,
+                          HNImage* pHImage) {
+  const NUInt width = std::max(header.width, 1u);
+  const NUInt height = std::max(header.height, 1u);
+  const NULong stride = PixelFormatFields::Of(pixelFormat).DefaultStride(width);
+  const NULong size = CheckedProduct(stride, height);
+  if (!FitsInBlock(size)) return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
+  ScopedBlock pixels;
+  N_CHECK(NCAlloc(static_cast<NSizeType>(size), pixels.Out()));
+  void* const planes[] = {pixels.get()};
+  N_CHECK(NImageCreateWrapperEx(pixelFormat, nullptr, nullptr,
+                                header.colorsUsed != 0 ? palette : nullptr, header.colorsUsed,
+                                width, height, static_cast<NUInt>(stride), header.horzResolution,
+                                header.vertResolution, planes, NTrue, pHImage));
+  pixels.Release();
+  return N_OK;
+}
+
+NResult ReadImage(HNStream hStream, HNImage* pHImage) {
+  HNBinaryReader hReader = nullptr;
+  N_CHECK(NBinaryReaderCreate(hStream, NFalse, N_BYTE_ORDER_LITTLE_ENDIAN, &hReader));
+  const ScopedObject reader(hReader);
+  NLong start = 0;
+  N_CHECK(NBinaryReaderGetPosition(hReader, &start));
+  BmpHeader header;
+  N_CHECK(BmpReadHeader(hReader, header));
+
+  NByte palette[kMaxPaletteLength * 3];
+  if (header.colorsUsed != 0) N_CHECK(ReadPalette(hReader, start, header, palette));
+  PixelLayout layout = header.layout;
+  N_CHECK(BmpMasksToShifts(layout.bitsPerPixel, header.redMask, header.greenMask, header.blueMask,
+                           header.alphaMask, layout.masks));
+  NPixelFormat pixelFormat = 0;
+  N_CHECK(BmpChoosePixelFormat(layout.bitsPerPixel, layout.masks, {}, &pixelFormat));
+  // A colour table kept for display in a file of more than 8 bits per pixel
+  // has no place in an image that is not indexed.
+  if (header.colorsUsed != 0 && !PixelFormatFields::Of(pixelFormat).IsIndexed()) {
+    return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
+  }
+  const NLong pixelDataStart = start + static_cast<NLong>(header.pixelDataOffset);
+  N_CHECK(CheckRowsAvailable(hStream, pixelDataStart, header));
+
+  HNImage hImage = nullptr;
+  N_CHECK(CreateZeroedImage(pixelFormat, header, palette, &hImage));
+  ScopedObject image(hImage);
+  if (header.width != 0 && header.height != 0) {
+    N_CHECK(NBinaryReaderSetPosition(hReader, pixelDataStart));
+    N_CHECK(BmpDecodePixels(hReader, ImageOf(hImage), layout));
+  }
+  *pHImage = image.Release();
+  return N_OK;
+}
+
+}  // namespace
+}  // namespace nraster::bmp
+
+NResult BmpReadImage(HNStream hStream, HNImage* pHImage) {
+  N_CHECK_HANDLE(hStream, NStreamTypeOf());
+  N_CHECK_NOT_NULL(pHImage);
+  return nraster::bmp::ReadImage(hStream, pHImage);
+}
