@@ -75,10 +75,10 @@ NResult NleCascadeClassifierSetModel(NleCascadeClassifier* pClassifier, NShort a
   if (scoreDivisor == 0) {
     return nbase::Fail(N_E_ARGUMENT, u"pTotalErrors give a ScoreDivisor of 0", u"pTotalErrors");
   }
-  N_CHECK(nle::CheckCascadeModel({windowWidth, windowHeight, featureCount, stageCount,
-                                  pFeatureCounts, pCalcFeatures, pHiddenFeatures}));
 
-  NleCascadeClassifier& classifier = *pClassifier;
+  // The model is checked in place of the classifier's, which changes only
+  // once it passes.
+  NleCascadeClassifier classifier = *pClassifier;
   classifier.Angle = angle;
   classifier.WindowWidth = windowWidth;
   classifier.WindowHeight = windowHeight;
@@ -91,5 +91,7 @@ NResult NleCascadeClassifierSetModel(NleCascadeClassifier* pClassifier, NShort a
   classifier.CalcFeatures = pCalcFeatures;
   classifier.HiddenFeatures = pHiddenFeatures;
   classifier.Evaluate = evaluate != nullptr ? evaluate : NleCascadeClassifierEvaluate;
+  N_CHECK(nle::CheckCascadeModel(classifier));
+  *pClassifier = classifier;
   return N_OK;
 }

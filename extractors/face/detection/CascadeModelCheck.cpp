@@ -26,9 +26,9 @@ bool FitsBaseWindow(const PlacedFeature& feature, NUInt windowWidth, NUInt windo
   return true;
 }
 
-NResult CheckFeature(const CascadeModelArrays& model, NUInt index) {
-  const NleCalcFeature& calc = model.calcFeatures[index];
-  const NleHiddenFeature& hidden = model.hiddenFeatures[index];
+NResult CheckFeature(const NleCascadeClassifier& model, NUInt index) {
+  const NleCalcFeature& calc = model.CalcFeatures[index];
+  const NleHiddenFeature& hidden = model.HiddenFeatures[index];
   const FeatureShape* shape = FindFeatureShape(calc.Type);
   if (shape == nullptr) {
     return RefuseModel(u"pCalcFeatures holds an unknown feature type", u"pCalcFeatures");
@@ -37,7 +37,7 @@ NResult CheckFeature(const CascadeModelArrays& model, NUInt index) {
     return RefuseModel(u"pHiddenFeatures does not match pCalcFeatures", u"pHiddenFeatures");
   }
   const PlacedFeature placed = PlaceFeature(*shape, calc, 1.0);
-  if (!FitsBaseWindow(placed, model.windowWidth, model.windowHeight)) {
+  if (!FitsBaseWindow(placed, model.WindowWidth, model.WindowHeight)) {
     return RefuseModel(u"pCalcFeatures holds a feature outside the window", u"pCalcFeatures");
   }
   if (placed.areaA <= 0 || placed.areaB <= 0) {
@@ -48,15 +48,15 @@ NResult CheckFeature(const CascadeModelArrays& model, NUInt index) {
 
 }  // namespace
 
-NResult CheckCascadeModel(const CascadeModelArrays& model) {
-  if (model.windowWidth == 0) return RefuseModel(u"windowWidth is zero", u"windowWidth");
-  if (model.windowHeight == 0) return RefuseModel(u"windowHeight is zero", u"windowHeight");
+NResult CheckCascadeModel(const NleCascadeClassifier& model) {
+  if (model.WindowWidth == 0) return RefuseModel(u"windowWidth is zero", u"windowWidth");
+  if (model.WindowHeight == 0) return RefuseModel(u"windowHeight is zero", u"windowHeight");
   NULong stagedFeatures = 0;
-  for (NUInt s = 0; s < model.stageCount; ++s) stagedFeatures += model.featureCounts[s];
-  if (stagedFeatures != model.featureCount) {
+  for (NUInt s = 0; s < model.StageCount; ++s) stagedFeatures += model.FeatureCounts[s];
+  if (stagedFeatures != model.FeatureCount) {
     return RefuseModel(u"pFeatureCounts do not add up to featureCount", u"pFeatureCounts");
   }
-  for (NUInt i = 0; i < model.featureCount; ++i) N_CHECK(CheckFeature(model, i));
+  for (NUInt i = 0; i < model.FeatureCount; ++i) N_CHECK(CheckFeature(model, i));
   return N_OK;
 }
 

@@ -3,24 +3,14 @@
 // integral image.
 #pragma once
 
-#include "CascadeModel.h"
+#include "CascadeClassifier.h"
 
 namespace nle {
 
-struct CascadeModelArrays {
-  NUInt windowWidth;
-  NUInt windowHeight;
-  NUInt featureCount;
-  NUInt stageCount;
-  const NUInt* featureCounts;
-  const NleCalcFeature* calcFeatures;
-  const NleHiddenFeature* hiddenFeatures;
-};
-
-// -10 with a message naming the fault when the stages do not hold exactly
-// featureCount weak classifiers, or a weak classifier has an unknown type,
-// a decision record of another type or corner count, a rectangle outside
-// the base window or a region of no area.
-NResult CheckCascadeModel(const CascadeModelArrays& model);
+// -10 with a message naming the fault when the classifier's window is empty,
+// its stages do not hold exactly FeatureCount weak classifiers, or a weak
+// classifier has an unknown type, a decision record of another type or corner
+// count, a rectangle outside the base window or a region of no area.
+NResult CheckCascadeModel(const NleCascadeClassifier& model);
 
 }  // namespace nle
