@@ -49,7 +49,9 @@ template <typename Container>
 void FreeContainer(Container* pDetails) {
   if (pDetails == nullptr) return;
   if constexpr (requires { pDetails->Items->Details; }) {
-    for (NInt i = 0; i < pDetails->Count; ++i) FreeDetails(pDetails->Items[i].Details);
+    for (NInt i = 0; pDetails->Items != nullptr && i < pDetails->Count; ++i) {
+      FreeDetails(pDetails->Items[i].Details);
+    }
   }
   NFree(pDetails->Items);
   NFree(pDetails);
