@@ -26,9 +26,8 @@ NMATCH_API NResult NemVerify(HNEMatcher hMatcher, const void* pProbe, NSizeType 
                              NemMatchDetails** ppDetails, NInt* pScore);
 NMATCH_API NResult NemIdentifyStart(HNEMatcher hMatcher, const void* pProbe, NSizeType probeSize,
                                     NemMatchDetails** ppDetails);
-NMATCH_API NResult NemIdentifyNext(HNEMatcher hMatcher, const void* pGallery,
-                                   NSizeType gallerySize, NemMatchDetails* pDetails,
-                                   NInt* pScore);
+NMATCH_API NResult NemIdentifyNext(HNEMatcher hMatcher, const void* pGallery, NSizeType gallerySize,
+                                   NemMatchDetails* pDetails, NInt* pScore);
 NMATCH_API NResult NemIdentifyEnd(HNEMatcher hMatcher);
 
 // Stored form version 1.

@@ -67,9 +67,8 @@ NMATCH_API NResult NfmVerify(HNFMatcher hMatcher, const void* pProbe, NSizeType 
 // IdentifyNext fills only that record.
 NMATCH_API NResult NfmIdentifyStart(HNFMatcher hMatcher, const void* pProbe, NSizeType probeSize,
                                     NfmMatchDetails** ppDetails);
-NMATCH_API NResult NfmIdentifyNext(HNFMatcher hMatcher, const void* pGallery,
-                                   NSizeType gallerySize, NfmMatchDetails* pDetails,
-                                   NInt* pScore);
+NMATCH_API NResult NfmIdentifyNext(HNFMatcher hMatcher, const void* pGallery, NSizeType gallerySize,
+                                   NfmMatchDetails* pDetails, NInt* pScore);
 NMATCH_API NResult NfmIdentifyEnd(HNFMatcher hMatcher);
 
 // Match details: freeing (NULL is ignored) and the little-endian stored

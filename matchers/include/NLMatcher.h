@@ -22,8 +22,7 @@ NMATCH_API HNType NLMatcherTypeOf(void);
 NMATCH_API NResult NlmCreate(HNLMatcher* pHMatcher);
 NMATCH_API NResult NlmVerify(HNLMatcher hMatcher, const void* pProbe, NSizeType probeSize,
                              const void* pGallery, NSizeType gallerySize, double* pScore);
-NMATCH_API NResult NlmIdentifyStart(HNLMatcher hMatcher, const void* pProbe,
-                                    NSizeType probeSize);
-NMATCH_API NResult NlmIdentifyNext(HNLMatcher hMatcher, const void* pGallery,
-                                   NSizeType gallerySize, double* pScore);
+NMATCH_API NResult NlmIdentifyStart(HNLMatcher hMatcher, const void* pProbe, NSizeType probeSize);
+NMATCH_API NResult NlmIdentifyNext(HNLMatcher hMatcher, const void* pGallery, NSizeType gallerySize,
+                                   double* pScore);
 NMATCH_API NResult NlmIdentifyEnd(HNLMatcher hMatcher);

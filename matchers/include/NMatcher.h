@@ -47,8 +47,8 @@ typedef struct NMMatchDetails_ {
 NMATCH_API HNType NMatcherTypeOf(void);
 NMATCH_API NResult NMCreate(HNMatcher* pHMatcher);
 NMATCH_API NResult NMVerify(HNMatcher hMatcher, const void* pProbe, NSizeType probeSize,
-                            const void* pGallery, NSizeType gallerySize,
-                            NMMatchDetails** ppDetails, NInt* pScore);
+                            const void* pGallery, NSizeType gallerySize, NMMatchDetails** ppDetails,
+                            NInt* pScore);
 NMATCH_API NResult NMIdentifyStart(HNMatcher hMatcher, const void* pProbe, NSizeType probeSize,
                                    NMMatchDetails** ppDetails);
 NMATCH_API NResult NMIdentifyNext(HNMatcher hMatcher, const void* pGallery, NSizeType gallerySize,

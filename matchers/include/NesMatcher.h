@@ -33,8 +33,8 @@ NMATCH_API NResult NesmCreate(HNesMatcher* pHMatcher);
 NMATCH_API NResult NesmVerify(HNesMatcher hMatcher, const void* pProbe, NSizeType probeSize,
                               const void* pGallery, NSizeType gallerySize,
                               NesmMatchDetails** ppDetails, NInt* pScore);
-NMATCH_API NResult NesmIdentifyStart(HNesMatcher hMatcher, const void* pProbe,
-                                     NSizeType probeSize, NesmMatchDetails** ppDetails);
+NMATCH_API NResult NesmIdentifyStart(HNesMatcher hMatcher, const void* pProbe, NSizeType probeSize,
+                                     NesmMatchDetails** ppDetails);
 NMATCH_API NResult NesmIdentifyNext(HNesMatcher hMatcher, const void* pGallery,
                                     NSizeType gallerySize, NesmMatchDetails* pDetails,
                                     NInt* pScore);

@@ -36,8 +36,8 @@ NMATCH_API NResult NfsmIsPalm(HNfsMatcher hMatcher, NBool* pValue);
 NMATCH_API NResult NfsmVerify(HNfsMatcher hMatcher, const void* pProbe, NSizeType probeSize,
                               const void* pGallery, NSizeType gallerySize,
                               NfsmMatchDetails** ppDetails, NInt* pScore);
-NMATCH_API NResult NfsmIdentifyStart(HNfsMatcher hMatcher, const void* pProbe,
-                                     NSizeType probeSize, NfsmMatchDetails** ppDetails);
+NMATCH_API NResult NfsmIdentifyStart(HNfsMatcher hMatcher, const void* pProbe, NSizeType probeSize,
+                                     NfsmMatchDetails** ppDetails);
 NMATCH_API NResult NfsmIdentifyNext(HNfsMatcher hMatcher, const void* pGallery,
                                     NSizeType gallerySize, NfsmMatchDetails* pDetails,
                                     NInt* pScore);

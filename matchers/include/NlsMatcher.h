@@ -31,8 +31,8 @@ NMATCH_API NResult NlsmCreate(HNlsMatcher* pHMatcher);
 NMATCH_API NResult NlsmVerify(HNlsMatcher hMatcher, const void* pProbe, NSizeType probeSize,
                               const void* pGallery, NSizeType gallerySize,
                               NlsmMatchDetails** ppDetails, double* pScore);
-NMATCH_API NResult NlsmIdentifyStart(HNlsMatcher hMatcher, const void* pProbe,
-                                     NSizeType probeSize, NlsmMatchDetails** ppDetails);
+NMATCH_API NResult NlsmIdentifyStart(HNlsMatcher hMatcher, const void* pProbe, NSizeType probeSize,
+                                     NlsmMatchDetails** ppDetails);
 NMATCH_API NResult NlsmIdentifyNext(HNlsMatcher hMatcher, const void* pGallery,
                                     NSizeType gallerySize, NlsmMatchDetails* pDetails,
                                     double* pScore);

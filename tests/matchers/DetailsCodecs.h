@@ -20,8 +20,7 @@ struct DetailsCodec {
 };
 
 template <typename Details>
-DetailsCodec MakeCodec(std::string name,
-                       NResult (*deserialize)(const void*, NSizeType, Details**),
+DetailsCodec MakeCodec(std::string name, NResult (*deserialize)(const void*, NSizeType, Details**),
                        NResult (*deserializeFromStream)(HNStream, Details**),
                        NResult (*serialize)(const Details*, void**, NSizeType*),
                        NResult (*serializeToStream)(const Details*, HNStream),

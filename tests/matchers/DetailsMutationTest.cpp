@@ -40,10 +40,14 @@ struct Mutable {
 
 std::vector<Mutable> Forms() {
   const StoredCorpus corpus;
-  return {{"Nem", &kNem, corpus.nem},           {"Nesm", &kNesm, corpus.nesm},
-          {"Nfm", &kNfm, corpus.nfm},           {"NfmPalm", &kNfm, corpus.nfmPalm},
-          {"Nfsm", &kNfsm, corpus.nfsm},        {"NfsmPalm", &kNfsm, corpus.nfsmPalm},
-          {"Nlsm", &kNlsm, corpus.nlsm},        {"NM", &kNM, corpus.nm},
+  return {{"Nem", &kNem, corpus.nem},
+          {"Nesm", &kNesm, corpus.nesm},
+          {"Nfm", &kNfm, corpus.nfm},
+          {"NfmPalm", &kNfm, corpus.nfmPalm},
+          {"Nfsm", &kNfsm, corpus.nfsm},
+          {"NfsmPalm", &kNfsm, corpus.nfsmPalm},
+          {"Nlsm", &kNlsm, corpus.nlsm},
+          {"NM", &kNM, corpus.nm},
           {"NfmV1", &kNfm, NfmForm(1, false, 9, {MatchedBlock(2)})},
           {"NMV1", &kNM, NMForm(1, 3, corpus.nfsm, corpus.nlsm)}};
 }
@@ -71,8 +75,8 @@ TEST(DetailsMutation, EveryFlippedBitGivesADefinedCode) {
 // Counts, indexes and scores at their extremes, written over every
 // position as 1-, 2- and 4-byte little-endian values.
 TEST(DetailsMutation, HostileValuesAtEveryPositionGiveDefinedCodes) {
-  const std::uint32_t values[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x0000FFFFu, 0x00007FFFu,
-                                  0x00008000u, 0x000000FFu, 0x00000100u};
+  const std::uint32_t values[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x0000FFFFu,
+                                  0x00007FFFu, 0x00008000u, 0x000000FFu, 0x00000100u};
   for (const Mutable& form : Forms()) {
     for (std::size_t offset = 0; offset < form.bytes.size(); ++offset) {
       for (const std::size_t width : {1, 2, 4}) {

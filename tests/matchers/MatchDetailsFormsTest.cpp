@@ -20,10 +20,10 @@ struct CorpusEntry {
 
 std::vector<std::pair<std::string, CorpusEntry>> Corpus() {
   const StoredCorpus corpus;
-  return {{"Nem", {&kNem, corpus.nem}},          {"Nesm", {&kNesm, corpus.nesm}},
-          {"Nfm", {&kNfm, corpus.nfm}},          {"NfmPalm", {&kNfm, corpus.nfmPalm}},
-          {"Nfsm", {&kNfsm, corpus.nfsm}},       {"NfsmPalm", {&kNfsm, corpus.nfsmPalm}},
-          {"Nlsm", {&kNlsm, corpus.nlsm}},       {"NM", {&kNM, corpus.nm}}};
+  return {{"Nem", {&kNem, corpus.nem}},    {"Nesm", {&kNesm, corpus.nesm}},
+          {"Nfm", {&kNfm, corpus.nfm}},    {"NfmPalm", {&kNfm, corpus.nfmPalm}},
+          {"Nfsm", {&kNfsm, corpus.nfsm}}, {"NfsmPalm", {&kNfsm, corpus.nfsmPalm}},
+          {"Nlsm", {&kNlsm, corpus.nlsm}}, {"NM", {&kNM, corpus.nm}}};
 }
 
 TEST(MatchDetailsForms, EveryFormReadsAndWritesBackTheSameBytes) {
@@ -158,8 +158,8 @@ TEST(MatchDetailsForms, FaceScoresAboveOneAreRefused) {
   ASSERT_EQ(read.Result(), N_OK);
   EXPECT_EQ(Serialized(kNlsm, read.Get()), NlsmForm(1.0, 0, {{1.0, 0}}));
   auto& details = read.As<NlsmMatchDetails>();
-  for (const double score : {1.0000001, std::nextafter(1.0, 2.0), -0.0001,
-                             std::numeric_limits<double>::quiet_NaN()}) {
+  for (const double score :
+       {1.0000001, std::nextafter(1.0, 2.0), -0.0001, std::numeric_limits<double>::quiet_NaN()}) {
     SCOPED_TRACE(score);
     details.Score = score;
     void* buffer = reinterpret_cast<void*>(&details);
@@ -183,9 +183,7 @@ TEST(MatchDetailsForms, WritingRefusesValuesOutsideTheStoredRanges) {
   };
   const auto nfm = [](void* p) -> NfmMatchDetails& { return *static_cast<NfmMatchDetails*>(p); };
   const auto block = [nfm](void* p) -> NfmSubRecordMatch& { return nfm(p).SubRecords[0]; };
-  const auto nfsm = [](void* p) -> NfsmMatchDetails& {
-    return *static_cast<NfsmMatchDetails*>(p);
-  };
+  const auto nfsm = [](void* p) -> NfsmMatchDetails& { return *static_cast<NfsmMatchDetails*>(p); };
   const auto nm = [](void* p) -> NMMatchDetails& { return *static_cast<NMMatchDetails*>(p); };
   const WriteCase cases[] = {
       {"negative iris score", &kNem, &corpus.nem,
@@ -209,20 +207,21 @@ TEST(MatchDetailsForms, WritingRefusesValuesOutsideTheStoredRanges) {
       {"pair count -2", &kNfm, &corpus.nfm, [block](void* p) { block(p).PairCount = -2; }},
       {"finger pair index 255", &kNfm, &corpus.nfm,
        [block](void* p) { block(p).Pairs[2].GalleryIndex = 255; }},
-      {"pairs missing", &kNfm, &corpus.nfm, [block](void* p) {
+      {"pairs missing", &kNfm, &corpus.nfm,
+       [block](void* p) {
          NFree(block(p).Pairs);
          block(p).Pairs = nullptr;
        }},
       {"subrecord score -2", &kNfm, &corpus.nfm, [block](void* p) { block(p).Score = -2; }},
       {"consistent pairs -2", &kNfm, &corpus.nfm,
        [block](void* p) { block(p).ConsistentPairs = -2; }},
-      {"palm centre 16384", &kNfm, &corpus.nfmPalm,
-       [block](void* p) { block(p).CenterX = 16384; }},
+      {"palm centre 16384", &kNfm, &corpus.nfmPalm, [block](void* p) { block(p).CenterX = 16384; }},
       {"palm pair index 65535", &kNfm, &corpus.nfmPalm,
        [block](void* p) { block(p).Pairs[0].ProbeIndex = 65535; }},
       {"nested finger record of a palm container", &kNfsm, &corpus.nfsm,
        [nfsm](void* p) { nfsm(p).IsPalm = NTrue; }},
-      {"finger items missing", &kNfsm, &corpus.nfsm, [nfsm](void* p) {
+      {"finger items missing", &kNfsm, &corpus.nfsm,
+       [nfsm](void* p) {
          NfmMatchDetailsFree(nfsm(p).Items[0].Details);
          NFree(nfsm(p).Items);
          nfsm(p).Items = nullptr;
@@ -232,7 +231,8 @@ TEST(MatchDetailsForms, WritingRefusesValuesOutsideTheStoredRanges) {
       {"face item score 2", &kNlsm, &corpus.nlsm,
        [](void* p) { static_cast<NlsmMatchDetails*>(p)->Items[0].Score = 2.0; }},
       {"negative multi-modal score", &kNM, &corpus.nm, [nm](void* p) { nm(p).Score = -1; }},
-      {"palms as fingers", &kNM, &corpus.nm, [nm](void* p) { std::swap(nm(p).Fingers, nm(p).Palms); }},
+      {"palms as fingers", &kNM, &corpus.nm,
+       [nm](void* p) { std::swap(nm(p).Fingers, nm(p).Palms); }},
       {"spoilt nested palms", &kNM, &corpus.nm,
        [nm](void* p) { nm(p).Palms->Items[0].Details->SubRecords[5].Pairs[0].ProbeIndex = -1; }},
   };
@@ -261,7 +261,8 @@ TEST(MatchDetailsForms, ReadingRefusesValuesOutsideTheStoredRanges) {
   const std::u16string kRange = u"Stored match details value is out of range";
   const std::u16string kVersion = u"Unknown match details version";
   const std::u16string kFlag = u"Stored match details flag is neither 0 nor 1";
-  const std::u16string kIsPalm = u"Stored IsPalm of nested match details does not fit its container";
+  const std::u16string kIsPalm =
+      u"Stored IsPalm of nested match details does not fit its container";
   const auto edited = [](Bytes bytes, std::size_t offset, std::uint8_t value) {
     bytes[offset] = value;
     return bytes;
@@ -295,13 +296,12 @@ TEST(MatchDetailsForms, ReadingRefusesValuesOutsideTheStoredRanges) {
       {"finger centre 2048", &kNfm, NfmForm(3, false, 1, {wideCentre}), kRange},
       {"finger translation 4095", &kNfm, NfmForm(3, false, 1, {wideTranslation}), kRange},
       {"finger pair index 255", &kNfm, NfmForm(3, false, 1, {farPair}), kRange},
-      {"finger pair count 256", &kNfm, NfmForm(3, false, 1, {EmptyBlock(256)}),
-       kRange},
+      {"finger pair count 256", &kNfm, NfmForm(3, false, 1, {EmptyBlock(256)}), kRange},
       {"pair count -2", &kNfm, NfmForm(3, true, 1, {lowPairCount}), kRange},
       {"subrecord score -2", &kNfm, NfmForm(2, false, 1, {lowScore}), kRange},
       {"finger template version 3", &kNfsm, edited(corpus.nfsm, 0, 3), kVersion},
-      {"palm container of a finger record", &kNfsm,
-       NfsmForm(2, true, 1, {{1, 0, corpus.nfm}}), kIsPalm},
+      {"palm container of a finger record", &kNfsm, NfsmForm(2, true, 1, {{1, 0, corpus.nfm}}),
+       kIsPalm},
       {"palm container of a version 2 record", &kNfsm,
        NfsmForm(2, true, 1, {{1, 0, NfmForm(2, false, 1)}}), kIsPalm},
       {"face score 1.5", &kNlsm, NlsmForm(1.5, 0, {}), kRange},
@@ -317,9 +317,9 @@ TEST(MatchDetailsForms, ReadingRefusesValuesOutsideTheStoredRanges) {
     SCOPED_TRACE(c.name);
     void* sentinel = reinterpret_cast<void*>(0x1234);
     void* pDetails = sentinel;
-    EXPECT_EQ(c.codec->deserialize(c.bytes.data(), static_cast<NSizeType>(c.bytes.size()),
-                                   &pDetails),
-              N_E_FORMAT);
+    EXPECT_EQ(
+        c.codec->deserialize(c.bytes.data(), static_cast<NSizeType>(c.bytes.size()), &pDetails),
+        N_E_FORMAT);
     EXPECT_LAST_ERROR(N_E_FORMAT, c.message, u"");
     EXPECT_EQ(pDetails, sentinel);
   }
@@ -331,7 +331,8 @@ TEST(MatchDetailsForms, EveryTruncationFailsWithEndOfStream) {
   for (const auto& [name, entry] : Corpus()) {
     for (std::size_t length = 0; length < entry.bytes.size(); ++length) {
       SCOPED_TRACE(name + " cut at " + std::to_string(length));
-      const ReadDetails read(*entry.codec, Bytes(entry.bytes.begin(), entry.bytes.begin() + length));
+      const ReadDetails read(*entry.codec,
+                             Bytes(entry.bytes.begin(), entry.bytes.begin() + length));
       ASSERT_EQ(read.Result(), N_E_END_OF_STREAM);
       EXPECT_EQ(read.Get(), nullptr);
     }
@@ -387,9 +388,8 @@ TEST(MatchDetailsForms, AFailedAllocationWhileWritingHandsOutNothing) {
   ASSERT_EQ(read.Result(), N_OK);
   void* buffer = nullptr;
   NSizeType size = 0;
-  EveryAllocationFails(
-      [&] { return kNM.serialize(read.Get(), &buffer, &size); },
-      [&] { EXPECT_EQ(buffer, nullptr); });
+  EveryAllocationFails([&] { return kNM.serialize(read.Get(), &buffer, &size); },
+                       [&] { EXPECT_EQ(buffer, nullptr); });
   EXPECT_EQ(Bytes(static_cast<std::uint8_t*>(buffer), static_cast<std::uint8_t*>(buffer) + size),
             corpus.nm);
   NFree(buffer);

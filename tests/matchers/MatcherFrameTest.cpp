@@ -57,15 +57,15 @@ std::ostream& operator<<(std::ostream& out, const MatcherCase& c) { return out <
 template <typename Details, typename Score>
 void SetCalls(MatcherCase& c, NResult (*start)(HNObject, const void*, NSizeType, Details**),
               NResult (*next)(HNObject, const void*, NSizeType, Details*, Score*),
-              NResult (*verify)(HNObject, const void*, NSizeType, const void*, NSizeType,
-                                Details**, Score*),
+              NResult (*verify)(HNObject, const void*, NSizeType, const void*, NSizeType, Details**,
+                                Score*),
               void (*free)(Details*)) {
   c.hasDetails = true;
   c.start = [start](HNObject h, const void* probe, NSizeType size, void** ppDetails) {
     return start(h, probe, size, reinterpret_cast<Details**>(ppDetails));
   };
-  c.next = [next](HNObject h, const void* gallery, NSizeType size, void* pDetails,
-                  bool passScore, bool* pScoreWritten) {
+  c.next = [next](HNObject h, const void* gallery, NSizeType size, void* pDetails, bool passScore,
+                  bool* pScoreWritten) {
     Score score = Score(-12345);
     const NResult result =
         next(h, gallery, size, static_cast<Details*>(pDetails), passScore ? &score : nullptr);
@@ -85,9 +85,8 @@ void SetCalls(MatcherCase& c, NResult (*start)(HNObject, const void*, NSizeType,
 
 MatcherCase Case(const char* name, const char16_t* typeName, HNType (*typeOf)(),
                  std::function<NResult(HNObject*)> create, NResult (*end)(HNObject),
-                 std::function<Bytes()> probe,
-                 NullAnswer createNull, NullAnswer probeNull, NullAnswer galleryNull,
-                 NullAnswer scoreNull, NInt thresholdId) {
+                 std::function<Bytes()> probe, NullAnswer createNull, NullAnswer probeNull,
+                 NullAnswer galleryNull, NullAnswer scoreNull, NInt thresholdId) {
   MatcherCase c{};
   c.name = name;
   c.typeName = typeName;
@@ -100,50 +99,57 @@ MatcherCase Case(const char* name, const char16_t* typeName, HNType (*typeOf)(),
   c.galleryNull = galleryNull;
   c.scoreNull = scoreNull;
   c.thresholdId = thresholdId;
-  c.doubleThreshold = typeName == std::u16string(u"NLMatcher") ||
-                      typeName == std::u16string(u"NlsMatcher");
+  c.doubleThreshold =
+      typeName == std::u16string(u"NLMatcher") || typeName == std::u16string(u"NlsMatcher");
   return c;
 }
 
 std::vector<MatcherCase> AllMatchers() {
   std::vector<MatcherCase> cases;
   for (const NBool isPalm : {NFalse, NTrue}) {
-    MatcherCase c = Case(isPalm ? "NFMatcherPalm" : "NFMatcher", u"NFMatcher", NFMatcherTypeOf,
-                         [isPalm](HNObject* p) { return NfmCreateEx(isPalm, p); }, NfmIdentifyEnd,
-                         [isPalm] { return FingerRecord(isPalm, 12, 4); }, kDefault, kUnchecked,
-                         kUnchecked, kDefault, NFM_PARAMETER_MATCHING_THRESHOLD);
+    MatcherCase c = Case(
+        isPalm ? "NFMatcherPalm" : "NFMatcher", u"NFMatcher", NFMatcherTypeOf,
+        [isPalm](HNObject* p) { return NfmCreateEx(isPalm, p); }, NfmIdentifyEnd,
+        [isPalm] { return FingerRecord(isPalm, 12, 4); }, kDefault, kUnchecked, kUnchecked,
+        kDefault, NFM_PARAMETER_MATCHING_THRESHOLD);
     SetCalls(c, NfmIdentifyStart, NfmIdentifyNext, NfmVerify, NfmMatchDetailsFree);
     c.isPalm = NfmIsPalm;
     cases.push_back(c);
 
-    c = Case(isPalm ? "NfsMatcherPalm" : "NfsMatcher", u"NfsMatcher", NfsMatcherTypeOf,
-             [isPalm](HNObject* p) { return NfsmCreateEx(isPalm, p); }, NfsmIdentifyEnd,
-             [isPalm] {
-               return FingerTemplate(isPalm, {FingerRecord(isPalm, 5), FingerRecord(isPalm, 7)});
-             },
-             kDefault, kDefault, kDefault, kDefault, NFSM_PARAMETER_MATCHING_THRESHOLD);
+    c = Case(
+        isPalm ? "NfsMatcherPalm" : "NfsMatcher", u"NfsMatcher", NfsMatcherTypeOf,
+        [isPalm](HNObject* p) { return NfsmCreateEx(isPalm, p); }, NfsmIdentifyEnd,
+        [isPalm] {
+          return FingerTemplate(isPalm, {FingerRecord(isPalm, 5), FingerRecord(isPalm, 7)});
+        },
+        kDefault, kDefault, kDefault, kDefault, NFSM_PARAMETER_MATCHING_THRESHOLD);
     SetCalls(c, NfsmIdentifyStart, NfsmIdentifyNext, NfsmVerify, NfsmMatchDetailsFree);
     c.isPalm = NfsmIsPalm;
     cases.push_back(c);
   }
 
-  MatcherCase c = Case("NEMatcher", u"NEMatcher", NEMatcherTypeOf, NemCreate, NemIdentifyEnd,
-                       [] { return IrisRecord(); }, kDefault, kUnchecked, kUnchecked,
-                       {true, u"pScore is NULL", u"pScore"}, NEM_PARAMETER_MATCHING_THRESHOLD);
+  MatcherCase c = Case(
+      "NEMatcher", u"NEMatcher", NEMatcherTypeOf, NemCreate, NemIdentifyEnd,
+      [] { return IrisRecord(); }, kDefault, kUnchecked, kUnchecked,
+      {true, u"pScore is NULL", u"pScore"}, NEM_PARAMETER_MATCHING_THRESHOLD);
   SetCalls(c, NemIdentifyStart, NemIdentifyNext, NemVerify, NemMatchDetailsFree);
   cases.push_back(c);
 
-  c = Case("NesMatcher", u"NesMatcher", NesMatcherTypeOf, NesmCreate, NesmIdentifyEnd,
-           [] { return IrisTemplate({IrisRecord(1), IrisRecord(2)}); }, kDefault, kDefault,
-           kDefault, kDefault, NESM_PARAMETER_MATCHING_THRESHOLD);
+  c = Case(
+      "NesMatcher", u"NesMatcher", NesMatcherTypeOf, NesmCreate, NesmIdentifyEnd,
+      [] {
+        return IrisTemplate({IrisRecord(1), IrisRecord(2)});
+      },
+      kDefault, kDefault, kDefault, kDefault, NESM_PARAMETER_MATCHING_THRESHOLD);
   SetCalls(c, NesmIdentifyStart, NesmIdentifyNext, NesmVerify, NesmMatchDetailsFree);
   cases.push_back(c);
 
   // The face record matcher keeps no details.
   const NullAnswer faceTemplate = {true, u"pTemplate is NULL", u"pTemplate"};
-  c = Case("NLMatcher", u"NLMatcher", NLMatcherTypeOf, NlmCreate, NlmIdentifyEnd, [] { return FaceRecord(2); },
-           {true, u"pHMatcher is NULL", u"pHMatcher"}, faceTemplate, faceTemplate,
-           {true, u"pScore is NULL", u"pScore"}, NLM_PARAMETER_MATCHING_THRESHOLD);
+  c = Case(
+      "NLMatcher", u"NLMatcher", NLMatcherTypeOf, NlmCreate, NlmIdentifyEnd,
+      [] { return FaceRecord(2); }, {true, u"pHMatcher is NULL", u"pHMatcher"}, faceTemplate,
+      faceTemplate, {true, u"pScore is NULL", u"pScore"}, NLM_PARAMETER_MATCHING_THRESHOLD);
   c.start = [](HNObject h, const void* probe, NSizeType size, void**) {
     return NlmIdentifyStart(h, probe, size);
   };
@@ -164,19 +170,23 @@ std::vector<MatcherCase> AllMatchers() {
   c.freeDetails = [](void*) {};
   cases.push_back(c);
 
-  c = Case("NlsMatcher", u"NlsMatcher", NlsMatcherTypeOf, NlsmCreate, NlsmIdentifyEnd,
-           [] { return FaceTemplate({FaceRecord(1), FaceRecord(3), FaceRecord(2)}); }, kDefault,
-           kDefault, kDefault, kDefault, NLSM_PARAMETER_MATCHING_THRESHOLD);
+  c = Case(
+      "NlsMatcher", u"NlsMatcher", NlsMatcherTypeOf, NlsmCreate, NlsmIdentifyEnd,
+      [] {
+        return FaceTemplate({FaceRecord(1), FaceRecord(3), FaceRecord(2)});
+      },
+      kDefault, kDefault, kDefault, kDefault, NLSM_PARAMETER_MATCHING_THRESHOLD);
   SetCalls(c, NlsmIdentifyStart, NlsmIdentifyNext, NlsmVerify, NlsmMatchDetailsFree);
   cases.push_back(c);
 
-  c = Case("NMatcher", u"NMatcher", NMatcherTypeOf, NMCreate, NMIdentifyEnd,
-           [] {
-             return MultiTemplate(FingerTemplate(NFalse, {FingerRecord(NFalse, 6)}),
-                                  FaceTemplate({FaceRecord(2)}), IrisTemplate({IrisRecord()}),
-                                  FingerTemplate(NTrue, {FingerRecord(NTrue, 9)}));
-           },
-           kDefault, kUnchecked, kDefault, kDefault, NM_PARAMETER_MATCHING_THRESHOLD);
+  c = Case(
+      "NMatcher", u"NMatcher", NMatcherTypeOf, NMCreate, NMIdentifyEnd,
+      [] {
+        return MultiTemplate(FingerTemplate(NFalse, {FingerRecord(NFalse, 6)}),
+                             FaceTemplate({FaceRecord(2)}), IrisTemplate({IrisRecord()}),
+                             FingerTemplate(NTrue, {FingerRecord(NTrue, 9)}));
+      },
+      kDefault, kUnchecked, kDefault, kDefault, NM_PARAMETER_MATCHING_THRESHOLD);
   SetCalls(c, NMIdentifyStart, NMIdentifyNext, NMVerify, NMMatchDetailsFree);
   cases.push_back(c);
   return cases;
@@ -268,8 +278,7 @@ TEST_P(MatcherFrame, HandlesAreCheckedFirst) {
     EXPECT_EQ(call(nullptr), N_E_ARGUMENT_NULL);
     EXPECT_LAST_ERROR(N_E_ARGUMENT_NULL, u"hMatcher is NULL", u"hMatcher");
     EXPECT_EQ(call(hOther), N_E_ARGUMENT);
-    EXPECT_LAST_ERROR(N_E_ARGUMENT, u"hMatcher type is not the one that is expected",
-                      u"hMatcher");
+    EXPECT_LAST_ERROR(N_E_ARGUMENT, u"hMatcher type is not the one that is expected", u"hMatcher");
   }
 }
 
@@ -279,8 +288,7 @@ TEST_P(MatcherFrame, NullArgumentsAreRefusedBeforeTheBusyState) {
   const MatcherCase& c = GetParam();
   if (c.galleryNull.checked) {
     bool scoreWritten = false;
-    ExpectNullAnswer(c.next(Matcher(), nullptr, 0, nullptr, false, &scoreWritten),
-                     c.galleryNull);
+    ExpectNullAnswer(c.next(Matcher(), nullptr, 0, nullptr, false, &scoreWritten), c.galleryNull);
   }
   bool scoreWritten = false;
   ExpectNullAnswer(c.next(Matcher(), probe_.data(), ProbeSize(), nullptr, false, &scoreWritten),

@@ -86,46 +86,26 @@ struct Default {
 // inner thresholds behind a part read as their pinned 0.
 TEST(MatcherParameters, DefaultsOfEveryType) {
   const Default defaults[] = {
-      {&kNfm, 0, 200, Kind::kInt, 48},
-      {&kNem, 0, 10201, Kind::kBool, 1},
-      {&kNem, 0, 10000, Kind::kInt, 48},
-      {&kNem, 0, 10300, Kind::kBool, 0},
-      {&kNem, 0, 10001, Kind::kInt, 0},
-      {&kNem, 0, 10002, Kind::kByte, 10},
-      {&kNesm, 0, 100, Kind::kInt, 48},
-      {&kNesm, 0, 201, Kind::kInt, 255},
-      {&kNesm, 0, 202, Kind::kInt, 24},
-      {&kNesm, 1, 10000, Kind::kInt, 0},
-      {&kNesm, 1, 10002, Kind::kByte, 10},
-      {&kNfsm, 0, 100, Kind::kInt, 48},
-      {&kNfsm, 0, 201, Kind::kInt, 255},
-      {&kNfsm, 0, 202, Kind::kInt, 24},
-      {&kNfsm, 1, 200, Kind::kInt, 0},
-      {&kNlm, 0, 10101, Kind::kInt, INT_MAX},
-      {&kNlm, 0, 10102, Kind::kInt, INT_MAX},
-      {&kNlm, 0, 10201, Kind::kBool, 1},
-      {&kNlm, 0, 10202, Kind::kDouble, 0.4},
-      {&kNlm, 0, 10203, Kind::kDouble, 0.6},
-      {&kNlm, 0, 10000, Kind::kDouble, 0.65},
-      {&kNlm, 0, 10001, Kind::kInt, 0},
-      {&kNlsm, 0, 100, Kind::kDouble, 0.625},
-      {&kNlsm, 1, 10000, Kind::kDouble, 0.0},
-      {&kNlsm, 1, 10203, Kind::kDouble, 0.6},
-      {&kNM, 0, 200, Kind::kInt, 0},
-      {&kNM, 0, 210, Kind::kDouble, 0.6},
-      {&kNM, 0, 211, Kind::kDouble, 0.55},
-      {&kNM, 0, 212, Kind::kDouble, 400},
-      {&kNM, 0, 100, Kind::kInt, 48},
-      {&kNM, 10, 100, Kind::kInt, 0},
-      {&kNM, 10, 201, Kind::kInt, 255},
-      {&kNM, 11, 200, Kind::kInt, 0},
-      {&kNM, 20, 100, Kind::kDouble, 0.0},
-      {&kNM, 21, 10000, Kind::kDouble, 0.0},
-      {&kNM, 21, 10202, Kind::kDouble, 0.4},
-      {&kNM, 30, 100, Kind::kInt, 0},
-      {&kNM, 31, 10000, Kind::kInt, 0},
-      {&kNM, 31, 10002, Kind::kByte, 10},
-      {&kNM, 40, 202, Kind::kInt, 24},
+      {&kNfm, 0, 200, Kind::kInt, 48},        {&kNem, 0, 10201, Kind::kBool, 1},
+      {&kNem, 0, 10000, Kind::kInt, 48},      {&kNem, 0, 10300, Kind::kBool, 0},
+      {&kNem, 0, 10001, Kind::kInt, 0},       {&kNem, 0, 10002, Kind::kByte, 10},
+      {&kNesm, 0, 100, Kind::kInt, 48},       {&kNesm, 0, 201, Kind::kInt, 255},
+      {&kNesm, 0, 202, Kind::kInt, 24},       {&kNesm, 1, 10000, Kind::kInt, 0},
+      {&kNesm, 1, 10002, Kind::kByte, 10},    {&kNfsm, 0, 100, Kind::kInt, 48},
+      {&kNfsm, 0, 201, Kind::kInt, 255},      {&kNfsm, 0, 202, Kind::kInt, 24},
+      {&kNfsm, 1, 200, Kind::kInt, 0},        {&kNlm, 0, 10101, Kind::kInt, INT_MAX},
+      {&kNlm, 0, 10102, Kind::kInt, INT_MAX}, {&kNlm, 0, 10201, Kind::kBool, 1},
+      {&kNlm, 0, 10202, Kind::kDouble, 0.4},  {&kNlm, 0, 10203, Kind::kDouble, 0.6},
+      {&kNlm, 0, 10000, Kind::kDouble, 0.65}, {&kNlm, 0, 10001, Kind::kInt, 0},
+      {&kNlsm, 0, 100, Kind::kDouble, 0.625}, {&kNlsm, 1, 10000, Kind::kDouble, 0.0},
+      {&kNlsm, 1, 10203, Kind::kDouble, 0.6}, {&kNM, 0, 200, Kind::kInt, 0},
+      {&kNM, 0, 210, Kind::kDouble, 0.6},     {&kNM, 0, 211, Kind::kDouble, 0.55},
+      {&kNM, 0, 212, Kind::kDouble, 400},     {&kNM, 0, 100, Kind::kInt, 48},
+      {&kNM, 10, 100, Kind::kInt, 0},         {&kNM, 10, 201, Kind::kInt, 255},
+      {&kNM, 11, 200, Kind::kInt, 0},         {&kNM, 20, 100, Kind::kDouble, 0.0},
+      {&kNM, 21, 10000, Kind::kDouble, 0.0},  {&kNM, 21, 10202, Kind::kDouble, 0.4},
+      {&kNM, 30, 100, Kind::kInt, 0},         {&kNM, 31, 10000, Kind::kInt, 0},
+      {&kNM, 31, 10002, Kind::kByte, 10},     {&kNM, 40, 202, Kind::kInt, 24},
       {&kNM, 41, 200, Kind::kInt, 0},
   };
   for (const Default& d : defaults) {
@@ -172,7 +152,8 @@ TEST(MatcherParameters, InnerThresholdsArePinnedBehindTheParts) {
     const Object matcher = Create(*p.type);
     EXPECT_EQ(ReadOnly(matcher.get(), p.part, p.id), NTrue);
     EXPECT_EQ(Write(matcher.get(), p.part, p.id, p.kind, 0), N_E_PARAMETER_READ_ONLY);
-    EXPECT_LAST_ERROR(N_E_PARAMETER_READ_ONLY, u"Attempted to set read-only parameter", u"parameterId");
+    EXPECT_LAST_ERROR(N_E_PARAMETER_READ_ONLY, u"Attempted to set read-only parameter",
+                      u"parameterId");
     // The outer matcher's own threshold is an ordinary parameter.
     EXPECT_EQ(ReadOnly(matcher.get(), 0, 100), NFalse);
     if (p.freeId == p.id) continue;
@@ -188,8 +169,8 @@ TEST(MatcherParameters, PartsOutsideTheTableAreRefused) {
   const struct {
     const Type* type;
     NInt part;
-  } cases[] = {{&kNfm, 1}, {&kNem, 1}, {&kNlm, 1}, {&kNfsm, 2}, {&kNM, 1}, {&kNM, 12},
-               {&kNM, 42}, {&kNM, 50}};
+  } cases[] = {{&kNfm, 1}, {&kNem, 1}, {&kNlm, 1}, {&kNfsm, 2},
+               {&kNM, 1},  {&kNM, 12}, {&kNM, 42}, {&kNM, 50}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type->name) + " part " + std::to_string(c.part));
     const Object matcher = Create(*c.type);
@@ -231,8 +212,8 @@ TEST(MatcherParameters, IrisRotationIsKeptAsItsHalf) {
     SCOPED_TRACE(c.set);
     ASSERT_EQ(Write(matcher.get(), 0, NEM_PARAMETER_MAXIMAL_ROTATION, Kind::kByte, c.set), N_OK);
     double value = 0;
-    ASSERT_EQ(Read(NEMatcherTypeOf(), matcher.get(), 0, NEM_PARAMETER_MAXIMAL_ROTATION,
-                   Kind::kByte, &value),
+    ASSERT_EQ(Read(NEMatcherTypeOf(), matcher.get(), 0, NEM_PARAMETER_MAXIMAL_ROTATION, Kind::kByte,
+                   &value),
               N_OK);
     EXPECT_EQ(value, c.read);
   }
@@ -271,7 +252,8 @@ TEST(MatcherParameters, FaceAnchorsKeepTheScaleFinite) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Object matcher = Create(kNlm);
-    const auto& normalization = reinterpret_cast<nmatch::FaceMatcher*>(matcher.get())->normalization;
+    const auto& normalization =
+        reinterpret_cast<nmatch::FaceMatcher*>(matcher.get())->normalization;
     EXPECT_DOUBLE_EQ(normalization.scale, 5.0);
     ASSERT_EQ(Write(matcher.get(), 0, c.id, Kind::kDouble, c.set), N_OK);
     double low = 0;
@@ -302,15 +284,17 @@ TEST(MatcherParameters, SpeedsSetWhatTheyDerive) {
     NBool pathMode;
     NInt coarseBar;
     NInt refineBar;
-  } irisCases[] = {{0, NTrue, 1024, 65536}, {256, NFalse, 1536, 2147483647},
-                   {128, NFalse, 1024, 131072}, {100, NFalse, 1024, 131072}};
+  } irisCases[] = {{0, NTrue, 1024, 65536},
+                   {256, NFalse, 1536, 2147483647},
+                   {128, NFalse, 1024, 131072},
+                   {100, NFalse, 1024, 131072}};
   for (const auto& c : irisCases) {
     SCOPED_TRACE(c.speed);
     ASSERT_EQ(Write(iris.get(), 0, NEM_PARAMETER_MATCHING_SPEED, Kind::kInt, c.speed), N_OK);
     double speed = 0;
-    ASSERT_EQ(Read(NEMatcherTypeOf(), iris.get(), 0, NEM_PARAMETER_MATCHING_SPEED, Kind::kInt,
-                   &speed),
-              N_OK);
+    ASSERT_EQ(
+        Read(NEMatcherTypeOf(), iris.get(), 0, NEM_PARAMETER_MATCHING_SPEED, Kind::kInt, &speed),
+        N_OK);
     EXPECT_EQ(speed, c.speed);
     EXPECT_EQ(preset.pathMode, c.pathMode);
     EXPECT_EQ(preset.coarseBar, c.coarseBar);
@@ -347,9 +331,13 @@ TEST(MatcherParameters, NamedValues) {
     NInt id;
     std::vector<std::pair<NInt, std::u16string>> names;
   } cases[] = {
-      {NEMatcherTypeOf(), NEM_PARAMETER_MATCHING_SPEED, {{0, u"Low"}, {128, u"Medium"}, {256, u"High"}}},
+      {NEMatcherTypeOf(),
+       NEM_PARAMETER_MATCHING_SPEED,
+       {{0, u"Low"}, {128, u"Medium"}, {256, u"High"}}},
       {NLMatcherTypeOf(), NLM_PARAMETER_MATCHING_SPEED, {{0, u"Low"}, {256, u"High"}}},
-      {NMatcherTypeOf(), NM_PARAMETER_FUSION_TYPE, {{0, u"FuseAlways"}, {1, u"SelectByFaceThenFuse"}}},
+      {NMatcherTypeOf(),
+       NM_PARAMETER_FUSION_TYPE,
+       {{0, u"FuseAlways"}, {1, u"SelectByFaceThenFuse"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -458,9 +446,9 @@ TEST(MatcherParameters, RecordMatchersTakeOverTheConfiguration) {
   const Object matcher = Create(kNesm);
   ASSERT_EQ(Write(matcher.get(), 1, NEM_PARAMETER_MAXIMAL_ROTATION, Kind::kByte, 24), N_OK);
   const Bytes probe = IrisTemplate({IrisRecord(2), IrisRecord(1)});
-  ASSERT_EQ(NesmIdentifyStart(matcher.get(), probe.data(), static_cast<NSizeType>(probe.size()),
-                              nullptr),
-            N_OK);
+  ASSERT_EQ(
+      NesmIdentifyStart(matcher.get(), probe.data(), static_cast<NSizeType>(probe.size()), nullptr),
+      N_OK);
   const auto& fields = *reinterpret_cast<nmatch::CountedFusionMatcher*>(matcher.get());
   ASSERT_EQ(fields.probeRecordCount, 2);
   for (NInt i = 0; i < 2; ++i) {
@@ -468,8 +456,8 @@ TEST(MatcherParameters, RecordMatchersTakeOverTheConfiguration) {
     const HNObject recordMatcher = fields.probeRecords[i].matcher;
     EXPECT_EQ(fields.probeRecords[i].position, 2 - i);
     double value = 0;
-    ASSERT_EQ(Read(NEMatcherTypeOf(), recordMatcher, 0, NEM_PARAMETER_MAXIMAL_ROTATION,
-                   Kind::kByte, &value),
+    ASSERT_EQ(Read(NEMatcherTypeOf(), recordMatcher, 0, NEM_PARAMETER_MAXIMAL_ROTATION, Kind::kByte,
+                   &value),
               N_OK);
     EXPECT_EQ(value, 24);
     ASSERT_EQ(Read(NEMatcherTypeOf(), recordMatcher, 0, NEM_PARAMETER_MATCHING_THRESHOLD,

@@ -7,11 +7,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <vector>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "BioCompare.h"
 #include "BioRecords.h"
 #include "ErrorTestSupport.h"
@@ -32,10 +31,12 @@ template <typename Details, void (*free)(Details*)>
 struct DetailsFree {
   void operator()(Details* pDetails) const { free(pDetails); }
 };
-using NemDetails = std::unique_ptr<NemMatchDetails, DetailsFree<NemMatchDetails, NemMatchDetailsFree>>;
+using NemDetails =
+    std::unique_ptr<NemMatchDetails, DetailsFree<NemMatchDetails, NemMatchDetailsFree>>;
 using NesmDetails =
     std::unique_ptr<NesmMatchDetails, DetailsFree<NesmMatchDetails, NesmMatchDetailsFree>>;
-using NfmDetails = std::unique_ptr<NfmMatchDetails, DetailsFree<NfmMatchDetails, NfmMatchDetailsFree>>;
+using NfmDetails =
+    std::unique_ptr<NfmMatchDetails, DetailsFree<NfmMatchDetails, NfmMatchDetailsFree>>;
 using NfsmDetails =
     std::unique_ptr<NfsmMatchDetails, DetailsFree<NfsmMatchDetails, NfsmMatchDetailsFree>>;
 using NlsmDetails =
@@ -62,8 +63,13 @@ inline Bytes FingerRecord(NBool isPalm, NInt minutiae, NInt inverted = 0, NInt p
     EXPECT_EQ(NFRecordSetPosition(hRecord, position), N_OK);
   }
   for (NInt i = 0; i < minutiae; ++i) {
-    const NFMinutia minutia = {static_cast<uint16_t>(10 + 3 * i), static_cast<uint16_t>(20 + 2 * i),
-                               1, static_cast<NByte>(7 * i), 0, 255, 255};
+    const NFMinutia minutia = {static_cast<uint16_t>(10 + 3 * i),
+                               static_cast<uint16_t>(20 + 2 * i),
+                               1,
+                               static_cast<NByte>(7 * i),
+                               0,
+                               255,
+                               255};
     EXPECT_EQ(NFRecordAddMinutia(hRecord, &minutia), N_OK);
   }
   if (inverted > 0) {
@@ -157,9 +163,8 @@ inline Bytes MultiTemplate(const Bytes& fingers, const Bytes& faces, const Bytes
   };
   const auto size = [](const Bytes& bytes) { return static_cast<NSizeType>(bytes.size()); };
   NSizeType total = 0;
-  EXPECT_EQ(
-      NTemplateCalculateSize(size(fingers), size(faces), size(irises), size(palms), &total),
-      N_OK);
+  EXPECT_EQ(NTemplateCalculateSize(size(fingers), size(faces), size(irises), size(palms), &total),
+            N_OK);
   Bytes bytes(total);
   EXPECT_EQ(NTemplatePack(part(fingers), size(fingers), part(faces), size(faces), part(irises),
                           size(irises), part(palms), size(palms), bytes.data(), total, &total),
@@ -167,20 +172,6 @@ inline Bytes MultiTemplate(const Bytes& fingers, const Bytes& faces, const Bytes
   return bytes;
 }
 
-// Runs an operation with the k-th allocation failing, for k = 1, 2, ...
-// until it succeeds; after every failure, check() proves that nothing was
-// kept. The leak sanitizer finds anything left behind.
-inline void EveryAllocationFails(const std::function<NResult()>& operation,
-                                 const std::function<void()>& check) {
-  for (NInt k = 1;; ++k) {
-    SCOPED_TRACE(k);
-    NTestFailAllocationAt(k);
-    const NResult result = operation();
-    NTestFailAllocationAt(0);
-    if (result == N_OK) return;
-    ASSERT_EQ(result, N_E_OUT_OF_MEMORY);
-    check();
-  }
-}
+using testsupport::EveryAllocationFails;
 
 }  // namespace matchertest

@@ -87,7 +87,8 @@ TEST(StartDetails, TemplateDetailsHoldOneItemPerProbeRecord) {
 
   const Object irises = NewMatcher(NesmCreate);
   const NesmDetails irisDetails(StartWithDetails<NesmMatchDetails>(
-      NesmIdentifyStart, irises.get(), IrisTemplate({IrisRecord(1), IrisRecord(2), IrisRecord(1)})));
+      NesmIdentifyStart, irises.get(),
+      IrisTemplate({IrisRecord(1), IrisRecord(2), IrisRecord(1)})));
   ASSERT_NE(irisDetails, nullptr);
   ASSERT_EQ(irisDetails->Count, 3);
   for (NInt i = 0; i < 3; ++i) {

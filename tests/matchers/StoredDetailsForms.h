@@ -175,8 +175,7 @@ inline StoredBlock MatchedBlock(std::int32_t pairs, std::uint32_t offset = 0) {
 struct StoredCorpus {
   Bytes nem = NemForm(51);
   Bytes nesm = NesmForm(80, {{70, 0, NemForm(70)}, {0, -1, {}}, {12, 3, NemForm(12)}});
-  Bytes nfm = NfmForm(3, false, 120, {MatchedBlock(3), EmptyBlock(0),
-                                      MatchedBlock(1, 7)});
+  Bytes nfm = NfmForm(3, false, 120, {MatchedBlock(3), EmptyBlock(0), MatchedBlock(1, 7)});
   Bytes nfmPalm = NfmForm(3, true, 60, {MatchedBlock(2), {}, {}, {}, {}, MatchedBlock(4, 9)});
   Bytes nfsm = NfsmForm(2, false, 106, {{100, 1, nfm}, {0, -1, {}}});
   Bytes nfsmPalm = NfsmForm(2, true, 60, {{60, 0, nfmPalm}});

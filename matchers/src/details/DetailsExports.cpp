@@ -1,7 +1,8 @@
 // The match details exports of the six details types: each is a one-line
 // forward to the shared bodies.
-#include "BioCompare.h"
 #include "details/DetailsExports.h"
+
+#include "BioCompare.h"
 
 using nmatch::ExportDeserialize;
 using nmatch::ExportDeserializeFromStream;
@@ -10,7 +11,8 @@ using nmatch::ExportSerializeToStream;
 
 void NemMatchDetailsFree(NemMatchDetails* pDetails) { nmatch::FreeDetails(pDetails); }
 
-NResult NemMatchDetailsSerialize(const NemMatchDetails* pDetails, void** ppBuffer, NSizeType* pSize) {
+NResult NemMatchDetailsSerialize(const NemMatchDetails* pDetails, void** ppBuffer,
+                                 NSizeType* pSize) {
   return ExportSerialize(pDetails, ppBuffer, pSize);
 }
 
@@ -18,7 +20,8 @@ NResult NemMatchDetailsSerializeToStream(const NemMatchDetails* pDetails, HNStre
   return ExportSerializeToStream(pDetails, hStream);
 }
 
-NResult NemMatchDetailsDeserialize(const void* pBuffer, NSizeType bufferSize, NemMatchDetails** ppDetails) {
+NResult NemMatchDetailsDeserialize(const void* pBuffer, NSizeType bufferSize,
+                                   NemMatchDetails** ppDetails) {
   return ExportDeserialize(pBuffer, bufferSize, ppDetails);
 }
 
@@ -28,7 +31,8 @@ NResult NemMatchDetailsDeserializeFromStream(HNStream hStream, NemMatchDetails**
 
 void NesmMatchDetailsFree(NesmMatchDetails* pDetails) { nmatch::FreeDetails(pDetails); }
 
-NResult NesmMatchDetailsSerialize(const NesmMatchDetails* pDetails, void** ppBuffer, NSizeType* pSize) {
+NResult NesmMatchDetailsSerialize(const NesmMatchDetails* pDetails, void** ppBuffer,
+                                  NSizeType* pSize) {
   return ExportSerialize(pDetails, ppBuffer, pSize);
 }
 
@@ -36,7 +40,8 @@ NResult NesmMatchDetailsSerializeToStream(const NesmMatchDetails* pDetails, HNSt
   return ExportSerializeToStream(pDetails, hStream);
 }
 
-NResult NesmMatchDetailsDeserialize(const void* pBuffer, NSizeType bufferSize, NesmMatchDetails** ppDetails) {
+NResult NesmMatchDetailsDeserialize(const void* pBuffer, NSizeType bufferSize,
+                                    NesmMatchDetails** ppDetails) {
   return ExportDeserialize(pBuffer, bufferSize, ppDetails);
 }
 
@@ -46,7 +51,8 @@ NResult NesmMatchDetailsDeserializeFromStream(HNStream hStream, NesmMatchDetails
 
 void NfmMatchDetailsFree(NfmMatchDetails* pDetails) { nmatch::FreeDetails(pDetails); }
 
-NResult NfmMatchDetailsSerialize(const NfmMatchDetails* pDetails, void** ppBuffer, NSizeType* pSize) {
+NResult NfmMatchDetailsSerialize(const NfmMatchDetails* pDetails, void** ppBuffer,
+                                 NSizeType* pSize) {
   return ExportSerialize(pDetails, ppBuffer, pSize);
 }
 
@@ -54,7 +60,8 @@ NResult NfmMatchDetailsSerializeToStream(const NfmMatchDetails* pDetails, HNStre
   return ExportSerializeToStream(pDetails, hStream);
 }
 
-NResult NfmMatchDetailsDeserialize(const void* pBuffer, NSizeType bufferSize, NfmMatchDetails** ppDetails) {
+NResult NfmMatchDetailsDeserialize(const void* pBuffer, NSizeType bufferSize,
+                                   NfmMatchDetails** ppDetails) {
   return ExportDeserialize(pBuffer, bufferSize, ppDetails);
 }
 
@@ -64,7 +71,8 @@ NResult NfmMatchDetailsDeserializeFromStream(HNStream hStream, NfmMatchDetails**
 
 void NfsmMatchDetailsFree(NfsmMatchDetails* pDetails) { nmatch::FreeDetails(pDetails); }
 
-NResult NfsmMatchDetailsSerialize(const NfsmMatchDetails* pDetails, void** ppBuffer, NSizeType* pSize) {
+NResult NfsmMatchDetailsSerialize(const NfsmMatchDetails* pDetails, void** ppBuffer,
+                                  NSizeType* pSize) {
   return ExportSerialize(pDetails, ppBuffer, pSize);
 }
 
@@ -72,7 +80,8 @@ NResult NfsmMatchDetailsSerializeToStream(const NfsmMatchDetails* pDetails, HNSt
   return ExportSerializeToStream(pDetails, hStream);
 }
 
-NResult NfsmMatchDetailsDeserialize(const void* pBuffer, NSizeType bufferSize, NfsmMatchDetails** ppDetails) {
+NResult NfsmMatchDetailsDeserialize(const void* pBuffer, NSizeType bufferSize,
+                                    NfsmMatchDetails** ppDetails) {
   return ExportDeserialize(pBuffer, bufferSize, ppDetails);
 }
 
@@ -82,7 +91,8 @@ NResult NfsmMatchDetailsDeserializeFromStream(HNStream hStream, NfsmMatchDetails
 
 void NlsmMatchDetailsFree(NlsmMatchDetails* pDetails) { nmatch::FreeDetails(pDetails); }
 
-NResult NlsmMatchDetailsSerialize(const NlsmMatchDetails* pDetails, void** ppBuffer, NSizeType* pSize) {
+NResult NlsmMatchDetailsSerialize(const NlsmMatchDetails* pDetails, void** ppBuffer,
+                                  NSizeType* pSize) {
   return ExportSerialize(pDetails, ppBuffer, pSize);
 }
 
@@ -90,7 +100,8 @@ NResult NlsmMatchDetailsSerializeToStream(const NlsmMatchDetails* pDetails, HNSt
   return ExportSerializeToStream(pDetails, hStream);
 }
 
-NResult NlsmMatchDetailsDeserialize(const void* pBuffer, NSizeType bufferSize, NlsmMatchDetails** ppDetails) {
+NResult NlsmMatchDetailsDeserialize(const void* pBuffer, NSizeType bufferSize,
+                                    NlsmMatchDetails** ppDetails) {
   return ExportDeserialize(pBuffer, bufferSize, ppDetails);
 }
 
@@ -108,7 +119,8 @@ NResult NMMatchDetailsSerializeToStream(const NMMatchDetails* pDetails, HNStream
   return ExportSerializeToStream(pDetails, hStream);
 }
 
-NResult NMMatchDetailsDeserialize(const void* pBuffer, NSizeType bufferSize, NMMatchDetails** ppDetails) {
+NResult NMMatchDetailsDeserialize(const void* pBuffer, NSizeType bufferSize,
+                                  NMMatchDetails** ppDetails) {
   return ExportDeserialize(pBuffer, bufferSize, ppDetails);
 }
 

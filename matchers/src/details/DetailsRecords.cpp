@@ -26,8 +26,8 @@ NResult NewContainer(NInt count, DetailsOwner<Container>* pOwner) {
   N_CHECK(AllocateZeroed(sizeof(Container), &pDetails));
   pOwner->reset(pDetails);
   if (count == 0) return N_OK;
-  N_CHECK(AllocateZeroed(static_cast<NSizeType>(count * sizeof(*pDetails->Items)),
-                         &pDetails->Items));
+  N_CHECK(
+      AllocateZeroed(static_cast<NSizeType>(count * sizeof(*pDetails->Items)), &pDetails->Items));
   pDetails->Count = count;
   return N_OK;
 }

@@ -153,8 +153,7 @@ NResult ReadPairs(FormSource& source, bool isPalm, NfmSubRecordMatch& block) {
   return N_OK;
 }
 
-NResult ReadBlock(FormSource& source, std::uint8_t version, bool isPalm,
-                  NfmSubRecordMatch& block) {
+NResult ReadBlock(FormSource& source, std::uint8_t version, bool isPalm, NfmSubRecordMatch& block) {
   if (version >= kFirstVersionWithGeometry) {
     N_CHECK(ReadGeometry(source, LimitsOf(isPalm), block));
   }

@@ -18,9 +18,7 @@ constexpr bool IsStoredCount(NInt count) { return count >= 0 && count <= 255; }
 // Face scores; NaN lies outside.
 constexpr bool IsFraction(double score) { return score >= 0.0 && score <= 1.0; }
 
-inline NResult RefuseToWrite() {
-  return nbase::Fail(N_E_ARGUMENT, texts::kDetailsValueOutOfRange);
-}
+inline NResult RefuseToWrite() { return nbase::Fail(N_E_ARGUMENT, texts::kDetailsValueOutOfRange); }
 
 inline NResult RefuseStored(const NWChar* text = texts::kStoredValueOutOfRange) {
   return nbase::Fail(N_E_FORMAT, text);

@@ -61,31 +61,51 @@ constexpr double kMinFraction = 0.0;
 constexpr double kMaxFraction = 1.0;
 
 constexpr NParameterDescriptor kNormalization[] = {
-    {.id = NLM_PARAMETER_NORMALIZATION_USE, .valueType = N_VALUE_TYPE_BOOL, .name = u"Use",
+    {.id = NLM_PARAMETER_NORMALIZATION_USE,
+     .valueType = N_VALUE_TYPE_BOOL,
+     .name = u"Use",
      .place = offsetof(FaceNormalization, use)},
-    {.id = NLM_PARAMETER_NORMALIZATION_SCORE_LOW, .valueType = N_VALUE_TYPE_DOUBLE,
-     .name = u"ScoreLow", .place = offsetof(FaceNormalization, scoreLow),
-     .minValue = &kMinFraction, .maxValue = &kMaxFraction, .setter = SetScoreLow},
-    {.id = NLM_PARAMETER_NORMALIZATION_SCORE_HIGH, .valueType = N_VALUE_TYPE_DOUBLE,
-     .name = u"ScoreHigh", .place = offsetof(FaceNormalization, scoreHigh),
-     .minValue = &kMinFraction, .maxValue = &kMaxFraction, .setter = SetScoreHigh},
+    {.id = NLM_PARAMETER_NORMALIZATION_SCORE_LOW,
+     .valueType = N_VALUE_TYPE_DOUBLE,
+     .name = u"ScoreLow",
+     .place = offsetof(FaceNormalization, scoreLow),
+     .minValue = &kMinFraction,
+     .maxValue = &kMaxFraction,
+     .setter = SetScoreLow},
+    {.id = NLM_PARAMETER_NORMALIZATION_SCORE_HIGH,
+     .valueType = N_VALUE_TYPE_DOUBLE,
+     .name = u"ScoreHigh",
+     .place = offsetof(FaceNormalization, scoreHigh),
+     .minValue = &kMinFraction,
+     .maxValue = &kMaxFraction,
+     .setter = SetScoreHigh},
 };
 constexpr NParameterDescriptor kParameters[] = {
-    {.id = NLM_PARAMETER_LIMIT_PROBE_SUBRECORD_COUNT_TO, .valueType = N_VALUE_TYPE_INT32,
+    {.id = NLM_PARAMETER_LIMIT_PROBE_SUBRECORD_COUNT_TO,
+     .valueType = N_VALUE_TYPE_INT32,
      .name = u"LimitProbeSubrecordCountTo",
      .place = offsetof(FaceMatcher, limitProbeSubrecordCountTo)},
-    {.id = NLM_PARAMETER_LIMIT_GALLERY_SUBRECORD_COUNT_TO, .valueType = N_VALUE_TYPE_INT32,
+    {.id = NLM_PARAMETER_LIMIT_GALLERY_SUBRECORD_COUNT_TO,
+     .valueType = N_VALUE_TYPE_INT32,
      .name = u"LimitGallerySubrecordCountTo",
      .place = offsetof(FaceMatcher, limitGallerySubrecordCountTo)},
-    {.id = NLM_PARAMETER_NORMALIZATION, .name = u"Normalization",
-     .place = offsetof(FaceMatcher, normalization), .childCount = std::size(kNormalization),
+    {.id = NLM_PARAMETER_NORMALIZATION,
+     .name = u"Normalization",
+     .place = offsetof(FaceMatcher, normalization),
+     .childCount = std::size(kNormalization),
      .children = kNormalization},
-    {.id = NLM_PARAMETER_MATCHING_THRESHOLD, .valueType = N_VALUE_TYPE_DOUBLE,
-     .name = u"MatchingThreshold", .place = offsetof(FaceMatcher, matchingThreshold),
-     .minValue = &kMinFraction, .maxValue = &kMaxFraction},
-    {.id = NLM_PARAMETER_MATCHING_SPEED, .valueType = N_VALUE_TYPE_INT32,
-     .name = u"MatchingSpeed", .place = offsetof(FaceMatcher, matchingSpeed),
-     .setter = SetMatchingSpeed, .enumerateValues = FaceMatchingSpeedNames},
+    {.id = NLM_PARAMETER_MATCHING_THRESHOLD,
+     .valueType = N_VALUE_TYPE_DOUBLE,
+     .name = u"MatchingThreshold",
+     .place = offsetof(FaceMatcher, matchingThreshold),
+     .minValue = &kMinFraction,
+     .maxValue = &kMaxFraction},
+    {.id = NLM_PARAMETER_MATCHING_SPEED,
+     .valueType = N_VALUE_TYPE_INT32,
+     .name = u"MatchingSpeed",
+     .place = offsetof(FaceMatcher, matchingSpeed),
+     .setter = SetMatchingSpeed,
+     .enumerateValues = FaceMatchingSpeedNames},
 };
 constexpr NParameterDescriptor kRoot = {.childCount = std::size(kParameters),
                                         .children = kParameters};
@@ -118,16 +138,10 @@ NResult CopyParameters(HNObject hDestination, HNObject hSource) {
   return N_OK;
 }
 
-void Dispose(HNObject hMatcher) {
-  NObjectFree(FieldsOf<FaceRecordKind>(hMatcher).probeRecord);
-  NObjectFreeInstance(hMatcher);
-}
-
-constexpr NParameterSet kParameterSet = {.root = &kRoot,
-                                         .reset = Reset,
-                                         .canModify = CanModify<FaceRecordKind>,
-                                         .copyParameters = CopyParameters};
-constexpr NType kType = MatcherType(u"NLMatcher", sizeof(FaceMatcher), Dispose, &kParameterSet);
+constexpr NParameterSet kParameterSet =
+    RecordParameterSet<FaceRecordKind>(&kRoot, Reset, CopyParameters);
+constexpr NType kType = MatcherType(u"NLMatcher", sizeof(FaceMatcher),
+                                    DisposeRecordMatcher<FaceRecordKind>, &kParameterSet);
 
 }  // namespace
 

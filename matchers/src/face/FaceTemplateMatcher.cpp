@@ -13,19 +13,21 @@ constexpr double kMinThreshold = 0.0;
 constexpr double kMaxThreshold = 1.0;
 
 constexpr NParameterDescriptor kParameters[] = {
-    {.id = NLSM_PARAMETER_MATCHING_THRESHOLD, .valueType = N_VALUE_TYPE_DOUBLE,
+    {.id = NLSM_PARAMETER_MATCHING_THRESHOLD,
+     .valueType = N_VALUE_TYPE_DOUBLE,
      .name = u"MatchingThreshold",
      .place = offsetof(FaceTemplateMatcher, parameters) +
               offsetof(FaceTemplateParameters, matchingThreshold),
-     .minValue = &kMinThreshold, .maxValue = &kMaxThreshold},
+     .minValue = &kMinThreshold,
+     .maxValue = &kMaxThreshold},
 };
 constexpr NParameterDescriptor kRoot = {.childCount = std::size(kParameters),
                                         .children = kParameters};
 constexpr NParameterSet kParameterSet = TemplateParameterSet<FaceTemplateKind>(&kRoot);
 constexpr NTypePart kParts[] = {{.id = N_TEMPLATE_MATCHER_PART_RECORD_MATCHER, .name = u"Nlm"}};
-constexpr NType kType = MatcherType(u"NlsMatcher", sizeof(FaceTemplateMatcher),
-                                    DisposeTemplateMatcher<FaceTemplateKind>, &kParameterSet,
-                                    kParts);
+constexpr NType kType =
+    MatcherType(u"NlsMatcher", sizeof(FaceTemplateMatcher),
+                DisposeTemplateMatcher<FaceTemplateKind>, &kParameterSet, kParts);
 
 }  // namespace
 

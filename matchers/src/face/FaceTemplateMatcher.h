@@ -14,30 +14,20 @@ struct FaceTemplateParameters {
 
 using FaceTemplateMatcher = TemplateMatcher<FaceTemplateParameters>;
 
-struct FaceTemplateKind {
-  using Matcher = FaceTemplateMatcher;
-  using Details = NlsmMatchDetails;
+struct FaceTemplateKind
+    : TemplateKindBase<FaceTemplateKind, FaceTemplateMatcher, NlsmMatchDetails> {
   using Score = double;
   using RecordKind = FaceRecordKind;
 
   static HNType Type() { return NlsMatcherTypeOf(); }
-  static constexpr NullRule kCreateRule = kDefaultText;
-  static constexpr NullRule kProbeRule = kDefaultText;
-  static constexpr NullRule kGalleryRule = kDefaultText;
-  static constexpr NullRule kScoreRule = kDefaultText;
   static constexpr PinnedParameter kPin =
       PinnedAtZero(NLM_PARAMETER_MATCHING_THRESHOLD, N_VALUE_TYPE_DOUBLE);
 
   static NResult Construct(Matcher& matcher) {
     return ConstructTemplateMatcher<FaceTemplateKind>(matcher, NFalse);
   }
-  static NResult Start(Matcher& matcher, const void* pProbe, NSizeType probeSize,
-                       NlsmMatchDetails** ppDetails) {
-    return StartTemplate<FaceTemplateKind>(matcher, pProbe, probeSize, ppDetails);
-  }
   static NResult Next(Matcher& matcher, const void* pGallery, NSizeType gallerySize,
                       NlsmMatchDetails* pDetails, double* pScore);
-  static void End(Matcher& matcher) { FreeProbeRecordMatchers(matcher); }
 
   static NResult Unpack(const Matcher& matcher, const void* pProbe, NSizeType probeSize,
                         ProbeRecords* pRecords);

@@ -12,8 +12,8 @@ NResult NlsmCreate(HNlsMatcher* pHMatcher) {
 NResult NlsmVerify(HNlsMatcher hMatcher, const void* pProbe, NSizeType probeSize,
                    const void* pGallery, NSizeType gallerySize, NlsmMatchDetails** ppDetails,
                    double* pScore) {
-  return nmatch::ExportVerify<FaceTemplateKind>(hMatcher, pProbe, probeSize, pGallery,
-                                                gallerySize, ppDetails, pScore);
+  return nmatch::ExportVerify<FaceTemplateKind>(hMatcher, pProbe, probeSize, pGallery, gallerySize,
+                                                ppDetails, pScore);
 }
 
 NResult NlsmIdentifyStart(HNlsMatcher hMatcher, const void* pProbe, NSizeType probeSize,

@@ -19,8 +19,9 @@ constexpr NInt kFirstPalmImpressionType = 10;
 
 // The record's subrecords in the order of NfmMatchDetails.SubRecords.
 constexpr NFSubRecord NFRecord::*kSubRecords[NFM_SUBRECORD_COUNT] = {
-    &NFRecord::SubRecord,    &NFRecord::InvertedSubRecord,    &NFRecord::AuxSubRecord,
-    &NFRecord::AuxInvertedSubRecord, &NFRecord::LightSubRecord, &NFRecord::LightInvertedSubRecord};
+    &NFRecord::SubRecord,      &NFRecord::InvertedSubRecord,
+    &NFRecord::AuxSubRecord,   &NFRecord::AuxInvertedSubRecord,
+    &NFRecord::LightSubRecord, &NFRecord::LightInvertedSubRecord};
 
 // Details with room, in every subrecord block, for the pairs of the probe
 // subrecord's minutiae.
@@ -40,8 +41,10 @@ NResult NewDetailsForProbe(const FingerMatcher& matcher, const NFRecord& probe,
 constexpr NInt kMinThreshold = 0;
 
 constexpr NParameterDescriptor kParameters[] = {
-    {.id = NFM_PARAMETER_MATCHING_THRESHOLD, .valueType = N_VALUE_TYPE_INT32,
-     .name = u"MatchingThreshold", .place = offsetof(FingerMatcher, matchingThreshold),
+    {.id = NFM_PARAMETER_MATCHING_THRESHOLD,
+     .valueType = N_VALUE_TYPE_INT32,
+     .name = u"MatchingThreshold",
+     .place = offsetof(FingerMatcher, matchingThreshold),
      .minValue = &kMinThreshold},
 };
 constexpr NParameterDescriptor kRoot = {.childCount = std::size(kParameters),
@@ -63,17 +66,10 @@ NResult CopyParameters(HNObject hDestination, HNObject hSource) {
   return N_OK;
 }
 
-void Dispose(HNObject hMatcher) {
-  NObjectFree(FieldsOf<FingerRecordKind>(hMatcher).probeRecord);
-  NObjectFreeInstance(hMatcher);
-}
-
-constexpr NParameterSet kParameterSet = {.root = &kRoot,
-                                         .reset = Reset,
-                                         .canModify = CanModify<FingerRecordKind>,
-                                         .copyParameters = CopyParameters};
-constexpr NType kType =
-    MatcherType(u"NFMatcher", sizeof(FingerMatcher), Dispose, &kParameterSet);
+constexpr NParameterSet kParameterSet =
+    RecordParameterSet<FingerRecordKind>(&kRoot, Reset, CopyParameters);
+constexpr NType kType = MatcherType(u"NFMatcher", sizeof(FingerMatcher),
+                                    DisposeRecordMatcher<FingerRecordKind>, &kParameterSet);
 
 }  // namespace
 
@@ -85,8 +81,7 @@ NResult FingerRecordKind::Construct(FingerMatcher& matcher, NBool isPalm) {
 
 NResult FingerRecordKind::Start(FingerMatcher& matcher, const void* pProbe, NSizeType probeSize,
                                 NfmMatchDetails** ppDetails) {
-  N_CHECK(NFRecordLoadFromMemory(matcher.probeRecord, pProbe, probeSize, kProbeLoadFlags,
-                                 nullptr));
+  N_CHECK(NFRecordLoadFromMemory(matcher.probeRecord, pProbe, probeSize, kProbeLoadFlags, nullptr));
   const auto& probe = *reinterpret_cast<const NFRecord*>(matcher.probeRecord);
   if ((probe.ImpressionType >= kFirstPalmImpressionType) != (matcher.isPalm != 0)) {
     return nbase::Fail(N_E_ARGUMENT, texts::kFingerRecordOfOtherKind);

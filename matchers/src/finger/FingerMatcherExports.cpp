@@ -18,8 +18,8 @@ NResult NfmIsPalm(HNFMatcher hMatcher, NBool* pValue) {
 NResult NfmVerify(HNFMatcher hMatcher, const void* pProbe, NSizeType probeSize,
                   const void* pGallery, NSizeType gallerySize, NfmMatchDetails** ppDetails,
                   NInt* pScore) {
-  return nmatch::ExportVerify<FingerRecordKind>(hMatcher, pProbe, probeSize, pGallery,
-                                                gallerySize, ppDetails, pScore);
+  return nmatch::ExportVerify<FingerRecordKind>(hMatcher, pProbe, probeSize, pGallery, gallerySize,
+                                                ppDetails, pScore);
 }
 
 NResult NfmIdentifyStart(HNFMatcher hMatcher, const void* pProbe, NSizeType probeSize,

@@ -13,14 +13,14 @@ constexpr NParameterDescriptor kRoot = {.childCount = kParameters.size(),
                                         .children = kParameters.data()};
 constexpr NParameterSet kParameterSet = TemplateParameterSet<FingerTemplateKind>(&kRoot);
 constexpr NTypePart kParts[] = {{.id = N_TEMPLATE_MATCHER_PART_RECORD_MATCHER, .name = u"Nfm"}};
-constexpr NType kType = MatcherType(u"NfsMatcher", sizeof(FingerTemplateMatcher),
-                                    DisposeTemplateMatcher<FingerTemplateKind>, &kParameterSet,
-                                    kParts);
+constexpr NType kType =
+    MatcherType(u"NfsMatcher", sizeof(FingerTemplateMatcher),
+                DisposeTemplateMatcher<FingerTemplateKind>, &kParameterSet, kParts);
 
 }  // namespace
 
-NResult FingerTemplateKind::Unpack(const Matcher& matcher, const void* pProbe,
-                                   NSizeType probeSize, ProbeRecords* pRecords) {
+NResult FingerTemplateKind::Unpack(const Matcher& matcher, const void* pProbe, NSizeType probeSize,
+                                   ProbeRecords* pRecords) {
   NBool isPalm = NFalse;
   N_CHECK(UnpackProbe(
       [&](NInt* pCount, const void** arRecords, NSizeType* arSizes) {

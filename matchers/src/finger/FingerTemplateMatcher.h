@@ -11,30 +11,20 @@ namespace nmatch {
 
 using FingerTemplateMatcher = TemplateMatcher<CountedFusionParameters>;
 
-struct FingerTemplateKind {
-  using Matcher = FingerTemplateMatcher;
-  using Details = NfsmMatchDetails;
+struct FingerTemplateKind
+    : TemplateKindBase<FingerTemplateKind, FingerTemplateMatcher, NfsmMatchDetails> {
   using Score = NInt;
   using RecordKind = FingerRecordKind;
 
   static HNType Type() { return NfsMatcherTypeOf(); }
-  static constexpr NullRule kCreateRule = kDefaultText;
-  static constexpr NullRule kProbeRule = kDefaultText;
-  static constexpr NullRule kGalleryRule = kDefaultText;
-  static constexpr NullRule kScoreRule = kDefaultText;
   static constexpr PinnedParameter kPin =
       PinnedAtZero(NFM_PARAMETER_MATCHING_THRESHOLD, N_VALUE_TYPE_INT32);
 
   static NResult Construct(Matcher& matcher, NBool isPalm) {
     return ConstructTemplateMatcher<FingerTemplateKind>(matcher, isPalm);
   }
-  static NResult Start(Matcher& matcher, const void* pProbe, NSizeType probeSize,
-                       NfsmMatchDetails** ppDetails) {
-    return StartTemplate<FingerTemplateKind>(matcher, pProbe, probeSize, ppDetails);
-  }
   static NResult Next(Matcher& matcher, const void* pGallery, NSizeType gallerySize,
                       NfsmMatchDetails* pDetails, NInt* pScore);
-  static void End(Matcher& matcher) { FreeProbeRecordMatchers(matcher); }
 
   static NResult Unpack(const Matcher& matcher, const void* pProbe, NSizeType probeSize,
                         ProbeRecords* pRecords);

@@ -29,8 +29,7 @@ NResult NfsmIdentifyStart(HNfsMatcher hMatcher, const void* pProbe, NSizeType pr
 
 NResult NfsmIdentifyNext(HNfsMatcher hMatcher, const void* pGallery, NSizeType gallerySize,
                          NfsmMatchDetails* pDetails, NInt* pScore) {
-  return nmatch::ExportNext<FingerTemplateKind>(hMatcher, pGallery, gallerySize, pDetails,
-                                                pScore);
+  return nmatch::ExportNext<FingerTemplateKind>(hMatcher, pGallery, gallerySize, pDetails, pScore);
 }
 
 NResult NfsmIdentifyEnd(HNfsMatcher hMatcher) {

@@ -154,6 +154,22 @@ NResult CheckCopyTarget(HNObject hDestination) {
   return CanModify<Kind>(hDestination, 0, 0);
 }
 
+// The release of a record matcher: its probe work record, then the
+// instance.
+template <typename Kind>
+void DisposeRecordMatcher(HNObject hMatcher) {
+  NObjectFree(FieldsOf<Kind>(hMatcher).probeRecord);
+  NObjectFreeInstance(hMatcher);
+}
+
+// The parameter set of a record matcher, which has no parts.
+template <typename Kind>
+constexpr NParameterSet RecordParameterSet(const NParameterDescriptor* root, NObjectProc reset,
+                                           NCopyParametersProc copyParameters) {
+  return {
+      .root = root, .reset = reset, .canModify = CanModify<Kind>, .copyParameters = copyParameters};
+}
+
 // The fixed answer of IdentifyNext until a matcher's comparison is built:
 // a refusal, never a score.
 inline NResult RefuseComparison() { return nbase::Fail(N_E_NOT_IMPLEMENTED); }

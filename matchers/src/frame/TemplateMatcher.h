@@ -3,9 +3,13 @@
 // and, while an identification runs, one record matcher per probe record
 // that took over the configuration's parameters.
 //
-// A template kind adds to the matcher kind of MatcherFrame.h:
+// A template kind derives from TemplateKindBase, which gives it what all
+// template kinds share, and adds:
 //
 //   using RecordKind = ...;           // the kind of the record matchers
+//   static HNType Type();
+//   static NResult Construct(Matcher&, ...);
+//   static NResult Next(...);
 //   static constexpr PinnedParameter kPin;
 //   // Splits the probe into its records, checking that it fits the matcher.
 //   static NResult Unpack(const Matcher&, const void* probe, NSizeType size,
@@ -87,13 +91,20 @@ constexpr std::array<NParameterDescriptor, 3> CountedFusionDescriptors(
     const NWChar* countName, const NWChar* countThresholdName) {
   constexpr auto kBase = offsetof(CountedFusionMatcher, parameters);
   return {{
-      {.id = 100, .valueType = N_VALUE_TYPE_INT32, .name = u"MatchingThreshold",
+      {.id = 100,
+       .valueType = N_VALUE_TYPE_INT32,
+       .name = u"MatchingThreshold",
        .place = kBase + offsetof(CountedFusionParameters, matchingThreshold),
        .minValue = &kMinScoreThreshold},
-      {.id = 201, .valueType = N_VALUE_TYPE_INT32, .name = countName,
+      {.id = 201,
+       .valueType = N_VALUE_TYPE_INT32,
+       .name = countName,
        .place = kBase + offsetof(CountedFusionParameters, minMatchedCount),
-       .minValue = &kMinMatchedCount, .maxValue = &kMaxMatchedCount},
-      {.id = 202, .valueType = N_VALUE_TYPE_INT32, .name = countThresholdName,
+       .minValue = &kMinMatchedCount,
+       .maxValue = &kMaxMatchedCount},
+      {.id = 202,
+       .valueType = N_VALUE_TYPE_INT32,
+       .name = countThresholdName,
        .place = kBase + offsetof(CountedFusionParameters, minMatchedCountThreshold),
        .minValue = &kMinScoreThreshold},
   }};
@@ -143,6 +154,26 @@ NResult StartTemplate(typename TemplateKind::Matcher& matcher, const void* pProb
   if (ppDetails != nullptr) *ppDetails = details.release();
   return N_OK;
 }
+
+// What the template kinds share: every NULL pointer refused with the
+// default text, the start above, and an end that frees the record
+// matchers.
+template <typename TemplateKind, typename TemplateMatcherType, typename DetailsType>
+struct TemplateKindBase {
+  using Matcher = TemplateMatcherType;
+  using Details = DetailsType;
+
+  static constexpr NullRule kCreateRule = kDefaultText;
+  static constexpr NullRule kProbeRule = kDefaultText;
+  static constexpr NullRule kGalleryRule = kDefaultText;
+  static constexpr NullRule kScoreRule = kDefaultText;
+
+  static NResult Start(Matcher& matcher, const void* pProbe, NSizeType probeSize,
+                       Details** ppDetails) {
+    return StartTemplate<TemplateKind>(matcher, pProbe, probeSize, ppDetails);
+  }
+  static void End(Matcher& matcher) { FreeProbeRecordMatchers(matcher); }
+};
 
 // The part resolver of every template matcher: part 1 is the configuration.
 template <typename TemplateKind>

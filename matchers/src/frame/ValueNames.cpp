@@ -16,8 +16,7 @@ struct NamedValue {
 };
 
 template <std::size_t count>
-NResult NameValue(const NamedValue (&table)[count], NInt index, void* pValue,
-                  NWChar* nameBuffer) {
+NResult NameValue(const NamedValue (&table)[count], NInt index, void* pValue, NWChar* nameBuffer) {
   if (index == -1) return static_cast<NResult>(count);
   if (index < 0 || index >= static_cast<NInt>(count)) {
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"index is out of range", u"index");

@@ -53,23 +53,37 @@ constexpr NInt kMinThreshold = 0;
 constexpr NByte kMaxRotation = 128;
 
 constexpr NParameterDescriptor kNormalization[] = {
-    {.id = NEM_PARAMETER_NORMALIZATION_USE, .valueType = N_VALUE_TYPE_BOOL, .name = u"Use",
+    {.id = NEM_PARAMETER_NORMALIZATION_USE,
+     .valueType = N_VALUE_TYPE_BOOL,
+     .name = u"Use",
      .place = offsetof(IrisNormalization, use)},
 };
 constexpr NParameterDescriptor kParameters[] = {
-    {.id = NEM_PARAMETER_NORMALIZATION, .name = u"Normalization",
-     .place = offsetof(IrisMatcher, normalization), .childCount = std::size(kNormalization),
+    {.id = NEM_PARAMETER_NORMALIZATION,
+     .name = u"Normalization",
+     .place = offsetof(IrisMatcher, normalization),
+     .childCount = std::size(kNormalization),
      .children = kNormalization},
-    {.id = NEM_PARAMETER_MATCHING_THRESHOLD, .valueType = N_VALUE_TYPE_INT32,
-     .name = u"MatchingThreshold", .place = offsetof(IrisMatcher, matchingThreshold),
+    {.id = NEM_PARAMETER_MATCHING_THRESHOLD,
+     .valueType = N_VALUE_TYPE_INT32,
+     .name = u"MatchingThreshold",
+     .place = offsetof(IrisMatcher, matchingThreshold),
      .minValue = &kMinThreshold},
-    {.id = NEM_PARAMETER_MATCH_WITH_IRIVO20_RECORDS, .valueType = N_VALUE_TYPE_BOOL,
-     .name = u"MatchWithIrivo20Records", .place = offsetof(IrisMatcher, matchWithIrivo20Records)},
-    {.id = NEM_PARAMETER_MATCHING_SPEED, .valueType = N_VALUE_TYPE_INT32,
-     .name = u"MatchingSpeed", .place = offsetof(IrisMatcher, matchingSpeed),
-     .setter = SetMatchingSpeed, .enumerateValues = MatchingSpeedNames},
-    {.id = NEM_PARAMETER_MAXIMAL_ROTATION, .valueType = N_VALUE_TYPE_BYTE,
-     .name = u"MaximalRotation", .maxValue = &kMaxRotation, .getter = GetMaximalRotation,
+    {.id = NEM_PARAMETER_MATCH_WITH_IRIVO20_RECORDS,
+     .valueType = N_VALUE_TYPE_BOOL,
+     .name = u"MatchWithIrivo20Records",
+     .place = offsetof(IrisMatcher, matchWithIrivo20Records)},
+    {.id = NEM_PARAMETER_MATCHING_SPEED,
+     .valueType = N_VALUE_TYPE_INT32,
+     .name = u"MatchingSpeed",
+     .place = offsetof(IrisMatcher, matchingSpeed),
+     .setter = SetMatchingSpeed,
+     .enumerateValues = MatchingSpeedNames},
+    {.id = NEM_PARAMETER_MAXIMAL_ROTATION,
+     .valueType = N_VALUE_TYPE_BYTE,
+     .name = u"MaximalRotation",
+     .maxValue = &kMaxRotation,
+     .getter = GetMaximalRotation,
      .setter = SetMaximalRotation},
 };
 constexpr NParameterDescriptor kRoot = {.childCount = std::size(kParameters),
@@ -97,16 +111,10 @@ NResult CopyParameters(HNObject hDestination, HNObject hSource) {
   return N_OK;
 }
 
-void Dispose(HNObject hMatcher) {
-  NObjectFree(FieldsOf<IrisRecordKind>(hMatcher).probeRecord);
-  NObjectFreeInstance(hMatcher);
-}
-
-constexpr NParameterSet kParameterSet = {.root = &kRoot,
-                                         .reset = Reset,
-                                         .canModify = CanModify<IrisRecordKind>,
-                                         .copyParameters = CopyParameters};
-constexpr NType kType = MatcherType(u"NEMatcher", sizeof(IrisMatcher), Dispose, &kParameterSet);
+constexpr NParameterSet kParameterSet =
+    RecordParameterSet<IrisRecordKind>(&kRoot, Reset, CopyParameters);
+constexpr NType kType = MatcherType(u"NEMatcher", sizeof(IrisMatcher),
+                                    DisposeRecordMatcher<IrisRecordKind>, &kParameterSet);
 
 }  // namespace
 

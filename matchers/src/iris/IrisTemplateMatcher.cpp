@@ -13,9 +13,9 @@ constexpr NParameterDescriptor kRoot = {.childCount = kParameters.size(),
                                         .children = kParameters.data()};
 constexpr NParameterSet kParameterSet = TemplateParameterSet<IrisTemplateKind>(&kRoot);
 constexpr NTypePart kParts[] = {{.id = N_TEMPLATE_MATCHER_PART_RECORD_MATCHER, .name = u"Nem"}};
-constexpr NType kType = MatcherType(u"NesMatcher", sizeof(IrisTemplateMatcher),
-                                    DisposeTemplateMatcher<IrisTemplateKind>, &kParameterSet,
-                                    kParts);
+constexpr NType kType =
+    MatcherType(u"NesMatcher", sizeof(IrisTemplateMatcher),
+                DisposeTemplateMatcher<IrisTemplateKind>, &kParameterSet, kParts);
 
 }  // namespace
 

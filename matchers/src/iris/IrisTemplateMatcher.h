@@ -11,30 +11,20 @@ namespace nmatch {
 
 using IrisTemplateMatcher = TemplateMatcher<CountedFusionParameters>;
 
-struct IrisTemplateKind {
-  using Matcher = IrisTemplateMatcher;
-  using Details = NesmMatchDetails;
+struct IrisTemplateKind
+    : TemplateKindBase<IrisTemplateKind, IrisTemplateMatcher, NesmMatchDetails> {
   using Score = NInt;
   using RecordKind = IrisRecordKind;
 
   static HNType Type() { return NesMatcherTypeOf(); }
-  static constexpr NullRule kCreateRule = kDefaultText;
-  static constexpr NullRule kProbeRule = kDefaultText;
-  static constexpr NullRule kGalleryRule = kDefaultText;
-  static constexpr NullRule kScoreRule = kDefaultText;
   static constexpr PinnedParameter kPin =
       PinnedAtZero(NEM_PARAMETER_MATCHING_THRESHOLD, N_VALUE_TYPE_INT32);
 
   static NResult Construct(Matcher& matcher) {
     return ConstructTemplateMatcher<IrisTemplateKind>(matcher, NFalse);
   }
-  static NResult Start(Matcher& matcher, const void* pProbe, NSizeType probeSize,
-                       NesmMatchDetails** ppDetails) {
-    return StartTemplate<IrisTemplateKind>(matcher, pProbe, probeSize, ppDetails);
-  }
   static NResult Next(Matcher& matcher, const void* pGallery, NSizeType gallerySize,
                       NesmMatchDetails* pDetails, NInt* pScore);
-  static void End(Matcher& matcher) { FreeProbeRecordMatchers(matcher); }
 
   static NResult Unpack(const Matcher& matcher, const void* pProbe, NSizeType probeSize,
                         ProbeRecords* pRecords);

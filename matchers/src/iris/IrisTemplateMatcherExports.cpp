@@ -12,8 +12,8 @@ NResult NesmCreate(HNesMatcher* pHMatcher) {
 NResult NesmVerify(HNesMatcher hMatcher, const void* pProbe, NSizeType probeSize,
                    const void* pGallery, NSizeType gallerySize, NesmMatchDetails** ppDetails,
                    NInt* pScore) {
-  return nmatch::ExportVerify<IrisTemplateKind>(hMatcher, pProbe, probeSize, pGallery,
-                                                gallerySize, ppDetails, pScore);
+  return nmatch::ExportVerify<IrisTemplateKind>(hMatcher, pProbe, probeSize, pGallery, gallerySize,
+                                                ppDetails, pScore);
 }
 
 NResult NesmIdentifyStart(HNesMatcher hMatcher, const void* pProbe, NSizeType probeSize,

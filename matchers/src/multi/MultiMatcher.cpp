@@ -64,18 +64,32 @@ constexpr double kMinFacesK = 0.0;
 constexpr NInt kMinThreshold = 0;
 
 constexpr NParameterDescriptor kParameters[] = {
-    {.id = NM_PARAMETER_FUSION_TYPE, .valueType = N_VALUE_TYPE_INT32, .name = u"FusionType",
-     .place = offsetof(MultiMatcher, fusionType), .enumerateValues = FusionTypeNames},
-    {.id = NM_PARAMETER_FACES_MATCHING_THRESHOLD, .valueType = N_VALUE_TYPE_DOUBLE,
-     .name = u"FacesMatchingThreshold", .place = offsetof(MultiMatcher, facesMatchingThreshold),
-     .minValue = &kMinFraction, .maxValue = &kMaxFraction},
-    {.id = NM_PARAMETER_FACES_B, .valueType = N_VALUE_TYPE_DOUBLE, .name = u"FacesB",
-     .place = offsetof(MultiMatcher, facesB), .minValue = &kMinFraction,
+    {.id = NM_PARAMETER_FUSION_TYPE,
+     .valueType = N_VALUE_TYPE_INT32,
+     .name = u"FusionType",
+     .place = offsetof(MultiMatcher, fusionType),
+     .enumerateValues = FusionTypeNames},
+    {.id = NM_PARAMETER_FACES_MATCHING_THRESHOLD,
+     .valueType = N_VALUE_TYPE_DOUBLE,
+     .name = u"FacesMatchingThreshold",
+     .place = offsetof(MultiMatcher, facesMatchingThreshold),
+     .minValue = &kMinFraction,
      .maxValue = &kMaxFraction},
-    {.id = NM_PARAMETER_FACES_K, .valueType = N_VALUE_TYPE_DOUBLE, .name = u"FacesK",
-     .place = offsetof(MultiMatcher, facesK), .minValue = &kMinFacesK},
-    {.id = NM_PARAMETER_MATCHING_THRESHOLD, .valueType = N_VALUE_TYPE_INT32,
-     .name = u"MatchingThreshold", .place = offsetof(MultiMatcher, matchingThreshold),
+    {.id = NM_PARAMETER_FACES_B,
+     .valueType = N_VALUE_TYPE_DOUBLE,
+     .name = u"FacesB",
+     .place = offsetof(MultiMatcher, facesB),
+     .minValue = &kMinFraction,
+     .maxValue = &kMaxFraction},
+    {.id = NM_PARAMETER_FACES_K,
+     .valueType = N_VALUE_TYPE_DOUBLE,
+     .name = u"FacesK",
+     .place = offsetof(MultiMatcher, facesK),
+     .minValue = &kMinFacesK},
+    {.id = NM_PARAMETER_MATCHING_THRESHOLD,
+     .valueType = N_VALUE_TYPE_INT32,
+     .name = u"MatchingThreshold",
+     .place = offsetof(MultiMatcher, matchingThreshold),
      .minValue = &kMinThreshold},
 };
 constexpr NParameterDescriptor kRoot = {.childCount = std::size(kParameters),
@@ -124,10 +138,14 @@ constexpr NParameterSet kParameterSet = {.root = &kRoot,
                                          .setParameterW = Forwarding::SetW,
                                          .copyParameters = CopyParameters};
 constexpr NTypePart kParts[] = {
-    {.id = NM_PART_FINGERS, .name = u"Fingers"}, {.id = NM_PART_FINGERS_NFM, .name = u"Fingers+Nfm"},
-    {.id = NM_PART_FACES, .name = u"Faces"},     {.id = NM_PART_FACES_NLM, .name = u"Faces+Nlm"},
-    {.id = NM_PART_IRISES, .name = u"Irises"},   {.id = NM_PART_IRISES_NEM, .name = u"Irises+Nem"},
-    {.id = NM_PART_PALMS, .name = u"Palms"},     {.id = NM_PART_PALMS_NFM, .name = u"Palms+Nfm"},
+    {.id = NM_PART_FINGERS, .name = u"Fingers"},
+    {.id = NM_PART_FINGERS_NFM, .name = u"Fingers+Nfm"},
+    {.id = NM_PART_FACES, .name = u"Faces"},
+    {.id = NM_PART_FACES_NLM, .name = u"Faces+Nlm"},
+    {.id = NM_PART_IRISES, .name = u"Irises"},
+    {.id = NM_PART_IRISES_NEM, .name = u"Irises+Nem"},
+    {.id = NM_PART_PALMS, .name = u"Palms"},
+    {.id = NM_PART_PALMS_NFM, .name = u"Palms+Nfm"},
 };
 constexpr NType kType =
     MatcherType(u"NMatcher", sizeof(MultiMatcher), Dispose, &kParameterSet, kParts);
@@ -151,10 +169,10 @@ NResult MultiKind::Construct(MultiMatcher& matcher) {
 NResult MultiKind::Start(MultiMatcher& matcher, const void* pProbe, NSizeType probeSize,
                          NMMatchDetails** ppDetails) {
   ProbePart parts[kModalityCount] = {};
-  N_CHECK(NTemplateUnpack(pProbe, probeSize, nullptr, nullptr, nullptr, nullptr, &parts[kFingers].data,
-                          &parts[kFingers].size, &parts[kFaces].data, &parts[kFaces].size,
-                          &parts[kIrises].data, &parts[kIrises].size, &parts[kPalms].data,
-                          &parts[kPalms].size));
+  N_CHECK(NTemplateUnpack(pProbe, probeSize, nullptr, nullptr, nullptr, nullptr,
+                          &parts[kFingers].data, &parts[kFingers].size, &parts[kFaces].data,
+                          &parts[kFaces].size, &parts[kIrises].data, &parts[kIrises].size,
+                          &parts[kPalms].data, &parts[kPalms].size));
   DetailsOwner<NMMatchDetails> details;
   if (ppDetails != nullptr) {
     NMMatchDetails* pDetails = nullptr;
@@ -182,7 +200,8 @@ NResult MultiKind::Next(MultiMatcher&, const void*, NSizeType, NMMatchDetails*, 
 
 void MultiKind::End(MultiMatcher& matcher) {
   for (NInt k = 0; k < kModalityCount; ++k) {
-    if (matcher.present[k]) static_cast<void>(kModalityMatchers[k].end(matcher.templateMatchers[k]));
+    if (matcher.present[k])
+      static_cast<void>(kModalityMatchers[k].end(matcher.templateMatchers[k]));
     matcher.present[k] = NFalse;
   }
   matcher.modalityCount = 0;
