@@ -6,6 +6,7 @@
 // A template kind derives from TemplateKindBase, which gives it what all
 // template kinds share, and adds:
 //
+//   using Score = ...;
 //   using RecordKind = ...;           // the kind of the record matchers
 //   static HNType Type();
 //   static NResult Construct(Matcher&, ...);
