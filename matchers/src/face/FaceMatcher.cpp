@@ -1,0 +1,165 @@
+#include "face/FaceMatcher.h"
+
+#include <climits>
+#include <cstddef>
+
+#include "NLRecord.h"
+#include "frame/MatcherFrame.h"
+#include "frame/MatcherType.h"
+#include "frame/ValueNames.h"
+
+namespace nmatch {
+
+namespace {
+
+constexpr NUInt kProbeRecordFlags = N_FLAG_RELOADABLE;
+// The smallest step between the two anchors, so that the scale stays finite.
+constexpr double kAnchorStep = 0x1p-52;
+
+constexpr FaceGate kLowSpeedGate = {6, 9072};
+constexpr FaceGate kHighSpeedGate = {0, 9072};
+
+FaceNormalization& AsNormalization(void* group) { return *static_cast<FaceNormalization*>(group); }
+
+void UpdateScale(FaceNormalization& normalization) {
+  normalization.scale = 1.0 / (normalization.scoreHigh - normalization.scoreLow);
+}
+
+// A ScoreLow that would reach ScoreHigh stays one step below it. Equal
+// anchors would make the scale infinite, so they are moved apart too.
+NResult SetScoreLow(void* group, const void* pValue) {
+  FaceNormalization& normalization = AsNormalization(group);
+  const double value = *static_cast<const double*>(pValue);
+  normalization.scoreLow =
+      value >= normalization.scoreHigh ? normalization.scoreHigh - kAnchorStep : value;
+  UpdateScale(normalization);
+  return N_OK;
+}
+
+NResult SetScoreHigh(void* group, const void* pValue) {
+  FaceNormalization& normalization = AsNormalization(group);
+  const double value = *static_cast<const double*>(pValue);
+  normalization.scoreHigh =
+      value <= normalization.scoreLow ? normalization.scoreLow + kAnchorStep : value;
+  UpdateScale(normalization);
+  return N_OK;
+}
+
+// Other speeds keep the gate in force.
+void ApplySpeed(FaceMatcher& matcher, NInt speed) {
+  matcher.matchingSpeed = speed;
+  if (speed == N_MATCHING_SPEED_LOW) matcher.gate = kLowSpeedGate;
+  if (speed == N_MATCHING_SPEED_HIGH) matcher.gate = kHighSpeedGate;
+}
+
+NResult SetMatchingSpeed(void* matcher, const void* pValue) {
+  ApplySpeed(*static_cast<FaceMatcher*>(matcher), *static_cast<const NInt*>(pValue));
+  return N_OK;
+}
+
+constexpr double kMinFraction = 0.0;
+constexpr double kMaxFraction = 1.0;
+
+constexpr NParameterDescriptor kNormalization[] = {
+    {.id = NLM_PARAMETER_NORMALIZATION_USE,
+     .valueType = N_VALUE_TYPE_BOOL,
+     .name = u"Use",
+     .place = offsetof(FaceNormalization, use)},
+    {.id = NLM_PARAMETER_NORMALIZATION_SCORE_LOW,
+     .valueType = N_VALUE_TYPE_DOUBLE,
+     .name = u"ScoreLow",
+     .place = offsetof(FaceNormalization, scoreLow),
+     .minValue = &kMinFraction,
+     .maxValue = &kMaxFraction,
+     .setter = SetScoreLow},
+    {.id = NLM_PARAMETER_NORMALIZATION_SCORE_HIGH,
+     .valueType = N_VALUE_TYPE_DOUBLE,
+     .name = u"ScoreHigh",
+     .place = offsetof(FaceNormalization, scoreHigh),
+     .minValue = &kMinFraction,
+     .maxValue = &kMaxFraction,
+     .setter = SetScoreHigh},
+};
+constexpr NParameterDescriptor kParameters[] = {
+    {.id = NLM_PARAMETER_LIMIT_PROBE_SUBRECORD_COUNT_TO,
+     .valueType = N_VALUE_TYPE_INT32,
+     .name = u"LimitProbeSubrecordCountTo",
+     .place = offsetof(FaceMatcher, limitProbeSubrecordCountTo)},
+    {.id = NLM_PARAMETER_LIMIT_GALLERY_SUBRECORD_COUNT_TO,
+     .valueType = N_VALUE_TYPE_INT32,
+     .name = u"LimitGallerySubrecordCountTo",
+     .place = offsetof(FaceMatcher, limitGallerySubrecordCountTo)},
+    {.id = NLM_PARAMETER_NORMALIZATION,
+     .name = u"Normalization",
+     .place = offsetof(FaceMatcher, normalization),
+     .childCount = std::size(kNormalization),
+     .children = kNormalization},
+    {.id = NLM_PARAMETER_MATCHING_THRESHOLD,
+     .valueType = N_VALUE_TYPE_DOUBLE,
+     .name = u"MatchingThreshold",
+     .place = offsetof(FaceMatcher, matchingThreshold),
+     .minValue = &kMinFraction,
+     .maxValue = &kMaxFraction},
+    {.id = NLM_PARAMETER_MATCHING_SPEED,
+     .valueType = N_VALUE_TYPE_INT32,
+     .name = u"MatchingSpeed",
+     .place = offsetof(FaceMatcher, matchingSpeed),
+     .setter = SetMatchingSpeed,
+     .enumerateValues = FaceMatchingSpeedNames},
+};
+constexpr NParameterDescriptor kRoot = {.childCount = std::size(kParameters),
+                                        .children = kParameters};
+
+NResult Reset(HNObject hMatcher) {
+  FaceMatcher& matcher = FieldsOf<FaceRecordKind>(hMatcher);
+  EndIfBusy<FaceRecordKind>(matcher);
+  matcher.limitProbeSubrecordCountTo = INT_MAX;
+  matcher.limitGallerySubrecordCountTo = INT_MAX;
+  matcher.normalization.use = NTrue;
+  matcher.normalization.scoreLow = 0.4;
+  matcher.normalization.scoreHigh = 0.6;
+  UpdateScale(matcher.normalization);
+  matcher.matchingThreshold = 0.65;
+  ApplySpeed(matcher, N_MATCHING_SPEED_LOW);
+  return N_OK;
+}
+
+// The parameter layer has copied the plain values; the values behind the
+// setters are taken over as they are, with what they derived.
+NResult CopyParameters(HNObject hDestination, HNObject hSource) {
+  N_CHECK(CheckCopyTarget<FaceRecordKind>(hDestination));
+  FaceMatcher& destination = FieldsOf<FaceRecordKind>(hDestination);
+  const FaceMatcher& source = FieldsOf<FaceRecordKind>(hSource);
+  destination.normalization.scoreLow = source.normalization.scoreLow;
+  destination.normalization.scoreHigh = source.normalization.scoreHigh;
+  destination.normalization.scale = source.normalization.scale;
+  destination.matchingSpeed = source.matchingSpeed;
+  destination.gate = source.gate;
+  return N_OK;
+}
+
+constexpr NParameterSet kParameterSet =
+    RecordParameterSet<FaceRecordKind>(&kRoot, Reset, CopyParameters);
+constexpr NType kType = MatcherType(u"NLMatcher", sizeof(FaceMatcher),
+                                    DisposeRecordMatcher<FaceRecordKind>, &kParameterSet);
+
+}  // namespace
+
+NResult FaceRecordKind::Construct(FaceMatcher& matcher) {
+  N_CHECK(NLRecordCreate(kProbeRecordFlags, &matcher.probeRecord));
+  return N_OK;
+}
+
+NResult FaceRecordKind::Start(FaceMatcher& matcher, const void* pProbe, NSizeType probeSize,
+                              NoDetails**) {
+  N_CHECK(NLRecordLoadFromMemory(matcher.probeRecord, pProbe, probeSize, 0, nullptr));
+  return N_OK;
+}
+
+NResult FaceRecordKind::Next(FaceMatcher&, const void*, NSizeType, NoDetails*, double*) {
+  return RefuseComparison();
+}
+
+}  // namespace nmatch
+
+HNType NLMatcherTypeOf(void) { return &nmatch::kType; }

@@ -1,0 +1,40 @@
+// The finger and palm record matcher (NFMatcher) as the frame sees it.
+#pragma once
+
+#include "NFMatcher.h"
+#include "frame/ArgumentChecks.h"
+#include "frame/Identification.h"
+
+namespace nmatch {
+
+struct FingerMatcher {
+  NObject header;
+  IdentificationState identification;
+  // Fixed at creation.
+  NBool isPalm;
+  NInt matchingThreshold;
+  // The work record the probe is loaded into.
+  HNObject probeRecord;
+};
+
+struct FingerRecordKind {
+  using Matcher = FingerMatcher;
+  using Details = NfmMatchDetails;
+  using Score = NInt;
+
+  static HNType Type() { return NFMatcherTypeOf(); }
+  static constexpr NullRule kCreateRule = kDefaultText;
+  static constexpr NullRule kProbeRule = kNotChecked;
+  static constexpr NullRule kGalleryRule = kNotChecked;
+  static constexpr NullRule kScoreRule = kDefaultText;
+
+  static NResult Construct(FingerMatcher& matcher, NBool isPalm);
+  static NResult Start(FingerMatcher& matcher, const void* pProbe, NSizeType probeSize,
+                       NfmMatchDetails** ppDetails);
+  static NResult Next(FingerMatcher& matcher, const void* pGallery, NSizeType gallerySize,
+                      NfmMatchDetails* pDetails, NInt* pScore);
+  // The prepared probe stays until the next start.
+  static void End(FingerMatcher&) {}
+};
+
+}  // namespace nmatch

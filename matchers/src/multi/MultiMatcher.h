@@ -1,0 +1,50 @@
+// The multi-modal matcher (NMatcher) as the frame sees it.
+#pragma once
+
+#include "NMatcher.h"
+#include "frame/ArgumentChecks.h"
+#include "frame/Identification.h"
+
+namespace nmatch {
+
+// The modalities in the order of their parts (10, 20, 30, 40) and of the
+// nested records of NMMatchDetails.
+enum Modality : NInt { kFingers, kFaces, kIrises, kPalms, kModalityCount };
+
+struct MultiMatcher {
+  NObject header;
+  IdentificationState identification;
+  NInt fusionType;
+  double facesMatchingThreshold;
+  double facesB;
+  double facesK;
+  NInt matchingThreshold;
+  // One template matcher per modality, each with its MatchingThreshold
+  // pinned at 0.
+  HNObject templateMatchers[kModalityCount];
+  // The modalities of the probe being identified, and their number.
+  NBool present[kModalityCount];
+  NInt modalityCount;
+};
+
+struct MultiKind {
+  using Matcher = MultiMatcher;
+  using Details = NMMatchDetails;
+  using Score = NInt;
+
+  static HNType Type() { return NMatcherTypeOf(); }
+  static constexpr NullRule kCreateRule = kDefaultText;
+  static constexpr NullRule kProbeRule = kNotChecked;
+  static constexpr NullRule kGalleryRule = kDefaultText;
+  static constexpr NullRule kScoreRule = kDefaultText;
+
+  static NResult Construct(MultiMatcher& matcher);
+  static NResult Start(MultiMatcher& matcher, const void* pProbe, NSizeType probeSize,
+                       NMMatchDetails** ppDetails);
+  static NResult Next(MultiMatcher& matcher, const void* pGallery, NSizeType gallerySize,
+                      NMMatchDetails* pDetails, NInt* pScore);
+  // Ends the template matchers of the probe's modalities.
+  static void End(MultiMatcher& matcher);
+};
+
+}  // namespace nmatch

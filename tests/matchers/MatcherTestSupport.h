@@ -1,0 +1,177 @@
+// Shared helpers of the matcher tests: probes of every kind built with the
+// records library and saved to their stored forms, owners of handles and
+// details records, and the allocation fault seam.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "AllocationFaults.h"
+#include "BioCompare.h"
+#include "BioRecords.h"
+#include "ErrorTestSupport.h"
+#include "NMemory.h"
+#include "NRecordLayouts.h"
+
+namespace matchertest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct ObjectFree {
+  void operator()(NObject* hObject) const { NObjectFree(hObject); }
+};
+using Object = std::unique_ptr<NObject, ObjectFree>;
+
+// Owns a details record of any type through its Free export.
+template <typename Details, void (*free)(Details*)>
+struct DetailsFree {
+  void operator()(Details* pDetails) const { free(pDetails); }
+};
+using NemDetails =
+    std::unique_ptr<NemMatchDetails, DetailsFree<NemMatchDetails, NemMatchDetailsFree>>;
+using NesmDetails =
+    std::unique_ptr<NesmMatchDetails, DetailsFree<NesmMatchDetails, NesmMatchDetailsFree>>;
+using NfmDetails =
+    std::unique_ptr<NfmMatchDetails, DetailsFree<NfmMatchDetails, NfmMatchDetailsFree>>;
+using NfsmDetails =
+    std::unique_ptr<NfsmMatchDetails, DetailsFree<NfsmMatchDetails, NfsmMatchDetailsFree>>;
+using NlsmDetails =
+    std::unique_ptr<NlsmMatchDetails, DetailsFree<NlsmMatchDetails, NlsmMatchDetailsFree>>;
+using NMDetails = std::unique_ptr<NMMatchDetails, DetailsFree<NMMatchDetails, NMMatchDetailsFree>>;
+
+template <typename Save>
+Bytes SaveWith(HNObject hObject, Save save) {
+  NSizeType size = 0;
+  EXPECT_EQ(save(hObject, nullptr, 0, 0, &size), N_OK);
+  Bytes bytes(size);
+  EXPECT_EQ(save(hObject, bytes.data(), size, 0, &size), N_OK);
+  return bytes;
+}
+
+// A finger record (or palm record) at position `position` whose primary
+// subrecord holds `minutiae` minutiae and, when `inverted` is above 0, whose
+// Inverted subrecord holds that many.
+inline Bytes FingerRecord(NBool isPalm, NInt minutiae, NInt inverted = 0, NInt position = 0) {
+  HNObject hRecord = nullptr;
+  EXPECT_EQ(NFRecordCreateEx(isPalm, 1000, 1000, 500, 500, 0, &hRecord), N_OK);
+  const Object record(hRecord);
+  if (position != 0) {
+    EXPECT_EQ(NFRecordSetPosition(hRecord, position), N_OK);
+  }
+  for (NInt i = 0; i < minutiae; ++i) {
+    const NFMinutia minutia = {static_cast<uint16_t>(10 + 3 * i),
+                               static_cast<uint16_t>(20 + 2 * i),
+                               1,
+                               static_cast<NByte>(7 * i),
+                               0,
+                               255,
+                               255};
+    EXPECT_EQ(NFRecordAddMinutia(hRecord, &minutia), N_OK);
+  }
+  if (inverted > 0) {
+    // Records of the full extractor kind hold additional subrecords.
+    EXPECT_EQ(NFRecordSetCbeffProductType(hRecord, 0x0100), N_OK);
+    NFRecord& fields = *reinterpret_cast<NFRecord*>(hRecord);
+    fields.SubRecordMask = 1;
+    NFMinutiaNeighborList empty{};
+    for (NFMinutiaNeighbor& slot : empty.Neighbors) slot = {-1, 255};
+    for (NInt i = 0; i < inverted; ++i) {
+      const NFMinutia minutia = {static_cast<uint16_t>(50 + i), 60, 2, 9, 0, 255, 255};
+      nbase::ListAdd(fields.InvertedSubRecord.Minutiae, minutia,
+                     N_LIST_EXPRESSION((fields.InvertedSubRecord.Minutiae).Count));
+      nbase::ListAdd(fields.InvertedSubRecord.MinutiaeNeighbors, empty,
+                     N_LIST_EXPRESSION((fields.InvertedSubRecord.MinutiaeNeighbors).Count));
+    }
+  }
+  return SaveWith(hRecord, NFRecordSaveToMemory);
+}
+
+template <typename Size, typename Pack, typename... Leading>
+Bytes PackRecords(Size calculateSize, Pack pack, const std::vector<Bytes>& records,
+                  Leading... leading) {
+  std::vector<const void*> pointers;
+  std::vector<NSizeType> sizes;
+  for (const Bytes& record : records) {
+    pointers.push_back(record.data());
+    sizes.push_back(static_cast<NSizeType>(record.size()));
+  }
+  const auto count = static_cast<NInt>(records.size());
+  NSizeType size = 0;
+  EXPECT_EQ(calculateSize(leading..., count, sizes.data(), &size), N_OK);
+  Bytes bytes(size);
+  EXPECT_EQ(pack(leading..., count, pointers.data(), sizes.data(), bytes.data(), size, &size),
+            N_OK);
+  return bytes;
+}
+
+inline Bytes FingerTemplate(NBool isPalm, const std::vector<Bytes>& records) {
+  return PackRecords(NFTemplateCalculateSize, NFTemplatePack, records, isPalm);
+}
+
+// An iris record with the full and the small code, as the iris extractor
+// makes them.
+inline Bytes IrisRecord(NInt position = 1) {
+  HNObject hRecord = nullptr;
+  EXPECT_EQ(NERecordCreate(640, 480, 0, &hRecord), N_OK);
+  const Object record(hRecord);
+  EXPECT_EQ(NERecordSetPosition(hRecord, position), N_OK);
+  NERecord& fields = *reinterpret_cast<NERecord*>(hRecord);
+  for (const auto& [width, rows] : {std::pair<uint16_t, uint16_t>{64, 32}, {16, 16}}) {
+    void* data = nullptr;
+    EXPECT_EQ(NAlloc(NSizeType{width} * rows, &data), N_OK);
+    std::memset(data, 0x5A, NSizeType{width} * rows);
+    nbase::ListAdd(fields.Features, NEFeature{width, rows, static_cast<NByte*>(data)},
+                   N_LIST_EXPRESSION((fields.Features).Count));
+  }
+  return SaveWith(hRecord, NERecordSaveToMemory);
+}
+
+inline Bytes IrisTemplate(const std::vector<Bytes>& records) {
+  return PackRecords(NETemplateCalculateSize, NETemplatePack, records);
+}
+
+// A face record with `subrecords` feature blocks of 32 bytes.
+inline Bytes FaceRecord(NInt subrecords = 1) {
+  HNObject hRecord = nullptr;
+  EXPECT_EQ(NLRecordCreate(0, &hRecord), N_OK);
+  const Object record(hRecord);
+  NLRecord& fields = *reinterpret_cast<NLRecord*>(hRecord);
+  fields.SubrecordSize = 32;
+  for (NInt i = 0; i < subrecords; ++i) {
+    void* block = nullptr;
+    EXPECT_EQ(NAlloc(32, &block), N_OK);
+    std::memset(block, 0x30 + i, 32);
+    nbase::ListAdd(fields.Subrecords, static_cast<NByte*>(block),
+                   N_LIST_EXPRESSION((fields.Subrecords).Count));
+  }
+  return SaveWith(hRecord, NLRecordSaveToMemory);
+}
+
+inline Bytes FaceTemplate(const std::vector<Bytes>& records) {
+  return PackRecords(NLTemplateCalculateSize, NLTemplatePack, records);
+}
+
+// A multi-modal template of the parts given; an empty part is absent.
+inline Bytes MultiTemplate(const Bytes& fingers, const Bytes& faces, const Bytes& irises,
+                           const Bytes& palms) {
+  const auto part = [](const Bytes& bytes) -> const void* {
+    return bytes.empty() ? nullptr : bytes.data();
+  };
+  const auto size = [](const Bytes& bytes) { return static_cast<NSizeType>(bytes.size()); };
+  NSizeType total = 0;
+  EXPECT_EQ(NTemplateCalculateSize(size(fingers), size(faces), size(irises), size(palms), &total),
+            N_OK);
+  Bytes bytes(total);
+  EXPECT_EQ(NTemplatePack(part(fingers), size(fingers), part(faces), size(faces), part(irises),
+                          size(irises), part(palms), size(palms), bytes.data(), total, &total),
+            N_OK);
+  return bytes;
+}
+
+using testsupport::EveryAllocationFails;
+
+}  // namespace matchertest
