@@ -1,7 +1,7 @@
 // Streams over memory. The length is 64-bit but the block is at most 4 GiB,
 // so every length is checked against the buffer's limit before it is stored:
 // nothing is ever truncated to 32 bits.
-#include "NMemoryStream.h"
+#include "NMemoryStreamFields.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "ErrorTestSupport.h"
 #include "NBinaryReaderWriter.h"
 #include "NFileStream.h"
-#include "NMemoryStream.h"
+#include "NMemoryStreamFields.h"
 #include "NStopwatch.h"
 #include "TempDirectory.h"
 

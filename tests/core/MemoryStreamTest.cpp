@@ -9,7 +9,7 @@
 #include "AllocationFault.h"
 #include "ErrorTestSupport.h"
 #include "NMemory.h"
-#include "NMemoryStream.h"
+#include "NMemoryStreamFields.h"
 #include "NNullStream.h"
 
 namespace {
