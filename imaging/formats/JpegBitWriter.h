@@ -11,7 +11,7 @@ namespace nraster {
 
 class JpegBitWriter {
  public:
-  explicit JpegBitWriter(ByteWriter& out) : out_(out) {}
+  explicit JpegBitWriter(nbase::ByteWriter& out) : out_(out) {}
 
   // Appends the low `length` bits of `bits`, length 0 to 32.
   void Put(std::uint32_t bits, int length) {
@@ -40,7 +40,7 @@ class JpegBitWriter {
     if (!out_.PutU8(byte) || (byte == 0xFF && !out_.PutU8(0))) failed_ = true;
   }
 
-  ByteWriter& out_;
+  nbase::ByteWriter& out_;
   // Bits not yet written; only the low pendingCount_ of them count.
   std::uint64_t pending_ = 0;
   int pendingCount_ = 0;

@@ -10,7 +10,7 @@ constexpr NULong kTableHeaderSize = 1 + kHuffmanMaxCodeLength;
 
 }  // namespace
 
-CoderStatus CommentWrite(std::uint16_t marker, std::string_view text, ByteWriter& writer) {
+CoderStatus CommentWrite(std::uint16_t marker, std::string_view text, nbase::ByteWriter& writer) {
   if (text.size() > UINT16_MAX - 2) return CoderStatus::kInvalidArgument;
   if (writer.Remaining() < CommentSegmentSize(text.size())) return CoderStatus::kOutputFull;
   writer.PutU16(marker);
@@ -19,7 +19,7 @@ CoderStatus CommentWrite(std::uint16_t marker, std::string_view text, ByteWriter
   return CoderStatus::kOk;
 }
 
-CoderStatus CommentRead(ByteReader& reader, std::string_view& text) {
+CoderStatus CommentRead(nbase::ByteReader& reader, std::string_view& text) {
   std::uint16_t length = 0;
   const NByte* bytes = nullptr;
   if (!reader.ReadU16(length) || length < 2 || !reader.ReadBytes(length - 2u, bytes)) {
@@ -32,7 +32,7 @@ CoderStatus CommentRead(ByteReader& reader, std::string_view& text) {
 }
 
 CoderStatus HuffmanTableWrite(std::uint16_t marker, std::uint8_t identifier,
-                              const HuffmanTable& table, ByteWriter& writer) {
+                              const HuffmanTable& table, nbase::ByteWriter& writer) {
   const int valueCount = table.ValueCount();
   if (valueCount > kHuffmanMaxSymbols) return CoderStatus::kInvalidArgument;
   const NULong segmentSize = HuffmanTableSegmentSize(valueCount);
@@ -45,7 +45,7 @@ CoderStatus HuffmanTableWrite(std::uint16_t marker, std::uint8_t identifier,
   return CoderStatus::kOk;
 }
 
-CoderStatus HuffmanTableRead(ByteReader& reader, bool readLength, NULong& remaining,
+CoderStatus HuffmanTableRead(nbase::ByteReader& reader, bool readLength, NULong& remaining,
                              std::uint8_t& identifier, HuffmanTable& table) {
   if (readLength) {
     std::uint16_t length = 0;

@@ -28,17 +28,17 @@ constexpr NULong HuffmanTableSegmentSize(int valueCount) { return 21 + valueCoun
 // Writes the marker, the length and the text, without a terminating zero.
 // kOutputFull, with nothing written, when the segment does not fit;
 // kInvalidArgument for a text beyond the 16-bit length.
-CoderStatus CommentWrite(std::uint16_t marker, std::string_view text, ByteWriter& writer);
+CoderStatus CommentWrite(std::uint16_t marker, std::string_view text, nbase::ByteWriter& writer);
 
 // Reads a comment's length and text, the marker having been read. The text
 // is a view of the reader's bytes, up to the first zero byte if it holds
 // one. kCorruptData when the comment runs past the end of the bytes.
-CoderStatus CommentRead(ByteReader& reader, std::string_view& text);
+CoderStatus CommentRead(nbase::ByteReader& reader, std::string_view& text);
 
 // Writes a table segment holding one table: marker, length, identifier,
 // the 16 counts and the symbols. Failures as for CommentWrite.
 CoderStatus HuffmanTableWrite(std::uint16_t marker, std::uint8_t identifier,
-                              const HuffmanTable& table, ByteWriter& writer);
+                              const HuffmanTable& table, nbase::ByteWriter& writer);
 
 // Reads one table of a table segment, the marker having been read. With
 // readLength, the segment's length is read first and `remaining` set to the
@@ -46,7 +46,7 @@ CoderStatus HuffmanTableWrite(std::uint16_t marker, std::uint8_t identifier,
 // that a segment of several tables is read until `remaining` is 0.
 // kCorruptData for more than 256 symbols or a table that runs past the
 // segment or the bytes.
-CoderStatus HuffmanTableRead(ByteReader& reader, bool readLength, NULong& remaining,
+CoderStatus HuffmanTableRead(nbase::ByteReader& reader, bool readLength, NULong& remaining,
                              std::uint8_t& identifier, HuffmanTable& table);
 
 }  // namespace nraster

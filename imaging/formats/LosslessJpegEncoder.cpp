@@ -132,7 +132,7 @@ void FillDifferenceCache(const ComponentCode& code, DifferenceCache& cache) {
 
 // The header segments are written only where they fit whole. The file
 // starts with the start-of-image marker and the JFIF segment.
-CoderStatus WriteFileStart(NInt resolution, ByteWriter& writer) {
+CoderStatus WriteFileStart(NInt resolution, nbase::ByteWriter& writer) {
   if (writer.Remaining() < kStartOfImageSize + kJfifSize) return CoderStatus::kOutputFull;
   const bool known = resolution > 0;
   // The density field holds 16 bits; larger resolutions are clamped.
@@ -152,7 +152,7 @@ CoderStatus WriteFileStart(NInt resolution, ByteWriter& writer) {
   return CoderStatus::kOk;
 }
 
-CoderStatus WriteFrameHeader(const LosslessJpegImage& image, ByteWriter& writer) {
+CoderStatus WriteFrameHeader(const LosslessJpegImage& image, nbase::ByteWriter& writer) {
   if (writer.Remaining() < FrameHeaderSize(image.componentCount)) return CoderStatus::kOutputFull;
   writer.PutU16(kJpegLosslessHuffmanFrame);
   writer.PutU16(static_cast<std::uint16_t>(FrameHeaderSize(image.componentCount) - 2));
@@ -170,7 +170,8 @@ CoderStatus WriteFrameHeader(const LosslessJpegImage& image, ByteWriter& writer)
   return CoderStatus::kOk;
 }
 
-CoderStatus WriteScanHeader(int index, const LosslessJpegComponent& component, ByteWriter& writer) {
+CoderStatus WriteScanHeader(int index, const LosslessJpegComponent& component,
+                            nbase::ByteWriter& writer) {
   if (writer.Remaining() < kScanHeaderSize) return CoderStatus::kOutputFull;
   writer.PutU16(kJpegStartOfScan);
   writer.PutU16(static_cast<std::uint16_t>(kScanHeaderSize - 2));
@@ -185,7 +186,8 @@ CoderStatus WriteScanHeader(int index, const LosslessJpegComponent& component, B
 
 // Table, scan header and coded data of one component.
 CoderStatus WriteComponent(int index, const LosslessJpegComponent& component,
-                           const ComponentCode& code, DifferenceCache& cache, ByteWriter& writer) {
+                           const ComponentCode& code, DifferenceCache& cache,
+                           nbase::ByteWriter& writer) {
   // Table class 0 (the class that lossless scans select) and the
   // component's own slot.
   CoderStatus status =
@@ -238,7 +240,7 @@ CoderStatus Encode(const LosslessJpegImage& image, ScopedBlock& block, NULong& l
   }
   if (NFailed(block.Allocate(size))) return CoderStatus::kOutOfMemory;
 
-  ByteWriter writer(block.get(), size, ByteOrder::kBigEndian);
+  nbase::ByteWriter writer(block.get(), size, nbase::ByteOrder::kBigEndian);
   status = WriteFileStart(resolution, writer);
   if (status == CoderStatus::kOk) status = CommentWrite(kJpegComment, comment, writer);
   if (status == CoderStatus::kOk) status = WriteFrameHeader(image, writer);

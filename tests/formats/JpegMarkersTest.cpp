@@ -9,9 +9,9 @@
 
 namespace {
 
-using nraster::ByteOrder;
-using nraster::ByteReader;
-using nraster::ByteWriter;
+using nbase::ByteOrder;
+using nbase::ByteReader;
+using nbase::ByteWriter;
 using nraster::CoderStatus;
 using nraster::HuffmanTable;
 

@@ -1,16 +1,18 @@
-// The image library's byte cursor: both byte orders, and reads and writes
+// The byte cursor the image library reads and writes its formats with: both
+// byte orders, and reads and writes
 // past the end refused without moving.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "ByteCursor.h"
+#include "NDefs.h"
 
 namespace {
 
-using nraster::ByteOrder;
-using nraster::ByteReader;
-using nraster::ByteWriter;
+using nbase::ByteOrder;
+using nbase::ByteReader;
+using nbase::ByteWriter;
 
 TEST(ByteCursor, ReadsAndWritesInEitherOrder) {
   struct Case {
