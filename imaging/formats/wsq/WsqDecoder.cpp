@@ -20,7 +20,7 @@ namespace {
 // print needs several bits per hundred pixels even in its blank areas, so
 // only a crafted header meets the bound, which keeps the decoder's memory
 // (seven bytes per pixel) and time in proportion to its input.
-constexpr NULong kPixelsAlwaysDecoded = NULong{1} << 24;
+constexpr NULong kPixelsAlwaysDecoded = NULong{1} << 22;
 constexpr NULong kMaxPixelsPerByte = 512;
 
 bool IsPlausible(const WsqFrame& frame, NULong fileLength) {

@@ -26,9 +26,9 @@ CoderStatus WsqDecodeFromMemory(const NByte* data, NULong length, WsqDecodedImag
 
 // The resolution that the file's first NISTCOM comment before the coded
 // blocks gives in its "PPI" entry: kWsqNoResolution when there is no such
-// comment, no such entry, no value or a text that is not a list. A value
-// is read as a decimal integer from its leading digits (0 without any).
-// kCorruptData when the segments before the comment cannot be walked.
+// comment, no such entry or no value. A value is read as a decimal integer
+// from its leading sign and digits (0 without any digits). kCorruptData
+// when the segments before the comment cannot be walked.
 CoderStatus WsqGetPpi(const NByte* data, NULong length, int& ppi) noexcept;
 
 }  // namespace nraster

@@ -31,13 +31,10 @@ int LeadingInteger(std::string_view text) {
 CoderStatus PpiOfComment(std::string_view text, int& ppi) {
   FetList list;
   const CoderStatus parsed = FetListFromText(text, list);
-  if (parsed == CoderStatus::kOutOfMemory) return parsed;
+  if (parsed != CoderStatus::kOk) return parsed;
   std::optional<std::string_view> value;
-  if (parsed != CoderStatus::kOk || FetListGetPpi(list, value) != CoderStatus::kOk || !value) {
-    ppi = kWsqNoResolution;
-  } else {
-    ppi = LeadingInteger(*value);
-  }
+  const bool found = FetListGetPpi(list, value) == CoderStatus::kOk && value;
+  ppi = found ? LeadingInteger(*value) : kWsqNoResolution;
   return CoderStatus::kOk;
 }
 

@@ -1,0 +1,131 @@
+// Helpers of the WSQ tests: print-like images, their PSNR after a round
+// trip, and the segments of a WSQ file, to look at or to edit.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CodecTestSupport.h"
+#include "Wsq.h"
+
+namespace wsqtest {
+
+using codectest::Bytes;
+using codectest::Owned;
+
+// A gray image of the given size and resolution whose pixels `pixel(x, y)`
+// gives.
+template <typename Pixel>
+HNImage GrayImage(NUInt width, NUInt height, float ppi, Pixel pixel) {
+  HNImage handle = nullptr;
+  EXPECT_EQ(NImageCreate(NPF_GRAY8, width, height, 0, ppi, ppi, &handle), N_OK);
+  const NImage& image = nraster::ImageOf(handle);
+  for (NUInt y = 0; y < height; ++y) {
+    NByte* row = nraster::RowOf(image, 0, y);
+    for (NUInt x = 0; x < width; ++x) row[x] = static_cast<NByte>(pixel(x, y));
+  }
+  return handle;
+}
+
+// Something like a rolled print at 500 ppi: ridges about nine pixels apart
+// that curve around a core, dark on light inside an oval, with a little
+// sensor noise; a light background outside.
+inline HNImage RidgeImage(NUInt width, NUInt height, unsigned seed = 7) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> noise(-6, 6);
+  const double cx = width * 0.5;
+  const double cy = height * 0.45;
+  return GrayImage(width, height, 500, [&](NUInt x, NUInt y) {
+    const double dx = x - cx;
+    const double dy = y - cy;
+    const double inOval = std::pow(dx / (0.42 * width), 2) + std::pow(dy / (0.48 * height), 2);
+    if (inOval > 1) return 232 + noise(random) / 2;
+    const double radius = std::hypot(dx, 1.3 * dy);
+    const double ridge = std::cos(2 * M_PI * radius / 9 + 2 * std::sin(std::atan2(dy, dx)));
+    return static_cast<int>(125 + 85 * ridge) + noise(random);
+  });
+}
+
+inline HNImage NoiseImage(NUInt width, NUInt height, unsigned seed = 11) {
+  std::mt19937 random(seed);
+  return GrayImage(width, height, 500, [&](NUInt, NUInt) { return random() & 0xFF; });
+}
+
+inline Bytes Encode(HNImage image, float bitRate) {
+  codectest::FreedBlock buffer;
+  NSizeType size = 0;
+  EXPECT_EQ(WsqSaveImageToMemory(image, bitRate, &buffer.block, &size), N_OK);
+  return codectest::BytesOf(buffer.block, size);
+}
+
+inline NResult Decode(const Bytes& file, Owned& image) {
+  return WsqLoadImageFromMemory(file.data(), static_cast<NSizeType>(file.size()), image.Out());
+}
+
+// Peak signal-to-noise ratio in dB of b against a, images of one size.
+inline double Psnr(const NImage& a, const NImage& b) {
+  double squares = 0;
+  for (NUInt y = 0; y < a.height; ++y) {
+    const NByte* rowA = nraster::RowOf(a, 0, y);
+    const NByte* rowB = nraster::RowOf(b, 0, y);
+    for (NUInt x = 0; x < a.width; ++x) squares += std::pow(rowA[x] - rowB[x], 2);
+  }
+  const double meanSquare = squares / (static_cast<double>(a.width) * a.height);
+  return meanSquare == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / meanSquare);
+}
+
+// One segment of a file: its marker and its bytes, marker included; a
+// block's bytes run on to the next marker.
+struct Segment {
+  std::uint16_t marker = 0;
+  Bytes bytes;
+};
+
+inline std::vector<Segment> SegmentsOf(const Bytes& file) {
+  std::vector<Segment> segments;
+  std::size_t position = 0;
+  while (position + 2 <= file.size()) {
+    const std::uint16_t marker =
+        static_cast<std::uint16_t>(file[position] << 8 | file[position + 1]);
+    std::size_t end = position + 2;
+    if (marker != 0xFFA0 && marker != 0xFFA1) {
+      if (end + 2 > file.size()) break;
+      end = std::min(end + static_cast<std::size_t>(file[end] << 8 | file[end + 1]), file.size());
+    }
+    if (marker == 0xFFA3) {
+      while (end + 1 < file.size() && !(file[end] == 0xFF && file[end + 1] != 0)) ++end;
+    }
+    segments.push_back({marker, Bytes(file.begin() + position, file.begin() + end)});
+    position = end;
+  }
+  return segments;
+}
+
+inline Bytes Join(const std::vector<Segment>& segments) {
+  Bytes file;
+  for (const Segment& segment : segments) {
+    file.insert(file.end(), segment.bytes.begin(), segment.bytes.end());
+  }
+  return file;
+}
+
+inline std::vector<std::uint16_t> MarkersOf(const Bytes& file) {
+  std::vector<std::uint16_t> markers;
+  for (const Segment& segment : SegmentsOf(file)) markers.push_back(segment.marker);
+  return markers;
+}
+
+// A comment segment holding the text.
+inline Segment CommentSegment(const std::string& text) {
+  const std::size_t length = text.size() + 2;
+  Segment segment{0xFFA8,
+                  {0xFF, 0xA8, static_cast<NByte>(length >> 8), static_cast<NByte>(length)}};
+  segment.bytes.insert(segment.bytes.end(), text.begin(), text.end());
+  return segment;
+}
+
+}  // namespace wsqtest
