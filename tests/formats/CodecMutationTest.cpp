@@ -1,5 +1,5 @@
-// Damaged PNG, JPEG and WSQ files: bytes of small valid files overwritten or cut
-// at reproducible random places. Every load must end with an image or a
+// Damaged PNG, JPEG and WSQ files: bytes of small valid files overwritten or
+// cut at reproducible random places. Every load must end with an image or a
 // defined failure code, never with a memory fault (the tests run under
 // AddressSanitizer).
 #include <zlib.h>
@@ -27,10 +27,8 @@ bool IsDefinedOutcome(NResult result) {
     case N_E_NOT_SUPPORTED:
     case N_E_ARGUMENT:
     case N_E_ARGUMENT_OUT_OF_RANGE:
-    case N_E_FORMAT:
-      return true;
-    default:
-      return false;
+    case N_E_FORMAT: return true;
+    default: return false;
   }
 }
 

@@ -117,8 +117,7 @@ bool Interpret(int symbol, BitReader& bits, Decoded& decoded) {
       if (!bits.ReadBits(symbol == kNegative8 ? 8 : 16, extra)) return false;
       decoded = {0, true, -extra};
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

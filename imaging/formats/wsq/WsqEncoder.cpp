@@ -37,21 +37,28 @@ constexpr float kNormalizedRange = 128;
 using SymbolCodes = std::array<HuffmanCode, kHuffmanMaxSymbols>;
 
 // The samples less their mean, divided so that they span +-128. A uniform
-// image has no spread to divide by and keeps the divisor 1.
+// image has no spread to divide by and keeps the divisor 1. The statistics
+// come from the histogram, and each of the 256 sample values is converted
+// once.
 WsqFrameHeader Normalize(const NByte* samples, std::span<float> image, int width, int height) {
+  std::array<std::uint64_t, 256> histogram{};
+  for (std::size_t i = 0; i < image.size(); ++i) ++histogram[samples[i]];
   std::uint64_t sum = 0;
-  NByte lowest = UINT8_MAX;
-  NByte highest = 0;
-  for (std::size_t i = 0; i < image.size(); ++i) {
-    sum += samples[i];
-    lowest = std::min(lowest, samples[i]);
-    highest = std::max(highest, samples[i]);
+  int lowest = -1;
+  int highest = 0;
+  for (int value = 0; value < 256; ++value) {
+    if (histogram[value] == 0) continue;
+    sum += histogram[value] * static_cast<std::uint64_t>(value);
+    if (lowest < 0) lowest = value;
+    highest = value;
   }
   const auto mean =
       static_cast<float>(static_cast<double>(sum) / static_cast<double>(image.size()));
   float scale = std::max(highest - mean, mean - lowest) / kNormalizedRange;
   if (scale == 0) scale = 1;
-  for (std::size_t i = 0; i < image.size(); ++i) image[i] = (samples[i] - mean) / scale;
+  std::array<float, 256> normalized;
+  for (int value = 0; value < 256; ++value) normalized[value] = (value - mean) / scale;
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = normalized[samples[i]];
   return {width, height, mean, scale};
 }
 

@@ -101,20 +101,11 @@ CoderStatus WsqReadTableSegment(std::uint16_t marker, nbase::ByteReader& reader,
   if (!segment) return CoderStatus::kCorruptData;
   bool read = false;
   switch (marker) {
-    case kWsqTransformTable:
-      read = ReadTransformTable(*segment, tables);
-      break;
-    case kWsqQuantizationTable:
-      read = ReadQuantizationTable(*segment, tables);
-      break;
-    case kWsqHuffmanTable:
-      read = ReadHuffmanTables(*segment, tables);
-      break;
-    case kWsqComment:
-      read = true;
-      break;
-    default:
-      break;
+    case kWsqTransformTable: read = ReadTransformTable(*segment, tables); break;
+    case kWsqQuantizationTable: read = ReadQuantizationTable(*segment, tables); break;
+    case kWsqHuffmanTable: read = ReadHuffmanTables(*segment, tables); break;
+    case kWsqComment: read = true; break;
+    default: break;
   }
   return read ? CoderStatus::kOk : CoderStatus::kCorruptData;
 }
