@@ -2,13 +2,15 @@
 // against libjpeg-turbo encoding and decoding JPEG of the same print at the
 // quality whose file comes closest to the WSQ file's size, in the same run:
 // 8-bit gray in and out on both sides, one output buffer per decode, one
-// thread. Before the timings the run prints the sizes and PSNRs of both,
-// and of lossless JPEG (the system's own encoder; libjpeg-turbo 2.1 has
-// none), whose size shows what the lossy codecs save.
+// thread. Lossless JPEG (the system's own encoder and the JPEG reader; the
+// libjpeg-turbo of Debian 12 has no lossless mode) shows what the lossy
+// codecs save.
 //
-// The print is the first reference print of the shared test data, cut to
-// 800 x 750; the benchmark does not run without it.
-#include <algorithm>
+// Before the timings the run prints sizes and PSNRs for two prints: the
+// first reference print of the shared test data cut to 800 x 750, which
+// is itself a WSQ decode and so favours WSQ, and a synthetic print. The
+// timings are of the reference print; without it the benchmark does not
+// run.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,7 @@ extern "C" {
 #include "NMemory.h"
 #include "PeerComparison.h"
 #include "Png.h"
+#include "RidgePattern.h"
 #include "Wsq.h"
 
 namespace {
@@ -44,100 +47,121 @@ void Check(bool succeeded, const char* what) {
   }
 }
 
-std::filesystem::path PrintPath() {
+std::filesystem::path ReferencePrintPath() {
   const char* root = std::getenv("GLIMRA_SHARED_DATA");
   return std::filesystem::path(root != nullptr ? root : GLIMRA_SHARED_DATA_DIR) /
          "formats/wsq/fp-1.png";
 }
 
-// The print, 8-bit gray, rows exactly kWidth bytes apart.
+// An 800 x 750 print, 8-bit gray, rows exactly kWidth bytes apart, and its
+// files.
 class Print {
  public:
-  Print() {
-    HNImage whole = nullptr;
-    Check(PngLoadImageFromFileA(PrintPath().c_str(), &whole) == N_OK, "loading the print");
-    Check(NImageCreateFromImagePart(NPF_GRAY8, kWidth, whole, 0, 0, kWidth, kHeight, &handle_) ==
-              N_OK,
-          "cutting the print");
-    NObjectFree(whole);
+  explicit Print(HNImage handle) : handle_(handle) {
+    wsq_ = Saved([](HNImage image, void** buffer, NSizeType* size) {
+      return WsqSaveImageToMemory(image, kBitRate, buffer, size);
+    });
+    losslessJpeg_ = Saved(LosslessJpegSaveImageToMemory);
+    long bestGap = -1;
+    for (int quality = 1; quality <= 100; ++quality) {
+      const long gap =
+          std::labs(static_cast<long>(EncodeJpeg(quality).size()) - static_cast<long>(wsq_.size()));
+      if (bestGap < 0 || gap < bestGap) {
+        jpegQuality_ = quality;
+        bestGap = gap;
+      }
+    }
+    jpeg_ = EncodeJpeg(jpegQuality_);
   }
   Print(const Print&) = delete;
   Print& operator=(const Print&) = delete;
   ~Print() { NObjectFree(handle_); }
 
   HNImage handle() const { return handle_; }
-  const NByte* pixels() const { return static_cast<const NByte*>(image().planes[0]); }
-  const NImage& image() const { return nraster::ImageOf(handle_); }
+  const Bytes& wsq() const { return wsq_; }
+  const Bytes& jpeg() const { return jpeg_; }
+  const Bytes& losslessJpeg() const { return losslessJpeg_; }
+  int jpegQuality() const { return jpegQuality_; }
+
+  // libjpeg-turbo directly. Errors abort: the input is known to be good.
+  Bytes EncodeJpeg(int quality) const {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr error;
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = kWidth;
+    cinfo.image_height = kHeight;
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+      JSAMPROW row = nraster::RowOf(nraster::ImageOf(handle_), 0, cinfo.next_scanline);
+      jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes file(buffer, buffer + size);
+    std::free(buffer);
+    return file;
+  }
+
+  double Psnr(const NByte* decoded) const {
+    const auto* original = static_cast<const NByte*>(nraster::ImageOf(handle_).planes[0]);
+    double squares = 0;
+    for (std::size_t i = 0; i < kWidth * kHeight; ++i) {
+      squares += std::pow(original[i] - decoded[i], 2);
+    }
+    return 10 * std::log10(255.0 * 255.0 * kPixels / squares);
+  }
 
  private:
-  HNImage handle_ = nullptr;
+  Bytes Saved(NResult (*save)(HNImage, void**, NSizeType*)) const {
+    void* buffer = nullptr;
+    NSizeType size = 0;
+    Check(save(handle_, &buffer, &size) == N_OK, "save");
+    Bytes bytes(static_cast<unsigned char*>(buffer), static_cast<unsigned char*>(buffer) + size);
+    NFree(buffer);
+    return bytes;
+  }
+
+  HNImage handle_;
+  Bytes wsq_;
+  Bytes jpeg_;
+  Bytes losslessJpeg_;
+  int jpegQuality_ = 0;
 };
 
-const Print& ThePrint() {
-  static const Print print;
+HNImage LoadReferencePrint() {
+  HNImage whole = nullptr;
+  Check(PngLoadImageFromFileA(ReferencePrintPath().c_str(), &whole) == N_OK, "loading the print");
+  HNImage print = nullptr;
+  Check(NImageCreateFromImagePart(NPF_GRAY8, kWidth, whole, 0, 0, kWidth, kHeight, &print) == N_OK,
+        "cutting the print");
+  NObjectFree(whole);
   return print;
 }
 
-double Psnr(const NByte* decoded) {
-  const NByte* original = ThePrint().pixels();
-  double squares = 0;
-  for (std::size_t i = 0; i < kWidth * kHeight; ++i) {
-    squares += std::pow(original[i] - decoded[i], 2);
-  }
-  return 10 * std::log10(255.0 * 255.0 * kPixels / squares);
+HNImage SyntheticPrint() {
+  const std::vector<std::uint8_t> samples = ridgepattern::RidgePattern(kWidth, kHeight, 7);
+  HNImage print = nullptr;
+  Check(NImageCreateFromData(NPF_GRAY8, kWidth, kHeight, kWidth, 500, 500, kWidth, samples.data(),
+                             &print) == N_OK,
+        "making the synthetic print");
+  return print;
 }
 
-Bytes SavedWith(NResult (*save)(HNImage, void**, NSizeType*)) {
-  void* buffer = nullptr;
-  NSizeType size = 0;
-  Check(save(ThePrint().handle(), &buffer, &size) == N_OK, "save");
-  Bytes bytes(static_cast<unsigned char*>(buffer), static_cast<unsigned char*>(buffer) + size);
-  NFree(buffer);
-  return bytes;
-}
-
-const Bytes& WsqFile() {
-  static const Bytes file = SavedWith([](HNImage image, void** buffer, NSizeType* size) {
-    return WsqSaveImageToMemory(image, kBitRate, buffer, size);
-  });
-  return file;
-}
-
-const Bytes& LosslessJpegFile() {
-  static const Bytes file = SavedWith(LosslessJpegSaveImageToMemory);
-  return file;
-}
-
-// libjpeg-turbo directly, gray in and out. Errors abort: the input is known
-// to be good.
-Bytes PeerJpegEncode(int quality) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr error;
-  cinfo.err = jpeg_std_error(&error);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = kWidth;
-  cinfo.image_height = kHeight;
-  cinfo.input_components = 1;
-  cinfo.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<NByte*>(ThePrint().pixels()) + cinfo.next_scanline * kWidth;
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes file(buffer, buffer + size);
-  std::free(buffer);
-  return file;
+const Print& ReferencePrint() {
+  static const Print print(LoadReferencePrint());
+  return print;
 }
 
 // Pixels in a new block, as the WSQ decoder hands them out.
-unsigned char* PeerJpegDecode(const Bytes& file) {
+unsigned char* DecodeJpeg(const Bytes& file) {
   jpeg_decompress_struct cinfo;
   jpeg_error_mgr error;
   cinfo.err = jpeg_std_error(&error);
@@ -155,47 +179,24 @@ unsigned char* PeerJpegDecode(const Bytes& file) {
   return pixels;
 }
 
-// The quality whose file size comes closest to the WSQ file's.
-int SameSizeQuality() {
-  static const int quality = [] {
-    int best = 1;
-    long bestGap = -1;
-    for (int q = 1; q <= 100; ++q) {
-      const long gap = std::labs(static_cast<long>(PeerJpegEncode(q).size()) -
-                                 static_cast<long>(WsqFile().size()));
-      if (bestGap < 0 || gap < bestGap) {
-        best = q;
-        bestGap = gap;
-      }
-    }
-    return best;
-  }();
-  return quality;
-}
-
-const Bytes& SameSizeJpegFile() {
-  static const Bytes file = PeerJpegEncode(SameSizeQuality());
-  return file;
-}
-
-void PrintSizesAndQuality() {
+void PrintSizesAndQuality(const char* title, const Print& print) {
   HNImage wsq = nullptr;
-  Check(WsqLoadImageFromMemory(WsqFile().data(), WsqFile().size(), &wsq) == N_OK, "WSQ decode");
-  const double wsqPsnr = Psnr(static_cast<const NByte*>(nraster::ImageOf(wsq).planes[0]));
+  Check(WsqLoadImageFromMemory(print.wsq().data(), print.wsq().size(), &wsq) == N_OK, "decode");
+  const double wsqPsnr = print.Psnr(static_cast<const NByte*>(nraster::ImageOf(wsq).planes[0]));
   NObjectFree(wsq);
-  unsigned char* jpeg = PeerJpegDecode(SameSizeJpegFile());
-  const double jpegPsnr = Psnr(jpeg);
+  unsigned char* jpeg = DecodeJpeg(print.jpeg());
+  const double jpegPsnr = print.Psnr(jpeg);
   std::free(jpeg);
   const auto bitsPerPixel = [](const Bytes& file) { return 8.0 * file.size() / kPixels; };
-  std::printf("800 x 750 print (%.0f bytes raw):\n", kPixels);
-  std::printf("  WSQ at %.2f bpp     %7zu bytes (%.3f bpp), PSNR %.2f dB\n", kBitRate,
-              WsqFile().size(), bitsPerPixel(WsqFile()), wsqPsnr);
-  std::printf("  JPEG quality %3d    %7zu bytes (%.3f bpp), PSNR %.2f dB\n", SameSizeQuality(),
-              SameSizeJpegFile().size(), bitsPerPixel(SameSizeJpegFile()), jpegPsnr);
-  std::printf("  lossless JPEG       %7zu bytes (%.3f bpp)\n", LosslessJpegFile().size(),
-              bitsPerPixel(LosslessJpegFile()));
-  std::printf("  WSQ / lossless JPEG size %.3f, WSQ - JPEG PSNR %+.2f dB\n\n",
-              static_cast<double>(WsqFile().size()) / LosslessJpegFile().size(),
+  std::printf("%s, 800 x 750 (600000 bytes raw):\n", title);
+  std::printf("  WSQ at %.2f bpp    %7zu bytes (%.3f bpp), PSNR %.2f dB\n", kBitRate,
+              print.wsq().size(), bitsPerPixel(print.wsq()), wsqPsnr);
+  std::printf("  JPEG quality %3d   %7zu bytes (%.3f bpp), PSNR %.2f dB\n", print.jpegQuality(),
+              print.jpeg().size(), bitsPerPixel(print.jpeg()), jpegPsnr);
+  std::printf("  lossless JPEG      %7zu bytes (%.3f bpp)\n", print.losslessJpeg().size(),
+              bitsPerPixel(print.losslessJpeg()));
+  std::printf("  WSQ / lossless JPEG size %.3f; WSQ - JPEG PSNR %+.2f dB\n\n",
+              static_cast<double>(print.wsq().size()) / print.losslessJpeg().size(),
               wsqPsnr - jpegPsnr);
 }
 
@@ -203,21 +204,10 @@ void WsqEncode(benchmark::State& state) {
   for (auto _ : state) {
     void* buffer = nullptr;
     NSizeType size = 0;
-    Check(WsqSaveImageToMemory(ThePrint().handle(), kBitRate, &buffer, &size) == N_OK, "encode");
+    Check(WsqSaveImageToMemory(ReferencePrint().handle(), kBitRate, &buffer, &size) == N_OK,
+          "encode");
     benchmark::DoNotOptimize(buffer);
     NFree(buffer);
-  }
-  bench::CountPixels(state, kPixels);
-}
-
-void OursDecode(benchmark::State& state, NResult (*load)(const void*, NSizeType, HNImage*),
-                const Bytes& (*file)()) {
-  const Bytes& bytes = file();
-  for (auto _ : state) {
-    HNImage image = nullptr;
-    Check(load(bytes.data(), static_cast<NSizeType>(bytes.size()), &image) == N_OK, "decode");
-    benchmark::DoNotOptimize(image);
-    NObjectFree(image);
   }
   bench::CountPixels(state, kPixels);
 }
@@ -226,7 +216,8 @@ void LosslessJpegEncode(benchmark::State& state) {
   for (auto _ : state) {
     void* buffer = nullptr;
     NSizeType size = 0;
-    Check(LosslessJpegSaveImageToMemory(ThePrint().handle(), &buffer, &size) == N_OK, "encode");
+    Check(LosslessJpegSaveImageToMemory(ReferencePrint().handle(), &buffer, &size) == N_OK,
+          "encode");
     benchmark::DoNotOptimize(buffer);
     NFree(buffer);
   }
@@ -234,14 +225,25 @@ void LosslessJpegEncode(benchmark::State& state) {
 }
 
 void JpegEncode(benchmark::State& state) {
-  const int quality = SameSizeQuality();
-  for (auto _ : state) benchmark::DoNotOptimize(PeerJpegEncode(quality).data());
+  const Print& print = ReferencePrint();
+  for (auto _ : state) benchmark::DoNotOptimize(print.EncodeJpeg(print.jpegQuality()).data());
+  bench::CountPixels(state, kPixels);
+}
+
+void OursDecode(benchmark::State& state, NResult (*load)(const void*, NSizeType, HNImage*),
+                const Bytes& file) {
+  for (auto _ : state) {
+    HNImage image = nullptr;
+    Check(load(file.data(), static_cast<NSizeType>(file.size()), &image) == N_OK, "decode");
+    benchmark::DoNotOptimize(image);
+    NObjectFree(image);
+  }
   bench::CountPixels(state, kPixels);
 }
 
 void JpegDecode(benchmark::State& state) {
   for (auto _ : state) {
-    unsigned char* pixels = PeerJpegDecode(SameSizeJpegFile());
+    unsigned char* pixels = DecodeJpeg(ReferencePrint().jpeg());
     benchmark::DoNotOptimize(pixels);
     std::free(pixels);
   }
@@ -249,14 +251,16 @@ void JpegDecode(benchmark::State& state) {
 }
 
 void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
-  PrintSizesAndQuality();
+  PrintSizesAndQuality("Reference print (a WSQ decode itself)", ReferencePrint());
+  PrintSizesAndQuality("Synthetic print", Print(SyntheticPrint()));
+  const Print& print = ReferencePrint();
   benchmark::RegisterBenchmark("Encode/wsq", WsqEncode);
   benchmark::RegisterBenchmark("Encode/jpeg-same-size", JpegEncode);
   benchmark::RegisterBenchmark("Encode/lossless-jpeg", LosslessJpegEncode);
-  benchmark::RegisterBenchmark("Decode/wsq", OursDecode, WsqLoadImageFromMemory, WsqFile);
+  benchmark::RegisterBenchmark("Decode/wsq", OursDecode, WsqLoadImageFromMemory, print.wsq());
   benchmark::RegisterBenchmark("Decode/jpeg-same-size", JpegDecode);
   benchmark::RegisterBenchmark("Decode/lossless-jpeg", OursDecode, JpegLoadImageFromMemory,
-                               LosslessJpegFile);
+                               print.losslessJpeg());
   reporter.Compare({"WSQ / JPEG of the same size, encode", "Encode/wsq", "Encode/jpeg-same-size"});
   reporter.Compare({"WSQ / JPEG of the same size, decode", "Decode/wsq", "Decode/jpeg-same-size"});
   reporter.Compare({"WSQ / lossless JPEG, encode", "Encode/wsq", "Encode/lossless-jpeg"});
@@ -266,8 +270,8 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::filesystem::exists(PrintPath())) {
-    std::printf("skipped: the print %s is not there\n", PrintPath().c_str());
+  if (!std::filesystem::exists(ReferencePrintPath())) {
+    std::printf("skipped: the reference print %s is not there\n", ReferencePrintPath().c_str());
     return 0;
   }
   return bench::RunComparisons(argc, argv, RegisterBenchmarks);

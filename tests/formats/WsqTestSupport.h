@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CodecTestSupport.h"
+#include "RidgePattern.h"
 #include "Wsq.h"
 
 namespace wsqtest {
@@ -31,23 +32,11 @@ HNImage GrayImage(NUInt width, NUInt height, float ppi, Pixel pixel) {
   return handle;
 }
 
-// Something like a rolled print at 500 ppi: ridges about nine pixels apart
-// that curve around a core, dark on light inside an oval, with a little
-// sensor noise; a light background outside.
+// A print-like image at 500 ppi (RidgePattern.h).
 inline HNImage RidgeImage(NUInt width, NUInt height, unsigned seed = 7) {
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> noise(-6, 6);
-  const double cx = width * 0.5;
-  const double cy = height * 0.45;
-  return GrayImage(width, height, 500, [&](NUInt x, NUInt y) {
-    const double dx = x - cx;
-    const double dy = y - cy;
-    const double inOval = std::pow(dx / (0.42 * width), 2) + std::pow(dy / (0.48 * height), 2);
-    if (inOval > 1) return 232 + noise(random) / 2;
-    const double radius = std::hypot(dx, 1.3 * dy);
-    const double ridge = std::cos(2 * M_PI * radius / 9 + 2 * std::sin(std::atan2(dy, dx)));
-    return static_cast<int>(125 + 85 * ridge) + noise(random);
-  });
+  const std::vector<std::uint8_t> samples = ridgepattern::RidgePattern(width, height, seed);
+  return GrayImage(width, height, 500,
+                   [&](NUInt x, NUInt y) { return samples[std::size_t{y} * width + x]; });
 }
 
 inline HNImage NoiseImage(NUInt width, NUInt height, unsigned seed = 11) {
