@@ -40,12 +40,7 @@ constexpr float kBitRate = 0.75f;
 
 using Bytes = std::vector<unsigned char>;
 
-void Check(bool succeeded, const char* what) {
-  if (!succeeded) {
-    std::fprintf(stderr, "%s failed\n", what);
-    std::abort();
-  }
-}
+using bench::Check;
 
 std::filesystem::path ReferencePrintPath() {
   const char* root = std::getenv("GLIMRA_SHARED_DATA");

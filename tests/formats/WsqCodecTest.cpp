@@ -17,14 +17,14 @@ using wsqtest::Bytes;
 using wsqtest::Owned;
 using wsqtest::Segment;
 
-constexpr std::uint16_t kSoi = 0xFFA0;
-constexpr std::uint16_t kEoi = 0xFFA1;
-constexpr std::uint16_t kSof = 0xFFA2;
-constexpr std::uint16_t kSob = 0xFFA3;
-constexpr std::uint16_t kDtt = 0xFFA4;
-constexpr std::uint16_t kDqt = 0xFFA5;
-constexpr std::uint16_t kDht = 0xFFA6;
-constexpr std::uint16_t kCom = 0xFFA8;
+constexpr std::uint16_t kSoi = nraster::kWsqStartOfImage;
+constexpr std::uint16_t kEoi = nraster::kWsqEndOfImage;
+constexpr std::uint16_t kSof = nraster::kWsqStartOfFrame;
+constexpr std::uint16_t kSob = nraster::kWsqStartOfBlock;
+constexpr std::uint16_t kDtt = nraster::kWsqTransformTable;
+constexpr std::uint16_t kDqt = nraster::kWsqQuantizationTable;
+constexpr std::uint16_t kDht = nraster::kWsqHuffmanTable;
+constexpr std::uint16_t kCom = nraster::kWsqComment;
 
 std::string CommentOf(const Bytes& file) {
   for (const Segment& segment : wsqtest::SegmentsOf(file)) {

@@ -12,6 +12,7 @@
 #include "CodecTestSupport.h"
 #include "RidgePattern.h"
 #include "Wsq.h"
+#include "WsqFormat.h"
 
 namespace wsqtest {
 
@@ -81,11 +82,11 @@ inline std::vector<Segment> SegmentsOf(const Bytes& file) {
     const std::uint16_t marker =
         static_cast<std::uint16_t>(file[position] << 8 | file[position + 1]);
     std::size_t end = position + 2;
-    if (marker != 0xFFA0 && marker != 0xFFA1) {
+    if (marker != nraster::kWsqStartOfImage && marker != nraster::kWsqEndOfImage) {
       if (end + 2 > file.size()) break;
       end = std::min(end + static_cast<std::size_t>(file[end] << 8 | file[end + 1]), file.size());
     }
-    if (marker == 0xFFA3) {
+    if (marker == nraster::kWsqStartOfBlock) {
       while (end + 1 < file.size() && !(file[end] == 0xFF && file[end + 1] != 0)) ++end;
     }
     segments.push_back({marker, Bytes(file.begin() + position, file.begin() + end)});
@@ -111,7 +112,7 @@ inline std::vector<std::uint16_t> MarkersOf(const Bytes& file) {
 // A comment segment holding the text.
 inline Segment CommentSegment(const std::string& text) {
   const std::size_t length = text.size() + 2;
-  Segment segment{0xFFA8,
+  Segment segment{nraster::kWsqComment,
                   {0xFF, 0xA8, static_cast<NByte>(length >> 8), static_cast<NByte>(length)}};
   segment.bytes.insert(segment.bytes.end(), text.begin(), text.end());
   return segment;
