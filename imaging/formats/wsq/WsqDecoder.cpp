@@ -16,10 +16,10 @@ namespace nraster {
 namespace {
 
 // Images up to this many pixels are decoded whatever the file's length;
-// larger ones need a byte of file per kMaxPixelsPerByte pixels. A WSQ
-// print needs several bits per hundred pixels even in its blank areas, so
-// only a crafted header meets the bound, which keeps the decoder's memory
-// (seven bytes per pixel) and time in proportion to its input.
+// larger ones need a byte of file per kMaxPixelsPerByte pixels. A print
+// takes far more than that, so the bound refuses crafted headers (and
+// images that are blank all over) while it keeps the decoder's memory (six
+// bytes per pixel at most) and time in proportion to its input.
 constexpr NULong kPixelsAlwaysDecoded = NULong{1} << 22;
 constexpr NULong kMaxPixelsPerByte = 512;
 

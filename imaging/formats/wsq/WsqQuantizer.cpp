@@ -140,7 +140,7 @@ std::size_t WsqCodedCount(const WsqQuantization& widths, const WsqTrees& trees, 
                           int last) {
   std::size_t count = 0;
   for (int k = first; k < last; ++k) {
-    if (widths.binWidth[k] != 0.0f) count += static_cast<std::size_t>(trees.subbands[k].Area());
+    if (widths.binWidth[k] != 0.0f) count += trees.subbands[k].Area();
   }
   return count;
 }

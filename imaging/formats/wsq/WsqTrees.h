@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace nraster {
 
@@ -32,7 +33,7 @@ struct WsqSubband {
   int width = 0;
   int height = 0;
 
-  int Area() const { return width * height; }
+  std::size_t Area() const { return static_cast<std::size_t>(width) * height; }
 };
 
 struct WsqTrees {
