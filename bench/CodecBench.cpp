@@ -34,12 +34,7 @@ constexpr double kPixels = double{kWidth} * kHeight;
 constexpr int kQuality = 75;
 constexpr int kPngLevel = 6;
 
-void Check(bool succeeded, const char* what) {
-  if (!succeeded) {
-    std::fprintf(stderr, "%s failed\n", what);
-    std::abort();
-  }
-}
+using bench::Check;
 
 using Bytes = std::vector<unsigned char>;
 

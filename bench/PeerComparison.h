@@ -7,12 +7,21 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace bench {
+
+// Ends the run when a step whose input is known to be good fails.
+inline void Check(bool succeeded, const char* what) {
+  if (!succeeded) {
+    std::fprintf(stderr, "%s failed\n", what);
+    std::abort();
+  }
+}
 
 inline void CountPixels(benchmark::State& state, double pixelsPerIteration) {
   state.counters["pixels"] = benchmark::Counter(

@@ -1,5 +1,5 @@
-// Damaged PNG and JPEG files: bytes of small valid files overwritten or cut
-// at reproducible random places. Every load must end with an image or a
+// Damaged PNG, JPEG and WSQ files: bytes of small valid files overwritten or
+// cut at reproducible random places. Every load must end with an image or a
 // defined failure code, never with a memory fault (the tests run under
 // AddressSanitizer).
 #include <zlib.h>
@@ -9,6 +9,7 @@
 #include "CodecTestSupport.h"
 #include "Jpeg.h"
 #include "Png.h"
+#include "WsqTestSupport.h"
 
 namespace {
 
@@ -86,6 +87,14 @@ TEST(CodecMutationTest, DamagedJpegFilesGiveImagesOrDefinedFailures) {
         codectest::ReadFileBytes(codectest::FixturePath(std::string("jpeg/") + name));
     ASSERT_FALSE(file.empty()) << name;
     MutateAndLoad(file, JpegLoadImageFromMemory, false, name);
+  }
+}
+
+TEST(CodecMutationTest, DamagedWsqFilesGiveImagesOrDefinedFailures) {
+  for (const float bitRate : {0.75f, 2.25f}) {
+    const Owned image(wsqtest::RidgeImage(64, 56));
+    MutateAndLoad(wsqtest::Encode(image.get(), bitRate), WsqLoadImageFromMemory, false,
+                  "wsq at " + std::to_string(bitRate));
   }
 }
 

@@ -1,5 +1,10 @@
-// The callbacks of the WSQ format. Empty until its codec is built in: the
-// registry then reports the format as neither readable nor writable.
+// The callbacks of the WSQ format: one image per file, written at 0.75 bits
+// per pixel.
 #include "ImageFormatCallbacks.h"
+#include "WsqCodec.h"
 
-nraster::ImageFormatCallbacks nraster::WsqFormatCallbacks() { return {}; }
+nraster::ImageFormatCallbacks nraster::WsqFormatCallbacks() {
+  return {.readImage = codec::ReadImageCallback<WsqReadImage>,
+          .canSaveImage = codec::CanSaveImageCallback<kWsqWriter, kWsqDefaultSaveOptions>,
+          .saveImage = codec::SaveImageCallback<kWsqWriter, kWsqDefaultSaveOptions>};
+}
