@@ -1,6 +1,8 @@
 #include "HostFileStreams.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "platform/PlatformRoot.h"
 #include "unmanaged/TextConversions.h"
@@ -18,7 +20,12 @@ std::string HostName(const std::wstring& path) {
 template <typename Stream>
 void Open(Stream& stream, const std::wstring& path, std::ios::openmode mode) {
   stream.exceptions(std::ios::badbit | std::ios::failbit | std::ios::eofbit);
-  stream.open(HostName(path), mode);
+  const std::string name = HostName(path);
+  stream.open(name, mode);
+  // The host opens a folder for reading, and tells a size for it that no
+  // file has; a folder is no file to read.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(name, ignored)) stream.setstate(std::ios::failbit);
 }
 
 }  // namespace
