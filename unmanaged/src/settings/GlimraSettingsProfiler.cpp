@@ -37,6 +37,17 @@ std::wstring ProfileFile(const std::wstring& folder, const std::wstring& name) {
   return folder + name + L'.' + texts::kSettingsFileExtension;
 }
 
+// Makes the cryptor with the profiler's key on its first use.
+template <typename Cryptor>
+Cryptor& MadeOnFirstUse(Cryptor& cryptor, Cryptor (*create)(const SettingsKeyMaterial&)) {
+  if (cryptor.IsEmpty()) {
+    SettingsKeyMaterial table;
+    FillKeyTable(table);
+    cryptor = create(table);
+  }
+  return cryptor;
+}
+
 }  // namespace
 
 void GlimraSettingsProfiler::Initialize(const std::wstring& company, const std::wstring& product,
@@ -109,21 +120,11 @@ std::wstring GlimraSettingsProfiler::SettingsFolder() const {
 }
 
 WinCryptSymmetricDecryptor& GlimraSettingsProfiler::GetDecryptor() try {
-  if (decryptor_.IsEmpty()) {
-    SettingsKeyMaterial table;
-    FillKeyTable(table);
-    decryptor_ = CreateSettingsDecryptor(table);
-  }
-  return decryptor_;
+  return MadeOnFirstUse(decryptor_, CreateSettingsDecryptor);
 }
 ZANDREL_CATCH_ALL_TRACE
 
 WinCryptSymmetricEncryptor& GlimraSettingsProfiler::GetEncryptor() try {
-  if (encryptor_.IsEmpty()) {
-    SettingsKeyMaterial table;
-    FillKeyTable(table);
-    encryptor_ = CreateSettingsEncryptor(table);
-  }
-  return encryptor_;
+  return MadeOnFirstUse(encryptor_, CreateSettingsEncryptor);
 }
 ZANDREL_CATCH_ALL_TRACE

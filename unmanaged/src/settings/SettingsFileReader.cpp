@@ -18,7 +18,7 @@ void ClearResult(MemCryptor* decryptor) noexcept {
 
 // Reads one file, without looking at its safety copy. Every failure to
 // decrypt or parse it leaves as DataUnconsistentException.
-void ReadSettingsFile(const std::wstring& path, MemCryptor* decryptor, SettingsMap& settings,
+void ReadOneFile(const std::wstring& path, MemCryptor* decryptor, SettingsMap& settings,
                       std::string_view tag) {
   if (!File::Exists(path, File::kTestPath)) return;
   const GlimraSettingsFile::PlainText content = settings_detail::ReadWholeFile(path);
@@ -55,16 +55,16 @@ void SerializeFromFile(const std::wstring& path, MemCryptor* decryptor, Settings
   // so that a copy planted beside a good file is never read.
   const std::wstring safetyCopy = path + texts::kSafetyCopySuffix;
   if (!File::Exists(path, File::kTestPath)) {
-    ReadSettingsFile(safetyCopy, decryptor, settings, tag);
+    ReadOneFile(safetyCopy, decryptor, settings, tag);
     return;
   }
   try {
-    ReadSettingsFile(path, decryptor, settings, tag);
+    ReadOneFile(path, decryptor, settings, tag);
   } catch (const DataUnconsistentException&) {
     if (!File::Exists(safetyCopy, File::kTestPath)) throw;
     // Recorded already; the safety copy takes over.
     ClearThrowSiteTrace();
-    ReadSettingsFile(safetyCopy, decryptor, settings, tag);
+    ReadOneFile(safetyCopy, decryptor, settings, tag);
   }
 }
 ZANDREL_CATCH_ALL_TRACE
