@@ -24,7 +24,7 @@ TEST(CryptAcquireContextTest, OnlyTheEphemeralContextOfTheEnhancedProviderIsGive
       {"stored keys", nullptr, nullptr, PROV_RSA_FULL, CRYPT_SILENT, Code(NTE_BAD_KEYSET)},
       {"unknown flag", nullptr, nullptr, PROV_RSA_FULL, ephemeral | 0x8, Code(NTE_BAD_FLAGS)},
       {"named container", L"Glimra", nullptr, PROV_RSA_FULL, ephemeral, Code(NTE_BAD_KEYSET_PARAM)},
-      {"other provider", nullptr, L"Microsoft Base Cryptographic Provider v1.0", PROV_RSA_FULL,
+      {"other provider", nullptr, L"Another Cryptographic Provider", PROV_RSA_FULL,
        ephemeral, Code(NTE_KEYSET_NOT_DEF)},
       {"other type", nullptr, nullptr, 24, ephemeral, Code(NTE_PROV_TYPE_NOT_DEF)},
   };
