@@ -11,4 +11,8 @@ namespace zandrel {
 // true when it is not zero. Nothing for any other text.
 std::optional<bool> ParseBooleanText(std::wstring_view text);
 
+// After white space, a decimal integer with an optional sign: whether it is
+// not zero. Nothing without a digit there.
+std::optional<bool> LeadingIntegerIsNonZero(std::wstring_view text);
+
 }  // namespace zandrel

@@ -73,9 +73,13 @@ void ReportCaughtException(const SourceSite& site) noexcept {
 }
 
 void LogLocalAllocFailure(const SourceSite& site) noexcept {
+  LogSiteText(site, texts::kLocalAllocFailed);
+}
+
+void LogSiteText(const SourceSite& site, const char* text) noexcept {
   if (!RecordsPass()) return;
   try {
-    LogSiteRecord(site, kMeasured, texts::kLocalAllocFailed);
+    LogSiteRecord(site, kMeasured, text);
   } catch (...) {
   }
 }

@@ -32,6 +32,9 @@ void ReportCaughtException(const SourceSite& site) noexcept;
 // "<file>(<line>) [<function>]: LocalAlloc failed.".
 void LogLocalAllocFailure(const SourceSite& site) noexcept;
 
+// "<file>(<line>) [<function>]: <text>".
+void LogSiteText(const SourceSite& site, const char* text) noexcept;
+
 }  // namespace zandrel
 
 #define ZANDREL_REPORT_CAUGHT(function) \

@@ -43,6 +43,47 @@ inline constexpr wchar_t kBoolFormat[] = L"bool";
 inline constexpr wchar_t kTrue[] = L"true";
 inline constexpr wchar_t kFalse[] = L"false";
 
+// Settings: the logon tool's registry root, whose full paths key the
+// settings tree, and the names below it.
+inline constexpr wchar_t kRegistryRoot[] = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra";
+inline constexpr wchar_t kSettingLogLevel[] = L"LogLevel";
+inline constexpr wchar_t kSettingLogClearOnStart[] = L"LogClearOnStart";
+inline constexpr wchar_t kSettingLivenessDetectionLevels[] = L"LivenessDetectionLevels";
+inline constexpr wchar_t kSettingCompanyName[] = L"CompanyName";
+inline constexpr wchar_t kSettingProductName[] = L"ProductName";
+inline constexpr wchar_t kSettingAppName[] = L"AppName";
+inline constexpr wchar_t kSettingAppDir[] = L"AppDir";
+inline constexpr wchar_t kSettingAppDataDir[] = L"AppDataDir";
+inline constexpr wchar_t kSettingActiveProfile[] = L"ActiveProfile";
+
+// Values of settings that are absent.
+inline constexpr wchar_t kDefaultLogLevel[] = L"error";
+inline constexpr wchar_t kDefaultAppName[] = L"SomeApplication";
+inline constexpr wchar_t kDefaultCompanyName[] = L"SomeCompany";
+inline constexpr wchar_t kDefaultProductName[] = L"SomeProduct";
+inline constexpr wchar_t kDefaultProfile[] = L"LifeDetectOff";
+
+// Settings files: the tag of their plain text, their names, and the names of
+// a file's safety copy and of its next content while it is written.
+inline constexpr char kSettingsTag[] = "GlimraSettings_3";
+inline constexpr wchar_t kDefaultSettingsFile[] = L"Default.set";
+inline constexpr wchar_t kCustomSettingsFile[] = L"Custom.set";
+inline constexpr wchar_t kSettingsFileExtension[] = L"set";
+inline constexpr wchar_t kSafetyCopySuffix[] = L"_bak";
+inline constexpr wchar_t kStagingSuffix[] = L"_new";
+inline constexpr wchar_t kCurrentFolder[] = L".";
+
+// The logger set-up: the words of the log level and of a boolean setting,
+// the log file's names, and the record of a set-up that failed.
+inline constexpr wchar_t kLogLevelOff[] = L"off";
+inline constexpr wchar_t kLogLevelDebug[] = L"debug";
+inline constexpr wchar_t kLogLevelTrace[] = L"trace";
+inline constexpr wchar_t kOn[] = L"on";
+inline constexpr wchar_t kYes[] = L"yes";
+inline constexpr wchar_t kLogFileExtension[] = L".log";
+inline constexpr wchar_t kFallbackLogFile[] = L"zandrel.log";
+inline constexpr char kLogInitFailure[] = "Log settings cannot be applied, default to CurrentAppName";
+
 // Log records.
 inline constexpr char kThrow[] = "THROW ";
 inline constexpr char kExceptionCaught[] = "EXCEPTION CATCHED: \n";

@@ -30,4 +30,29 @@ inline constexpr char kRegSetValueEx[] = "RegSetValueEx";
 inline constexpr char kMoveFileEx[] = "MoveFileEx";
 inline constexpr char kDeleteFile[] = "DeleteFile";
 
+// The CryptoAPI wrappers, the settings files and profiler, and the logger
+// set-up: function names, then reported names.
+inline constexpr char kWinCryptProviderCreate[] = "zandrel::WinCryptProvider::Create";
+inline constexpr char kWinCryptHashCreate[] = "zandrel::WinCryptHash::Create";
+inline constexpr char kWinCryptKeyCreate[] = "zandrel::WinCryptKey::Create";
+inline constexpr char kEncryptorProcess[] = "zandrel::WinCryptSymmetricEncryptor::Process";
+inline constexpr char kDecryptorProcess[] = "zandrel::WinCryptSymmetricDecryptor::Process";
+inline constexpr char kSerializeFromFile[] = "zandrel::SerializeFromFile";
+inline constexpr char kSetAppDir[] = "zandrel::Application::SetAppDir";
+inline constexpr char kSetAppDataDir[] = "zandrel::Application::SetAppDataDir";
+inline constexpr char kProfilerInitialize[] = "GlimraSettingsProfiler::Initialize";
+inline constexpr char kProfilerActivateProfile[] = "GlimraSettingsProfiler::ActivateProfile";
+inline constexpr char kLoggerInitialize[] = "zandrel::Logger::Initialize";
+
+inline constexpr char kCryptInitialize[] = "CryptInitialize";
+inline constexpr char kCryptCreateHash[] = "CryptCreateHash";
+inline constexpr char kCryptHashData[] = "CryptHashData";
+inline constexpr char kCryptDeriveKey[] = "CryptDeriveKey";
+inline constexpr char kCryptography[] = "Cryptography";
+inline constexpr char kLocalAlloc[] = "LocalAlloc";
+inline constexpr char kGetModuleFileName[] = "GetModuleFileName";
+inline constexpr char kSHGetFolderPathAndSubDir[] = "SHGetFolderPathAndSubDir";
+inline constexpr char kSetDllDirectory[] = "SetDllDirectory";
+inline constexpr char kCreateFile[] = "CreateFile";
+
 }  // namespace zandrel::sites

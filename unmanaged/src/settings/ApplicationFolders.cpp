@@ -1,0 +1,35 @@
+#include "platform/WinError.h"
+#include "platform/WinShellFolders.h"
+#include "unmanaged/Application.h"
+#include "unmanaged/FrameworkTexts.h"
+#include "unmanaged/PathText.h"
+#include "unmanaged/WinApiFailure.h"
+#include "unmanaged/WrapperSites.h"
+
+namespace zandrel {
+
+void Application::SetAppDir(const std::wstring& root, SettingsMap& settings, HMODULE module) {
+  constexpr DWORD kBufferCharacters = 1023;
+  wchar_t fileName[kBufferCharacters];
+  const DWORD length = GetModuleFileNameW(module, fileName, kBufferCharacters);
+  // A name that fills the buffer was cut short, and its folder would be
+  // another.
+  if (length == 0 || length == kBufferCharacters) {
+    ZANDREL_THROW_WINAPI(sites::kSetAppDir, GetLastError(), sites::kGetModuleFileName);
+  }
+  settings[SettingPath(root, texts::kSettingAppDir)] =
+      SplitPath(std::wstring(fileName, length)).directory;
+}
+
+void Application::SetAppDataDir(const std::wstring& product, SettingsMap& settings,
+                                const std::wstring& root, const std::wstring& company) {
+  const std::wstring subFolder = company + L'\\' + product;
+  wchar_t path[MAX_PATH];
+  if (SHGetFolderPathAndSubDirW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT,
+                                subFolder.c_str(), path) != S_OK) {
+    ZANDREL_THROW_WINAPI(sites::kSetAppDataDir, GetLastError(), sites::kSHGetFolderPathAndSubDir);
+  }
+  settings[SettingPath(root, texts::kSettingAppDataDir)] = path;
+}
+
+}  // namespace zandrel
