@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "HandleTable.h"
+#include "platform/HandleTable.h"
 #include "ShareModes.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"

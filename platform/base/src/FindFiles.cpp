@@ -12,7 +12,7 @@
 
 #include "CaseFold.h"
 #include "FileTimes.h"
-#include "HandleTable.h"
+#include "platform/HandleTable.h"
 #include "HostPaths.h"
 #include "WideStrings.h"
 #include "platform/PlatformRoot.h"

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "HandleTable.h"
+#include "platform/HandleTable.h"
 #include "platform/DiagnosticSink.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"

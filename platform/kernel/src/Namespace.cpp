@@ -1,0 +1,393 @@
+#include "Namespace.h"
+
+#include <fcntl.h>
+#include <linux/futex.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "Liveness.h"
+#include "platform/ObjectNamespace.h"
+#include "platform/PlatformRoot.h"
+#include "platform/WinError.h"
+
+namespace platform::kernel {
+
+namespace {
+
+std::string NamespaceFolder() {
+  const char* configured = std::getenv(kObjectsVariable);
+  if (configured != nullptr && *configured != '\0') return configured;
+  return PlatformRoot() + "/objects";
+}
+
+std::uint32_t* FutexWord(std::atomic<std::uint32_t>& word) {
+  return reinterpret_cast<std::uint32_t*>(&word);
+}
+
+void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen,
+               std::chrono::nanoseconds limit) {
+  timespec timeout{};
+  const bool limited = limit != std::chrono::nanoseconds::max();
+  if (limited) {
+    timeout.tv_sec = static_cast<time_t>(limit.count() / 1'000'000'000);
+    timeout.tv_nsec = static_cast<long>(limit.count() % 1'000'000'000);
+  }
+  // Returns at a wake-up, a change before it slept, the time-out or a signal;
+  // the caller looks at the table again in every case.
+  ::syscall(SYS_futex, FutexWord(word), FUTEX_WAIT, seen, limited ? &timeout : nullptr, nullptr, 0);
+}
+
+void FutexWakeAll(std::atomic<std::uint32_t>& word) {
+  ::syscall(SYS_futex, FutexWord(word), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+}
+
+void InitializeTable(SharedTable& table) {
+  pthread_mutexattr_t attributes;
+  pthread_mutexattr_init(&attributes);
+  pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
+  pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
+  pthread_mutex_init(&table.lock, &attributes);
+  pthread_mutexattr_destroy(&attributes);
+  table.nextSerial = 1;
+  table.magic = kTableMagic;
+}
+
+// Maps the table of a folder, made and initialised by the first process that
+// comes; the file lock keeps a second one from initialising it too. NULL with
+// the thread's last error set.
+SharedTable* MapTable(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::string path = folder + "/table-v" + std::to_string(kLayoutVersion);
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (descriptor < 0) {
+    SetLastError(Win32ErrorFromErrno(errno));
+    return nullptr;
+  }
+  void* memory = MAP_FAILED;
+  struct stat status {};
+  if (::flock(descriptor, LOCK_EX) == 0 && ::fstat(descriptor, &status) == 0 &&
+      (status.st_size >= static_cast<off_t>(sizeof(SharedTable)) ||
+       ::ftruncate(descriptor, sizeof(SharedTable)) == 0)) {
+    memory = ::mmap(nullptr, sizeof(SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+  }
+  const int savedErrno = errno;
+  if (memory != MAP_FAILED) {
+    auto* table = static_cast<SharedTable*>(memory);
+    if (table->magic != kTableMagic) InitializeTable(*table);
+  }
+  ::close(descriptor);  // also lets go of the file lock
+  if (memory == MAP_FAILED) {
+    SetLastError(Win32ErrorFromErrno(savedErrno));
+    return nullptr;
+  }
+  return static_cast<SharedTable*>(memory);
+}
+
+// Every namespace the process has attached, kept until it exits.
+struct Registry {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<Namespace>> spaces;
+};
+
+Registry& TheRegistry() {
+  static Registry* const registry = new Registry;
+  return *registry;
+}
+
+void DetachAll() {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  for (auto& [folder, space] : registry.spaces) space->Detach();
+}
+
+// A forked child starts without namespaces: the parent's slots and handles
+// are not its own.
+void LockRegistryForFork() { TheRegistry().mutex.lock(); }
+void UnlockRegistryInParent() { TheRegistry().mutex.unlock(); }
+void ForgetNamespacesInChild() {
+  Registry& registry = TheRegistry();
+  for (auto& [folder, space] : registry.spaces) space->Forget();
+  registry.spaces.clear();
+  ForgetCurrentThread();
+  registry.mutex.unlock();
+}
+
+void InstallProcessHooks() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::atexit(DetachAll);
+    ::pthread_atfork(LockRegistryForFork, UnlockRegistryInParent, ForgetNamespacesInChild);
+  });
+}
+
+// Takes a free process slot for the calling process; kNoSlot when there is
+// none, even after releasing the slots of processes that ended.
+std::uint32_t TakeProcessSlot(SharedTable& table, Namespace& space, Namespace::Lock& lock) {
+  const std::int32_t pid = CurrentThread().pid;
+  const std::uint64_t startTime = StartTimeOf(pid, pid).value_or(0);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::uint32_t slot = 0; slot < kProcessSlots; ++slot) {
+      if (table.processes[slot].pid == 0) {
+        table.processes[slot] = {pid, 0, startTime};
+        return slot;
+      }
+    }
+    space.ReleaseEndedProcesses(lock);
+  }
+  return kNoSlot;
+}
+
+std::shared_ptr<Namespace> Attach(const std::string& folder) {
+  SharedTable* table = MapTable(folder);
+  if (table == nullptr) return nullptr;
+  // The process joins with a slot it has yet to take; the lock is taken
+  // through a namespace that owns no slot.
+  auto joining = std::make_shared<Namespace>(folder, table, kNoSlot);
+  std::uint32_t process = kNoSlot;
+  {
+    Namespace::Lock lock(*joining);
+    joining->ReleaseEndedProcesses(lock);
+    process = TakeProcessSlot(*table, *joining, lock);
+  }
+  if (process == kNoSlot) {
+    SetLastError(ERROR_NO_SYSTEM_RESOURCES);
+    return nullptr;
+  }
+  return std::make_shared<Namespace>(folder, table, process);
+}
+
+}  // namespace
+
+std::shared_ptr<Namespace> Namespace::Current() {
+  InstallProcessHooks();
+  const std::string folder = NamespaceFolder();
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  std::shared_ptr<Namespace>& space = registry.spaces[folder];
+  if (space == nullptr) space = Attach(folder);
+  return space;
+}
+
+Namespace::Namespace(std::string folder, SharedTable* table, std::uint32_t process)
+    : folder_(std::move(folder)), table_(table), process_(process) {}
+
+// --- Lock ---
+
+Namespace::Lock::Lock(Namespace& space) : space_(space) {
+  if (space_.attached_) Acquire();
+}
+
+Namespace::Lock::~Lock() {
+  if (locked_) Release();
+}
+
+void Namespace::Lock::Acquire() {
+  const int result = ::pthread_mutex_lock(&Table().lock);
+  if (result == EOWNERDEAD) {
+    // A process died holding the lock, perhaps halfway through a change;
+    // what it held is released now.
+    ::pthread_mutex_consistent(&Table().lock);
+    locked_ = true;
+    space_.ReleaseEndedProcesses(*this);
+    return;
+  }
+  if (result != 0) {
+    std::fprintf(stderr, "kernel object namespace: the table's lock failed (%d)\n", result);
+    std::abort();
+  }
+  locked_ = true;
+}
+
+void Namespace::Lock::Release() {
+  ::pthread_mutex_unlock(&Table().lock);
+  locked_ = false;
+  if (changed_ && Table().sleepers.load() != 0) FutexWakeAll(Table().changes);
+  changed_ = false;
+}
+
+void Namespace::Lock::MarkChanged() {
+  Table().changes.fetch_add(1);
+  changed_ = true;
+}
+
+void Namespace::Lock::AwaitChange(std::chrono::nanoseconds limit) {
+  SharedTable& table = Table();
+  const std::uint32_t seen = table.changes.load();
+  table.sleepers.fetch_add(1);
+  Release();
+  FutexWait(table.changes, seen, limit);
+  table.sleepers.fetch_sub(1);
+  Acquire();
+}
+
+// --- Objects ---
+
+std::uint32_t Namespace::FindObject(Lock& lock, Scope scope, std::u16string_view name) const {
+  const SharedTable& table = lock.Table();
+  for (std::uint32_t slot = 0; slot < kObjectSlots; ++slot) {
+    const ObjectSlot& object = table.objects[slot];
+    if (object.kind != ObjectKind::kFree && object.scope == scope &&
+        std::u16string_view(object.name, object.nameLength) == name) {
+      return slot;
+    }
+  }
+  return kNoSlot;
+}
+
+std::uint32_t Namespace::AddObject(Lock& lock, ObjectKind kind, Scope scope,
+                                   std::u16string_view name, const AccessList& access) {
+  SharedTable& table = lock.Table();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::uint32_t slot = 0; slot < kObjectSlots; ++slot) {
+      ObjectSlot& object = table.objects[slot];
+      if (object.kind != ObjectKind::kFree) continue;
+      object = ObjectSlot{};
+      object.kind = kind;
+      object.serial = table.nextSerial++;
+      object.scope = scope;
+      object.nameLength = static_cast<std::uint32_t>(name.size());
+      std::ranges::copy(name, object.name);
+      object.access = access;
+      return slot;
+    }
+    ReleaseEndedProcesses(lock);
+  }
+  SetLastError(ERROR_NO_SYSTEM_RESOURCES);
+  return kNoSlot;
+}
+
+void Namespace::RemoveObject(Lock& lock, std::uint32_t object) {
+  ObjectSlot& slot = lock.Table().objects[object];
+  if (slot.kind == ObjectKind::kSection) ::unlink(SectionPath(slot.serial).c_str());
+  // A mutex that goes while a thread owns it wakes nobody: it has no waiter.
+  slot.kind = ObjectKind::kFree;
+}
+
+// --- References ---
+
+std::uint32_t Namespace::AddReference(Lock& lock, std::uint32_t object, ReferenceKind kind,
+                                      ACCESS_MASK access, std::uint64_t value) {
+  SharedTable& table = lock.Table();
+  for (std::uint32_t slot = 0; slot < kReferenceSlots; ++slot) {
+    ReferenceSlot& reference = table.references[slot];
+    if (reference.kind != ReferenceKind::kFree) continue;
+    reference = {kind, process_, object, access, table.objects[object].serial, value};
+    ++table.objects[object].references;
+    return slot;
+  }
+  SetLastError(ERROR_NO_SYSTEM_RESOURCES);
+  return kNoSlot;
+}
+
+void Namespace::DropReference(Lock& lock, std::uint32_t reference) {
+  SharedTable& table = lock.Table();
+  ReferenceSlot& slot = table.references[reference];
+  if (slot.kind == ReferenceKind::kFree || slot.process != process_) return;
+  ObjectSlot& object = table.objects[slot.object];
+  slot.kind = ReferenceKind::kFree;
+  if (object.kind == ObjectKind::kFree || object.serial != slot.serial) return;
+  if (--object.references == 0) RemoveObject(lock, slot.object);
+}
+
+std::uint32_t Namespace::FindHandle(Lock& lock, std::uint32_t process, std::uint64_t value) const {
+  const SharedTable& table = lock.Table();
+  for (std::uint32_t slot = 0; slot < kReferenceSlots; ++slot) {
+    const ReferenceSlot& reference = table.references[slot];
+    if (reference.kind == ReferenceKind::kHandle && reference.process == process &&
+        reference.value == value) {
+      return slot;
+    }
+  }
+  return kNoSlot;
+}
+
+std::uint32_t Namespace::FindProcess(Lock& lock, std::int32_t pid, std::uint64_t startTime) const {
+  const SharedTable& table = lock.Table();
+  for (std::uint32_t slot = 0; slot < kProcessSlots; ++slot) {
+    if (table.processes[slot].pid == pid && table.processes[slot].startTime == startTime) {
+      return slot;
+    }
+  }
+  return kNoSlot;
+}
+
+// --- Processes that end ---
+
+template <typename Predicate>
+void Namespace::AbandonMutexes(Lock& lock, Predicate ownedByEndedThread) {
+  for (ObjectSlot& object : lock.Table().objects) {
+    if (object.kind != ObjectKind::kMutex || object.mutex.owner.pid == 0) continue;
+    if (!ownedByEndedThread(object.mutex.owner)) continue;
+    object.mutex = MutexState{ThreadIdentity{}, 0, 1};
+    lock.MarkChanged();
+  }
+}
+
+void Namespace::AbandonMutexesOf(Lock& lock, const ThreadIdentity& thread) {
+  AbandonMutexes(lock, [&](const ThreadIdentity& owner) { return owner == thread; });
+}
+
+void Namespace::ReleaseProcess(Lock& lock, std::uint32_t process) {
+  SharedTable& table = lock.Table();
+  const std::int32_t pid = table.processes[process].pid;
+  AbandonMutexes(lock, [pid](const ThreadIdentity& owner) { return owner.pid == pid; });
+  for (std::uint32_t slot = 0; slot < kReferenceSlots; ++slot) {
+    ReferenceSlot& reference = table.references[slot];
+    if (reference.kind == ReferenceKind::kFree || reference.process != process) continue;
+    ObjectSlot& object = table.objects[reference.object];
+    reference.kind = ReferenceKind::kFree;
+    if (object.kind != ObjectKind::kFree && object.serial == reference.serial &&
+        --object.references == 0) {
+      RemoveObject(lock, reference.object);
+    }
+  }
+  table.processes[process] = ProcessSlot{};
+  lock.MarkChanged();
+}
+
+void Namespace::ReleaseEndedProcesses(Lock& lock) {
+  SharedTable& table = lock.Table();
+  for (std::uint32_t slot = 0; slot < kProcessSlots; ++slot) {
+    const ProcessSlot& process = table.processes[slot];
+    if (process.pid == 0 || slot == process_) continue;
+    const ThreadIdentity mainThread{process.pid, process.pid, process.startTime};
+    if (!IsRunning(mainThread)) ReleaseProcess(lock, slot);
+  }
+}
+
+void Namespace::Detach() {
+  Lock lock(*this);
+  if (!lock.Attached()) return;
+  ReleaseProcess(lock, process_);
+  attached_ = false;
+}
+
+std::string Namespace::SectionPath(std::uint64_t serial) const {
+  return folder_ + "/section-" + std::to_string(serial);
+}
+
+}  // namespace platform::kernel
+
+std::size_t platform::LiveObjectCount() {
+  const auto space = kernel::Namespace::Current();
+  if (space == nullptr) return 0;
+  kernel::Namespace::Lock lock(*space);
+  if (!lock.Attached()) return 0;
+  space->ReleaseEndedProcesses(lock);
+  return static_cast<std::size_t>(std::ranges::count_if(lock.Table().objects, [](const auto& object) {
+    return object.kind != kernel::ObjectKind::kFree;
+  }));
+}
