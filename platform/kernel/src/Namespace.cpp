@@ -88,7 +88,9 @@ SharedTable* MapTable(const std::string& folder) {
     auto* table = static_cast<SharedTable*>(memory);
     if (table->magic != kTableMagic) InitializeTable(*table);
   }
-  ::close(descriptor);  // also lets go of the file lock
+  // The mapping keeps the open file, and with it the lock, alive.
+  ::flock(descriptor, LOCK_UN);
+  ::close(descriptor);
   if (memory == MAP_FAILED) {
     SetLastError(Win32ErrorFromErrno(savedErrno));
     return nullptr;
