@@ -34,6 +34,13 @@ inline constexpr wchar_t kUnexpectedData[] = L"UnexpectedData";
 
 inline constexpr wchar_t kNoErrorDescription[] = L"Error description is not available.\n";
 
+// Texts of the standard exceptions that the security wrappers throw for
+// caller errors.
+inline constexpr char kBadPurpose[] =
+    "Bad Purpose passed in to WinSecurityAttributes::CreateForPurpose function.";
+inline constexpr char kBadObjectKind[] =
+    "Bad object kind passed in to WinSecurityAttributes::CreateForPurpose function.";
+
 // Log records.
 inline constexpr char kThrow[] = "THROW ";
 inline constexpr char kExceptionCaught[] = "EXCEPTION CATCHED: \n";
