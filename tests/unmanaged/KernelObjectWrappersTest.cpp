@@ -55,10 +55,10 @@ TEST_F(KernelObjectWrappersTest, NamesGetTheirNamespaceAndAnEmptyNameStaysUnname
   };
   // Each object lives on, so that the last one finds the global one.
   std::vector<RecordingEvent> events;
-  for (const Case& c : {Case{0x09, nullptr, L"create (unnamed)"},
-                        Case{0x01, L"ready", L"create Local\\ready"},
-                        Case{0x09, L"ready", L"create Global\\ready"},
-                        Case{0x0C, L"ready", L"open Global\\ready"}}) {
+  for (const Case& c :
+       {Case{0x09, nullptr, L"create (unnamed)"}, Case{0x01, L"ready", L"create Local\\ready"},
+        Case{0x09, L"ready", L"create Global\\ready"},
+        Case{0x0C, L"ready", L"open Global\\ready"}}) {
     RecordingEvent& event = events.emplace_back();
     WinKernelObject::Create(WinSecurityAttributes(), event, c.flags, c.name);
     EXPECT_FALSE(event.IsEmpty());
@@ -99,8 +99,9 @@ TEST_P(FactoryFailureTest, ThreeAttemptsAHundredMillisecondsApartThenAThrow) {
   const milliseconds start = PlatformNow();
   RecordingEvent event;
   const wchar_t* name = c.error == ERROR_FILE_NOT_FOUND ? L"missing" : L"taken";
-  ExpectWinApiFailure([&] { WinKernelObject::Create(WinSecurityAttributes(), event, c.flags, name); },
-                      c.error, c.reportedName);
+  ExpectWinApiFailure(
+      [&] { WinKernelObject::Create(WinSecurityAttributes(), event, c.flags, name); }, c.error,
+      c.reportedName);
   EXPECT_EQ(PlatformNow() - start, milliseconds(300));
   EXPECT_EQ(event.calls, c.calls);
   EXPECT_TRUE(event.IsEmpty());
@@ -110,10 +111,14 @@ TEST_P(FactoryFailureTest, ThreeAttemptsAHundredMillisecondsApartThenAThrow) {
 INSTANTIATE_TEST_SUITE_P(
     Flags, FactoryFailureTest,
     ::testing::Values(
-        FailureCase{objectflags::kOpenExisting, ERROR_FILE_NOT_FOUND, "OpenSynchronizationObject",
+        FailureCase{objectflags::kOpenExisting,
+                    ERROR_FILE_NOT_FOUND,
+                    "OpenSynchronizationObject",
                     {L"open Local\\missing", L"open Local\\missing", L"open Local\\missing"}},
         // With the create flag the create's error is remembered.
-        FailureCase{objectflags::kCreate, ERROR_INVALID_HANDLE, "CreateSynchronizationObject",
+        FailureCase{objectflags::kCreate,
+                    ERROR_INVALID_HANDLE,
+                    "CreateSynchronizationObject",
                     {L"create Local\\taken", L"open Local\\taken", L"create Local\\taken",
                      L"open Local\\taken", L"create Local\\taken", L"open Local\\taken"}}));
 
@@ -129,7 +134,8 @@ TEST_F(KernelObjectWrappersTest, AnObjectThatAppearsBetweenAttemptsIsOpened) {
    protected:
     HANDLE OpenObject(DWORD flags, const wchar_t* name) override {
       HANDLE handle = RecordingEvent::OpenObject(flags, name);
-      if (handle == nullptr && calls.size() == 1) created_ = WinEvent(L"late", objectflags::kCreate);
+      if (handle == nullptr && calls.size() == 1)
+        created_ = WinEvent(L"late", objectflags::kCreate);
       return handle;
     }
 
@@ -151,8 +157,8 @@ TEST_F(KernelObjectWrappersTest, EventsSetResetAndWait) {
   EXPECT_TRUE(automatic.Wait(0));
   EXPECT_FALSE(automatic.Wait(0));
 
-  WinEvent manual(L"", objectflags::kCreate | objectflags::kEventManualReset |
-                           objectflags::kEventSignalled);
+  WinEvent manual(
+      L"", objectflags::kCreate | objectflags::kEventManualReset | objectflags::kEventSignalled);
   EXPECT_TRUE(manual.Wait(0));
   EXPECT_TRUE(manual.Wait(0));
   manual.Reset();

@@ -103,7 +103,8 @@ struct PurposeCase {
   std::wstring accessList;
 };
 
-class PurposeTest : public SecurityWrappersTest, public ::testing::WithParamInterface<PurposeCase> {};
+class PurposeTest : public SecurityWrappersTest,
+                    public ::testing::WithParamInterface<PurposeCase> {};
 
 TEST_P(PurposeTest, GivesTheAccessListOfThePurposeWithTheRightsOfTheKind) {
   RunAs(kUserToken);
@@ -118,19 +119,18 @@ TEST_P(PurposeTest, GivesTheAccessListOfThePurposeWithTheRightsOfTheKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     KindsAndPurposes, PurposeTest,
-    ::testing::Values(
-        PurposeCase{0, 1, L"D:(A;;0x1f0003;;;S-1-1-0)"},
-        PurposeCase{1, 1, L"D:(A;;0xffffff;;;S-1-1-0)"},
-        PurposeCase{3, 2, L"D:(A;;0xffffff;;;S-1-5-5-0-43)"},
-        PurposeCase{0, 3,
-                    L"D:(A;;0x1f0003;;;S-1-5-5-0-43)(A;;0x1f0003;;;S-1-5-18)"
-                    L"(A;;0x1f0003;;;S-1-5-19)"},
-        PurposeCase{3, 4,
-                    L"D:(A;;0xffffff;;;S-1-5-32-544)(A;;0xffffff;;;S-1-5-18)"
-                    L"(A;;0xffffff;;;S-1-5-19)"},
-        PurposeCase{5, 4,
-                    L"D:(A;;0xffffff;;;S-1-5-32-544)(A;;0xffffff;;;S-1-5-18)"
-                    L"(A;;0xffffff;;;S-1-5-19)"}));
+    ::testing::Values(PurposeCase{0, 1, L"D:(A;;0x1f0003;;;S-1-1-0)"},
+                      PurposeCase{1, 1, L"D:(A;;0xffffff;;;S-1-1-0)"},
+                      PurposeCase{3, 2, L"D:(A;;0xffffff;;;S-1-5-5-0-43)"},
+                      PurposeCase{0, 3,
+                                  L"D:(A;;0x1f0003;;;S-1-5-5-0-43)(A;;0x1f0003;;;S-1-5-18)"
+                                  L"(A;;0x1f0003;;;S-1-5-19)"},
+                      PurposeCase{3, 4,
+                                  L"D:(A;;0xffffff;;;S-1-5-32-544)(A;;0xffffff;;;S-1-5-18)"
+                                  L"(A;;0xffffff;;;S-1-5-19)"},
+                      PurposeCase{5, 4,
+                                  L"D:(A;;0xffffff;;;S-1-5-32-544)(A;;0xffffff;;;S-1-5-18)"
+                                  L"(A;;0xffffff;;;S-1-5-19)"}));
 
 TEST_F(SecurityWrappersTest, WithoutALogonSidTheSessionPurposesAndThePeerUseTheUser) {
   RunAs(kServiceToken);
@@ -140,10 +140,10 @@ TEST_F(SecurityWrappersTest, WithoutALogonSidTheSessionPurposesAndThePeerUseTheU
   EXPECT_EQ(testsupport::DescriptorText(
                 WinSecurityAttributes::CreateForPurpose(0, 3).Get()->lpSecurityDescriptor),
             L"D:(A;;0x1f0003;;;S-1-5-18)(A;;0x1f0003;;;S-1-5-18)(A;;0x1f0003;;;S-1-5-19)");
-  EXPECT_EQ(testsupport::DescriptorText(WinSecurityAttributes::CreateForPeer(WinSID(L"S-1-5-19"))
-                                            .Get()
-                                            ->lpSecurityDescriptor),
-            L"D:(A;;0xffffff;;;S-1-5-18)(A;;0xffffff;;;S-1-5-19)");
+  EXPECT_EQ(
+      testsupport::DescriptorText(
+          WinSecurityAttributes::CreateForPeer(WinSID(L"S-1-5-19")).Get()->lpSecurityDescriptor),
+      L"D:(A;;0xffffff;;;S-1-5-18)(A;;0xffffff;;;S-1-5-19)");
 }
 
 TEST_F(SecurityWrappersTest, ThePeerAndTheSessionAreAdmittedWithAllRights) {

@@ -40,7 +40,9 @@ class WrapperTest : public ::testing::Test {
     token_.emplace(platform::kTokenVariable, token);
   }
 
-  static std::uint32_t TraceEntries() { return zandrel::ThrowSiteTrace::ForCurrentThread()->Count(); }
+  static std::uint32_t TraceEntries() {
+    return zandrel::ThrowSiteTrace::ForCurrentThread()->Count();
+  }
 
   // Runs `call`, which must throw a WinAPIException with the code and the
   // reported name.

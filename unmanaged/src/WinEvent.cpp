@@ -34,7 +34,8 @@ bool WinEvent::Wait(DWORD milliseconds) {
   switch (WaitForSingleObject(Get(), milliseconds)) {
     case WAIT_OBJECT_0: return true;
     case WAIT_TIMEOUT: return false;
-    default: ZANDREL_THROW_WINAPI(sites::kWinEventWait, GetLastError(), sites::kWaitForSingleObject);
+    default:
+      ZANDREL_THROW_WINAPI(sites::kWinEventWait, GetLastError(), sites::kWaitForSingleObject);
   }
 }
 

@@ -52,9 +52,9 @@ void WinKernelObject::Create(const WinSecurityAttributes& attributes, WinKernelO
     if (!create) error = GetLastError();
     Sleep(kRetryMilliseconds);
   }
-  ZANDREL_THROW_WINAPI(sites::kWinKernelObjectCreate, error,
-                       create ? sites::kCreateSynchronizationObject
-                              : sites::kOpenSynchronizationObject);
+  ZANDREL_THROW_WINAPI(
+      sites::kWinKernelObjectCreate, error,
+      create ? sites::kCreateSynchronizationObject : sites::kOpenSynchronizationObject);
 }
 ZANDREL_CATCH_ALL_TRACE
 

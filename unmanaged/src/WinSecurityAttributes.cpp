@@ -34,8 +34,7 @@ std::wstring AccessListFor(std::uint32_t purpose, const std::wstring& mask) {
     case purposes::kSession: return L"D:" + Allow(mask, SessionSid());
     case purposes::kSessionAndServices:
       return L"D:" + Allow(mask, SessionSid()) + Allow(mask, L"SY") + Allow(mask, L"LS");
-    default:
-      return L"D:" + Allow(mask, L"BA") + Allow(mask, L"SY") + Allow(mask, L"LS");
+    default: return L"D:" + Allow(mask, L"BA") + Allow(mask, L"SY") + Allow(mask, L"LS");
   }
 }
 

@@ -81,7 +81,9 @@ class EventPair {
     if (stop_ == nullptr) std::abort();
     partner_ = StartPartner(kEventsPartner, "");
   }
-  ~EventPair() { StopPartner(partner_, *stop_, [this] { SetEvent(ping_); }); }
+  ~EventPair() {
+    StopPartner(partner_, *stop_, [this] { SetEvent(ping_); });
+  }
 
   void RoundTrip() {
     SetEvent(ping_);
@@ -163,7 +165,8 @@ void MeasureRoundTrips(benchmark::State& state) {
   }
   std::sort(microseconds.begin(), microseconds.end());
   const auto at = [&](double share) {
-    return microseconds[static_cast<std::size_t>(share * static_cast<double>(microseconds.size() - 1))];
+    return microseconds[static_cast<std::size_t>(share *
+                                                 static_cast<double>(microseconds.size() - 1))];
   };
   state.counters["p50_us"] = at(0.50);
   state.counters["p99_us"] = at(0.99);
@@ -211,7 +214,8 @@ class PercentileReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == kEventsPartner) return EventPair::Partner();
-  if (argc >= 3 && std::string(argv[1]) == kSemaphoresPartner) return SemaphorePeer::Partner(argv[2]);
+  if (argc >= 3 && std::string(argv[1]) == kSemaphoresPartner)
+    return SemaphorePeer::Partner(argv[2]);
 
   UseBenchRoot();
   // Interleaved repetitions unless the command line asks otherwise.

@@ -108,7 +108,8 @@ HANDLE OpenFileMappingW(DWORD desiredAccess, BOOL /*inheritHandle*/, LPCWSTR nam
 LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD offsetHigh, DWORD offsetLow,
                      SIZE_T bytes) {
   const bool write = (desiredAccess & FILE_MAP_WRITE) != 0;
-  if ((desiredAccess & ~FILE_MAP_ALL_ACCESS) != 0 || (desiredAccess & (FILE_MAP_READ | FILE_MAP_WRITE)) == 0) {
+  if ((desiredAccess & ~FILE_MAP_ALL_ACCESS) != 0 ||
+      (desiredAccess & (FILE_MAP_READ | FILE_MAP_WRITE)) == 0) {
     return Fail<LPVOID>(ERROR_INVALID_PARAMETER, nullptr);
   }
   const ACCESS_MASK needed = write ? FILE_MAP_WRITE : FILE_MAP_READ;
@@ -130,8 +131,9 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD offsetHigh, DWOR
   const std::size_t length = bytes != 0 ? bytes : slot->section.size - offset;
   void* view = MapPageFile(space->SectionPath(slot->serial), write, offset, length);
   if (view == nullptr) return nullptr;
-  const std::uint32_t reference = space->AddReference(lock, handle->Object(), ReferenceKind::kView,
-                                                      desiredAccess, reinterpret_cast<std::uintptr_t>(view));
+  const std::uint32_t reference =
+      space->AddReference(lock, handle->Object(), ReferenceKind::kView, desiredAccess,
+                          reinterpret_cast<std::uintptr_t>(view));
   if (reference == kNoSlot) {
     ::munmap(view, length);
     return nullptr;

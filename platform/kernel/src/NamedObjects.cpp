@@ -24,15 +24,15 @@ struct ObjectName {
 // values.
 std::optional<std::u16string> ToUtf16(std::wstring_view name) {
   const int size = static_cast<int>(name.size());
-  const int utf8Length =
-      WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name.data(), size, nullptr, 0, nullptr, nullptr);
+  const int utf8Length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name.data(), size,
+                                             nullptr, 0, nullptr, nullptr);
   if (utf8Length <= 0) return std::nullopt;
   std::string utf8(static_cast<std::size_t>(utf8Length), '\0');
   WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, name.data(), size, utf8.data(), utf8Length,
                       nullptr, nullptr);
   std::u16string utf16(utf8.size(), u'\0');
-  const int utf16Length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), utf8Length,
-                                              utf16.data(), utf8Length);
+  const int utf16Length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                              utf8Length, utf16.data(), utf8Length);
   utf16.resize(static_cast<std::size_t>(utf16Length));
   return utf16;
 }

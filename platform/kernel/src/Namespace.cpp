@@ -81,7 +81,8 @@ SharedTable* MapTable(const std::string& folder) {
   if (::flock(descriptor, LOCK_EX) == 0 && ::fstat(descriptor, &status) == 0 &&
       (status.st_size >= static_cast<off_t>(sizeof(SharedTable)) ||
        ::ftruncate(descriptor, sizeof(SharedTable)) == 0)) {
-    memory = ::mmap(nullptr, sizeof(SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
+    memory =
+        ::mmap(nullptr, sizeof(SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
   }
   const int savedErrno = errno;
   if (memory != MAP_FAILED) {
@@ -389,7 +390,7 @@ std::size_t platform::LiveObjectCount() {
   kernel::Namespace::Lock lock(*space);
   if (!lock.Attached()) return 0;
   space->ReleaseEndedProcesses(lock);
-  return static_cast<std::size_t>(std::ranges::count_if(lock.Table().objects, [](const auto& object) {
-    return object.kind != kernel::ObjectKind::kFree;
-  }));
+  return static_cast<std::size_t>(std::ranges::count_if(
+      lock.Table().objects,
+      [](const auto& object) { return object.kind != kernel::ObjectKind::kFree; }));
 }

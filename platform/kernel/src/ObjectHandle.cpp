@@ -21,7 +21,8 @@ ObjectSlot* ObjectHandle::Resolve(Namespace::Lock& lock) const {
   return nullptr;
 }
 
-std::shared_ptr<ObjectHandle> FindObjectHandle(HANDLE handle, std::initializer_list<ObjectKind> kinds,
+std::shared_ptr<ObjectHandle> FindObjectHandle(HANDLE handle,
+                                               std::initializer_list<ObjectKind> kinds,
                                                ACCESS_MASK access) {
   std::shared_ptr<ObjectHandle> entry = FindHandleOf<ObjectHandle>(handle);
   if (entry == nullptr) return nullptr;

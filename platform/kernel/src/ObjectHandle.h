@@ -47,7 +47,8 @@ class ObjectHandle final : public KernelObject {
 // The entry of a handle of a shared object of one of `kinds`; NULL with
 // ERROR_INVALID_HANDLE for any other handle, ERROR_ACCESS_DENIED when the
 // handle lacks `access`.
-std::shared_ptr<ObjectHandle> FindObjectHandle(HANDLE handle, std::initializer_list<ObjectKind> kinds,
+std::shared_ptr<ObjectHandle> FindObjectHandle(HANDLE handle,
+                                               std::initializer_list<ObjectKind> kinds,
                                                ACCESS_MASK access);
 
 // A new handle of the calling process to an object (under the lock): a

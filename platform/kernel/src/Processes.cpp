@@ -109,9 +109,9 @@ BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE sourceHandle, HANDLE targetPro
   {
     Namespace::Lock lock(*space);
     if (!lock.Attached()) return Fail(ERROR_INVALID_HANDLE);
-    const std::optional<SourceHandle> found = own != nullptr
-                                                  ? FindOwnHandle(lock, *own)
-                                                  : FindForeignHandle(lock, *space, *source, sourceHandle);
+    const std::optional<SourceHandle> found =
+        own != nullptr ? FindOwnHandle(lock, *own)
+                       : FindForeignHandle(lock, *space, *source, sourceHandle);
     if (!found) return FALSE;
     // Access beyond the source handle's must be allowed by the object.
     const ACCESS_MASK access = sameAccess ? found->access : desiredAccess;

@@ -57,8 +57,8 @@ std::optional<AccessList> ReadSecurityDescriptor(const void* descriptor) {
   std::uint8_t revision = 0;
   std::uint16_t control = 0;
   std::uint32_t aclOffset = 0;
-  if (!header.ReadU8(revision) || !header.Skip(1) || !header.ReadU16(control) ||
-      !header.Skip(12) || !header.ReadU32(aclOffset)) {
+  if (!header.ReadU8(revision) || !header.Skip(1) || !header.ReadU16(control) || !header.Skip(12) ||
+      !header.ReadU32(aclOffset)) {
     return std::nullopt;
   }
   if (revision != kDescriptorRevision || (control & kSelfRelative) == 0) return std::nullopt;

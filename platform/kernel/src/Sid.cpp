@@ -148,8 +148,6 @@ std::wstring Sid::Text() const {
   return text;
 }
 
-bool Sid::operator==(const Sid& other) const {
-  return std::ranges::equal(Bytes(), other.Bytes());
-}
+bool Sid::operator==(const Sid& other) const { return std::ranges::equal(Bytes(), other.Bytes()); }
 
 }  // namespace platform::kernel

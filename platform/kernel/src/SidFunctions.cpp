@@ -31,8 +31,9 @@ Unit* LocalCopy(std::span<const Unit> units) {
 BOOL IsValidSid(PSID sid) { return Sid::ReadAt(sid) ? TRUE : FALSE; }
 
 DWORD GetLengthSid(PSID sid) {
-  return sid != nullptr ? static_cast<DWORD>(platform::kernel::SidLength(static_cast<const BYTE*>(sid)[1]))
-                        : 0;
+  return sid != nullptr
+             ? static_cast<DWORD>(platform::kernel::SidLength(static_cast<const BYTE*>(sid)[1]))
+             : 0;
 }
 
 BOOL EqualSid(PSID first, PSID second) {

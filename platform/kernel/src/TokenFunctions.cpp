@@ -92,12 +92,13 @@ BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, HANDLE* token) {
   if (!identity->isCurrent) return Fail(ERROR_ACCESS_DENIED);
   std::shared_ptr<const Token> current = Token::Current();
   if (current == nullptr) return FALSE;
-  *token = platform::RegisterHandle(std::make_shared<TokenHandle>(std::move(current), desiredAccess));
+  *token =
+      platform::RegisterHandle(std::make_shared<TokenHandle>(std::move(current), desiredAccess));
   return *token != nullptr ? TRUE : FALSE;
 }
 
-BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass,
-                         LPVOID information, DWORD length, DWORD* returnLength) {
+BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass, LPVOID information,
+                         DWORD length, DWORD* returnLength) {
   if (returnLength == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   const auto handle = platform::FindHandleOf<TokenHandle>(token);
   if (handle == nullptr) return FALSE;

@@ -59,7 +59,8 @@ std::optional<DWORD> TrySatisfy(Slots slots, bool waitAll, const ThreadIdentity&
     }
     return std::nullopt;
   }
-  if (!std::ranges::all_of(slots, [&](const ObjectSlot* slot) { return IsSignalled(*slot, self); })) {
+  if (!std::ranges::all_of(slots,
+                           [&](const ObjectSlot* slot) { return IsSignalled(*slot, self); })) {
     return std::nullopt;
   }
   std::optional<DWORD> firstAbandoned;
@@ -111,9 +112,8 @@ DWORD Wait(std::span<const std::shared_ptr<ObjectHandle>> handles, bool waitAll,
         // On the virtual clock the time-out passes at once, as a Sleep would.
         if (limit == nanoseconds::zero()) break;
       }
-      if (std::ranges::any_of(slots, [&](const ObjectSlot* slot) {
-            return HeldByOtherThread(*slot, self);
-          })) {
+      if (std::ranges::any_of(
+              slots, [&](const ObjectSlot* slot) { return HeldByOtherThread(*slot, self); })) {
         limit = std::min<nanoseconds>(limit, kOwnerPoll);
       }
       lock.AwaitChange(limit);

@@ -23,8 +23,7 @@ class CrossProcessTest : public KernelTest {};
 // How the child that owns the mutex ends.
 enum class Ending { kReturn, kExit, kKilled };
 
-class AbandonedMutexTest : public CrossProcessTest,
-                           public ::testing::WithParamInterface<Ending> {};
+class AbandonedMutexTest : public CrossProcessTest, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(AbandonedMutexTest, AMutexHeldByAChildThatEndsIsAbandonedToTheNextWaiter) {
   const Ending ending = GetParam();

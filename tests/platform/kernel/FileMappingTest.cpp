@@ -70,7 +70,8 @@ TEST_F(FileMappingTest, ViewsLieWithinTheMappingAtGranularOffsets) {
   auto* whole = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
   ASSERT_NE(whole, nullptr);
   whole[0x10000] = 'x';
-  const auto* second = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0x10000, 0));
+  const auto* second =
+      static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0x10000, 0));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second[0], 'x');
   UnmapViewOfFile(second);
@@ -113,16 +114,16 @@ TEST_P(BadMappingTest, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, BadMappingTest,
-    ::testing::Values(BadMappingCase{INVALID_HANDLE_VALUE, PAGE_READWRITE, 0, ERROR_INVALID_PARAMETER},
-                      BadMappingCase{INVALID_HANDLE_VALUE, 0x10, 4096, ERROR_INVALID_PARAMETER},
-                      BadMappingCase{INVALID_HANDLE_VALUE, PAGE_READWRITE | SEC_COMMIT | SEC_RESERVE,
-                                     4096, ERROR_INVALID_PARAMETER},
-                      BadMappingCase{reinterpret_cast<HANDLE>(4), PAGE_READWRITE, 4096,
-                                     ERROR_NOT_SUPPORTED}));
+    ::testing::Values(
+        BadMappingCase{INVALID_HANDLE_VALUE, PAGE_READWRITE, 0, ERROR_INVALID_PARAMETER},
+        BadMappingCase{INVALID_HANDLE_VALUE, 0x10, 4096, ERROR_INVALID_PARAMETER},
+        BadMappingCase{INVALID_HANDLE_VALUE, PAGE_READWRITE | SEC_COMMIT | SEC_RESERVE, 4096,
+                       ERROR_INVALID_PARAMETER},
+        BadMappingCase{reinterpret_cast<HANDLE>(4), PAGE_READWRITE, 4096, ERROR_NOT_SUPPORTED}));
 
 TEST_F(FileMappingTest, AViewKeepsItsMappingAndTheLastReferenceRemovesThePages) {
-  HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096,
-                                      L"kept");
+  HANDLE mapping =
+      CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, L"kept");
   void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(PageFiles(), 1);

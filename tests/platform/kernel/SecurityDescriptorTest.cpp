@@ -37,7 +37,7 @@ TEST(SecurityDescriptorTest, AnAllowEntryBecomesASelfRelativeDescriptor) {
 
 TEST(SecurityDescriptorTest, TextsWithoutListOrEntriesGiveNoListAndAnEmptyList) {
   const std::vector<BYTE> noList = {1, 0, 0x00, 0x80, 0, 0, 0, 0, 0, 0,
-                                    0, 0, 0, 0, 0,    0, 0, 0, 0, 0};
+                                    0, 0, 0,    0,    0, 0, 0, 0, 0, 0};
   EXPECT_EQ(Convert(L""), noList);
   const std::vector<BYTE> emptyList = {1, 0, 0x04, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                        0, 0, 20,   0,    0, 0, 2, 0, 8, 0, 0, 0, 0, 0};
@@ -50,7 +50,7 @@ TEST(SecurityDescriptorTest, EntriesKeepTheirOrderAndDecimalMasksAreRead) {
   EXPECT_EQ(bytes[24], 2);  // entries
   EXPECT_EQ(std::vector<BYTE>(bytes.begin() + 32, bytes.begin() + 36),
             (std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0x00}));
-  EXPECT_EQ(bytes[37], 2);  // sub-authorities of BA
+  EXPECT_EQ(bytes[37], 2);      // sub-authorities of BA
   EXPECT_EQ(bytes[52 + 4], 1);  // second mask
 }
 
@@ -71,16 +71,18 @@ std::wstring SeventeenEntries() {
 }
 const std::wstring kSeventeenEntries = SeventeenEntries();
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, BadSddlTest,
-    ::testing::Values(L"D:(A;;0x1f0003;;;WD", L"D:(D;;0x1;;;WD)", L"D:(A;ID;0x1;;;WD)",
-                      L"D:(A;;GA;;;WD)", L"D:(A;;0x1;;;XX)", L"D:(A;;0x1;;;WD)x",
-                      L"D:(A;;0x1;;;WD;)", L"O:BAD:(A;;0x1;;;WD)", L"S:(A;;0x1;;;WD)",
-                      L"D:(A;;0x100000000;;;WD)", kSeventeenEntries.c_str()));
+INSTANTIATE_TEST_SUITE_P(Texts, BadSddlTest,
+                         ::testing::Values(L"D:(A;;0x1f0003;;;WD", L"D:(D;;0x1;;;WD)",
+                                           L"D:(A;ID;0x1;;;WD)", L"D:(A;;GA;;;WD)",
+                                           L"D:(A;;0x1;;;XX)", L"D:(A;;0x1;;;WD)x",
+                                           L"D:(A;;0x1;;;WD;)", L"O:BAD:(A;;0x1;;;WD)",
+                                           L"S:(A;;0x1;;;WD)", L"D:(A;;0x100000000;;;WD)",
+                                           kSeventeenEntries.c_str()));
 
 TEST(SecurityDescriptorTest, OnlyTheFirstRevisionIsKnown) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  EXPECT_FALSE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:", 2, &descriptor, nullptr));
+  EXPECT_FALSE(
+      ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:", 2, &descriptor, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_REVISION);
 }
 

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                 L"S-1-5-21-1-4294967295"},
         // Authorities of 2^32 and more are written in hexadecimal, smaller
         // ones in decimal, however they were read.
-        SidCase{L"S-1-0x123456789ABC-7", {1, 1, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 7, 0, 0, 0},
+        SidCase{L"S-1-0x123456789ABC-7",
+                {1, 1, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 7, 0, 0, 0},
                 L"S-1-0x123456789ABC-7"},
         SidCase{L"S-1-0x10-7", {1, 1, 0, 0, 0, 0, 0, 0x10, 7, 0, 0, 0}, L"S-1-16-7"}));
 
@@ -63,11 +64,11 @@ TEST_P(BadSidTextTest, IsRefusedAsInvalid) {
   EXPECT_EQ(sid, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, BadSidTextTest,
-    ::testing::Values(L"", L"S-1-5", L"S-2-5-18", L"s-1-5-18", L"S-1-5-", L"S-1--18", L"S-1-5-18 ",
-                      L"S-1-5-4294967296", L"S-1-0x1000000000000-1", L"S-1-5-0x12", L"XX",
-                      L"S-1-5-1-2-3-4-5-6-7-8-9-10-11-12-13-14-15-16"));
+INSTANTIATE_TEST_SUITE_P(Texts, BadSidTextTest,
+                         ::testing::Values(L"", L"S-1-5", L"S-2-5-18", L"s-1-5-18", L"S-1-5-",
+                                           L"S-1--18", L"S-1-5-18 ", L"S-1-5-4294967296",
+                                           L"S-1-0x1000000000000-1", L"S-1-5-0x12", L"XX",
+                                           L"S-1-5-1-2-3-4-5-6-7-8-9-10-11-12-13-14-15-16"));
 
 TEST(SidTest, CopySidNeedsRoomForTheWholeSid) {
   PSID source = nullptr;

@@ -6,8 +6,8 @@
 
 #include "KernelTest.h"
 #include "platform/Clock.h"
-#include "platform/WinError.h"
 #include "platform/ObjectNamespace.h"
+#include "platform/WinError.h"
 #include "platform/WinFileMapping.h"
 #include "platform/WinSynch.h"
 
@@ -164,8 +164,8 @@ TEST_F(SyncTest, WaitingForAllTakesAllTogetherOrNone) {
 
 TEST_F(SyncTest, WaitsRefuseBadHandleSets) {
   HANDLE event = Keep(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-  HANDLE mapping = Keep(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096,
-                                           nullptr));
+  HANDLE mapping =
+      Keep(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, nullptr));
   HANDLE twice[2] = {event, event};
   EXPECT_EQ(WaitForMultipleObjects(2, twice, TRUE, 0), WAIT_FAILED);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);

@@ -40,7 +40,8 @@ std::vector<BYTE> ReadInformation(TOKEN_INFORMATION_CLASS informationClass) {
 
 std::wstring User() {
   const std::vector<BYTE> buffer = ReadInformation(TokenUser);
-  return buffer.empty() ? L"" : SidText(reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid);
+  return buffer.empty() ? L""
+                        : SidText(reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid);
 }
 
 // "<SID>:<attributes in hexadecimal>" per group.
@@ -71,8 +72,8 @@ TEST(TokenTest, WithoutSettingsTheTokenFollowsTheHostUser) {
   testsupport::ScopedEnvironment token(platform::kTokenVariable, nullptr);
   if (getuid() == 0) {
     EXPECT_EQ(User(), L"S-1-5-18");
-    EXPECT_EQ(Groups(), (std::vector<std::wstring>{L"S-1-5-32-544:F", L"S-1-1-0:7",
-                                                   L"S-1-5-11:7"}));
+    EXPECT_EQ(Groups(),
+              (std::vector<std::wstring>{L"S-1-5-32-544:F", L"S-1-1-0:7", L"S-1-5-11:7"}));
   } else {
     EXPECT_EQ(User(), L"S-1-5-21-2031655447-1354302713-2807314121-" + std::to_wstring(getuid()));
     EXPECT_EQ(Groups().back(), L"S-1-5-5-0-" + std::to_wstring(getsid(0)) + L":C0000007");
@@ -89,11 +90,10 @@ TEST_P(BadTokenSettingsTest, LeaveTheProcessWithoutToken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadTokenSettingsTest,
-                         ::testing::Values("group=WD", "user=S-1-5-18;user=S-1-5-19",
-                                           "user=nobody", "user=S-1-5-18;group=WD:zz",
+                         ::testing::Values("group=WD", "user=S-1-5-18;user=S-1-5-19", "user=nobody",
+                                           "user=S-1-5-18;group=WD:zz",
                                            "user=S-1-5-18;privilege=SeDebugPrivilege",
-                                           "user=S-1-5-18;colour=blue",
-                                           "user=S-1-5-18;;group=WD"));
+                                           "user=S-1-5-18;colour=blue", "user=S-1-5-18;;group=WD"));
 
 TEST(TokenTest, OnlyTheCallingProcessTokenOpensAndQueriesNeedTheRight) {
   HANDLE parent = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, static_cast<DWORD>(getppid()));

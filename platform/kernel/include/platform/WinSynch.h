@@ -51,8 +51,7 @@ WINKERNELAPI BOOL ResetEvent(HANDLE event);
 
 // The creator owns the new mutex when `initialOwner` is set; an existing
 // mutex is opened without taking it.
-WINKERNELAPI HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner,
-                                 LPCWSTR name);
+WINKERNELAPI HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCWSTR name);
 WINKERNELAPI HANDLE OpenMutexW(DWORD desiredAccess, BOOL inheritHandle, LPCWSTR name);
 // FALSE with ERROR_NOT_OWNER unless the calling thread owns the mutex.
 WINKERNELAPI BOOL ReleaseMutex(HANDLE mutex);
