@@ -90,6 +90,20 @@ std::uint32_t FindAllowedObject(Namespace::Lock& lock, Namespace& space, const O
   return object;
 }
 
+// Runs `body` under the lock of the namespace of the calling process's
+// settings; NULL with the last error set when the namespace cannot be had.
+template <typename Body>
+HANDLE UnderNamespaceLock(Body body) {
+  const std::shared_ptr<Namespace> space = Namespace::Current();
+  if (space == nullptr) return nullptr;
+  Namespace::Lock lock(*space);
+  if (!lock.Attached()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return body(lock, space);
+}
+
 }  // namespace
 
 HANDLE CreateNamedObject(const SECURITY_ATTRIBUTES* attributes, LPCWSTR name, ObjectKind kind,
@@ -102,42 +116,34 @@ HANDLE CreateNamedObject(const SECURITY_ATTRIBUTES* attributes, LPCWSTR name, Ob
     SetLastError(ERROR_INVALID_SECURITY_DESCR);
     return nullptr;
   }
-  std::shared_ptr<const Token> token;
-  if (objectName->scope != Scope::kUnnamed) {
-    token = Token::Current();
-    if (token == nullptr) return nullptr;
-  }
-  const std::shared_ptr<Namespace> space = Namespace::Current();
-  if (space == nullptr) return nullptr;
+  const bool named = objectName->scope != Scope::kUnnamed;
+  const std::shared_ptr<const Token> token = named ? Token::Current() : nullptr;
+  if (named && token == nullptr) return nullptr;
 
-  Namespace::Lock lock(*space);
-  if (!lock.Attached()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  if (objectName->scope != Scope::kUnnamed &&
-      space->FindObject(lock, objectName->scope, objectName->text) != kNoSlot) {
+  return UnderNamespaceLock([&](Namespace::Lock& lock, const std::shared_ptr<Namespace>& space) {
+    if (named && space->FindObject(lock, objectName->scope, objectName->text) != kNoSlot) {
+      const std::uint32_t object =
+          FindAllowedObject(lock, *space, *objectName, kind, *token, allAccess);
+      if (object == kNoSlot) return HANDLE{};
+      HANDLE handle = OpenObjectHandle(lock, space, object, allAccess);
+      if (handle != nullptr) SetLastError(ERROR_ALREADY_EXISTS);
+      return handle;
+    }
+    if (objectName->scope == Scope::kGlobal && !token->MayCreateGlobalObjects()) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return HANDLE{};
+    }
     const std::uint32_t object =
-        FindAllowedObject(lock, *space, *objectName, kind, *token, allAccess);
-    if (object == kNoSlot) return nullptr;
+        space->AddObject(lock, kind, objectName->scope, objectName->text, *access);
+    if (object == kNoSlot) return HANDLE{};
+    if (!initialize(*space, lock.Table().objects[object])) {
+      space->RemoveObject(lock, object);
+      return HANDLE{};
+    }
     HANDLE handle = OpenObjectHandle(lock, space, object, allAccess);
-    if (handle != nullptr) SetLastError(ERROR_ALREADY_EXISTS);
+    if (handle != nullptr) SetLastError(ERROR_SUCCESS);
     return handle;
-  }
-  if (objectName->scope == Scope::kGlobal && !token->MayCreateGlobalObjects()) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return nullptr;
-  }
-  const std::uint32_t object =
-      space->AddObject(lock, kind, objectName->scope, objectName->text, *access);
-  if (object == kNoSlot) return nullptr;
-  if (!initialize(*space, lock.Table().objects[object])) {
-    space->RemoveObject(lock, object);
-    return nullptr;
-  }
-  HANDLE handle = OpenObjectHandle(lock, space, object, allAccess);
-  if (handle != nullptr) SetLastError(ERROR_SUCCESS);
-  return handle;
+  });
 }
 
 HANDLE OpenNamedObject(ObjectKind kind, ACCESS_MASK desiredAccess, LPCWSTR name) {
@@ -149,18 +155,12 @@ HANDLE OpenNamedObject(ObjectKind kind, ACCESS_MASK desiredAccess, LPCWSTR name)
   if (!objectName) return nullptr;
   const std::shared_ptr<const Token> token = Token::Current();
   if (token == nullptr) return nullptr;
-  const std::shared_ptr<Namespace> space = Namespace::Current();
-  if (space == nullptr) return nullptr;
 
-  Namespace::Lock lock(*space);
-  if (!lock.Attached()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  const std::uint32_t object =
-      FindAllowedObject(lock, *space, *objectName, kind, *token, desiredAccess);
-  if (object == kNoSlot) return nullptr;
-  return OpenObjectHandle(lock, space, object, desiredAccess);
+  return UnderNamespaceLock([&](Namespace::Lock& lock, const std::shared_ptr<Namespace>& space) {
+    const std::uint32_t object =
+        FindAllowedObject(lock, *space, *objectName, kind, *token, desiredAccess);
+    return object != kNoSlot ? OpenObjectHandle(lock, space, object, desiredAccess) : HANDLE{};
+  });
 }
 
 }  // namespace platform::kernel

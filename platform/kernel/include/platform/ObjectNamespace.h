@@ -11,8 +11,9 @@ namespace platform {
 
 // The host folder of the namespace. Unset or empty: the folder "objects"
 // below the platform root (platform/PlatformRoot.h), so that each test with
-// its own root has its own namespace. Read when a process first uses the
-// folder; a process that ends lets go of its handles, views and mutexes.
+// its own root has its own namespace. Read by every call that names an
+// object or another process's handle; a handle stays in the namespace it was
+// made in. A process that ends lets go of its handles, views and mutexes.
 inline constexpr char kObjectsVariable[] = "GLIMRA_PLATFORM_OBJECTS";
 
 // The number of objects alive in the calling process's namespace, after the

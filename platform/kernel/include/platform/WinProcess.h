@@ -13,8 +13,8 @@ inline constexpr ACCESS_MASK PROCESS_QUERY_LIMITED_INFORMATION = 0x1000;
 inline constexpr DWORD DUPLICATE_CLOSE_SOURCE = 0x00000001;
 inline constexpr DWORD DUPLICATE_SAME_ACCESS = 0x00000002;
 
-// The pseudo-handle that stands for the calling process; closing it does
-// nothing.
+// The pseudo-handle that stands for the calling process; it is not in the
+// handle table and is not closed.
 WINKERNELAPI HANDLE GetCurrentProcess();
 // ERROR_INVALID_PARAMETER for a process that does not run.
 WINKERNELAPI HANDLE OpenProcess(DWORD desiredAccess, BOOL inheritHandle, DWORD processId);

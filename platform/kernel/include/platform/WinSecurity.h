@@ -9,8 +9,8 @@
 // reads the subset of SDDL that describes such lists: "D:" followed by entries
 // "(A;;<rights>;;;<SID>)", the rights a number (hexadecimal with "0x", else
 // decimal) and the SID a text "S-1-..." or one of the aliases WD (everyone),
-// SY (local system), LS (local service) and BA (administrators). Named
-// objects keep at most 16 entries.
+// SY (local system), LS (local service) and BA (administrators); at most 16
+// entries, as many as a named object keeps.
 //
 // The process token is the one of platform/ProcessToken.h.
 #pragma once
