@@ -1,23 +1,17 @@
 #include "Namespace.h"
 
-#include <fcntl.h>
-#include <linux/futex.h>
-#include <sys/file.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <mutex>
 
+#include "Futex.h"
 #include "Liveness.h"
+#include "TableFile.h"
 #include "platform/ObjectNamespace.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
@@ -30,73 +24,6 @@ std::string NamespaceFolder() {
   const char* configured = std::getenv(kObjectsVariable);
   if (configured != nullptr && *configured != '\0') return configured;
   return PlatformRoot() + "/objects";
-}
-
-std::uint32_t* FutexWord(std::atomic<std::uint32_t>& word) {
-  return reinterpret_cast<std::uint32_t*>(&word);
-}
-
-void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t seen,
-               std::chrono::nanoseconds limit) {
-  timespec timeout{};
-  const bool limited = limit != std::chrono::nanoseconds::max();
-  if (limited) {
-    timeout.tv_sec = static_cast<time_t>(limit.count() / 1'000'000'000);
-    timeout.tv_nsec = static_cast<long>(limit.count() % 1'000'000'000);
-  }
-  // Returns at a wake-up, a change before it slept, the time-out or a signal;
-  // the caller looks at the table again in every case.
-  ::syscall(SYS_futex, FutexWord(word), FUTEX_WAIT, seen, limited ? &timeout : nullptr, nullptr, 0);
-}
-
-void FutexWakeAll(std::atomic<std::uint32_t>& word) {
-  ::syscall(SYS_futex, FutexWord(word), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
-}
-
-void InitializeTable(SharedTable& table) {
-  pthread_mutexattr_t attributes;
-  pthread_mutexattr_init(&attributes);
-  pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
-  pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
-  pthread_mutex_init(&table.lock, &attributes);
-  pthread_mutexattr_destroy(&attributes);
-  table.nextSerial = 1;
-  table.magic = kTableMagic;
-}
-
-// Maps the table of a folder, made and initialised by the first process that
-// comes; the file lock keeps a second one from initialising it too. NULL with
-// the thread's last error set.
-SharedTable* MapTable(const std::string& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  const std::string path = folder + "/table-v" + std::to_string(kLayoutVersion);
-  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (descriptor < 0) {
-    SetLastError(Win32ErrorFromErrno(errno));
-    return nullptr;
-  }
-  void* memory = MAP_FAILED;
-  struct stat status {};
-  if (::flock(descriptor, LOCK_EX) == 0 && ::fstat(descriptor, &status) == 0 &&
-      (status.st_size >= static_cast<off_t>(sizeof(SharedTable)) ||
-       ::ftruncate(descriptor, sizeof(SharedTable)) == 0)) {
-    memory =
-        ::mmap(nullptr, sizeof(SharedTable), PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, 0);
-  }
-  const int savedErrno = errno;
-  if (memory != MAP_FAILED) {
-    auto* table = static_cast<SharedTable*>(memory);
-    if (table->magic != kTableMagic) InitializeTable(*table);
-  }
-  // The mapping keeps the open file, and with it the lock, alive.
-  ::flock(descriptor, LOCK_UN);
-  ::close(descriptor);
-  if (memory == MAP_FAILED) {
-    SetLastError(Win32ErrorFromErrno(savedErrno));
-    return nullptr;
-  }
-  return static_cast<SharedTable*>(memory);
 }
 
 // Every namespace the process has attached, kept until it exits.
