@@ -165,10 +165,24 @@ void Namespace::Lock::AwaitChange(std::chrono::nanoseconds limit) {
 
 // --- Objects ---
 
+namespace {
+
+// The first free slot among those ever taken, else the next one never taken;
+// kNoSlot when every slot is taken.
+template <typename Slot, std::size_t kCapacity, typename IsFree>
+std::uint32_t TakeSlot(Slot (&slots)[kCapacity], std::uint32_t& end, IsFree isFree) {
+  for (std::uint32_t slot = 0; slot < std::min<std::size_t>(end, kCapacity); ++slot) {
+    if (isFree(slots[slot])) return slot;
+  }
+  return end < kCapacity ? end++ : kNoSlot;
+}
+
+}  // namespace
+
 std::uint32_t Namespace::FindObject(Lock& lock, Scope scope, std::u16string_view name) const {
-  const SharedTable& table = lock.Table();
-  for (std::uint32_t slot = 0; slot < kObjectSlots; ++slot) {
-    const ObjectSlot& object = table.objects[slot];
+  const std::span<const ObjectSlot> objects = lock.Table().UsedObjects();
+  for (std::uint32_t slot = 0; slot < objects.size(); ++slot) {
+    const ObjectSlot& object = objects[slot];
     if (object.kind != ObjectKind::kFree && object.scope == scope &&
         std::u16string_view(object.name, object.nameLength) == name) {
       return slot;
@@ -180,23 +194,25 @@ std::uint32_t Namespace::FindObject(Lock& lock, Scope scope, std::u16string_view
 std::uint32_t Namespace::AddObject(Lock& lock, ObjectKind kind, Scope scope,
                                    std::u16string_view name, const AccessList& access) {
   SharedTable& table = lock.Table();
-  for (int pass = 0; pass < 2; ++pass) {
-    for (std::uint32_t slot = 0; slot < kObjectSlots; ++slot) {
-      ObjectSlot& object = table.objects[slot];
-      if (object.kind != ObjectKind::kFree) continue;
-      object = ObjectSlot{};
-      object.kind = kind;
-      object.serial = table.nextSerial++;
-      object.scope = scope;
-      object.nameLength = static_cast<std::uint32_t>(name.size());
-      std::ranges::copy(name, object.name);
-      object.access = access;
-      return slot;
-    }
+  const auto isFree = [](const ObjectSlot& object) { return object.kind == ObjectKind::kFree; };
+  std::uint32_t slot = TakeSlot(table.objects, table.objectsEnd, isFree);
+  if (slot == kNoSlot) {
     ReleaseEndedProcesses(lock);
+    slot = TakeSlot(table.objects, table.objectsEnd, isFree);
   }
-  SetLastError(ERROR_NO_SYSTEM_RESOURCES);
-  return kNoSlot;
+  if (slot == kNoSlot) {
+    SetLastError(ERROR_NO_SYSTEM_RESOURCES);
+    return kNoSlot;
+  }
+  ObjectSlot& object = table.objects[slot];
+  object = ObjectSlot{};
+  object.kind = kind;
+  object.serial = table.nextSerial++;
+  object.scope = scope;
+  object.nameLength = static_cast<std::uint32_t>(name.size());
+  std::ranges::copy(name, object.name);
+  object.access = access;
+  return slot;
 }
 
 void Namespace::RemoveObject(Lock& lock, std::uint32_t object) {
@@ -211,31 +227,36 @@ void Namespace::RemoveObject(Lock& lock, std::uint32_t object) {
 std::uint32_t Namespace::AddReference(Lock& lock, std::uint32_t object, ReferenceKind kind,
                                       ACCESS_MASK access, std::uint64_t value) {
   SharedTable& table = lock.Table();
-  for (std::uint32_t slot = 0; slot < kReferenceSlots; ++slot) {
-    ReferenceSlot& reference = table.references[slot];
-    if (reference.kind != ReferenceKind::kFree) continue;
-    reference = {kind, process_, object, access, table.objects[object].serial, value};
-    ++table.objects[object].references;
-    return slot;
+  const std::uint32_t slot = TakeSlot(
+      table.references, table.referencesEnd,
+      [](const ReferenceSlot& reference) { return reference.kind == ReferenceKind::kFree; });
+  if (slot == kNoSlot) {
+    SetLastError(ERROR_NO_SYSTEM_RESOURCES);
+    return kNoSlot;
   }
-  SetLastError(ERROR_NO_SYSTEM_RESOURCES);
-  return kNoSlot;
+  table.references[slot] = {kind, process_, object, access, table.objects[object].serial, value};
+  ++table.objects[object].references;
+  return slot;
+}
+
+void Namespace::ReleaseReference(Lock& lock, ReferenceSlot& reference) {
+  reference.kind = ReferenceKind::kFree;
+  ObjectSlot& object = lock.Table().objects[reference.object];
+  if (object.kind != ObjectKind::kFree && object.serial == reference.serial &&
+      --object.references == 0) {
+    RemoveObject(lock, reference.object);
+  }
 }
 
 void Namespace::DropReference(Lock& lock, std::uint32_t reference) {
-  SharedTable& table = lock.Table();
-  ReferenceSlot& slot = table.references[reference];
-  if (slot.kind == ReferenceKind::kFree || slot.process != process_) return;
-  ObjectSlot& object = table.objects[slot.object];
-  slot.kind = ReferenceKind::kFree;
-  if (object.kind == ObjectKind::kFree || object.serial != slot.serial) return;
-  if (--object.references == 0) RemoveObject(lock, slot.object);
+  ReferenceSlot& slot = lock.Table().references[reference];
+  if (slot.kind != ReferenceKind::kFree && slot.process == process_) ReleaseReference(lock, slot);
 }
 
 std::uint32_t Namespace::FindHandle(Lock& lock, std::uint32_t process, std::uint64_t value) const {
-  const SharedTable& table = lock.Table();
-  for (std::uint32_t slot = 0; slot < kReferenceSlots; ++slot) {
-    const ReferenceSlot& reference = table.references[slot];
+  const std::span<const ReferenceSlot> references = lock.Table().UsedReferences();
+  for (std::uint32_t slot = 0; slot < references.size(); ++slot) {
+    const ReferenceSlot& reference = references[slot];
     if (reference.kind == ReferenceKind::kHandle && reference.process == process &&
         reference.value == value) {
       return slot;
@@ -258,7 +279,7 @@ std::uint32_t Namespace::FindProcess(Lock& lock, std::int32_t pid, std::uint64_t
 
 template <typename Predicate>
 void Namespace::AbandonMutexes(Lock& lock, Predicate ownedByEndedThread) {
-  for (ObjectSlot& object : lock.Table().objects) {
+  for (ObjectSlot& object : lock.Table().UsedObjects()) {
     if (object.kind != ObjectKind::kMutex || object.mutex.owner.pid == 0) continue;
     if (!ownedByEndedThread(object.mutex.owner)) continue;
     object.mutex = MutexState{ThreadIdentity{}, 0, 1};
@@ -274,14 +295,9 @@ void Namespace::ReleaseProcess(Lock& lock, std::uint32_t process) {
   SharedTable& table = lock.Table();
   const std::int32_t pid = table.processes[process].pid;
   AbandonMutexes(lock, [pid](const ThreadIdentity& owner) { return owner.pid == pid; });
-  for (std::uint32_t slot = 0; slot < kReferenceSlots; ++slot) {
-    ReferenceSlot& reference = table.references[slot];
-    if (reference.kind == ReferenceKind::kFree || reference.process != process) continue;
-    ObjectSlot& object = table.objects[reference.object];
-    reference.kind = ReferenceKind::kFree;
-    if (object.kind != ObjectKind::kFree && object.serial == reference.serial &&
-        --object.references == 0) {
-      RemoveObject(lock, reference.object);
+  for (ReferenceSlot& reference : table.UsedReferences()) {
+    if (reference.kind != ReferenceKind::kFree && reference.process == process) {
+      ReleaseReference(lock, reference);
     }
   }
   table.processes[process] = ProcessSlot{};
@@ -318,6 +334,6 @@ std::size_t platform::LiveObjectCount() {
   if (!lock.Attached()) return 0;
   space->ReleaseEndedProcesses(lock);
   return static_cast<std::size_t>(std::ranges::count_if(
-      lock.Table().objects,
+      lock.Table().UsedObjects(),
       [](const auto& object) { return object.kind != kernel::ObjectKind::kFree; }));
 }

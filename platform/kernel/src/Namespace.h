@@ -90,6 +90,8 @@ class Namespace {
 
  private:
   void ReleaseProcess(Lock& lock, std::uint32_t process);
+  // Frees a reference, and removes its object with the last.
+  void ReleaseReference(Lock& lock, ReferenceSlot& reference);
   template <typename Predicate>
   void AbandonMutexes(Lock& lock, Predicate ownedByEndedThread);
 

@@ -10,8 +10,10 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 
 #include "AccessList.h"
@@ -101,9 +103,18 @@ struct SharedTable {
   // needless wake-up and nothing else.
   std::atomic<std::uint32_t> sleepers;
   std::uint64_t nextSerial;
+  // One past the highest object and reference slot ever taken: the slots
+  // above were never touched, and neither searches nor their pages reach them.
+  std::uint32_t objectsEnd;
+  std::uint32_t referencesEnd;
   ProcessSlot processes[kProcessSlots];
   ObjectSlot objects[kObjectSlots];
   ReferenceSlot references[kReferenceSlots];
+
+  std::span<ObjectSlot> UsedObjects() { return {objects, std::min(objectsEnd, kObjectSlots)}; }
+  std::span<ReferenceSlot> UsedReferences() {
+    return {references, std::min(referencesEnd, kReferenceSlots)};
+  }
 };
 
 inline constexpr std::uint64_t kTableMagic = 0x31534a424f4b4c47;  // "GLKOBJS1"

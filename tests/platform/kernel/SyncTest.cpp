@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "KernelTest.h"
 #include "platform/Clock.h"
@@ -105,6 +106,18 @@ TEST_F(SyncTest, AnObjectGoesWithItsLastHandle) {
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(CloseHandle(again));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(SyncTest, AFullNamespaceRefusesNewObjectsUntilOneGoes) {
+  std::vector<HANDLE> events;
+  while (HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr)) events.push_back(event);
+  EXPECT_EQ(GetLastError(), ERROR_NO_SYSTEM_RESOURCES);
+  EXPECT_EQ(platform::LiveObjectCount(), 1024u);
+  ASSERT_TRUE(CloseHandle(events.back()));
+  events.back() = Keep(CreateMutexW(nullptr, FALSE, nullptr));
+  EXPECT_NE(events.back(), nullptr);
+  events.pop_back();
+  for (HANDLE event : events) CloseHandle(event);
 }
 
 TEST_F(SyncTest, HandlesAreSmallMultiplesOfFour) {
