@@ -5,8 +5,6 @@
 #include "platform/WinTypes.h"
 #include "unmanaged/WinHandle.h"
 
-struct SECURITY_ATTRIBUTES;
-
 namespace zandrel {
 
 class WinSecurityAttributes;
