@@ -55,12 +55,13 @@ class PlatformClock {
   // clock at once; otherwise returns the host time the caller must sleep.
   nanoseconds Pass(nanoseconds duration) {
     std::lock_guard lock(mutex_);
-    switch (mode_) {
-      case ClockMode::Real: return duration;
-      case ClockMode::Scaled: return Scale(duration, 1.0 / factor_);
-      case ClockMode::Virtual: monotonicAnchor_ += duration; break;
-    }
-    return nanoseconds::zero();
+    if (mode_ == ClockMode::Virtual) monotonicAnchor_ += duration;
+    return HostTimeLocked(duration);
+  }
+
+  nanoseconds HostTime(nanoseconds duration) {
+    std::lock_guard lock(mutex_);
+    return HostTimeLocked(duration);
   }
 
   void Advance(nanoseconds by) {
@@ -84,6 +85,15 @@ class PlatformClock {
   }
 
  private:
+  nanoseconds HostTimeLocked(nanoseconds duration) const {
+    switch (mode_) {
+      case ClockMode::Real: return duration;
+      case ClockMode::Scaled: return Scale(duration, 1.0 / factor_);
+      case ClockMode::Virtual: break;
+    }
+    return nanoseconds::zero();
+  }
+
   ClockReading ReadLocked() const {
     ClockReading reading{};
     switch (mode_) {
@@ -161,6 +171,10 @@ void PassTime(nanoseconds duration) {
     }
   }
   std::this_thread::yield();
+}
+
+nanoseconds HostTimeFor(nanoseconds duration) {
+  return duration > nanoseconds::zero() ? TheClock().HostTime(duration) : nanoseconds::zero();
 }
 
 }  // namespace platform

@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "HandleTable.h"
 #include "ShareModes.h"
+#include "platform/HandleTable.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 

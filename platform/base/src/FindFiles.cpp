@@ -12,9 +12,9 @@
 
 #include "CaseFold.h"
 #include "FileTimes.h"
-#include "HandleTable.h"
 #include "HostPaths.h"
 #include "WideStrings.h"
+#include "platform/HandleTable.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"

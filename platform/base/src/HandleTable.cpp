@@ -1,5 +1,6 @@
-#include "HandleTable.h"
+#include "platform/HandleTable.h"
 
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -13,21 +14,25 @@ namespace {
 class HandleTable {
  public:
   HANDLE Add(std::shared_ptr<KernelObject> object) {
-    HANDLE handle = object.get();
     std::lock_guard lock(mutex_);
-    objects_.emplace(handle, std::move(object));
-    return handle;
+    // Skips the values still in use once the counter has wrapped; there are
+    // fewer live handles than values, so the search ends.
+    do {
+      last_ = last_ >= kLastValue ? kStep : last_ + kStep;
+    } while (objects_.contains(last_));
+    objects_.emplace(last_, std::move(object));
+    return reinterpret_cast<HANDLE>(last_);
   }
 
   std::shared_ptr<KernelObject> Find(HANDLE handle) const {
     std::lock_guard lock(mutex_);
-    const auto entry = objects_.find(handle);
+    const auto entry = objects_.find(reinterpret_cast<std::uintptr_t>(handle));
     return entry != objects_.end() ? entry->second : nullptr;
   }
 
   std::shared_ptr<KernelObject> Remove(HANDLE handle) {
     std::lock_guard lock(mutex_);
-    const auto entry = objects_.find(handle);
+    const auto entry = objects_.find(reinterpret_cast<std::uintptr_t>(handle));
     if (entry == objects_.end()) return nullptr;
     std::shared_ptr<KernelObject> object = std::move(entry->second);
     objects_.erase(entry);
@@ -35,8 +40,12 @@ class HandleTable {
   }
 
  private:
+  static constexpr std::uintptr_t kStep = 4;
+  static constexpr std::uintptr_t kLastValue = 0xFFFFFFFC;
+
   mutable std::mutex mutex_;
-  std::unordered_map<HANDLE, std::shared_ptr<KernelObject>> objects_;
+  std::uintptr_t last_ = 0;
+  std::unordered_map<std::uintptr_t, std::shared_ptr<KernelObject>> objects_;
 };
 
 // Never destroyed, so that handles closed by other static destructors at

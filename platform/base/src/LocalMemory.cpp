@@ -1,7 +1,24 @@
+#include <atomic>
 #include <cstdlib>
 
 #include "platform/WinError.h"
 #include "platform/WinMemory.h"
+
+namespace {
+
+#if defined(GLIMRA_TEST_SEAMS)
+std::atomic<bool> failNextAllocation = false;
+#endif
+
+bool AllocationFailsForTest() {
+#if defined(GLIMRA_TEST_SEAMS)
+  return failNextAllocation.exchange(false);
+#else
+  return false;
+#endif
+}
+
+}  // namespace
 
 HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
   if ((flags & ~LMEM_ZEROINIT) != LMEM_FIXED) {
@@ -11,7 +28,10 @@ HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
   // malloc may answer a request of 0 bytes with null, which here means
   // failure.
   const SIZE_T size = bytes != 0 ? bytes : 1;
-  void* block = (flags & LMEM_ZEROINIT) != 0 ? std::calloc(1, size) : std::malloc(size);
+  void* block = nullptr;
+  if (!AllocationFailsForTest()) {
+    block = (flags & LMEM_ZEROINIT) != 0 ? std::calloc(1, size) : std::malloc(size);
+  }
   if (block == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   return block;
 }
@@ -20,3 +40,7 @@ HLOCAL LocalFree(HLOCAL block) {
   std::free(block);
   return nullptr;
 }
+
+#if defined(GLIMRA_TEST_SEAMS)
+void NTestFailNextLocalAlloc() { failNextAllocation = true; }
+#endif

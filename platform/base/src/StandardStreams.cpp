@@ -4,8 +4,8 @@
 #include <mutex>
 #include <string_view>
 
-#include "HandleTable.h"
 #include "platform/DiagnosticSink.h"
+#include "platform/HandleTable.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 

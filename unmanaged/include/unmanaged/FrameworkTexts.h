@@ -83,6 +83,12 @@ inline constexpr wchar_t kYes[] = L"yes";
 inline constexpr wchar_t kLogFileExtension[] = L".log";
 inline constexpr wchar_t kFallbackLogFile[] = L"zandrel.log";
 inline constexpr char kLogInitFailure[] = "Log settings cannot be applied, default to CurrentAppName";
+// Texts of the standard exceptions that the security wrappers throw for
+// caller errors.
+inline constexpr char kBadPurpose[] =
+    "Bad Purpose passed in to WinSecurityAttributes::CreateForPurpose function.";
+inline constexpr char kBadObjectKind[] =
+    "Bad object kind passed in to WinSecurityAttributes::CreateForPurpose function.";
 
 // Log records.
 inline constexpr char kThrow[] = "THROW ";

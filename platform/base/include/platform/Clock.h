@@ -48,5 +48,10 @@ WINBASEAPI ClockReading ReadClock();
 // Lets `duration` of platform time pass for the calling thread: a host sleep
 // in real and scaled mode, an advance of the clock in virtual mode.
 WINBASEAPI void PassTime(std::chrono::nanoseconds duration);
+// The host time in which `duration` of platform time passes: the same in
+// real mode, divided by the factor in scaled mode, and zero in virtual mode,
+// where platform time moves only when it is advanced. Waits with a time-out
+// block for this long at most.
+WINBASEAPI std::chrono::nanoseconds HostTimeFor(std::chrono::nanoseconds duration);
 
 }  // namespace platform

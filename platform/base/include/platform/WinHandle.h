@@ -1,5 +1,5 @@
-// Handles of kernel objects (files now; events, mutexes and threads as they
-// come) and the function that closes them.
+// Handles of kernel objects (files here; events, mutexes, file mappings,
+// processes and tokens in the kernel layer) and the function that closes them.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,9 @@
 // What creation functions return when they fail.
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
 
-// Accepted by creation functions for their signatures; the substitute keeps
-// no security descriptors and gives no handle to child processes.
+// The security of a new object: the kernel layer's named objects keep the
+// access list of the descriptor (platform/WinSecurity.h); file creation
+// ignores it. No handle is inherited by child processes.
 struct SECURITY_ATTRIBUTES {
   DWORD nLength;
   LPVOID lpSecurityDescriptor;

@@ -1,7 +1,13 @@
-// The process-wide table of kernel objects. A HANDLE is the address of the
-// object it stands for, valid from its registration until CloseHandle.
-// Operations hold the object through a shared pointer, so a handle closed on
-// another thread never leaves them with freed memory.
+// The process-wide table of kernel objects, shared by every layer of the
+// platform substitute: a process has exactly one, and CloseHandle closes the
+// handles of every layer.
+//
+// A HANDLE is a small number, a multiple of 4 below 2^32 as on Windows, so
+// that it survives the 32-bit handle fields of records that cross processes.
+// Values are handed out in rising order and reused only after the counter
+// wraps, so a stale handle rarely names a newer object. Operations hold the
+// object through a shared pointer, so a handle closed on another thread
+// never leaves them with freed memory.
 #pragma once
 
 #include <memory>
@@ -12,7 +18,7 @@
 namespace platform {
 
 // The base of every object that a HANDLE stands for.
-class KernelObject {
+class WINBASEAPI KernelObject {
  public:
   KernelObject() = default;
   KernelObject(const KernelObject&) = delete;
@@ -26,10 +32,10 @@ class KernelObject {
 
 // Enters an object into the table and returns its handle; NULL with
 // ERROR_NOT_ENOUGH_MEMORY when the table cannot grow.
-HANDLE RegisterHandle(std::shared_ptr<KernelObject> object);
+WINBASEAPI HANDLE RegisterHandle(std::shared_ptr<KernelObject> object);
 
 // The object of a live handle; NULL with ERROR_INVALID_HANDLE otherwise.
-std::shared_ptr<KernelObject> FindHandle(HANDLE handle);
+WINBASEAPI std::shared_ptr<KernelObject> FindHandle(HANDLE handle);
 
 // The object of a live handle when it is a T; NULL with ERROR_INVALID_HANDLE
 // otherwise.
