@@ -29,8 +29,8 @@ inline constexpr NFSubRecord NFRecord::*kSubRecords[kSubRecordCount] = {
 
 // Runs operation on the main set and on every additional set whose mask bit
 // is set, in mask order, up to the first failure.
-template <typename Operation>
-NResult ForEachPresentSubRecord(NFRecord& record, Operation operation) {
+template <typename Record, typename Operation>
+NResult ForEachPresentSubRecord(Record& record, Operation operation) {
   for (int k = 0; k < kSubRecordCount; ++k) {
     if (k == 0 || (record.SubRecordMask & (1 << (k - 1))) != 0) {
       N_CHECK(operation(record.*kSubRecords[k]));
