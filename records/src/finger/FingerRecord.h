@@ -27,6 +27,14 @@ inline constexpr NFSubRecord NFRecord::*kSubRecords[kSubRecordCount] = {
     &NFRecord::LightSubRecord, &NFRecord::LightInvertedSubRecord,
 };
 
+// The set's place in kSubRecords.
+inline int SubRecordIndex(const NFSubRecord& subRecord) {
+  const NFRecord& record = RecordOf(subRecord);
+  int k = 0;
+  while (k + 1 < kSubRecordCount && &(record.*kSubRecords[k]) != &subRecord) ++k;
+  return k;
+}
+
 // Runs operation on the main set and on every additional set whose mask bit
 // is set, in mask order, up to the first failure.
 template <typename Record, typename Operation>
