@@ -1,13 +1,21 @@
 // Comparing our throughput with a peer library's in one benchmark run. Runs
 // count the pixels they process; once all have run, the reporter lists the
-// pixel rate of every benchmark (the median when runs are repeated) and then
-// ours against the peer's for each pair of runs named in a comparison.
+// fastest repetition of every benchmark (its time per iteration, pixel rate
+// and other counters) and then ours against the peer's for each pair of
+// runs named in a comparison.
+//
+// On a shared machine the fastest of interleaved repetitions is the figure
+// that holds from run to run, where a single run or a median moves with the
+// machine's load: unless the command line sets its own repetitions, every
+// benchmark runs five times, in random order with the others.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -28,47 +36,96 @@ inline void CountPixels(benchmark::State& state, double pixelsPerIteration) {
       pixelsPerIteration * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Prints every run as the console does and keeps the rates by run name.
+// Prints every run as the console does and keeps the fastest repetition of
+// each benchmark by run name.
 class PeerRatioReporter : public benchmark::ConsoleReporter {
  public:
   struct Comparison {
     std::string title;
     std::string ours;
     std::string peer;
+    // A counter of both runs to set beside their rates, with its ratio,
+    // such as the bytes that two codecs store; none when empty.
+    std::string counter = {};
   };
 
   void Compare(Comparison comparison) { comparisons_.push_back(std::move(comparison)); }
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const bool isMedianOrSingle =
-          run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
-      const auto counter = run.counters.find("pixels");
-      if (isMedianOrSingle && counter != run.counters.end()) {
-        rates_[run.run_name.str()] = counter->second.value / 1e6;
+      const auto pixels = run.counters.find("pixels");
+      if (run.run_type != Run::RT_Iteration || run.error_occurred || pixels == run.counters.end()) {
+        continue;
+      }
+      const double time = run.GetAdjustedRealTime();
+      const auto [best, first] = fastest_.try_emplace(run.run_name.str());
+      if (!first && best->second.time <= time) continue;
+      best->second = {
+          time, benchmark::GetTimeUnitString(run.time_unit), pixels->second.value / 1e6, {}};
+      for (const auto& [name, counter] : run.counters) {
+        if (name != "pixels") best->second.counters[name] = counter.value;
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void PrintSummary() const {
-    std::printf("\n%-36s %12s\n", "Benchmark", "Mpixel/s");
-    for (const auto& [name, rate] : rates_) std::printf("%-36s %12.1f\n", name.c_str(), rate);
-    std::printf("\nOurs / peer:\n");
+    std::printf("\nFastest repetition:\n%-36s %14s %12s\n", "Benchmark", "Time", "Mpixel/s");
+    for (const auto& [name, run] : fastest_) {
+      std::printf("%-36s %11.1f %-2s %12.1f", name.c_str(), run.time, run.unit, run.rate);
+      for (const auto& [counter, value] : run.counters) {
+        std::printf("  %s %.4g", counter.c_str(), value);
+      }
+      std::printf("\n");
+    }
+    std::printf("\nOurs / peer, from the fastest repetitions:\n");
     for (const Comparison& comparison : comparisons_) {
-      const auto ours = rates_.find(comparison.ours);
-      const auto peer = rates_.find(comparison.peer);
-      if (ours == rates_.end() || peer == rates_.end()) continue;
-      std::printf("  %-48s ours %8.1f Mpixel/s, peer %8.1f Mpixel/s, ratio %.2f\n",
-                  comparison.title.c_str(), ours->second, peer->second,
-                  ours->second / peer->second);
+      const auto ours = fastest_.find(comparison.ours);
+      const auto peer = fastest_.find(comparison.peer);
+      if (ours == fastest_.end() || peer == fastest_.end()) continue;
+      std::printf("  %-48s ours %8.1f Mpixel/s, peer %8.1f Mpixel/s, ratio %.2f",
+                  comparison.title.c_str(), ours->second.rate, peer->second.rate,
+                  ours->second.rate / peer->second.rate);
+      PrintCounterRatio(comparison.counter, ours->second, peer->second);
+      std::printf("\n");
     }
   }
 
  private:
+  struct FastestRun {
+    double time;
+    const char* unit;
+    double rate;
+    std::map<std::string, double> counters;
+  };
+
+  static void PrintCounterRatio(const std::string& counter, const FastestRun& ours,
+                                const FastestRun& peer) {
+    const auto oursValue = ours.counters.find(counter);
+    const auto peerValue = peer.counters.find(counter);
+    if (oursValue == ours.counters.end() || peerValue == peer.counters.end()) return;
+    std::printf("; %s ours %.4g, peer %.4g, ratio %.2f", counter.c_str(), oursValue->second,
+                peerValue->second, oursValue->second / peerValue->second);
+  }
+
   std::vector<Comparison> comparisons_;
-  std::map<std::string, double> rates_;
+  std::map<std::string, FastestRun> fastest_;
 };
+
+// The command line with five interleaved repetitions added, unless it sets
+// repetitions itself.
+inline std::vector<char*> WithInterleavedRepetitions(int argc, char** argv) {
+  static char repetitions[] = "--benchmark_repetitions=5";
+  static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> args(argv, argv + argc);
+  const bool chosen = std::any_of(args.begin(), args.end(), [](const char* arg) {
+    return std::strncmp(arg, "--benchmark_repetitions", std::strlen("--benchmark_repetitions")) ==
+           0;
+  });
+  if (!chosen && !args.empty()) args.insert(args.begin() + 1, {repetitions, interleaving});
+  args.push_back(nullptr);
+  return args;
+}
 
 // Runs the benchmarks that registerBenchmarks registers with the reporter's
 // comparisons, then prints the summary. The result is main's.
@@ -76,8 +133,10 @@ template <typename Register>
 int RunComparisons(int argc, char** argv, Register registerBenchmarks) {
   PeerRatioReporter reporter;
   registerBenchmarks(reporter);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::vector<char*> args = WithInterleavedRepetitions(argc, argv);
+  int count = static_cast<int>(args.size()) - 1;
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintSummary();
   benchmark::Shutdown();

@@ -1,9 +1,11 @@
 // The block-orientation grid code against zlib on the same grids: 128 x 128
 // smooth orientation fields as a fingerprint's blocks give them (directions
 // turning slowly around a core, no orientation outside the finger). Each
-// iteration packs or unpacks one grid; the counters give the stored bytes
-// per grid and their ratio to the raw 16384, and the summary the blocks per
-// second of ours against zlib's.
+// iteration packs or unpacks one grid; zlib works through one stream per
+// benchmark, reset between grids, as a codec that stores many grids would
+// keep it. The counters give the stored bytes per grid and their ratio to the
+// raw 16384; the summary sets the bytes beside the blocks per second of ours
+// and zlib's, each from its fastest repetition.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -93,15 +95,28 @@ void OursUnpack(benchmark::State& state) {
 }
 
 void ZlibCompress(benchmark::State& state, int level) {
-  std::vector<Bytef> compressed(compressBound(kCells));
+  z_stream stream{};
+  if (deflateInit(&stream, level) != Z_OK) {
+    state.SkipWithError("deflateInit failed");
+    return;
+  }
+  std::vector<Bytef> compressed(deflateBound(&stream, kCells));
   double total = 0;
   int i = 0;
   for (auto _ : state) {
-    uLongf size = compressed.size();
-    compress2(compressed.data(), &size, Fields()[i++ % kGridCount].data(), kCells, level);
+    deflateReset(&stream);
+    stream.next_in = const_cast<Bytef*>(Fields()[i++ % kGridCount].data());
+    stream.avail_in = kCells;
+    stream.next_out = compressed.data();
+    stream.avail_out = static_cast<uInt>(compressed.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
+      state.SkipWithError("deflate failed");
+      break;
+    }
     benchmark::DoNotOptimize(compressed.data());
-    total += static_cast<double>(size);
+    total += static_cast<double>(stream.total_out);
   }
+  deflateEnd(&stream);
   CountStored(state, total / static_cast<double>(state.iterations()));
 }
 
@@ -116,14 +131,27 @@ void ZlibUncompress(benchmark::State& state, int level) {
     compressed.push_back(std::move(bytes));
     total += static_cast<double>(size);
   }
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) {
+    state.SkipWithError("inflateInit failed");
+    return;
+  }
   Grid grid(kCells);
   int i = 0;
   for (auto _ : state) {
-    const std::vector<Bytef>& bytes = compressed[i++ % kGridCount];
-    uLongf size = kCells;
-    uncompress(grid.data(), &size, bytes.data(), bytes.size());
+    std::vector<Bytef>& bytes = compressed[i++ % kGridCount];
+    inflateReset(&stream);
+    stream.next_in = bytes.data();
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = grid.data();
+    stream.avail_out = kCells;
+    if (inflate(&stream, Z_FINISH) != Z_STREAM_END) {
+      state.SkipWithError("inflate failed");
+      break;
+    }
     benchmark::DoNotOptimize(grid.data());
   }
+  inflateEnd(&stream);
   CountStored(state, total / kGridCount);
 }
 
@@ -136,10 +164,10 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
     const std::string unpack = std::string("Unpack/") + name;
     benchmark::RegisterBenchmark(pack.c_str(), ZlibCompress, level)->Unit(unit);
     benchmark::RegisterBenchmark(unpack.c_str(), ZlibUncompress, level)->Unit(unit);
-    reporter.Compare({std::string("Pack 128x128 vs compress2 level ") + std::to_string(level),
-                      "Pack/ours", pack});
-    reporter.Compare({std::string("Unpack 128x128 vs uncompress of level ") + std::to_string(level),
-                      "Unpack/ours", unpack});
+    reporter.Compare({std::string("Pack 128x128 vs deflate level ") + std::to_string(level),
+                      "Pack/ours", pack, "bytes"});
+    reporter.Compare({std::string("Unpack 128x128 vs inflate of level ") + std::to_string(level),
+                      "Unpack/ours", unpack, "bytes"});
   }
 }
 

@@ -273,7 +273,8 @@ NREC_API NResult NFRecordGetCbeffProductTypeMem(const void* pBuffer, NSizeType b
 // empty (Index -1); ridge counts already there are kept.
 NREC_API void NFSubRecordSelectMinutiaeNeighbors(HNFSubRecord hSubRecord, NInt ridgeCountsType);
 // Parses a sub-record whose parsing was deferred and brings its neighbour
-// lists in line with the record's ridge-counts type.
+// lists in line with the record's ridge-counts type; lists that wait for
+// their selection after minutiae were added (NeighborsValid 0) are selected.
 NREC_API NResult NFSubRecordUpdate(HNFSubRecord hSubRecord);
 // Sorts the minutiae with their neighbour lists; pMap, when not NULL,
 // receives for every new position the previous index of the minutia there.

@@ -164,6 +164,11 @@ struct NFRecord {
   // one of known size.
   NByte* OwnBlockOrientations;
   NInt OwnBlockOrientationsCapacity;
+  // Private to the records library: bit k set while the k-th minutia set
+  // (the main one first, then mask order) has minutiae added since its
+  // neighbour lists were last selected; its NeighborsValid is 0 until the
+  // next update selects them once for all of those minutiae.
+  NInt DeferredNeighborRebuilds;
 };
 
 static_assert(offsetof(NFRecord, IsLoadable) == 16);

@@ -771,25 +771,90 @@ TEST(FingerStorage, SaveChecksItsPointers) {
 }
 
 // The stored forms refuse points beyond the image, so a palm record, which
-// may hold them, cannot be saved with one; nor can a finger record whose
-// extractor wrote one in place.
-TEST(FingerStorage, SaveRefusesPointsBeyondTheImage) {
-  std::vector<std::uint8_t> buffer(4096);
-  NSizeType size = 0;
-  const Object palm = NewPalmRecord(1000, 1000);
-  ASSERT_EQ(AddMinutiaAt(palm.get(), 999, 999), 0);
-  EXPECT_NE(NFRecordSaveToMemory(palm.get(), buffer.data(), 4096, 0, &size), -10);
-  const NFCore outside = {1000, 10, -1};
-  ASSERT_EQ(NFRecordAddCore(palm.get(), &outside), 0);
-  EXPECT_EQ(NFRecordSaveToMemory(palm.get(), buffer.data(), 4096, 0, &size), -10);
-  EXPECT_LAST_ERROR(-10, kInvalidArgument, u"");
-  EXPECT_NE(NFRecordSaveToMemory(palm.get(), buffer.data(), 4096, NFR_SKIP_SINGULAR_POINTS, &size),
-            -10);
+// may hold them, cannot be saved with one, nor can a finger record whose
+// extractor wrote one in place; version 2 cannot store a minutia of type 3.
+// The size query fails exactly as the save does, with the same code, and
+// where both succeed it tells the bytes written.
+struct UnstorableCase {
+  const char* name;
+  std::function<Object()> make;
+  NUInt flags;
+  bool version1;
+  NResult result;
+};
 
-  const Object finger = NewFingerRecord(0, 100, 100);
-  ASSERT_EQ(AddMinutiaAt(finger.get(), 50, 50), 0);
-  FingerFields(finger.get())->SubRecord.Minutiae.Items[0].X = 100;
-  EXPECT_EQ(NFRecordSaveToMemory(finger.get(), buffer.data(), 4096, 0, &size), -10);
+TEST(FingerStorage, SizeQueryFailsExactlyWhenTheSaveDoes) {
+  const auto palmWithCoreAt = [](uint16_t x) {
+    return [x] {
+      Object palm = NewPalmRecord(1000, 1000);
+      EXPECT_EQ(AddMinutiaAt(palm.get(), 999, 999), 0);
+      const NFCore core = {x, 10, -1};
+      EXPECT_EQ(NFRecordAddCore(palm.get(), &core), 0);
+      return palm;
+    };
+  };
+  const auto palmWithMinutiaBeyond = [] {
+    Object palm = NewPalmRecord(1000, 1000);
+    for (uint16_t x = 900; x <= 1000; x += 10) EXPECT_EQ(AddMinutiaAt(palm.get(), x, 500), 0);
+    return palm;
+  };
+  const auto fingerWithMinutiaWrittenBeyond = [] {
+    Object finger = NewFingerRecord(0, 100, 100);
+    EXPECT_EQ(AddMinutiaAt(finger.get(), 50, 50), 0);
+    FingerFields(finger.get())->SubRecord.Minutiae.Items[0].X = 100;
+    return finger;
+  };
+  const auto fingerWithType3 = [] {
+    Object finger = NewFingerRecord();
+    const NFMinutia minutia = Minutia(10, 10, 0, 3);
+    EXPECT_EQ(NFRecordAddMinutia(finger.get(), &minutia), 0);
+    return finger;
+  };
+  const NUInt kVersion2 = 2u << NFR_VERSION_SHIFT;
+  const UnstorableCase cases[] = {
+      {"palm core inside its image", palmWithCoreAt(999), 0, false, 0},
+      {"palm core beyond its image", palmWithCoreAt(1000), 0, false, -10},
+      {"palm core beyond its image, points skipped", palmWithCoreAt(1000), NFR_SKIP_SINGULAR_POINTS,
+       false, 0},
+      {"palm core beyond its image in version 1", palmWithCoreAt(1000), 0, true, -10},
+      {"palm minutia beyond its image", palmWithMinutiaBeyond, 0, false, -10},
+      {"finger minutia written beyond its image", fingerWithMinutiaWrittenBeyond, 0, false, -10},
+      {"same in version 1", fingerWithMinutiaWrittenBeyond, 0, true, -10},
+      {"finger minutia of type 3 in version 2", fingerWithType3, kVersion2, false, -10},
+      {"finger minutia of type 3 in version 3", fingerWithType3, 3u << NFR_VERSION_SHIFT, false, 0},
+      {"finger minutia of type 3 in version 1", fingerWithType3, 0, true, 0},
+  };
+  for (const UnstorableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Object record = c.make();
+    const auto save = c.version1 ? NFRecordSaveToMemoryV1 : NFRecordSaveToMemory;
+    NSizeType size = 0;
+    EXPECT_EQ(save(record.get(), nullptr, 0, c.flags, &size), c.result);
+    if (c.result != 0) {
+      EXPECT_LAST_ERROR(c.result, kInvalidArgument, u"");
+    }
+    std::vector<std::uint8_t> buffer(4096);
+    NSizeType written = 0;
+    EXPECT_EQ(save(record.get(), buffer.data(), buffer.size(), c.flags, &written), c.result);
+    if (c.result == 0) {
+      EXPECT_EQ(written, size);
+    }
+  }
+}
+
+// A template measures its records as they save.
+TEST(FingerStorage, PalmTemplateSizeQueryFailsWithItsRecord) {
+  HNObject hTemplate = nullptr;
+  ASSERT_EQ(NFTemplateCreateEx(NTrue, 0, &hTemplate), 0);
+  const Object palms(hTemplate);
+  HNObject hRecord = nullptr;
+  ASSERT_EQ(NFTemplateAddRecord(hTemplate, 1000, 1000, 500, 500, 0, &hRecord), 0);
+  const NFCore outside = {1000, 10, -1};
+  ASSERT_EQ(NFRecordAddCore(hRecord, &outside), 0);
+  NSizeType size = 0;
+  EXPECT_EQ(NFTemplateGetSize(hTemplate, 0, &size), -10);
+  std::vector<std::uint8_t> buffer(4096);
+  EXPECT_EQ(NFTemplateSaveToMemory(hTemplate, buffer.data(), buffer.size(), 0, &size), -10);
 }
 
 struct MaxSizeCase {

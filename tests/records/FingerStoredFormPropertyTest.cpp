@@ -4,6 +4,8 @@
 // the version and the flags leave out, whether its minutia sets are parsed
 // during the load or deferred to their first update (into a reloaded work
 // record with neighbour geometry, as the matchers load their galleries).
+// Records that no stored form keeps fail the size query as they fail the
+// save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@ constexpr NUInt kSkipSaved = NFR_SKIP_QUALITIES | NFR_SKIP_CURVATURES | NFR_SKIP
 constexpr NUInt kGalleryFlags = NFR_SKIP_SINGULAR_POINTS | NFR_SKIP_BLOCKED_ORIENTS |
                                 NFR_SKIP_CURVATURES | NFR_SKIP_GS | NFR_MAIN_SUBRECORD_ONLY;
 constexpr int kRecordsPerVersion = 10000;
+constexpr int kMeasuredRecordsPerVersion = 3000;
 
 struct FlagSet {
   const char* name;
@@ -229,6 +232,39 @@ TEST(FingerStoredFormProperty, SaveThenLoadKeepsTheRecord) {
         }
       }
     }
+  }
+}
+
+// Records with items that a stored form cannot keep (minutiae of type 3 in
+// version 2, a stray item beyond the image) among sound ones: the size query
+// fails exactly when the save does, with the same code, and otherwise tells
+// the bytes written.
+TEST(FingerStoredFormProperty, SizeQueryFailsExactlyWhenTheSaveDoes) {
+  for (const StoredVersion& version : kVersions) {
+    SCOPED_TRACE(version.name);
+    int refused = 0;
+    for (std::uint32_t seed = 0; seed < kMeasuredRecordsPerVersion; ++seed) {
+      RandomRecordShape shape = version.shape;
+      shape.isPalm = version.takesPalms && seed % 2 == 1;
+      shape.strayItems = true;
+      if (seed % 3 == 0) shape.maxMinutiaType = 3;
+      const Object record = RandomFingerRecord(seed, shape);
+      const NUInt flags = version.versionFlags | kFlagSets[seed % std::size(kFlagSets)].save;
+      NSizeType size = 0;
+      const NResult measured = version.save(record.get(), nullptr, 0, flags, &size);
+      std::vector<std::uint8_t> bytes(measured == 0 ? size : 0x10000);
+      NSizeType written = 0;
+      ASSERT_EQ(version.save(record.get(), bytes.data(), bytes.size(), flags, &written), measured)
+          << seed;
+      if (measured == 0) {
+        ASSERT_EQ(written, size) << seed;
+      } else {
+        ++refused;
+      }
+    }
+    // Both kinds of outcome are covered.
+    EXPECT_GT(refused, kMeasuredRecordsPerVersion / 10);
+    EXPECT_LT(refused, kMeasuredRecordsPerVersion * 9 / 10);
   }
 }
 

@@ -216,6 +216,44 @@ NFDoubleCore RollDoubleCore(Dice& dice, const Area& area) {
   return {RollX(dice, area), RollY(dice, area)};
 }
 
+// Moves one item of a list across the image's right or bottom edge, still
+// within the coordinate range of the record's kind; false when the list is
+// empty or the image reaches the end of that range.
+template <typename Item>
+bool MoveBeyondTheImage(Dice& dice, const NFRecord& record, NList<Item>& items) {
+  if (items.Count == 0) return false;
+  Item& item = items.Items[dice.Roll(0, items.Count - 1)];
+  const bool isPalm = record.ImpressionType >= 10;
+  const NInt limit = isPalm ? kPalmCoordinateLimit : kFingerCoordinateLimit;
+  const bool acrossX = dice.Chance(50);
+  const NInt inside = acrossX ? LargestInside(record.Width, record.HorzResolution, isPalm)
+                              : LargestInside(record.Height, record.VertResolution, isPalm);
+  if (inside >= limit) return false;
+  const auto beyond = static_cast<uint16_t>(dice.Roll(inside + 1, std::min(limit, inside + 100)));
+  (acrossX ? item.X : item.Y) = beyond;
+  return true;
+}
+
+void PlaceStrayItem(Dice& dice, NFRecord& record) {
+  switch (dice.Roll(0, 4)) {
+    case 0:
+      MoveBeyondTheImage(dice, record, record.Cores);
+      return;
+    case 1:
+      MoveBeyondTheImage(dice, record, record.Deltas);
+      return;
+    case 2:
+      MoveBeyondTheImage(dice, record, record.DoubleCores);
+      return;
+    default: {
+      const int k = dice.Roll(0, 5);
+      if (k == 0 || (record.SubRecordMask & (1 << (k - 1))) != 0) {
+        MoveBeyondTheImage(dice, record, (record.*nrec::kSubRecords[k]).Minutiae);
+      }
+    }
+  }
+}
+
 std::vector<NFMinutiaNeighbor> ListPositions(const NFMinutiaNeighborList& list) {
   std::vector<NFMinutiaNeighbor> slots(list.Neighbors, list.Neighbors + list.Count);
   for (NFMinutiaNeighbor& slot : slots) {
@@ -289,6 +327,7 @@ Object RandomFingerRecord(std::uint32_t seed, const RandomRecordShape& shape) {
   if (!isPalm && shape.blockOrientations && dice.Chance(50)) {
     RollBlockOrientations(dice, *FingerFields(hRecord));
   }
+  if (shape.strayItems && dice.Chance(50)) PlaceStrayItem(dice, *FingerFields(hRecord));
   return record;
 }
 

@@ -21,10 +21,15 @@ struct RandomRecordShape {
   bool additionalSets = true;
   // A grid of block orientations, in finger records only.
   bool blockOrientations = true;
+  // Half of the records get one minutia or singular point beyond the image,
+  // written in place as an extractor might write it: no stored form keeps
+  // it.
+  bool strayItems = false;
 };
 
 // The same seed and shape give the same record. Its header fields, minutiae
-// and singular points are any that the record accepts; its neighbour lists
+// and singular points are any that the record accepts (but for a stray item
+// when the shape asks for them); its neighbour lists
 // follow its ridge-counts type, lists of type 132 holding 0 to 16 neighbours
 // close enough for neighbour geometry. Ridge counts are 0 to 14 or 255 in a
 // finger record (what the compact encoding keeps), any byte in a palm

@@ -2,6 +2,7 @@
 
 #include "common/ObjectType.h"
 #include "finger/FingerRecordRules.h"
+#include "finger/neighbors/Neighbors.h"
 
 namespace nrec {
 
@@ -72,6 +73,7 @@ void ResetSubRecord(NFSubRecord& subRecord, NInt ridgeCountsType) {
   subRecord.NeighborsValid = NTrue;
   subRecord.NeighborsRidgeCountsType = ridgeCountsType;
   subRecord.MinutiaeNeighbors.Count = 0;
+  ForgetDeferredNeighborRebuild(subRecord);
 }
 
 void ResetFingerRecord(NFRecord& record) {

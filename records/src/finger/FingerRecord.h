@@ -27,10 +27,18 @@ inline constexpr NFSubRecord NFRecord::*kSubRecords[kSubRecordCount] = {
     &NFRecord::LightSubRecord, &NFRecord::LightInvertedSubRecord,
 };
 
+// The set's place in kSubRecords.
+inline int SubRecordIndex(const NFSubRecord& subRecord) {
+  const NFRecord& record = RecordOf(subRecord);
+  int k = 0;
+  while (k + 1 < kSubRecordCount && &(record.*kSubRecords[k]) != &subRecord) ++k;
+  return k;
+}
+
 // Runs operation on the main set and on every additional set whose mask bit
 // is set, in mask order, up to the first failure.
-template <typename Operation>
-NResult ForEachPresentSubRecord(NFRecord& record, Operation operation) {
+template <typename Record, typename Operation>
+NResult ForEachPresentSubRecord(Record& record, Operation operation) {
   for (int k = 0; k < kSubRecordCount; ++k) {
     if (k == 0 || (record.SubRecordMask & (1 << (k - 1))) != 0) {
       N_CHECK(operation(record.*kSubRecords[k]));

@@ -101,6 +101,10 @@ NResult SortMinutiae(NFSubRecord& subRecord, NUInt order, NInt* pMap) {
   // Nothing to order, and no centre to compute for an empty set.
   if (count == 0) return N_OK;
   if (!IsKnownCriterion(order & ~kDirectionMask)) return nbase::Fail(N_E_NOT_IMPLEMENTED);
+  // Lists waiting for their rebuild after additions get it in the order the
+  // minutiae had, as they would have had it at each addition: equal
+  // distances go to the neighbour of lower position.
+  N_CHECK(RunDeferredNeighborRebuild(subRecord));
   const bool withLists = subRecord.NeighborsRidgeCountsType != TypeOf(NFRidgeCountsType::None);
   const auto units = static_cast<std::uint64_t>(count);
   ScratchArray<SortKey> keys;

@@ -9,18 +9,24 @@ namespace nrec {
 
 namespace {
 
-// What set, add and insert do first: the argument tests; the minutia as the
-// set keeps it, masked by the record's format and refused with -10 when the
-// record cannot hold it; then the update.
-NResult BeginMinutiaChange(HNObject hSubRecord, const NFMinutia* pMinutia, NFSubRecord*& pSubRecord,
-                           NFMinutia& minutia) {
+// What set, add and insert do first: the argument tests, then the minutia
+// as the set keeps it, masked by the record's format and refused with -10
+// when the record cannot hold it.
+NResult PrepareMinutia(HNObject hSubRecord, const NFMinutia* pMinutia, NFSubRecord*& pSubRecord,
+                       NFMinutia& minutia) {
   NREC_CHECK_SUB_RECORD(hSubRecord);
   NREC_CHECK_POINTER(pMinutia);
   pSubRecord = AsSubRecord(hSubRecord);
   const NFRecord& record = RecordOf(*pSubRecord);
   minutia = MaskedMinutia(*pMinutia, record.MinutiaFormat);
-  N_CHECK(ValidateItem(record, minutia));
-  return UpdateSubRecord(*pSubRecord);
+  return ValidateItem(record, minutia);
+}
+
+// Lists that wait for the rebuild after earlier additions, for the
+// record's current type, need no update before another addition joins it.
+bool JoinsDeferredRebuild(const NFSubRecord& subRecord) {
+  return HasDeferredNeighborRebuild(subRecord) &&
+         subRecord.NeighborsRidgeCountsType == RecordOf(subRecord).RidgeCountsType;
 }
 
 NResult InsertPreparedMinutia(NFSubRecord& subRecord, NInt index, const NFMinutia& minutia) {
@@ -28,12 +34,14 @@ NResult InsertPreparedMinutia(NFSubRecord& subRecord, NInt index, const NFMinuti
   N_CHECK(N_LIST_CHECK_POSITION(subRecord.Minutiae, index));
   N_CHECK(nbase::ListEnsureCapacity(subRecord.Minutiae, NLong{count} + 1));
   N_CHECK(nbase::ListEnsureCapacity(subRecord.MinutiaeNeighbors, NLong{count} + 1));
-  NeighborRebuild rebuild;
-  N_CHECK(rebuild.Prepare(subRecord, count + 1));
+  // The lists of a set that waits for its rebuild refer to positions below
+  // Count only: appending moves none of them.
+  const bool movesReferences = !(JoinsDeferredRebuild(subRecord) && index == count);
 
   N_CHECK(N_LIST_INSERT(subRecord.Minutiae, index, minutia));
   N_CHECK(N_LIST_INSERT(subRecord.MinutiaeNeighbors, index, kEmptyNeighborList));
-  if (RecordOf(subRecord).RidgeCountsType != TypeOf(NFRidgeCountsType::None)) {
+  const NInt type = RecordOf(subRecord).RidgeCountsType;
+  if (type != TypeOf(NFRidgeCountsType::None) && movesReferences) {
     RenumberReferences(
         subRecord,
         [index, count](NInt position) {
@@ -42,17 +50,18 @@ NResult InsertPreparedMinutia(NFSubRecord& subRecord, NInt index, const NFMinuti
         },
         false);
   }
-  rebuild.Run(subRecord);
+  if (IsSelectedType(type)) DeferNeighborRebuild(subRecord);
   return N_OK;
 }
 
-// Add and insert: masking and validation, the update, the set's limit, then
-// the index.
+// Add and insert: masking and validation, the update (unless the addition
+// joins a waiting rebuild), the set's limit, then the index.
 template <typename Index>
 NResult InsertMinutiaAt(HNObject hSubRecord, const NFMinutia* pMinutia, Index index) {
   NFSubRecord* pSubRecord = nullptr;
   NFMinutia minutia{};
-  N_CHECK(BeginMinutiaChange(hSubRecord, pMinutia, pSubRecord, minutia));
+  N_CHECK(PrepareMinutia(hSubRecord, pMinutia, pSubRecord, minutia));
+  if (!JoinsDeferredRebuild(*pSubRecord)) N_CHECK(UpdateSubRecord(*pSubRecord));
   if (pSubRecord->Minutiae.Count >= MaxMinutiaCount(IsPalmRecord(RecordOf(*pSubRecord)))) {
     return nbase::Fail(N_E_INVALID_OPERATION);
   }
@@ -80,7 +89,8 @@ NResult GetMinutia(HNObject hSubRecord, NInt index, NFMinutia* pMinutia) {
 NResult SetMinutia(HNObject hSubRecord, NInt index, const NFMinutia* pMinutia) {
   NFSubRecord* pSubRecord = nullptr;
   NFMinutia minutia{};
-  N_CHECK(BeginMinutiaChange(hSubRecord, pMinutia, pSubRecord, minutia));
+  N_CHECK(PrepareMinutia(hSubRecord, pMinutia, pSubRecord, minutia));
+  N_CHECK(UpdateSubRecord(*pSubRecord));
   N_CHECK(N_LIST_CHECK_INDEX(pSubRecord->Minutiae, index));
   NFMinutia& stored = pSubRecord->Minutiae.Items[index];
   const bool moved =
@@ -143,6 +153,7 @@ NResult ClearMinutiae(HNObject hSubRecord) {
   subRecord.MinutiaeNeighbors.Count = 0;
   subRecord.NeighborsValid = NTrue;
   subRecord.NeighborsRidgeCountsType = RecordOf(subRecord).RidgeCountsType;
+  ForgetDeferredNeighborRebuild(subRecord);
   return N_OK;
 }
 

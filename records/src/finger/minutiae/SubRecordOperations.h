@@ -6,7 +6,9 @@
 //
 // The operations that change minutiae or read neighbours first update the
 // set (deferred parsing included) and only then test their indexes, so that
-// a set whose parsing was deferred is measured with its real minutiae.
+// a set whose parsing was deferred is measured with its real minutiae. Add
+// and insert leave the selection of neighbour lists to the next update, and
+// skip their own update when the lists already wait for it.
 #pragma once
 
 #include "finger/FingerRecord.h"

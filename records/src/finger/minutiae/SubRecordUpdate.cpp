@@ -78,11 +78,9 @@ NResult ConvertNeighbors(const NFRecord& record, NFSubRecord& subRecord) {
   } else if (to == TypeOf(VariableNeighborsWithIndexes)) {
     if (from != TypeOf(None)) KeepUsedSlots(subRecord);
   } else if (from == TypeOf(None)) {
-    RebuildNeighbors(subRecord, nullptr);
+    RebuildNeighbors(subRecord, to, nullptr);
   } else {
-    ScratchArray<NFMinutiaNeighborList> saved;
-    N_CHECK(saved.Allocate(static_cast<std::uint64_t>(subRecord.MinutiaeNeighbors.Count)));
-    RebuildNeighbors(subRecord, saved.Data());
+    N_CHECK(RebuildNeighborsKeepingRidgeCounts(subRecord, to));
   }
   subRecord.NeighborsRidgeCountsType = to;
   return N_OK;
@@ -117,7 +115,13 @@ void ValidateNeighbors(const NFRecord& record, NFSubRecord& subRecord) {
 NResult UpdateSubRecord(NFSubRecord& subRecord) {
   NFRecord& record = RecordOf(subRecord);
   if (!subRecord.IsParsed) N_CHECK(ParsePending(record, subRecord));
-  if (!subRecord.NeighborsValid) ValidateNeighbors(record, subRecord);
+  if (!subRecord.NeighborsValid) {
+    if (HasDeferredNeighborRebuild(subRecord)) {
+      N_CHECK(RunDeferredNeighborRebuild(subRecord));
+    } else {
+      ValidateNeighbors(record, subRecord);
+    }
+  }
   if (subRecord.NeighborsRidgeCountsType != record.RidgeCountsType) {
     N_CHECK(ConvertNeighbors(record, subRecord));
   }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "finger/neighbors/NeighborTable.h"
@@ -9,6 +10,10 @@ namespace nrec {
 namespace {
 
 constexpr NInt kHalfTurn = 128;
+
+#if defined(GLIMRA_TEST_SEAMS)
+std::atomic<NLong> selectionCount{0};
+#endif
 
 // The direction from one minutia to another in 1/256 turns, from the
 // table's angle of the absolute differences.
@@ -70,6 +75,9 @@ NInt GeometryWord(const NFSubRecord& subRecord, NInt from, NInt position) {
 }
 
 void SelectNeighbors(NFSubRecord& subRecord, NInt ridgeCountsType) {
+#if defined(GLIMRA_TEST_SEAMS)
+  selectionCount.fetch_add(1, std::memory_order_relaxed);
+#endif
   const NInt sectorCount = SectorCount(ridgeCountsType);
   const NInt sectorShift = sectorCount == 8 ? 5 : 6;
   // Equal Counts are the set's rule; the smaller one keeps a set whose
@@ -105,6 +113,7 @@ void SelectNeighbors(NFSubRecord& subRecord, NInt ridgeCountsType) {
   FinishSelectedWords(subRecord);
   subRecord.NeighborsRidgeCountsType = ridgeCountsType;
   subRecord.NeighborsValid = NTrue;
+  ForgetDeferredNeighborRebuild(subRecord);
 }
 
 void ComputeReferenceGeometry(NFSubRecord& subRecord) {
@@ -118,11 +127,11 @@ void ReduceToPositions(NFSubRecord& subRecord) {
                   [](NInt, NFMinutiaNeighbor& slot) { slot.Index = PositionOf(slot.Index); });
 }
 
-void RebuildNeighbors(NFSubRecord& subRecord, NFMinutiaNeighborList* saved) {
+void RebuildNeighbors(NFSubRecord& subRecord, NInt ridgeCountsType, NFMinutiaNeighborList* saved) {
   NList<NFMinutiaNeighborList>& lists = subRecord.MinutiaeNeighbors;
   if (saved != nullptr) std::copy_n(lists.Items, lists.Count, saved);
   std::fill_n(lists.Items, lists.Count, kEmptyNeighborList);
-  SelectNeighbors(subRecord, RecordOf(subRecord).RidgeCountsType);
+  SelectNeighbors(subRecord, ridgeCountsType);
   if (saved == nullptr) return;
   ForEachUsedSlot(subRecord, [saved](NInt i, NFMinutiaNeighbor& slot) {
     const NFMinutiaNeighborList& old = saved[i];
@@ -133,13 +142,26 @@ void RebuildNeighbors(NFSubRecord& subRecord, NFMinutiaNeighborList* saved) {
   });
 }
 
+NResult RebuildNeighborsKeepingRidgeCounts(NFSubRecord& subRecord, NInt ridgeCountsType) {
+  ScratchArray<NFMinutiaNeighborList> saved;
+  N_CHECK(saved.Allocate(static_cast<std::uint64_t>(subRecord.MinutiaeNeighbors.Count)));
+  RebuildNeighbors(subRecord, ridgeCountsType, saved.Data());
+  return N_OK;
+}
+
 NResult NeighborRebuild::Prepare(const NFSubRecord& subRecord, NInt listCount) {
   needed_ = IsSelectedType(RecordOf(subRecord).RidgeCountsType);
   return needed_ ? saved_.Allocate(static_cast<std::uint64_t>(listCount)) : N_OK;
 }
 
 void NeighborRebuild::Run(NFSubRecord& subRecord) {
-  if (needed_) RebuildNeighbors(subRecord, saved_.Data());
+  if (needed_) RebuildNeighbors(subRecord, RecordOf(subRecord).RidgeCountsType, saved_.Data());
 }
 
 }  // namespace nrec
+
+#if defined(GLIMRA_TEST_SEAMS)
+NLong NTestNFNeighborSelectionCount(void) {
+  return nrec::selectionCount.load(std::memory_order_relaxed);
+}
+#endif

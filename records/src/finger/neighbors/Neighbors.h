@@ -104,11 +104,36 @@ void ComputeReferenceGeometry(NFSubRecord& subRecord);
 // Strips distance and direction from every used slot.
 void ReduceToPositions(NFSubRecord& subRecord);
 
-// Selects the lists anew for the record's type. With saved (room for the
+// Selects the lists anew for the type. With saved (room for the
 // sub-record's lists), each selected neighbour keeps the ridge count of the
 // first old slot of its minutia that held the same reference word; without,
 // every ridge count is unknown.
-void RebuildNeighbors(NFSubRecord& subRecord, NFMinutiaNeighborList* saved);
+void RebuildNeighbors(NFSubRecord& subRecord, NInt ridgeCountsType, NFMinutiaNeighborList* saved);
+// The rebuild with saved lists of its own; -8 when their room cannot be
+// allocated, the lists unchanged.
+NResult RebuildNeighborsKeepingRidgeCounts(NFSubRecord& subRecord, NInt ridgeCountsType);
+
+// Adding a minutia to a set whose type selects its lists leaves the
+// selection to the next update: one rebuild that keeps ridge counts then
+// serves every minutia added in between, instead of one selection over all
+// pairs per minutia added. The rebuild gives the lists that a rebuild after
+// each addition would give, because an addition only brings candidates and
+// selection keeps, in each sector, the nearest one and, at equal distances,
+// the one of lowest position: a neighbour selected in the end was selected
+// after every addition in between and kept its ridge count through each.
+//
+// Marks the set's lists as waiting for that rebuild (NeighborsValid 0); the
+// set's minutiae were added, its references renumbered and the new
+// minutiae's lists are empty.
+void DeferNeighborRebuild(NFSubRecord& subRecord);
+// Whether the set's lists wait for that rebuild, which selects them for
+// the type they were last selected for (NeighborsRidgeCountsType).
+bool HasDeferredNeighborRebuild(const NFSubRecord& subRecord);
+// Runs the rebuild that the set's lists wait for, if any. -8 when its room
+// cannot be allocated; the lists then still wait.
+NResult RunDeferredNeighborRebuild(NFSubRecord& subRecord);
+// The set's lists wait for no rebuild: they were selected or emptied.
+void ForgetDeferredNeighborRebuild(NFSubRecord& subRecord);
 
 // The rebuild that keeps ridge counts after the minutiae changed, with its
 // room taken before they change.
@@ -124,3 +149,9 @@ class NeighborRebuild {
 };
 
 }  // namespace nrec
+
+#if defined(GLIMRA_TEST_SEAMS)
+// How many neighbour selections over all pairs of a set have run in the
+// process, so that tests can count the work of an operation.
+NREC_API NLong NTestNFNeighborSelectionCount(void);
+#endif

@@ -54,31 +54,6 @@ bool IsConsistent(const NFRecord& record) {
          IsValidRidgeCountsType(record.RidgeCountsType);
 }
 
-template <typename Item>
-NResult ValidateStoredItems(const NFRecord& record, const NList<Item>& items) {
-  for (NInt i = 0; i < items.Count; ++i) {
-    const Item& item = items.Items[i];
-    N_CHECK(ValidateItem(record, item));
-    if (!IsInsideImage(record, item.X, item.Y)) return nbase::Fail(N_E_ARGUMENT);
-  }
-  return N_OK;
-}
-
-// Every item that a save writes must be one that the readers take back: the
-// extractor may have written items in place, and a palm record may hold
-// points beyond its image, which no stored form keeps.
-NResult ValidateStoredItems(NFRecord& record, NUInt flags) {
-  N_CHECK(ForEachPresentSubRecord(record, [&record](const NFSubRecord& subRecord) {
-    return ValidateStoredItems(record, subRecord.Minutiae);
-  }));
-  if ((flags & NFR_SKIP_SINGULAR_POINTS) == 0) {
-    N_CHECK(ValidateStoredItems(record, record.Cores));
-    N_CHECK(ValidateStoredItems(record, record.Deltas));
-    N_CHECK(ValidateStoredItems(record, record.DoubleCores));
-  }
-  return N_OK;
-}
-
 }  // namespace
 
 NResult ReadStoredFingerVersion(const nbase::ByteReader& bytes, StoredFingerVersion& version) {
@@ -137,7 +112,6 @@ NResult SaveFingerRecordV1(HNObject hRecord, void* pBuffer, NSizeType bufferSize
   }
   NFRecord& record = *AsFingerRecord(hRecord);
   N_CHECK(UpdateFingerRecord(record));
-  if (pBuffer != nullptr) N_CHECK(ValidateStoredItems(record, flags));
   return WriteFingerRecordV1(record, pBuffer, bufferSize, flags, pSize);
 }
 
@@ -159,7 +133,6 @@ NResult SaveFingerRecord(HNObject hRecord, void* pBuffer, NSizeType bufferSize, 
   if (version != 2 && version != 3) {
     return nbase::Fail(N_E_ARGUMENT, texts::kUnknownFingerRecordVersion);
   }
-  if (pBuffer != nullptr) N_CHECK(ValidateStoredItems(record, flags));
   return version == 2 ? WriteFingerRecordV2(record, pBuffer, bufferSize, flags, pSize)
                       : WriteFingerRecordV3(record, pBuffer, bufferSize, flags, pSize);
 }

@@ -1,6 +1,7 @@
 #include "finger/storedforms/FingerStoredFormParts.h"
 
 #include <algorithm>
+#include <span>
 
 #include "finger/FingerRecord.h"
 #include "finger/FingerRecordRules.h"
@@ -65,6 +66,15 @@ NResult ParseMinutiaeAndRidgeCounts(NFRecord& record, NFSubRecord& subRecord,
       !record.HasNeighborGeometry && !(IsSelectedType(decodedType) && !StoresIndexes(decodedType));
   if (!record.HasNeighborGeometry && !subRecord.NeighborsValid) {
     ValidateNeighbors(record, subRecord);
+  }
+  return N_OK;
+}
+
+template <typename Item>
+NResult CheckSavedItemList(const NFRecord& record, const NList<Item>& items) {
+  for (const Item& item : std::span(items.Items, static_cast<std::size_t>(items.Count))) {
+    N_CHECK(ValidateItem(record, item));
+    if (!IsInsideImage(record, item.X, item.Y)) return nbase::Fail(N_E_ARGUMENT);
   }
   return N_OK;
 }
@@ -156,6 +166,18 @@ NResult ParsePendingSet(NFRecord& record, NFSubRecord& subRecord, MinutiaDecoder
     subRecord.Minutiae.Count = 0;
     subRecord.MinutiaeNeighbors.Count = 0;
     return nbase::PassUp(result);
+  }
+  return N_OK;
+}
+
+NResult CheckSavedItems(const NFRecord& record, NUInt flags) {
+  N_CHECK(ForEachPresentSubRecord(record, [&record](const NFSubRecord& subRecord) {
+    return CheckSavedItemList(record, subRecord.Minutiae);
+  }));
+  if ((flags & NFR_SKIP_SINGULAR_POINTS) == 0) {
+    N_CHECK(CheckSavedItemList(record, record.Cores));
+    N_CHECK(CheckSavedItemList(record, record.Deltas));
+    N_CHECK(CheckSavedItemList(record, record.DoubleCores));
   }
   return N_OK;
 }

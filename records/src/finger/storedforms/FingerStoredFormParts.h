@@ -100,6 +100,29 @@ enum class RidgeCountsPadding { None, ToWord };
 NResult ParsePendingSet(NFRecord& record, NFSubRecord& subRecord, MinutiaDecoder decodeMinutiae,
                         RidgeCountEncoding encoding, RidgeCountsPadding padding);
 
+// -10 for an item that a save would write and no reader takes back: one
+// that the record cannot hold, or one beyond the image, which the readers
+// refuse in palm records too. The minutiae of every present set are checked,
+// and the singular points unless NFR_SKIP_SINGULAR_POINTS leaves them out.
+NResult CheckSavedItems(const NFRecord& record, NUInt flags);
+
+// The end of every writer, once its plan has decided and checked what is
+// written and found its size: without a buffer only the size goes to pSize,
+// so that a size query fails exactly when a save would; with one, a buffer
+// shorter than the size gives -10 and write must fill exactly the size (-1
+// otherwise, which a sound plan never gives).
+template <typename Write>
+NResult MeasureOrWrite(std::uint64_t size, void* pBuffer, NSizeType bufferSize, NSizeType* pSize,
+                       Write write) {
+  if (pBuffer != nullptr) {
+    if (bufferSize < size) return nbase::Fail(N_E_ARGUMENT);
+    nbase::ByteWriter writer(pBuffer, size);
+    if (!write(writer) || writer.Position() != size) return nbase::Fail(N_E_FAILED);
+  }
+  *pSize = static_cast<NSizeType>(size);
+  return N_OK;
+}
+
 // -10 for a set that no stored form holds or no reader would take back:
 // more minutiae than the record's kind allows, a neighbour list count other
 // than the minutia count, a list of more than 16 neighbours, or, for a type

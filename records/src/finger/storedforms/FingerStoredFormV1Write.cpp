@@ -1,6 +1,6 @@
-// Writing version 1. The contents are planned first, and both the size and
-// the bytes written follow the plan, so that a size query always tells the
-// number of bytes a save writes.
+// Writing version 1. The contents are planned and checked first, and both
+// the size and the bytes written follow the plan, so that a size query fails
+// when a save would and otherwise tells the number of bytes it writes.
 #include <algorithm>
 
 #include "finger/FingerRecordRules.h"
@@ -75,9 +75,10 @@ std::uint64_t CountStored(const V1Plan& plan, const NList<Item>& items) {
 
 // What a save writes: the minutiae within reach, their curvatures and Gs
 // only when the format keeps them and some minutia has one, the singular
-// points unless skipped, and the grid when asked for. More items than the
-// count fields hold give -10.
+// points unless skipped, and the grid when asked for. Items that no reader
+// takes back, or more items than the count fields hold, give -10.
 NResult PlanV1(const NFRecord& record, NUInt flags, V1Plan& plan) {
+  N_CHECK(CheckSavedItems(record, flags));
   NInt format = record.MinutiaFormat;
   if ((flags & NFR_SKIP_CURVATURES) != 0) format &= ~NFMF_HAS_CURVATURE;
   if ((flags & NFR_SKIP_GS) != 0) format &= ~NFMF_HAS_G;
@@ -107,11 +108,13 @@ std::uint32_t StoredWord(v1::Origin origin, NInt x, NInt y, std::uint32_t kind,
 // Types 1 and 2 are kept; version 1 has no room for type 3, which becomes 0.
 std::uint32_t StoredType(NInt type) { return type == 1 || type == 2 ? type : 0; }
 
-void PutPoints(nbase::ByteWriter& out, const V1Plan& plan, const NFRecord& record) {
-  out.PutU8(static_cast<NByte>(plan.pointCount));
-  const auto put = [&out, &plan](const auto& point, std::uint32_t kind, std::uint32_t direction) {
-    if (plan.IsStored(point))
-      out.PutU32(StoredWord(plan.origin, point.X, point.Y, kind, direction));
+bool PutPoints(nbase::ByteWriter& out, const V1Plan& plan, const NFRecord& record) {
+  bool written = out.PutU8(static_cast<NByte>(plan.pointCount));
+  const auto put = [&out, &plan, &written](const auto& point, std::uint32_t kind,
+                                           std::uint32_t direction) {
+    if (plan.IsStored(point)) {
+      written = written && out.PutU32(StoredWord(plan.origin, point.X, point.Y, kind, direction));
+    }
   };
   ForEachItem(record.Cores, [&put](const NFCore& core) {
     put(core, v1::kCoreKind, core.Angle < 0 ? v1::kNoDirection : v1::StoredDirection(core.Angle));
@@ -121,14 +124,35 @@ void PutPoints(nbase::ByteWriter& out, const V1Plan& plan, const NFRecord& recor
   ForEachItem(record.DoubleCores, [&put](const NFDoubleCore& doubleCore) {
     put(doubleCore, v1::kDoubleCoreKind, v1::kNoDirection);
   });
+  return written;
 }
 
 // The grid is packed in place.
-void PutGrid(nbase::ByteWriter& out, const V1Plan& plan, const NFRecord& record) {
+bool PutGrid(nbase::ByteWriter& out, const V1Plan& plan, const NFRecord& record) {
   NByte* grid = out.Reserve(plan.gridSize);
-  if (grid != nullptr) {
-    PackStoredBlockGrid(record.BlockOrientations, record.BoWidth, record.BoHeight, grid);
-  }
+  if (grid == nullptr) return false;
+  PackStoredBlockGrid(record.BlockOrientations, record.BoWidth, record.BoHeight, grid);
+  return true;
+}
+
+bool PutMinutiae(nbase::ByteWriter& out, const V1Plan& plan, const NFRecord& record) {
+  bool written = true;
+  ForEachItem(record.SubRecord.Minutiae, [&out, &plan, &written](const NFMinutia& minutia) {
+    if (!plan.IsStored(minutia)) return;
+    written = written &&
+              out.PutU32(StoredWord(plan.origin, minutia.X, minutia.Y, StoredType(minutia.Type),
+                                    v1::StoredDirection(minutia.Angle)));
+    if (plan.hasCurvatures) written = written && out.PutU8(minutia.Curvature);
+  });
+  return written;
+}
+
+bool PutGs(nbase::ByteWriter& out, const V1Plan& plan, const NFRecord& record) {
+  bool written = true;
+  ForEachItem(record.SubRecord.Minutiae, [&out, &plan, &written](const NFMinutia& minutia) {
+    if (plan.IsStored(minutia)) written = written && out.PutU8(minutia.G);
+  });
+  return written;
 }
 
 }  // namespace
@@ -137,36 +161,17 @@ NResult WriteFingerRecordV1(NFRecord& record, void* pBuffer, NSizeType bufferSiz
                             NSizeType* pSize) {
   V1Plan plan;
   N_CHECK(PlanV1(record, flags, plan));
-  const std::uint64_t size = plan.Size();
-  if (pBuffer == nullptr) {
-    *pSize = static_cast<NSizeType>(size);
-    return N_OK;
-  }
-  if (bufferSize < size) return nbase::Fail(N_E_ARGUMENT);
-
-  nbase::ByteWriter out(pBuffer, bufferSize);
-  const std::uint32_t origin = v1::PackOrigin(plan.origin);
-  out.PutU8(plan.ContentFlags());
-  out.PutU8(record.G);
-  out.PutU16(static_cast<std::uint16_t>(origin));
-  out.PutU8(static_cast<NByte>(origin >> 16));
-  out.PutU16(static_cast<std::uint16_t>(plan.minutiaCount));
-  ForEachItem(record.SubRecord.Minutiae, [&out, &plan](const NFMinutia& minutia) {
-    if (!plan.IsStored(minutia)) return;
-    out.PutU32(StoredWord(plan.origin, minutia.X, minutia.Y, StoredType(minutia.Type),
-                          v1::StoredDirection(minutia.Angle)));
-    if (plan.hasCurvatures) out.PutU8(minutia.Curvature);
+  return MeasureOrWrite(plan.Size(), pBuffer, bufferSize, pSize, [&](nbase::ByteWriter& out) {
+    const std::uint32_t origin = v1::PackOrigin(plan.origin);
+    return out.PutU8(plan.ContentFlags()) && out.PutU8(record.G) &&
+           out.PutU16(static_cast<std::uint16_t>(origin)) &&
+           out.PutU8(static_cast<NByte>(origin >> 16)) &&
+           out.PutU16(static_cast<std::uint16_t>(plan.minutiaCount)) &&
+           PutMinutiae(out, plan, record) &&
+           (plan.pointCount == 0 || PutPoints(out, plan, record)) &&
+           (plan.gridSize == 0 || PutGrid(out, plan, record)) &&
+           (!plan.hasGs || PutGs(out, plan, record));
   });
-  if (plan.pointCount != 0) PutPoints(out, plan, record);
-  if (plan.gridSize != 0) PutGrid(out, plan, record);
-  if (plan.hasGs) {
-    ForEachItem(record.SubRecord.Minutiae, [&out, &plan](const NFMinutia& minutia) {
-      if (plan.IsStored(minutia)) out.PutU8(minutia.G);
-    });
-  }
-  if (out.Position() != size) return nbase::Fail(N_E_FAILED);
-  *pSize = static_cast<NSizeType>(size);
-  return N_OK;
 }
 
 }  // namespace nrec

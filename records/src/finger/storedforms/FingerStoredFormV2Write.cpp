@@ -1,5 +1,8 @@
 // Writing the version 2 stored form of finger records, as version 2.3 with a
 // 22-byte header; the layout is described beside the reader.
+#include <algorithm>
+#include <span>
+
 #include "common/RecordsTexts.h"
 #include "finger/FingerRecord.h"
 #include "finger/FingerRecordRules.h"
@@ -39,7 +42,20 @@ std::uint64_t PointCount(const NList<Item>& list, const PlanV2& plan) {
   return plan.points ? static_cast<std::uint64_t>(list.Count) : 0;
 }
 
-NResult Plan(NFRecord& record, NUInt flags, PlanV2& plan) {
+// Version 2 keeps three kinds of minutiae.
+NResult CheckStorableTypes(const NFSubRecord& subRecord) {
+  const std::span minutiae(subRecord.Minutiae.Items,
+                           static_cast<std::size_t>(subRecord.Minutiae.Count));
+  const bool storable = std::none_of(
+      minutiae.begin(), minutiae.end(),
+      [](const NFMinutia& minutia) { return minutia.Type == kItemWordV2UnstorableMinutiaType; });
+  return storable ? N_OK : nbase::Fail(N_E_ARGUMENT);
+}
+
+// What a save writes, checked to be what the reader takes back, and its
+// size.
+NResult Plan(const NFRecord& record, NUInt flags, PlanV2& plan) {
+  N_CHECK(CheckSavedItems(record, flags));
   plan.minutiaFormat = WithoutSkippedFields(record.MinutiaFormat, flags);
   plan.minutiaSize = V2MinutiaSize(plan.minutiaFormat);
   plan.ridgeCountsType = SavedRidgeCountsType(record, flags);
@@ -54,6 +70,7 @@ NResult Plan(NFRecord& record, NUInt flags, PlanV2& plan) {
               kV2DoubleCoreSize * PointCount(record.DoubleCores, plan) + plan.gridSize;
   N_CHECK(ForEachPresentSubRecord(record, [&](const NFSubRecord& subRecord) {
     N_CHECK(CheckSavedSet(record, subRecord, plan.ridgeCountsType));
+    N_CHECK(CheckStorableTypes(subRecord));
     const bool isMain = &subRecord == &record.SubRecord;
     plan.size += SetSize(subRecord, plan) + (isMain ? 0 : kV2AdditionalBlockSize);
     return N_OK;
@@ -89,22 +106,19 @@ bool WriteMinutia(nbase::ByteWriter& writer, const NFMinutia& minutia, NInt minu
   return written;
 }
 
-NResult WriteSet(nbase::ByteWriter& writer, const NFSubRecord& subRecord, const PlanV2& plan,
-                 bool isMain) {
+bool WriteSet(nbase::ByteWriter& writer, const NFSubRecord& subRecord, const PlanV2& plan,
+              bool isMain) {
   const NInt count = subRecord.Minutiae.Count;
   const std::uint64_t ridgeCountsSize =
       RidgeCountsLength(subRecord, plan.ridgeCountsType, RidgeCountEncoding::Compact);
   bool written = writer.PutU8(subRecord.G) && writer.PutU8(static_cast<std::uint8_t>(count));
   if (isMain) written = written && writer.PutU8(static_cast<std::uint8_t>(plan.minutiaSize));
   for (NInt i = 0; written && i < count; ++i) {
-    const NFMinutia& minutia = subRecord.Minutiae.Items[i];
-    if (minutia.Type == kItemWordV2UnstorableMinutiaType) return nbase::Fail(N_E_ARGUMENT);
-    written = WriteMinutia(writer, minutia, plan.minutiaFormat);
+    written = WriteMinutia(writer, subRecord.Minutiae.Items[i], plan.minutiaFormat);
   }
   if (isMain) written = written && writer.PutU8(static_cast<std::uint8_t>(plan.ridgeCountsType));
-  written = written && writer.PutU16(static_cast<std::uint16_t>(ridgeCountsSize)) &&
-            WriteRidgeCounts(writer, subRecord, plan.ridgeCountsType, RidgeCountEncoding::Compact);
-  return written ? N_OK : nbase::Fail(N_E_FAILED);
+  return written && writer.PutU16(static_cast<std::uint16_t>(ridgeCountsSize)) &&
+         WriteRidgeCounts(writer, subRecord, plan.ridgeCountsType, RidgeCountEncoding::Compact);
 }
 
 template <typename Item, typename Encode>
@@ -160,25 +174,17 @@ NResult WriteFingerRecordV2(NFRecord& record, void* pBuffer, NSizeType bufferSiz
   }
   PlanV2 plan{};
   N_CHECK(Plan(record, flags, plan));
-  if (pBuffer == nullptr) {
-    *pSize = static_cast<NSizeType>(plan.size);
-    return N_OK;
-  }
-  if (bufferSize < plan.size) return nbase::Fail(N_E_ARGUMENT);
-  nbase::ByteWriter writer(pBuffer, plan.size);
-  if (!WriteHeader(writer, record, plan)) return nbase::Fail(N_E_FAILED);
-  N_CHECK(WriteSet(writer, record.SubRecord, plan, true));
-  if (!WriteAllPoints(writer, record, plan) || !WriteGrid(writer, record, plan)) {
-    return nbase::Fail(N_E_FAILED);
-  }
-  for (int k = 1; k < kSubRecordCount; ++k) {
-    if ((record.SubRecordMask & (1 << (k - 1))) != 0) {
-      N_CHECK(WriteSet(writer, record.*kSubRecords[k], plan, false));
+  return MeasureOrWrite(plan.size, pBuffer, bufferSize, pSize, [&](nbase::ByteWriter& writer) {
+    bool written = WriteHeader(writer, record, plan) &&
+                   WriteSet(writer, record.SubRecord, plan, true) &&
+                   WriteAllPoints(writer, record, plan) && WriteGrid(writer, record, plan);
+    for (int k = 1; written && k < kSubRecordCount; ++k) {
+      if ((record.SubRecordMask & (1 << (k - 1))) != 0) {
+        written = WriteSet(writer, record.*kSubRecords[k], plan, false);
+      }
     }
-  }
-  if (writer.Position() != plan.size) return nbase::Fail(N_E_FAILED);
-  *pSize = static_cast<NSizeType>(plan.size);
-  return N_OK;
+    return written;
+  });
 }
 
 }  // namespace nrec

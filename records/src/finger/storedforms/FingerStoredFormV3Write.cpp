@@ -27,7 +27,10 @@ std::uint64_t RidgeCountsSize(const NFSubRecord& subRecord, const PlanV3& plan) 
   return PaddedToWord(RidgeCountsLength(subRecord, plan.ridgeCountsType, plan.encoding));
 }
 
-NResult Plan(NFRecord& record, NUInt flags, PlanV3& plan) {
+// What a save writes, checked to be what the reader takes back, and its
+// size.
+NResult Plan(const NFRecord& record, NUInt flags, PlanV3& plan) {
+  N_CHECK(CheckSavedItems(record, flags));
   const bool isPalm = IsPalmRecord(record);
   plan.minutiaFormat = WithoutSkippedFields(record.MinutiaFormat, flags);
   plan.ridgeCountsType = SavedRidgeCountsType(record, flags);
@@ -131,24 +134,17 @@ NResult WriteFingerRecordV3(NFRecord& record, void* pBuffer, NSizeType bufferSiz
                             NSizeType* pSize) {
   PlanV3 plan{};
   N_CHECK(Plan(record, flags, plan));
-  if (pBuffer == nullptr) {
-    *pSize = static_cast<NSizeType>(plan.size);
-    return N_OK;
-  }
-  if (bufferSize < plan.size) return nbase::Fail(N_E_ARGUMENT);
-  nbase::ByteWriter writer(pBuffer, plan.size);
-  bool written = WriteHeader(writer, record, plan);
-  for (int k = 0; written && k < kSubRecordCount; ++k) {
-    if (k == 0 || (record.SubRecordMask & (1 << (k - 1))) != 0) {
-      written = WriteBlock(writer, record.*kSubRecords[k], plan);
+  return MeasureOrWrite(plan.size, pBuffer, bufferSize, pSize, [&](nbase::ByteWriter& writer) {
+    bool written = WriteHeader(writer, record, plan);
+    for (int k = 0; written && k < kSubRecordCount; ++k) {
+      if (k == 0 || (record.SubRecordMask & (1 << (k - 1))) != 0) {
+        written = WriteBlock(writer, record.*kSubRecords[k], plan);
+      }
     }
-  }
-  written = written && WritePoints(writer, record.Cores, plan.pointCounts[0]) &&
-            WritePoints(writer, record.Deltas, plan.pointCounts[1]) &&
-            WritePoints(writer, record.DoubleCores, plan.pointCounts[2]);
-  if (!written || writer.Position() != plan.size) return nbase::Fail(N_E_FAILED);
-  *pSize = static_cast<NSizeType>(plan.size);
-  return N_OK;
+    return written && WritePoints(writer, record.Cores, plan.pointCounts[0]) &&
+           WritePoints(writer, record.Deltas, plan.pointCounts[1]) &&
+           WritePoints(writer, record.DoubleCores, plan.pointCounts[2]);
+  });
 }
 
 }  // namespace nrec

@@ -37,8 +37,10 @@ NResult ReadFingerRecordV3(NFRecord& record, nbase::ByteReader bytes, NUInt flag
 NResult ParseStoredSubRecordV2(NFRecord& record, NFSubRecord& subRecord);
 NResult ParseStoredSubRecordV3(NFRecord& record, NFSubRecord& subRecord);
 
-// Writers. The record is consistent, updated and its items valid for
-// storing. With pBuffer NULL only the size goes to pSize.
+// Writers. The record is consistent and updated. Each plans what it writes,
+// checking that its reader takes it back, and then measures or writes the
+// plan: with pBuffer NULL only the size goes to pSize, and every failure of
+// a save but a short buffer is also one of the size query.
 NResult WriteFingerRecordV1(NFRecord& record, void* pBuffer, NSizeType bufferSize, NUInt flags,
                             NSizeType* pSize);
 NResult WriteFingerRecordV2(NFRecord& record, void* pBuffer, NSizeType bufferSize, NUInt flags,
