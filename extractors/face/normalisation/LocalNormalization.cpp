@@ -3,25 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "BoxWindows.h"
+#include "LocalNormalizationValue.h"
 #include "PhotometricNormalization.h"
 #include "RasterStep.h"
 
-namespace {
-
-NByte Normalised(NByte pixel, const nle::WindowSums& sums) {
+NByte nle::LocalNormalizationValue(NByte pixel, const WindowSums& sums) {
   const auto n = static_cast<double>(sums.count);
   const double mean = static_cast<double>(sums.sum) / n;
-  // Rounding can take the variance of a near-flat window just below zero;
-  // such a window is flat.
+  // Q / n - m^2 can round to just below zero, and its square root would be
+  // NaN: such a window counts as flat.
   const double variance = static_cast<double>(sums.squares) / n - mean * mean;
   const double deviation = variance > 0.0 ? std::sqrt(variance) : 0.0;
   if (deviation == 0.0) return 128;
   const double offset = std::trunc(std::sqrt(128.0 / deviation) * (pixel - mean)) + 128.0;
   return static_cast<NByte>(std::clamp(offset, 0.0, 255.0));
 }
-
-}  // namespace
 
 NResult NlePhnLocalNormalization(NUInt width, NUInt height, NByte* pSrc, NByte* pDst,
                                  NInt radius) {
@@ -33,7 +29,7 @@ NResult NlePhnLocalNormalization(NUInt width, NUInt height, NByte* pSrc, NByte* 
     nle::ForEachWindow(width, height, source, static_cast<NULong>(radius), columns.get(),
                        [&](NUInt x, NUInt y, const nle::WindowSums& sums) {
                          const NULong i = NULong{y} * width + x;
-                         target[i] = Normalised(source[i], sums);
+                         target[i] = nle::LocalNormalizationValue(source[i], sums);
                        });
     return N_OK;
   });
