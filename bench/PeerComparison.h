@@ -1,11 +1,14 @@
 // Comparing our throughput with a peer library's in one benchmark run. Runs
 // count the pixels they process; once all have run, the reporter lists the
-// pixel rate of every benchmark (the median when runs are repeated) and then
-// ours against the peer's for each pair of runs named in a comparison.
+// pixel rate of every benchmark (the fastest repetition when runs are
+// repeated, which a shared machine disturbs least) and then ours against the
+// peer's for each pair of runs named in a comparison. Run with
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -32,12 +35,10 @@ class PeerRatioReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const bool isMedianOrSingle =
-          run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
       const auto counter = run.counters.find("pixels");
-      if (isMedianOrSingle && counter != run.counters.end()) {
-        rates_[run.run_name.str()] = counter->second.value / 1e6;
-      }
+      if (run.run_type != Run::RT_Iteration || counter == run.counters.end()) continue;
+      double& rate = rates_[run.run_name.str()];
+      rate = std::max(rate, counter->second.value / 1e6);
     }
     ConsoleReporter::ReportRuns(runs);
   }

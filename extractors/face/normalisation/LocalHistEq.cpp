@@ -8,25 +8,32 @@
 
 namespace {
 
+// The window's levels counted one by one and in groups of 16, so that the
+// count below a level adds at most 15 groups and 15 levels.
 struct WindowHistogram {
   NULong counts[256];
+  NULong groups[16];
 
   void AddColumn(const NByte* top, NULong stride, NULong rows) {
-    for (NULong r = 0; r < rows; ++r) ++counts[top[r * stride]];
+    for (NULong r = 0; r < rows; ++r) {
+      const NByte level = top[r * stride];
+      ++counts[level];
+      ++groups[level >> 4];
+    }
   }
   void RemoveColumn(const NByte* top, NULong stride, NULong rows) {
-    for (NULong r = 0; r < rows; ++r) --counts[top[r * stride]];
+    for (NULong r = 0; r < rows; ++r) {
+      const NByte level = top[r * stride];
+      --counts[level];
+      --groups[level >> 4];
+    }
   }
 
-  // Pixels of the window below level, counting from the nearer end.
-  NULong Below(int level, NULong total) const {
+  NULong Below(int level) const {
     NULong sum = 0;
-    if (level < 128) {
-      for (int l = 0; l < level; ++l) sum += counts[l];
-      return sum;
-    }
-    for (int l = level; l < 256; ++l) sum += counts[l];
-    return total - sum;
+    for (int g = 0; g < level >> 4; ++g) sum += groups[g];
+    for (int l = level & ~15; l < level; ++l) sum += counts[l];
+    return sum;
   }
 };
 
@@ -51,7 +58,7 @@ NResult NlePhnLocalHistEq(NUInt width, NUInt height, NByte* pSrc, NByte* pDst, N
         const NULong columns = std::min<NULong>(width - 1, x + r) - (x > r ? x - r : 0) + 1;
         const NULong n = rows * columns;
         const NByte level = source[y * width + x];
-        const NULong rank = histogram.Below(level, n) + histogram.counts[level] / 2;
+        const NULong rank = histogram.Below(level) + histogram.counts[level] / 2;
         target[y * width + x] =
             static_cast<NByte>(static_cast<double>(255 * rank) / static_cast<double>(n) + 0.5);
       }
