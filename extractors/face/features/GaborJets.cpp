@@ -16,6 +16,7 @@
 #include "IntegralImage.h"
 #include "NCheck.h"
 #include "ScratchBlock.h"
+#include "WeightedColumnSums.h"
 
 namespace {
 
@@ -59,23 +60,12 @@ void FoldColumns(const nle::GrayRaster& image, NInt px, NInt half, const JetScra
 }
 
 // P(r) and Q(r) for every image row: the row's correlation with the
-// kernel's column factors around the grid column.
+// kernel's column factors around the grid column (the sine factor is 0 at
+// offset 0).
 void CorrelateRows(const NleGaborKernel& kernel, NInt half, NUInt height,
                    const JetScratch& scratch) {
-  const double* columnCos = kernel.ColumnCos + half;
-  const double* columnSin = kernel.ColumnSin + half;
-  for (NUInt r = 0; r < height; ++r) {
-    scratch.rowCos[r] = columnCos[0] * scratch.even[r];
-    scratch.rowSin[r] = columnSin[1] * scratch.odd[height + r];
-  }
-  for (NInt x = 1; x <= half; ++x) {
-    const double* even = scratch.even + NULong{static_cast<NUInt>(x)} * height;
-    for (NUInt r = 0; r < height; ++r) scratch.rowCos[r] += columnCos[x] * even[r];
-  }
-  for (NInt x = 2; x <= half; ++x) {
-    const double* odd = scratch.odd + NULong{static_cast<NUInt>(x)} * height;
-    for (NUInt r = 0; r < height; ++r) scratch.rowSin[r] += columnSin[x] * odd[r];
-  }
+  nle::WeightedColumnSums({kernel.ColumnCos + half, 0, half, scratch.even, height}, scratch.rowCos);
+  nle::WeightedColumnSums({kernel.ColumnSin + half, 1, half, scratch.odd, height}, scratch.rowSin);
 }
 
 struct Response {
