@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "NDefs.h"
+#include "SlidingWindows.h"
 
 namespace nle {
 
@@ -41,8 +42,7 @@ void ForEachWindow(NUInt width, NUInt height, const NByte* pixels, NULong radius
       if (y + radius < height) addRow(y + radius, 1);
       if (y > radius) addRow(y - radius - 1, -1);
     }
-    const NLong rowCount =
-        static_cast<NLong>(std::min<NULong>(height - 1, y + radius) - (y > radius ? y - radius : 0) + 1);
+    const auto rowCount = static_cast<NLong>(SpanAround(y, radius, height).Size());
     WindowSums sums{0, 0, 0};
     for (NULong x = 0; x <= radius && x < width; ++x) {
       sums.sum += columnSums[x];
@@ -59,9 +59,7 @@ void ForEachWindow(NUInt width, NUInt height, const NByte* pixels, NULong radius
           sums.squares -= columnSquares[x - radius - 1];
         }
       }
-      const NLong columnCount = static_cast<NLong>(
-          std::min<NULong>(width - 1, x + radius) - (x > radius ? x - radius : 0) + 1);
-      sums.count = rowCount * columnCount;
+      sums.count = rowCount * static_cast<NLong>(SpanAround(x, radius, width).Size());
       visit(static_cast<NUInt>(x), static_cast<NUInt>(y), sums);
     }
   }

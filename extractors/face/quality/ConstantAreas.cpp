@@ -13,6 +13,7 @@
 #include "FaceQuality.h"
 #include "GrayRaster.h"
 #include "ScratchBlock.h"
+#include "SlidingWindows.h"
 
 namespace {
 
@@ -31,40 +32,23 @@ NByte MajorityCandidate(const NByte* top, NULong stride, NULong rows) {
   return candidate;
 }
 
-struct ColumnHistogram {
-  NULong counts[256];
-
-  void Add(const NByte* top, NULong stride, NULong rows) {
-    for (NULong r = 0; r < rows; ++r) ++counts[top[r * stride]];
-  }
-  void Remove(const NByte* top, NULong stride, NULong rows) {
-    for (NULong r = 0; r < rows; ++r) --counts[top[r * stride]];
-  }
-};
-
 NULong CountFlatPixels(const nle::GrayRaster& raster, NByte* candidates) {
   const NULong width = raster.width, height = raster.height, stride = raster.stride;
   NULong flat = 0;
   for (NULong y = 0; y < height; ++y) {
-    const NULong top = y > kRadius ? y - kRadius : 0;
-    const NULong rows = std::min(height - 1, y + kRadius) - top + 1;
-    const NByte* windowTop = raster.Row(static_cast<NUInt>(top));
-    for (NULong x = 0; x < width; ++x) candidates[x] = MajorityCandidate(windowTop + x, stride, rows);
-    ColumnHistogram histogram{};
-    for (NULong x = 0; x <= kRadius && x < width; ++x) histogram.Add(windowTop + x, stride, rows);
+    const nle::Span rows = nle::SpanAround(y, kRadius, height);
+    const NByte* windowTop = raster.Row(static_cast<NUInt>(rows.first));
     for (NULong x = 0; x < width; ++x) {
-      if (x > 0) {
-        if (x + kRadius < width) histogram.Add(windowTop + x + kRadius, stride, rows);
-        if (x > kRadius) histogram.Remove(windowTop + x - kRadius - 1, stride, rows);
-      }
-      const NULong left = x > kRadius ? x - kRadius : 0;
-      const NULong right = std::min(width - 1, x + kRadius);
-      const NULong pixels = rows * (right - left + 1);
-      const bool isFlat = std::any_of(candidates + left, candidates + right + 1, [&](NByte level) {
-        return 2 * histogram.counts[level] >= pixels + 1;
-      });
-      flat += isFlat ? 1 : 0;
+      candidates[x] = MajorityCandidate(windowTop + x, stride, rows.Size());
     }
+    nle::SlideAlongRow(windowTop, stride, rows.Size(), width, kRadius,
+                       [&](NULong, nle::Span columns, const nle::WindowHistogram& histogram) {
+                         const NULong pixels = rows.Size() * columns.Size();
+                         const bool isFlat = std::any_of(
+                             candidates + columns.first, candidates + columns.last + 1,
+                             [&](NByte level) { return 2 * histogram.counts[level] >= pixels + 1; });
+                         flat += isFlat ? 1 : 0;
+                       });
   }
   return flat;
 }

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "ErrorTestSupport.h"
 #include "FaceTestSupport.h"
 #include "GaborGrid.h"
 #include "NleExtractParams.h"
@@ -82,6 +85,24 @@ inline GridPtr MakeGrid(NInt a, NInt sx, NInt sy,
   NleGaborGrid* grid = nullptr;
   EXPECT_EQ(NleGaborGridCreate(a, sx, sy, &params, &grid), N_OK);
   return GridPtr(grid);
+}
+
+// A call that must be refused, with the code, message and parameter name it
+// leaves in the thread's error record.
+struct Refusal {
+  const char* name;
+  std::function<NResult()> call;
+  NResult code;
+  const char16_t* message;
+  const char16_t* param;
+};
+
+inline void ExpectRefusals(std::initializer_list<Refusal> refusals) {
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.name);
+    EXPECT_EQ(refusal.call(), refusal.code);
+    EXPECT_LAST_ERROR(refusal.code, refusal.message, refusal.param);
+  }
 }
 
 }  // namespace facetest

@@ -183,14 +183,7 @@ TEST(FaceQuality, RefusesNullArgumentsAndImagesOfOtherPixelWidths) {
   double sharpness = 0;
   NByte quality = 0;
 
-  struct Case {
-    const char* name;
-    std::function<NResult()> call;
-    NResult code;
-    const char16_t* message;
-    const char16_t* param;
-  };
-  const Case cases[] = {
+  facetest::ExpectRefusals({
       {"quality: image", [&] { return NleComputeFaceQuality(nullptr, &details); },
        N_E_ARGUMENT_NULL, u"pImage is NULL", u"pImage"},
       {"quality: details", [&] { return NleComputeFaceQuality(gray, nullptr); }, N_E_ARGUMENT_NULL,
@@ -217,12 +210,7 @@ TEST(FaceQuality, RefusesNullArgumentsAndImagesOfOtherPixelWidths) {
        u"pSharpness is NULL", u"pSharpness"},
       {"sharpness quality", [&] { return NleSharpnessQualityFromSharpness(gray, 1, nullptr); },
        N_E_ARGUMENT_NULL, u"pQuality is NULL", u"pQuality"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.call(), c.code);
-    EXPECT_LAST_ERROR(c.code, c.message, c.param);
-  }
+  });
 }
 
 }  // namespace

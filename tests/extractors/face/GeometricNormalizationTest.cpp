@@ -193,14 +193,7 @@ TEST(GeometricNormalization, RefusesBadArguments) {
   const NlePoint point{0, 0};
   const HNImage src = source.image.get(), dst = target.get();
 
-  struct Case {
-    const char* name;
-    std::function<NResult()> call;
-    NResult code;
-    const char16_t* message;
-    const char16_t* param;
-  };
-  const Case cases[] = {
+  facetest::ExpectRefusals({
       {"normalize: null image",
        [&] { return NleNormalizeGeometry(&point, &point, nullptr, nullptr, 0, 0); },
        N_E_ARGUMENT_NULL, u"pImage is NULL", u"pImage"},
@@ -233,12 +226,7 @@ TEST(GeometricNormalization, RefusesBadArguments) {
        N_E_ARGUMENT_OUT_OF_RANGE, u"radiusCoef is out of range", u"radiusCoef"},
       {"synthesize: colour source", [&] { return NleSynthesizeFace(eyes, rgb, eyes, dst, 0, 0, 0.5); },
        N_E_ARGUMENT, u"pImage is invalid", u"pImage"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.call(), c.code);
-    EXPECT_LAST_ERROR(c.code, c.message, c.param);
-  }
+  });
   EXPECT_EQ(NleSynthesizeFace(eyes, src, eyes, dst, 0, 0, 0.5), N_OK);
 }
 

@@ -258,6 +258,15 @@ class PhotometricDriver : public testing::Test {
   NResult Normalize(const NleExtractParams& params) {
     return NleNormalizePhotometric(source_.get(), &params, destination_.get());
   }
+  // The default settings with the summing mode and the three steps chosen.
+  static NleExtractParams Steps(bool summing, bool sqi, bool lhe, bool ln) {
+    NleExtractParams params = facetest::DefaultExtractParams();
+    params.SumPhotometricNormalizations = summing;
+    params.UsePhnSqiWithGlobalHistEq = sqi;
+    params.UsePhnLocalHistEq = lhe;
+    params.UsePhnLocalNormalization = ln;
+    return params;
+  }
   Raster Result() const { return PixelsOf(destination_.get()); }
   Raster Apply(Step step, const Raster& input, int radius = 4) const {
     return RunStep(step, input, kSide, kSide, radius);
@@ -282,8 +291,7 @@ TEST_F(PhotometricDriver, ByDefaultEveryPixelIsTheRoundedMeanOfTheThreeSteps) {
 }
 
 TEST_F(PhotometricDriver, ChainedTheStepsFollowEachOther) {
-  NleExtractParams params = facetest::DefaultExtractParams();
-  params.SumPhotometricNormalizations = 0;
+  NleExtractParams params = Steps(false, true, true, true);
   params.PhnSqiBlurRadius = 3;
   params.PhnLocalHistEqRadius = 5;
   params.PhnLocalNormalizationRadius = 2;
@@ -294,28 +302,19 @@ TEST_F(PhotometricDriver, ChainedTheStepsFollowEachOther) {
 }
 
 TEST_F(PhotometricDriver, OneStepSummedIsThatStep) {
-  NleExtractParams params = facetest::DefaultExtractParams();
-  params.UsePhnSqiWithGlobalHistEq = 0;
-  params.UsePhnLocalHistEq = 0;
-  ASSERT_EQ(Normalize(params), N_OK);
+  ASSERT_EQ(Normalize(Steps(true, false, false, true)), N_OK);
   EXPECT_EQ(Result(), Apply(NlePhnLocalNormalization, stretched_));
 }
 
 TEST_F(PhotometricDriver, WithEveryStepOffChainedGivesTheStretchedFace) {
-  NleExtractParams params = facetest::DefaultExtractParams();
-  params.SumPhotometricNormalizations = 0;
-  params.UsePhnSqiWithGlobalHistEq = 0;
-  params.UsePhnLocalHistEq = 0;
-  params.UsePhnLocalNormalization = 0;
-  ASSERT_EQ(Normalize(params), N_OK);
+  ASSERT_EQ(Normalize(Steps(false, false, false, false)), N_OK);
   EXPECT_EQ(Result(), stretched_);
 }
 
 // The fixed pair: LHE of the current image, then the mean of it and of its
 // LN, halved by a shift.
 TEST_F(PhotometricDriver, TheSumOfLheAndLnFollowsTheSelfQuotientImage) {
-  NleExtractParams params = facetest::DefaultExtractParams();
-  params.SumPhotometricNormalizations = 0;
+  NleExtractParams params = Steps(false, true, true, true);
   params.UsePhnSumOfLheAndLN = 1;
   ASSERT_EQ(Normalize(params), N_OK);
   const Raster lhe = Apply(NlePhnLocalHistEq, Apply(NlePhnSqiGlobalHistEq, stretched_));
@@ -326,13 +325,9 @@ TEST_F(PhotometricDriver, TheSumOfLheAndLnFollowsTheSelfQuotientImage) {
 }
 
 TEST_F(PhotometricDriver, SummingNothingOrTheFixedPairIsNotImplemented) {
-  NleExtractParams none = facetest::DefaultExtractParams();
-  none.UsePhnSqiWithGlobalHistEq = 0;
-  none.UsePhnLocalHistEq = 0;
-  none.UsePhnLocalNormalization = 0;
   NleExtractParams pair = facetest::DefaultExtractParams();
   pair.UsePhnSumOfLheAndLN = 1;
-  for (const NleExtractParams& params : {none, pair}) {
+  for (const NleExtractParams& params : {Steps(true, false, false, false), pair}) {
     EXPECT_EQ(Normalize(params), N_E_NOT_IMPLEMENTED);
     EXPECT_LAST_ERROR(N_E_NOT_IMPLEMENTED, u"Operation is not implemented", u"");
   }
