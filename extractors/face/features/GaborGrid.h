@@ -42,8 +42,9 @@ inline NInt NleGaborJetLength(const NleGaborGrid& grid) {
 // names (FilterScaleCount, FilterOrientationCount) and bound to
 // NormalizedWidth x NormalizedHeight. A negative a gives no points.
 // -1 "Operation failed" when the filters cannot be built (at most 16 scales
-// and 64 orientations); -10 when points would lie outside the image. When a
-// step after the filters fails, *ppGrid holds the grid without points.
+// and 64 orientations); -10 when points would lie outside the image or there
+// would be more than 8193 per side. When a step after the filters fails,
+// *ppGrid holds the grid without points.
 NResult NleGaborGridCreate(NInt a, NInt sx, NInt sy, const NleExtractParams* pParams,
                            NleGaborGrid** ppGrid);
 
