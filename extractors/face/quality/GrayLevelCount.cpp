@@ -1,0 +1,29 @@
+// How many grey levels a face shows.
+#include <cmath>
+
+#include "ByteRounding.h"
+#include "FaceQuality.h"
+#include "GrayRaster.h"
+
+NResult NleCountGrayLevels(HNImage pImage, NInt* pCount) {
+  N_CHECK_NOT_NULL(pImage);
+  N_CHECK_NOT_NULL(pCount);
+  nle::GrayRaster raster{};
+  N_CHECK(nle::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &raster));
+  bool present[256] = {};
+  for (NUInt y = 0; y < raster.height; ++y) {
+    const NByte* row = raster.Row(y);
+    for (NUInt x = 0; x < raster.width; ++x) present[row[x]] = true;
+  }
+  NInt count = 0;
+  for (const bool level : present) count += level ? 1 : 0;
+  *pCount = count;
+  return N_OK;
+}
+
+NResult NleCountQualityFromCount(HNImage pImage, NInt count, NByte* pQuality) {
+  N_CHECK_NOT_NULL(pImage);
+  N_CHECK_NOT_NULL(pQuality);
+  *pQuality = count == 0 ? 255 : nle::RoundToByte((std::log2(count) - 6) * 255 / 2);
+  return N_OK;
+}
