@@ -81,10 +81,11 @@ TEST(BailOut, QualifierForms) {
   logging::BailOutQualified(logging::kError, "message", nullptr, "");
   logging::BailOutQualified(logging::kError, nullptr, nullptr, "qualifier");
   logging::BailOutQualified(logging::kError, "message", "0", "qualifier");
+  logging::BailOutQualified(logging::kError, nullptr, nullptr, "");
   std::vector<std::string> messages;
   for (const platform::EventRecord& event : environment.diagnostics().events) {
     messages.push_back(event.strings.at(1).value_or("<null>"));
   }
-  EXPECT_EQ(messages,
-            (std::vector<std::string>{"message", "message", "qualifier", "message: qualifier"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"message", "message", "qualifier",
+                                                "message: qualifier", ""}));
 }

@@ -4,6 +4,7 @@
 
 #include "LoggingTestEnvironment.h"
 #include "RegistryPreset.h"
+#include "logging/BackEndFlags.h"
 #include "logging/TimeText.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
@@ -82,4 +83,28 @@ TEST(TimeFormat, HostilePictureIsBoundedByTheCallersCapacity) {
                                                    sizeof small),
             0);
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+}
+
+TEST(TimeFormat, CapacityZeroAsksForTheLengthOfTheTimeText) {
+  using namespace logging;
+  const std::uint32_t layouts[] = {0,
+                                   kHideDate,
+                                   kHideTime,
+                                   kLowResolution,
+                                   kUseUnixFormat,
+                                   kUseUnixFormat | kHighResolution,
+                                   kUseUnixFormat | kHideDate};
+  for (const char* locale : {"en-US", "de-DE"}) {
+    logging::test::ScopedTestEnvironment environment(locale);
+    for (const std::uint32_t layout : layouts) {
+      const std::uint32_t timeFlags = TimeFlagsFromLayout(layout);
+      char buffer[101];
+      TimeTextRecord written{sizeof buffer, 0, buffer, nullptr};
+      const std::uint32_t length = GetCurrentTimeText(&written, timeFlags);
+      ASSERT_GT(length, 0u) << locale << " " << layout;
+      TimeTextRecord query{0, 0, nullptr, nullptr};
+      EXPECT_EQ(GetCurrentTimeText(&query, timeFlags), length) << locale << " " << buffer;
+      EXPECT_EQ(query.length, length);
+    }
+  }
 }
