@@ -4,12 +4,14 @@
 
 #include <cerrno>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "FileObject.h"
 #include "FileOpen.h"
 #include "HostPaths.h"
+#include "ShortMemory.h"
 #include "StandardStreams.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
@@ -227,35 +229,43 @@ HANDLE OpenHostFile(const std::string& path, DWORD access, DWORD shareMode, DWOR
 
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    LPSECURITY_ATTRIBUTES /*securityAttributes*/, DWORD creationDisposition,
-                   DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
+                   DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) try {
   if (fileName == nullptr) return FailOpen(ERROR_INVALID_PARAMETER);
   const std::optional<std::string> path = platform::HostPath(std::string_view(fileName));
   if (!path) return FailOpen(ERROR_INVALID_NAME);
   return platform::OpenHostFile(*path, desiredAccess, shareMode, creationDisposition);
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(INVALID_HANDLE_VALUE);
 }
 
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    LPSECURITY_ATTRIBUTES /*securityAttributes*/, DWORD creationDisposition,
-                   DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
+                   DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) try {
   const std::optional<std::string> path = platform::TranslatePath(fileName);
   if (!path) return INVALID_HANDLE_VALUE;
   return platform::OpenHostFile(*path, desiredAccess, shareMode, creationDisposition);
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(INVALID_HANDLE_VALUE);
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD numberOfBytesToRead, LPDWORD numberOfBytesRead,
-              LPOVERLAPPED overlapped) {
+              LPOVERLAPPED overlapped) try {
   return TransferAll(file, static_cast<char*>(buffer), numberOfBytesToRead, numberOfBytesRead,
                      overlapped, &FileObject::CanRead, false, Reads{});
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(FALSE);
 }
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD numberOfBytesToWrite,
-               LPDWORD numberOfBytesWritten, LPOVERLAPPED overlapped) {
+               LPDWORD numberOfBytesWritten, LPOVERLAPPED overlapped) try {
   const auto* bytes = static_cast<const char*>(buffer);
   if (platform::IsStandardError(file)) {
     return platform::WriteToStandardError(bytes, numberOfBytesToWrite, numberOfBytesWritten);
   }
   return TransferAll(file, bytes, numberOfBytesToWrite, numberOfBytesWritten, overlapped,
                      &FileObject::CanWrite, true, Writes{});
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(FALSE);
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh,

@@ -131,7 +131,14 @@ class Hive {
     if (const DWORD error = Refresh(path); error != ERROR_SUCCESS) return error;
 
     bool changed = false;
-    const DWORD result = work(*tree_, changed);
+    DWORD result = ERROR_SUCCESS;
+    try {
+      result = work(*tree_, changed);
+    } catch (...) {
+      // A change that failed half-way is not kept: the hive is read again.
+      if (exclusive) tree_.reset();
+      throw;
+    }
     if (result != ERROR_SUCCESS || !changed) return result;
     if (const DWORD error = Write(path); error != ERROR_SUCCESS) {
       tree_.reset();  // the change is not on disk: read the hive again next time

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string_view>
 
 #include "HandleTable.h"
+#include "ShortMemory.h"
 #include "platform/DiagnosticSink.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
@@ -36,7 +38,7 @@ BOOL WriteToStandardError(const char* bytes, DWORD count, LPDWORD written) {
 
 }  // namespace platform
 
-HANDLE GetStdHandle(DWORD standardHandle) {
+HANDLE GetStdHandle(DWORD standardHandle) try {
   if (standardHandle != STD_ERROR_HANDLE) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
@@ -50,4 +52,6 @@ HANDLE GetStdHandle(DWORD standardHandle) {
     if (handle == nullptr) return INVALID_HANDLE_VALUE;
   }
   return handle;
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(INVALID_HANDLE_VALUE);
 }
