@@ -60,6 +60,24 @@ TEST(TimeFormat, MarkersComeFromTheUsersRegionalSettings) {
   EXPECT_EQ(Format(LOCALE_USER_DEFAULT, 0, At(14, 5, 7, 45), "h:mm:ss tt"), "2:05:07.045 PM");
 }
 
+#if defined(GLIMRA_TEST_SEAMS)
+TEST(TimeFormat, MarkersAreReadAgainOnlyAfterTheHiveChanged) {
+  logging::test::ScopedTestEnvironment environment("en-US");
+  const SYSTEMTIME time = At(14, 5, 7, 45);
+  EXPECT_EQ(Format(LOCALE_USER_DEFAULT, 0, time, nullptr), "2:05:07.045 PM");
+  const std::int32_t reads = NTestTimeMarkerReads();
+  for (int record = 0; record < 3; ++record) {
+    EXPECT_EQ(Format(LOCALE_USER_DEFAULT, 0, time, nullptr), "2:05:07.045 PM");
+  }
+  EXPECT_EQ(NTestTimeMarkerReads(), reads);
+
+  SetInternationalValue(L"s2359", L"nachm.");
+  EXPECT_EQ(Format(LOCALE_USER_DEFAULT, 0, time, nullptr), "2:05:07.045 nachm.");
+  EXPECT_EQ(Format(LOCALE_USER_DEFAULT, 0, time, nullptr), "2:05:07.045 nachm.");
+  EXPECT_EQ(NTestTimeMarkerReads(), reads + 1);
+}
+#endif
+
 TEST(TimeFormat, HostilePictureIsBoundedByTheCallersCapacity) {
   logging::test::ScopedTestEnvironment environment("en-US");
   const SYSTEMTIME time = At(13, 0, 7, 45);

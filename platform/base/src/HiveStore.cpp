@@ -136,15 +136,27 @@ class Hive {
       result = work(*tree_, changed);
     } catch (...) {
       // A change that failed half-way is not kept: the hive is read again.
-      if (exclusive) tree_.reset();
+      if (exclusive) Replace(nullptr);
       throw;
     }
     if (result != ERROR_SUCCESS || !changed) return result;
     if (const DWORD error = Write(path); error != ERROR_SUCCESS) {
-      tree_.reset();  // the change is not on disk: read the hive again next time
+      Replace(nullptr);  // the change is not on disk: read the hive again next time
       return error;
     }
+    ++version_;
     return ERROR_SUCCESS;
+  }
+
+  // The version of the hive in memory once it is the one on disk; 0 when the
+  // hive cannot be read.
+  std::uint64_t Version() {
+    std::uint64_t version = 0;
+    Access(false, [&](Key&, bool&) {
+      version = version_;
+      return ERROR_SUCCESS;
+    });
+    return version;
   }
 
  private:
@@ -164,7 +176,7 @@ class Hive {
     if (!file.IsOpen()) {
       if (errno != ENOENT) return LastErrno();
       if (!tree_ || path != path_ || exists_) {
-        tree_ = NewHive(id_);
+        Replace(NewHive(id_));
         path_ = path;
         exists_ = false;
       }
@@ -175,11 +187,11 @@ class Hive {
     const FileIdentity identity = FileIdentity::Of(status);
     if (tree_ && path == path_ && exists_ && identity == identity_) return ERROR_SUCCESS;
 
-    tree_.reset();
+    Replace(nullptr);
     if (status.st_size > kMaxHiveSize) return ERROR_BADDB;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
     if (!TransferAll(file.Get(), bytes.data(), bytes.size(), read)) return ERROR_BADDB;
-    tree_ = ParseHive(bytes);
+    Replace(ParseHive(bytes));
     if (!tree_) return ERROR_BADDB;
     path_ = path;
     exists_ = true;
@@ -210,9 +222,17 @@ class Hive {
     return ERROR_SUCCESS;
   }
 
+  // Every other tree in memory, or none, is a new version.
+  void Replace(std::unique_ptr<Key> tree) {
+    tree_ = std::move(tree);
+    ++version_;
+  }
+
   const HiveId id_;
   std::mutex mutex_;
   std::unique_ptr<Key> tree_;
+  // Counts the trees and the changes written; never 0.
+  std::uint64_t version_ = 1;
   std::string path_;
   bool exists_ = false;
   FileIdentity identity_;
@@ -233,5 +253,7 @@ DWORD ReadHive(HiveId hive, const std::function<DWORD(const Key& root)>& read) {
 DWORD ModifyHive(HiveId hive, const std::function<DWORD(Key& root, bool& changed)>& modify) {
   return TheHive(hive).Access(true, modify);
 }
+
+std::uint64_t HiveVersion(HiveId hive) { return TheHive(hive).Version(); }
 
 }  // namespace platform::registry

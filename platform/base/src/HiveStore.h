@@ -8,6 +8,7 @@
 // again only when its file has changed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "RegistryTree.h"
@@ -25,5 +26,10 @@ DWORD ReadHive(HiveId hive, const std::function<DWORD(const Key& root)>& read);
 // the hive is written before the lock is released. Returns modify's result
 // or the error of reading or writing the hive.
 DWORD ModifyHive(HiveId hive, const std::function<DWORD(Key& root, bool& changed)>& modify);
+
+// A number that changes with every change of the hive that this process
+// makes or finds on disk; 0 when the hive cannot be read. One stat of the
+// hive file when it is unchanged.
+std::uint64_t HiveVersion(HiveId hive);
 
 }  // namespace platform::registry

@@ -321,3 +321,12 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueName
 } catch (const std::bad_alloc&) {
   return static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY);
 }
+
+std::uint64_t platform::RegistryHiveVersion(HKEY root) try {
+  if (root == HKEY_LOCAL_MACHINE) return registry::HiveVersion(HiveId::LocalMachine);
+  if (root == HKEY_CURRENT_USER) return registry::HiveVersion(HiveId::CurrentUser);
+  if (root == HKEY_USERS) return registry::HiveVersion(HiveId::Users);
+  return 0;
+} catch (const std::bad_alloc&) {
+  return 0;
+}
