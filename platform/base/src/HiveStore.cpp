@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "HiveChangeCounter.h"
 #include "HiveFormat.h"
 #include "LocaleTables.h"
 #include "WideStrings.h"
@@ -101,12 +102,12 @@ bool TransferAll(int fd, Byte* bytes, std::size_t size, Transfer transfer) {
 }
 
 // Opens (creating) the lock file of a hive, and its folder on first use.
-int OpenLockFile(const std::string& folder, const std::string& lockPath) {
+int OpenLockFile(const std::string& lockPath) {
   const auto openLock = [&] { return open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666); };
   int fd = openLock();
   if (fd < 0 && errno == ENOENT) {
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::create_directories(std::filesystem::path(lockPath).parent_path(), ignored);
     fd = openLock();
   }
   return fd;
@@ -118,17 +119,47 @@ class Hive {
 
   DWORD Access(bool exclusive, const std::function<DWORD(Key&, bool&)>& work) {
     std::lock_guard guard(mutex_);
-    const std::string folder = PlatformRoot() + "/registry";
-    const std::string path = folder + '/' + FileName(id_) + ".hive";
+    const std::string path = HivePath();
     bool unchanged = false;
     if (!exclusive && IsCurrent(path)) return work(*tree_, unchanged);
+    return AccessLocked(exclusive, path, work);
+  }
 
-    FileDescriptor lock(OpenLockFile(folder, path + ".lock"));
+  // The version of the hive in memory once it is the one on disk; 0 when the
+  // hive cannot be read. An unchanged shared count answers without a system
+  // call; otherwise the hive is read as a reader reads it.
+  std::uint64_t Version() {
+    std::lock_guard guard(mutex_);
+    const std::string path = HivePath();
+    if (tree_ && path == path_ && counter_.IsMappedFor(path) && counter_.Load() == seenCount_) {
+      return version_;
+    }
+    const DWORD result = AccessLocked(false, path, [](Key&, bool&) { return DWORD{ERROR_SUCCESS}; });
+    return result == ERROR_SUCCESS ? version_ : 0;
+  }
+
+ private:
+  std::string HivePath() const {
+    return PlatformRoot() + "/registry/" + FileName(id_) + ".hive";
+  }
+
+  // Under the hive's lock file: brings the hive in memory up to date with
+  // the file and runs `work` on it, writing the hive when work changed it.
+  DWORD AccessLocked(bool exclusive, const std::string& path,
+                     const std::function<DWORD(Key&, bool&)>& work) {
+    const std::string lockPath = path + ".lock";
+    FileDescriptor lock(OpenLockFile(lockPath));
     if (!lock.IsOpen()) return LastErrno();
     while (flock(lock.Get(), exclusive ? LOCK_EX : LOCK_SH) != 0) {
       if (errno != EINTR) return LastErrno();
     }
+    // A reader that cannot map the shared count still reads the hive; only
+    // a writer needs it, to tell the others.
+    const bool counted = counter_.Map(path, lockPath);
+    if (exclusive && !counted) return ERROR_NOT_ENOUGH_MEMORY;
     if (const DWORD error = Refresh(path); error != ERROR_SUCCESS) return error;
+    // Under the lock no writer is half-way: the count belongs to this file.
+    if (counted) seenCount_ = counter_.Load();
 
     bool changed = false;
     DWORD result = ERROR_SUCCESS;
@@ -148,18 +179,6 @@ class Hive {
     return ERROR_SUCCESS;
   }
 
-  // The version of the hive in memory once it is the one on disk; 0 when the
-  // hive cannot be read.
-  std::uint64_t Version() {
-    std::uint64_t version = 0;
-    Access(false, [&](Key&, bool&) {
-      version = version_;
-      return ERROR_SUCCESS;
-    });
-    return version;
-  }
-
- private:
   // Whether the hive in memory is the one on disk, told by one stat of the
   // file. A reader needs no lock then: writers replace the file by rename,
   // so the file is never seen half written.
@@ -210,6 +229,10 @@ class Hive {
         error = LastErrno();
       }
     }
+    // Raised before the file is replaced: a process that still finds the old
+    // count has not missed the change, and a crash in between costs the
+    // others no more than one needless read.
+    if (error == ERROR_SUCCESS) seenCount_ = counter_.Raise();
     if (error == ERROR_SUCCESS && rename(next.c_str(), path.c_str()) != 0) error = LastErrno();
     struct stat status {};
     if (error == ERROR_SUCCESS && stat(path.c_str(), &status) != 0) error = LastErrno();
@@ -236,6 +259,9 @@ class Hive {
   std::string path_;
   bool exists_ = false;
   FileIdentity identity_;
+  HiveChangeCounter counter_;
+  // The shared count when the tree in memory was last known to be the file's.
+  std::uint64_t seenCount_ = 0;
 };
 
 Hive& TheHive(HiveId id) {
