@@ -71,6 +71,13 @@ double Fastest(const std::vector<double>& times) {
   return *std::min_element(times.begin(), times.end());
 }
 
+// Both sides: each locale, on one thread and on four, with the fastest
+// repetition kept as the "min" aggregate.
+void ThrowRecordRuns(benchmark::internal::Benchmark* runs) {
+  runs->Arg(0)->Arg(1)->Threads(1)->Threads(4)->UseRealTime();
+  runs->ComputeStatistics("min", Fastest)->Unit(benchmark::kNanosecond);
+}
+
 void BM_CoreThrowRecord(benchmark::State& state) {
   const Locale& locale = kLocales[state.range(0)];
   if (state.thread_index() == 0) {
@@ -84,14 +91,7 @@ void BM_CoreThrowRecord(benchmark::State& state) {
   for (auto _ : state) LogThrowRecord();
   if (state.thread_index() == 0) logging::ShutDown();
 }
-BENCHMARK(BM_CoreThrowRecord)
-    ->Arg(0)
-    ->Arg(1)
-    ->Threads(1)
-    ->Threads(4)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Fastest)
-    ->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_CoreThrowRecord)->Apply(ThrowRecordRuns);
 
 std::shared_ptr<spdlog::logger> PeerLogger(const Locale& locale) {
   auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(
@@ -114,14 +114,7 @@ void BM_PeerThrowRecord(benchmark::State& state) {
                   kExceptionText);
   }
 }
-BENCHMARK(BM_PeerThrowRecord)
-    ->Arg(0)
-    ->Arg(1)
-    ->Threads(1)
-    ->Threads(4)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Fastest)
-    ->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_PeerThrowRecord)->Apply(ThrowRecordRuns);
 
 void BM_CoreFilteredStatement(benchmark::State& state) {
   std::int32_t severity = logging::kDebug;

@@ -42,6 +42,11 @@ HANDLE HandleOf(HNStream hStream) { return FileOf(hStream).handle; }
 
 NSizeType Unread(const NFileStreamFields& file) { return file.readAheadLength - file.readAheadTaken; }
 
+void ClearReadAhead(NFileStreamFields& file) {
+  file.readAheadLength = 0;
+  file.readAheadTaken = 0;
+}
+
 NResult FailSystemCall(const NAChar* functionName) {
   return nbase::FailWin32(GetLastError(), functionName);
 }
@@ -85,8 +90,7 @@ NResult DropReadAhead(HNStream hStream) {
     N_CHECK(CallerPosition(hStream, &position));
     N_CHECK(MoveFilePointer(hStream, position, FILE_BEGIN));
   }
-  file.readAheadLength = 0;
-  file.readAheadTaken = 0;
+  ClearReadAhead(file);
   return N_OK;
 }
 
@@ -133,14 +137,6 @@ NSizeType TakeReadAhead(NFileStreamFields& file, NByte* pBuffer, NSizeType count
   return taken;
 }
 
-// Reads the next bytes ahead once all earlier ones are taken.
-NResult FillReadAhead(HNStream hStream) {
-  NFileStreamFields& file = FileOf(hStream);
-  file.readAheadLength = 0;
-  file.readAheadTaken = 0;
-  return ReadFromFile(hStream, file.readAhead, kReadAheadCapacity, &file.readAheadLength);
-}
-
 NResult WriteToFile(HNStream hStream, const void* pBuffer, NSizeType count, DWORD* pWritten) {
   N_CHECK(DropReadAhead(hStream));
   NFileStreamFields& file = FileOf(hStream);
@@ -158,8 +154,7 @@ void FileClose(HNStream hStream) {
   file.handle = nullptr;
   NFree(file.readAhead);
   file.readAhead = nullptr;
-  file.readAheadLength = 0;
-  file.readAheadTaken = 0;
+  ClearReadAhead(file);
   file.stream.isOpen = NFalse;
 }
 
@@ -207,12 +202,19 @@ NResult FileRead(HNStream hStream, void* pBuffer, NSizeType count, NSizeType* pC
   auto* bytes = static_cast<NByte*>(pBuffer);
   NSizeType done = TakeReadAhead(file, bytes, count);
   const NSizeType rest = count - done;
+  if (rest == 0) {
+    *pCountRead = done;
+    return N_OK;
+  }
+  // All bytes read ahead are taken; after the next read they are no longer
+  // the ones just before the file pointer.
+  ClearReadAhead(file);
   if (rest >= kReadAheadCapacity) {
     NSizeType countRead = 0;
     N_CHECK(ReadFromFile(hStream, bytes + done, rest, &countRead));
     done += countRead;
-  } else if (rest != 0) {
-    N_CHECK(FillReadAhead(hStream));
+  } else {
+    N_CHECK(ReadFromFile(hStream, file.readAhead, kReadAheadCapacity, &file.readAheadLength));
     done += TakeReadAhead(file, bytes + done, rest);
   }
   *pCountRead = done;

@@ -41,7 +41,9 @@ void RunLeaseHook() {}
 // borrowers left also comes after the withdrawal and finds no back-end.
 class BackEndLease {
  public:
-  BackEndLease() : context_((borrowers.fetch_add(1), backEnd.load())) {
+  BackEndLease() {
+    borrowers.fetch_add(1);
+    context_ = backEnd.load();
     if (context_ != nullptr) RunLeaseHook();
   }
   ~BackEndLease() { borrowers.fetch_sub(1); }
@@ -51,7 +53,7 @@ class BackEndLease {
   be_file_Context* context() const { return context_; }
 
  private:
-  be_file_Context* const context_;
+  be_file_Context* context_;
 };
 
 std::int32_t StartCore() {

@@ -185,15 +185,31 @@ TEST_F(FileStream, FailedSystemCallsAreRecordedByName) {
   EXPECT_EQ(Position(), 0);
 }
 
+// The same pseudo-random steps on every run.
+class Steps {
+ public:
+  explicit Steps(std::uint32_t seed) : state_(seed) {}
+  std::uint32_t Next() { return (state_ = state_ * 1'103'515'245u + 12'345u) >> 8; }
+
+ private:
+  std::uint32_t state_;
+};
+
+// A move by offset from where the stream stands; one before the start fails.
+void MoveBy(HNStream stream, NLong offset, NLong& position) {
+  const NResult result = NStreamSeek(stream, offset, N_SEEK_ORIGIN_CURRENT);
+  ASSERT_EQ(result, position + offset < 0 ? -91 : 0);
+  if (result == 0) position += offset;
+}
+
 // The reads and moves of a decoder, checked against the file's bytes: small
 // and large reads, single bytes, and moves from every origin that land
 // inside and outside the bytes already read, before the start and beyond the
 // end.
 TEST_F(FileStream, ReadsAndMovesGiveTheFilesBytesAtEveryPosition) {
   std::string bytes(200'000, '\0');
-  std::uint32_t state = 7;
-  const auto next = [&state] { return state = state * 1'103'515'245u + 12'345u; };
-  for (char& c : bytes) c = static_cast<char>(next() >> 24);
+  Steps steps(7);
+  for (char& c : bytes) c = static_cast<char>(steps.Next());
   WriteText("data", bytes);
   ASSERT_EQ(NFileStreamCreateForReadA(Path("data").c_str(), &stream), 0);
 
@@ -203,7 +219,7 @@ TEST_F(FileStream, ReadsAndMovesGiveTheFilesBytesAtEveryPosition) {
   const NSizeType readSizes[] = {1, 3, 100, 4095, 65'535, 65'536, 70'000, 250'000};
   for (int step = 0; step < 3000; ++step) {
     SCOPED_TRACE(step);
-    const std::uint32_t choice = next() >> 16;
+    const std::uint32_t choice = steps.Next();
     switch (choice % 5) {
       case 0: {
         const NSizeType count = readSizes[(choice >> 3) % std::size(readSizes)];
@@ -222,14 +238,10 @@ TEST_F(FileStream, ReadsAndMovesGiveTheFilesBytesAtEveryPosition) {
         if (expected < size) ++expected;
         break;
       }
-      case 2: {
+      case 2:
         // Mostly short moves, within what was read ahead.
-        const NLong offset = static_cast<NLong>((choice >> 3) % 9000) - 6000;
-        const NResult result = NStreamSeek(stream, offset, N_SEEK_ORIGIN_CURRENT);
-        ASSERT_EQ(result, expected + offset < 0 ? -91 : 0);
-        if (result == 0) expected += offset;
+        MoveBy(stream, static_cast<NLong>((choice >> 3) % 9000) - 6000, expected);
         break;
-      }
       case 3: {
         const NLong target = static_cast<NLong>((choice >> 3) % (bytes.size() + 5000));
         ASSERT_EQ(NStreamSetPosition(stream, target), 0);
@@ -254,11 +266,10 @@ TEST_F(FileStream, WritesAndMovesLandWhereTheStreamStands) {
             0);
   std::string expected;
   NLong position = 0;
-  std::uint32_t state = 11;
-  const auto next = [&state] { return state = state * 1'103'515'245u + 12'345u; };
+  Steps steps(11);
   for (int step = 0; step < 500; ++step) {
     SCOPED_TRACE(step);
-    const std::uint32_t choice = next() >> 16;
+    const std::uint32_t choice = steps.Next();
     switch (choice % 4) {
       case 0: {
         const std::string text(1 + (choice >> 3) % 300, static_cast<char>('a' + step % 26));
@@ -273,13 +284,9 @@ TEST_F(FileStream, WritesAndMovesLandWhereTheStreamStands) {
         if (expected.size() < static_cast<std::size_t>(position) + 1) expected.resize(position + 1);
         expected[position++] = '#';
         break;
-      case 2: {
-        const NLong offset = static_cast<NLong>((choice >> 3) % 400) - 200;
-        const NResult result = NStreamSeek(stream, offset, N_SEEK_ORIGIN_CURRENT);
-        ASSERT_EQ(result, position + offset < 0 ? -91 : 0);
-        if (result == 0) position += offset;
+      case 2:
+        MoveBy(stream, static_cast<NLong>((choice >> 3) % 400) - 200, position);
         break;
-      }
       default: {
         const NLong length = static_cast<NLong>((choice >> 3) % (expected.size() + 100));
         ASSERT_EQ(NStreamSetLength(stream, length), 0);
