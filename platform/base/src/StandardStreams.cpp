@@ -55,3 +55,11 @@ HANDLE GetStdHandle(DWORD standardHandle) try {
 } catch (const std::bad_alloc&) {
   return platform::FailForShortMemory(INVALID_HANDLE_VALUE);
 }
+
+namespace {
+
+// Made when the library is loaded: the first write to standard error may be
+// the report that the heap has run out.
+[[maybe_unused]] const HANDLE standardErrorAtLoad = GetStdHandle(STD_ERROR_HANDLE);
+
+}  // namespace
