@@ -137,8 +137,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const bool repeated = run.repetitions > 1;
-      const bool wanted = repeated ? run.run_type == Run::RT_Aggregate && run.aggregate_name == "min"
-                                   : run.run_type == Run::RT_Iteration;
+      const bool wanted = repeated
+                              ? run.run_type == Run::RT_Aggregate && run.aggregate_name == "min"
+                              : run.run_type == Run::RT_Iteration;
       if (wanted && run.iterations > 0) {
         nanosecondsPerRecord_[run.run_name.str()] = run.GetAdjustedRealTime();
       }

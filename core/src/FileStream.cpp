@@ -36,11 +36,15 @@ struct NFileStreamFields {
   NSizeType readAheadTaken;
 };
 
-NFileStreamFields& FileOf(HNStream hStream) { return *reinterpret_cast<NFileStreamFields*>(hStream); }
+NFileStreamFields& FileOf(HNStream hStream) {
+  return *reinterpret_cast<NFileStreamFields*>(hStream);
+}
 
 HANDLE HandleOf(HNStream hStream) { return FileOf(hStream).handle; }
 
-NSizeType Unread(const NFileStreamFields& file) { return file.readAheadLength - file.readAheadTaken; }
+NSizeType Unread(const NFileStreamFields& file) {
+  return file.readAheadLength - file.readAheadTaken;
+}
 
 void ClearReadAhead(NFileStreamFields& file) {
   file.readAheadLength = 0;
@@ -289,7 +293,9 @@ NResult OpenFileStream(const NAChar* name, const NWChar* displayName, NInt mode,
   void* readAhead = nullptr;
   NResult result = fileMode.abilities.canRead ? NAlloc(kReadAheadCapacity, &readAhead) : N_OK;
   HNStream stream = nullptr;
-  if (NSucceeded(result)) result = nbase::CreateStream(kFileStreamType, fileMode.abilities, &stream);
+  if (NSucceeded(result)) {
+    result = nbase::CreateStream(kFileStreamType, fileMode.abilities, &stream);
+  }
   if (NFailed(result)) {
     NFree(readAhead);
     CloseHandle(handle);

@@ -91,10 +91,11 @@ WINBASEAPI LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWOR
 namespace platform {
 
 // A number that changes whenever the hive of a root key (HKEY_LOCAL_MACHINE,
-// HKEY_CURRENT_USER or HKEY_USERS) may have changed, by this process or
-// another: values read from the hive stay current while it is the same. It
-// costs one stat of the hive file. 0 for any other key and while the hive
-// cannot be read.
+// HKEY_CURRENT_USER or HKEY_USERS) is changed through these functions, by
+// this process or another, and when a read in this process finds the hive
+// file changed otherwise: values read from the hive stay current while it is
+// the same. While it is the same it costs no system call. 0 for any other
+// key and while the hive cannot be read.
 WINBASEAPI std::uint64_t RegistryHiveVersion(HKEY root);
 
 }  // namespace platform
