@@ -61,9 +61,10 @@ std::int32_t BailOut(std::int32_t severity, const char* message, const char* pro
 
 std::int32_t BailOutQualified(std::int32_t severity, const char* message,
                               const char* processIdentity, const char* qualifier) {
-  if (qualifier == nullptr || *qualifier == '\0')
-    return BailOut(severity, message, processIdentity);
+  if (qualifier == nullptr) return BailOut(severity, message, processIdentity);
+  // Without a message the qualifier is the message, an empty one included.
   if (message == nullptr) return BailOut(severity, qualifier, processIdentity);
+  if (*qualifier == '\0') return BailOut(severity, message, processIdentity);
   char joined[kBailOutLineCapacity];
   JoinQualifiedMessage(message, qualifier, joined);
   return BailOut(severity, joined, processIdentity);

@@ -20,7 +20,9 @@ std::uint32_t ResolutionOf(std::uint32_t timeFlags) {
   return ((timeFlags >> kTimeResolutionShift) & 0xF) % 7;
 }
 
-// Regional format: the locale's short date, a blank and the time.
+// Regional format: the locale's short date, a blank and the time. With
+// capacity 0 the text is only measured: both formats are asked for their
+// sizes and the blank is counted.
 std::uint32_t WriteRegionalTime(const TimeTextRecord& record, std::uint32_t timeFlags) {
   const LCID locale =
       (timeFlags & kTimeSystem) != 0 ? GetSystemDefaultLCID() : GetUserDefaultLCID();
@@ -28,27 +30,30 @@ std::uint32_t WriteRegionalTime(const TimeTextRecord& record, std::uint32_t time
   GetLocalTime(&now);
   const auto capacity =
       static_cast<std::int32_t>(std::min<std::uint32_t>(record.capacity, INT32_MAX));
+  const bool measuring = capacity == 0;
 
   std::int32_t length = 0;
+  const auto rest = [&] { return measuring ? nullptr : record.buffer + length; };
+  const auto room = [&] { return measuring ? 0 : capacity - length; };
   if ((timeFlags & kTimeHideDate) == 0) {
-    const int written = GetDateFormatA(locale, 0, &now, nullptr, record.buffer, capacity);
+    const int written = GetDateFormatA(locale, 0, &now, nullptr, rest(), room());
     if (written > 0) length = written - 1;
   }
   if ((timeFlags & kTimeHideTime) == 0) {
     if (length != 0) {
-      if (length < capacity) {
+      if (measuring) {
+        ++length;
+      } else if (length < capacity) {
         record.buffer[length++] = ' ';
       } else {
         length = 0;
       }
     }
-    if (length < capacity) {
-      char* const rest = record.buffer + length;
-      const std::int32_t room = capacity - length;
+    if (measuring || length < capacity) {
       const std::int32_t written =
           ResolutionOf(timeFlags) >= kDefaultResolution
-              ? GetTimeFormatWithMilliseconds(locale, 0, &now, nullptr, rest, room)
-              : GetTimeFormatA(locale, 0, &now, nullptr, rest, room);
+              ? GetTimeFormatWithMilliseconds(locale, 0, &now, nullptr, rest(), room())
+              : GetTimeFormatA(locale, 0, &now, nullptr, rest(), room());
       length = written == 0 ? 0 : length + written - 1;
     }
   }
@@ -86,7 +91,8 @@ const char* StockUnixFormat(std::uint32_t timeFlags) {
   return "%b %d %H:%M:%S";
 }
 
-// Unix format: strftime of the local (or UTC) time, then the fraction digits.
+// Unix format: strftime of the local (or UTC) time, then the fraction digits;
+// with capacity 0 only its length.
 std::uint32_t WriteUnixTime(const TimeTextRecord& record, std::uint32_t timeFlags) {
   const std::uint32_t resolution = ResolutionOf(timeFlags);
   std::time_t seconds;
@@ -119,6 +125,7 @@ std::uint32_t WriteUnixTime(const TimeTextRecord& record, std::uint32_t timeFlag
     }
     length += resolution;
   }
+  if (record.capacity == 0) return static_cast<std::uint32_t>(length);
   const std::size_t copied = std::min<std::size_t>(length, record.capacity);
   std::memcpy(record.buffer, text, copied);
   if (copied < record.capacity) record.buffer[copied] = '\0';
@@ -144,7 +151,6 @@ std::uint32_t TimeFlagsFromLayout(std::uint32_t layoutFlags) {
 
 std::uint32_t GetCurrentTimeText(TimeTextRecord* record, std::uint32_t timeFlags) {
   record->length = 0;
-  if (record->capacity == 0) return 0;
   try {
     record->length = (timeFlags & kTimeUnixFormat) != 0 ? WriteUnixTime(*record, timeFlags)
                                                         : WriteRegionalTime(*record, timeFlags);

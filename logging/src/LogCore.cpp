@@ -7,6 +7,7 @@
 #include "SpinMutex.h"
 #include "logging/BailOut.h"
 #include "logging/FileBackEnd.h"
+#include "platform/WinTime.h"
 
 namespace logging {
 namespace {
@@ -18,8 +19,42 @@ constexpr std::int32_t kBackEndId = 1;
 constinit SpinMutex coreLock(true);
 constinit std::int32_t startCount = 0;
 constinit std::int32_t startResult = kLogSuccess;
-// Read by every statement without the lock.
+// Statements borrow the back-end without the core lock (see BackEndLease).
 constinit std::atomic<be_file_Context*> backEnd{nullptr};
+constinit std::atomic<std::int32_t> borrowers{0};
+
+#if defined(GLIMRA_TEST_SEAMS)
+constinit std::atomic<void (*)()> leaseHook{nullptr};
+
+void RunLeaseHook() {
+  if (void (*const hook)() = leaseHook.load()) hook();
+}
+#else
+void RunLeaseHook() {}
+#endif
+
+// A statement's hold on the back-end: it counts itself among the borrowers
+// before it looks at the back-end, and out again when it is done. StopCore
+// withdraws the back-end first and then waits until no borrower is left, so
+// a statement either sees a live back-end or none. Both sides use sequential
+// consistency: a borrower that counts itself in after StopCore has seen no
+// borrowers left also comes after the withdrawal and finds no back-end.
+class BackEndLease {
+ public:
+  BackEndLease() {
+    borrowers.fetch_add(1);
+    context_ = backEnd.load();
+    if (context_ != nullptr) RunLeaseHook();
+  }
+  ~BackEndLease() { borrowers.fetch_sub(1); }
+  BackEndLease(const BackEndLease&) = delete;
+  BackEndLease& operator=(const BackEndLease&) = delete;
+
+  be_file_Context* context() const { return context_; }
+
+ private:
+  be_file_Context* context_;
+};
 
 std::int32_t StartCore() {
   be_file_Context* context = nullptr;
@@ -30,13 +65,17 @@ std::int32_t StartCore() {
                      InitCodeString(result));
     return result;
   }
-  backEnd.store(context, std::memory_order_release);
+  backEnd.store(context);
   return result;
 }
 
 void StopCore() {
-  be_file_Context* const context = backEnd.exchange(nullptr, std::memory_order_acq_rel);
-  if (context != nullptr) FileBackEndUninit(context);
+  be_file_Context* const context = backEnd.exchange(nullptr);
+  if (context == nullptr) return;
+  // Statements that took the back-end before it was withdrawn finish their
+  // record first; a yielding wait, like the core lock's.
+  while (borrowers.load() != 0) Sleep(1);
+  FileBackEndUninit(context);
 }
 
 }  // namespace
@@ -63,11 +102,15 @@ std::int32_t IsStarted() {
 const char* ProcessIdentity() { return "0"; }
 
 std::int32_t BackEndLogEntry(std::int32_t severity, const char* entry, std::uint32_t length) {
-  be_file_Context* const context = backEnd.load(std::memory_order_acquire);
-  if (context == nullptr) return kLogNoBackEnds;
-  return FileBackEndLogEntry(context, severity, entry, length);
+  const BackEndLease lease;
+  if (lease.context() == nullptr) return kLogNoBackEnds;
+  return FileBackEndLogEntry(lease.context(), severity, entry, length);
 }
 
 void ExitProcessWithCode(std::int32_t code) { std::_Exit(code); }
 
 }  // namespace logging
+
+#if defined(GLIMRA_TEST_SEAMS)
+void NTestSetBackEndLeaseHook(void (*hook)()) { logging::leaseHook.store(hook); }
+#endif

@@ -1,4 +1,7 @@
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "TimePicture.h"
@@ -33,8 +36,15 @@ bool ReadInternationalValue(HKEY key, const wchar_t* name, std::string* value) {
   return true;
 }
 
+#if defined(GLIMRA_TEST_SEAMS)
+std::atomic<std::int32_t> markerReads{0};
+#endif
+
 // The user's AM and PM markers, "AM" and "PM" when they cannot be read.
 void ReadTimeMarkers(std::string* am, std::string* pm) {
+#if defined(GLIMRA_TEST_SEAMS)
+  ++markerReads;
+#endif
   HKEY key = nullptr;
   bool read = RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\International", 0, KEY_READ,
                             &key) == ERROR_SUCCESS;
@@ -46,6 +56,39 @@ void ReadTimeMarkers(std::string* am, std::string* pm) {
     *am = "AM";
     *pm = "PM";
   }
+}
+
+// The markers as last read, with the version of the user's hive they were
+// read from: a record reads them again only after the hive has changed, so
+// that an edited marker shows in the next record while an unchanged one costs
+// one look at the hive.
+class TimeMarkerCache {
+ public:
+  void Get(std::string* am, std::string* pm) {
+    // Taken before the markers are read: a change in between leaves them
+    // older than their version says, so they are read again next time.
+    const std::uint64_t version = platform::RegistryHiveVersion(HKEY_CURRENT_USER);
+    const std::lock_guard guard(mutex_);
+    if (version == 0 || version != version_) {
+      ReadTimeMarkers(&am_, &pm_);
+      version_ = version;
+    }
+    *am = am_;
+    *pm = pm_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::uint64_t version_ = 0;
+  std::string am_;
+  std::string pm_;
+};
+
+// Never destroyed, so that records written while static objects are
+// destroyed still find it.
+TimeMarkerCache& Markers() {
+  static TimeMarkerCache* const cache = new TimeMarkerCache;
+  return *cache;
 }
 
 bool ReadTimePicture(LCID locale, std::string* picture) {
@@ -87,7 +130,7 @@ std::int32_t GetTimeFormatWithMilliseconds(LCID locale, DWORD flags, const SYSTE
   const bool showMarker = (flags & TIME_NOTIMEMARKER) == 0;
   std::string am;
   std::string pm;
-  if (showMarker && std::strchr(picture, 't') != nullptr) ReadTimeMarkers(&am, &pm);
+  if (showMarker && std::strchr(picture, 't') != nullptr) Markers().Get(&am, &pm);
 
   const std::string text = ExpandTimePicture(picture, *time, {am, pm}, showMarker);
   const std::size_t needed = text.size() + 1;
@@ -98,3 +141,7 @@ std::int32_t GetTimeFormatWithMilliseconds(LCID locale, DWORD flags, const SYSTE
 }
 
 }  // namespace logging
+
+#if defined(GLIMRA_TEST_SEAMS)
+std::int32_t NTestTimeMarkerReads() { return logging::markerReads.load(); }
+#endif

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "ErrorTestSupport.h"
@@ -180,6 +183,156 @@ TEST_F(FileStream, FailedSystemCallsAreRecordedByName) {
             u"SetFilePointer");
   EXPECT_EQ(NErrorRecordGetExternalErrorCode(NErrorGetLast()), 131);
   EXPECT_EQ(Position(), 0);
+}
+
+// The same pseudo-random steps on every run.
+class Steps {
+ public:
+  explicit Steps(std::uint32_t seed) : state_(seed) {}
+  std::uint32_t Next() { return (state_ = state_ * 1'103'515'245u + 12'345u) >> 8; }
+
+ private:
+  std::uint32_t state_;
+};
+
+// A move by offset from where the stream stands; one before the start fails.
+void MoveBy(HNStream stream, NLong offset, NLong& position) {
+  const NResult result = NStreamSeek(stream, offset, N_SEEK_ORIGIN_CURRENT);
+  ASSERT_EQ(result, position + offset < 0 ? -91 : 0);
+  if (result == 0) position += offset;
+}
+
+// The reads and moves of a decoder, checked against the file's bytes: small
+// and large reads, single bytes, and moves from every origin that land
+// inside and outside the bytes already read, before the start and beyond the
+// end.
+TEST_F(FileStream, ReadsAndMovesGiveTheFilesBytesAtEveryPosition) {
+  std::string bytes(200'000, '\0');
+  Steps steps(7);
+  for (char& c : bytes) c = static_cast<char>(steps.Next());
+  WriteText("data", bytes);
+  ASSERT_EQ(NFileStreamCreateForReadA(Path("data").c_str(), &stream), 0);
+
+  const NLong size = static_cast<NLong>(bytes.size());
+  NLong expected = 0;  // where the stream should stand
+  std::string buffer(size + 1000, '\0');
+  const NSizeType readSizes[] = {1, 3, 100, 4095, 65'535, 65'536, 70'000, 250'000};
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE(step);
+    const std::uint32_t choice = steps.Next();
+    switch (choice % 5) {
+      case 0: {
+        const NSizeType count = readSizes[(choice >> 3) % std::size(readSizes)];
+        size_t countRead = 0;
+        ASSERT_EQ(NStreamRead(stream, buffer.data(), count, &countRead), 0);
+        const NLong available = std::max<NLong>(0, size - expected);
+        ASSERT_EQ(static_cast<NLong>(countRead), std::min<NLong>(count, available));
+        ASSERT_EQ(buffer.compare(0, countRead, bytes, std::min(expected, size), countRead), 0);
+        expected += static_cast<NLong>(countRead);
+        break;
+      }
+      case 1: {
+        NInt byte = 0;
+        ASSERT_EQ(NStreamReadByte(stream, &byte), 0);
+        ASSERT_EQ(byte, expected < size ? NInt{static_cast<unsigned char>(bytes[expected])} : -1);
+        if (expected < size) ++expected;
+        break;
+      }
+      case 2:
+        // Mostly short moves, within what was read ahead.
+        MoveBy(stream, static_cast<NLong>((choice >> 3) % 9000) - 6000, expected);
+        break;
+      case 3: {
+        const NLong target = static_cast<NLong>((choice >> 3) % (bytes.size() + 5000));
+        ASSERT_EQ(NStreamSetPosition(stream, target), 0);
+        expected = target;
+        break;
+      }
+      default: {
+        const NLong offset = -static_cast<NLong>((choice >> 3) % (bytes.size() + 10));
+        const NResult result = NStreamSeek(stream, offset, N_SEEK_ORIGIN_END);
+        ASSERT_EQ(result, size + offset < 0 ? -91 : 0);
+        if (result == 0) expected = size + offset;
+        break;
+      }
+    }
+    ASSERT_EQ(Position(), expected);
+  }
+  EXPECT_EQ(Length(), size);
+}
+
+TEST_F(FileStream, WritesAndMovesLandWhereTheStreamStands) {
+  ASSERT_EQ(NFileStreamCreateWithModeA(Path("data").c_str(), N_FILE_STREAM_MODE_CREATE, &stream),
+            0);
+  std::string expected;
+  NLong position = 0;
+  Steps steps(11);
+  for (int step = 0; step < 500; ++step) {
+    SCOPED_TRACE(step);
+    const std::uint32_t choice = steps.Next();
+    switch (choice % 4) {
+      case 0: {
+        const std::string text(1 + (choice >> 3) % 300, static_cast<char>('a' + step % 26));
+        ASSERT_EQ(NStreamWrite(stream, text.data(), text.size()), 0);
+        if (expected.size() < position + text.size()) expected.resize(position + text.size());
+        expected.replace(position, text.size(), text);
+        position += static_cast<NLong>(text.size());
+        break;
+      }
+      case 1:
+        ASSERT_EQ(NStreamWriteByte(stream, '#'), 0);
+        if (expected.size() < static_cast<std::size_t>(position) + 1) expected.resize(position + 1);
+        expected[position++] = '#';
+        break;
+      case 2:
+        MoveBy(stream, static_cast<NLong>((choice >> 3) % 400) - 200, position);
+        break;
+      default: {
+        const NLong length = static_cast<NLong>((choice >> 3) % (expected.size() + 100));
+        ASSERT_EQ(NStreamSetLength(stream, length), 0);
+        expected.resize(length);
+        position = length;
+        break;
+      }
+    }
+    ASSERT_EQ(Position(), position);
+    ASSERT_EQ(Length(), static_cast<NLong>(expected.size()));
+  }
+  NObjectFree(stream);
+  stream = nullptr;
+  EXPECT_EQ(ReadText("data"), expected);
+}
+
+// The read system calls the process has made, from the kernel's accounting;
+// nullopt where the kernel keeps none.
+std::optional<long> ReadSystemCalls() {
+  std::ifstream accounting("/proc/self/io");
+  std::string name;
+  long value = 0;
+  while (accounting >> name >> value) {
+    if (name == "syscr:") return value;
+  }
+  return std::nullopt;
+}
+
+TEST_F(FileStream, SmallReadsShareOneSystemCall) {
+  const std::string bytes(1 << 20, 'x');
+  WriteText("data", bytes);
+  ASSERT_EQ(NFileStreamCreateForReadA(Path("data").c_str(), &stream), 0);
+  const std::optional<long> before = ReadSystemCalls();
+  if (!before) GTEST_SKIP() << "the kernel keeps no read accounting in /proc/self/io";
+  char buffer[100];
+  size_t countRead = 0;
+  std::size_t total = 0;
+  do {
+    ASSERT_EQ(NStreamRead(stream, buffer, sizeof buffer, &countRead), 0);
+    total += countRead;
+  } while (countRead != 0);
+  const long calls = *ReadSystemCalls() - *before;
+  EXPECT_EQ(total, bytes.size());
+  // 10486 reads of 100 bytes; one system call per 64 KiB, and a few to read
+  // the accounting itself.
+  EXPECT_LE(calls, 40) << calls;
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "FailingHeap.h"
 #include "LoggingTestEnvironment.h"
 #include "logging/BailOut.h"
+#include "logging/LogCodes.h"
 #include "logging/LogSeverity.h"
+#include "logging/LogStatements.h"
 #include "platform/WinDiagnostics.h"
 
 namespace {
@@ -81,10 +84,33 @@ TEST(BailOut, QualifierForms) {
   logging::BailOutQualified(logging::kError, "message", nullptr, "");
   logging::BailOutQualified(logging::kError, nullptr, nullptr, "qualifier");
   logging::BailOutQualified(logging::kError, "message", "0", "qualifier");
+  logging::BailOutQualified(logging::kError, nullptr, nullptr, "");
   std::vector<std::string> messages;
   for (const platform::EventRecord& event : environment.diagnostics().events) {
     messages.push_back(event.strings.at(1).value_or("<null>"));
   }
-  EXPECT_EQ(messages,
-            (std::vector<std::string>{"message", "message", "qualifier", "message: qualifier"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"message", "message", "qualifier",
+                                                "message: qualifier", ""}));
+}
+
+TEST(BailOut, AssertionFailureIsReportedWhenTheHeapFails) {
+  logging::test::ScopedTestEnvironment environment;
+  testsupport::DiagnosticCapture& captured = environment.diagnostics();
+  // Room for the line, so that capturing it needs no heap.
+  captured.standardError.reserve(4096);
+  // An entry longer than the stack buffer of a statement needs the heap.
+  const std::string message(3000, 'm');
+  std::int32_t result = 0;
+  {
+    const testsupport::ScopedFailingHeap failing;
+    EXPECT_NO_THROW(result = logging::LogAssertFailure(logging::kError, "file.cpp(12): ",
+                                                       message.c_str()));
+  }
+  EXPECT_EQ(result, logging::kLogOutOfMemory);
+  // Standard error needs no heap; the bail-out file and the event log do and
+  // are skipped.
+  EXPECT_EQ(captured.standardError,
+            std::string(kTimePrefix) +
+                "out-of-memory condition occurred when reporting assertion failure\r\n");
+  EXPECT_TRUE(captured.events.empty());
 }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "LoggingTestEnvironment.h"
 #include "ModuleStartHooks.h"
 #include "logging/FileBackEnd.h"
 #include "logging/LogCore.h"
+#include "logging/LogSeverity.h"
+#include "platform/Clock.h"
 
 using logging::IsStarted;
 using logging::ShutDown;
@@ -93,3 +99,74 @@ TEST(LogCore, FailedStartIsReportedAndKept) {
   ASSERT_EQ(environment.diagnostics().events.size(), 1u);
   EXPECT_EQ(environment.diagnostics().events[0].eventId, 1001u);
 }
+
+#if defined(GLIMRA_TEST_SEAMS)
+namespace {
+
+// Holds the first statement that takes the back-end after Arm until Release.
+class StatementGate {
+ public:
+  static void Arm() {
+    const std::lock_guard guard(mutex_);
+    armed_ = true;
+    holding_ = false;
+  }
+  static void Hold() {
+    std::unique_lock lock(mutex_);
+    if (!std::exchange(armed_, false)) return;
+    holding_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [] { return !holding_; });
+  }
+  static void WaitUntilHolding() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [] { return holding_; });
+  }
+  static void Release() {
+    const std::lock_guard guard(mutex_);
+    holding_ = false;
+    changed_.notify_all();
+  }
+
+ private:
+  static inline std::mutex mutex_;
+  static inline std::condition_variable changed_;
+  static inline bool armed_ = false;
+  static inline bool holding_ = false;
+};
+
+}  // namespace
+
+TEST(LogCore, StopWaitsForTheStatementsThatHoldTheBackEnd) {
+  logging::test::ScopedTestEnvironment environment;
+  ASSERT_EQ(StartUp(), 0);
+  const std::string path = environment.PathOf("core.log");
+  ASSERT_EQ(logging::FileBackEndSetPath(path.c_str(), 0, 0, 0), 0);
+  NTestSetBackEndLeaseHook(&StatementGate::Hold);
+  StatementGate::Arm();
+
+  std::int32_t heldResult = 0;
+  std::thread statement([&] { heldResult = logging::BackEndLogEntry(logging::kError, "held", 4); });
+  StatementGate::WaitUntilHolding();
+  const auto before = platform::ReadClock().monotonic;
+  std::atomic<bool> stopped = false;
+  std::thread stopper([&] {
+    ShutDown();
+    stopped = true;
+  });
+  // The stop withdraws the back-end and then waits with Sleep, which moves
+  // the virtual clock: either that, or the stop returning, ends this loop.
+  while (!stopped && platform::ReadClock().monotonic == before) std::this_thread::yield();
+  EXPECT_FALSE(stopped) << "the back-end was stopped under a statement that was writing";
+  EXPECT_EQ(logging::BackEndLogEntry(logging::kError, "late", 4), logging::kLogNoBackEnds);
+
+  StatementGate::Release();
+  statement.join();
+  stopper.join();
+  NTestSetBackEndLeaseHook(nullptr);
+  EXPECT_GT(heldResult, 0);
+  const std::string written = logging::test::ReadWholeFile(path);
+  EXPECT_NE(written.find("]: held\r\n"), std::string::npos) << written;
+  EXPECT_EQ(written.find("late"), std::string::npos) << written;
+}
+#endif

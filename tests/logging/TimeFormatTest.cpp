@@ -4,6 +4,7 @@
 
 #include "LoggingTestEnvironment.h"
 #include "RegistryPreset.h"
+#include "logging/BackEndFlags.h"
 #include "logging/TimeText.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
@@ -59,6 +60,24 @@ TEST(TimeFormat, MarkersComeFromTheUsersRegionalSettings) {
   EXPECT_EQ(Format(LOCALE_USER_DEFAULT, 0, At(14, 5, 7, 45), "h:mm:ss tt"), "2:05:07.045 PM");
 }
 
+#if defined(GLIMRA_TEST_SEAMS)
+TEST(TimeFormat, MarkersAreReadAgainOnlyAfterTheHiveChanged) {
+  logging::test::ScopedTestEnvironment environment("en-US");
+  const SYSTEMTIME time = At(14, 5, 7, 45);
+  EXPECT_EQ(Format(LOCALE_USER_DEFAULT, 0, time, nullptr), "2:05:07.045 PM");
+  const std::int32_t reads = NTestTimeMarkerReads();
+  for (int record = 0; record < 3; ++record) {
+    EXPECT_EQ(Format(LOCALE_USER_DEFAULT, 0, time, nullptr), "2:05:07.045 PM");
+  }
+  EXPECT_EQ(NTestTimeMarkerReads(), reads);
+
+  SetInternationalValue(L"s2359", L"nachm.");
+  EXPECT_EQ(Format(LOCALE_USER_DEFAULT, 0, time, nullptr), "2:05:07.045 nachm.");
+  EXPECT_EQ(Format(LOCALE_USER_DEFAULT, 0, time, nullptr), "2:05:07.045 nachm.");
+  EXPECT_EQ(NTestTimeMarkerReads(), reads + 1);
+}
+#endif
+
 TEST(TimeFormat, HostilePictureIsBoundedByTheCallersCapacity) {
   logging::test::ScopedTestEnvironment environment("en-US");
   const SYSTEMTIME time = At(13, 0, 7, 45);
@@ -82,4 +101,28 @@ TEST(TimeFormat, HostilePictureIsBoundedByTheCallersCapacity) {
                                                    sizeof small),
             0);
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+}
+
+TEST(TimeFormat, CapacityZeroAsksForTheLengthOfTheTimeText) {
+  using namespace logging;
+  const std::uint32_t layouts[] = {0,
+                                   kHideDate,
+                                   kHideTime,
+                                   kLowResolution,
+                                   kUseUnixFormat,
+                                   kUseUnixFormat | kHighResolution,
+                                   kUseUnixFormat | kHideDate};
+  for (const char* locale : {"en-US", "de-DE"}) {
+    logging::test::ScopedTestEnvironment environment(locale);
+    for (const std::uint32_t layout : layouts) {
+      const std::uint32_t timeFlags = TimeFlagsFromLayout(layout);
+      char buffer[101];
+      TimeTextRecord written{sizeof buffer, 0, buffer, nullptr};
+      const std::uint32_t length = GetCurrentTimeText(&written, timeFlags);
+      ASSERT_GT(length, 0u) << locale << " " << layout;
+      TimeTextRecord query{0, 0, nullptr, nullptr};
+      EXPECT_EQ(GetCurrentTimeText(&query, timeFlags), length) << locale << " " << buffer;
+      EXPECT_EQ(query.length, length);
+    }
+  }
 }

@@ -15,7 +15,9 @@ namespace logging {
 std::int32_t BailOut(std::int32_t severity, const char* message, const char* processIdentity);
 
 // BailOut of message, ": " and qualifier, both shortened so that the joined
-// text fits in 2047 characters.
+// text fits in 2047 characters. A null qualifier leaves the message alone; a
+// null message gives the qualifier alone, an empty one too; an empty
+// qualifier leaves the message alone.
 std::int32_t BailOutQualified(std::int32_t severity, const char* message,
                               const char* processIdentity, const char* qualifier);
 

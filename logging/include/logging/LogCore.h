@@ -20,7 +20,8 @@ inline constexpr std::uint32_t kCoreVersion = 0x010001C4;
 std::int32_t StartUp();
 
 // Counts a stop; the one that balances the first StartUp stops the back-end
-// and closes its file.
+// and closes its file, once the statements that are writing through it have
+// finished.
 void ShutDown();
 
 // 1 while StartUp calls outnumber ShutDown calls, else 0.
@@ -31,7 +32,8 @@ const char* ProcessIdentity();
 
 // Hands one joined entry to the back-end. Returns the bytes written, 0 while
 // the back-end holds lines in memory, or a negative result code; a core that
-// is not started has no back-end and gives kLogNoBackEnds.
+// is not started, or is being stopped, has no back-end and gives
+// kLogNoBackEnds.
 std::int32_t BackEndLogEntry(std::int32_t severity, const char* entry, std::uint32_t length);
 
 // Ends the process at once with that exit code.
@@ -54,3 +56,9 @@ std::int32_t CallGuarded(Function&& function, Args&&... args) noexcept {
 }
 
 }  // namespace logging
+
+#if defined(GLIMRA_TEST_SEAMS)
+// Calls the hook in every statement that has taken the back-end, before it
+// writes (nullptr: none), so that a test can hold a statement there.
+void NTestSetBackEndLeaseHook(void (*hook)());
+#endif

@@ -27,9 +27,10 @@ struct TimeTextRecord {
 std::uint32_t TimeFlagsFromLayout(std::uint32_t layoutFlags);
 
 // Writes the current time as text into the record and returns its length, 0
-// on failure (an empty text) and for a record without capacity. Regional format: the locale's short date, a
-// blank and its time with milliseconds. Unix format: "%b %d %H:%M:%S" and the
-// fraction digits.
+// on failure (an empty text). A record of capacity 0 is a size query: nothing
+// is written and the result is the length that the text needs. Regional
+// format: the locale's short date, a blank and its time with milliseconds.
+// Unix format: "%b %d %H:%M:%S" and the fraction digits.
 std::uint32_t GetCurrentTimeText(TimeTextRecord* record, std::uint32_t timeFlags);
 
 // GetTimeFormatA with the seconds followed by "." and three digits of
@@ -41,3 +42,8 @@ std::int32_t GetTimeFormatWithMilliseconds(LCID locale, DWORD flags, const SYSTE
                                            std::int32_t capacity);
 
 }  // namespace logging
+
+#if defined(GLIMRA_TEST_SEAMS)
+// How often the AM and PM markers have been read from the registry.
+std::int32_t NTestTimeMarkerReads();
+#endif

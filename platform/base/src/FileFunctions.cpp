@@ -4,12 +4,14 @@
 
 #include <cerrno>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "FileObject.h"
 #include "FileOpen.h"
 #include "HostPaths.h"
+#include "ShortMemory.h"
 #include "StandardStreams.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
@@ -83,10 +85,12 @@ bool Empty(int descriptor) {
 }
 
 // The position a move would reach, checked before anything moves.
-bool TargetPosition(const FileObject& file, LONGLONG distance, DWORD method, LONGLONG& target) {
+bool TargetPosition(FileObject& file, LONGLONG distance, DWORD method, LONGLONG& target) {
   LONGLONG origin = 0;
   if (method == FILE_CURRENT) {
-    origin = ::lseek(file.Descriptor(), 0, SEEK_CUR);
+    const int descriptor = file.DescriptorAtFilePointer();
+    if (descriptor < 0) return false;
+    origin = ::lseek(descriptor, 0, SEEK_CUR);
     if (origin < 0) return FailFromErrno();
   } else if (method == FILE_END) {
     struct stat status {};
@@ -100,8 +104,12 @@ bool TargetPosition(const FileObject& file, LONGLONG distance, DWORD method, LON
   return true;
 }
 
-bool MoveTo(const FileObject& file, LONGLONG target) {
-  return ::lseek(file.Descriptor(), target, SEEK_SET) >= 0 || FailFromErrno();
+bool MoveTo(FileObject& file, LONGLONG target) {
+  // Settled first, so that a move still pending from a write at the end does
+  // not undo this one later.
+  const int descriptor = file.DescriptorAtFilePointer();
+  if (descriptor < 0) return false;
+  return ::lseek(descriptor, target, SEEK_SET) >= 0 || FailFromErrno();
 }
 
 bool FileSize(HANDLE handle, LONGLONG& size) {
@@ -143,7 +151,9 @@ BOOL TransferAll(HANDLE file, Bytes* bytes, DWORD count, LPDWORD done, LPOVERLAP
     if (place == Place::Offset && requested > ULONGLONG{INT64_MAX}) return Fail(ERROR_INVALID_PARAMETER);
     offset = static_cast<off_t>(requested);
   }
-  const int descriptor = place == Place::EndOfFile ? object->AppendDescriptor() : object->Descriptor();
+  const int descriptor = place == Place::EndOfFile ? object->AppendDescriptor()
+                         : place == Place::Offset   ? object->Descriptor()
+                                                    : object->DescriptorAtFilePointer();
   if (descriptor < 0) return FALSE;
 
   DWORD moved = 0;
@@ -160,8 +170,11 @@ BOOL TransferAll(HANDLE file, Bytes* bytes, DWORD count, LPDWORD done, LPOVERLAP
   if (overlapped != nullptr) {
     overlapped->Internal = 0;
     overlapped->InternalHigh = moved;
-    const off_t end = place == Place::EndOfFile ? ::lseek(descriptor, 0, SEEK_CUR) : offset + moved;
-    if (end < 0 || !MoveTo(*object, end)) return FailFromErrno();
+    if (place == Place::EndOfFile) {
+      object->PointerFollowsAppend();
+    } else if (!MoveTo(*object, offset + moved)) {
+      return FALSE;
+    }
   }
   return TRUE;
 }
@@ -227,35 +240,43 @@ HANDLE OpenHostFile(const std::string& path, DWORD access, DWORD shareMode, DWOR
 
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    LPSECURITY_ATTRIBUTES /*securityAttributes*/, DWORD creationDisposition,
-                   DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
+                   DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) try {
   if (fileName == nullptr) return FailOpen(ERROR_INVALID_PARAMETER);
   const std::optional<std::string> path = platform::HostPath(std::string_view(fileName));
   if (!path) return FailOpen(ERROR_INVALID_NAME);
   return platform::OpenHostFile(*path, desiredAccess, shareMode, creationDisposition);
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(INVALID_HANDLE_VALUE);
 }
 
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    LPSECURITY_ATTRIBUTES /*securityAttributes*/, DWORD creationDisposition,
-                   DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
+                   DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) try {
   const std::optional<std::string> path = platform::TranslatePath(fileName);
   if (!path) return INVALID_HANDLE_VALUE;
   return platform::OpenHostFile(*path, desiredAccess, shareMode, creationDisposition);
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(INVALID_HANDLE_VALUE);
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD numberOfBytesToRead, LPDWORD numberOfBytesRead,
-              LPOVERLAPPED overlapped) {
+              LPOVERLAPPED overlapped) try {
   return TransferAll(file, static_cast<char*>(buffer), numberOfBytesToRead, numberOfBytesRead,
                      overlapped, &FileObject::CanRead, false, Reads{});
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(FALSE);
 }
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD numberOfBytesToWrite,
-               LPDWORD numberOfBytesWritten, LPOVERLAPPED overlapped) {
+               LPDWORD numberOfBytesWritten, LPOVERLAPPED overlapped) try {
   const auto* bytes = static_cast<const char*>(buffer);
   if (platform::IsStandardError(file)) {
     return platform::WriteToStandardError(bytes, numberOfBytesToWrite, numberOfBytesWritten);
   }
   return TransferAll(file, bytes, numberOfBytesToWrite, numberOfBytesWritten, overlapped,
                      &FileObject::CanWrite, true, Writes{});
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(FALSE);
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh,
@@ -295,8 +316,10 @@ BOOL SetEndOfFile(HANDLE file) {
   const auto object = platform::FindHandleOf<FileObject>(file);
   if (object == nullptr) return FALSE;
   if (!object->CanWrite()) return Fail(ERROR_ACCESS_DENIED);
-  const off_t position = ::lseek(object->Descriptor(), 0, SEEK_CUR);
-  if (position < 0 || ::ftruncate(object->Descriptor(), position) != 0) return FailFromErrno();
+  const int descriptor = object->DescriptorAtFilePointer();
+  if (descriptor < 0) return FALSE;
+  const off_t position = ::lseek(descriptor, 0, SEEK_CUR);
+  if (position < 0 || ::ftruncate(descriptor, position) != 0) return FailFromErrno();
   return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <string>
@@ -25,7 +26,22 @@ class FileObject final : public KernelObject {
     if (appendDescriptor_ >= 0) ::close(appendDescriptor_);
   }
 
+  // The descriptor, for calls that do not use the file pointer.
   int Descriptor() const { return descriptor_; }
+
+  // The descriptor with the handle's file pointer as its offset: after
+  // writes at the end of the file the pointer is first moved behind the last
+  // of them. -1 with the thread's last error set when it cannot be moved.
+  int DescriptorAtFilePointer() {
+    if (!pointerFollowsAppend_.exchange(false)) return descriptor_;
+    std::lock_guard lock(appendMutex_);
+    const off_t end = ::lseek(appendDescriptor_, 0, SEEK_CUR);
+    if (end < 0 || ::lseek(descriptor_, end, SEEK_SET) < 0) {
+      SetLastError(Win32ErrorFromErrno(errno));
+      return -1;
+    }
+    return descriptor_;
+  }
   bool CanRead() const { return (access_ & GENERIC_READ) != 0; }
   bool CanWrite() const { return (access_ & GENERIC_WRITE) != 0; }
 
@@ -45,6 +61,11 @@ class FileObject final : public KernelObject {
     return appendDescriptor_;
   }
 
+  // After a write through AppendDescriptor the file pointer belongs behind
+  // it; it is moved there only when it is next used, which spares every
+  // write at the end its seeks.
+  void PointerFollowsAppend() { pointerFollowsAppend_ = true; }
+
   bool Close() override {
     reservation_.Release();
     {
@@ -63,6 +84,7 @@ class FileObject final : public KernelObject {
   ShareReservation reservation_;
   std::mutex appendMutex_;
   int appendDescriptor_ = -1;
+  std::atomic<bool> pointerFollowsAppend_ = false;
 };
 
 }  // namespace platform

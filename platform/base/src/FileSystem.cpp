@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "FileOpen.h"
 #include "HostPaths.h"
 #include "ShareModes.h"
+#include "ShortMemory.h"
 #include "platform/WinError.h"
 #include "platform/WinFileSystem.h"
 
@@ -93,7 +95,7 @@ int Rename(const std::string& from, const std::string& to, bool replace) {
 
 }  // namespace
 
-BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags) {
+BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags) try {
   if ((flags & ~kMoveFlags) != 0 || newFileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   const std::optional<std::string> from = TranslatePath(existingFileName);
   const std::optional<std::string> to = from ? TranslatePath(newFileName) : std::nullopt;
@@ -115,30 +117,38 @@ BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags) {
     return Fail(platform::Win32ErrorFromErrno(errno));
   }
   return TRUE;
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(FALSE);
 }
 
-BOOL DeleteFileW(LPCWSTR fileName) {
+BOOL DeleteFileW(LPCWSTR fileName) try {
   const std::optional<std::string> path = TranslatePath(fileName);
   if (!path) return FALSE;
   if (const DWORD error = platform::CheckDeleteSharing(*path); error != ERROR_SUCCESS) return Fail(error);
   // A folder gives EISDIR, which is ERROR_ACCESS_DENIED as on Windows.
   return ::unlink(path->c_str()) == 0 ? TRUE : Fail(PathError(*path, errno));
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(FALSE);
 }
 
-BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIfExists) {
+BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIfExists) try {
   const std::optional<std::string> from = TranslatePath(existingFileName);
   const std::optional<std::string> to = from ? TranslatePath(newFileName) : std::nullopt;
   if (!to) return FALSE;
   return CopyHostFile(*from, *to, failIfExists != FALSE) ? TRUE : FALSE;
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(FALSE);
 }
 
-BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
+BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) try {
   const std::optional<std::string> path = TranslatePath(pathName);
   if (!path) return FALSE;
   return ::mkdir(path->c_str(), 0777) == 0 ? TRUE : Fail(PathError(*path, errno));
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(FALSE);
 }
 
-DWORD GetFileAttributesW(LPCWSTR fileName) {
+DWORD GetFileAttributesW(LPCWSTR fileName) try {
   const std::optional<std::string> path = TranslatePath(fileName);
   if (!path) return INVALID_FILE_ATTRIBUTES;
   struct stat status {};
@@ -149,6 +159,8 @@ DWORD GetFileAttributesW(LPCWSTR fileName) {
   DWORD attributes = S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
   if ((status.st_mode & S_IWUSR) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
   return attributes;
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(INVALID_FILE_ATTRIBUTES);
 }
 
 BOOL PathFileExistsW(LPCWSTR path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }

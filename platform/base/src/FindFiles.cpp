@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "CaseFold.h"
 #include "FileTimes.h"
 #include "HostPaths.h"
+#include "ShortMemory.h"
 #include "WideStrings.h"
 #include "platform/HandleTable.h"
 #include "platform/PlatformRoot.h"
@@ -108,7 +110,7 @@ BOOL Fail(DWORD error) {
 
 }  // namespace
 
-HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
+HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) try {
   if (fileName == nullptr || findData == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
@@ -144,6 +146,8 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
   search->Next(*findData);
   HANDLE handle = platform::RegisterHandle(std::move(search));
   return handle != nullptr ? handle : INVALID_HANDLE_VALUE;
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(INVALID_HANDLE_VALUE);
 }
 
 BOOL FindNextFileW(HANDLE findFile, LPWIN32_FIND_DATAW findData) {

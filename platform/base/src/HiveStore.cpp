@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "HiveChangeCounter.h"
 #include "HiveFormat.h"
 #include "LocaleTables.h"
 #include "WideStrings.h"
@@ -101,12 +102,12 @@ bool TransferAll(int fd, Byte* bytes, std::size_t size, Transfer transfer) {
 }
 
 // Opens (creating) the lock file of a hive, and its folder on first use.
-int OpenLockFile(const std::string& folder, const std::string& lockPath) {
+int OpenLockFile(const std::string& lockPath) {
   const auto openLock = [&] { return open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666); };
   int fd = openLock();
   if (fd < 0 && errno == ENOENT) {
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::create_directories(std::filesystem::path(lockPath).parent_path(), ignored);
     fd = openLock();
   }
   return fd;
@@ -118,29 +119,66 @@ class Hive {
 
   DWORD Access(bool exclusive, const std::function<DWORD(Key&, bool&)>& work) {
     std::lock_guard guard(mutex_);
-    const std::string folder = PlatformRoot() + "/registry";
-    const std::string path = folder + '/' + FileName(id_) + ".hive";
+    const std::string path = HivePath();
     bool unchanged = false;
     if (!exclusive && IsCurrent(path)) return work(*tree_, unchanged);
+    return AccessLocked(exclusive, path, work);
+  }
 
-    FileDescriptor lock(OpenLockFile(folder, path + ".lock"));
+  // The version of the hive in memory once it is the one on disk; 0 when the
+  // hive cannot be read. An unchanged shared count answers without a system
+  // call; otherwise the hive is read as a reader reads it.
+  std::uint64_t Version() {
+    std::lock_guard guard(mutex_);
+    const std::string path = HivePath();
+    if (tree_ && path == path_ && counter_.IsMappedFor(path) && counter_.Load() == seenCount_) {
+      return version_;
+    }
+    const DWORD result = AccessLocked(false, path, [](Key&, bool&) { return DWORD{ERROR_SUCCESS}; });
+    return result == ERROR_SUCCESS ? version_ : 0;
+  }
+
+ private:
+  std::string HivePath() const {
+    return PlatformRoot() + "/registry/" + FileName(id_) + ".hive";
+  }
+
+  // Under the hive's lock file: brings the hive in memory up to date with
+  // the file and runs `work` on it, writing the hive when work changed it.
+  DWORD AccessLocked(bool exclusive, const std::string& path,
+                     const std::function<DWORD(Key&, bool&)>& work) {
+    const std::string lockPath = path + ".lock";
+    FileDescriptor lock(OpenLockFile(lockPath));
     if (!lock.IsOpen()) return LastErrno();
     while (flock(lock.Get(), exclusive ? LOCK_EX : LOCK_SH) != 0) {
       if (errno != EINTR) return LastErrno();
     }
+    // A reader that cannot map the shared count still reads the hive; only
+    // a writer needs it, to tell the others.
+    const bool counted = counter_.Map(path, lockPath);
+    if (exclusive && !counted) return ERROR_NOT_ENOUGH_MEMORY;
     if (const DWORD error = Refresh(path); error != ERROR_SUCCESS) return error;
+    // Under the lock no writer is half-way: the count belongs to this file.
+    if (counted) seenCount_ = counter_.Load();
 
     bool changed = false;
-    const DWORD result = work(*tree_, changed);
+    DWORD result = ERROR_SUCCESS;
+    try {
+      result = work(*tree_, changed);
+    } catch (...) {
+      // A change that failed half-way is not kept: the hive is read again.
+      if (exclusive) Replace(nullptr);
+      throw;
+    }
     if (result != ERROR_SUCCESS || !changed) return result;
     if (const DWORD error = Write(path); error != ERROR_SUCCESS) {
-      tree_.reset();  // the change is not on disk: read the hive again next time
+      Replace(nullptr);  // the change is not on disk: read the hive again next time
       return error;
     }
+    ++version_;
     return ERROR_SUCCESS;
   }
 
- private:
   // Whether the hive in memory is the one on disk, told by one stat of the
   // file. A reader needs no lock then: writers replace the file by rename,
   // so the file is never seen half written.
@@ -157,7 +195,7 @@ class Hive {
     if (!file.IsOpen()) {
       if (errno != ENOENT) return LastErrno();
       if (!tree_ || path != path_ || exists_) {
-        tree_ = NewHive(id_);
+        Replace(NewHive(id_));
         path_ = path;
         exists_ = false;
       }
@@ -168,11 +206,11 @@ class Hive {
     const FileIdentity identity = FileIdentity::Of(status);
     if (tree_ && path == path_ && exists_ && identity == identity_) return ERROR_SUCCESS;
 
-    tree_.reset();
+    Replace(nullptr);
     if (status.st_size > kMaxHiveSize) return ERROR_BADDB;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
     if (!TransferAll(file.Get(), bytes.data(), bytes.size(), read)) return ERROR_BADDB;
-    tree_ = ParseHive(bytes);
+    Replace(ParseHive(bytes));
     if (!tree_) return ERROR_BADDB;
     path_ = path;
     exists_ = true;
@@ -191,6 +229,10 @@ class Hive {
         error = LastErrno();
       }
     }
+    // Raised before the file is replaced: a process that still finds the old
+    // count has not missed the change, and a crash in between costs the
+    // others no more than one needless read.
+    if (error == ERROR_SUCCESS) seenCount_ = counter_.Raise();
     if (error == ERROR_SUCCESS && rename(next.c_str(), path.c_str()) != 0) error = LastErrno();
     struct stat status {};
     if (error == ERROR_SUCCESS && stat(path.c_str(), &status) != 0) error = LastErrno();
@@ -203,12 +245,23 @@ class Hive {
     return ERROR_SUCCESS;
   }
 
+  // Every other tree in memory, or none, is a new version.
+  void Replace(std::unique_ptr<Key> tree) {
+    tree_ = std::move(tree);
+    ++version_;
+  }
+
   const HiveId id_;
   std::mutex mutex_;
   std::unique_ptr<Key> tree_;
+  // Counts the trees and the changes written; never 0.
+  std::uint64_t version_ = 1;
   std::string path_;
   bool exists_ = false;
   FileIdentity identity_;
+  HiveChangeCounter counter_;
+  // The shared count when the tree in memory was last known to be the file's.
+  std::uint64_t seenCount_ = 0;
 };
 
 Hive& TheHive(HiveId id) {
@@ -226,5 +279,7 @@ DWORD ReadHive(HiveId hive, const std::function<DWORD(const Key& root)>& read) {
 DWORD ModifyHive(HiveId hive, const std::function<DWORD(Key& root, bool& changed)>& modify) {
   return TheHive(hive).Access(true, modify);
 }
+
+std::uint64_t HiveVersion(HiveId hive) { return TheHive(hive).Version(); }
 
 }  // namespace platform::registry

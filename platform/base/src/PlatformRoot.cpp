@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "ExistingCase.h"
 #include "WideStrings.h"
 #include "platform/Environment.h"
 
@@ -70,7 +71,15 @@ std::string DriveFolder(char letter) {
   return folder;
 }
 
+// The path of a drive letter's folder with the names below it.
+std::string BelowDrive(char letter, std::string_view below) {
+  std::string drive = DriveFolder(letter);
+  const std::size_t anchor = drive.size();
+  return WithExistingCase(BelowAnchor(std::move(drive), SplitComponents(below), 0), anchor);
+}
+
 }  // namespace
+
 
 std::string PlatformRoot() {
   const char* configured = std::getenv(kRootVariable);
@@ -104,18 +113,18 @@ std::optional<std::string> HostPath(std::string_view path) {
     for (std::string_view part : {components[0], components[1]}) {
       if (part == "." || part == "..") return std::nullopt;
     }
+    // Server and share names are matched like the names below them.
+    const std::string shares = PlatformRoot() + "/unc";
     const std::string share =
-        PlatformRoot() + "/unc/" + std::string(components[0]) + '/' + std::string(components[1]);
-    return BelowAnchor(share, components, 2);
+        shares + '/' + std::string(components[0]) + '/' + std::string(components[1]);
+    return WithExistingCase(BelowAnchor(share, components, 2), shares.size());
   }
   if (!path.empty() && path[0] == '/') return WithSlashes(path);
   if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':') {
-    return BelowAnchor(DriveFolder(path[0]), SplitComponents(path.substr(2)), 0);
+    return BelowDrive(path[0], path.substr(2));
   }
-  if (!path.empty() && path[0] == '\\') {
-    return BelowAnchor(DriveFolder('c'), SplitComponents(path), 0);
-  }
-  return WithSlashes(path);
+  if (!path.empty() && path[0] == '\\') return BelowDrive('c', path);
+  return WithExistingCase(WithSlashes(path), 0);
 }
 
 std::optional<std::string> HostPath(std::wstring_view path) {

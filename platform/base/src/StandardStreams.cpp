@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string_view>
 
+#include "ShortMemory.h"
 #include "platform/DiagnosticSink.h"
 #include "platform/HandleTable.h"
 #include "platform/WinError.h"
@@ -36,7 +38,7 @@ BOOL WriteToStandardError(const char* bytes, DWORD count, LPDWORD written) {
 
 }  // namespace platform
 
-HANDLE GetStdHandle(DWORD standardHandle) {
+HANDLE GetStdHandle(DWORD standardHandle) try {
   if (standardHandle != STD_ERROR_HANDLE) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
@@ -50,4 +52,14 @@ HANDLE GetStdHandle(DWORD standardHandle) {
     if (handle == nullptr) return INVALID_HANDLE_VALUE;
   }
   return handle;
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(INVALID_HANDLE_VALUE);
 }
+
+namespace {
+
+// Made when the library is loaded: the first write to standard error may be
+// the report that the heap has run out.
+[[maybe_unused]] const HANDLE standardErrorAtLoad = GetStdHandle(STD_ERROR_HANDLE);
+
+}  // namespace

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 
+#include "ShortMemory.h"
 #include "platform/DiagnosticSink.h"
 #include "platform/WinError.h"
 
@@ -26,11 +28,13 @@ BOOL Fail(DWORD error) {
 
 }  // namespace
 
-void OutputDebugStringA(LPCSTR text) {
+void OutputDebugStringA(LPCSTR text) try {
   if (text != nullptr) platform::WriteDebugOutput(text);
+} catch (const std::bad_alloc&) {
+  platform::FailForShortMemory(0);
 }
 
-HANDLE RegisterEventSourceA(LPCSTR serverName, LPCSTR sourceName) {
+HANDLE RegisterEventSourceA(LPCSTR serverName, LPCSTR sourceName) try {
   if (serverName != nullptr && *serverName != '\0') {
     SetLastError(ERROR_NOT_SUPPORTED);
     return nullptr;
@@ -43,10 +47,12 @@ HANDLE RegisterEventSourceA(LPCSTR serverName, LPCSTR sourceName) {
   std::lock_guard lock(sourcesMutex);
   liveSources.insert(source.get());
   return source.release();
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(HANDLE{nullptr});
 }
 
 BOOL ReportEventA(HANDLE eventSource, WORD type, WORD category, DWORD eventId, PSID userSid,
-                  WORD stringCount, DWORD rawDataSize, LPCSTR* strings, LPVOID rawData) {
+                  WORD stringCount, DWORD rawDataSize, LPCSTR* strings, LPVOID rawData) try {
   if ((stringCount != 0 && strings == nullptr) || (rawDataSize != 0 && rawData == nullptr)) {
     return Fail(ERROR_INVALID_PARAMETER);
   }
@@ -68,6 +74,8 @@ BOOL ReportEventA(HANDLE eventSource, WORD type, WORD category, DWORD eventId, P
   event.rawData.assign(data, data + rawDataSize);
   platform::WriteEvent(event);
   return TRUE;
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(FALSE);
 }
 
 BOOL DeregisterEventSource(HANDLE eventSource) {

@@ -1,10 +1,12 @@
 #include "platform/WinLocale.h"
 
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "DateTimePicture.h"
 #include "LocaleTables.h"
+#include "ShortMemory.h"
 #include "platform/WinError.h"
 
 namespace {
@@ -98,7 +100,7 @@ int GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data, int size) {
 }
 
 int GetDateFormatA(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCSTR picture, LPSTR buffer,
-                   int size) {
+                   int size) try {
   const LocaleTable* table = platform::FindLocale(locale);
   if (table == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   flags &= ~LOCALE_NOUSEROVERRIDE;
@@ -111,10 +113,12 @@ int GetDateFormatA(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCSTR pict
                                   : (flags & DATE_LONGDATE) != 0 ? table->longDate
                                                                  : table->shortDate;
   return CopyOut(platform::FormatDatePicture(chosen, *table, value), buffer, size);
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(0);
 }
 
 int GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR picture, LPSTR buffer,
-                   int size) {
+                   int size) try {
   const LocaleTable* table = platform::FindLocale(locale);
   if (table == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   if ((flags & ~(kTimeFlags | LOCALE_NOUSEROVERRIDE)) != 0) return Fail(ERROR_INVALID_FLAGS);
@@ -122,4 +126,6 @@ int GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR pict
   if (!IsValidTime(value)) return Fail(ERROR_INVALID_PARAMETER);
   const std::string_view chosen = picture != nullptr ? std::string_view(picture) : table->timeFormat;
   return CopyOut(platform::FormatTimePicture(chosen, flags, *table, value), buffer, size);
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(0);
 }

@@ -1,7 +1,9 @@
 #include "platform/WinMessage.h"
 
 #include <algorithm>
+#include <new>
 
+#include "ShortMemory.h"
 #include "SystemMessages.h"
 #include "platform/WinError.h"
 
@@ -20,7 +22,7 @@ DWORD Fail(DWORD error) {
 }  // namespace
 
 DWORD FormatMessageW(DWORD flags, LPCVOID /*source*/, DWORD messageId, DWORD languageId,
-                     LPWSTR buffer, DWORD size, va_list* /*arguments*/) {
+                     LPWSTR buffer, DWORD size, va_list* /*arguments*/) try {
   if ((flags & FORMAT_MESSAGE_FROM_SYSTEM) == 0 || (flags & ~kSupportedFlags) != 0 ||
       buffer == nullptr) {
     return Fail(ERROR_INVALID_PARAMETER);
@@ -43,4 +45,6 @@ DWORD FormatMessageW(DWORD flags, LPCVOID /*source*/, DWORD messageId, DWORD lan
   end = std::copy(kLineBreak.begin(), kLineBreak.end(), end);
   *end = L'\0';
   return static_cast<DWORD>(length);
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(DWORD{0});
 }

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "LibrarySearch.h"
+#include "ShortMemory.h"
 #include "WideStrings.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
@@ -153,7 +155,7 @@ std::string Absolute(const std::string& path) {
 
 }  // namespace
 
-HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
+HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) try {
   if (fileName == nullptr || file != nullptr || (flags & ~LOAD_WITH_ALTERED_SEARCH_PATH) != 0) {
     return FailLoad(ERROR_INVALID_PARAMETER);
   }
@@ -178,6 +180,8 @@ HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
     }
   }
   return FailLoad(ERROR_MOD_NOT_FOUND);
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(HMODULE{nullptr});
 }
 
 HMODULE LoadLibraryW(LPCWSTR fileName) { return LoadLibraryExW(fileName, nullptr, 0); }
@@ -200,7 +204,7 @@ BOOL FreeLibrary(HMODULE module) {
   return TRUE;
 }
 
-FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) try {
   SetLastError(ERROR_PROC_NOT_FOUND);
   if (module == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -224,9 +228,11 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
   if (symbol == nullptr || ModuleHolding(symbol) != module) return nullptr;
   SetLastError(ERROR_SUCCESS);
   return reinterpret_cast<FARPROC>(symbol);
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(FARPROC{nullptr});
 }
 
-HMODULE GetModuleHandleW(LPCWSTR moduleName) {
+HMODULE GetModuleHandleW(LPCWSTR moduleName) try {
   if (moduleName == nullptr) return Program();
   const std::optional<std::string> name = platform::WideToUtf8(moduleName);
   std::vector<std::string> names = name ? platform::LibraryFileNames(*name) : std::vector<std::string>{};
@@ -238,9 +244,11 @@ HMODULE GetModuleHandleW(LPCWSTR moduleName) {
   });
   if (found == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
   return found;
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(HMODULE{nullptr});
 }
 
-DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) try {
   std::wstring path;
   if (module == nullptr || module == Program()) {
     path = ProgramFile();
@@ -263,9 +271,11 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
   fileName[size - 1] = L'\0';
   SetLastError(ERROR_INSUFFICIENT_BUFFER);
   return size;
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(DWORD{0});
 }
 
-BOOL SetDllDirectoryW(LPCWSTR pathName) {
+BOOL SetDllDirectoryW(LPCWSTR pathName) try {
   std::optional<std::string> folder;
   if (pathName != nullptr && *pathName != L'\0') {
     folder = platform::HostPath(pathName);
@@ -279,6 +289,8 @@ BOOL SetDllDirectoryW(LPCWSTR pathName) {
   std::lock_guard lock(state.mutex);
   state.dllDirectory = std::move(folder);
   return TRUE;
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(FALSE);
 }
 
 namespace platform {

@@ -1,7 +1,9 @@
 #include "platform/WinRegistry.h"
 
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,10 +50,10 @@ std::optional<KeyRef> Resolve(HKEY key) {
 }
 
 HKEY NewHandle(KeyRef ref) {
-  auto* open = new OpenKey{std::move(ref)};
+  auto open = std::make_unique<OpenKey>(OpenKey{std::move(ref)});
   std::lock_guard lock(handlesMutex);
-  openKeys.insert(open);
-  return reinterpret_cast<HKEY>(open);
+  openKeys.insert(open.get());
+  return reinterpret_cast<HKEY>(open.release());
 }
 
 REGSAM Rights(REGSAM access) { return (access & MAXIMUM_ALLOWED) != 0 ? KEY_ALL_ACCESS : access; }
@@ -154,7 +156,7 @@ LSTATUS OnKey(HKEY key, REGSAM needed, Work work) {
 }  // namespace
 
 LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM access,
-                        const LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
+                        const LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) try {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   const std::optional<std::vector<std::wstring>> names = SplitSubKey(subKey);
@@ -183,9 +185,11 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM a
   *result = NewHandle(std::move(opened));
   if (disposition != nullptr) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   return ERROR_SUCCESS;
+} catch (const std::bad_alloc&) {
+  return static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY);
 }
 
-LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result) {
+LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result) try {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   const std::optional<std::vector<std::wstring>> names = SplitSubKey(subKey);
@@ -204,6 +208,8 @@ LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY resu
   if (status != ERROR_SUCCESS) return status;
   *result = NewHandle(std::move(opened));
   return ERROR_SUCCESS;
+} catch (const std::bad_alloc&) {
+  return static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY);
 }
 
 LSTATUS RegCloseKey(HKEY key) {
@@ -218,16 +224,18 @@ LSTATUS RegCloseKey(HKEY key) {
 }
 
 LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data,
-                         LPDWORD dataSize) {
+                         LPDWORD dataSize) try {
   if (data != nullptr && dataSize == nullptr) return ERROR_INVALID_PARAMETER;
   return OnKey<false>(key, KEY_QUERY_VALUE, [&](const KeyRef&, const Key& found) -> DWORD {
     const Value* value = found.FindValue(valueName != nullptr ? valueName : L"");
     return value != nullptr ? CopyData(*value, type, data, dataSize) : ERROR_FILE_NOT_FOUND;
   });
+} catch (const std::bad_alloc&) {
+  return static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY);
 }
 
 LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data,
-                       DWORD dataSize) {
+                       DWORD dataSize) try {
   const std::wstring_view name = valueName != nullptr ? valueName : L"";
   if ((data == nullptr && dataSize != 0) || name.size() > kMaxValueNameLength ||
       (IsText(type) && dataSize % sizeof(WCHAR) != 0)) {
@@ -240,18 +248,22 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYT
     changed = true;
     return ERROR_SUCCESS;
   });
+} catch (const std::bad_alloc&) {
+  return static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY);
 }
 
-LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) {
+LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) try {
   return OnKey<true>(key, KEY_SET_VALUE, [&](const KeyRef&, Key& found, bool& changed) -> DWORD {
     if (!found.RemoveValue(valueName != nullptr ? valueName : L"")) return ERROR_FILE_NOT_FOUND;
     found.SetLastWrite(Now());
     changed = true;
     return ERROR_SUCCESS;
   });
+} catch (const std::bad_alloc&) {
+  return static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY);
 }
 
-LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
+LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) try {
   const std::optional<std::vector<std::wstring>> names = SplitSubKey(subKey);
   if (subKey == nullptr || !names || names->empty()) return ERROR_INVALID_PARAMETER;
   return OnKey<true>(key, 0, [&](const KeyRef&, Key& start, bool& changed) -> DWORD {
@@ -264,10 +276,12 @@ LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
     changed = true;
     return ERROR_SUCCESS;
   });
+} catch (const std::bad_alloc&) {
+  return static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY);
 }
 
 LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWORD,
-                      LPWSTR keyClass, LPDWORD classLength, PFILETIME lastWriteTime) {
+                      LPWSTR keyClass, LPDWORD classLength, PFILETIME lastWriteTime) try {
   if (name == nullptr || nameLength == nullptr || (keyClass != nullptr && classLength == nullptr)) {
     return ERROR_INVALID_PARAMETER;
   }
@@ -287,10 +301,12 @@ LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LP
     }
     return ERROR_SUCCESS;
   });
+} catch (const std::bad_alloc&) {
+  return static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY);
 }
 
 LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueNameLength, LPDWORD,
-                      LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+                      LPDWORD type, LPBYTE data, LPDWORD dataSize) try {
   if (valueName == nullptr || valueNameLength == nullptr || (data != nullptr && dataSize == nullptr)) {
     return ERROR_INVALID_PARAMETER;
   }
@@ -302,4 +318,15 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueName
     }
     return CopyData(value, type, data, dataSize);
   });
+} catch (const std::bad_alloc&) {
+  return static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY);
+}
+
+std::uint64_t platform::RegistryHiveVersion(HKEY root) try {
+  if (root == HKEY_LOCAL_MACHINE) return registry::HiveVersion(HiveId::LocalMachine);
+  if (root == HKEY_CURRENT_USER) return registry::HiveVersion(HiveId::CurrentUser);
+  if (root == HKEY_USERS) return registry::HiveVersion(HiveId::Users);
+  return 0;
+} catch (const std::bad_alloc&) {
+  return 0;
 }

@@ -188,6 +188,49 @@ TEST_F(FileFunctions, FilePointerMovesInSixtyFourBits) {
   CloseHandle(file);
 }
 
+TEST_F(FileFunctions, WritesAtTheEndLeaveThePointerBehindThem) {
+  WriteText("log", "0123456789");
+  HANDLE file = Open("log", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+  HANDLE other = Open("log", GENERIC_WRITE, OPEN_EXISTING);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  const auto atEnd = [] {
+    OVERLAPPED overlapped{};
+    overlapped.Offset = 0xFFFFFFFF;
+    overlapped.OffsetHigh = 0xFFFFFFFF;
+    return overlapped;
+  };
+  DWORD done = 0;
+  OVERLAPPED end = atEnd();
+  ASSERT_TRUE(WriteFile(file, "AB", 2, &done, &end));
+  end = atEnd();
+  ASSERT_TRUE(WriteFile(other, "CD", 2, &done, &end));
+  // Behind this handle's own write, not at the end that the other made.
+  EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_CURRENT), 12u);
+
+  // Each use of the pointer after such a write finds it there: a read, a
+  // write, a cut, and a move that the write must not undo.
+  end = atEnd();
+  ASSERT_TRUE(WriteFile(file, "EF", 2, &done, &end));
+  char byte = 0;
+  ASSERT_TRUE(ReadFile(file, &byte, 1, &done, nullptr));
+  EXPECT_EQ(byte, '\0') << "read past the end";
+  EXPECT_EQ(done, 0u);
+  end = atEnd();
+  ASSERT_TRUE(WriteFile(file, "GH", 2, &done, &end));
+  ASSERT_TRUE(WriteFile(file, "x", 1, &done, nullptr));
+  end = atEnd();
+  ASSERT_TRUE(WriteFile(file, "IJ", 2, &done, &end));
+  EXPECT_EQ(SetFilePointer(file, 3, nullptr, FILE_BEGIN), 3u);
+  ASSERT_TRUE(WriteFile(file, "y", 1, &done, nullptr));
+  end = atEnd();
+  ASSERT_TRUE(WriteFile(file, "KL", 2, &done, &end));
+  ASSERT_TRUE(SetEndOfFile(file));
+  CloseHandle(other);
+  CloseHandle(file);
+  EXPECT_EQ(ReadText("log"), "012y456789ABCDEFGHxIJKL");
+}
+
 TEST_F(FileFunctions, ClosedAndUnknownHandlesAreInvalid) {
   HANDLE file = Open("data", GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
   ASSERT_TRUE(CloseHandle(file));

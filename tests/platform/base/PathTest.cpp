@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ScopedEnvironment.h"
@@ -8,6 +9,8 @@
 #include "platform/Environment.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
+#include "platform/WinFile.h"
+#include "platform/WinFileSystem.h"
 #include "platform/WinShellFolders.h"
 
 namespace {
@@ -101,4 +104,51 @@ TEST_F(PathTest, KnownFolderFailures) {
   EXPECT_EQ(SHGetFolderPathAndSubDirW(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0,
                                       tooLong.c_str(), path),
             HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE));
+}
+
+TEST_F(PathTest, NamesMatchExistingEntriesWhateverTheirCase) {
+  std::filesystem::create_directories(Root("/c/ProgramData/zandrel/Glimra"));
+  std::ofstream(Root("/c/ProgramData/zandrel/Glimra/Default.SET")) << "settings";
+  std::filesystem::create_directories(Root("/unc/Server/Share/Logs"));
+  std::filesystem::create_directories(Root("/c/\xC3\x84rger"));  // "Ärger"
+  struct Case {
+    const wchar_t* path;
+    std::string expected;
+  } const cases[] = {
+      {L"c:\\programdata\\ZANDREL\\glimra\\default.set", Root("/c/ProgramData/zandrel/Glimra/Default.SET")},
+      {L"C:\\ProgramData\\zandrel\\Glimra\\Default.SET", Root("/c/ProgramData/zandrel/Glimra/Default.SET")},
+      // New entries keep their own case below the existing folders.
+      {L"C:\\PROGRAMDATA\\Zandrel\\New\\File.Txt", Root("/c/ProgramData/zandrel/New/File.Txt")},
+      {L"\\\\SERVER\\share\\logs\\Today.log", Root("/unc/Server/Share/Logs/Today.log")},
+      {L"C:\\\u00E4RGER\\x", Root("/c/\xC3\x84rger/x")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::HostPath(c.path), c.expected) << c.path;
+
+  // The file functions find the entry, and make a new one in the case given.
+  HANDLE file = CreateFileW(L"C:\\PROGRAMDATA\\Zandrel\\GLIMRA\\default.set", GENERIC_READ, 0,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  char text[16] = {};
+  DWORD read = 0;
+  EXPECT_TRUE(ReadFile(file, text, sizeof text, &read, nullptr));
+  EXPECT_EQ(std::string(text, read), "settings");
+  CloseHandle(file);
+  EXPECT_NE(GetFileAttributesW(L"c:\\programdata\\zandrel\\glimra"), INVALID_FILE_ATTRIBUTES);
+  file = CreateFileW(L"C:\\programdata\\ZANDREL\\Glimra\\Profile.Dat", GENERIC_WRITE, 0, nullptr,
+                     CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  EXPECT_TRUE(std::filesystem::exists(Root("/c/ProgramData/zandrel/Glimra/Profile.Dat")));
+  EXPECT_TRUE(DeleteFileW(L"C:\\PROGRAMDATA\\ZANDREL\\GLIMRA\\PROFILE.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(Root("/c/ProgramData/zandrel/Glimra/Profile.Dat")));
+}
+
+TEST_F(PathTest, RelativeNamesMatchTheCurrentFolder) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(root_.Path());
+  std::ofstream("logging-bailout.txt") << "x";
+  EXPECT_EQ(platform::HostPath(L"Logging-BailOut.TXT"), "logging-bailout.txt");
+  EXPECT_EQ(platform::HostPath(L".\\LOGGING-BAILOUT.txt"), "./logging-bailout.txt");
+  EXPECT_EQ(platform::HostPath(L"Other.txt"), "Other.txt");
+  std::filesystem::current_path(previous);
 }

@@ -367,3 +367,34 @@ TEST_F(RegistryTest, DamagedHiveIsReportedNeverRead) {
   EXPECT_EQ(InChild([] { return QueryText(HKEY_LOCAL_MACHINE, kGlimra, L"LogLevel") == L"off" ? 0 : 1; }), 0);
   EXPECT_FALSE(std::filesystem::exists(HivePath("HKLM") + ".new"));
 }
+
+TEST_F(RegistryTest, HiveVersionChangesWithTheHive) {
+  const std::uint64_t first = platform::RegistryHiveVersion(HKEY_CURRENT_USER);
+  EXPECT_NE(first, 0u);
+  EXPECT_EQ(QueryText(HKEY_CURRENT_USER, L"Control Panel\\International", L"s1159"), L"AM");
+  EXPECT_EQ(platform::RegistryHiveVersion(HKEY_CURRENT_USER), first);
+  EXPECT_EQ(platform::RegistryHiveVersion(nullptr), 0u);
+
+  // A change made here, then one made by another process.
+  testsupport::PresetRegistryValue(L"HKEY_CURRENT_USER\\Control Panel\\International\\s1159", L"am");
+  const std::uint64_t changedHere = platform::RegistryHiveVersion(HKEY_CURRENT_USER);
+  EXPECT_NE(changedHere, first);
+  EXPECT_EQ(platform::RegistryHiveVersion(HKEY_CURRENT_USER), changedHere);
+  EXPECT_EQ(InChild([] {
+              try {
+                testsupport::PresetRegistryValue(
+                    L"HKEY_CURRENT_USER\\Control Panel\\International\\s1159", L"vorm.");
+                return 0;
+              } catch (...) {
+                return 1;
+              }
+            }),
+            0);
+  EXPECT_NE(platform::RegistryHiveVersion(HKEY_CURRENT_USER), changedHere);
+  EXPECT_EQ(QueryText(HKEY_CURRENT_USER, L"Control Panel\\International", L"s1159"), L"vorm.");
+
+  // Another root is another hive.
+  const std::uint64_t beforeRootChange = platform::RegistryHiveVersion(HKEY_CURRENT_USER);
+  const testsupport::ScopedPlatformRoot otherRoot;
+  EXPECT_NE(platform::RegistryHiveVersion(HKEY_CURRENT_USER), beforeRootChange);
+}

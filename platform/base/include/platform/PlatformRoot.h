@@ -24,7 +24,10 @@ WINBASEAPI std::string PlatformRoot();
 // - anything else is relative to the current folder.
 // In drive and UNC paths "." and ".." are resolved and never climb above the
 // drive or share, so that no such path leaves the root. A drive's folder is
-// created when missing, as every drive exists on Windows. nullopt for text
+// created when missing, as every drive exists on Windows. Names compare
+// without regard to case, as on Windows: in drive, UNC and relative paths a
+// name that differs only in case from an existing file or folder becomes that
+// entry's name, and a new entry keeps the case it is given. nullopt for text
 // that cannot name a file: a value that is no Unicode scalar value, or a UNC
 // path without a share.
 WINBASEAPI std::optional<std::string> HostPath(std::wstring_view path);

@@ -1,4 +1,7 @@
 // The thread's last error and the Win32 error numbers the system uses.
+// Like the system's own, the platform's Win32-style functions never throw:
+// one that runs out of memory fails with ERROR_NOT_ENOUGH_MEMORY (the
+// registry functions return it).
 #pragma once
 
 #include "platform/WinTypes.h"

@@ -12,6 +12,8 @@
 // size must be a whole number of WCHARs.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/WinHandle.h"
 #include "platform/WinTime.h"
 #include "platform/WinTypes.h"
@@ -85,3 +87,15 @@ WINBASEAPI LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nam
                                  PFILETIME lastWriteTime);
 WINBASEAPI LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueNameLength,
                                  LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
+
+namespace platform {
+
+// A number that changes whenever the hive of a root key (HKEY_LOCAL_MACHINE,
+// HKEY_CURRENT_USER or HKEY_USERS) is changed through these functions, by
+// this process or another, and when a read in this process finds the hive
+// file changed otherwise: values read from the hive stay current while it is
+// the same. While it is the same it costs no system call. 0 for any other
+// key and while the hive cannot be read.
+WINBASEAPI std::uint64_t RegistryHiveVersion(HKEY root);
+
+}  // namespace platform
