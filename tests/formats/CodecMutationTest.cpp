@@ -1,11 +1,12 @@
 // Damaged PNG and JPEG files: bytes of small valid files overwritten or cut
 // at reproducible random places. Every load must end with an image or a
 // defined failure code, never with a memory fault (the tests run under
-// AddressSanitizer).
+// AddressSanitizer), and allocate no more than a file under 64 KB may.
 #include <zlib.h>
 
 #include <random>
 
+#include "AllocationMeter.h"
 #include "CodecTestSupport.h"
 #include "Jpeg.h"
 #include "Png.h"
@@ -55,10 +56,13 @@ void MutateAndLoad(const Bytes& original, Loader load, bool repairPng, const std
     for (int i = 0; i < changes; ++i) file[random() % file.size()] = static_cast<NByte>(random());
     if (round % 5 == 4) file.resize(1 + random() % file.size());
     if (repairPng && round % 2 == 0) RepairPngChecksums(file);
+    const formatstest::AllocationMeter meter;
     Owned image;
     const NResult result = load(file.data(), static_cast<NSizeType>(file.size()), image.Out());
     ASSERT_TRUE(IsDefinedOutcome(result)) << name << " round " << round << ": " << result;
     EXPECT_EQ(image.get() != nullptr, result == N_OK) << name << " round " << round;
+    EXPECT_LE(meter.AllocatedBytes(), formatstest::kSmallFileAllocationLimit)
+        << name << " round " << round;
   }
 }
 
