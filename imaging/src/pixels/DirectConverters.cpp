@@ -3,6 +3,7 @@
 // instance for a pair of sides.
 #include "DirectConverters.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <type_traits>
@@ -46,12 +47,21 @@ void ConvertDirect(NByte* const* dstChannels, NSizeType dstStep, const void*, NU
   constexpr bool kComposite = kComposites<kAlpha>;
   const std::size_t srcBytes = std::size_t{srcStep} * sizeof(Src);
   const std::size_t dstBytes = std::size_t{dstStep} * sizeof(Dst);
+  // Local copies: the stores below could alias the callers' pointer arrays,
+  // which would make every pixel read them again.
+  const NByte* srcs[kSrcChannels];
+  NByte* dsts[kDstChannels];
+  std::copy_n(srcChannels, kSrcChannels, srcs);
+  std::copy_n(dstChannels, kDstChannels, dsts);
+  // The channel loops are unrolled, so that the samples stay in registers.
   for (std::size_t x = 0; x < width; ++x) {
     Src in[4] = {};
-    for (NUInt c = 0; c < kSrcChannels; ++c) in[c] = LoadSample<Src>(srcChannels[c] + x * srcBytes);
+#pragma GCC unroll 4
+    for (NUInt c = 0; c < kSrcChannels; ++c) in[c] = LoadSample<Src>(srcs[c] + x * srcBytes);
     const Src alpha = in[kSrcColors];
     Dst out[4];
     if constexpr (kDstRgb) {
+#pragma GCC unroll 3
       for (NUInt c = 0; c < 3; ++c) {
         const Src v = in[kSrcRgb ? c : 0];
         out[c] = kComposite ? Composited<Dst>(v, alpha) : Rescaled<Dst>(v);
@@ -65,7 +75,8 @@ void ConvertDirect(NByte* const* dstChannels, NSizeType dstStep, const void*, NU
       out[kDstColors] = kSourceHasAlpha<kAlpha> ? Rescaled<Dst>(alpha)
                                                 : static_cast<Dst>(kFullScale<Dst>);
     }
-    for (NUInt c = 0; c < kDstChannels; ++c) StoreSample<Dst>(dstChannels[c] + x * dstBytes, out[c]);
+#pragma GCC unroll 4
+    for (NUInt c = 0; c < kDstChannels; ++c) StoreSample<Dst>(dsts[c] + x * dstBytes, out[c]);
   }
 }
 

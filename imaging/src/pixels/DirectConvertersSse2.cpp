@@ -23,15 +23,16 @@ N_VECTOR_INLINE __m128i ToEightBits(__m128i samples) {
 
 // Two pixels of 16-bit lanes (R G B A R G B A): every sample times its
 // pixel's alpha over 255, rounded half up, as t = s a + 128 and
-// (t + (t >> 8)) >> 8, which is exact for every s a up to 255 * 255.
+// (t * 257) >> 16, which is exact for every s a up to 255 * 255.
 N_VECTOR_INLINE __m128i TimesAlpha(__m128i pixels) {
   const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0xFF), 0xFF);
   const __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixels, alpha), _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 // The six bytes R G B R G B of two pixels R G B A R G B A, in the low six
-// bytes of the word.
+// bytes of the word. (Done in general registers: SSE2 has no byte shuffle,
+// and its shifts and masks are slower here.)
 N_VECTOR_INLINE std::uint64_t WithoutFourthBytes(std::uint64_t pixels) {
   return (pixels & 0xFFFFFFu) | ((pixels >> 8) & 0xFFFFFF000000u);
 }
