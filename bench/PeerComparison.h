@@ -32,7 +32,7 @@ class PeerRatioReporter : public benchmark::ConsoleReporter {
     std::string title;
     std::string ours;
     std::string peer;
-    std::string note;
+    std::string note = {};
   };
 
   void Compare(Comparison comparison) { comparisons_.push_back(std::move(comparison)); }
