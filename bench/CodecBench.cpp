@@ -215,22 +215,28 @@ void AppendPngBytes(png_structp png, png_bytep data, size_t length) {
 
 void NoFlush(png_structp) {}
 
+// libpng's decode of the file its read struct is set up to read, into a new
+// buffer as ours makes; the struct is destroyed.
+void DecodeWithLibpng(png_structp png) {
+  png_infop info = png_create_info_struct(png);
+  png_read_info(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  const std::size_t stride = (png_get_rowbytes(png, info) + 3) / 4 * 4;
+  auto* pixels = static_cast<unsigned char*>(std::malloc(stride * height));
+  std::vector<png_bytep> rows(height);
+  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels + y * stride;
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  benchmark::DoNotOptimize(pixels);
+  std::free(pixels);
+}
+
 void PeerPngDecode(benchmark::State& state) {
   for (auto _ : state) {
     PngSource source{&PngFile(), 0};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
     png_set_read_fn(png, &source, ReadPngBytes);
-    png_read_info(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    const std::size_t stride = (png_get_rowbytes(png, info) + 3) / 4 * 4;
-    auto* pixels = static_cast<unsigned char*>(std::malloc(stride * height));
-    std::vector<png_bytep> rows(height);
-    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels + y * stride;
-    png_read_image(png, rows.data());
-    png_destroy_read_struct(&png, &info, nullptr);
-    benchmark::DoNotOptimize(pixels);
-    std::free(pixels);
+    DecodeWithLibpng(png);
   }
   bench::CountPixels(state, kPixels);
 }
@@ -279,19 +285,9 @@ void PeerPngFromFile(benchmark::State& state) {
     std::FILE* file = std::fopen(path, "rb");
     Check(file != nullptr, "fopen");
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_read_info(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    const std::size_t stride = (png_get_rowbytes(png, info) + 3) / 4 * 4;
-    auto* pixels = static_cast<unsigned char*>(std::malloc(stride * height));
-    std::vector<png_bytep> rows(height);
-    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels + y * stride;
-    png_read_image(png, rows.data());
-    png_destroy_read_struct(&png, &info, nullptr);
+    DecodeWithLibpng(png);
     std::fclose(file);
-    benchmark::DoNotOptimize(pixels);
-    std::free(pixels);
   }
   bench::CountPixels(state, kPixels);
 }

@@ -8,6 +8,7 @@
 
 #include "AllocationMeter.h"
 #include "CodecTestSupport.h"
+#include "CraftedHeaders.h"
 #include "Jpeg.h"
 #include "Png.h"
 
@@ -66,19 +67,9 @@ void MutateAndLoad(const Bytes& original, Loader load, bool repairPng, const std
   }
 }
 
-Bytes PngFixture(NPixelFormat pixelFormat) {
-  Owned image;
-  EXPECT_EQ(NImageCreate(pixelFormat, 23, 19, 0, 72, 72, image.Out()), N_OK);
-  codectest::FillPattern(codectest::ImageOf(image), 0x17);
-  codectest::FreedBlock buffer;
-  NSizeType size = 0;
-  EXPECT_EQ(PngSaveImageToMemory(image.get(), 6, &buffer.block, &size), N_OK);
-  return codectest::BytesOf(buffer.block, size);
-}
-
 TEST(CodecMutationTest, DamagedPngFilesGiveImagesOrDefinedFailures) {
   for (NPixelFormat pixelFormat : {NPF_RGB24, NPF_INDEXED4, 0x00404103u, NPF_GRAY1}) {
-    MutateAndLoad(PngFixture(pixelFormat), PngLoadImageFromMemory, true,
+    MutateAndLoad(codectest::PatternPng(pixelFormat, 23, 19, 0x17), PngLoadImageFromMemory, true,
                   "png " + std::to_string(pixelFormat));
   }
 }

@@ -1,12 +1,25 @@
-// Valid files whose headers are rewritten to claim another image size, for
-// the tests of the readers' limits.
+// Small valid files, and valid files whose headers are rewritten to claim
+// another image size, for the tests of damaged files and of the readers'
+// limits.
 #pragma once
 
 #include <zlib.h>
 
 #include "CodecTestSupport.h"
+#include "Png.h"
 
 namespace codectest {
+
+// A PNG file of an image of the format and size, filled with a pattern.
+inline Bytes PatternPng(NPixelFormat pixelFormat, NUInt width, NUInt height, unsigned seed) {
+  Owned image;
+  EXPECT_EQ(NImageCreate(pixelFormat, width, height, 0, 72, 72, image.Out()), N_OK);
+  FillPattern(ImageOf(image), seed);
+  FreedBlock buffer;
+  NSizeType size = 0;
+  EXPECT_EQ(PngSaveImageToMemory(image.get(), 6, &buffer.block, &size), N_OK);
+  return BytesOf(buffer.block, size);
+}
 
 // Rewrites the width and height of a PNG header chunk, with its checksum.
 inline Bytes PngWithSize(Bytes file, NUInt width, NUInt height) {

@@ -56,15 +56,7 @@ Bytes Fixture(const std::string& name) {
   return bytes;
 }
 
-Bytes SmallPng() {
-  Owned image;
-  EXPECT_EQ(NImageCreate(NPF_RGB32_ALPHA, 8, 8, 0, 0, 0, image.Out()), N_OK);
-  codectest::FillPattern(codectest::ImageOf(image), 0x21);
-  codectest::FreedBlock buffer;
-  NSizeType size = 0;
-  EXPECT_EQ(PngSaveImageToMemory(image.get(), 6, &buffer.block, &size), N_OK);
-  return codectest::BytesOf(buffer.block, size);
-}
+Bytes SmallPng() { return codectest::PatternPng(NPF_RGB32_ALPHA, 8, 8, 0x21); }
 
 // The claims stay below the 4 GB block limit, which refused larger ones
 // before: each of them was allocated and decoded.
