@@ -40,9 +40,9 @@ constexpr CodingDensity kStoredBytes = {1, 1};
 
 // The pixel data must be able to hold the image before an image of the
 // claimed size is allocated: uncompressed rows need all their bytes (a
-// stream too short for them fails with -15, as reading them would), run
-// -length data what its densest runs need (-13). Methods without a decoder
-// are refused here too, before the image is made.
+// stream too short for them fails with -15, as reading them would), and
+// run-length data the bytes of its densest runs (-13). Methods without a
+// decoder are refused here too, before the image is made.
 NResult CheckDataCanHoldImage(const DecodeBudget& pixelData, const BmpHeader& header) {
   const PixelLayout& layout = header.layout;
   const NULong pixelCount = CheckedProduct(header.width, header.height);

@@ -4,8 +4,8 @@
 #include <bit>
 #include <csetjmp>
 
-#include "ImageLayout.h"
 #include "DecodeLimit.h"
+#include "ImageLayout.h"
 #include "NCheck.h"
 #include "NMemory.h"
 #include "NObject.h"
