@@ -10,6 +10,14 @@
 // A stream that cannot seek does not tell its length; images read from it
 // are limited to a fixed number of pixels instead, which a caller raises
 // with NImageFormatSetUnknownLengthPixelLimit.
+//
+// A reader takes the budget of its input when it starts (OfStream, or
+// OfBytes for a decoder over memory) and, once the header is read and
+// before anything of the image's size is allocated, calls CheckImage with
+// the units the image codes and its format's density:
+//
+//   constexpr CodingDensity kRunDensity = {255, 2};  // 255 pixels per run
+//   N_CHECK(budget.CheckImage(width * height, width * height, kRunDensity));
 #pragma once
 
 #include <optional>

@@ -115,6 +115,32 @@ TEST(PaletteSearch, ChoosesTheEntryOfTheFullSearch) {
   }
 }
 
+// The engine searches a long destination palette by cells.
+TEST(PaletteSearch, ConversionsToALongPaletteChooseTheEntriesOfTheFullSearch) {
+  const nraster::DefaultPalette defaults = nraster::DefaultPaletteFor(8, false);
+  Palette palette(Bytes(defaults.entries, defaults.entries + 3 * defaults.length));
+  constexpr NUInt kWidth = 4096;
+  std::mt19937 random(11);
+  Bytes src(3 * kWidth);
+  for (NByte& sample : src) sample = static_cast<NByte>(random());
+  Bytes dst(kWidth);
+  void* dstPlanes[1] = {dst.data()};
+  const void* srcPlanes[1] = {src.data()};
+  NPixelConversion* conversion = nullptr;
+  ASSERT_EQ(NPixelConversionCreate(NPF_INDEXED8, nullptr, nullptr, defaults.entries,
+                                   defaults.length, dstPlanes, 0, NPF_RGB24, nullptr, nullptr,
+                                   nullptr, 0, srcPlanes, 0, kWidth, NFalse, &conversion),
+            N_OK);
+  EXPECT_NE(conversion->paletteSearch, nullptr);
+  EXPECT_EQ(NPixelConversionRun(conversion), N_OK);
+  NPixelConversionFree(conversion);
+  for (NUInt x = 0; x < kWidth; ++x) {
+    ASSERT_EQ(dst[x], Reference(palette.rows, src[3 * x] / 255.0, src[3 * x + 1] / 255.0,
+                                src[3 * x + 2] / 255.0, 1.0))
+        << x;
+  }
+}
+
 TEST(PaletteSearch, ShortPalettesAndPalettesOfSeveralAlphasAreSearchedInFull) {
   Palette shortPalette(Bytes(3 * 16, 0x40));
   EXPECT_EQ(Create(shortPalette), nullptr);

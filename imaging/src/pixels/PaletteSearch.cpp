@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <iterator>
 #include <new>
 
 #include "NCheck.h"
@@ -137,6 +138,7 @@ NInt NearestPaletteEntry(double* const* paletteRows, NUInt paletteLength, double
 NResult PaletteSearchCreate(double* const* paletteRows, NUInt paletteLength,
                             PaletteSearch** ppSearch) {
   *ppSearch = nullptr;
+  // Candidates are kept as byte indices; no palette is longer.
   if (paletteLength <= kShortPalette || paletteLength > 256) return N_OK;
   for (NUInt i = 0; i < paletteLength; ++i) {
     const bool inCube = IsUnit(paletteRows[kRedRow][i]) && IsUnit(paletteRows[kGreenRow][i]) &&
@@ -148,7 +150,8 @@ NResult PaletteSearchCreate(double* const* paletteRows, NUInt paletteLength,
   }
   void* block = nullptr;
   N_CHECK(NAlloc(sizeof(PaletteSearch), &block));
-  auto* search = new (block) PaletteSearch();
+  auto* search = new (block) PaletteSearch;
+  std::fill(std::begin(search->states), std::end(search->states), kUnbuilt);
   std::copy_n(paletteRows, kRowCount, search->rows);
   search->length = paletteLength;
   *ppSearch = search;
