@@ -3,8 +3,9 @@
 // directly on the same bytes in the same run. The direct calls do what the
 // exports do: a new output buffer per decode, rows read or written in
 // blocks, libjpeg's default settings at quality 75, libpng's default filters
-// at compression level 6. Lossless JPEG has no peer here and is reported on
-// its own.
+// at compression level 6. PNG is also decoded from a file, ours through the
+// core's file stream and libpng through stdio. Lossless JPEG has no peer
+// here and is reported on its own.
 #include <png.h>
 
 #include <algorithm>
@@ -13,8 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 extern "C" {
 #include <jpeglib.h>
@@ -206,22 +210,79 @@ void AppendPngBytes(png_structp png, png_bytep data, size_t length) {
 
 void NoFlush(png_structp) {}
 
+// libpng's decode of the file its read struct is set up to read, into a new
+// buffer as ours makes; the struct is destroyed.
+void DecodeWithLibpng(png_structp png) {
+  png_infop info = png_create_info_struct(png);
+  png_read_info(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  const std::size_t stride = (png_get_rowbytes(png, info) + 3) / 4 * 4;
+  auto* pixels = static_cast<unsigned char*>(std::malloc(stride * height));
+  std::vector<png_bytep> rows(height);
+  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels + y * stride;
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  benchmark::DoNotOptimize(pixels);
+  std::free(pixels);
+}
+
 void PeerPngDecode(benchmark::State& state) {
   for (auto _ : state) {
     PngSource source{&PngFile(), 0};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
     png_set_read_fn(png, &source, ReadPngBytes);
-    png_read_info(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    const std::size_t stride = (png_get_rowbytes(png, info) + 3) / 4 * 4;
-    auto* pixels = static_cast<unsigned char*>(std::malloc(stride * height));
-    std::vector<png_bytep> rows(height);
-    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels + y * stride;
-    png_read_image(png, rows.data());
-    png_destroy_read_struct(&png, &info, nullptr);
-    benchmark::DoNotOptimize(pixels);
-    std::free(pixels);
+    DecodeWithLibpng(png);
+  }
+  bench::CountPixels(state, kPixels);
+}
+
+// The PNG file on disk, written once and removed when the benchmark ends.
+class PngOnDisk {
+ public:
+  PngOnDisk()
+      : path_(std::filesystem::temp_directory_path() /
+              ("codec_bench_" + std::to_string(::getpid()) + ".png")) {
+    std::FILE* file = std::fopen(path_.c_str(), "wb");
+    Check(file != nullptr, "fopen");
+    const Bytes& bytes = PngFile();
+    Check(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(), "fwrite");
+    std::fclose(file);
+  }
+  PngOnDisk(const PngOnDisk&) = delete;
+  PngOnDisk& operator=(const PngOnDisk&) = delete;
+  ~PngOnDisk() { std::filesystem::remove(path_); }
+
+  const char* Path() const { return path_.c_str(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const PngOnDisk& PngPath() {
+  static const PngOnDisk file;
+  return file;
+}
+
+void OursPngFromFile(benchmark::State& state) {
+  const char* path = PngPath().Path();
+  for (auto _ : state) {
+    HNImage image = nullptr;
+    Check(PngLoadImageFromFileA(path, &image) == N_OK, "load");
+    benchmark::DoNotOptimize(image);
+    NObjectFree(image);
+  }
+  bench::CountPixels(state, kPixels);
+}
+
+void PeerPngFromFile(benchmark::State& state) {
+  const char* path = PngPath().Path();
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(path, "rb");
+    Check(file != nullptr, "fopen");
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_init_io(png, file);
+    DecodeWithLibpng(png);
+    std::fclose(file);
   }
   bench::CountPixels(state, kPixels);
 }
@@ -254,6 +315,8 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   benchmark::RegisterBenchmark("JpegEncode/libjpeg-turbo", PeerJpegEncode);
   benchmark::RegisterBenchmark("PngDecode/ours", OursLoad, PngLoadImageFromMemory, PngFile);
   benchmark::RegisterBenchmark("PngDecode/libpng", PeerPngDecode);
+  benchmark::RegisterBenchmark("PngDecodeFile/ours", OursPngFromFile);
+  benchmark::RegisterBenchmark("PngDecodeFile/libpng", PeerPngFromFile);
   benchmark::RegisterBenchmark("PngEncode/ours", OursSave, PngSaveImageToMemory, kPngLevel);
   benchmark::RegisterBenchmark("PngEncode/libpng", PeerPngEncode);
   benchmark::RegisterBenchmark("LosslessJpegDecode/ours", OursLoad, JpegLoadImageFromMemory,
@@ -263,7 +326,7 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
     reporter.Compare({std::string(codec) + " (1920x1080 RGB, quality 75)",
                       std::string(codec) + "/ours", std::string(codec) + "/libjpeg-turbo"});
   }
-  for (const char* codec : {"PngDecode", "PngEncode"}) {
+  for (const char* codec : {"PngDecode", "PngDecodeFile", "PngEncode"}) {
     reporter.Compare({std::string(codec) + " (1920x1080 RGB, level 6)",
                       std::string(codec) + "/ours", std::string(codec) + "/libpng"});
   }

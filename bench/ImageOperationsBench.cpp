@@ -1,9 +1,11 @@
 // Throughput of the image operations, single-threaded: in-place mirrors and
-// the quarter turn of full-HD frames of 8-bit and 1-bit gray, and the camera
+// the quarter turn of full-HD frames of 8-bit and 1-bit gray, the camera
 // road (a 640 x 480 RGB frame turned into the 8-bit gray image the face
-// extractor reads). OpenCV does the same work on the same pixels in the same
-// run; it has no 1-bit images, so the 1-bit runs are set against its 8-bit
-// runs of the same frame size.
+// extractor reads), and setting single pixels. OpenCV does the same work on
+// the same pixels in the same run where it can: it has no 1-bit images, so
+// the 1-bit runs report their rate without a ratio. Setting a pixel of an
+// indexed image searches its palette; it is set against the same call on an
+// RGB image.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +129,31 @@ void PeerMakeGray(const cv::Mat& source, cv::Mat& made) {
 constexpr std::pair<const char*, NPixelFormat> kFullHdFormats[] = {{"gray8", NPF_GRAY8},
                                                                    {"gray1", NPF_GRAY1}};
 
+// Every pixel of a 256 x 256 image set to colours of a fixed pattern, one
+// call each. The indexed image has the default 256-entry colour table.
+constexpr std::pair<const char*, NPixelFormat> kPixelSetFormats[] = {{"indexed8", NPF_INDEXED8},
+                                                                     {"rgb24", NPF_RGB24}};
+
+void OursSetPixels(benchmark::State& state, NPixelFormat pixelFormat) {
+  constexpr NUInt kSide = 256;
+  const PatternImage image(pixelFormat, kSide, kSide);
+  NByte colours[kSide][3];
+  for (NUInt i = 0; i < kSide; ++i) {
+    colours[i][0] = static_cast<NByte>(i * 37);
+    colours[i][1] = static_cast<NByte>(i * 101 + 7);
+    colours[i][2] = static_cast<NByte>(i * 13 + 91);
+  }
+  for (auto _ : state) {
+    for (NUInt y = 0; y < kSide; ++y) {
+      for (NUInt x = 0; x < kSide; ++x) {
+        Check(NImageSetPixel(image.handle(), x, y, colours[(x + y) % kSide]));
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  bench::CountPixels(state, double{kSide} * kSide);
+}
+
 void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   const struct {
     const char* name;
@@ -140,7 +167,7 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
     for (const auto& [format, pixelFormat] : kFullHdFormats) {
       const std::string ours = std::string(flip.name) + "/ours/" + format;
       benchmark::RegisterBenchmark(ours.c_str(), OursInPlace, pixelFormat, flip.flip);
-      reporter.Compare({ours + " (1920x1080, cv::flip)", ours, peer});
+      if (pixelFormat == NPF_GRAY8) reporter.Compare({ours + " (1920x1080, cv::flip)", ours, peer});
     }
   }
   const std::string peerTurn = "RotateQuarter/opencv/gray8";
@@ -150,8 +177,16 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
     const std::string ours = std::string("RotateQuarter/ours/") + format;
     benchmark::RegisterBenchmark(ours.c_str(), OursNewImage<decltype(&TurnQuarter)>, pixelFormat,
                                  kFullHd, TurnQuarter);
-    reporter.Compare({ours + " (1920x1080, cv::rotate)", ours, peerTurn});
+    if (pixelFormat == NPF_GRAY8) {
+      reporter.Compare({ours + " (1920x1080, cv::rotate)", ours, peerTurn});
+    }
   }
+  for (const auto& [format, pixelFormat] : kPixelSetFormats) {
+    benchmark::RegisterBenchmark((std::string("SetPixel/ours/") + format).c_str(), OursSetPixels,
+                                 pixelFormat);
+  }
+  reporter.Compare({"NImageSetPixel on INDEXED8 (256 entries), against RGB24",
+                    "SetPixel/ours/indexed8", "SetPixel/ours/rgb24", "both sides are ours"});
   benchmark::RegisterBenchmark("CameraFrameToGray/ours", OursNewImage<decltype(&MakeGray)>,
                                NPF_RGB24, kCamera, MakeGray);
   benchmark::RegisterBenchmark("CameraFrameToGray/opencv", PeerNewMatrix<decltype(&PeerMakeGray)>,

@@ -1,13 +1,11 @@
 // Comparing our throughput with a peer library's in one benchmark run. Runs
-// count the pixels they process; once all have run, the reporter lists the
-// fastest repetition of every benchmark (its time per iteration, pixel rate
-// and other counters) and then ours against the peer's for each pair of
-// runs named in a comparison.
-//
-// On a shared machine the fastest of interleaved repetitions is the figure
-// that holds from run to run, where a single run or a median moves with the
-// machine's load: unless the command line sets its own repetitions, every
-// benchmark runs five times, in random order with the others.
+// count the pixels they process. Unless the command line says otherwise,
+// every benchmark runs five repetitions, and the repetitions of all
+// benchmarks are interleaved in random order
+// (--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true):
+// the reporter keeps each benchmark's best repetition, the one the load of a
+// shared machine disturbed least, and once all have run lists the pixel rate
+// of every benchmark and, for each comparison, our time over the peer's.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -40,10 +38,12 @@ inline void CountPixels(benchmark::State& state, double pixelsPerIteration) {
 // each benchmark by run name.
 class PeerRatioReporter : public benchmark::ConsoleReporter {
  public:
+  // `note` says where the two sides' work differs, when it does.
   struct Comparison {
     std::string title;
     std::string ours;
     std::string peer;
+    std::string note = {};
     // A counter of both runs to set beside their rates, with its ratio,
     // such as the bytes that two codecs store; none when empty.
     std::string counter = {};
@@ -78,15 +78,16 @@ class PeerRatioReporter : public benchmark::ConsoleReporter {
       }
       std::printf("\n");
     }
-    std::printf("\nOurs / peer, from the fastest repetitions:\n");
+    std::printf("\nOur time / peer's time (fastest repetitions):\n");
     for (const Comparison& comparison : comparisons_) {
       const auto ours = fastest_.find(comparison.ours);
       const auto peer = fastest_.find(comparison.peer);
       if (ours == fastest_.end() || peer == fastest_.end()) continue;
-      std::printf("  %-48s ours %8.1f Mpixel/s, peer %8.1f Mpixel/s, ratio %.2f",
+      std::printf("  %-52s ours %8.1f Mpixel/s, peer %8.1f Mpixel/s, %5.2fx",
                   comparison.title.c_str(), ours->second.rate, peer->second.rate,
-                  ours->second.rate / peer->second.rate);
+                  peer->second.rate / ours->second.rate);
       PrintCounterRatio(comparison.counter, ours->second, peer->second);
+      if (!comparison.note.empty()) std::printf("  %s", comparison.note.c_str());
       std::printf("\n");
     }
   }

@@ -164,10 +164,15 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
     const std::string unpack = std::string("Unpack/") + name;
     benchmark::RegisterBenchmark(pack.c_str(), ZlibCompress, level)->Unit(unit);
     benchmark::RegisterBenchmark(unpack.c_str(), ZlibUncompress, level)->Unit(unit);
-    reporter.Compare({std::string("Pack 128x128 vs deflate level ") + std::to_string(level),
-                      "Pack/ours", pack, "bytes"});
-    reporter.Compare({std::string("Unpack 128x128 vs inflate of level ") + std::to_string(level),
-                      "Unpack/ours", unpack, "bytes"});
+    reporter.Compare({.title = std::string("Pack 128x128 vs deflate level ") + std::to_string(level),
+                      .ours = "Pack/ours",
+                      .peer = pack,
+                      .counter = "bytes"});
+    reporter.Compare(
+        {.title = std::string("Unpack 128x128 vs inflate of level ") + std::to_string(level),
+         .ours = "Unpack/ours",
+         .peer = unpack,
+         .counter = "bytes"});
   }
 }
 

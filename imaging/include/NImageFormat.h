@@ -78,6 +78,13 @@ NRASTER_API NResult NImageFormatLoadImageFromMemory(HNImageFormat hImageFormat, 
 NRASTER_API NResult NImageFormatLoadImageFromStream(HNImageFormat hImageFormat, HNStream hStream,
                                                     HNImage* pHImage);
 
+// Readers refuse an image that the bytes of its file could not code. A
+// stream that cannot seek does not tell how many bytes it holds; images read
+// from such a stream may have at most this many pixels (2^25 until changed;
+// the limit is the process's, for every reader and thread). -12 for 0.
+NRASTER_API NResult NImageFormatSetUnknownLengthPixelLimit(NULong value);
+NRASTER_API NResult NImageFormatGetUnknownLengthPixelLimit(NULong* pValue);
+
 // Saves. A file save encodes the image completely before it touches the
 // file, so a save that fails leaves an existing file as it was.
 NRASTER_API NResult NImageFormatSaveImageToFileA(HNImageFormat hImageFormat, HNImage hImage,

@@ -1,9 +1,11 @@
 // Damaged BMP files: every fixture truncated at every length, with bits
 // flipped and with its size fields rewritten, gives an image or a defined
-// error code, never a crash or a touched out handle.
+// error code, never a crash or a touched out handle, and allocates no more
+// than a file under 64 KB may.
 #include <filesystem>
 #include <set>
 
+#include "AllocationMeter.h"
 #include "BmpTestSupport.h"
 
 namespace bmptest {
@@ -18,7 +20,9 @@ const std::set<NResult> kDefinedResults = {
 void ExpectDefinedResult(const Bytes& bytes, const std::string& what) {
   NObject sentinel = {};
   HNImage hImage = &sentinel;
+  const formatstest::AllocationMeter meter;
   const NResult result = BmpLoadImageFromMemory(bytes.data(), bytes.size(), &hImage);
+  EXPECT_LE(meter.AllocatedBytes(), formatstest::kSmallFileAllocationLimit) << what;
   if (result == N_OK) {
     ASSERT_NE(hImage, &sentinel) << what;
     NObjectFree(hImage);
@@ -48,20 +52,14 @@ TEST(BmpDamagedFiles, TruncatedAtEveryLength) {
   }
 }
 
-// Every bit of the headers, and one bit of every other byte. The upper
-// halves of width and height are left out: they make RLE images of
-// gigabytes, legal but slow to map under the sanitizers; the rewritten size
-// fields below cover them with sizes past the block limit.
+// Every bit of the headers, and one bit of every other byte.
 TEST(BmpDamagedFiles, BitsFlipped) {
   constexpr std::size_t kHeaderBytes = 138;
-  const auto upperHalfOfSize = [](std::size_t i) {
-    return i == 20 || i == 21 || i == 24 || i == 25;
-  };
   for (const auto& path : Fixtures()) {
     const Bytes bytes = ReadFileBytes(path);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       for (NUInt bit = 0; bit < 8; ++bit) {
-        if ((i >= kHeaderBytes && bit != i % 8) || upperHalfOfSize(i)) continue;
+        if (i >= kHeaderBytes && bit != i % 8) continue;
         Bytes damaged = bytes;
         damaged[i] ^= NByte(1u << bit);
         ExpectDefinedResult(damaged, path.filename().string() + " byte " + std::to_string(i) +

@@ -1,12 +1,14 @@
 // Damaged PNG, JPEG and WSQ files: bytes of small valid files overwritten or
 // cut at reproducible random places. Every load must end with an image or a
 // defined failure code, never with a memory fault (the tests run under
-// AddressSanitizer).
+// AddressSanitizer), and allocate no more than a file under 64 KB may.
 #include <zlib.h>
 
 #include <random>
 
+#include "AllocationMeter.h"
 #include "CodecTestSupport.h"
+#include "CraftedHeaders.h"
 #include "Jpeg.h"
 #include "Png.h"
 #include "WsqTestSupport.h"
@@ -56,26 +58,19 @@ void MutateAndLoad(const Bytes& original, Loader load, bool repairPng, const std
     for (int i = 0; i < changes; ++i) file[random() % file.size()] = static_cast<NByte>(random());
     if (round % 5 == 4) file.resize(1 + random() % file.size());
     if (repairPng && round % 2 == 0) RepairPngChecksums(file);
+    const formatstest::AllocationMeter meter;
     Owned image;
     const NResult result = load(file.data(), static_cast<NSizeType>(file.size()), image.Out());
     ASSERT_TRUE(IsDefinedOutcome(result)) << name << " round " << round << ": " << result;
     EXPECT_EQ(image.get() != nullptr, result == N_OK) << name << " round " << round;
+    EXPECT_LE(meter.AllocatedBytes(), formatstest::kSmallFileAllocationLimit)
+        << name << " round " << round;
   }
-}
-
-Bytes PngFixture(NPixelFormat pixelFormat) {
-  Owned image;
-  EXPECT_EQ(NImageCreate(pixelFormat, 23, 19, 0, 72, 72, image.Out()), N_OK);
-  codectest::FillPattern(codectest::ImageOf(image), 0x17);
-  codectest::FreedBlock buffer;
-  NSizeType size = 0;
-  EXPECT_EQ(PngSaveImageToMemory(image.get(), 6, &buffer.block, &size), N_OK);
-  return codectest::BytesOf(buffer.block, size);
 }
 
 TEST(CodecMutationTest, DamagedPngFilesGiveImagesOrDefinedFailures) {
   for (NPixelFormat pixelFormat : {NPF_RGB24, NPF_INDEXED4, 0x00404103u, NPF_GRAY1}) {
-    MutateAndLoad(PngFixture(pixelFormat), PngLoadImageFromMemory, true,
+    MutateAndLoad(codectest::PatternPng(pixelFormat, 23, 19, 0x17), PngLoadImageFromMemory, true,
                   "png " + std::to_string(pixelFormat));
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "CodecTestSupport.h"
+#include "CraftedHeaders.h"
 #include "Jpeg.h"
 #include "JpegReference.h"
 #include "NImageFile.h"
@@ -42,12 +43,8 @@ Bytes SaveLossless(HNImage image) {
 // The marker that starts the file's frame: 0xC0 baseline, 0xC2 progressive,
 // 0xC3 lossless.
 int FrameMarkerOf(const Bytes& file) {
-  for (std::size_t i = 2; i + 3 < file.size();) {
-    const int marker = file[i + 1];
-    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4) return marker;
-    i += 2 + (std::size_t{file[i + 2]} << 8 | file[i + 3]);
-  }
-  return -1;
+  const std::size_t frame = codectest::JpegFrameOffset(file);
+  return frame < file.size() ? file[frame + 1] : -1;
 }
 
 // Every sample within tolerance of libjpeg-turbo's decode of the same file.
@@ -158,27 +155,22 @@ std::size_t NextMarker(const Bytes& file, std::size_t from) {
   return file.size();
 }
 
-// A frame too large for an image is refused once the header is read, before
-// the scans are decoded: libjpeg would first reserve and clear its buffers
-// for the claimed size, gigabytes for a file of a few kilobytes. The scans
-// of a progressive file are all read before its first row, so a decoder that
-// started would read past the comment put after the first scan.
-TEST(JpegReadTest, AFrameTooLargeForAnImageIsRefusedBeforeItsScansAreRead) {
-  Bytes file = Fixture("progressive-420.jpg");
+// A frame larger than the file can code is refused once the header is
+// read, before the scans are decoded: libjpeg would first reserve and clear
+// its buffers for the claimed size, gigabytes for a file of a few
+// kilobytes. The scans of a progressive file are all read before its first
+// row, so a decoder that started would read past the comment put after the
+// first scan.
+TEST(JpegReadTest, AFrameTooLargeForItsFileIsRefusedBeforeItsScansAreRead) {
+  // The largest frame libjpeg takes, 65500 x 65500, 12 GB as RGB.
+  Bytes file = codectest::JpegWithFrameSize(Fixture("progressive-420.jpg"), 65500, 65500);
   const auto markerAfter = [&](std::size_t from, NByte code) {
     std::size_t at = NextMarker(file, from);
     while (at < file.size() && file[at + 1] != code) at = NextMarker(file, at + 2);
     return at;
   };
-  const std::size_t frame = markerAfter(2, 0xC2);
-  const std::size_t scan = markerAfter(frame, 0xDA);
+  const std::size_t scan = markerAfter(codectest::JpegFrameOffset(file), 0xDA);
   ASSERT_LT(scan, file.size());
-  // Height and width (big-endian, after marker, length and precision): the
-  // largest libjpeg takes, 65500 x 65500, 12 GB as RGB.
-  for (std::size_t i : {5, 7}) {
-    file[frame + i] = 0xFF;
-    file[frame + i + 1] = 0xDC;
-  }
   const std::size_t afterFirstScan = NextMarker(file, scan + 2);
   Bytes comment = {0xFF, 0xFE, 0xFF, 0xFF};
   comment.resize(2 + 0xFFFF, ' ');
@@ -188,7 +180,7 @@ TEST(JpegReadTest, AFrameTooLargeForAnImageIsRefusedBeforeItsScansAreRead) {
   Owned stream;
   codectest::ReadStreamOver(file, stream);
   Owned image;
-  EXPECT_EQ(JpegLoadImageFromStream(stream.get(), image.Out()), N_E_ARGUMENT_OUT_OF_RANGE);
+  EXPECT_EQ(JpegLoadImageFromStream(stream.get(), image.Out()), N_E_FORMAT);
   NLong position = 0;
   ASSERT_EQ(NStreamGetPosition(stream.get(), &position), N_OK);
   EXPECT_LT(position, static_cast<NLong>(afterFirstScan + 0xFFFF));

@@ -7,6 +7,7 @@
 #include "NImageFormat.h"
 #include "NImageOperations.h"
 #include "Png.h"
+#include "CraftedHeaders.h"
 #include "PngReference.h"
 #include "png/PngCodec.h"
 
@@ -222,33 +223,18 @@ TEST(PngFailureTest, LibpngAndStreamFailuresEndInMinusOne) {
   EXPECT_EQ(NErrorRecordGetCode(NErrorGetLast()), N_E_FAILED);
 }
 
-// Rewrites the width and height of the header chunk, with its checksum.
-Bytes WithClaimedSize(Bytes file, png_uint_32 width, png_uint_32 height) {
-  // Signature (8), chunk length (4) and type (4), then width and height.
-  constexpr std::size_t kWidth = 16;
-  constexpr std::size_t kHeaderChunkType = 12;
-  constexpr std::size_t kHeaderChunkCrc = 29;
-  for (int i = 0; i < 4; ++i) {
-    file[kWidth + i] = static_cast<NByte>(width >> (24 - 8 * i));
-    file[kWidth + 4 + i] = static_cast<NByte>(height >> (24 - 8 * i));
-  }
-  const uLong crc = crc32(0, file.data() + kHeaderChunkType, 17);
-  for (int i = 0; i < 4; ++i) file[kHeaderChunkCrc + i] = static_cast<NByte>(crc >> (24 - 8 * i));
-  return file;
-}
-
 // No zlib stream inflates to more than 1032 times its size: a header that
-// claims more pixels than the rest of the file can hold fails as a
-// truncated file does, before an image of the claimed size is made (for a
-// claim past the 4 GB block limit, that making would fail with -12 first).
-// Files that compress as well as zlib can still load.
+// claims more pixels than the rest of the file can hold is refused with -13
+// before an image of the claimed size is made (for a claim past the 4 GB
+// block limit, that making would fail with -12 first). Files that compress
+// as well as zlib can still load.
 TEST(PngFailureTest, AHeaderClaimingMorePixelsThanTheDataCanHoldFailsBeforeTheImageIsMade) {
   Owned small;
   CreatePattern(NPF_RGB32_ALPHA, 8, 8, small);
   const Bytes file = Encode(small.get());
   Owned image;
-  EXPECT_EQ(Decode(WithClaimedSize(file, 65535, 65535), image), N_E_FAILED);
-  EXPECT_EQ(Decode(WithClaimedSize(file, 20000, 20000), image), N_E_FAILED);
+  EXPECT_EQ(Decode(codectest::PngWithSize(file, 65535, 65535), image), N_E_FORMAT);
+  EXPECT_EQ(Decode(codectest::PngWithSize(file, 20000, 20000), image), N_E_FORMAT);
   EXPECT_EQ(image.get(), nullptr);
 
   Owned zeros;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include "AllocationFault.h"
 #include "ErrorTestSupport.h"
@@ -213,6 +217,47 @@ TEST(NearestEntry, SamplesAreComparedAsPlainNumbers) {
   ASSERT_EQ(NPaletteFindNearestEntry(floatPalette.data(), 0x00523003, floatColor.data(), 2, &index),
             0);
   EXPECT_EQ(index, 1);
+}
+
+// Samples of up to 16 bits are compared in integers: the same entry as the
+// sum in extended precision, over random palettes of few levels (so that
+// equal distances are common) with and without alpha.
+template <typename T>
+void ExpectIntegerSearchMatchesExtendedSums(NPixelFormat entryFormat, NUInt samples,
+                                            std::mt19937& random) {
+  const auto level = [&] {
+    return static_cast<T>(static_cast<long>(random() % 9) * (std::numeric_limits<T>::max() / 8));
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<T> palette(256 * samples);
+    std::vector<T> color(samples);
+    for (T& sample : palette) sample = level();
+    for (T& sample : color) sample = level();
+    long double best = DBL_MAX;
+    NInt expected = 0;
+    for (NUInt i = 0; i < 256; ++i) {
+      long double distance = 0;
+      for (NUInt c = 0; c < samples; ++c) {
+        const long double d = static_cast<long double>(palette[i * samples + c]) - color[c];
+        distance += d * d;
+      }
+      if (distance < best) {
+        best = distance;
+        expected = static_cast<NInt>(i);
+      }
+    }
+    NInt index = -1;
+    ASSERT_EQ(NPaletteFindNearestEntry(palette.data(), entryFormat, color.data(), 256, &index), 0);
+    ASSERT_EQ(index, expected) << entryFormat << " round " << round;
+  }
+}
+
+TEST(NearestEntry, IntegerSamplesChooseTheEntryOfTheExtendedSums) {
+  std::mt19937 random(3);
+  ExpectIntegerSearchMatchesExtendedSums<std::uint8_t>(NPF_RGB24, 3, random);
+  ExpectIntegerSearchMatchesExtendedSums<std::uint8_t>(NPF_RGB32_ALPHA, 4, random);
+  ExpectIntegerSearchMatchesExtendedSums<std::uint16_t>(NPF_RGB64_ALPHA, 4, random);
+  ExpectIntegerSearchMatchesExtendedSums<std::int16_t>(0x00414103, 4, random);
 }
 
 TEST(NearestEntry, OnlyRgbEntriesOfKnownSamples) {

@@ -303,10 +303,11 @@ TEST(PixelConversion, ArgumentsAreChecked) {
 
 TEST(PixelConversion, RowsBeyondTheAllocatorAreRefused) {
   // Five rows of 2^32 - 1 doubles cannot be sized in 32 bits; nothing is read.
+  // Premultiplied colour divided by alpha takes the general path.
   Bytes row(1);
   Conversion conversion;
-  EXPECT_EQ(Create({NPF_GRAY8, {row.data()}}, {kGray16, {row.data()}}, 0xFFFFFFFFu, NFalse,
-                   conversion),
+  EXPECT_EQ(Create({NPF_RGB32_ALPHA, {row.data()}}, {NPF_RGB32_PREMULTIPLIED, {row.data()}},
+                   0xFFFFFFFFu, NFalse, conversion),
             -4);
   EXPECT_EQ(conversion, nullptr);
 }
@@ -326,9 +327,9 @@ TEST(PixelConversion, FailedRunsLeaveTheRowsWhereTheyWere) {
 }
 
 TEST(PixelConversion, GeneralPathUsesDoubleArithmetic) {
-  // Opaque RGBA goes the general path; gray is packed from the double
-  // (299 r + 587 g + 114 b) / 1000 of the normalised samples, which at exact
-  // halves differs by one from the fast converter's integer formula.
+  // Opaque RGBA to gray takes no fast converter: its gray is packed from the
+  // double (299 r + 587 g + 114 b) / 1000 of the normalised samples, which at
+  // exact halves differs by one from the fast converter's integer formula.
   std::size_t differences = 0;
   Bytes src(4 * 256 * 256);
   Bytes dst(256 * 256);

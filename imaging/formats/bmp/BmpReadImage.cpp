@@ -4,7 +4,7 @@
 
 #include "BmpCodec.h"
 #include "BmpHeader.h"
-#include "KnownStreamLength.h"
+#include "DecodeLimit.h"
 #include "NCheck.h"
 #include "NObjectHelpers.h"
 #include "ScopedObject.h"
@@ -31,22 +31,42 @@ NResult ReadPalette(HNBinaryReader hReader, NLong start, const BmpHeader& header
   return N_OK;
 }
 
-// Uncompressed rows need all their bytes: a seekable stream too short for
-// them fails with -15 before an image of the claimed size is allocated.
-NResult CheckRowsAvailable(HNStream hStream, NLong pixelDataStart, const BmpHeader& header) {
+// Run-length codes store at most 255 pixels in one run of two bytes (RLE8,
+// RLE4) or four bytes (RLE24). Deltas and line ends can skip more, but an
+// image larger than its data could fill with runs is not a plausible file.
+constexpr CodingDensity kRle8Or4Density = {255, 2};
+constexpr CodingDensity kRle24Density = {255, 4};
+constexpr CodingDensity kStoredBytes = {1, 1};
+
+// The pixel data must be able to hold the image before an image of the
+// claimed size is allocated: uncompressed rows need all their bytes (a
+// stream too short for them fails with -15, as reading them would), and
+// run-length data the bytes of its densest runs (-13). Methods without a
+// decoder are refused here too, before the image is made.
+NResult CheckDataCanHoldImage(const DecodeBudget& pixelData, const BmpHeader& header) {
   const PixelLayout& layout = header.layout;
-  const bool rows =
-      layout.method == DecodeMethod::kRows || layout.method == DecodeMethod::kBitFields;
-  if (!rows || header.width == 0 || header.height == 0) return N_OK;
-  std::optional<NLong> length;
-  N_CHECK(KnownStreamLength(hStream, length));
-  if (!length) return N_OK;
-  const NULong lastRowBytes = (NULong{layout.bitsPerPixel} * header.width + 7) / 8;
-  const NULong needed = CheckedProduct(layout.bytesPerRow, header.height - 1) + lastRowBytes;
-  if (*length < pixelDataStart || static_cast<NULong>(*length - pixelDataStart) < needed) {
-    return nbase::Fail(N_E_END_OF_STREAM);
+  const NULong pixelCount = CheckedProduct(header.width, header.height);
+  switch (layout.method) {
+    case DecodeMethod::kRows:
+    case DecodeMethod::kBitFields: {
+      if (pixelCount == 0) return N_OK;
+      const NULong lastRowBytes = (NULong{layout.bitsPerPixel} * header.width + 7) / 8;
+      const NULong needed = CheckedProduct(layout.bytesPerRow, header.height - 1) + lastRowBytes;
+      const std::optional<NULong>& available = pixelData.AvailableBytes();
+      if (available && *available < needed) return nbase::Fail(N_E_END_OF_STREAM);
+      return pixelData.CheckImage(pixelCount, needed, kStoredBytes);
+    }
+    case DecodeMethod::kRle8:
+    case DecodeMethod::kRle4:
+      return pixelData.CheckImage(pixelCount, pixelCount, kRle8Or4Density);
+    case DecodeMethod::kRle24:
+      return pixelData.CheckImage(pixelCount, pixelCount, kRle24Density);
+    case DecodeMethod::kHuffman1D:
+    case DecodeMethod::kEmbeddedJpeg:
+    case DecodeMethod::kEmbeddedPng:
+      break;
   }
-  return N_OK;
+  return nbase::Fail(N_E_NOT_IMPLEMENTED);
 }
 
 // An image of the file's size (at least 1 x 1) and resolutions whose pixels
@@ -71,6 +91,8 @@ NResult CreateZeroedImage(NPixelFormat pixelFormat, const BmpHeader& header, con
 }
 
 NResult ReadImage(HNStream hStream, HNImage* pHImage) {
+  DecodeBudget file;
+  N_CHECK(DecodeBudget::OfStream(hStream, file));
   HNBinaryReader hReader = nullptr;
   N_CHECK(NBinaryReaderCreate(hStream, NFalse, N_BYTE_ORDER_LITTLE_ENDIAN, &hReader));
   const ScopedObject reader(hReader);
@@ -92,7 +114,7 @@ NResult ReadImage(HNStream hStream, HNImage* pHImage) {
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
   }
   const NLong pixelDataStart = start + static_cast<NLong>(header.pixelDataOffset);
-  N_CHECK(CheckRowsAvailable(hStream, pixelDataStart, header));
+  N_CHECK(CheckDataCanHoldImage(file.Skipped(header.pixelDataOffset), header));
 
   HNImage hImage = nullptr;
   N_CHECK(CreateZeroedImage(pixelFormat, header, palette, &hImage));

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "DecodeLimit.h"
 #include "ImageLayout.h"
 #include "NStream.h"
 
@@ -29,9 +30,11 @@ struct JpegEncodeInput {
 namespace jpeg_turbo {
 
 // Decodes one image of a DCT (baseline, extended or progressive) frame into
-// a new 8-bit gray or 24-bit RGB image. Every libjpeg error gives -1.
+// a new 8-bit gray or 24-bit RGB image. A frame larger than the file can
+// code gives -13 before libjpeg sets up its buffers; every libjpeg error
+// gives -1.
 NResult DecodeJpeg(HNStream hStream, const JpegPrefix& prefix, bool losslessFrame,
-                   HNImage* pHImage);
+                   const DecodeBudget& file, HNImage* pHImage);
 
 // Writes a baseline JFIF file; every libjpeg error (a failed stream write
 // included) gives -1.
@@ -44,7 +47,7 @@ namespace jpeg_lossless {
 // Decodes one image of a lossless frame, as jpeg_turbo::DecodeJpeg does; a
 // three-component frame without an Adobe marker is read as RGB.
 NResult DecodeJpeg(HNStream hStream, const JpegPrefix& prefix, bool losslessFrame,
-                   HNImage* pHImage);
+                   const DecodeBudget& file, HNImage* pHImage);
 
 }  // namespace jpeg_lossless
 

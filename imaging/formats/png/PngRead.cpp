@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
-#include <optional>
 
+#include "DecodeLimit.h"
 #include "ImageLayout.h"
-#include "KnownStreamLength.h"
 #include "NCheck.h"
 #include "NMemory.h"
 #include "NObject.h"
@@ -96,23 +95,16 @@ NResult CreateImage(PngReadState& state, png_uint_32 width, png_uint_32 height, 
 
 // Deflate codes a run of 258 bytes in as little as two bits, so no zlib
 // stream inflates to more than 1032 times its size.
-constexpr NULong kMaxInflateRatio = 1032;
+constexpr CodingDensity kDeflateDensity = {1032, 1};
 
-// The rest of a seekable stream must be able to inflate to the pixels the
-// header claims: a file too short for them fails as a truncated one does,
-// before an image of the claimed size is allocated.
-NResult CheckDataCanHoldPixels(HNStream hStream, png_structp png, png_infop info) {
-  std::optional<NLong> length;
-  N_CHECK(KnownStreamLength(hStream, length));
-  if (!length) return N_OK;
-  NLong position = 0;
-  N_CHECK(NStreamGetPosition(hStream, &position));
-  const NULong available = *length > position ? static_cast<NULong>(*length - position) : 0;
+// The rest of the file must be able to inflate to the pixels the header
+// claims; the check comes before an image of the claimed size is allocated.
+NResult CheckDataCanHoldPixels(const DecodeBudget& file, png_structp png, png_infop info) {
   const NULong pixelCount =
       CheckedProduct(png_get_image_width(png, info), png_get_image_height(png, info));
   const NULong bitsPerPixel = NULong{png_get_bit_depth(png, info)} * png_get_channels(png, info);
   const NULong pixelBytes = CheckedProduct(pixelCount, bitsPerPixel) / 8;
-  if (pixelBytes / kMaxInflateRatio > available) return nbase::Fail(N_E_FAILED);
+  N_CHECK(file.CheckImage(pixelCount, pixelBytes, kDeflateDensity));
   return N_OK;
 }
 
@@ -125,7 +117,7 @@ NResult PointRowsAtImage(PngReadState& state) {
 
 // The part of the decoding that libpng may leave with a long jump: it holds
 // nothing that needs destroying and keeps what it builds in the state.
-NResult DecodeWithinJumpScope(PngReadState* state, HNStream hStream) {
+NResult DecodeWithinJumpScope(PngReadState* state, const DecodeBudget* file) {
   if (setjmp(png_jmpbuf(state->png)) != 0) return nbase::Fail(N_E_FAILED);
   png_read_info(state->png, state->info);
   png_uint_32 width = 0;
@@ -136,7 +128,7 @@ NResult DecodeWithinJumpScope(PngReadState* state, HNStream hStream) {
                    nullptr, nullptr) == 0) {
     return nbase::Fail(N_E_FAILED);
   }
-  N_CHECK(CheckDataCanHoldPixels(hStream, state->png, state->info));
+  N_CHECK(CheckDataCanHoldPixels(*file, state->png, state->info));
   N_CHECK(CreateImage(*state, width, height, bitDepth, colorType));
   N_CHECK(PointRowsAtImage(*state));
   if (bitDepth == 16) png_set_swap(state->png);
@@ -149,6 +141,8 @@ NResult DecodeWithinJumpScope(PngReadState* state, HNStream hStream) {
 
 NResult PngReadImage(HNStream hStream, HNImage* pHImage) {
   if (hStream == nullptr || pHImage == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  DecodeBudget file;
+  N_CHECK(DecodeBudget::OfStream(hStream, file));
   PngReadState state;
   state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_glue::ErrorExit,
                                      png_glue::IgnoreWarning);
@@ -156,7 +150,7 @@ NResult PngReadImage(HNStream hStream, HNImage* pHImage) {
   state.info = png_create_info_struct(state.png);
   if (state.info == nullptr) return nbase::Fail(N_E_FAILED);
   png_set_read_fn(state.png, hStream, png_glue::ReadFromStream);
-  N_CHECK(DecodeWithinJumpScope(&state, hStream));
+  N_CHECK(DecodeWithinJumpScope(&state, &file));
   *pHImage = state.image;
   state.image = nullptr;
   return N_OK;

@@ -2,11 +2,10 @@
 // (through its palette or the unpack kernel) and the double rows become the
 // destination row (palette indices or the pack kernel). Index widths are 1,
 // 2, 4 or 8 bits, as set-up admits only valid pixel formats.
-#include <cfloat>
-
 #include "ConversionPaths.h"
 #include "NCheck.h"
 #include "PackedBits.h"
+#include "PaletteSearch.h"
 #include "PixelRowKernels.h"
 
 namespace {
@@ -52,25 +51,18 @@ void FillFromPalette(const NInt* indices, NUInt width, double* const* paletteRow
   }
 }
 
-double SquaredDistance(double a, double b) { return (a - b) * (a - b); }
-
 // The entry nearest in red, green, blue and alpha; the lowest index wins a tie.
 void SearchPalette(double* const* rows, NUInt width, double* const* paletteRows,
-                   NUInt paletteLength, NInt* indices) {
+                   NUInt paletteLength, nraster::PaletteSearch* search, NInt* indices) {
   for (NUInt x = 0; x < width; ++x) {
-    double best = DBL_MAX;
-    NInt bestIndex = 0;
-    for (NUInt i = 0; i < paletteLength; ++i) {
-      const double distance = SquaredDistance(rows[kRedRow][x], paletteRows[kRedRow][i]) +
-                              SquaredDistance(rows[kGreenRow][x], paletteRows[kGreenRow][i]) +
-                              SquaredDistance(rows[kBlueRow][x], paletteRows[kBlueRow][i]) +
-                              SquaredDistance(rows[kAlphaRow][x], paletteRows[kAlphaRow][i]);
-      if (distance < best) {
-        best = distance;
-        bestIndex = static_cast<NInt>(i);
-      }
-    }
-    indices[x] = bestIndex;
+    const double red = rows[kRedRow][x];
+    const double green = rows[kGreenRow][x];
+    const double blue = rows[kBlueRow][x];
+    const double alpha = rows[kAlphaRow][x];
+    indices[x] = search != nullptr
+                     ? nraster::PaletteSearchFind(*search, red, green, blue, alpha)
+                     : nraster::NearestPaletteEntry(paletteRows, paletteLength, red, green, blue,
+                                                    alpha);
   }
 }
 
@@ -129,7 +121,7 @@ NResult PackDestinationRow(NPixelConversion& conversion) {
   }
   if (conversion.searchDstPalette) {
     SearchPalette(conversion.rows, conversion.width, dst.paletteRows, dst.paletteLength,
-                  conversion.indexRow);
+                  conversion.paletteSearch, conversion.indexRow);
   } else if (conversion.src.isIndexed) {
     TakeOverIndices(conversion.width, dst.paletteLength, conversion.indexRow);
   } else {

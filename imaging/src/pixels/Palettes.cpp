@@ -1,6 +1,7 @@
 #include "Palettes.h"
 
 #include <cfloat>
+#include <cstdint>
 #include <type_traits>
 
 #include "DefaultPalettes.h"
@@ -14,20 +15,33 @@ namespace {
 
 using nraster::PixelFormatFields;
 
+// Distances are summed in extended precision, which squares of 64-bit
+// differences need. For samples of up to 16 bits the sum of four squares
+// stays below 2^35 and is exact either way, so 64-bit integers give the
+// same distances, ties included, at a fraction of the cost.
 template <typename T>
-NInt NearestEntry(const NByte* palette, const NByte* color, NUInt sampleCount,
-                  NUInt paletteLength) {
-  const std::size_t entrySize = std::size_t{sampleCount} * sizeof(T);
-  // Squares of 64-bit differences need the extended range.
-  long double best = DBL_MAX;
+using Distance =
+    std::conditional_t<std::is_integral_v<T> && sizeof(T) <= 2, std::int64_t, long double>;
+
+template <typename T, NUInt kSamples>
+NInt NearestEntry(const NByte* palette, const NByte* color, NUInt paletteLength) {
+  constexpr std::size_t kEntrySize = kSamples * sizeof(T);
+  Distance<T> target[kSamples];
+  for (NUInt s = 0; s < kSamples; ++s) target[s] = nraster::LoadSample<T>(color + s * sizeof(T));
+  Distance<T> best = 0;
+  if constexpr (std::is_integral_v<Distance<T>>) {
+    best = INT64_MAX;
+  } else {
+    best = DBL_MAX;
+  }
   NInt bestIndex = 0;
   for (NUInt i = 0; i < paletteLength; ++i) {
-    const NByte* entry = palette + i * entrySize;
-    long double distance = 0;
-    for (NUInt s = 0; s < sampleCount; ++s) {
-      const long double difference =
-          static_cast<long double>(nraster::LoadSample<T>(entry + s * sizeof(T))) -
-          static_cast<long double>(nraster::LoadSample<T>(color + s * sizeof(T)));
+    const NByte* entry = palette + i * kEntrySize;
+    Distance<T> distance = 0;
+#pragma GCC unroll 4
+    for (NUInt s = 0; s < kSamples; ++s) {
+      const Distance<T> difference =
+          static_cast<Distance<T>>(nraster::LoadSample<T>(entry + s * sizeof(T))) - target[s];
       distance += difference * difference;
     }
     if (distance < best) {
@@ -104,8 +118,10 @@ NResult NPaletteFindNearestEntry(const void* pPalette, NPixelFormat paletteEntry
           return nbase::Fail(N_E_NOT_IMPLEMENTED);  // never visited: several samples
         } else {
           using T = typename decltype(layout)::Sample;
-          *pIndex = NearestEntry<T>(static_cast<const NByte*>(pPalette),
-                                    static_cast<const NByte*>(pValue), sampleCount, paletteLength);
+          const auto* palette = static_cast<const NByte*>(pPalette);
+          const auto* color = static_cast<const NByte*>(pValue);
+          *pIndex = sampleCount == 4 ? NearestEntry<T, 4>(palette, color, paletteLength)
+                                     : NearestEntry<T, 3>(palette, color, paletteLength);
           return N_OK;
         }
       });

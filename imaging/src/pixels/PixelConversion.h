@@ -7,6 +7,10 @@
 #include "FastConverters.h"
 #include "NPixelFormat.h"
 
+namespace nraster {
+struct PaletteSearch;
+}
+
 // The normalised double rows of the general and index paths.
 enum NPixelConversionRow { kGrayRow, kRedRow, kGreenRow, kBlueRow, kAlphaRow, kRowCount };
 
@@ -44,8 +48,14 @@ struct NPixelConversion {
   NUInt width;
   NBool copyRows;
   NPixelFastConverter fastConverter;
+  // The direct integer converter of a common pair of layouts, chosen when no
+  // fast converter applies; NULL for any other pair.
+  NPixelFastConverter directConverter;
   NBool unpackSrcPalette;
   NBool searchDstPalette;
+  // The cells that speed up the search of a long destination palette, or
+  // NULL to search every entry.
+  nraster::PaletteSearch* paletteSearch;
 };
 
 // Minimum and maximum values may be NULL for the defaults. Planes arrays hold

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "ConversionPaths.h"
+#include "DirectConverters.h"
+#include "PaletteSearch.h"
 #include "NCheck.h"
 #include "NMemory.h"
 #include "PixelConversion.h"
@@ -150,6 +152,8 @@ NResult SetUpPaths(NPixelConversion& conversion, NBool matchPalette) {
   if (dst.hasDefaultRange && src.hasDefaultRange) {
     conversion.fastConverter = NPixelFindFastConverter(dst.pixelFormat, src.pixelFormat);
     if (conversion.fastConverter != nullptr) return N_OK;
+    conversion.directConverter = nraster::FindDirectConverter(dst, src);
+    if (conversion.directConverter != nullptr) return N_OK;
   }
 
   conversion.unpackSrcPalette = src.isIndexed && (!dst.isIndexed || matchPalette);
@@ -162,6 +166,8 @@ NResult SetUpPaths(NPixelConversion& conversion, NBool matchPalette) {
       (matchPalette || (!src.isIndexed && src.colorSpace != nraster::kColorSpaceGray));
   if (conversion.searchDstPalette) {
     N_CHECK(UnpackPalette(dst, u"dstPalette is NULL", u"dstPalette", -1));
+    N_CHECK(nraster::PaletteSearchCreate(dst.paletteRows, dst.paletteLength,
+                                         &conversion.paletteSearch));
   }
 
   if (dst.isIndexed || src.isIndexed) {
@@ -211,6 +217,7 @@ void NPixelConversionFree(NPixelConversion* conversion) {
   }
   NFree(conversion->indexRow);
   FreeRows(conversion->rows);
+  nraster::PaletteSearchFree(conversion->paletteSearch);
   NFree(conversion);
 }
 

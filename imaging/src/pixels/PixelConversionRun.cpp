@@ -16,24 +16,27 @@ void AdvancePlanes(NPixelConversionSide& side) {
   }
 }
 
-void RunFastConverter(const NPixelConversion& conversion) {
+void RunConverter(const NPixelConversion& conversion, NPixelFastConverter converter) {
   NByte* dstChannels[kMaxPlaneCount];
   NByte* srcChannels[kMaxPlaneCount];
   const NSizeType dstStep =
       nraster::ChannelPointers(conversion.dst, conversion.dst.planes, dstChannels);
   const NSizeType srcStep =
       nraster::ChannelPointers(conversion.src, conversion.src.planes, srcChannels);
-  conversion.fastConverter(dstChannels, dstStep, conversion.dst.palette,
-                           conversion.dst.paletteLength, srcChannels, srcStep,
-                           conversion.src.palette, conversion.src.paletteLength, conversion.width);
+  converter(dstChannels, dstStep, conversion.dst.palette, conversion.dst.paletteLength, srcChannels,
+            srcStep, conversion.src.palette, conversion.src.paletteLength, conversion.width);
 }
 
 NResult ConvertRow(NPixelConversion& conversion) {
   if (conversion.fastConverter != nullptr) {
-    RunFastConverter(conversion);
+    RunConverter(conversion, conversion.fastConverter);
     return N_OK;
   }
   if (conversion.copyRows) return nraster::CopyRow(conversion);
+  if (conversion.directConverter != nullptr) {
+    RunConverter(conversion, conversion.directConverter);
+    return N_OK;
+  }
   return nraster::ConvertRowThroughDoubles(conversion);
 }
 

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "NCheck.h"
+#include "NormalisedGray.h"
 #include "PackedBits.h"
 #include "PixelRowKernels.h"
 #include "SampleLayouts.h"
@@ -66,7 +67,7 @@ void UnpackChannel(Layout layout, const void* channel, NSizeType step, const voi
 void WeighGray(const double* red, const double* green, const double* blue, NSizeType count,
                double* gray) {
   for (NSizeType i = 0; i < count; ++i) {
-    gray[i] = (299.0 * red[i] + 587.0 * green[i] + 114.0 * blue[i]) / 1000.0;
+    gray[i] = nraster::WeightedGray(red[i], green[i], blue[i]);
   }
 }
 

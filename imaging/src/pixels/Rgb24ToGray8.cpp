@@ -3,11 +3,9 @@
 #include <emmintrin.h>
 
 #include "FastConverters.h"
+#include "VectorInline.h"
 
 namespace {
-
-// Inlined into the block loops: as calls, the vectors would go through memory.
-#define N_VECTOR_INLINE inline __attribute__((always_inline))
 
 // The gray of a pixel is floor(s / 1000) with s = 299 R + 587 G + 114 B + 500
 // < 2^18, which _mm_madd_epi16 sums in 32-bit lanes. floor(s / 1000) =

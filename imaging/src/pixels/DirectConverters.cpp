@@ -1,0 +1,202 @@
+// The direct converters: one template over the sample types, the colour
+// spaces and the handling of the extra channel, and the table that picks an
+// instance for a pair of sides.
+#include "DirectConverters.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+#include "IntegerSamples.h"
+#include "SampleLayouts.h"
+
+namespace nraster {
+namespace {
+
+// What becomes of the extra channel, by the kinds of both sides (straight
+// alpha headed for no alpha or premultiplied alpha is multiplied into the
+// colour, which composites it over black).
+enum class Alpha {
+  kNone,               // neither side has one
+  kOpaque,             // only the destination: the channel's maximum
+  kDropped,            // only the source, premultiplied: colour as it is
+  kComposited,         // only the source, straight
+  kKept,               // both, of the same kind
+  kCompositedAndKept,  // straight to premultiplied
+  kCount,
+};
+
+template <Alpha kAlpha>
+constexpr bool kSourceHasAlpha = kAlpha != Alpha::kNone && kAlpha != Alpha::kOpaque;
+template <Alpha kAlpha>
+constexpr bool kDestinationHasAlpha =
+    kAlpha == Alpha::kOpaque || kAlpha == Alpha::kKept || kAlpha == Alpha::kCompositedAndKept;
+template <Alpha kAlpha>
+constexpr bool kComposites = kAlpha == Alpha::kComposited || kAlpha == Alpha::kCompositedAndKept;
+
+template <typename Src, typename Dst, bool kSrcRgb, bool kDstRgb, Alpha kAlpha>
+void ConvertDirect(NByte* const* dstChannels, NSizeType dstStep, const void*, NUInt,
+                   const NByte* const* srcChannels, NSizeType srcStep, const void*, NUInt,
+                   NUInt width) {
+  constexpr NUInt kSrcColors = kSrcRgb ? 3 : 1;
+  constexpr NUInt kDstColors = kDstRgb ? 3 : 1;
+  constexpr NUInt kSrcChannels = kSrcColors + (kSourceHasAlpha<kAlpha> ? 1 : 0);
+  constexpr NUInt kDstChannels = kDstColors + (kDestinationHasAlpha<kAlpha> ? 1 : 0);
+  constexpr bool kComposite = kComposites<kAlpha>;
+  const std::size_t srcBytes = std::size_t{srcStep} * sizeof(Src);
+  const std::size_t dstBytes = std::size_t{dstStep} * sizeof(Dst);
+  // Local copies: the stores below could alias the callers' pointer arrays,
+  // which would make every pixel read them again.
+  const NByte* srcs[kSrcChannels];
+  NByte* dsts[kDstChannels];
+  std::copy_n(srcChannels, kSrcChannels, srcs);
+  std::copy_n(dstChannels, kDstChannels, dsts);
+  // The channel loops are unrolled, so that the samples stay in registers.
+  for (std::size_t x = 0; x < width; ++x) {
+    Src in[4] = {};
+#pragma GCC unroll 4
+    for (NUInt c = 0; c < kSrcChannels; ++c) in[c] = LoadSample<Src>(srcs[c] + x * srcBytes);
+    const Src alpha = in[kSrcColors];
+    Dst out[4];
+    if constexpr (kDstRgb) {
+#pragma GCC unroll 3
+      for (NUInt c = 0; c < 3; ++c) {
+        const Src v = in[kSrcRgb ? c : 0];
+        out[c] = kComposite ? Composited<Dst>(v, alpha) : Rescaled<Dst>(v);
+      }
+    } else if constexpr (kSrcRgb) {
+      out[0] = WeightedGrayOf<Dst, Src, kComposite>(in[0], in[1], in[2], alpha);
+    } else {
+      out[0] = kComposite ? Composited<Dst>(in[0], alpha) : Rescaled<Dst>(in[0]);
+    }
+    if constexpr (kDestinationHasAlpha<kAlpha>) {
+      out[kDstColors] = kSourceHasAlpha<kAlpha> ? Rescaled<Dst>(alpha)
+                                                : static_cast<Dst>(kFullScale<Dst>);
+    }
+#pragma GCC unroll 4
+    for (NUInt c = 0; c < kDstChannels; ++c) StoreSample<Dst>(dsts[c] + x * dstBytes, out[c]);
+  }
+}
+
+// The table, indexed by source width, destination width, source colour
+// space, destination colour space (1 for 16 bits and RGB) and Alpha.
+constexpr std::size_t kAlphaCount = static_cast<std::size_t>(Alpha::kCount);
+
+constexpr std::size_t TableIndex(bool srcWide, bool dstWide, bool srcRgb, bool dstRgb,
+                                 Alpha alpha) {
+  return (((std::size_t{srcWide} * 2 + dstWide) * 2 + srcRgb) * 2 + dstRgb) * kAlphaCount +
+         static_cast<std::size_t>(alpha);
+}
+
+template <std::size_t kIndex>
+constexpr NPixelFastConverter ConverterAt() {
+  constexpr auto kAlpha = static_cast<Alpha>(kIndex % kAlphaCount);
+  constexpr bool kDstRgb = kIndex / kAlphaCount % 2 != 0;
+  constexpr bool kSrcRgb = kIndex / kAlphaCount / 2 % 2 != 0;
+  using Dst = std::conditional_t<kIndex / kAlphaCount / 4 % 2 != 0, std::uint16_t, std::uint8_t>;
+  using Src = std::conditional_t<kIndex / kAlphaCount / 8 % 2 != 0, std::uint16_t, std::uint8_t>;
+  return ConvertDirect<Src, Dst, kSrcRgb, kDstRgb, kAlpha>;
+}
+
+template <std::size_t... kIndices>
+constexpr auto MakeTable(std::index_sequence<kIndices...>) {
+  return std::array<NPixelFastConverter, sizeof...(kIndices)>{ConverterAt<kIndices>()...};
+}
+
+constexpr auto kDirectConverters = MakeTable(std::make_index_sequence<16 * kAlphaCount>());
+
+// Sides the converters handle: unsigned 8- or 16-bit gray or RGB, not
+// indexed, default range.
+bool IsDirectSide(const NPixelConversionSide& side) {
+  return !side.isIndexed && side.sampleType == kSampleUnsigned &&
+         (side.bitsPerSample == 8 || side.bitsPerSample == 16) && side.hasDefaultRange &&
+         (side.colorSpace == kColorSpaceGray || side.colorSpace == kColorSpaceRgb);
+}
+
+// False for premultiplied colour headed for straight alpha, which takes a
+// division the converters leave to the general path.
+bool AlphaOf(NUInt srcExtra, NUInt dstExtra, Alpha& alpha) {
+  if (srcExtra == kExtraNone) {
+    alpha = dstExtra == kExtraNone ? Alpha::kNone : Alpha::kOpaque;
+  } else if (dstExtra == kExtraNone) {
+    alpha = srcExtra == kExtraAlpha ? Alpha::kComposited : Alpha::kDropped;
+  } else if (srcExtra == dstExtra) {
+    alpha = Alpha::kKept;
+  } else if (srcExtra == kExtraAlpha) {
+    alpha = Alpha::kCompositedAndKept;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool IsContiguous(const NByte* const* channels, NSizeType step, NUInt channelCount) {
+  for (NUInt c = 1; c < channelCount; ++c) {
+    if (channels[c] != channels[0] + c) return false;
+  }
+  return step == channelCount;
+}
+
+constexpr NPixelFastConverter kGray16ToGray8 =
+    kDirectConverters[TableIndex(true, false, false, false, Alpha::kNone)];
+constexpr NPixelFastConverter kRgba32ToRgb24 =
+    kDirectConverters[TableIndex(false, false, true, true, Alpha::kComposited)];
+
+// The pairs with vector forms take them when their rows are contiguous.
+void ConvertGray16ToGray8(NByte* const* dstChannels, NSizeType dstStep, const void* dstPalette,
+                          NUInt dstPaletteLength, const NByte* const* srcChannels,
+                          NSizeType srcStep, const void* srcPalette, NUInt srcPaletteLength,
+                          NUInt width) {
+  if (dstStep == 1 && srcStep == 1) {
+    Gray16ToGray8Sse2(srcChannels[0], dstChannels[0], width);
+    return;
+  }
+  kGray16ToGray8(dstChannels, dstStep, dstPalette, dstPaletteLength, srcChannels, srcStep,
+                 srcPalette, srcPaletteLength, width);
+}
+
+void ConvertRgba32ToRgb24(NByte* const* dstChannels, NSizeType dstStep, const void* dstPalette,
+                          NUInt dstPaletteLength, const NByte* const* srcChannels,
+                          NSizeType srcStep, const void* srcPalette, NUInt srcPaletteLength,
+                          NUInt width) {
+  if (IsContiguous(dstChannels, dstStep, 3) && IsContiguous(srcChannels, srcStep, 4)) {
+    Rgba32ToRgb24Sse2(srcChannels[0], dstChannels[0], width);
+    return;
+  }
+  kRgba32ToRgb24(dstChannels, dstStep, dstPalette, dstPaletteLength, srcChannels, srcStep,
+                 srcPalette, srcPaletteLength, width);
+}
+
+}  // namespace
+
+NPixelFastConverter FindDirectConverter(const NPixelConversionSide& dst,
+                                        const NPixelConversionSide& src) {
+  Alpha alpha = Alpha::kNone;
+  if (!IsDirectSide(dst) || !IsDirectSide(src) ||
+      !AlphaOf(src.extraChannel, dst.extraChannel, alpha)) {
+    return nullptr;
+  }
+  const NPixelFastConverter converter =
+      kDirectConverters[TableIndex(src.bitsPerSample == 16, dst.bitsPerSample == 16,
+                                   src.colorSpace == kColorSpaceRgb,
+                                   dst.colorSpace == kColorSpaceRgb, alpha)];
+  if (converter == kGray16ToGray8) return ConvertGray16ToGray8;
+  if (converter == kRgba32ToRgb24) return ConvertRgba32ToRgb24;
+  return converter;
+}
+
+void Gray16ToGray8Scalar(const NByte* gray16, NByte* gray8, std::size_t count) {
+  const NByte* const src[1] = {gray16};
+  NByte* const dst[1] = {gray8};
+  kGray16ToGray8(dst, 1, nullptr, 0, src, 1, nullptr, 0, static_cast<NUInt>(count));
+}
+
+void Rgba32ToRgb24Scalar(const NByte* rgba, NByte* rgb, std::size_t count) {
+  const NByte* const src[4] = {rgba, rgba + 1, rgba + 2, rgba + 3};
+  NByte* const dst[3] = {rgb, rgb + 1, rgb + 2};
+  kRgba32ToRgb24(dst, 3, nullptr, 0, src, 4, nullptr, 0, static_cast<NUInt>(count));
+}
+
+}  // namespace nraster

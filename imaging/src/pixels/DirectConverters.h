@@ -1,0 +1,30 @@
+// Direct converters between the common layouts: gray and RGB of unsigned 8-
+// or 16-bit samples, with or without an extra channel, interleaved or
+// planar, in both directions, with the default ranges. They give exactly
+// the samples of the general path (unpack to doubles, pack) in integer
+// arithmetic, one pass per row, and take the general path's place for
+// these pairs. Conversions that divide by alpha (premultiplied to straight)
+// stay on the general path.
+#pragma once
+
+#include <cstddef>
+
+#include "FastConverters.h"
+#include "PixelConversion.h"
+
+namespace nraster {
+
+// The direct converter for the two sides, or NULL. Converters take the
+// arguments of the fast converters and ignore the palettes.
+NPixelFastConverter FindDirectConverter(const NPixelConversionSide& dst,
+                                        const NPixelConversionSide& src);
+
+// The two pairs with vector forms, GRAY16 to GRAY8 and RGB32 with alpha to
+// RGB24 (colour over black), each beside its scalar twin; they give the
+// same bytes.
+void Gray16ToGray8Scalar(const NByte* gray16, NByte* gray8, std::size_t count);
+void Gray16ToGray8Sse2(const NByte* gray16, NByte* gray8, std::size_t count);
+void Rgba32ToRgb24Scalar(const NByte* rgba, NByte* rgb, std::size_t count);
+void Rgba32ToRgb24Sse2(const NByte* rgba, NByte* rgb, std::size_t count);
+
+}  // namespace nraster

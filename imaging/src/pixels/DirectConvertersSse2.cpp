@@ -1,0 +1,75 @@
+// SSE2 forms of two direct converters: GRAY16 to GRAY8 and RGB32 with
+// straight alpha to RGB24. They handle whole blocks and leave the pixels
+// after the last one to their scalar twins.
+#include <emmintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "DirectConverters.h"
+#include "VectorInline.h"
+
+namespace nraster {
+namespace {
+
+// floor(v / 257 + 1/2) = floor((v + 128) / 257) for 16-bit v. The sum
+// saturates at 65535, which changes no quotient (from v = 65408 on it is
+// 255), and floor(x / 257) = (x * 65281) >> 24 for every 16-bit x, because
+// 257 * 65281 = 2^24 + 1.
+N_VECTOR_INLINE __m128i ToEightBits(__m128i samples) {
+  const __m128i sum = _mm_adds_epu16(samples, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(static_cast<short>(65281))), 8);
+}
+
+// Two pixels of 16-bit lanes (R G B A R G B A): every sample times its
+// pixel's alpha over 255, rounded half up, as t = s a + 128 and
+// (t * 257) >> 16, which is exact for every s a up to 255 * 255.
+N_VECTOR_INLINE __m128i TimesAlpha(__m128i pixels) {
+  const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0xFF), 0xFF);
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixels, alpha), _mm_set1_epi16(128));
+  return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
+}
+
+// The six bytes R G B R G B of two pixels R G B A R G B A, in the low six
+// bytes of the word. (Done in general registers: SSE2 has no byte shuffle,
+// and its shifts and masks are slower here.)
+N_VECTOR_INLINE std::uint64_t WithoutFourthBytes(std::uint64_t pixels) {
+  return (pixels & 0xFFFFFFu) | ((pixels >> 8) & 0xFFFFFF000000u);
+}
+
+N_VECTOR_INLINE void StoreEightBytes(NByte* at, std::uint64_t bytes) {
+  std::memcpy(at, &bytes, sizeof bytes);
+}
+
+}  // namespace
+
+void Gray16ToGray8Sse2(const NByte* gray16, NByte* gray8, std::size_t count) {
+  std::size_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gray16 + 2 * x));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gray16 + 2 * x + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(gray8 + x),
+                     _mm_packus_epi16(ToEightBits(low), ToEightBits(high)));
+  }
+  Gray16ToGray8Scalar(gray16 + 2 * x, gray8 + x, count - x);
+}
+
+// Four pixels per block, written as two overlapping 8-byte stores of six
+// bytes each. The second store runs two bytes into the next pixel, which is
+// written after it, so a block is taken only while a pixel follows it.
+void Rgba32ToRgb24Sse2(const NByte* rgba, NByte* rgb, std::size_t count) {
+  const __m128i zero = _mm_setzero_si128();
+  std::size_t x = 0;
+  for (; x + 4 < count; x += 4) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + 4 * x));
+    const __m128i composited = _mm_packus_epi16(TimesAlpha(_mm_unpacklo_epi8(bytes, zero)),
+                                                TimesAlpha(_mm_unpackhi_epi8(bytes, zero)));
+    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(composited));
+    const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(composited, 8)));
+    StoreEightBytes(rgb + 3 * x, WithoutFourthBytes(low));
+    StoreEightBytes(rgb + 3 * x + 6, WithoutFourthBytes(high));
+  }
+  Rgba32ToRgb24Scalar(rgba + 4 * x, rgb + 3 * x, count - x);
+}
+
+}  // namespace nraster
