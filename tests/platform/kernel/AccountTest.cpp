@@ -12,6 +12,7 @@
 #include "AccountDatabaseFile.h"
 #include "DiagnosticCapture.h"
 #include "ScopedPlatformRoot.h"
+#include "SidText.h"
 #include "platform/AccountDatabase.h"
 #include "platform/WinAccounts.h"
 #include "platform/WinError.h"
@@ -20,6 +21,8 @@
 #include "platform/WinSecurity.h"
 
 namespace {
+
+using testsupport::SidText;
 
 constexpr char kAccounts[] =
     "# the machine's accounts\n"
@@ -34,14 +37,6 @@ struct NameLookup {
   std::wstring domain;
   SID_NAME_USE use;
 };
-
-std::wstring SidText(PSID sid) {
-  LPWSTR text = nullptr;
-  if (!ConvertSidToStringSidW(sid, &text)) return L"(invalid)";
-  std::wstring copy = text;
-  LocalFree(text);
-  return copy;
-}
 
 // The size query, a call one unit short of each buffer, and the call that
 // fits; the error of the size query when it does not ask for buffers.
