@@ -23,9 +23,9 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 struct BuiltInAccount {
-  const wchar_t *sid;
-  const wchar_t *domain;
-  const wchar_t *name;
+  const wchar_t* sid;
+  const wchar_t* domain;
+  const wchar_t* name;
   SID_NAME_USE use;
 };
 
@@ -60,7 +60,7 @@ std::wstring HostDomain() {
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) != 0 || host[0] == '\0') return L"LOCALHOST";
   std::wstring domain;
-  for (const char *c = host; *c != '\0' && *c != '.'; ++c) {
+  for (const char* c = host; *c != '\0' && *c != '.'; ++c) {
     domain += static_cast<wchar_t>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
   }
   return domain;
@@ -73,7 +73,7 @@ std::optional<Account> HostAccount() {
   if (uid == 0) return std::nullopt;
   char buffer[16384];
   passwd entry{};
-  passwd *found = nullptr;
+  passwd* found = nullptr;
   if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) != 0 || found == nullptr) {
     return std::nullopt;
   }
@@ -84,8 +84,8 @@ std::optional<Account> HostAccount() {
   return Account{SidTypeUser, HostDomain(), *name, Token::HostUser(), *fullName, {}};
 }
 
-std::optional<AccountDatabase> Reject(const std::string &path, std::size_t line,
-                                      const char *reason) {
+std::optional<AccountDatabase> Reject(const std::string& path, std::size_t line,
+                                      const char* reason) {
   std::string text = path + ": ";
   if (line != 0) text += "line " + std::to_string(line) + ": ";
   WriteDebugOutput(text + reason + "\n");
@@ -115,7 +115,7 @@ std::optional<std::string> ReadBounded(int descriptor) {
 
 AccountDatabase AccountDatabase::BuiltIn() {
   AccountDatabase database;
-  for (const BuiltInAccount &account : kBuiltInAccounts) {
+  for (const BuiltInAccount& account : kBuiltInAccounts) {
     database.accounts_.push_back(
         {account.use, account.domain, account.name, *Sid::Parse(account.sid), L"", {}});
   }
@@ -126,7 +126,7 @@ AccountDatabase AccountDatabase::WithHostUser() {
   AccountDatabase database = BuiltIn();
   std::optional<Account> host = HostAccount();
   if (host && database.FindByName(host->name) == nullptr) {
-    const Account *users = database.FindByName(L"Users");
+    const Account* users = database.FindByName(L"Users");
     host->groups.push_back(static_cast<std::size_t>(users - database.accounts_.data()));
     database.accounts_.push_back(std::move(*host));
   }
@@ -153,13 +153,13 @@ std::optional<AccountDatabase> AccountDatabase::Load() {
   return database;
 }
 
-const Account *AccountDatabase::FindByName(std::wstring_view name) const {
+const Account* AccountDatabase::FindByName(std::wstring_view name) const {
   std::optional<std::wstring_view> domain;
   if (const std::size_t slash = name.find(L'\\'); slash != std::wstring_view::npos) {
     domain = name.substr(0, slash);
     name.remove_prefix(slash + 1);
   }
-  for (const Account &account : accounts_) {
+  for (const Account& account : accounts_) {
     if (SameName(account.name, name) && (!domain || SameName(account.domain, *domain))) {
       return &account;
     }
@@ -167,8 +167,8 @@ const Account *AccountDatabase::FindByName(std::wstring_view name) const {
   return nullptr;
 }
 
-const Account *AccountDatabase::FindBySid(const Sid &sid) const {
-  for (const Account &account : accounts_) {
+const Account* AccountDatabase::FindBySid(const Sid& sid) const {
+  for (const Account& account : accounts_) {
     if (account.sid == sid) return &account;
   }
   return nullptr;

@@ -34,15 +34,15 @@ class AccountDatabase {
   // with it.
   struct Fault {
     std::size_t line;
-    const char *reason;
+    const char* reason;
   };
-  static std::optional<AccountDatabase> Parse(std::wstring_view text, Fault &fault);
+  static std::optional<AccountDatabase> Parse(std::wstring_view text, Fault& fault);
 
   // "<name>" or "<domain>\<name>", either case; NULL when unknown.
-  const Account *FindByName(std::wstring_view name) const;
-  const Account *FindBySid(const Sid &sid) const;
+  const Account* FindByName(std::wstring_view name) const;
+  const Account* FindBySid(const Sid& sid) const;
 
-  const std::vector<Account> &Accounts() const { return accounts_; }
+  const std::vector<Account>& Accounts() const { return accounts_; }
 
  private:
   static AccountDatabase BuiltIn();

@@ -34,7 +34,7 @@ constexpr std::size_t kGroupFields = 4;
 
 }  // namespace
 
-std::optional<AccountDatabase> AccountDatabase::Parse(std::wstring_view text, Fault &fault) {
+std::optional<AccountDatabase> AccountDatabase::Parse(std::wstring_view text, Fault& fault) {
   AccountDatabase database = BuiltIn();
   // A user's local groups are resolved once every group line is known.
   struct Memberships {
@@ -43,7 +43,7 @@ std::optional<AccountDatabase> AccountDatabase::Parse(std::wstring_view text, Fa
     std::wstring_view groups;
   };
   std::vector<Memberships> memberships;
-  const auto reject = [&fault](std::size_t line, const char *reason) {
+  const auto reject = [&fault](std::size_t line, const char* reason) {
     fault = {line, reason};
     return std::nullopt;
   };
@@ -82,15 +82,15 @@ std::optional<AccountDatabase> AccountDatabase::Parse(std::wstring_view text, Fa
                                   {}});
   }
 
-  for (const Memberships &user : memberships) {
+  for (const Memberships& user : memberships) {
     if (user.groups.empty()) continue;
     for (const std::wstring_view groupName :
          Split(user.groups, L',', std::numeric_limits<std::size_t>::max())) {
-      const Account *group = database.FindByName(groupName);
+      const Account* group = database.FindByName(groupName);
       if (group == nullptr || group->use != SidTypeAlias) {
         return reject(user.line, "a local group is unknown");
       }
-      std::vector<std::size_t> &groups = database.accounts_[user.account].groups;
+      std::vector<std::size_t>& groups = database.accounts_[user.account].groups;
       const auto index = static_cast<std::size_t>(group - database.accounts_.data());
       if (std::ranges::find(groups, index) != groups.end()) {
         return reject(user.line, "a local group is listed twice");

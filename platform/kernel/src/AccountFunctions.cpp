@@ -22,8 +22,8 @@ bool IsLocalSystem(LPCWSTR systemName) { return systemName == nullptr || *system
 
 // A caller's buffer of `size` units and what has to go into it.
 struct Field {
-  void *buffer;
-  DWORD *size;
+  void* buffer;
+  DWORD* size;
   DWORD needed;
 
   bool Fits() const { return buffer != nullptr && *size >= needed; }
@@ -32,7 +32,7 @@ struct Field {
 // Sets every size to what is needed when one of the buffers is short.
 bool AllFit(std::initializer_list<Field> fields) {
   if (std::ranges::all_of(fields, &Field::Fits)) return true;
-  for (const Field &field : fields) *field.size = field.needed;
+  for (const Field& field : fields) *field.size = field.needed;
   SetLastError(ERROR_INSUFFICIENT_BUFFER);
   return false;
 }
@@ -40,7 +40,7 @@ bool AllFit(std::initializer_list<Field> fields) {
 DWORD TextUnits(std::wstring_view text) { return static_cast<DWORD>(text.size() + 1); }
 
 // Copies the text with its terminator and leaves its length in `size`.
-void PutText(std::wstring_view text, LPWSTR buffer, DWORD *size) {
+void PutText(std::wstring_view text, LPWSTR buffer, DWORD* size) {
   *std::ranges::copy(text, buffer).out = L'\0';
   *size = static_cast<DWORD>(text.size());
 }
@@ -55,14 +55,14 @@ BOOL LookupAccountNameW(LPCWSTR systemName, LPCWSTR accountName, PSID sid, LPDWO
   if (!IsLocalSystem(systemName)) return Fail(RPC_S_SERVER_UNAVAILABLE);
   const std::optional<AccountDatabase> database = AccountDatabase::Load();
   if (!database) return FALSE;
-  const Account *account = database->FindByName(accountName);
+  const Account* account = database->FindByName(accountName);
   if (account == nullptr) return Fail(ERROR_NONE_MAPPED);
 
   const auto sidBytes = static_cast<DWORD>(account->sid.Length());
   if (!AllFit({{sid, sidSize, sidBytes}, {domainName, domainSize, TextUnits(account->domain)}})) {
     return FALSE;
   }
-  std::ranges::copy(account->sid.Bytes(), static_cast<BYTE *>(sid));
+  std::ranges::copy(account->sid.Bytes(), static_cast<BYTE*>(sid));
   *sidSize = sidBytes;
   PutText(account->domain, domainName, domainSize);
   *use = account->use;
@@ -79,7 +79,7 @@ BOOL LookupAccountSidW(LPCWSTR systemName, PSID sid, LPWSTR name, LPDWORD nameSi
   if (!parsed) return Fail(ERROR_INVALID_SID);
   const std::optional<AccountDatabase> database = AccountDatabase::Load();
   if (!database) return FALSE;
-  const Account *account = database->FindBySid(*parsed);
+  const Account* account = database->FindBySid(*parsed);
   if (account == nullptr) return Fail(ERROR_NONE_MAPPED);
 
   if (!AllFit({{name, nameSize, TextUnits(account->name)},
@@ -98,7 +98,7 @@ std::optional<std::vector<LocalUserAccount>> ReadLocalUserAccounts() {
   const std::optional<AccountDatabase> database = AccountDatabase::Load();
   if (!database) return std::nullopt;
   std::vector<LocalUserAccount> users;
-  for (const Account &account : database->Accounts()) {
+  for (const Account& account : database->Accounts()) {
     if (account.use != SidTypeUser) continue;
     users.push_back({account.domain, account.name, account.sid.Text(), account.fullName});
   }

@@ -19,12 +19,12 @@ std::size_t EntryBytes(std::wstring_view name) {
 
 // The records, then the names they point at, in one block; NULL when it
 // cannot be had.
-LPBYTE PackGroupNames(const std::vector<std::wstring_view> &names) {
+LPBYTE PackGroupNames(const std::vector<std::wstring_view>& names) {
   std::size_t bytes = 0;
   for (std::wstring_view name : names) bytes += EntryBytes(name);
-  auto *block = static_cast<LPBYTE>(LocalAlloc(LMEM_FIXED, bytes));
+  auto* block = static_cast<LPBYTE>(LocalAlloc(LMEM_FIXED, bytes));
   if (block == nullptr) return nullptr;
-  auto *text = reinterpret_cast<WCHAR *>(block + names.size() * sizeof(LOCALGROUP_USERS_INFO_0));
+  auto* text = reinterpret_cast<WCHAR*>(block + names.size() * sizeof(LOCALGROUP_USERS_INFO_0));
   for (std::size_t i = 0; i < names.size(); ++i) {
     new (block + i * sizeof(LOCALGROUP_USERS_INFO_0)) LOCALGROUP_USERS_INFO_0{text};
     text = std::ranges::copy(names[i], text).out;
@@ -36,7 +36,7 @@ LPBYTE PackGroupNames(const std::vector<std::wstring_view> &names) {
 }  // namespace
 
 NET_API_STATUS NetUserGetLocalGroups(LPCWSTR serverName, LPCWSTR userName, DWORD level, DWORD flags,
-                                     LPBYTE *buffer, DWORD preferredMaximumLength,
+                                     LPBYTE* buffer, DWORD preferredMaximumLength,
                                      LPDWORD entriesRead, LPDWORD totalEntries) {
   if (userName == nullptr || buffer == nullptr || entriesRead == nullptr ||
       totalEntries == nullptr || (flags & ~LG_INCLUDE_INDIRECT) != 0) {
@@ -49,7 +49,7 @@ NET_API_STATUS NetUserGetLocalGroups(LPCWSTR serverName, LPCWSTR userName, DWORD
   if (level != 0) return ERROR_INVALID_LEVEL;
   const std::optional<AccountDatabase> database = AccountDatabase::Load();
   if (!database) return GetLastError();
-  const Account *user = database->FindByName(userName);
+  const Account* user = database->FindByName(userName);
   if (user == nullptr || user->use != SidTypeUser) return NERR_UserNotFound;
 
   std::vector<std::wstring_view> names;
