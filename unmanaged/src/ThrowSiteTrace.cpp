@@ -2,26 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <utility>
 
+#include "PerThread.h"
 #include "unmanaged/TextConversions.h"
 
 namespace {
-
-// The trace pointer is trivially destructible, so it stays readable while
-// the thread's other objects are destroyed; the owner frees the trace when
-// the thread ends and marks the thread as ending, so none is made again.
-thread_local zandrel::ThrowSiteTrace* currentTrace = nullptr;
-thread_local bool threadEnding = false;
-
-struct TraceOwner {
-  ~TraceOwner() {
-    delete currentTrace;
-    currentTrace = nullptr;
-    threadEnding = true;
-  }
-};
 
 #if defined(GLIMRA_TEST_SEAMS)
 thread_local bool failNextGrowth = false;
@@ -49,10 +35,7 @@ ThrowSiteTrace::ThrowSiteTrace() noexcept
 ThrowSiteTrace::~ThrowSiteTrace() { std::free(entries_); }
 
 ThrowSiteTrace* ThrowSiteTrace::ForCurrentThread() noexcept {
-  if (currentTrace != nullptr || threadEnding) return currentTrace;
-  thread_local TraceOwner owner;
-  currentTrace = new (std::nothrow) ThrowSiteTrace();
-  return currentTrace;
+  return PerThread<ThrowSiteTrace>::Get();
 }
 
 bool ThrowSiteTrace::Grow() noexcept {

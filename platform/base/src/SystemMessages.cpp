@@ -32,6 +32,7 @@ constexpr Message kWin32Messages[] = {
     {112, "There is not enough space on the disk."},
     {122, "The data area passed to a system call is too small."},
     {123, "The filename, directory name, or volume label syntax is incorrect."},
+    {124, "The system call level is not correct."},
     {126, "The specified module could not be found."},
     {127, "The specified procedure could not be found."},
     {145, "The directory is not empty."},
@@ -52,8 +53,12 @@ constexpr Message kWin32Messages[] = {
     {1332, "No mapping between account names and security IDs was done."},
     {1337, "The security ID structure is invalid."},
     {1338, "The security descriptor structure is invalid."},
+    {1358, "Unable to complete the requested operation because of either a catastrophic media "
+           "failure or a data structure corruption on the disk."},
     {1450, "Insufficient system resources exist to complete the requested service."},
     {1460, "This operation returned because the timeout period expired."},
+    {1722, "The RPC server is unavailable."},
+    {2221, "The user name could not be found."},
 };
 
 // COM results outside facility 7.
@@ -64,9 +69,13 @@ constexpr Message kComMessages[] = {
     {0x80004004, "Operation aborted"},
     {0x80004005, "Unspecified error"},
     {0x8000FFFF, "Catastrophic failure"},
+    {0x80010106, "Cannot change thread mode after it is set."},
+    {0x80010119, "Security must be initialized before any interfaces are marshalled or "
+                 "unmarshalled. It cannot be changed once initialized."},
     {0x80040110, "Class does not support aggregation (or class object is remote)"},
     {0x80040111, "ClassFactory cannot supply requested class"},
     {0x80040154, "Class not registered"},
+    {0x800401F0, "CoInitialize has not been called."},
 };
 
 template <std::size_t N>

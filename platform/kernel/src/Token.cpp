@@ -96,17 +96,21 @@ std::optional<Token> Token::Parse(std::string_view settings) {
   return Token(*user, std::move(groups), mayCreateGlobalObjects);
 }
 
-Token Token::Default() {
+Sid Token::HostUser() {
   const uid_t uid = getuid();
-  if (uid == 0) {
-    return Token(KnownSid(sids::kLocalSystem),
+  if (uid == 0) return KnownSid(sids::kLocalSystem);
+  return KnownSid(std::wstring(kMachineSid) + L'-' + std::to_wstring(uid));
+}
+
+Token Token::Default() {
+  if (getuid() == 0) {
+    return Token(HostUser(),
                  {KnownGroup(sids::kAdministrators, kDefaultGroupAttributes | SE_GROUP_OWNER),
                   KnownGroup(sids::kEveryone), KnownGroup(sids::kAuthenticatedUsers)},
                  true);
   }
-  const std::wstring user = std::wstring(kMachineSid) + L'-' + std::to_wstring(uid);
   const std::wstring logon = L"S-1-5-5-0-" + std::to_wstring(getsid(0));
-  return Token(KnownSid(user),
+  return Token(HostUser(),
                {KnownGroup(sids::kEveryone), KnownGroup(sids::kUsers),
                 KnownGroup(sids::kInteractive), KnownGroup(sids::kAuthenticatedUsers),
                 KnownGroup(logon, kDefaultGroupAttributes | SE_GROUP_LOGON_ID)},

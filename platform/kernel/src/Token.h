@@ -29,6 +29,9 @@ class Token {
   static std::optional<Token> Parse(std::string_view settings);
   // The token of a process whose configuration is unset.
   static Token Default();
+  // The user of that token: the local system for root, else the local
+  // account of the emulated machine whose relative id is the host's uid.
+  static Sid HostUser();
 
   const Sid& User() const { return user_; }
   const std::vector<Group>& Groups() const { return groups_; }

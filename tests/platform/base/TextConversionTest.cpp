@@ -108,3 +108,31 @@ TEST(TextConversion, WideCharIsOneCodePointPerUnit) {
   EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, invalid, -1, narrow, 8, nullptr, nullptr), 2);
   EXPECT_STREQ(narrow, "?");
 }
+
+TEST(StringCompare, OrdinalComparisonWithAndWithoutCase) {
+  struct Case {
+    const wchar_t* first;
+    int firstCount;
+    const wchar_t* second;
+    BOOL ignoreCase;
+    int expected;
+  };
+  const Case cases[] = {
+      {L"Users", -1, L"USERS", TRUE, CSTR_EQUAL},
+      {L"Users", -1, L"USERS", FALSE, CSTR_GREATER_THAN},  // 'U' 's' against 'U' 'S'
+      {L"\u00E9t\u00E9", -1, L"\u00C9T\u00C9", TRUE, CSTR_EQUAL},
+      {L"abc", -1, L"abd", TRUE, CSTR_LESS_THAN},
+      {L"ab", -1, L"abc", FALSE, CSTR_LESS_THAN},
+      {L"abcdef", 3, L"ABC", TRUE, CSTR_EQUAL},
+      // Folding to upper case puts "_" (0x5F) after every letter.
+      {L"_", -1, L"a", TRUE, CSTR_GREATER_THAN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<const void*>(c.first));
+    EXPECT_EQ(CompareStringOrdinal(c.first, c.firstCount, c.second, -1, c.ignoreCase), c.expected);
+  }
+  EXPECT_EQ(CompareStringOrdinal(nullptr, -1, L"a", -1, TRUE), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(CompareStringOrdinal(L"a", -2, L"a", -1, TRUE), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}

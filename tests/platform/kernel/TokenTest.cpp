@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ScopedEnvironment.h"
+#include "SidText.h"
 #include "platform/ProcessToken.h"
 #include "platform/WinError.h"
 #include "platform/WinMemory.h"
@@ -13,13 +14,7 @@
 
 namespace {
 
-std::wstring SidText(PSID sid) {
-  LPWSTR text = nullptr;
-  if (!ConvertSidToStringSidW(sid, &text)) return L"(invalid)";
-  std::wstring copy = text;
-  LocalFree(text);
-  return copy;
-}
+using testsupport::SidText;
 
 // One information class of the process token, read with a size query first.
 std::vector<BYTE> ReadInformation(TOKEN_INFORMATION_CLASS informationClass) {

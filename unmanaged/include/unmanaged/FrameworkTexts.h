@@ -20,6 +20,12 @@ inline constexpr char kRegistryValueWrongFormat[] = "Exception::WindowsRegistryV
 inline constexpr char kAccountNotFoundByName[] = "Exception::WinAccountNotFoundByName";
 inline constexpr char kAccountNotFoundBySid[] = "Exception::WinAccountNotFoundBySID";
 
+// The query of the local user accounts: namespace, language and text.
+inline constexpr wchar_t kWmiNamespace[] = L"root\\cimv2";
+inline constexpr wchar_t kWmiQueryLanguage[] = L"WQL";
+inline constexpr wchar_t kUserAccountQuery[] = L"Select * from Win32_UserAccount";
+inline constexpr wchar_t kLocalAccountCondition[] = L"Where LocalAccount = True";
+
 // Named values.
 inline constexpr wchar_t kErrorCode[] = L"ErrorCode";
 inline constexpr wchar_t kFunction[] = L"Function";

@@ -91,4 +91,23 @@ inline constexpr char kOpenProcessToken[] = "OpenProcessToken";
 inline constexpr char kGetTokenInformation[] = "GetTokenInformation";
 inline constexpr char kInitializeSecurityDescriptor[] = "InitializeSecurityDescriptor";
 
+// The account, WMI and COM wrappers: function names, then reported names.
+inline constexpr char kWinAccountLookupName[] = "zandrel::WinAccount::LookupName";
+inline constexpr char kWinAccountLookupSid[] = "zandrel::WinAccount::LookupSid";
+inline constexpr char kWinAccountGetMembershipGroups[] = "zandrel::WinAccount::GetMembershipGroups";
+inline constexpr char kExecWMIQueryOnLocalSystem[] = "zandrel::ExecWMIQueryOnLocalSystem";
+inline constexpr char kWinCOMInitializerInitialize[] = "zandrel::WinCOMInitializer::Initialize";
+
+inline constexpr char kLookupAccountName[] = "LookupAccountName";
+inline constexpr char kLookupAccountSid[] = "LookupAccountSid";
+inline constexpr char kNetUserGetLocalGroups[] = "NetUserGetLocalGroups";
+inline constexpr char kCreateWbemLocator[] =
+    "CoCreateInstance(CLSID_WbemAdministrativeLocator, ..)";
+inline constexpr char kConnectServer[] =
+    "CLSID_WbemAdministrativeLocator::ConnectServer(\"root\\cimv2\", ..)";
+inline constexpr char kExecQuery[] =
+    "CLSID_WbemAdministrativeLocator::[\"root\\cimv2\"]::ExecQuery(..)";
+inline constexpr char kCoInitializeEx[] = "CoInitializeEx";
+inline constexpr char kCoInitializeSecurity[] = "CoInitializeSecurity";
+
 }  // namespace zandrel::sites

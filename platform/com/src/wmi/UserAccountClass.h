@@ -1,0 +1,10 @@
+// Win32_UserAccount: the local users of the account database.
+#pragma once
+
+#include "WmiClass.h"
+
+namespace platform::com::wmi {
+
+extern const WmiClass kUserAccountClass;
+
+}  // namespace platform::com::wmi
