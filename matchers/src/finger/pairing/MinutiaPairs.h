@@ -13,6 +13,8 @@ struct MinutiaPair {
   NInt probe;
   NInt gallery;
   NInt weight;
+
+  bool operator==(const MinutiaPair&) const = default;
 };
 
 // The list of pairs and the three per-minutia arrays of mutual-best
