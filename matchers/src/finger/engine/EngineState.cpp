@@ -13,6 +13,11 @@ namespace {
 // 4096 x 4096 similarities (64 MB a matrix) are far beyond any real palm
 // pair; larger records are refused rather than take gigabytes.
 constexpr NUInt kMaxMatrixEntries = 4096u * 4096u;
+// The matrices start with room for two finger records and grow to the
+// records met. Made for 2048 palm minutiae each way they would take 33 MB
+// per palm matcher up front, and a palm template matcher holds one record
+// matcher per probe record.
+constexpr NInt kInitialMatrixSide = NFR_MAX_FINGER_MINUTIA_COUNT;
 constexpr NInt kGrowByHalf = -2;
 constexpr NUInt kWorkRecordFlags = N_FLAG_RELOADABLE;
 
@@ -37,7 +42,8 @@ NResult CreateEngineState(EngineState& state, NBool isPalm, NInt minutiaCapacity
     N_CHECK(ReservePreparedSubRecord(prepared, minutiaCapacity));
   }
   N_CHECK(ReservePreparedSubRecord(state.gallery, minutiaCapacity));
-  N_CHECK(ReserveComparison(state, minutiaCapacity, minutiaCapacity));
+  const NInt matrixSide = std::min(minutiaCapacity, kInitialMatrixSide);
+  N_CHECK(ReserveComparison(state, matrixSide, matrixSide));
   state.scoreOnly.IsPalm = isPalm;
   return N_OK;
 }

@@ -1,8 +1,9 @@
 // The work state of one finger matcher, made with it and reused by every
-// identification: the gallery work record, the prepared subrecords, the
-// matrices and the pairing scratch. Room is made for N minutiae per
-// subrecord at creation (255 for fingers, 2048 for palms) and grows only
-// when a record needs more, so that comparing allocates nothing.
+// identification: the work records, the prepared subrecords, the matrices
+// and the pairing scratch. Room is made at creation for N minutiae per
+// subrecord (255 for fingers, 2048 for palms) and for matrices of two
+// finger records, and grows only when a record needs more, so that after
+// the first comparisons comparing allocates nothing.
 #pragma once
 
 #include "NFMatcher.h"
@@ -47,8 +48,8 @@ struct EngineState {
   NfmMatchDetails scoreOnly;
 };
 
-// Makes room for minutiaCapacity minutiae per subrecord and creates the
-// work records. A state that failed to be made, or a zero-filled
+// Makes room for minutiaCapacity minutiae per subrecord (and matrices for
+// at most 255 each way) and creates the work records. A state that failed to be made, or a zero-filled
 // one, is safe to free.
 NResult CreateEngineState(EngineState& state, NBool isPalm, NInt minutiaCapacity);
 void FreeEngineState(EngineState& state);
