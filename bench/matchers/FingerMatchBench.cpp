@@ -66,10 +66,10 @@ void IdentifyNext(benchmark::State& state, bool isPalm, bool withDetails, bool v
   const NBool useAsm = vectorForm ? NTrue : NFalse;
   Check(NObjectSetParameterW(hMatcher, NFM_PARAMETER_PARAMS_USE_ASM, &useAsm), "UseAsm");
   NfmMatchDetails* pDetails = nullptr;
-  Check(NfmIdentifyStart(hMatcher, gallery.probe.data(),
-                         static_cast<NSizeType>(gallery.probe.size()),
-                         withDetails ? &pDetails : nullptr),
-        "NfmIdentifyStart");
+  Check(
+      NfmIdentifyStart(hMatcher, gallery.probe.data(), static_cast<NSizeType>(gallery.probe.size()),
+                       withDetails ? &pDetails : nullptr),
+      "NfmIdentifyStart");
   std::size_t next = 0;
   NInt score = 0;
   const auto match = [&] {
@@ -87,8 +87,9 @@ void IdentifyNext(benchmark::State& state, bool isPalm, bool withDetails, bool v
   }
   const std::uint64_t allocations = bench::AllocationCount() - allocationsBefore;
   state.SetItemsProcessed(state.iterations());
-  state.counters["allocs/match"] = static_cast<double>(allocations) /
-                                   static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["allocs/match"] =
+      static_cast<double>(allocations) /
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   Check(NfmIdentifyEnd(hMatcher), "NfmIdentifyEnd");
   NfmMatchDetailsFree(pDetails);
   NObjectFree(hMatcher);
@@ -139,8 +140,8 @@ int main(int argc, char** argv) {
   for (const bool isPalm : {false, true}) {
     for (const bool withDetails : {false, true}) {
       for (const bool vectorForm : {true, false}) {
-        benchmark::RegisterBenchmark(RunName(isPalm, withDetails, vectorForm).c_str(),
-                                     IdentifyNext, isPalm, withDetails, vectorForm);
+        benchmark::RegisterBenchmark(RunName(isPalm, withDetails, vectorForm).c_str(), IdentifyNext,
+                                     isPalm, withDetails, vectorForm);
       }
     }
   }

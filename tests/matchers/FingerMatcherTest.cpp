@@ -113,18 +113,33 @@ TEST(FingerMatcher, UnsupportedCombinationsAreRefusedAtStart) {
     NResult result;
     const char16_t* message;
   } cases[] = {
-      {"palm, UseOld", true, {{NFM_PARAMETER_PARAMS_USE_OLD, 1}}, N_E_NOT_SUPPORTED,
+      {"palm, UseOld",
+       true,
+       {{NFM_PARAMETER_PARAMS_USE_OLD, 1}},
+       N_E_NOT_SUPPORTED,
        u"Parameter combination is not supported for palmprint matching"},
-      {"palm, UsePro off", true, {{NFM_PARAMETER_PARAMS_USE_PRO, 0}}, N_E_NOT_SUPPORTED,
+      {"palm, UsePro off",
+       true,
+       {{NFM_PARAMETER_PARAMS_USE_PRO, 0}},
+       N_E_NOT_SUPPORTED,
        u"Parameter combination is not supported for palmprint matching"},
       {"finger, UseOld", false, {{NFM_PARAMETER_PARAMS_USE_OLD, 1}}, N_OK, nullptr},
-      {"parts of radius 0", false, {{NFM_PARAMETER_PARAMS_USE_MINUTIAE_PARTS, 1}}, N_E_ARGUMENT,
+      {"parts of radius 0",
+       false,
+       {{NFM_PARAMETER_PARAMS_USE_MINUTIAE_PARTS, 1}},
+       N_E_ARGUMENT,
        u"MinutiaePartRadius must be above 0 while UseMinutiaeParts is on"},
-      {"palm parts of radius 0", true, {{NFM_PARAMETER_PARAMS_USE_MINUTIAE_PARTS, 1}},
-       N_E_ARGUMENT, u"MinutiaePartRadius must be above 0 while UseMinutiaeParts is on"},
-      {"parts of radius 1", false,
-       {{NFM_PARAMETER_PARAMS_USE_MINUTIAE_PARTS, 1}, {NFM_PARAMETER_PARAMS_MINUTIAE_PART_RADIUS, 1}},
-       N_OK, nullptr},
+      {"palm parts of radius 0",
+       true,
+       {{NFM_PARAMETER_PARAMS_USE_MINUTIAE_PARTS, 1}},
+       N_E_ARGUMENT,
+       u"MinutiaePartRadius must be above 0 while UseMinutiaeParts is on"},
+      {"parts of radius 1",
+       false,
+       {{NFM_PARAMETER_PARAMS_USE_MINUTIAE_PARTS, 1},
+        {NFM_PARAMETER_PARAMS_MINUTIAE_PART_RADIUS, 1}},
+       N_OK,
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,9 +176,9 @@ ScoreSets ScoreAll(HNObject hMatcher, NInt prints, bool isPalm) {
     EXPECT_EQ(NfmIdentifyStart(hMatcher, probes[p].data(), SizeOf(probes[p]), nullptr), N_OK);
     for (NInt g = 0; g < prints; ++g) {
       NInt score = -1;
-      EXPECT_EQ(NfmIdentifyNext(hMatcher, galleries[g].data(), SizeOf(galleries[g]), nullptr,
-                                &score),
-                N_OK);
+      EXPECT_EQ(
+          NfmIdentifyNext(hMatcher, galleries[g].data(), SizeOf(galleries[g]), nullptr, &score),
+          N_OK);
       (p == g ? sets.genuine : sets.impostor).push_back(score);
     }
     EXPECT_EQ(NfmIdentifyEnd(hMatcher), N_OK);
@@ -201,18 +216,28 @@ TEST(FingerMatcher, GenuineAndImpostorScoresSeparate) {
       {"fingers, current pipeline", false, 16, {{threshold, 0}}},
       {"fingers, scalar form", false, 6, {{threshold, 0}, {NFM_PARAMETER_PARAMS_USE_ASM, 0}}},
       {"fingers, older pipeline", false, 6, {{threshold, 0}, {NFM_PARAMETER_PARAMS_USE_OLD, 1}}},
-      {"fingers, minutiae parts", false, 6,
+      {"fingers, minutiae parts",
+       false,
+       6,
        {{threshold, 0},
         {NFM_PARAMETER_PARAMS_USE_MINUTIAE_PARTS, 1},
         {NFM_PARAMETER_PARAMS_MINUTIAE_PART_RADIUS, 80}}},
-      {"fingers, Medium speed", false, 6,
+      {"fingers, Medium speed",
+       false,
+       6,
        {{threshold, 0}, {NFM_PARAMETER_MATCHING_SPEED, N_MATCHING_SPEED_MEDIUM}}},
-      {"fingers, High speed (four neighbours)", false, 6,
+      {"fingers, High speed (four neighbours)",
+       false,
+       6,
        {{threshold, 0},
         {NFM_PARAMETER_ENABLE_BLOCKED_PARAMS, 1},
         {NFM_PARAMETER_MATCHING_SPEED, N_MATCHING_SPEED_HIGH}}},
-      {"fingers, EER gain and quality", false, 6,
-       {{threshold, 0}, {NFM_PARAMETER_PARAMS_USE_EER_GAIN, 1}, {NFM_PARAMETER_PARAMS_USE_QUALITY, 1}}},
+      {"fingers, EER gain and quality",
+       false,
+       6,
+       {{threshold, 0},
+        {NFM_PARAMETER_PARAMS_USE_EER_GAIN, 1},
+        {NFM_PARAMETER_PARAMS_USE_QUALITY, 1}}},
       {"palms", true, 3, {{threshold, 0}}},
   };
   for (const auto& c : cases) {
@@ -282,7 +307,8 @@ TEST(FingerMatcher, DetailsRecoverARigidTransform) {
 // Each comparison depends on its gallery record alone.
 TEST(FingerMatcher, ScoresDoNotDependOnGalleryOrder) {
   std::vector<Bytes> gallery;
-  for (NInt i = 0; i < 6; ++i) gallery.push_back(synthetic::NaturalRecord(200 + i % 3, 5 + i, false));
+  for (NInt i = 0; i < 6; ++i)
+    gallery.push_back(synthetic::NaturalRecord(200 + i % 3, 5 + i, false));
   const Bytes probe = synthetic::NaturalRecord(201, 1, false);
   const Object matcher = NewMatcher(false, {{NFM_PARAMETER_MATCHING_THRESHOLD, 0}});
   const auto scoresInOrder = [&](const std::vector<NInt>& order, bool withDetails) {
@@ -293,8 +319,8 @@ TEST(FingerMatcher, ScoresDoNotDependOnGalleryOrder) {
     const NfmDetails details(pDetails);
     std::vector<NInt> scores(gallery.size());
     for (const NInt i : order) {
-      EXPECT_EQ(NfmIdentifyNext(matcher.get(), gallery[i].data(), SizeOf(gallery[i]),
-                                details.get(), &scores[i]),
+      EXPECT_EQ(NfmIdentifyNext(matcher.get(), gallery[i].data(), SizeOf(gallery[i]), details.get(),
+                                &scores[i]),
                 N_OK);
     }
     EXPECT_EQ(NfmIdentifyEnd(matcher.get()), N_OK);
@@ -368,9 +394,10 @@ TEST(FingerMatcher, APrimaryScoreOutsideTheBandSettlesTheComparison) {
                {"below the band", primary + 1, 100000, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Object matcher = NewMatcher(false, {{NFM_PARAMETER_PARAMS_SUB_RECORD_USE_MIN_SCORE, c.minScore},
-                                              {NFM_PARAMETER_PARAMS_SUB_RECORD_USE_MAX_SCORE, c.maxScore},
-                                              {NFM_PARAMETER_MATCHING_THRESHOLD, 0}});
+    const Object matcher =
+        NewMatcher(false, {{NFM_PARAMETER_PARAMS_SUB_RECORD_USE_MIN_SCORE, c.minScore},
+                           {NFM_PARAMETER_PARAMS_SUB_RECORD_USE_MAX_SCORE, c.maxScore},
+                           {NFM_PARAMETER_MATCHING_THRESHOLD, 0}});
     const NfmDetails details = VerifyWithDetails(matcher.get(), probe, gallery);
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(details->SubRecords[NFM_SUBRECORD_PRIMARY].Score, primary);
@@ -394,7 +421,8 @@ TEST(FingerMatcher, TheScoreFactorFollowsTheRecordKinds) {
   const Bytes lightGallery = WithSubRecords(synthetic::NaturalRecord(320, 2, false), 2, 0);
   const Bytes fullProbe = WithSubRecords(synthetic::NaturalRecord(320, 1, false), 1, 0);
   const Bytes fullGallery = WithSubRecords(synthetic::NaturalRecord(320, 2, false), 1, 0);
-  const auto scoreWith = [](const Bytes& probe, const Bytes& gallery, NInt smallK, NInt lightSmallK) {
+  const auto scoreWith = [](const Bytes& probe, const Bytes& gallery, NInt smallK,
+                            NInt lightSmallK) {
     const Object matcher = NewMatcher(false, {{NFM_PARAMETER_MATCHING_THRESHOLD, 0},
                                               {NFM_PARAMETER_PARAMS_SMALL_K, smallK},
                                               {NFM_PARAMETER_PARAMS_LARGE_K, smallK},
@@ -430,9 +458,9 @@ TEST(FingerMatcher, IdentifyNextAllocatesNothingAfterWarmUp) {
       const NfmDetails details(pDetails);
       NInt score = 0;
       for (const Bytes& record : gallery) {
-        ASSERT_EQ(NfmIdentifyNext(matcher.get(), record.data(), SizeOf(record), details.get(),
-                                  &score),
-                  N_OK);
+        ASSERT_EQ(
+            NfmIdentifyNext(matcher.get(), record.data(), SizeOf(record), details.get(), &score),
+            N_OK);
       }
       for (const Bytes& record : gallery) {
         NTestFailAllocationAt(1);

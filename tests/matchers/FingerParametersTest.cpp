@@ -72,16 +72,31 @@ TEST(FingerParameters, SpeedAndModeDeriveKAndTheFactors) {
        NTrue,
        NTrue},
       {"Mode 201 at Low", false, {{1000, 201}}, 0, 250, 887, 962, 1050, NFalse, NFalse},
-      {"Mode 500 at Medium", false, {{220, 128}, {1000, 500}}, 128, 180, 847, 944, 1080, NFalse,
+      {"Mode 500 at Medium",
+       false,
+       {{220, 128}, {1000, 500}},
+       128,
+       180,
+       847,
+       944,
+       1080,
+       NFalse,
        NTrue},
       {"palm ignores the mode", true, {{1000, 201}}, 0, 1000, 887, 962, 1050, NFalse, NFalse},
       {"palm Medium", true, {{220, 128}}, 128, 1200, 847, 944, 1080, NFalse, NTrue},
       // An unnamed speed takes 1000 for all four and keeps the switches.
-      {"unnamed speed after Medium", false, {{220, 128}, {220, 100}}, 100, 200, 1000, 1000, 1000,
-       NFalse, NTrue},
+      {"unnamed speed after Medium",
+       false,
+       {{220, 128}, {220, 100}},
+       100,
+       200,
+       1000,
+       1000,
+       1000,
+       NFalse,
+       NTrue},
       // The speed factors are read when the speed is set.
-      {"changed LowSpeedK", false, {{591, 1500}, {220, 0}}, 0, 300, 887, 962, 1050, NFalse,
-       NFalse},
+      {"changed LowSpeedK", false, {{591, 1500}, {220, 0}}, 0, 300, 887, 962, 1050, NFalse, NFalse},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,10 +121,9 @@ TEST(FingerParameters, ModeRestoresTheTolerances) {
                              {NFM_PARAMETER_PARAMS_NEIGHBOR_MINUTIA_TYPE_K, 900},
                              {NFM_PARAMETER_PARAMS_MAX_DIST_DIFF, 20}};
   for (const Setting& s : changed) ASSERT_EQ(SetInt(matcher.get(), s.id, s.value), N_OK);
-  const NInt byteIds[] = {NFM_PARAMETER_PARAMS_MAX_NEIGHBOR_ANGLE_DIFF,
-                          NFM_PARAMETER_PARAMS_MINUTIA_CURVATURE_DIFF_MAX,
-                          NFM_PARAMETER_PARAMS_MINUTIA_G_DIFF_MAX,
-                          NFM_PARAMETER_PARAMS_MAX_ANGLE_DIFF};
+  const NInt byteIds[] = {
+      NFM_PARAMETER_PARAMS_MAX_NEIGHBOR_ANGLE_DIFF, NFM_PARAMETER_PARAMS_MINUTIA_CURVATURE_DIFF_MAX,
+      NFM_PARAMETER_PARAMS_MINUTIA_G_DIFF_MAX, NFM_PARAMETER_PARAMS_MAX_ANGLE_DIFF};
   for (const NInt id : byteIds) ASSERT_EQ(SetByte(matcher.get(), id, 99), N_OK);
 
   ASSERT_EQ(SetInt(matcher.get(), NFM_PARAMETER_MODE, 201), N_OK);

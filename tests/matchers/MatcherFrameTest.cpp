@@ -390,10 +390,9 @@ TEST_P(MatcherFrame, VerifyEndsTheIdentificationItStarted) {
   // A gallery item that no matcher can read.
   const Bytes broken(probe_.begin(), probe_.begin() + 6);
   void* details = reinterpret_cast<void*>(&details);
-  const NResult result =
-      GetParam().verify(Matcher(), probe_.data(), ProbeSize(), broken.data(),
-                        static_cast<NSizeType>(broken.size()),
-                        GetParam().hasDetails ? &details : nullptr);
+  const NResult result = GetParam().verify(Matcher(), probe_.data(), ProbeSize(), broken.data(),
+                                           static_cast<NSizeType>(broken.size()),
+                                           GetParam().hasDetails ? &details : nullptr);
   EXPECT_LT(result, 0);
   // The first failure is the one reported, and the details are gone.
   EXPECT_EQ(testsupport::LastCode(), result);

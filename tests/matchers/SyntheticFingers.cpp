@@ -34,9 +34,7 @@ class Random {
   std::mt19937 engine_;
 };
 
-NInt Wrapped(double direction) {
-  return static_cast<NInt>(std::lround(direction)) & 0xFF;
-}
+NInt Wrapped(double direction) { return static_cast<NInt>(std::lround(direction)) & 0xFF; }
 
 // The ridge flow of a loop: directions turn half as fast as the angle
 // around the core, plus a slow wave.
@@ -82,8 +80,8 @@ Master MakeMaster(std::uint32_t seed, NInt minutiaCount, Area area) {
   Random random(seed);
   Master master{{}, area, random.Uniform(8, 11)};
   // A dense print stops short of its count rather than searching forever.
-  for (NInt attempt = 0; attempt < 50 * minutiaCount &&
-                         static_cast<NInt>(master.minutiae.size()) < minutiaCount;
+  for (NInt attempt = 0;
+       attempt < 50 * minutiaCount && static_cast<NInt>(master.minutiae.size()) < minutiaCount;
        ++attempt) {
     const Minutia m = RandomMinutia(random, area);
     if (FarFromAll(master.minutiae, m.x, m.y)) master.minutiae.push_back(m);
@@ -140,8 +138,8 @@ std::vector<Minutia> Impress(const Master& master, const Impression& impression,
   for (const Minutia& m : master.minutiae) {
     if (!random.Chance(impression.dropRate)) minutiae.push_back(place(m));
   }
-  const auto spurious = static_cast<NInt>(std::lround(impression.spuriousRate *
-                                                      static_cast<double>(master.minutiae.size())));
+  const auto spurious = static_cast<NInt>(
+      std::lround(impression.spuriousRate * static_cast<double>(master.minutiae.size())));
   for (NInt i = 0; i < spurious; ++i) minutiae.push_back(place(RandomMinutia(random, master.area)));
   return minutiae;
 }
@@ -174,7 +172,8 @@ Bytes SaveRecord(const std::vector<Minutia>& minutiae, bool isPalm, double ridge
       if (neighbor.Index < 0) continue;
       const Minutia& other = minutiae[static_cast<std::size_t>(neighbor.Index)];
       const double distance = std::hypot(other.x - minutiae[i].x, other.y - minutiae[i].y);
-      neighbor.RidgeCount = std::min<NInt>(254, static_cast<NInt>(std::lround(distance / ridgePeriod)));
+      neighbor.RidgeCount =
+          std::min<NInt>(254, static_cast<NInt>(std::lround(distance / ridgePeriod)));
       NFRecordSetMinutiaNeighbor(hRecord, i, s, &neighbor);
     }
   }

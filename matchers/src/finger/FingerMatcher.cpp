@@ -24,8 +24,8 @@ NResult NewDetailsForProbe(const FingerMatcher& matcher, NfmMatchDetails** ppDet
   N_CHECK(NewNfmMatchDetails(matcher.isPalm, &pDetails));
   details.reset(pDetails);
   for (NInt k = 0; k < NFM_SUBRECORD_COUNT; ++k) {
-    const bool compared =
-        k == NFM_SUBRECORD_PRIMARY ? params.useSubRecord != 0 : (params.usedSubRecords >> (k - 1)) & 1;
+    const bool compared = k == NFM_SUBRECORD_PRIMARY ? params.useSubRecord != 0
+                                                     : (params.usedSubRecords >> (k - 1)) & 1;
     if (compared) N_CHECK(ReservePairs(pDetails->SubRecords[k], matcher.engine.probe[k].count));
   }
   *ppDetails = details.release();
@@ -37,8 +37,8 @@ void Dispose(HNObject hMatcher) {
   NObjectFreeInstance(hMatcher);
 }
 
-constexpr NType kType = MatcherType(u"NFMatcher", sizeof(FingerMatcher), Dispose,
-                                    &finger::kFingerMatcherParameters);
+constexpr NType kType =
+    MatcherType(u"NFMatcher", sizeof(FingerMatcher), Dispose, &finger::kFingerMatcherParameters);
 
 }  // namespace
 
@@ -51,8 +51,8 @@ NResult FingerRecordKind::Construct(FingerMatcher& matcher, NBool isPalm) {
 
 NResult FingerRecordKind::Start(FingerMatcher& matcher, const void* pProbe, NSizeType probeSize,
                                 NfmMatchDetails** ppDetails) {
-  N_CHECK(finger::PrepareProbe(matcher.engine, matcher.parameters, matcher.isPalm, pProbe,
-                               probeSize));
+  N_CHECK(
+      finger::PrepareProbe(matcher.engine, matcher.parameters, matcher.isPalm, pProbe, probeSize));
   if (ppDetails != nullptr) N_CHECK(NewDetailsForProbe(matcher, ppDetails));
   return N_OK;
 }

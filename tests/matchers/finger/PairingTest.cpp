@@ -40,9 +40,9 @@ class Scratch {
 // ties.
 TEST(MutualBest, PairsRowsAndColumnsThatChooseEachOther) {
   std::vector<NInt> entries = {
-      5, 9, 9, 0,   // row 0 chooses column 1, the first of its ties
-      7, 9, 0, 0,   // row 1 chooses column 1, which chose row 0
-      0, 0, 4, 6,   // row 2 and column 3 choose each other
+      5, 9,  9, 0,  // row 0 chooses column 1, the first of its ties
+      7, 9,  0, 0,  // row 1 chooses column 1, which chose row 0
+      0, 0,  4, 6,  // row 2 and column 3 choose each other
       8, -2, 0, 0,  // row 3 and column 0
   };
   const MatrixView matrix = {entries.data(), 4};
@@ -63,8 +63,13 @@ TEST(MutualBest, PairsRowsAndColumnsThatChooseEachOther) {
 }
 
 NFMinutia At(NInt x, NInt y, NInt direction) {
-  return {static_cast<uint16_t>(x), static_cast<uint16_t>(y), 1, static_cast<NByte>(direction), 0,
-          255, 255};
+  return {static_cast<uint16_t>(x),
+          static_cast<uint16_t>(y),
+          1,
+          static_cast<NByte>(direction),
+          0,
+          255,
+          255};
 }
 
 // Pairs whose probe and gallery minutiae lie alike are consistent: with the
@@ -169,8 +174,8 @@ TEST(MinutiaeParts, AGridBeyondItsLimitIsRefused) {
   for (const NFMinutia& m : minutiae) ASSERT_EQ(NFRecordAddMinutia(hRecord, &m), N_OK);
   PreparedSubRecord prepared;
   InitPreparedSubRecord(prepared);
-  EXPECT_EQ(PrepareSubRecord(reinterpret_cast<NFRecord*>(hRecord)->SubRecord, {8, true, true, false, 1},
-                             prepared),
+  EXPECT_EQ(PrepareSubRecord(reinterpret_cast<NFRecord*>(hRecord)->SubRecord,
+                             {8, true, true, false, 1}, prepared),
             N_E_ARGUMENT_OUT_OF_RANGE);
   EXPECT_EQ(testsupport::LastMessage(),
             u"N_LIST_ENSURE_CAPACITY_newCapacity is greater than NList.MaxCapacity");

@@ -33,8 +33,13 @@ NFMinutia RandomMinutia(Random& random) {
   const auto feature = [&random] {
     return static_cast<NByte>(random.Chance(0.2) ? 255 : random.Between(0, 254));
   };
-  return {static_cast<uint16_t>(random.Between(0, 999)), static_cast<uint16_t>(random.Between(0, 999)),
-          random.Between(0, 3), static_cast<NByte>(random.Between(0, 255)), 0, feature(), feature()};
+  return {static_cast<uint16_t>(random.Between(0, 999)),
+          static_cast<uint16_t>(random.Between(0, 999)),
+          random.Between(0, 3),
+          static_cast<NByte>(random.Between(0, 255)),
+          0,
+          feature(),
+          feature()};
 }
 
 // Neighbourhoods scattered about one shared neighbourhood, so that many
@@ -64,14 +69,16 @@ void ScatterFeatures(PreparedSubRecord& prepared, const NeighborFeatures& shared
 FingerParameters RandomParameters(Random& random) {
   FingerParameters parameters = DefaultParameters(false);
   EngineParameters& p = parameters.params;
-  parameters.maximalRotation = static_cast<NByte>(random.Chance(0.3) ? 128 : random.Between(0, 128));
-  p.maxNeighborDistDiff = random.Chance(0.1) ? random.Between(255, kVectorMaxNeighborDistDiff)
-                                             : random.Between(0, 40);
-  p.maxNeighborAngleDiff = static_cast<NByte>(random.Chance(0.1) ? random.Between(128, 255)
-                                                                 : random.Between(0, 30));
+  parameters.maximalRotation =
+      static_cast<NByte>(random.Chance(0.3) ? 128 : random.Between(0, 128));
+  p.maxNeighborDistDiff =
+      random.Chance(0.1) ? random.Between(255, kVectorMaxNeighborDistDiff) : random.Between(0, 40);
+  p.maxNeighborAngleDiff =
+      static_cast<NByte>(random.Chance(0.1) ? random.Between(128, 255) : random.Between(0, 30));
   p.minutiaCurvatureDiffMax = static_cast<NByte>(random.Between(1, 255));
   p.minutiaGDiffMax = static_cast<NByte>(random.Between(1, 255));
-  p.neighborMinutiaTypeK = random.Chance(0.1) ? random.Between(0, INT32_MAX) : random.Between(0, 3000);
+  p.neighborMinutiaTypeK =
+      random.Chance(0.1) ? random.Between(0, INT32_MAX) : random.Between(0, 3000);
   p.matchMinutiaeWithSameTypeOnly = random.Chance(0.5);
   p.useFourNeighbors = random.Chance(0.3);
   return parameters;
@@ -81,7 +88,8 @@ std::vector<NInt> Fill(void (*fill)(const PreparedSubRecord&, const PreparedSubR
                                     const SimilaritySettings&, NInt*),
                        PreparedRecord& probe, PreparedRecord& gallery,
                        const SimilaritySettings& settings) {
-  std::vector<NInt> matrix(static_cast<std::size_t>(probe.Prepared().count * gallery.Prepared().count));
+  std::vector<NInt> matrix(
+      static_cast<std::size_t>(probe.Prepared().count * gallery.Prepared().count));
   fill(probe.Prepared(), gallery.Prepared(), settings, matrix.data());
   return matrix;
 }
@@ -112,7 +120,8 @@ TEST(Similarity, ScalarAndSse2FormsAgreeBitForBit) {
     const std::vector<NInt> scalar = Fill(FillSimilarityScalar, probe, gallery, settings);
     const std::vector<NInt> vector = Fill(FillSimilaritySse2, probe, gallery, settings);
     ASSERT_EQ(scalar, vector) << "iteration " << iteration;
-    nonZero += static_cast<NInt>(std::count_if(scalar.begin(), scalar.end(), [](NInt v) { return v != 0; }));
+    nonZero += static_cast<NInt>(
+        std::count_if(scalar.begin(), scalar.end(), [](NInt v) { return v != 0; }));
   }
   // The pairs met many agreeing slots.
   EXPECT_GT(nonZero, 100000);
@@ -219,8 +228,10 @@ NInt PairScore(const NFMinutia& probeMinutia, const NeighborFeatures& probeFeatu
     for (int16_t& count : gallery.Prepared().features.Data[0].ridgeCount) count = 255;
   }
   const FingerParameters parameters = DefaultParameters(false);
-  const NInt scalar = Fill(FillSimilarityScalar, probe, gallery, MakeSimilaritySettings(parameters, false))[0];
-  const NInt vector = Fill(FillSimilaritySse2, probe, gallery, MakeSimilaritySettings(parameters, true))[0];
+  const NInt scalar =
+      Fill(FillSimilarityScalar, probe, gallery, MakeSimilaritySettings(parameters, false))[0];
+  const NInt vector =
+      Fill(FillSimilaritySse2, probe, gallery, MakeSimilaritySettings(parameters, true))[0];
   EXPECT_EQ(scalar, vector);
   return scalar;
 }
@@ -244,24 +255,43 @@ TEST(Similarity, MinutiaTermsAndRidgeCounts) {
     NInt score;
   } cases[] = {
       // ((1456 x 96 + 1092 x 128) x 1200 + 2^19) >> 20.
-      {"perfect, unknown terms", At(1, 1, 7), untyped, At(1, 1, 7), untyped, enginetest::kSortedRules, 320},
+      {"perfect, unknown terms", At(1, 1, 7), untyped, At(1, 1, 7), untyped,
+       enginetest::kSortedRules, 320},
       // ((1601 x 96 + 1201 x 128) x 1200 + 2^19) >> 20.
       {"perfect, typed", At(1, 1, 7), typed, At(1, 1, 7), typed, enginetest::kSortedRules, 352},
-      {"typed slots of another group", At(1, 2, 7), typed, At(1, 1, 7), typed, enginetest::kSortedRules, 320},
-      {"unknown probe curvature", At(1, 1, 7, 255), untyped, At(1, 1, 7, 90), untyped, enginetest::kSortedRules, 320},
-      {"unknown gallery G", At(1, 1, 7, 255, 3), untyped, At(1, 1, 7, 255, 255), untyped, enginetest::kSortedRules, 320},
-      // Tc = 30 - 10: two thirds.
-      {"curvatures 10 apart", At(1, 1, 7, 50), untyped, At(1, 1, 7, 60), untyped, enginetest::kSortedRules, 213},
-      {"curvatures 30 apart", At(1, 1, 7, 50), untyped, At(1, 1, 7, 80), untyped, enginetest::kSortedRules, 0},
-      {"Gs 40 apart", At(1, 1, 7, 255, 0), untyped, At(1, 1, 7, 255, 40), untyped, enginetest::kSortedRules, 0},
-      {"typed ridge counts off by one", At(1, 1, 7), typedOffByOne, At(1, 1, 7), typed, enginetest::kSortedRules, 0},
-      {"untyped ridge counts off by one", At(1, 1, 7), AgreeingNeighborhood(0, 11), At(1, 1, 7), untyped,
+      {"typed slots of another group", At(1, 2, 7), typed, At(1, 1, 7), typed,
        enginetest::kSortedRules, 320},
-      {"ridge counts off by two", At(1, 1, 7), offByTwo, At(1, 1, 7), untyped, enginetest::kSortedRules, 0},
-      {"ridge counts off by two, not used", At(1, 1, 7), offByTwo, At(1, 1, 7), untyped,
-       {8, false, true, true, 0}, 320},
-      {"typed counts off by one, not used", At(1, 1, 7), typedOffByOne, At(1, 1, 7), typed,
-       {8, false, true, true, 0}, 352},
+      {"unknown probe curvature", At(1, 1, 7, 255), untyped, At(1, 1, 7, 90), untyped,
+       enginetest::kSortedRules, 320},
+      {"unknown gallery G", At(1, 1, 7, 255, 3), untyped, At(1, 1, 7, 255, 255), untyped,
+       enginetest::kSortedRules, 320},
+      // Tc = 30 - 10: two thirds.
+      {"curvatures 10 apart", At(1, 1, 7, 50), untyped, At(1, 1, 7, 60), untyped,
+       enginetest::kSortedRules, 213},
+      {"curvatures 30 apart", At(1, 1, 7, 50), untyped, At(1, 1, 7, 80), untyped,
+       enginetest::kSortedRules, 0},
+      {"Gs 40 apart", At(1, 1, 7, 255, 0), untyped, At(1, 1, 7, 255, 40), untyped,
+       enginetest::kSortedRules, 0},
+      {"typed ridge counts off by one", At(1, 1, 7), typedOffByOne, At(1, 1, 7), typed,
+       enginetest::kSortedRules, 0},
+      {"untyped ridge counts off by one", At(1, 1, 7), AgreeingNeighborhood(0, 11), At(1, 1, 7),
+       untyped, enginetest::kSortedRules, 320},
+      {"ridge counts off by two", At(1, 1, 7), offByTwo, At(1, 1, 7), untyped,
+       enginetest::kSortedRules, 0},
+      {"ridge counts off by two, not used",
+       At(1, 1, 7),
+       offByTwo,
+       At(1, 1, 7),
+       untyped,
+       {8, false, true, true, 0},
+       320},
+      {"typed counts off by one, not used",
+       At(1, 1, 7),
+       typedOffByOne,
+       At(1, 1, 7),
+       typed,
+       {8, false, true, true, 0},
+       352},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,12 +327,17 @@ TEST(Similarity, OlderSlotWeights) {
     NeighborFeatures galleryFeatures;
     NInt score;
   } cases[] = {
-      {"unknown counts and types", 1, AgreeingNeighborhood(0, 255), AgreeingNeighborhood(0, 255), 8 * 40},
+      {"unknown counts and types", 1, AgreeingNeighborhood(0, 255), AgreeingNeighborhood(0, 255),
+       8 * 40},
       {"equal counts", 1, AgreeingNeighborhood(0, 10), AgreeingNeighborhood(0, 10), 8 * 44},
-      {"equal counts and types", 1, AgreeingNeighborhood(1, 10), AgreeingNeighborhood(1, 10), 8 * 48},
-      {"types without counts", 1, AgreeingNeighborhood(1, 255), AgreeingNeighborhood(1, 255), 8 * 44},
-      {"counts 2 apart, a type unknown", 0, AgreeingNeighborhood(1, 12), AgreeingNeighborhood(1, 10), 0},
-      {"counts 2 apart, all types differ", 2, AgreeingNeighborhood(2, 12), AgreeingNeighborhood(1, 10), 8 * 44},
+      {"equal counts and types", 1, AgreeingNeighborhood(1, 10), AgreeingNeighborhood(1, 10),
+       8 * 48},
+      {"types without counts", 1, AgreeingNeighborhood(1, 255), AgreeingNeighborhood(1, 255),
+       8 * 44},
+      {"counts 2 apart, a type unknown", 0, AgreeingNeighborhood(1, 12),
+       AgreeingNeighborhood(1, 10), 0},
+      {"counts 2 apart, all types differ", 2, AgreeingNeighborhood(2, 12),
+       AgreeingNeighborhood(1, 10), 8 * 44},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

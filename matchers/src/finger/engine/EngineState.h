@@ -49,8 +49,8 @@ struct EngineState {
 };
 
 // Makes room for minutiaCapacity minutiae per subrecord (and matrices for
-// at most 255 each way) and creates the work records. A state that failed to be made, or a zero-filled
-// one, is safe to free.
+// at most 255 each way) and creates the work records. A state that failed to be made, or a
+// zero-filled one, is safe to free.
 NResult CreateEngineState(EngineState& state, NBool isPalm, NInt minutiaCapacity);
 void FreeEngineState(EngineState& state);
 

@@ -65,8 +65,8 @@ NResult CompareSubRecords(EngineState& state, const SubRecordPair& pair,
   const SubRecordFindings findings = settings.currentPipeline
                                          ? CompareCurrent(state, probe, gallery, withPairs)
                                          : CompareOlder(state, probe, gallery);
-  const SubRecordMeasures measures = {findings.support, findings.totalSimilarity,
-                                      probe.count,      gallery.count,
+  const SubRecordMeasures measures = {findings.support,   findings.totalSimilarity,
+                                      probe.count,        gallery.count,
                                       probe.subRecord->G, gallery.subRecord->G};
   NfmSubRecordMatch& block = details.SubRecords[pair.probe];
   block.Score = SubRecordScore(measures, scoreSettings);
@@ -103,9 +103,9 @@ NResult CompareGallery(EngineState& state, const FingerParameters& parameters, N
   const NFRecord& probe = RecordOf(state.probeRecord);
   const NFRecord& gallery = RecordOf(state.galleryRecord);
   const ComparisonPlan plan = PlanComparison(params, TraitsOf(probe), TraitsOf(gallery));
-  const ScoreSettings scoreSettings = MakeScoreSettings(
-      params, RidgeCountsFactor(params, state.probeStoredRidgeCountsType,
-                                state.galleryStoredRidgeCountsType));
+  const ScoreSettings scoreSettings =
+      MakeScoreSettings(params, RidgeCountsFactor(params, state.probeStoredRidgeCountsType,
+                                                  state.galleryStoredRidgeCountsType));
 
   WeightedScores scores{};
   const auto compare = [&](const SubRecordPair& pair, NInt* pSubRecordScore) {
@@ -124,8 +124,7 @@ NResult CompareGallery(EngineState& state, const FingerParameters& parameters, N
     NInt score = 0;
     N_CHECK(compare(plan.others[i], &score));
   }
-  const NInt score =
-      RecordScore(scores, params, probe.Quality, gallery.Quality, plan.scoreFactor);
+  const NInt score = RecordScore(scores, params, probe.Quality, gallery.Quality, plan.scoreFactor);
   details.Score = Thresholded(score, parameters.matchingThreshold);
   *pScore = details.Score;
   return N_OK;

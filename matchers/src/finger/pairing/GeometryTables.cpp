@@ -15,7 +15,8 @@ GeometryTables::GeometryTables() {
   for (NInt dy = 0; dy < kSide; ++dy) {
     for (NInt dx = 0; dx < kSide; ++dx) {
       const long distance = std::lround(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-      const long angle = dx == 0 && dy == 0 ? 64 : std::lround(std::atan2(dy, dx) * kUnitsPerRadian);
+      const long angle =
+          dx == 0 && dy == 0 ? 64 : std::lround(std::atan2(dy, dx) * kUnitsPerRadian);
       entries_[dy][dx] = static_cast<uint16_t>((std::min<long>(distance, kTooFar) << 8) | angle);
     }
   }

@@ -11,27 +11,15 @@ namespace nmatch::finger {
 
 namespace {
 
-// The tolerances that every mode starts from.
-struct Tolerances {
-  NInt maxNeighborDistDiff;
-  NByte maxNeighborAngleDiff;
-  NByte minutiaCurvatureDiffMax;
-  NByte minutiaGDiffMax;
-  NInt neighborMinutiaTypeK;
-  NInt maxDistDiff;
-  NByte maxAngleDiff;
-};
-
-constexpr Tolerances kModeTolerances = {15, 11, 30, 40, 1126, 14, 13};
-
-void ApplyTolerances(EngineParameters& params, const Tolerances& tolerances) {
-  params.maxNeighborDistDiff = tolerances.maxNeighborDistDiff;
-  params.maxNeighborAngleDiff = tolerances.maxNeighborAngleDiff;
-  params.minutiaCurvatureDiffMax = tolerances.minutiaCurvatureDiffMax;
-  params.minutiaGDiffMax = tolerances.minutiaGDiffMax;
-  params.neighborMinutiaTypeK = tolerances.neighborMinutiaTypeK;
-  params.maxDistDiff = tolerances.maxDistDiff;
-  params.maxAngleDiff = tolerances.maxAngleDiff;
+// The neighbourhood and pairing tolerances that every mode starts from.
+void RestoreTolerances(EngineParameters& params) {
+  params.maxNeighborDistDiff = 15;
+  params.maxNeighborAngleDiff = 11;
+  params.minutiaCurvatureDiffMax = 30;
+  params.minutiaGDiffMax = 40;
+  params.neighborMinutiaTypeK = 1126;
+  params.maxDistDiff = 14;
+  params.maxAngleDiff = 13;
 }
 
 // The factors of a speed without a name.
@@ -44,7 +32,7 @@ EngineParameters DefaultEngineParameters() {
   params.useAsm = NTrue;
   params.useMinutiaeParts = NFalse;
   params.minutiaePartRadius = 0;
-  ApplyTolerances(params, kModeTolerances);
+  RestoreTolerances(params);
   params.useCurvatures = NTrue;
   params.useGs = NTrue;
   params.useNeighborRidgeCounts = NTrue;
@@ -127,7 +115,7 @@ void ApplyMatchingSpeed(FingerParameters& parameters, NInt speed, bool isPalm) {
 
 void ApplyMode(FingerParameters& parameters, NUInt mode, bool isPalm) {
   parameters.mode = mode;
-  ApplyTolerances(parameters.params, kModeTolerances);
+  RestoreTolerances(parameters.params);
   DeriveSpeedFactors(parameters, isPalm);
 }
 

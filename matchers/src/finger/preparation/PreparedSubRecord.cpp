@@ -116,7 +116,8 @@ NResult PrepareSubRecord(NFSubRecord& subRecord, const PreparationRules& rules,
   for (NInt i = 0; i < count; ++i) {
     prepared.features.Data[i] = FeaturesOf(subRecord, i, rules.slotCount);
   }
-  if (rules.partRadius > 0) N_CHECK(BuildMinutiaeParts(subRecord, rules.partRadius, prepared.parts));
+  if (rules.partRadius > 0)
+    N_CHECK(BuildMinutiaeParts(subRecord, rules.partRadius, prepared.parts));
   prepared.subRecord = &subRecord;
   prepared.count = count;
   return N_OK;

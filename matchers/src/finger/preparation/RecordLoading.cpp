@@ -23,8 +23,9 @@ NUInt GalleryLoadFlags(const EngineParameters& parameters) {
 }
 
 NInt MatchedRidgeCountsType(const EngineParameters& parameters) {
-  return static_cast<NInt>(parameters.useFourNeighbors ? NFRidgeCountsType::FourNeighborsWithIndexes
-                                                       : NFRidgeCountsType::EightNeighborsWithIndexes);
+  return static_cast<NInt>(parameters.useFourNeighbors
+                               ? NFRidgeCountsType::FourNeighborsWithIndexes
+                               : NFRidgeCountsType::EightNeighborsWithIndexes);
 }
 
 NResult LoadRecord(HNObject hRecord, const void* pBuffer, NSizeType bufferSize, NUInt flags,

@@ -35,8 +35,12 @@ NInt Saturated(std::int64_t value) {
 }  // namespace
 
 ScoreSettings MakeScoreSettings(const EngineParameters& parameters, NInt ridgeCountsK) {
-  return {parameters.useEerGain != 0,      parameters.eerGainWeight, parameters.normalizeScore != 0,
-          parameters.noSubRecordQualitiesK, ridgeCountsK,             parameters.k};
+  return {parameters.useEerGain != 0,
+          parameters.eerGainWeight,
+          parameters.normalizeScore != 0,
+          parameters.noSubRecordQualitiesK,
+          ridgeCountsK,
+          parameters.k};
 }
 
 NInt RidgeCountsFactor(const EngineParameters& parameters, NInt probeStoredType,

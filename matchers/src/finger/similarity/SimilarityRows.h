@@ -46,10 +46,9 @@ struct SlotSums {
 // (terms x (slot sums times weights) + 2^19) >> 20, saturated to the
 // matrix's int32 range.
 inline NInt PairSimilarity(std::int64_t terms, const SlotSums& sums, const SlotWeights& w) {
-  const std::int64_t weighted = w.angle * (sums.angle - sums.typedAngle) +
-                                w.distance * (sums.distance - sums.typedDistance) +
-                                w.typedDistance * sums.typedDistance +
-                                w.typedAngle * sums.typedAngle;
+  const std::int64_t weighted =
+      w.angle * (sums.angle - sums.typedAngle) + w.distance * (sums.distance - sums.typedDistance) +
+      w.typedDistance * sums.typedDistance + w.typedAngle * sums.typedAngle;
   std::int64_t product = 0;
   if (__builtin_mul_overflow(terms, weighted, &product) ||
       product > (std::int64_t{INT32_MAX} << 20)) {
@@ -96,8 +95,8 @@ void FillSimilarityRows(const PreparedSubRecord& probe, const PreparedSubRecord&
     NInt* entries = matrix + static_cast<std::int64_t>(row) * probe.count;
     for (NInt group = 0; group < kMinutiaTypeCount; ++group) {
       // The unknown-type group is always met, and needs no type rules.
-      const bool visited = group == 0 || !settings.sameTypeOnly || galleryType == 0 ||
-                           galleryType == group;
+      const bool visited =
+          group == 0 || !settings.sameTypeOnly || galleryType == 0 || galleryType == group;
       if (!visited) continue;
       const GroupRules rules = {group != 0 && galleryType == group,
                                 group != 0 && galleryType != 0 && galleryType != group};

@@ -27,10 +27,9 @@ SimilaritySettings MakeSimilaritySettings(const FingerParameters& parameters, bo
   const std::int64_t angleVolume = (std::int64_t{p.maxNeighborAngleDiff} + 1) * terms;
   const std::int64_t slotUnit = k * 20 * (std::int64_t{1} << 20);
   const std::int64_t typedUnit = k * 20480 * std::int64_t{p.neighborMinutiaTypeK};
-  settings.weights = {RoundedQuotient(slotUnit, distanceVolume),
-                      RoundedQuotient(slotUnit, angleVolume),
-                      RoundedQuotient(typedUnit, distanceVolume),
-                      RoundedQuotient(typedUnit, angleVolume)};
+  settings.weights = {
+      RoundedQuotient(slotUnit, distanceVolume), RoundedQuotient(slotUnit, angleVolume),
+      RoundedQuotient(typedUnit, distanceVolume), RoundedQuotient(typedUnit, angleVolume)};
   settings.vectorForm =
       vectorAllowed && p.usePro && !p.useOld && p.maxNeighborDistDiff <= kVectorMaxNeighborDistDiff;
   return settings;

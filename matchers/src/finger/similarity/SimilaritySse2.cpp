@@ -74,23 +74,22 @@ class Sse2Kernel {
           _mm_or_si128(_mm_cmpeq_epi16(type_, zero), _mm_cmpeq_epi16(probeType, zero));
       const __m128i typesEqual = _mm_cmpeq_epi16(type_, probeType);
       const __m128i typesAgree = _mm_andnot_si128(typeUnknown, typesEqual);
-      const __m128i typesDiffer = _mm_andnot_si128(_mm_or_si128(typeUnknown, typesEqual),
-                                                   _mm_set1_epi16(-1));
+      const __m128i typesDiffer =
+          _mm_andnot_si128(_mm_or_si128(typeUnknown, typesEqual), _mm_set1_epi16(-1));
       const __m128i typed = _mm_and_si128(typesAgree, sameType_);
 
       const __m128i probeRidgeCount = Load(probe.ridgeCount);
-      const __m128i ridgeCountUnknown = _mm_or_si128(_mm_cmpeq_epi16(ridgeCount_, unknownRidgeCount),
-                                                     _mm_cmpeq_epi16(probeRidgeCount,
-                                                                     unknownRidgeCount));
+      const __m128i ridgeCountUnknown =
+          _mm_or_si128(_mm_cmpeq_epi16(ridgeCount_, unknownRidgeCount),
+                       _mm_cmpeq_epi16(probeRidgeCount, unknownRidgeCount));
       // The allowed difference: 0 for typed slots (lanes of -1), else 1.
       const __m128i allowed = _mm_add_epi16(_mm_set1_epi16(1), typed);
       const __m128i ridgeCountsDiffer = _mm_andnot_si128(
           ridgeCountUnknown,
           _mm_cmpgt_epi16(Absolute(_mm_sub_epi16(ridgeCount_, probeRidgeCount)), allowed));
 
-      const __m128i skipped =
-          _mm_or_si128(_mm_or_si128(tooFar, ridgeCountsDiffer),
-                       _mm_and_si128(typesDiffer, rejectOtherTypes_));
+      const __m128i skipped = _mm_or_si128(_mm_or_si128(tooFar, ridgeCountsDiffer),
+                                           _mm_and_si128(typesDiffer, rejectOtherTypes_));
       const __m128i counted = _mm_andnot_si128(skipped, present);
       const __m128i angleCloseness =
           _mm_and_si128(counted, _mm_sub_epi16(kernel_.angleSpan_, angle));
