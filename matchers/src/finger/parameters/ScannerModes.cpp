@@ -41,8 +41,8 @@ constexpr ScannerMode kScannerModes[] = {
     {2100, u"Tacoma CMOS", 150},
 };
 
-// The factor of General, which no lookup of a listed mode ever returns in
-// place of its own.
+// The parameter layer lets no value outside the table through; General's
+// factor keeps K defined all the same.
 constexpr NInt kGeneralFactor = 200;
 
 }  // namespace

@@ -6,13 +6,12 @@
 
 namespace nmatch::finger {
 
-// The loader's flags for the probe; gallery records add
-// GalleryLoadFlags(). What the matcher does not use is not read: singular
-// points and the orientation grid always, curvatures, Gs and the additional
-// subrecords when switched off.
+// The loader's flags for the probe. What the matcher does not use is not
+// read: singular points and the orientation grid always; curvatures, Gs
+// and the additional subrecords when they are switched off.
 NUInt ProbeLoadFlags(const EngineParameters& parameters);
-// Gallery records are parsed from the caller's buffer only as far as they
-// are compared.
+// The probe's flags, and gallery records are parsed from the caller's
+// buffer only as far as they are compared.
 NUInt GalleryLoadFlags(const EngineParameters& parameters);
 
 // The neighbour lists the matcher compares: four or eight neighbours with

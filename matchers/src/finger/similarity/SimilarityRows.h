@@ -62,24 +62,20 @@ inline NInt MinutiaTypeOf(const NFMinutia& minutia) {
 }
 
 // The probe minutiae of a group whose direction lies within the maximal
-// rotation of direction, both ends included, modulo 256.
-template <typename Visit>
-void ForEachInWindow(const TypeGroup& group, NInt direction, NInt maximalRotation, Visit&& visit) {
-  const auto visitRange = [&visit](NInt begin, NInt end) {
-    for (NInt column = begin; column < end; ++column) visit(column);
-  };
-  if (maximalRotation >= 128) {
-    visitRange(group.first, group.end);
-    return;
-  }
+// rotation of a direction, both ends included, modulo 256: one range of
+// columns, or two where the window wraps.
+struct Window {
+  NInt begin[2];
+  NInt end[2];
+  NInt rangeCount;
+};
+
+inline Window WindowOf(const TypeGroup& group, NInt direction, NInt maximalRotation) {
+  if (maximalRotation >= 128) return {{group.first, 0}, {group.end, 0}, 1};
   const NInt low = (direction - maximalRotation) & 0xFF;
   const NInt high = (direction + maximalRotation) & 0xFF;
-  if (low <= high) {
-    visitRange(group.atOrAbove[low], group.atOrAbove[high + 1]);
-  } else {
-    visitRange(group.atOrAbove[low], group.end);
-    visitRange(group.first, group.atOrAbove[high + 1]);
-  }
+  if (low <= high) return {{group.atOrAbove[low], 0}, {group.atOrAbove[high + 1], 0}, 1};
+  return {{group.atOrAbove[low], group.first}, {group.end, group.atOrAbove[high + 1]}, 2};
 }
 
 template <typename Kernel>
@@ -101,15 +97,19 @@ void FillSimilarityRows(const PreparedSubRecord& probe, const PreparedSubRecord&
       const GroupRules rules = {group != 0 && galleryType == group,
                                 group != 0 && galleryType != 0 && galleryType != group};
       const typename Kernel::Row kernelRow(kernel, gallery.features.Data[row], rules);
-      ForEachInWindow(probe.groups[group], g.Angle, settings.maximalRotation, [&](NInt column) {
-        const NFMinutia& p = probeMinutiae[column];
-        const NInt curvatureTerm = MinutiaTerm(settings.curvatureDiffMax, p.Curvature, g.Curvature);
-        if (curvatureTerm <= 0) return;
-        const NInt gTerm = MinutiaTerm(settings.gDiffMax, p.G, g.G);
-        if (gTerm <= 0) return;
-        entries[column] = PairSimilarity(std::int64_t{curvatureTerm} * gTerm,
-                                         kernelRow(probeFeatures[column]), settings.weights);
-      });
+      const Window window = WindowOf(probe.groups[group], g.Angle, settings.maximalRotation);
+      for (NInt range = 0; range < window.rangeCount; ++range) {
+        for (NInt column = window.begin[range]; column < window.end[range]; ++column) {
+          const NFMinutia& p = probeMinutiae[column];
+          const NInt curvatureTerm =
+              MinutiaTerm(settings.curvatureDiffMax, p.Curvature, g.Curvature);
+          if (curvatureTerm <= 0) continue;
+          const NInt gTerm = MinutiaTerm(settings.gDiffMax, p.G, g.G);
+          if (gTerm <= 0) continue;
+          entries[column] = PairSimilarity(std::int64_t{curvatureTerm} * gTerm,
+                                           kernelRow(probeFeatures[column]), settings.weights);
+        }
+      }
     }
   }
 }
