@@ -35,6 +35,9 @@ struct MatcherCase {
   std::function<NResult(HNObject*)> create;
   std::function<Bytes()> probe;
   bool hasDetails;
+  // IdentifyNext compares and answers a score; the others refuse with -5
+  // until their comparison is built.
+  bool compares;
   std::function<NResult(HNObject, const void*, NSizeType, void**)> start;
   std::function<NResult(HNObject, const void*, NSizeType, void*, bool, bool*)> next;
   std::function<NResult(HNObject)> end;
@@ -77,7 +80,8 @@ void SetCalls(MatcherCase& c, NResult (*start)(HNObject, const void*, NSizeType,
     Score score = Score(-12345);
     const NResult result = verify(h, probe, probeSize, gallery, gallerySize,
                                   reinterpret_cast<Details**>(ppDetails), &score);
-    EXPECT_EQ(score, Score(-12345));
+    // A score is answered exactly when Verify succeeds.
+    EXPECT_EQ(score != Score(-12345), result == N_OK);
     return result;
   };
   c.freeDetails = [free](void* pDetails) { free(static_cast<Details*>(pDetails)); };
@@ -114,6 +118,7 @@ std::vector<MatcherCase> AllMatchers() {
         kDefault, NFM_PARAMETER_MATCHING_THRESHOLD);
     SetCalls(c, NfmIdentifyStart, NfmIdentifyNext, NfmVerify, NfmMatchDetailsFree);
     c.isPalm = NfmIsPalm;
+    c.compares = true;
     cases.push_back(c);
 
     c = Case(
@@ -223,9 +228,11 @@ class MatcherFrame : public testing::TestWithParam<MatcherCase> {
     bool scoreWritten = false;
     const NResult result =
         GetParam().next(Matcher(), probe_.data(), ProbeSize(), pDetails, true, &scoreWritten);
-    EXPECT_FALSE(scoreWritten);
+    EXPECT_EQ(scoreWritten, result == N_OK);
     return result;
   }
+  // What IdentifyNext answers for a gallery item it can read.
+  NResult NextAnswer() const { return GetParam().compares ? N_OK : N_E_NOT_IMPLEMENTED; }
   NResult End() { return GetParam().end(Matcher()); }
   bool IsBusy() {
     const NResult result = End();
@@ -311,10 +318,10 @@ TEST_P(MatcherFrame, FollowsTheBusyOrderAndAnswersNoScoreYet) {
 
   ASSERT_EQ(Start(), N_OK);
   EXPECT_EQ(Start(), N_E_INVALID_OPERATION);
-  // The comparison is not built yet: a refusal, never a score, and the
-  // identification keeps running.
-  EXPECT_EQ(Next(), N_E_NOT_IMPLEMENTED);
-  EXPECT_EQ(Next(), N_E_NOT_IMPLEMENTED);
+  // A score, or, where the comparison is not built yet, a refusal; either
+  // way the identification keeps running.
+  EXPECT_EQ(Next(), NextAnswer());
+  EXPECT_EQ(Next(), NextAnswer());
   EXPECT_EQ(End(), N_OK);
   EXPECT_EQ(End(), N_E_INVALID_OPERATION);
   EXPECT_EQ(Next(), N_E_INVALID_OPERATION);
@@ -369,7 +376,7 @@ TEST_P(MatcherFrame, NextTakesOnlyTheDetailsThisStartHandedOut) {
   EXPECT_LAST_ERROR(N_E_ARGUMENT,
                     u"pDetails is not the match details record that IdentifyStart handed out",
                     u"pDetails");
-  EXPECT_EQ(Next(own), N_E_NOT_IMPLEMENTED);
+  EXPECT_EQ(Next(own), NextAnswer());
 
   // A later identification without details takes none of the earlier ones.
   ASSERT_EQ(End(), N_OK);
@@ -380,12 +387,15 @@ TEST_P(MatcherFrame, NextTakesOnlyTheDetailsThisStartHandedOut) {
 }
 
 TEST_P(MatcherFrame, VerifyEndsTheIdentificationItStarted) {
+  // A gallery item that no matcher can read.
+  const Bytes broken(probe_.begin(), probe_.begin() + 6);
   void* details = reinterpret_cast<void*>(&details);
-  EXPECT_EQ(GetParam().verify(Matcher(), probe_.data(), ProbeSize(), probe_.data(), ProbeSize(),
-                              GetParam().hasDetails ? &details : nullptr),
-            N_E_NOT_IMPLEMENTED);
+  const NResult result = GetParam().verify(Matcher(), probe_.data(), ProbeSize(), broken.data(),
+                                           static_cast<NSizeType>(broken.size()),
+                                           GetParam().hasDetails ? &details : nullptr);
+  EXPECT_LT(result, 0);
   // The first failure is the one reported, and the details are gone.
-  EXPECT_EQ(testsupport::LastCode(), N_E_NOT_IMPLEMENTED);
+  EXPECT_EQ(testsupport::LastCode(), result);
   if (GetParam().hasDetails) {
     EXPECT_EQ(details, nullptr);
   }
@@ -403,7 +413,7 @@ TEST_P(MatcherFrame, VerifyOnABusyMatcherLeavesItsIdentificationRunning) {
   if (GetParam().hasDetails) {
     EXPECT_EQ(details, nullptr);
   }
-  EXPECT_EQ(Next(), N_E_NOT_IMPLEMENTED);
+  EXPECT_EQ(Next(), NextAnswer());
   EXPECT_TRUE(IsBusy());
 }
 

@@ -1,8 +1,7 @@
 #include "finger/FingerMatcher.h"
 
-#include <cstddef>
-
-#include "NRecordLayouts.h"
+#include "finger/engine/FingerEngine.h"
+#include "finger/parameters/ParameterTable.h"
 #include "frame/MatcherFrame.h"
 #include "frame/MatcherType.h"
 
@@ -10,88 +9,59 @@ namespace nmatch {
 
 namespace {
 
-// Work records are loaded again and again, with width, height and
-// resolutions that the stored records replace.
-constexpr NUInt kWorkRecordFlags = N_FLAG_RELOADABLE;
-constexpr NUInt kProbeLoadFlags = NFR_SKIP_SINGULAR_POINTS | NFR_SKIP_BLOCKED_ORIENTS;
-// Impression types of palm records begin here.
-constexpr NInt kFirstPalmImpressionType = 10;
+// Room made at creation: a finger record's most minutiae; a palm record
+// usually has fewer than 2048, and room grows for one that has more.
+constexpr NInt kFingerMinutiaCapacity = NFR_MAX_FINGER_MINUTIA_COUNT;
+constexpr NInt kPalmMinutiaCapacity = 2048;
 
-// The record's subrecords in the order of NfmMatchDetails.SubRecords.
-constexpr NFSubRecord NFRecord::*kSubRecords[NFM_SUBRECORD_COUNT] = {
-    &NFRecord::SubRecord,      &NFRecord::InvertedSubRecord,
-    &NFRecord::AuxSubRecord,   &NFRecord::AuxInvertedSubRecord,
-    &NFRecord::LightSubRecord, &NFRecord::LightInvertedSubRecord};
-
-// Details with room, in every subrecord block, for the pairs of the probe
-// subrecord's minutiae.
-NResult NewDetailsForProbe(const FingerMatcher& matcher, const NFRecord& probe,
-                           NfmMatchDetails** ppDetails) {
+// Details with room, in the block of every subrecord that may be compared,
+// for the pairs of the probe subrecord's minutiae: the primary subrecord
+// with UseSubRecord, the others by their bits in UsedSubRecords.
+NResult NewDetailsForProbe(const FingerMatcher& matcher, NfmMatchDetails** ppDetails) {
+  const finger::EngineParameters& params = matcher.parameters.params;
   DetailsOwner<NfmMatchDetails> details;
   NfmMatchDetails* pDetails = nullptr;
   N_CHECK(NewNfmMatchDetails(matcher.isPalm, &pDetails));
   details.reset(pDetails);
   for (NInt k = 0; k < NFM_SUBRECORD_COUNT; ++k) {
-    N_CHECK(ReservePairs(pDetails->SubRecords[k], (probe.*kSubRecords[k]).Minutiae.Count));
+    const bool compared = k == NFM_SUBRECORD_PRIMARY ? params.useSubRecord != 0
+                                                     : (params.usedSubRecords >> (k - 1)) & 1;
+    if (compared) N_CHECK(ReservePairs(pDetails->SubRecords[k], matcher.engine.probe[k].count));
   }
   *ppDetails = details.release();
   return N_OK;
 }
 
-constexpr NInt kMinThreshold = 0;
-
-constexpr NParameterDescriptor kParameters[] = {
-    {.id = NFM_PARAMETER_MATCHING_THRESHOLD,
-     .valueType = N_VALUE_TYPE_INT32,
-     .name = u"MatchingThreshold",
-     .place = offsetof(FingerMatcher, matchingThreshold),
-     .minValue = &kMinThreshold},
-};
-constexpr NParameterDescriptor kRoot = {.childCount = std::size(kParameters),
-                                        .children = kParameters};
-
-NResult Reset(HNObject hMatcher) {
-  FingerMatcher& matcher = FieldsOf<FingerRecordKind>(hMatcher);
-  EndIfBusy<FingerRecordKind>(matcher);
-  matcher.matchingThreshold = 48;
-  return N_OK;
+void Dispose(HNObject hMatcher) {
+  finger::FreeEngineState(FieldsOf<FingerRecordKind>(hMatcher).engine);
+  NObjectFreeInstance(hMatcher);
 }
 
-NResult CopyParameters(HNObject hDestination, HNObject hSource) {
-  if (FieldsOf<FingerRecordKind>(hDestination).isPalm !=
-      FieldsOf<FingerRecordKind>(hSource).isPalm) {
-    return nbase::Fail(N_E_ARGUMENT);
-  }
-  N_CHECK(CheckCopyTarget<FingerRecordKind>(hDestination));
-  return N_OK;
-}
-
-constexpr NParameterSet kParameterSet =
-    RecordParameterSet<FingerRecordKind>(&kRoot, Reset, CopyParameters);
-constexpr NType kType = MatcherType(u"NFMatcher", sizeof(FingerMatcher),
-                                    DisposeRecordMatcher<FingerRecordKind>, &kParameterSet);
+constexpr NType kType =
+    MatcherType(u"NFMatcher", sizeof(FingerMatcher), Dispose, &finger::kFingerMatcherParameters);
 
 }  // namespace
 
 NResult FingerRecordKind::Construct(FingerMatcher& matcher, NBool isPalm) {
   matcher.isPalm = isPalm != 0 ? NTrue : NFalse;
-  N_CHECK(NFRecordCreateEx(matcher.isPalm, 1, 1, 1, 1, kWorkRecordFlags, &matcher.probeRecord));
+  N_CHECK(finger::CreateEngineState(matcher.engine, matcher.isPalm,
+                                    isPalm ? kPalmMinutiaCapacity : kFingerMinutiaCapacity));
   return N_OK;
 }
 
 NResult FingerRecordKind::Start(FingerMatcher& matcher, const void* pProbe, NSizeType probeSize,
                                 NfmMatchDetails** ppDetails) {
-  N_CHECK(NFRecordLoadFromMemory(matcher.probeRecord, pProbe, probeSize, kProbeLoadFlags, nullptr));
-  const auto& probe = *reinterpret_cast<const NFRecord*>(matcher.probeRecord);
-  if ((probe.ImpressionType >= kFirstPalmImpressionType) != (matcher.isPalm != 0)) {
-    return nbase::Fail(N_E_ARGUMENT, texts::kFingerRecordOfOtherKind);
-  }
-  if (ppDetails != nullptr) N_CHECK(NewDetailsForProbe(matcher, probe, ppDetails));
+  N_CHECK(
+      finger::PrepareProbe(matcher.engine, matcher.parameters, matcher.isPalm, pProbe, probeSize));
+  if (ppDetails != nullptr) N_CHECK(NewDetailsForProbe(matcher, ppDetails));
   return N_OK;
 }
 
-NResult FingerRecordKind::Next(FingerMatcher&, const void*, NSizeType, NfmMatchDetails*, NInt*) {
-  return RefuseComparison();
+NResult FingerRecordKind::Next(FingerMatcher& matcher, const void* pGallery, NSizeType gallerySize,
+                               NfmMatchDetails* pDetails, NInt* pScore) {
+  NfmMatchDetails& details = pDetails != nullptr ? *pDetails : matcher.engine.scoreOnly;
+  return finger::CompareGallery(matcher.engine, matcher.parameters, matcher.isPalm, pGallery,
+                                gallerySize, details, pDetails != nullptr, pScore);
 }
 
 }  // namespace nmatch

@@ -1,7 +1,10 @@
-// The finger and palm record matcher (NFMatcher) as the frame sees it.
+// The finger and palm record matcher (NFMatcher) as the frame sees it: its
+// parameters and the engine state that its identifications reuse.
 #pragma once
 
 #include "NFMatcher.h"
+#include "finger/engine/EngineState.h"
+#include "finger/parameters/FingerParameters.h"
 #include "frame/ArgumentChecks.h"
 #include "frame/Identification.h"
 
@@ -12,9 +15,8 @@ struct FingerMatcher {
   IdentificationState identification;
   // Fixed at creation.
   NBool isPalm;
-  NInt matchingThreshold;
-  // The work record the probe is loaded into.
-  HNObject probeRecord;
+  finger::FingerParameters parameters;
+  finger::EngineState engine;
 };
 
 struct FingerRecordKind {

@@ -9,6 +9,10 @@ namespace nmatch::texts {
 
 inline constexpr NWChar kFingerRecordOfOtherKind[] =
     u"Passed finger NFRecord to palm NFMatcher or vice versa";
+inline constexpr NWChar kPalmParameterCombination[] =
+    u"Parameter combination is not supported for palmprint matching";
+inline constexpr NWChar kMinutiaePartRadiusZero[] =
+    u"MinutiaePartRadius must be above 0 while UseMinutiaeParts is on";
 inline constexpr NWChar kFingerTemplateOfOtherKind[] =
     u"Passed finger NFTemplate to palm NfsMatcher or vice versa";
 inline constexpr NWChar kTooManyProbeRecords[] = u"The probe holds more than 255 records";

@@ -1,29 +1,10 @@
 #include "frame/ValueNames.h"
 
-#include <cstddef>
-
-#include "NCheck.h"
 #include "NMatcher.h"
-#include "NStrings.h"
 
 namespace nmatch {
 
 namespace {
-
-struct NamedValue {
-  NInt value;
-  const NWChar* name;
-};
-
-template <std::size_t count>
-NResult NameValue(const NamedValue (&table)[count], NInt index, void* pValue, NWChar* nameBuffer) {
-  if (index == -1) return static_cast<NResult>(count);
-  if (index < 0 || index >= static_cast<NInt>(count)) {
-    return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"index is out of range", u"index");
-  }
-  if (pValue != nullptr) *static_cast<NInt*>(pValue) = table[index].value;
-  return NStrCopyW(table[index].name, nameBuffer);
-}
 
 constexpr NamedValue kMatchingSpeeds[] = {{N_MATCHING_SPEED_LOW, u"Low"},
                                           {N_MATCHING_SPEED_MEDIUM, u"Medium"},
