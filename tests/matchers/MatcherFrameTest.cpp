@@ -219,13 +219,19 @@ class MatcherFrame : public testing::TestWithParam<MatcherCase> {
   NResult Start(void** ppDetails = nullptr) {
     return GetParam().start(Matcher(), probe_.data(), ProbeSize(), ppDetails);
   }
+  // IdentifyNext with a gallery item that the records library refuses: a
+  // failure, never a score, whatever the matcher type.
   NResult Next(void* pDetails = nullptr) {
+    const Bytes refused = RefusedItem();
     bool scoreWritten = false;
-    const NResult result =
-        GetParam().next(Matcher(), probe_.data(), ProbeSize(), pDetails, true, &scoreWritten);
+    const NResult result = GetParam().next(Matcher(), refused.data(),
+                                           static_cast<NSizeType>(refused.size()), pDetails,
+                                           true, &scoreWritten);
+    EXPECT_LT(result, 0);
     EXPECT_FALSE(scoreWritten);
     return result;
   }
+  Bytes RefusedItem() const { return Bytes(probe_.begin(), probe_.begin() + 6); }
   NResult End() { return GetParam().end(Matcher()); }
   bool IsBusy() {
     const NResult result = End();
@@ -303,7 +309,7 @@ TEST_P(MatcherFrame, NullArgumentsAreRefusedBeforeTheBusyState) {
   EXPECT_FALSE(IsBusy());
 }
 
-TEST_P(MatcherFrame, FollowsTheBusyOrderAndAnswersNoScoreYet) {
+TEST_P(MatcherFrame, FollowsTheBusyOrderAndKeepsRunningAfterAFailedNext) {
   EXPECT_EQ(Next(), N_E_INVALID_OPERATION);
   EXPECT_LAST_ERROR(N_E_INVALID_OPERATION,
                     u"Attempted to execute operation that is not valid for the object", u"");
@@ -311,10 +317,9 @@ TEST_P(MatcherFrame, FollowsTheBusyOrderAndAnswersNoScoreYet) {
 
   ASSERT_EQ(Start(), N_OK);
   EXPECT_EQ(Start(), N_E_INVALID_OPERATION);
-  // The comparison is not built yet: a refusal, never a score, and the
-  // identification keeps running.
-  EXPECT_EQ(Next(), N_E_NOT_IMPLEMENTED);
-  EXPECT_EQ(Next(), N_E_NOT_IMPLEMENTED);
+  // A failed comparison leaves the identification running.
+  EXPECT_NE(Next(), N_E_INVALID_OPERATION);
+  EXPECT_NE(Next(), N_E_INVALID_OPERATION);
   EXPECT_EQ(End(), N_OK);
   EXPECT_EQ(End(), N_E_INVALID_OPERATION);
   EXPECT_EQ(Next(), N_E_INVALID_OPERATION);
@@ -369,7 +374,7 @@ TEST_P(MatcherFrame, NextTakesOnlyTheDetailsThisStartHandedOut) {
   EXPECT_LAST_ERROR(N_E_ARGUMENT,
                     u"pDetails is not the match details record that IdentifyStart handed out",
                     u"pDetails");
-  EXPECT_EQ(Next(own), N_E_NOT_IMPLEMENTED);
+  EXPECT_NE(Next(own), N_E_ARGUMENT);
 
   // A later identification without details takes none of the earlier ones.
   ASSERT_EQ(End(), N_OK);
@@ -380,12 +385,15 @@ TEST_P(MatcherFrame, NextTakesOnlyTheDetailsThisStartHandedOut) {
 }
 
 TEST_P(MatcherFrame, VerifyEndsTheIdentificationItStarted) {
+  const Bytes refused = RefusedItem();
   void* details = reinterpret_cast<void*>(&details);
-  EXPECT_EQ(GetParam().verify(Matcher(), probe_.data(), ProbeSize(), probe_.data(), ProbeSize(),
-                              GetParam().hasDetails ? &details : nullptr),
-            N_E_NOT_IMPLEMENTED);
+  const NResult result =
+      GetParam().verify(Matcher(), probe_.data(), ProbeSize(), refused.data(),
+                        static_cast<NSizeType>(refused.size()),
+                        GetParam().hasDetails ? &details : nullptr);
+  EXPECT_LT(result, 0);
   // The first failure is the one reported, and the details are gone.
-  EXPECT_EQ(testsupport::LastCode(), N_E_NOT_IMPLEMENTED);
+  EXPECT_EQ(testsupport::LastCode(), result);
   if (GetParam().hasDetails) {
     EXPECT_EQ(details, nullptr);
   }
@@ -403,12 +411,12 @@ TEST_P(MatcherFrame, VerifyOnABusyMatcherLeavesItsIdentificationRunning) {
   if (GetParam().hasDetails) {
     EXPECT_EQ(details, nullptr);
   }
-  EXPECT_EQ(Next(), N_E_NOT_IMPLEMENTED);
+  EXPECT_NE(Next(), N_E_INVALID_OPERATION);
   EXPECT_TRUE(IsBusy());
 }
 
 TEST_P(MatcherFrame, AProbeTheRecordsLibraryRefusesLeavesTheMatcherIdle) {
-  const Bytes broken(probe_.begin(), probe_.begin() + 6);
+  const Bytes broken = RefusedItem();
   void* details = reinterpret_cast<void*>(&details);
   EXPECT_LT(GetParam().start(Matcher(), broken.data(), static_cast<NSizeType>(broken.size()),
                              GetParam().hasDetails ? &details : nullptr),
