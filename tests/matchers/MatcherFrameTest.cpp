@@ -224,9 +224,9 @@ class MatcherFrame : public testing::TestWithParam<MatcherCase> {
   NResult Next(void* pDetails = nullptr) {
     const Bytes refused = RefusedItem();
     bool scoreWritten = false;
-    const NResult result = GetParam().next(Matcher(), refused.data(),
-                                           static_cast<NSizeType>(refused.size()), pDetails,
-                                           true, &scoreWritten);
+    const NResult result =
+        GetParam().next(Matcher(), refused.data(), static_cast<NSizeType>(refused.size()), pDetails,
+                        true, &scoreWritten);
     EXPECT_LT(result, 0);
     EXPECT_FALSE(scoreWritten);
     return result;
@@ -387,10 +387,9 @@ TEST_P(MatcherFrame, NextTakesOnlyTheDetailsThisStartHandedOut) {
 TEST_P(MatcherFrame, VerifyEndsTheIdentificationItStarted) {
   const Bytes refused = RefusedItem();
   void* details = reinterpret_cast<void*>(&details);
-  const NResult result =
-      GetParam().verify(Matcher(), probe_.data(), ProbeSize(), refused.data(),
-                        static_cast<NSizeType>(refused.size()),
-                        GetParam().hasDetails ? &details : nullptr);
+  const NResult result = GetParam().verify(Matcher(), probe_.data(), ProbeSize(), refused.data(),
+                                           static_cast<NSizeType>(refused.size()),
+                                           GetParam().hasDetails ? &details : nullptr);
   EXPECT_LT(result, 0);
   // The first failure is the one reported, and the details are gone.
   EXPECT_EQ(testsupport::LastCode(), result);

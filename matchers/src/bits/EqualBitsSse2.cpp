@@ -65,8 +65,9 @@ std::uint64_t CountEqualBitsSse2(const NByte* a, const NByte* b, std::size_t siz
     const __m128i tail = _mm_and_si128(Differing(a, b, size - kVector), Load(kTailMasks + rest));
     sums = _mm_add_epi64(sums, SumBytes(ByteCounts(tail)));
   }
-  const auto differing = static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
-                         static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  const auto differing =
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
+      static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
   return 8 * std::uint64_t{size} - differing;
 }
 

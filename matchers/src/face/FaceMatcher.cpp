@@ -149,8 +149,7 @@ void Dispose(HNObject hMatcher) {
 
 constexpr NParameterSet kParameterSet =
     RecordParameterSet<FaceRecordKind>(&kRoot, Reset, CopyParameters);
-constexpr NType kType =
-    MatcherType(u"NLMatcher", sizeof(FaceMatcher), Dispose, &kParameterSet);
+constexpr NType kType = MatcherType(u"NLMatcher", sizeof(FaceMatcher), Dispose, &kParameterSet);
 
 const NLRecord& RecordOf(HNObject hRecord) { return *reinterpret_cast<const NLRecord*>(hRecord); }
 

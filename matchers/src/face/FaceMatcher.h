@@ -2,8 +2,8 @@
 #pragma once
 
 #include "NLMatcher.h"
-#include "frame/ArgumentChecks.h"
 #include "face/FaceScoring.h"
+#include "frame/ArgumentChecks.h"
 #include "frame/Identification.h"
 
 namespace nmatch {

@@ -12,8 +12,7 @@ namespace {
 
 constexpr NInt kMaxCorrectedCount = 25;
 
-using CorrectionTable =
-    std::array<std::array<double, kMaxCorrectedCount>, kMaxCorrectedCount>;
+using CorrectionTable = std::array<std::array<double, kMaxCorrectedCount>, kMaxCorrectedCount>;
 
 // What the normalised score gains, by gallery and probe subrecord count:
 // one subrecord against one a little, the counts 5, 9 and 25 against each

@@ -18,8 +18,8 @@ void RotateRow(const NByte* row, NInt rowBytes, NInt shiftBits, NByte* out) {
   for (NInt i = 0; i < rowBytes; ++i) {
     const NByte high = row[(i + byteShift) % rowBytes];
     const NByte low = row[(i + byteShift + 1) % rowBytes];
-    out[i] = bitShift == 0 ? high
-                           : static_cast<NByte>((high << bitShift) | (low >> (8 - bitShift)));
+    out[i] =
+        bitShift == 0 ? high : static_cast<NByte>((high << bitShift) | (low >> (8 - bitShift)));
   }
 }
 
@@ -36,8 +36,7 @@ void StoreRotatedSet(const NByte* code, const IrisCodeShape& shape, NInt halfSiz
 
 }  // namespace
 
-void StoreByColumns(const NByte* code, const IrisCodeShape& shape, NInt shiftBits,
-                    NByte* columns) {
+void StoreByColumns(const NByte* code, const IrisCodeShape& shape, NInt shiftBits, NByte* columns) {
   const NInt columnSize = shape.rows * shape.columnBytes;
   NByte row[kMaxRowBytes];
   for (NInt r = 0; r < shape.rows; ++r) {

@@ -47,8 +47,7 @@ struct IrisCodeCopies {
 
 // Writes code by columns, every row rotated circularly by shiftBits bits
 // towards its first byte (0 <= shiftBits < 8 x rowBytes).
-void StoreByColumns(const NByte* code, const IrisCodeShape& shape, NInt shiftBits,
-                    NByte* columns);
+void StoreByColumns(const NByte* code, const IrisCodeShape& shape, NInt shiftBits, NByte* columns);
 
 // The probe's codes as IdentifyStart prepares them for a rotation half
 // range H: 2 x (2H + 1) + 1 copies of the full code rotated 2 bits apart

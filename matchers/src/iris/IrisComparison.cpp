@@ -191,9 +191,8 @@ NInt CoarseScore(NLong value, bool normalized) {
 
 NInt FineScore(NLong value, bool normalized) {
   if (normalized) {
-    return static_cast<NInt>(std::lround(std::pow(static_cast<float>(value), 1.2892f) / 10000.0f *
-                                             0.1364f -
-                                         13.9254f));
+    return static_cast<NInt>(
+        std::lround(std::pow(static_cast<float>(value), 1.2892f) / 10000.0f * 0.1364f - 13.9254f));
   }
   return static_cast<NInt>(std::trunc(std::sqrt(static_cast<double>(value)) + 0.5));
 }

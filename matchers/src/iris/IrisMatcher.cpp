@@ -5,8 +5,8 @@
 
 #include "NERecord.h"
 #include "NMemory.h"
-#include "NRecordLayouts.h"
 #include "NRecordFlags.h"
+#include "NRecordLayouts.h"
 #include "frame/MatcherFrame.h"
 #include "frame/MatcherType.h"
 #include "frame/ScoreThreshold.h"
@@ -125,8 +125,7 @@ void Dispose(HNObject hMatcher) {
 
 constexpr NParameterSet kParameterSet =
     RecordParameterSet<IrisRecordKind>(&kRoot, Reset, CopyParameters);
-constexpr NType kType =
-    MatcherType(u"NEMatcher", sizeof(IrisMatcher), Dispose, &kParameterSet);
+constexpr NType kType = MatcherType(u"NEMatcher", sizeof(IrisMatcher), Dispose, &kParameterSet);
 
 const NERecord& RecordOf(HNObject hRecord) { return *reinterpret_cast<const NERecord*>(hRecord); }
 
@@ -163,8 +162,9 @@ NResult PrepareProbeCopies(IrisMatcher& matcher, const NERecord& probe) {
     matcher.rotatedCopies = static_cast<NByte*>(block);
     matcher.rotatedCopiesCapacity = static_cast<NSizeType>(size);
   }
-  matcher.probeCopies = MakeRotatedCopies(probe.Features.Items[0].Data, probe.Features.Items[1].Data,
-                                          matcher.rotationHalfRange, matcher.rotatedCopies);
+  matcher.probeCopies =
+      MakeRotatedCopies(probe.Features.Items[0].Data, probe.Features.Items[1].Data,
+                        matcher.rotationHalfRange, matcher.rotatedCopies);
   return N_OK;
 }
 
@@ -196,11 +196,11 @@ NResult IrisRecordKind::Next(IrisMatcher& matcher, const void* pGallery, NSizeTy
   }
   StoreByColumns(gallery.Features.Items[0].Data, kFullCode, 0, matcher.galleryFullCode);
   StoreByColumns(gallery.Features.Items[1].Data, kSmallCode, 0, matcher.gallerySmallCode);
-  const NInt score = Thresholded(
-      CompareIrisCodes(matcher.probeCopies, matcher.rotationHalfRange,
-                       {matcher.galleryFullCode, matcher.gallerySmallCode}, matcher.preset,
-                       matcher.normalization.use != 0),
-      matcher.matchingThreshold);
+  const NInt score =
+      Thresholded(CompareIrisCodes(matcher.probeCopies, matcher.rotationHalfRange,
+                                   {matcher.galleryFullCode, matcher.gallerySmallCode},
+                                   matcher.preset, matcher.normalization.use != 0),
+                  matcher.matchingThreshold);
   if (pDetails != nullptr) {
     ResetDetails(*pDetails);
     pDetails->Score = score;
