@@ -166,7 +166,7 @@ inline Bytes FaceRecordWith(NInt subrecordSize, const std::vector<Bytes>& subrec
     EXPECT_EQ(subrecord.size(), static_cast<std::size_t>(subrecordSize));
     void* block = nullptr;
     EXPECT_EQ(NAlloc(static_cast<NSizeType>(subrecordSize), &block), N_OK);
-    std::memcpy(block, subrecord.data(), subrecord.size());
+    if (!subrecord.empty()) std::memcpy(block, subrecord.data(), subrecord.size());
     nbase::ListAdd(fields.Subrecords, static_cast<NByte*>(block),
                    N_LIST_EXPRESSION((fields.Subrecords).Count));
   }
