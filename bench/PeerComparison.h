@@ -1,11 +1,16 @@
 // Comparing our throughput with a peer library's in one benchmark run. Runs
-// count the pixels they process; once all have run, the reporter lists the
-// pixel rate of every benchmark (the median when runs are repeated) and then
-// ours against the peer's for each pair of runs named in a comparison.
+// count the units they process (pixels, unless the run names another
+// unit); once all have run, the reporter lists the rate of every benchmark
+// and then ours against the peer's for each pair of runs named in a
+// comparison. When runs are repeated (--benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true), the rate is the best one,
+// from the shortest repetition, which is the most stable on a shared
+// machine.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -23,12 +28,27 @@ inline void Check(bool succeeded, const char* what) {
   }
 }
 
-inline void CountPixels(benchmark::State& state, double pixelsPerIteration) {
-  state.counters["pixels"] = benchmark::Counter(
-      pixelsPerIteration * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+// The unit that runs count: the counter's name, and how the summary
+// prints its rate.
+struct RateUnit {
+  const char* counter;
+  const char* label;
+  double divisor;
+};
+
+inline constexpr RateUnit kPixels = {"pixels", "Mpixel/s", 1e6};
+
+inline void CountUnits(benchmark::State& state, const RateUnit& unit, double unitsPerIteration) {
+  state.counters[unit.counter] = benchmark::Counter(
+      unitsPerIteration * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Prints every run as the console does and keeps the rates by run name.
+inline void CountPixels(benchmark::State& state, double pixelsPerIteration) {
+  CountUnits(state, kPixels, pixelsPerIteration);
+}
+
+// Prints every run as the console does and keeps the best rates by run
+// name.
 class PeerRatioReporter : public benchmark::ConsoleReporter {
  public:
   struct Comparison {
@@ -37,35 +57,36 @@ class PeerRatioReporter : public benchmark::ConsoleReporter {
     std::string peer;
   };
 
+  explicit PeerRatioReporter(const RateUnit& unit = kPixels) : unit_(unit) {}
+
   void Compare(Comparison comparison) { comparisons_.push_back(std::move(comparison)); }
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const bool isMedianOrSingle =
-          run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
-      const auto counter = run.counters.find("pixels");
-      if (isMedianOrSingle && counter != run.counters.end()) {
-        rates_[run.run_name.str()] = counter->second.value / 1e6;
-      }
+      const auto counter = run.counters.find(unit_.counter);
+      if (run.run_type != Run::RT_Iteration || counter == run.counters.end()) continue;
+      double& best = rates_[run.run_name.str()];
+      best = std::max(best, counter->second.value / unit_.divisor);
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void PrintSummary() const {
-    std::printf("\n%-36s %12s\n", "Benchmark", "Mpixel/s");
-    for (const auto& [name, rate] : rates_) std::printf("%-36s %12.1f\n", name.c_str(), rate);
+    std::printf("\n%-48s %14s\n", "Benchmark", unit_.label);
+    for (const auto& [name, rate] : rates_) std::printf("%-48s %14.1f\n", name.c_str(), rate);
     std::printf("\nOurs / peer:\n");
     for (const Comparison& comparison : comparisons_) {
       const auto ours = rates_.find(comparison.ours);
       const auto peer = rates_.find(comparison.peer);
       if (ours == rates_.end() || peer == rates_.end()) continue;
-      std::printf("  %-48s ours %8.1f Mpixel/s, peer %8.1f Mpixel/s, ratio %.2f\n",
-                  comparison.title.c_str(), ours->second, peer->second,
+      std::printf("  %-48s ours %8.1f %s, peer %8.1f %s, ratio %.2f\n", comparison.title.c_str(),
+                  ours->second, unit_.label, peer->second, unit_.label,
                   ours->second / peer->second);
     }
   }
 
  private:
+  RateUnit unit_;
   std::vector<Comparison> comparisons_;
   std::map<std::string, double> rates_;
 };
@@ -73,8 +94,9 @@ class PeerRatioReporter : public benchmark::ConsoleReporter {
 // Runs the benchmarks that registerBenchmarks registers with the reporter's
 // comparisons, then prints the summary. The result is main's.
 template <typename Register>
-int RunComparisons(int argc, char** argv, Register registerBenchmarks) {
-  PeerRatioReporter reporter;
+int RunComparisons(int argc, char** argv, Register registerBenchmarks,
+                   const RateUnit& unit = kPixels) {
+  PeerRatioReporter reporter(unit);
   registerBenchmarks(reporter);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,6 +1,7 @@
 // The equal-bit count: the SSE2 form against its scalar twin and both
-// against a count bit by bit, over every run size up to a few vectors, at
-// every alignment within a vector, on random and on extreme bytes.
+// against a count bit by bit, over every run size up to a few vectors and
+// sizes around whole and partial blocks of 16 vectors, at every alignment
+// within a vector, on random and on extreme bytes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,7 +35,9 @@ struct Partner {
 };
 
 TEST(EqualBits, ScalarAndSse2AgreeWithACountBitByBit) {
-  constexpr std::size_t kMaxSize = 200;
+  std::vector<std::size_t> sizes;
+  for (std::size_t size = 0; size <= 300; ++size) sizes.push_back(size);
+  for (const std::size_t size : {511, 512, 513, 767, 2268, 4111}) sizes.push_back(size);
   constexpr std::size_t kAlignments = 16;
   std::mt19937 random(2268);
   const Partner partners[] = {
@@ -44,11 +47,11 @@ TEST(EqualBits, ScalarAndSse2AgreeWithACountBitByBit) {
   };
   for (const Partner& partner : partners) {
     SCOPED_TRACE(partner.name);
-    const std::vector<NByte> a = RandomBytes(kMaxSize + kAlignments, random);
+    const std::vector<NByte> a = RandomBytes(sizes.back() + kAlignments, random);
     std::vector<NByte> b(a.size());
     for (std::size_t i = 0; i < a.size(); ++i) b[i] = partner.byteFor(a[i], random);
     for (std::size_t offset = 0; offset < kAlignments; ++offset) {
-      for (std::size_t size = 0; size <= kMaxSize; ++size) {
+      for (const std::size_t size : sizes) {
         const NByte* pa = a.data() + offset;
         const NByte* pb = b.data() + offset;
         const std::uint64_t expected = EqualBitsOneByOne(pa, pb, size);

@@ -40,13 +40,64 @@ N_VECTOR_INLINE __m128i SumBytes(__m128i counts) {
   return _mm_sad_epu8(counts, _mm_setzero_si128());
 }
 
+// Adds the bits of a and b to the bits of ones (a carry-save adder): ones
+// keeps the sums' low bits and carries receives their high bits.
+N_VECTOR_INLINE void CarrySave(__m128i& carries, __m128i& ones, __m128i a, __m128i b) {
+  const __m128i partial = _mm_xor_si128(ones, a);
+  carries = _mm_or_si128(_mm_and_si128(ones, a), _mm_and_si128(partial, b));
+  ones = _mm_xor_si128(partial, b);
+}
+
+constexpr std::size_t kVector = 16;
+constexpr std::size_t kBlock = 16 * kVector;
+
+// The differing bits of whole blocks of 16 vectors, counted the Harley-Seal
+// way: a tree of carry-save adders sums the vectors bit by bit into
+// counters of weight 1, 2, 4, 8 and 16, so that only one vector per block
+// (the sixteens) and the four counters at the end need a bit count.
+// Returns the count in two 64-bit lanes; *pDone receives the bytes
+// counted.
+__m128i CountBlocks(const NByte* a, const NByte* b, std::size_t size, std::size_t* pDone) {
+  __m128i ones = _mm_setzero_si128();
+  __m128i twos = _mm_setzero_si128();
+  __m128i fours = _mm_setzero_si128();
+  __m128i eights = _mm_setzero_si128();
+  __m128i sixteens = _mm_setzero_si128();
+  std::size_t i = 0;
+  for (; i + kBlock <= size; i += kBlock) {
+    const auto at = [&](std::size_t k) { return Differing(a, b, i + k * kVector); };
+    __m128i twosA, twosB, foursA, foursB, eightsA, eightsB, sixteensNew;
+    CarrySave(twosA, ones, at(0), at(1));
+    CarrySave(twosB, ones, at(2), at(3));
+    CarrySave(foursA, twos, twosA, twosB);
+    CarrySave(twosA, ones, at(4), at(5));
+    CarrySave(twosB, ones, at(6), at(7));
+    CarrySave(foursB, twos, twosA, twosB);
+    CarrySave(eightsA, fours, foursA, foursB);
+    CarrySave(twosA, ones, at(8), at(9));
+    CarrySave(twosB, ones, at(10), at(11));
+    CarrySave(foursA, twos, twosA, twosB);
+    CarrySave(twosA, ones, at(12), at(13));
+    CarrySave(twosB, ones, at(14), at(15));
+    CarrySave(foursB, twos, twosA, twosB);
+    CarrySave(eightsB, fours, foursA, foursB);
+    CarrySave(sixteensNew, eights, eightsA, eightsB);
+    sixteens = _mm_add_epi64(sixteens, SumBytes(ByteCounts(sixteensNew)));
+  }
+  *pDone = i;
+  __m128i sums = _mm_slli_epi64(sixteens, 4);
+  sums = _mm_add_epi64(sums, _mm_slli_epi64(SumBytes(ByteCounts(eights)), 3));
+  sums = _mm_add_epi64(sums, _mm_slli_epi64(SumBytes(ByteCounts(fours)), 2));
+  sums = _mm_add_epi64(sums, _mm_slli_epi64(SumBytes(ByteCounts(twos)), 1));
+  return _mm_add_epi64(sums, SumBytes(ByteCounts(ones)));
+}
+
 }  // namespace
 
 std::uint64_t CountEqualBitsSse2(const NByte* a, const NByte* b, std::size_t size) {
-  constexpr std::size_t kVector = 16;
   if (size < kVector) return CountEqualBitsScalar(a, b, size);
-  __m128i sums = _mm_setzero_si128();
   std::size_t i = 0;
+  __m128i sums = size >= kBlock ? CountBlocks(a, b, size, &i) : _mm_setzero_si128();
   // The byte counts of four vectors (at most 32 each) are added before
   // they are summed.
   for (; i + 4 * kVector <= size; i += 4 * kVector) {

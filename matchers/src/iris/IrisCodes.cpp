@@ -1,6 +1,7 @@
 #include "iris/IrisCodes.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "bits/EqualBits.h"
 
@@ -11,15 +12,22 @@ namespace {
 constexpr NInt kMaxRowBytes = 64;
 
 // out bit i = row bit i + shiftBits, counting bits around the row from the
-// most significant bit of the first byte.
+// most significant bit of the first byte. The row is read from a copy
+// followed by its start again, so that no index wraps.
 void RotateRow(const NByte* row, NInt rowBytes, NInt shiftBits, NByte* out) {
-  const NInt byteShift = shiftBits / 8;
+  NByte twice[2 * kMaxRowBytes];
+  std::memcpy(twice, row, static_cast<std::size_t>(rowBytes));
+  std::memcpy(twice + rowBytes, row, static_cast<std::size_t>(rowBytes));
+  const NByte* from = twice + shiftBits / 8;
   const NInt bitShift = shiftBits % 8;
+  if (bitShift == 0) {
+    std::memcpy(out, from, static_cast<std::size_t>(rowBytes));
+    return;
+  }
+  // from[rowBytes] is at most the last byte of twice: shiftBits / 8 is
+  // below rowBytes.
   for (NInt i = 0; i < rowBytes; ++i) {
-    const NByte high = row[(i + byteShift) % rowBytes];
-    const NByte low = row[(i + byteShift + 1) % rowBytes];
-    out[i] =
-        bitShift == 0 ? high : static_cast<NByte>((high << bitShift) | (low >> (8 - bitShift)));
+    out[i] = static_cast<NByte>((from[i] << bitShift) | (from[i + 1] >> (8 - bitShift)));
   }
 }
 
@@ -37,13 +45,19 @@ void StoreRotatedSet(const NByte* code, const IrisCodeShape& shape, NInt halfSiz
 }  // namespace
 
 void StoreByColumns(const NByte* code, const IrisCodeShape& shape, NInt shiftBits, NByte* columns) {
-  const NInt columnSize = shape.rows * shape.columnBytes;
-  NByte row[kMaxRowBytes];
+  const auto columnBytes = static_cast<std::size_t>(shape.columnBytes);
+  const std::size_t columnSize = static_cast<std::size_t>(shape.rows) * columnBytes;
+  NByte rotated[kMaxRowBytes];
   for (NInt r = 0; r < shape.rows; ++r) {
-    RotateRow(code + r * shape.rowBytes, shape.rowBytes, shiftBits, row);
+    const NByte* row = code + r * shape.rowBytes;
+    if (shiftBits != 0) {
+      RotateRow(row, shape.rowBytes, shiftBits, rotated);
+      row = rotated;
+    }
+    NByte* rowInColumns = columns + static_cast<std::size_t>(r) * columnBytes;
     for (NInt c = 0; c < kIrisColumnCount; ++c) {
-      for (NInt k = 0; k < shape.columnBytes; ++k) {
-        columns[c * columnSize + r * shape.columnBytes + k] = row[c * shape.columnBytes + k];
+      for (std::size_t k = 0; k < columnBytes; ++k) {
+        rowInColumns[c * columnSize + k] = row[c * columnBytes + k];
       }
     }
   }
