@@ -149,56 +149,63 @@ const Gallery& TheGallery(bool face, bool same) {
 
 NSizeType SizeOf(const Bytes& bytes) { return static_cast<NSizeType>(bytes.size()); }
 
-// The mean score tells that the gallery matched as meant.
-void CountMatches(benchmark::State& state, double scoreSum) {
-  bench::CountUnits(state, kMatches, kGallerySize);
-  state.counters["mean_score"] =
-      scoreSum / (static_cast<double>(state.iterations()) * kGallerySize);
-}
+// A record matcher's calls, with the score as a double.
+struct MatcherCalls {
+  NResult (*create)(HNObject*);
+  NInt speedId;
+  NResult (*start)(HNObject, const Bytes&);
+  NResult (*next)(HNObject, const Bytes&, double*);
+  NResult (*end)(HNObject);
+};
 
-void FaceMatches(benchmark::State& state, NInt speed, bool sameFace) {
-  const Gallery& gallery = TheGallery(true, sameFace);
-  HNLMatcher hMatcher = nullptr;
-  Check(NSucceeded(NlmCreate(&hMatcher)), "NlmCreate");
-  Check(NSucceeded(NObjectSetParameterW(hMatcher, NLM_PARAMETER_MATCHING_SPEED, &speed)),
-        "MatchingSpeed");
-  Check(NSucceeded(NlmIdentifyStart(hMatcher, gallery.probe.data(), SizeOf(gallery.probe))),
-        "NlmIdentifyStart");
+const MatcherCalls kFaceCalls = {
+    NlmCreate,
+    NLM_PARAMETER_MATCHING_SPEED,
+    [](HNObject hMatcher, const Bytes& probe) {
+      return NlmIdentifyStart(hMatcher, probe.data(), SizeOf(probe));
+    },
+    [](HNObject hMatcher, const Bytes& record, double* pScore) {
+      return NlmIdentifyNext(hMatcher, record.data(), SizeOf(record), pScore);
+    },
+    NlmIdentifyEnd,
+};
+
+const MatcherCalls kIrisCalls = {
+    NemCreate,
+    NEM_PARAMETER_MATCHING_SPEED,
+    [](HNObject hMatcher, const Bytes& probe) {
+      return NemIdentifyStart(hMatcher, probe.data(), SizeOf(probe), nullptr);
+    },
+    [](HNObject hMatcher, const Bytes& record, double* pScore) {
+      NInt score = 0;
+      const NResult result =
+          NemIdentifyNext(hMatcher, record.data(), SizeOf(record), nullptr, &score);
+      *pScore = score;
+      return result;
+    },
+    NemIdentifyEnd,
+};
+
+void Matches(benchmark::State& state, const MatcherCalls* calls, bool face, NInt speed, bool same) {
+  const Gallery& gallery = TheGallery(face, same);
+  HNObject hMatcher = nullptr;
+  Check(NSucceeded(calls->create(&hMatcher)), "creating the matcher");
+  Check(NSucceeded(NObjectSetParameterW(hMatcher, calls->speedId, &speed)), "MatchingSpeed");
+  Check(NSucceeded(calls->start(hMatcher, gallery.probe)), "IdentifyStart");
   double scoreSum = 0.0;
   for (auto _ : state) {
     for (const Bytes& record : gallery.records) {
       double score = 0.0;
-      Check(NSucceeded(NlmIdentifyNext(hMatcher, record.data(), SizeOf(record), &score)),
-            "NlmIdentifyNext");
+      Check(NSucceeded(calls->next(hMatcher, record, &score)), "IdentifyNext");
       scoreSum += score;
     }
   }
-  NlmIdentifyEnd(hMatcher);
+  calls->end(hMatcher);
   NObjectFree(hMatcher);
-  CountMatches(state, scoreSum);
-}
-
-void IrisMatches(benchmark::State& state, NInt speed, bool sameIris) {
-  const Gallery& gallery = TheGallery(false, sameIris);
-  HNEMatcher hMatcher = nullptr;
-  Check(NSucceeded(NemCreate(&hMatcher)), "NemCreate");
-  Check(NSucceeded(NObjectSetParameterW(hMatcher, NEM_PARAMETER_MATCHING_SPEED, &speed)),
-        "MatchingSpeed");
-  Check(
-      NSucceeded(NemIdentifyStart(hMatcher, gallery.probe.data(), SizeOf(gallery.probe), nullptr)),
-      "NemIdentifyStart");
-  double scoreSum = 0.0;
-  for (auto _ : state) {
-    for (const Bytes& record : gallery.records) {
-      NInt score = 0;
-      Check(NSucceeded(NemIdentifyNext(hMatcher, record.data(), SizeOf(record), nullptr, &score)),
-            "NemIdentifyNext");
-      scoreSum += score;
-    }
-  }
-  NemIdentifyEnd(hMatcher);
-  NObjectFree(hMatcher);
-  CountMatches(state, scoreSum);
+  bench::CountUnits(state, kMatches, kGallerySize);
+  // The mean score tells that the gallery matched as meant.
+  state.counters["mean_score"] =
+      scoreSum / (static_cast<double>(state.iterations()) * kGallerySize);
 }
 
 void RegisterBenchmarks(bench::PeerRatioReporter&) {
@@ -209,11 +216,11 @@ void RegisterBenchmarks(bench::PeerRatioReporter&) {
     for (const bool same : {false, true}) {
       const std::string gallery = same ? "/same" : "/others";
       if (speed != N_MATCHING_SPEED_MEDIUM) {
-        benchmark::RegisterBenchmark(("Face/" + std::string(speedName) + gallery).c_str(),
-                                     FaceMatches, speed, same);
+        benchmark::RegisterBenchmark(("Face/" + std::string(speedName) + gallery).c_str(), Matches,
+                                     &kFaceCalls, true, speed, same);
       }
-      benchmark::RegisterBenchmark(("Iris/" + std::string(speedName) + gallery).c_str(),
-                                   IrisMatches, speed, same);
+      benchmark::RegisterBenchmark(("Iris/" + std::string(speedName) + gallery).c_str(), Matches,
+                                   &kIrisCalls, false, speed, same);
     }
   }
 }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "MatcherTestSupport.h"
-#include "NParameters.h"
 
 namespace {
 
@@ -38,17 +37,6 @@ Bytes Face(const std::vector<Bytes>& subrecords, NInt size = kSubrecordSize) {
 
 std::vector<Bytes> Copies(const Bytes& vector, NInt count) {
   return std::vector<Bytes>(static_cast<std::size_t>(count), vector);
-}
-
-template <typename T>
-void Set(HNObject hMatcher, NInt id, T value) {
-  ASSERT_EQ(NObjectSetParameterW(hMatcher, id, &value), N_OK) << "parameter " << id;
-}
-
-Object NewMatcher(NResult (*create)(HNObject*)) {
-  HNObject hMatcher = nullptr;
-  EXPECT_EQ(create(&hMatcher), N_OK);
-  return Object(hMatcher);
 }
 
 double RecordScore(HNObject hMatcher, const Bytes& probe, const Bytes& gallery) {
@@ -90,7 +78,7 @@ TEST(FaceMatcher, OneSubrecordAgainstOneScoresTheNormalisedFraction) {
   };
   for (const Case& c : cases) {
     const Object matcher = NewMatcher(NlmCreate);
-    Set(matcher.get(), NLM_PARAMETER_NORMALIZATION_USE, c.normalized);
+    SetParameter(matcher.get(), NLM_PARAMETER_NORMALIZATION_USE, c.normalized);
     EXPECT_EQ(
         RecordScore(matcher.get(), Face({vector}), Face({WithEqualBits(vector, c.equalBits)})),
         c.score)
@@ -130,9 +118,9 @@ TEST(FaceMatcher, TheGateEndsTheComparisonAfterAWeakFirstPair) {
     std::vector<Bytes> gallery = Copies(vector, c.galleryCount);
     gallery[0] = weak;
     const Object matcher = NewMatcher(NlmCreate);
-    Set(matcher.get(), NLM_PARAMETER_MATCHING_SPEED, c.speed);
-    Set(matcher.get(), NLM_PARAMETER_NORMALIZATION_USE, NFalse);
-    Set(matcher.get(), NLM_PARAMETER_MATCHING_THRESHOLD, 0.0);
+    SetParameter(matcher.get(), NLM_PARAMETER_MATCHING_SPEED, c.speed);
+    SetParameter(matcher.get(), NLM_PARAMETER_NORMALIZATION_USE, NFalse);
+    SetParameter(matcher.get(), NLM_PARAMETER_MATCHING_THRESHOLD, 0.0);
     EXPECT_EQ(RecordScore(matcher.get(), Face(probe), Face(gallery)),
               c.stops ? c.firstPairEqualBits / kBits : 1.0);
   }
@@ -171,8 +159,8 @@ TEST(FaceMatcher, SubrecordCountsCorrectTheScore) {
                  ", limits " + std::to_string(c.probeLimit) + " and " +
                  std::to_string(c.galleryLimit));
     const Object matcher = NewMatcher(NlmCreate);
-    Set(matcher.get(), NLM_PARAMETER_LIMIT_PROBE_SUBRECORD_COUNT_TO, c.probeLimit);
-    Set(matcher.get(), NLM_PARAMETER_LIMIT_GALLERY_SUBRECORD_COUNT_TO, c.galleryLimit);
+    SetParameter(matcher.get(), NLM_PARAMETER_LIMIT_PROBE_SUBRECORD_COUNT_TO, c.probeLimit);
+    SetParameter(matcher.get(), NLM_PARAMETER_LIMIT_GALLERY_SUBRECORD_COUNT_TO, c.galleryLimit);
     EXPECT_EQ(RecordScore(matcher.get(), Face(Copies(probeVector, c.probeCount)),
                           Face(Copies(galleryVector, c.galleryCount))),
               Normalized(kEqualBits, c.correction));
@@ -201,9 +189,9 @@ TEST(FaceMatcher, RecordsWithNothingToCompareScoreZero) {
     for (const NBool normalized : {NTrue, NFalse}) {
       SCOPED_TRACE(std::string(c.name) + ", normalised " + std::to_string(normalized));
       const Object matcher = NewMatcher(NlmCreate);
-      Set(matcher.get(), NLM_PARAMETER_NORMALIZATION_USE, normalized);
-      Set(matcher.get(), NLM_PARAMETER_MATCHING_THRESHOLD, 0.0);
-      Set(matcher.get(), NLM_PARAMETER_LIMIT_PROBE_SUBRECORD_COUNT_TO, c.probeLimit);
+      SetParameter(matcher.get(), NLM_PARAMETER_NORMALIZATION_USE, normalized);
+      SetParameter(matcher.get(), NLM_PARAMETER_MATCHING_THRESHOLD, 0.0);
+      SetParameter(matcher.get(), NLM_PARAMETER_LIMIT_PROBE_SUBRECORD_COUNT_TO, c.probeLimit);
       EXPECT_EQ(RecordScore(matcher.get(), c.probe, c.gallery), 0.0);
     }
   }
@@ -231,8 +219,8 @@ TEST(FaceMatcher, EqualAnchorsKeepTheScoresFinite) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.anchor) + ", " + std::to_string(c.equalBits) + " equal bits");
     const Object matcher = NewMatcher(NlmCreate);
-    Set(matcher.get(), c.anchor, c.value);
-    Set(matcher.get(), NLM_PARAMETER_MATCHING_THRESHOLD, 0.0);
+    SetParameter(matcher.get(), c.anchor, c.value);
+    SetParameter(matcher.get(), NLM_PARAMETER_MATCHING_THRESHOLD, 0.0);
     const double score = RecordScore(matcher.get(), Face({vector}, 5),
                                      Face({WithEqualBits(vector, c.equalBits)}, 5));
     EXPECT_TRUE(std::isfinite(score));

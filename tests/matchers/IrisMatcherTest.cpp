@@ -8,7 +8,6 @@
 #include <string>
 
 #include "MatcherTestSupport.h"
-#include "NParameters.h"
 
 namespace {
 
@@ -62,17 +61,6 @@ Bytes Record(const IrisCodes& codes, NInt position = 1, uint16_t productType = 0
   return IrisRecord(codes.full, codes.small, position, productType);
 }
 
-template <typename T>
-void Set(HNObject hMatcher, NInt id, T value) {
-  ASSERT_EQ(NObjectSetParameterW(hMatcher, id, &value), N_OK) << "parameter " << id;
-}
-
-Object NewMatcher(NResult (*create)(HNObject*)) {
-  HNObject hMatcher = nullptr;
-  EXPECT_EQ(create(&hMatcher), N_OK);
-  return Object(hMatcher);
-}
-
 NInt RecordScore(HNObject hMatcher, const Bytes& probe, const Bytes& gallery) {
   NInt score = -1;
   EXPECT_EQ(NemVerify(hMatcher, probe.data(), static_cast<NSizeType>(probe.size()), gallery.data(),
@@ -104,8 +92,8 @@ TEST(IrisMatcher, ARecordAgainstItselfScoresTheOracles) {
     for (const NBool normalized : {NTrue, NFalse}) {
       SCOPED_TRACE("speed " + std::to_string(speed) + ", normalised " + std::to_string(normalized));
       const Object matcher = NewMatcher(NemCreate);
-      Set(matcher.get(), NEM_PARAMETER_MATCHING_SPEED, speed);
-      Set(matcher.get(), NEM_PARAMETER_NORMALIZATION_USE, normalized);
+      SetParameter(matcher.get(), NEM_PARAMETER_MATCHING_SPEED, speed);
+      SetParameter(matcher.get(), NEM_PARAMETER_NORMALIZATION_USE, normalized);
       EXPECT_EQ(RecordScore(matcher.get(), record, record),
                 normalized ? kSelfMatch : kSelfMatchWithoutNormalization);
     }
@@ -124,8 +112,8 @@ TEST(IrisMatcher, AGalleryTurnedWithinTheRangeScoresLikeTheSelfMatch) {
     const int halfRange = maximalRotation / 2;
     for (const NInt speed : kSpeeds) {
       const Object matcher = NewMatcher(NemCreate);
-      Set(matcher.get(), NEM_PARAMETER_MAXIMAL_ROTATION, maximalRotation);
-      Set(matcher.get(), NEM_PARAMETER_MATCHING_SPEED, speed);
+      SetParameter(matcher.get(), NEM_PARAMETER_MAXIMAL_ROTATION, maximalRotation);
+      SetParameter(matcher.get(), NEM_PARAMETER_MATCHING_SPEED, speed);
       for (int turn = -(halfRange + 1); turn <= halfRange + 1; ++turn) {
         SCOPED_TRACE("H " + std::to_string(halfRange) + ", speed " + std::to_string(speed) +
                      ", turned " + std::to_string(turn));
@@ -141,7 +129,7 @@ TEST(IrisMatcher, CodesOfChanceScoreZero) {
   std::mt19937 random(48);
   for (const NInt speed : kSpeeds) {
     const Object matcher = NewMatcher(NemCreate);
-    Set(matcher.get(), NEM_PARAMETER_MATCHING_SPEED, speed);
+    SetParameter(matcher.get(), NEM_PARAMETER_MATCHING_SPEED, speed);
     for (int pair = 0; pair < 20; ++pair) {
       EXPECT_EQ(
           RecordScore(matcher.get(), Record(RandomCodes(random)), Record(RandomCodes(random))), 0)
@@ -190,7 +178,7 @@ RadiallyShifted RadiallyShiftedIris(std::mt19937& random) {
 
 NInt ScoreAtSpeed(NInt speed, const RadiallyShifted& codes) {
   const Object matcher = NewMatcher(NemCreate);
-  Set(matcher.get(), NEM_PARAMETER_MATCHING_SPEED, speed);
+  SetParameter(matcher.get(), NEM_PARAMETER_MATCHING_SPEED, speed);
   return RecordScore(matcher.get(), Record(codes.probe), Record(codes.gallery));
 }
 
@@ -251,9 +239,9 @@ TEST(IrisMatcher, CoarseResultsScoreWithoutTheFineStage) {
   };
   for (const Case& c : cases) {
     const Object matcher = NewMatcher(NemCreate);
-    Set(matcher.get(), NEM_PARAMETER_MATCHING_SPEED, c.speed);
-    Set(matcher.get(), NEM_PARAMETER_NORMALIZATION_USE, c.normalized);
-    Set(matcher.get(), NEM_PARAMETER_MATCHING_THRESHOLD, c.threshold);
+    SetParameter(matcher.get(), NEM_PARAMETER_MATCHING_SPEED, c.speed);
+    SetParameter(matcher.get(), NEM_PARAMETER_NORMALIZATION_USE, c.normalized);
+    SetParameter(matcher.get(), NEM_PARAMETER_MATCHING_THRESHOLD, c.threshold);
     EXPECT_EQ(RecordScore(matcher.get(), Record(probe), Record(gallery)), c.score)
         << "speed " << c.speed << ", threshold " << c.threshold;
   }
@@ -278,7 +266,7 @@ TEST(IrisMatcher, RecordsOfTheOlderEncoderAreComparedOnlyWhenAllowed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.probeType) + " against " + std::to_string(c.galleryType));
     const Object matcher = NewMatcher(NemCreate);
-    Set(matcher.get(), NEM_PARAMETER_MATCH_WITH_IRIVO20_RECORDS, c.allowed);
+    SetParameter(matcher.get(), NEM_PARAMETER_MATCH_WITH_IRIVO20_RECORDS, c.allowed);
     const Bytes probe = Record(codes, 1, c.probeType);
     const Bytes gallery = Record(codes, 1, c.galleryType);
     ASSERT_EQ(NemIdentifyStart(matcher.get(), probe.data(), static_cast<NSizeType>(probe.size()),
@@ -413,8 +401,8 @@ TEST(IrisTemplateMatcher, AWeakStartEndsTheComparisonOnceEnoughIrisesAreCompared
   const Case cases[] = {{255, 24, 2507}, {1, 24, 0}, {1, 0, 2507}, {2, 24, 2507}, {2, 2508, 0}};
   for (const Case& c : cases) {
     const Object matcher = NewMatcher(NesmCreate);
-    Set(matcher.get(), NESM_PARAMETER_MIN_MATCHED_IRIS_COUNT, c.minCount);
-    Set(matcher.get(), NESM_PARAMETER_MIN_MATCHED_IRIS_COUNT_THRESHOLD, c.countThreshold);
+    SetParameter(matcher.get(), NESM_PARAMETER_MIN_MATCHED_IRIS_COUNT, c.minCount);
+    SetParameter(matcher.get(), NESM_PARAMETER_MIN_MATCHED_IRIS_COUNT_THRESHOLD, c.countThreshold);
     EXPECT_EQ(TemplateScore(matcher.get(), probe, gallery), c.score)
         << c.minCount << " irises, threshold " << c.countThreshold;
   }

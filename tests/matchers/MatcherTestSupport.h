@@ -15,6 +15,7 @@
 #include "BioRecords.h"
 #include "ErrorTestSupport.h"
 #include "NMemory.h"
+#include "NParameters.h"
 #include "NRecordLayouts.h"
 
 namespace matchertest {
@@ -199,6 +200,19 @@ inline Bytes MultiTemplate(const Bytes& fingers, const Bytes& faces, const Bytes
                           size(irises), part(palms), size(palms), bytes.data(), total, &total),
             N_OK);
   return bytes;
+}
+
+// A matcher made by a Create export, or NULL on failure.
+inline Object NewMatcher(NResult (*create)(HNObject*)) {
+  HNObject hMatcher = nullptr;
+  EXPECT_EQ(create(&hMatcher), N_OK);
+  return Object(hMatcher);
+}
+
+// Sets a parameter of the value's type.
+template <typename T>
+void SetParameter(HNObject hMatcher, NInt id, T value) {
+  ASSERT_EQ(NObjectSetParameterW(hMatcher, id, &value), N_OK) << "parameter " << id;
 }
 
 using testsupport::EveryAllocationFails;

@@ -51,6 +51,27 @@ N_VECTOR_INLINE void CarrySave(__m128i& carries, __m128i& ones, __m128i a, __m12
 constexpr std::size_t kVector = 16;
 constexpr std::size_t kBlock = 16 * kVector;
 
+// Adds the differing bits of the four vectors from byte `at` on into ones
+// and twos; returns the carries of weight 4.
+N_VECTOR_INLINE __m128i AddFour(const NByte* a, const NByte* b, std::size_t at, __m128i& twos,
+                                __m128i& ones) {
+  __m128i twosA, twosB, fours;
+  CarrySave(twosA, ones, Differing(a, b, at), Differing(a, b, at + kVector));
+  CarrySave(twosB, ones, Differing(a, b, at + 2 * kVector), Differing(a, b, at + 3 * kVector));
+  CarrySave(fours, twos, twosA, twosB);
+  return fours;
+}
+
+// The same for eight vectors, down to the carries of weight 8.
+N_VECTOR_INLINE __m128i AddEight(const NByte* a, const NByte* b, std::size_t at, __m128i& fours,
+                                 __m128i& twos, __m128i& ones) {
+  const __m128i foursA = AddFour(a, b, at, twos, ones);
+  const __m128i foursB = AddFour(a, b, at + 4 * kVector, twos, ones);
+  __m128i eights;
+  CarrySave(eights, fours, foursA, foursB);
+  return eights;
+}
+
 // The differing bits of whole blocks of 16 vectors, counted the Harley-Seal
 // way: a tree of carry-save adders sums the vectors bit by bit into
 // counters of weight 1, 2, 4, 8 and 16, so that only one vector per block
@@ -65,24 +86,11 @@ __m128i CountBlocks(const NByte* a, const NByte* b, std::size_t size, std::size_
   __m128i sixteens = _mm_setzero_si128();
   std::size_t i = 0;
   for (; i + kBlock <= size; i += kBlock) {
-    const auto at = [&](std::size_t k) { return Differing(a, b, i + k * kVector); };
-    __m128i twosA, twosB, foursA, foursB, eightsA, eightsB, sixteensNew;
-    CarrySave(twosA, ones, at(0), at(1));
-    CarrySave(twosB, ones, at(2), at(3));
-    CarrySave(foursA, twos, twosA, twosB);
-    CarrySave(twosA, ones, at(4), at(5));
-    CarrySave(twosB, ones, at(6), at(7));
-    CarrySave(foursB, twos, twosA, twosB);
-    CarrySave(eightsA, fours, foursA, foursB);
-    CarrySave(twosA, ones, at(8), at(9));
-    CarrySave(twosB, ones, at(10), at(11));
-    CarrySave(foursA, twos, twosA, twosB);
-    CarrySave(twosA, ones, at(12), at(13));
-    CarrySave(twosB, ones, at(14), at(15));
-    CarrySave(foursB, twos, twosA, twosB);
-    CarrySave(eightsB, fours, foursA, foursB);
-    CarrySave(sixteensNew, eights, eightsA, eightsB);
-    sixteens = _mm_add_epi64(sixteens, SumBytes(ByteCounts(sixteensNew)));
+    const __m128i eightsA = AddEight(a, b, i, fours, twos, ones);
+    const __m128i eightsB = AddEight(a, b, i + 8 * kVector, fours, twos, ones);
+    __m128i sixteensOfBlock;
+    CarrySave(sixteensOfBlock, eights, eightsA, eightsB);
+    sixteens = _mm_add_epi64(sixteens, SumBytes(ByteCounts(sixteensOfBlock)));
   }
   *pDone = i;
   __m128i sums = _mm_slli_epi64(sixteens, 4);
