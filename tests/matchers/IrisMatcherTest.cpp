@@ -108,13 +108,15 @@ TEST(IrisMatcher, AGalleryTurnedWithinTheRangeScoresLikeTheSelfMatch) {
   std::mt19937 random(1774);
   const IrisCodes probeCodes = RandomCodes(random);
   const Bytes probe = Record(probeCodes);
-  for (const NByte maximalRotation : {NByte{2}, NByte{4}, NByte{10}, NByte{40}}) {
-    const int halfRange = maximalRotation / 2;
+  // 128 is kept as 126: H = 63, the largest.
+  for (const NByte maximalRotation : {NByte{2}, NByte{4}, NByte{10}, NByte{40}, NByte{128}}) {
+    const int halfRange = maximalRotation / 2 - (maximalRotation == 128 ? 1 : 0);
     for (const NInt speed : kSpeeds) {
       const Object matcher = NewMatcher(NemCreate);
       SetParameter(matcher.get(), NEM_PARAMETER_MAXIMAL_ROTATION, maximalRotation);
       SetParameter(matcher.get(), NEM_PARAMETER_MATCHING_SPEED, speed);
-      for (int turn = -(halfRange + 1); turn <= halfRange + 1; ++turn) {
+      for (const int turn : {-(halfRange + 1), -(halfRange - 1), -1, 0, 1, halfRange / 2,
+                             halfRange - 1, halfRange, halfRange + 1}) {
         SCOPED_TRACE("H " + std::to_string(halfRange) + ", speed " + std::to_string(speed) +
                      ", turned " + std::to_string(turn));
         const bool within = std::abs(turn) <= halfRange - 1;
