@@ -1,7 +1,7 @@
 // Comparing our throughput with a peer library's in one benchmark run. Runs
-// count the pixels they process. Unless the command line says otherwise,
-// every benchmark runs five repetitions, and the repetitions of all
-// benchmarks are interleaved in random order
+// count the units they process (pixels, unless the run names another unit). Unless the command line
+// says otherwise, every benchmark runs five repetitions, and the repetitions of all benchmarks are
+// interleaved in random order
 // (--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true):
 // the reporter keeps each benchmark's best repetition, the one the load of a
 // shared machine disturbed least, and once all have run lists the pixel rate
@@ -29,9 +29,23 @@ inline void Check(bool succeeded, const char* what) {
   }
 }
 
+// The unit that runs count: the counter's name, and how the summary
+// prints its rate.
+struct RateUnit {
+  const char* counter;
+  const char* label;
+  double divisor;
+};
+
+inline constexpr RateUnit kPixels = {"pixels", "Mpixel/s", 1e6};
+
+inline void CountUnits(benchmark::State& state, const RateUnit& unit, double unitsPerIteration) {
+  state.counters[unit.counter] = benchmark::Counter(
+      unitsPerIteration * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 inline void CountPixels(benchmark::State& state, double pixelsPerIteration) {
-  state.counters["pixels"] = benchmark::Counter(
-      pixelsPerIteration * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  CountUnits(state, kPixels, pixelsPerIteration);
 }
 
 // Prints every run as the console does and keeps the fastest repetition of
@@ -49,28 +63,32 @@ class PeerRatioReporter : public benchmark::ConsoleReporter {
     std::string counter = {};
   };
 
+  explicit PeerRatioReporter(const RateUnit& unit = kPixels) : unit_(unit) {}
+
   void Compare(Comparison comparison) { comparisons_.push_back(std::move(comparison)); }
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const auto pixels = run.counters.find("pixels");
-      if (run.run_type != Run::RT_Iteration || run.error_occurred || pixels == run.counters.end()) {
+      const auto units = run.counters.find(unit_.counter);
+      if (run.run_type != Run::RT_Iteration || run.error_occurred || units == run.counters.end()) {
         continue;
       }
       const double time = run.GetAdjustedRealTime();
       const auto [best, first] = fastest_.try_emplace(run.run_name.str());
       if (!first && best->second.time <= time) continue;
-      best->second = {
-          time, benchmark::GetTimeUnitString(run.time_unit), pixels->second.value / 1e6, {}};
+      best->second = {time,
+                      benchmark::GetTimeUnitString(run.time_unit),
+                      units->second.value / unit_.divisor,
+                      {}};
       for (const auto& [name, counter] : run.counters) {
-        if (name != "pixels") best->second.counters[name] = counter.value;
+        if (name != unit_.counter) best->second.counters[name] = counter.value;
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void PrintSummary() const {
-    std::printf("\nFastest repetition:\n%-36s %14s %12s\n", "Benchmark", "Time", "Mpixel/s");
+    std::printf("\nFastest repetition:\n%-36s %14s %12s\n", "Benchmark", "Time", unit_.label);
     for (const auto& [name, run] : fastest_) {
       std::printf("%-36s %11.1f %-2s %12.1f", name.c_str(), run.time, run.unit, run.rate);
       for (const auto& [counter, value] : run.counters) {
@@ -83,8 +101,8 @@ class PeerRatioReporter : public benchmark::ConsoleReporter {
       const auto ours = fastest_.find(comparison.ours);
       const auto peer = fastest_.find(comparison.peer);
       if (ours == fastest_.end() || peer == fastest_.end()) continue;
-      std::printf("  %-52s ours %8.1f Mpixel/s, peer %8.1f Mpixel/s, %5.2fx",
-                  comparison.title.c_str(), ours->second.rate, peer->second.rate,
+      std::printf("  %-52s ours %8.1f %s, peer %8.1f %s, %5.2fx", comparison.title.c_str(),
+                  ours->second.rate, unit_.label, peer->second.rate, unit_.label,
                   peer->second.rate / ours->second.rate);
       PrintCounterRatio(comparison.counter, ours->second, peer->second);
       if (!comparison.note.empty()) std::printf("  %s", comparison.note.c_str());
@@ -109,6 +127,7 @@ class PeerRatioReporter : public benchmark::ConsoleReporter {
                 peerValue->second, oursValue->second / peerValue->second);
   }
 
+  RateUnit unit_;
   std::vector<Comparison> comparisons_;
   std::map<std::string, FastestRun> fastest_;
 };
@@ -131,8 +150,9 @@ inline std::vector<char*> WithInterleavedRepetitions(int argc, char** argv) {
 // Runs the benchmarks that registerBenchmarks registers with the reporter's
 // comparisons, then prints the summary. The result is main's.
 template <typename Register>
-int RunComparisons(int argc, char** argv, Register registerBenchmarks) {
-  PeerRatioReporter reporter;
+int RunComparisons(int argc, char** argv, Register registerBenchmarks,
+                   const RateUnit& unit = kPixels) {
+  PeerRatioReporter reporter(unit);
   registerBenchmarks(reporter);
   std::vector<char*> args = WithInterleavedRepetitions(argc, argv);
   int count = static_cast<int>(args.size()) - 1;

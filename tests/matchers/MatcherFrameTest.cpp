@@ -137,6 +137,7 @@ std::vector<MatcherCase> AllMatchers() {
       "NEMatcher", u"NEMatcher", NEMatcherTypeOf, NemCreate, NemIdentifyEnd,
       [] { return IrisRecord(); }, kDefault, kUnchecked, kUnchecked,
       {true, u"pScore is NULL", u"pScore"}, NEM_PARAMETER_MATCHING_THRESHOLD);
+  c.compares = true;
   SetCalls(c, NemIdentifyStart, NemIdentifyNext, NemVerify, NemMatchDetailsFree);
   cases.push_back(c);
 
@@ -146,6 +147,7 @@ std::vector<MatcherCase> AllMatchers() {
         return IrisTemplate({IrisRecord(1), IrisRecord(2)});
       },
       kDefault, kDefault, kDefault, kDefault, NESM_PARAMETER_MATCHING_THRESHOLD);
+  c.compares = true;
   SetCalls(c, NesmIdentifyStart, NesmIdentifyNext, NesmVerify, NesmMatchDetailsFree);
   cases.push_back(c);
 
@@ -173,6 +175,7 @@ std::vector<MatcherCase> AllMatchers() {
     return result;
   };
   c.freeDetails = [](void*) {};
+  c.compares = true;
   cases.push_back(c);
 
   c = Case(
@@ -181,6 +184,7 @@ std::vector<MatcherCase> AllMatchers() {
         return FaceTemplate({FaceRecord(1), FaceRecord(3), FaceRecord(2)});
       },
       kDefault, kDefault, kDefault, kDefault, NLSM_PARAMETER_MATCHING_THRESHOLD);
+  c.compares = true;
   SetCalls(c, NlsmIdentifyStart, NlsmIdentifyNext, NlsmVerify, NlsmMatchDetailsFree);
   cases.push_back(c);
 

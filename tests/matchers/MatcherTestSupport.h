@@ -15,6 +15,7 @@
 #include "BioRecords.h"
 #include "ErrorTestSupport.h"
 #include "NMemory.h"
+#include "NParameters.h"
 #include "NRecordLayouts.h"
 
 namespace matchertest {
@@ -112,43 +113,72 @@ inline Bytes FingerTemplate(NBool isPalm, const std::vector<Bytes>& records) {
   return PackRecords(NFTemplateCalculateSize, NFTemplatePack, records, isPalm);
 }
 
-// An iris record with the full and the small code, as the iris extractor
-// makes them.
-inline Bytes IrisRecord(NInt position = 1) {
+// One feature of an iris record: rows of rowBytes bytes.
+struct IrisFeature {
+  uint16_t rowBytes;
+  uint16_t rows;
+  Bytes data;
+};
+
+inline Bytes IrisRecordWith(const std::vector<IrisFeature>& features, NInt position = 1,
+                            uint16_t productType = 0) {
   HNObject hRecord = nullptr;
   EXPECT_EQ(NERecordCreate(640, 480, 0, &hRecord), N_OK);
   const Object record(hRecord);
   EXPECT_EQ(NERecordSetPosition(hRecord, position), N_OK);
+  EXPECT_EQ(NERecordSetCbeffProductType(hRecord, productType), N_OK);
   NERecord& fields = *reinterpret_cast<NERecord*>(hRecord);
-  for (const auto& [width, rows] : {std::pair<uint16_t, uint16_t>{64, 32}, {16, 16}}) {
+  for (const IrisFeature& feature : features) {
+    EXPECT_EQ(feature.data.size(), NSizeType{feature.rowBytes} * feature.rows);
     void* data = nullptr;
-    EXPECT_EQ(NAlloc(NSizeType{width} * rows, &data), N_OK);
-    std::memset(data, 0x5A, NSizeType{width} * rows);
-    nbase::ListAdd(fields.Features, NEFeature{width, rows, static_cast<NByte*>(data)},
+    EXPECT_EQ(NAlloc(static_cast<NSizeType>(feature.data.size()), &data), N_OK);
+    std::memcpy(data, feature.data.data(), feature.data.size());
+    nbase::ListAdd(fields.Features,
+                   NEFeature{feature.rowBytes, feature.rows, static_cast<NByte*>(data)},
                    N_LIST_EXPRESSION((fields.Features).Count));
   }
   return SaveWith(hRecord, NERecordSaveToMemory);
+}
+
+// An iris record with a full code of 32 rows of 64 bytes and a small code
+// of 16 rows of 16 bytes, as the iris extractor makes them.
+inline Bytes IrisRecord(const Bytes& fullCode, const Bytes& smallCode, NInt position = 1,
+                        uint16_t productType = 0) {
+  return IrisRecordWith({{64, 32, fullCode}, {16, 16, smallCode}}, position, productType);
+}
+
+inline Bytes IrisRecord(NInt position = 1) {
+  return IrisRecord(Bytes(64 * 32, 0x5A), Bytes(16 * 16, 0x5A), position);
 }
 
 inline Bytes IrisTemplate(const std::vector<Bytes>& records) {
   return PackRecords(NETemplateCalculateSize, NETemplatePack, records);
 }
 
-// A face record with `subrecords` feature blocks of 32 bytes.
-inline Bytes FaceRecord(NInt subrecords = 1) {
+// A face record whose subrecords are the given feature vectors, each of
+// subrecordSize bytes.
+inline Bytes FaceRecordWith(NInt subrecordSize, const std::vector<Bytes>& subrecords) {
   HNObject hRecord = nullptr;
   EXPECT_EQ(NLRecordCreate(0, &hRecord), N_OK);
   const Object record(hRecord);
   NLRecord& fields = *reinterpret_cast<NLRecord*>(hRecord);
-  fields.SubrecordSize = 32;
-  for (NInt i = 0; i < subrecords; ++i) {
+  fields.SubrecordSize = subrecordSize;
+  for (const Bytes& subrecord : subrecords) {
+    EXPECT_EQ(subrecord.size(), static_cast<std::size_t>(subrecordSize));
     void* block = nullptr;
-    EXPECT_EQ(NAlloc(32, &block), N_OK);
-    std::memset(block, 0x30 + i, 32);
+    EXPECT_EQ(NAlloc(static_cast<NSizeType>(subrecordSize), &block), N_OK);
+    if (!subrecord.empty()) std::memcpy(block, subrecord.data(), subrecord.size());
     nbase::ListAdd(fields.Subrecords, static_cast<NByte*>(block),
                    N_LIST_EXPRESSION((fields.Subrecords).Count));
   }
   return SaveWith(hRecord, NLRecordSaveToMemory);
+}
+
+// A face record with `subrecords` feature blocks of 32 bytes.
+inline Bytes FaceRecord(NInt subrecords = 1) {
+  std::vector<Bytes> blocks;
+  for (NInt i = 0; i < subrecords; ++i) blocks.emplace_back(32, static_cast<uint8_t>(0x30 + i));
+  return FaceRecordWith(32, blocks);
 }
 
 inline Bytes FaceTemplate(const std::vector<Bytes>& records) {
@@ -170,6 +200,19 @@ inline Bytes MultiTemplate(const Bytes& fingers, const Bytes& faces, const Bytes
                           size(irises), part(palms), size(palms), bytes.data(), total, &total),
             N_OK);
   return bytes;
+}
+
+// A matcher made by a Create export, or NULL on failure.
+inline Object NewMatcher(NResult (*create)(HNObject*)) {
+  HNObject hMatcher = nullptr;
+  EXPECT_EQ(create(&hMatcher), N_OK);
+  return Object(hMatcher);
+}
+
+// Sets a parameter of the value's type.
+template <typename T>
+void SetParameter(HNObject hMatcher, NInt id, T value) {
+  ASSERT_EQ(NObjectSetParameterW(hMatcher, id, &value), N_OK) << "parameter " << id;
 }
 
 using testsupport::EveryAllocationFails;

@@ -1,9 +1,12 @@
 #include "face/FaceMatcher.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 
 #include "NLRecord.h"
+#include "NRecordFlags.h"
+#include "NRecordLayouts.h"
 #include "frame/MatcherFrame.h"
 #include "frame/MatcherType.h"
 #include "frame/ValueNames.h"
@@ -13,6 +16,7 @@ namespace nmatch {
 namespace {
 
 constexpr NUInt kProbeRecordFlags = N_FLAG_RELOADABLE;
+constexpr NUInt kGalleryRecordFlags = N_FLAG_RELOADABLE | N_FLAG_REFERENCE_BUFFER;
 // The smallest step between the two anchors, so that the scale stays finite.
 constexpr double kAnchorStep = 0x1p-52;
 
@@ -138,15 +142,27 @@ NResult CopyParameters(HNObject hDestination, HNObject hSource) {
   return N_OK;
 }
 
+void Dispose(HNObject hMatcher) {
+  NObjectFree(FieldsOf<FaceRecordKind>(hMatcher).galleryRecord);
+  DisposeRecordMatcher<FaceRecordKind>(hMatcher);
+}
+
 constexpr NParameterSet kParameterSet =
     RecordParameterSet<FaceRecordKind>(&kRoot, Reset, CopyParameters);
-constexpr NType kType = MatcherType(u"NLMatcher", sizeof(FaceMatcher),
-                                    DisposeRecordMatcher<FaceRecordKind>, &kParameterSet);
+constexpr NType kType = MatcherType(u"NLMatcher", sizeof(FaceMatcher), Dispose, &kParameterSet);
+
+const NLRecord& RecordOf(HNObject hRecord) { return *reinterpret_cast<const NLRecord*>(hRecord); }
+
+// The record's first subrecords, as many as the limit allows.
+FaceSubrecords ComparedSubrecords(const NLRecord& record, NInt limit) {
+  return {record.Subrecords.Items, std::clamp(limit, 0, record.Subrecords.Count)};
+}
 
 }  // namespace
 
 NResult FaceRecordKind::Construct(FaceMatcher& matcher) {
   N_CHECK(NLRecordCreate(kProbeRecordFlags, &matcher.probeRecord));
+  N_CHECK(NLRecordCreate(kGalleryRecordFlags, &matcher.galleryRecord));
   return N_OK;
 }
 
@@ -156,8 +172,22 @@ NResult FaceRecordKind::Start(FaceMatcher& matcher, const void* pProbe, NSizeTyp
   return N_OK;
 }
 
-NResult FaceRecordKind::Next(FaceMatcher&, const void*, NSizeType, NoDetails*, double*) {
-  return RefuseComparison();
+NResult FaceRecordKind::Next(FaceMatcher& matcher, const void* pGallery, NSizeType gallerySize,
+                             NoDetails*, double* pScore) {
+  N_CHECK(NLRecordLoadFromMemory(matcher.galleryRecord, pGallery, gallerySize, 0, nullptr));
+  const NLRecord& probe = RecordOf(matcher.probeRecord);
+  const NLRecord& gallery = RecordOf(matcher.galleryRecord);
+  if (probe.SubrecordSize != gallery.SubrecordSize) return nbase::Fail(N_E_FAILED);
+  const FaceSubrecords probeSubrecords =
+      ComparedSubrecords(probe, matcher.limitProbeSubrecordCountTo);
+  const FaceSubrecords gallerySubrecords =
+      ComparedSubrecords(gallery, matcher.limitGallerySubrecordCountTo);
+  const auto subrecordSize = static_cast<std::size_t>(probe.SubrecordSize);
+  const std::uint64_t best =
+      BestEqualBits(probeSubrecords, gallerySubrecords, subrecordSize, matcher.gate);
+  *pScore = FaceScore(best, subrecordSize, probeSubrecords.count, gallerySubrecords.count,
+                      matcher.normalization, matcher.matchingThreshold);
+  return N_OK;
 }
 
 }  // namespace nmatch

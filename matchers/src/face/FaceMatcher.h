@@ -2,26 +2,11 @@
 #pragma once
 
 #include "NLMatcher.h"
+#include "face/FaceScoring.h"
 #include "frame/ArgumentChecks.h"
 #include "frame/Identification.h"
 
 namespace nmatch {
-
-// The anchors of the normalised score and the scale between them,
-// 1 / (ScoreHigh - ScoreLow), which the two setters keep finite.
-struct FaceNormalization {
-  NBool use;
-  double scoreLow;
-  double scoreHigh;
-  double scale;
-};
-
-// What MatchingSpeed sets: comparisons of records with more than count
-// subrecords in all stop as soon as the best equal-bit count is below bits.
-struct FaceGate {
-  NInt count;
-  NInt bits;
-};
 
 struct FaceMatcher {
   NObject header;
@@ -32,8 +17,10 @@ struct FaceMatcher {
   double matchingThreshold;
   NInt matchingSpeed;
   FaceGate gate;
-  // The work record the probe is loaded into.
+  // The work records the probe and the gallery are loaded into; the
+  // gallery record points into the caller's buffer.
   HNObject probeRecord;
+  HNObject galleryRecord;
 };
 
 inline constexpr NullRule kFaceTemplateRule = Named(u"pTemplate is NULL", u"pTemplate");

@@ -4,8 +4,12 @@
 #include <cstddef>
 
 #include "NERecord.h"
+#include "NMemory.h"
+#include "NRecordFlags.h"
+#include "NRecordLayouts.h"
 #include "frame/MatcherFrame.h"
 #include "frame/MatcherType.h"
+#include "frame/ScoreThreshold.h"
 #include "frame/ValueNames.h"
 
 namespace nmatch {
@@ -13,6 +17,7 @@ namespace nmatch {
 namespace {
 
 constexpr NUInt kProbeRecordFlags = N_FLAG_RELOADABLE;
+constexpr NUInt kGalleryRecordFlags = N_FLAG_RELOADABLE | N_FLAG_REFERENCE_BUFFER;
 
 constexpr IrisSpeedPreset kLowSpeed = {NTrue, 1024, 65536};
 constexpr IrisSpeedPreset kMediumSpeed = {NFalse, 1024, 131072};
@@ -111,27 +116,97 @@ NResult CopyParameters(HNObject hDestination, HNObject hSource) {
   return N_OK;
 }
 
+void Dispose(HNObject hMatcher) {
+  IrisMatcher& matcher = FieldsOf<IrisRecordKind>(hMatcher);
+  NFree(matcher.rotatedCopies);
+  NObjectFree(matcher.galleryRecord);
+  DisposeRecordMatcher<IrisRecordKind>(hMatcher);
+}
+
 constexpr NParameterSet kParameterSet =
     RecordParameterSet<IrisRecordKind>(&kRoot, Reset, CopyParameters);
-constexpr NType kType = MatcherType(u"NEMatcher", sizeof(IrisMatcher),
-                                    DisposeRecordMatcher<IrisRecordKind>, &kParameterSet);
+constexpr NType kType = MatcherType(u"NEMatcher", sizeof(IrisMatcher), Dispose, &kParameterSet);
+
+const NERecord& RecordOf(HNObject hRecord) { return *reinterpret_cast<const NERecord*>(hRecord); }
+
+bool HasShape(const NEFeature& feature, const IrisCodeShape& shape) {
+  return feature.SizeA == shape.rowBytes && feature.SizeB == shape.rows;
+}
+
+// The comparison is built for exactly these codes, and the matcher's code
+// buffers hold no others.
+NResult CheckCodeShapes(const NERecord& record) {
+  const NList<NEFeature>& features = record.Features;
+  if (features.Count < 2 || !HasShape(features.Items[0], kFullCode) ||
+      !HasShape(features.Items[1], kSmallCode)) {
+    return nbase::Fail(N_E_FORMAT, texts::kIrisCodeShape);
+  }
+  return N_OK;
+}
+
+// Records of the Irivo 2.0 encoder carry 0 in the high byte of their
+// product type; they are compared with those of the current encoder only
+// when MatchWithIrivo20Records allows it.
+bool OneFromIrivo20(const NERecord& probe, const NERecord& gallery) {
+  const NInt probeEncoder = probe.CbeffProductType >> 8;
+  const NInt galleryEncoder = gallery.CbeffProductType >> 8;
+  return probeEncoder != galleryEncoder && (probeEncoder == 0 || galleryEncoder == 0);
+}
+
+NResult PrepareProbeCopies(IrisMatcher& matcher, const NERecord& probe) {
+  const std::size_t size = RotatedCopiesSize(matcher.rotationHalfRange);
+  if (size > matcher.rotatedCopiesCapacity) {
+    void* block = nullptr;
+    N_CHECK(NAlloc(static_cast<NSizeType>(size), &block));
+    NFree(matcher.rotatedCopies);
+    matcher.rotatedCopies = static_cast<NByte*>(block);
+    matcher.rotatedCopiesCapacity = static_cast<NSizeType>(size);
+  }
+  matcher.probeCopies =
+      MakeRotatedCopies(probe.Features.Items[0].Data, probe.Features.Items[1].Data,
+                        matcher.rotationHalfRange, matcher.rotatedCopies);
+  return N_OK;
+}
 
 }  // namespace
 
 NResult IrisRecordKind::Construct(IrisMatcher& matcher) {
   N_CHECK(NERecordCreate(1, 1, kProbeRecordFlags, &matcher.probeRecord));
+  N_CHECK(NERecordCreate(1, 1, kGalleryRecordFlags, &matcher.galleryRecord));
   return N_OK;
 }
 
 NResult IrisRecordKind::Start(IrisMatcher& matcher, const void* pProbe, NSizeType probeSize,
                               NemMatchDetails** ppDetails) {
   N_CHECK(NERecordLoadFromMemory(matcher.probeRecord, pProbe, probeSize, 0, nullptr));
+  const NERecord& probe = RecordOf(matcher.probeRecord);
+  N_CHECK(CheckCodeShapes(probe));
+  N_CHECK(PrepareProbeCopies(matcher, probe));
   if (ppDetails != nullptr) N_CHECK(NewNemMatchDetails(ppDetails));
   return N_OK;
 }
 
-NResult IrisRecordKind::Next(IrisMatcher&, const void*, NSizeType, NemMatchDetails*, NInt*) {
-  return RefuseComparison();
+NResult IrisRecordKind::Next(IrisMatcher& matcher, const void* pGallery, NSizeType gallerySize,
+                             NemMatchDetails* pDetails, NInt* pScore) {
+  N_CHECK(NERecordLoadFromMemory(matcher.galleryRecord, pGallery, gallerySize, 0, nullptr));
+  const NERecord& gallery = RecordOf(matcher.galleryRecord);
+  N_CHECK(CheckCodeShapes(gallery));
+  if (!matcher.matchWithIrivo20Records && OneFromIrivo20(RecordOf(matcher.probeRecord), gallery)) {
+    return nbase::Fail(N_E_FAILED, texts::kIrivo20Record);
+  }
+  StoreByColumns(gallery.Features.Items[0].Data, kFullCode, 0, matcher.galleryFullCode);
+  StoreByColumns(gallery.Features.Items[1].Data, kSmallCode, 0, matcher.gallerySmallCode);
+  const NInt score =
+      Thresholded(CompareIrisCodes(matcher.probeCopies, matcher.rotationHalfRange,
+                                   {matcher.galleryFullCode, matcher.gallerySmallCode},
+                                   matcher.preset, matcher.normalization.use != 0),
+                  matcher.matchingThreshold);
+  if (pDetails != nullptr) {
+    ResetDetails(*pDetails);
+    pDetails->Score = score;
+  }
+  *pScore = score;
+  return N_OK;
 }
 
 }  // namespace nmatch

@@ -4,16 +4,9 @@
 #include "NEMatcher.h"
 #include "frame/ArgumentChecks.h"
 #include "frame/Identification.h"
+#include "iris/IrisComparison.h"
 
 namespace nmatch {
-
-// What MatchingSpeed sets for the comparison: the path mode of the coarse
-// stage and the bars for the fine stage and its refinement.
-struct IrisSpeedPreset {
-  NBool pathMode;
-  NInt coarseBar;
-  NInt refineBar;
-};
 
 struct IrisNormalization {
   NBool use;
@@ -29,8 +22,18 @@ struct IrisMatcher {
   // MaximalRotation is kept as its half, the rotation half-range H (1 to 63).
   NByte rotationHalfRange;
   IrisSpeedPreset preset;
-  // The work record the probe is loaded into.
+  // The work records the probe and the gallery are loaded into; the
+  // gallery record points into the caller's buffer.
   HNObject probeRecord;
+  HNObject galleryRecord;
+  // The probe's rotated copies, made by IdentifyStart for the half range
+  // then in force, in a block that only grows.
+  NByte* rotatedCopies;
+  NSizeType rotatedCopiesCapacity;
+  IrisCodeCopies probeCopies;
+  // The gallery's codes, held by columns.
+  NByte galleryFullCode[kFullCodeSize];
+  NByte gallerySmallCode[kSmallCodeSize];
 };
 
 struct IrisRecordKind {
