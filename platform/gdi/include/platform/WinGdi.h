@@ -104,6 +104,10 @@ using LPBITMAPINFOHEADER = BITMAPINFOHEADER*;
 static_assert(sizeof(BITMAP) == 32 && sizeof(DIBSECTION) == 104);
 static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(LOGBRUSH) == 16);
 
+// What SelectObject returns when it cannot select a region (regions come
+// with the renderer).
+#define HGDI_ERROR (reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(-1)))
+
 inline constexpr DWORD BI_RGB = 0;
 inline constexpr DWORD BI_RLE8 = 1;
 inline constexpr DWORD BI_RLE4 = 2;
