@@ -27,6 +27,8 @@ class ObjectTable {
       free_.pop_back();
     } else if (slots_.size() < kSlotLimit) {
       index = slots_.size();
+      // Room for every slot to be freed, so that deleting never allocates.
+      free_.reserve(index + 1);
       slots_.emplace_back();
     } else {
       SetLastError(ERROR_NOT_ENOUGH_MEMORY);

@@ -53,7 +53,7 @@ void ValueMap::Apply(const std::uint32_t* in, std::uint32_t* out, LONG count) co
   }
   // Neighbouring pixels often share a colour; the nearest-colour search of
   // an indexed target is done once per run.
-  Rgb lastColor = from_->ColorOf(in[0]);
+  Rgb lastColor = 0;
   std::uint32_t lastValue = to_->ValueOf(lastColor);
   for (LONG i = 0; i < count; ++i) {
     const Rgb color = from_->ColorOf(in[i]);
