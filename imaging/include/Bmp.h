@@ -10,6 +10,9 @@
 #include "NImage.h"
 #include "NStream.h"
 
+// A bitmap of the platform's GDI layer (platform/WinGdi.h).
+typedef struct HBITMAP__* HBITMAP;
+
 // The default save mode of the image when data modes are allowed: 1 to 3
 // for grayscale and indexed images, 4 to 6 for indexed images with 32-bit
 // palette entries, 15 for images with alpha, else 11 or 14.
@@ -51,3 +54,11 @@ NRASTER_API NResult BmpSaveImageToFileA(HNImage hImage, const NAChar* szFileName
 NRASTER_API NResult BmpSaveImageToFileW(HNImage hImage, const NWChar* szFileName);
 NRASTER_API NResult BmpSaveImageToMemory(HNImage hImage, void** ppBuffer, NSizeType* pBufferSize);
 NRASTER_API NResult BmpSaveImageToStream(HNImage hImage, HNStream hStream);
+
+// A new DIB section holding the image in its default file mode, rows
+// bottom-up; the caller deletes it with DeleteObject. A failure of the GDI
+// layer is recorded with the name of the function that failed.
+NRASTER_API NResult BmpSaveImageToHBitmap(HNImage hImage, HBITMAP* phBitmap);
+// A new image from a device-dependent bitmap or a DIB section, which stays
+// the caller's and is not changed.
+NRASTER_API NResult BmpLoadImageFromHBitmap(HBITMAP hBitmap, HNImage* pHImage);

@@ -349,4 +349,15 @@ NResult BmpReadHeader(HNBinaryReader hReader, BmpHeader& header) {
   return N_OK;
 }
 
+NResult BmpDecodeMethodOf(HeaderKind kind, NUInt compression, NUInt bitsPerPixel,
+                          DecodeMethod& method) {
+  return MethodOf(kind, compression, bitsPerPixel, method);
+}
+
+bool BmpIsCompressed(DecodeMethod method) { return IsCompressed(method); }
+
+NResult BmpCheckColorCounts(NUInt bitsPerPixel, NUInt& colorsUsed, NUInt colorsImportant) {
+  return CheckColorCounts(bitsPerPixel, colorsUsed, colorsImportant);
+}
+
 }  // namespace nraster::bmp

@@ -34,4 +34,14 @@ struct BmpHeader {
 // file, and checks them. -13 for anything the reader does not accept.
 NResult BmpReadHeader(HNBinaryReader hReader, BmpHeader& header);
 
+// The reader's rules for a header of the given kind, for descriptions that
+// do not come from a file (the HBITMAP bridge). -13 when the compression
+// does not go with the depth.
+NResult BmpDecodeMethodOf(HeaderKind kind, NUInt compression, NUInt bitsPerPixel,
+                          DecodeMethod& method);
+bool BmpIsCompressed(DecodeMethod method);
+// -13 for more colours used than the depth allows or more important than
+// used; 0 colours used becomes the depth's full palette below 16 bits.
+NResult BmpCheckColorCounts(NUInt bitsPerPixel, NUInt& colorsUsed, NUInt colorsImportant);
+
 }  // namespace nraster::bmp

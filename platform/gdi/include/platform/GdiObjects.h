@@ -1,0 +1,37 @@
+// What the GDI layer offers beyond the Win32 functions: the count of live
+// objects for leak checks, and a bitmap's pixels as stored, for callers that
+// take a picture of what was drawn (a PNG of the screen) without converting.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/GdiApi.h"
+#include "platform/WinGdi.h"
+
+namespace platform::gdi {
+
+// The bitmaps, device contexts and brushes that exist, stock objects left out.
+WINGDIAPI std::size_t LiveGdiObjectCount();
+
+// A bitmap's rows as stored, from the top row down: row y starts at
+// topRow + y * rowStep. Valid until the bitmap is deleted.
+struct BitmapPixels {
+  LONG width;
+  LONG height;
+  WORD bitsPerPixel;
+  const BYTE* topRow;
+  std::ptrdiff_t rowStep;
+};
+
+// FALSE with ERROR_INVALID_HANDLE for a handle that is no bitmap.
+WINGDIAPI BOOL GetBitmapPixels(HBITMAP bitmap, BitmapPixels* pixels);
+
+}  // namespace platform::gdi
+
+#if defined(GLIMRA_TEST_SEAMS)
+// The next pixel allocation of the process fails, once.
+WINGDIAPI void NTestGdiFailNextAllocation();
+// The next GetDIBColorTable or GetBitmapBits of the process hands out one
+// entry or byte fewer than it would, once.
+WINGDIAPI void NTestGdiShortenNextCopy();
+#endif
