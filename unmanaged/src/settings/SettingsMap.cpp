@@ -1,6 +1,6 @@
 #include "unmanaged/SettingsMap.h"
 
-#include "BooleanText.h"
+#include "registry/BooleanText.h"
 #include "unmanaged/FrameworkTexts.h"
 
 namespace zandrel {

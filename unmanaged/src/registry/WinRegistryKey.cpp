@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "BooleanText.h"
+#include "registry/BooleanText.h"
 #include "ByteCursor.h"
 #include "platform/WinError.h"
 #include "unmanaged/FrameworkTexts.h"

@@ -2,7 +2,7 @@
 
 #include "unmanaged/ExceptionFamily.h"
 #include "unmanaged/FrameworkTexts.h"
-#include "SystemErrorText.h"
+#include "exceptions/SystemErrorText.h"
 #include "unmanaged/TextConversions.h"
 
 namespace zandrel {

@@ -1,4 +1,4 @@
-#include "BooleanText.h"
+#include "registry/BooleanText.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "SystemErrorText.h"
+#include "exceptions/SystemErrorText.h"
 
 #include "unmanaged/FrameworkTexts.h"
 #include "platform/WinMessage.h"
