@@ -62,8 +62,11 @@ class WrapperFailureTest : public ::testing::Test {
     const std::size_t lineStart = trace[0].rfind(" (");
     const std::string path = trace[0].substr(4, lineStart - 4);
     const std::string site = path + trace[0].substr(lineStart + 1, trace[0].size() - lineStart - 2);
-    // The build names sources by relative or absolute paths.
-    EXPECT_TRUE(path.ends_with(std::string("/unmanaged/src/") + expected.sourceFile)) << path;
+    // The build names sources by relative or absolute paths, below the
+    // framework's source folder.
+    EXPECT_TRUE(path.find("/unmanaged/src/") != std::string::npos &&
+                path.ends_with(std::string("/") + expected.sourceFile))
+        << path;
 
     const std::vector<std::string> records = log_.Records();
     ASSERT_EQ(records.size(), recordsBefore + 1);
