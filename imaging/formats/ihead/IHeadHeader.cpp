@@ -22,8 +22,8 @@ constexpr NUInt kWrittenWhitePixel = 255;
 bool IsSpace(NByte c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // What "%d" takes of a text: leading white space, a sign and at least one
-// digit; anything after the digits is left alone. False without digits or
-// for a value beyond 32 bits.
+// digit; anything after the digits is left alone. False without digits. A
+// field of 8 characters holds no value beyond 32 bits.
 bool ParseDecimal(std::span<const NByte> text, NLong& value) {
   std::size_t i = 0;
   while (i < text.size() && IsSpace(text[i])) ++i;
@@ -33,7 +33,6 @@ bool ParseDecimal(std::span<const NByte> text, NLong& value) {
   NLong magnitude = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     magnitude = magnitude * 10 + (text[i] - '0');
-    if (magnitude > INT32_MAX) return false;
   }
   value = negative ? -magnitude : magnitude;
   return i > firstDigit;
