@@ -65,33 +65,46 @@ class TiffLzwDecoder {
  private:
   static constexpr int kTableSize = 4096;
 
+  // String c is the string of its prefix followed by its last byte; the
+  // first 256 are single bytes.
+  struct String {
+    std::uint16_t prefix;
+    std::uint16_t length;
+    NByte last;
+    NByte first;
+  };
+
+  // What decoding carries from one code to the next. Decode works on a
+  // copy of it, which the bytes it writes cannot alias.
+  struct CodeState {
+    std::uint64_t bits = 0;
+    int bitCount = 0;
+    int width = 9;
+    int nextCode = 258;
+    // The next free code at which the code width grows.
+    int widerAt = 511;
+    int previousCode = -1;
+  };
+
   // The next code, or -1 when the data holds fewer bits than a code.
-  int NextCode();
-  void Clear();
-  void AddString(int prefix, NByte last);
+  static int NextCode(nbase::ByteReader& data, CodeState& state);
+  static void Clear(CodeState& state);
+  static void AddString(String* strings, CodeState& state, int prefix, NByte last);
   // Writes count bytes of the code's string, from byte `from` on, to
   // destination.
   void CopyString(int code, std::size_t from, std::size_t count, NByte* destination) const;
   // Writes what fits of the code's string from byte `from` on; what does
   // not fit waits for the next call. Returns the bytes written.
-  std::size_t Emit(int code, std::size_t from, std::span<NByte> out);
+  std::size_t Emit(int code, std::size_t from, NByte* out, std::size_t room);
 
   nbase::ByteReader data_;
-  std::uint64_t bits_ = 0;
-  int bitCount_ = 0;
-  int width_ = 9;
-  int nextCode_ = 0;
-  int previousCode_ = -1;
+  CodeState state_;
   bool ended_ = false;
   // A string whose end did not fit into the last piece.
   int pendingCode_ = -1;
   std::size_t pendingFrom_ = 0;
-  // String c is string prefix_[c] followed by suffix_[c]; the first 256
-  // are single bytes. Entries from nextCode_ on are not set.
-  std::array<std::uint16_t, kTableSize> prefix_;
-  std::array<std::uint16_t, kTableSize> length_;
-  std::array<NByte, kTableSize> suffix_;
-  std::array<NByte, kTableSize> first_;
+  // Entries from nextCode_ on are not set.
+  std::array<String, kTableSize> strings_;
 };
 
 }  // namespace nraster::tiff

@@ -9,15 +9,11 @@ constexpr int kClearCode = 256;
 constexpr int kEndCode = 257;
 constexpr int kFirstFreeCode = 258;
 constexpr int kMinWidth = 9;
+constexpr int kMaxWidth = 12;
 
-// The width of the codes that follow once nextCode is the next free code:
-// it grows one code before the current width runs out.
-int WidthBefore(int nextCode) {
-  if (nextCode <= 510) return 9;
-  if (nextCode <= 1022) return 10;
-  if (nextCode <= 2046) return 11;
-  return 12;
-}
+// The width grows one code before the current one runs out: to 10 bits
+// once 511 is the next free code, 11 at 1023, 12 at 2047.
+constexpr int kFirstWiderAt = 511;
 
 }  // namespace
 
@@ -25,65 +21,67 @@ int WidthBefore(int nextCode) {
 TiffLzwDecoder::TiffLzwDecoder(std::span<const NByte> data)
     : data_(data.data(), data.size(), nbase::ByteOrder::kBigEndian) {
   for (int code = 0; code < kClearCode; ++code) {
-    prefix_[code] = 0;
-    length_[code] = 1;
-    suffix_[code] = static_cast<NByte>(code);
-    first_[code] = static_cast<NByte>(code);
+    const auto byte = static_cast<NByte>(code);
+    strings_[code] = {0, 1, byte, byte};
   }
-  Clear();
 }
 
-void TiffLzwDecoder::Clear() {
-  nextCode_ = kFirstFreeCode;
-  width_ = kMinWidth;
-  previousCode_ = -1;
+void TiffLzwDecoder::Clear(CodeState& state) {
+  state.nextCode = kFirstFreeCode;
+  state.width = kMinWidth;
+  state.widerAt = kFirstWiderAt;
+  state.previousCode = -1;
 }
 
-int TiffLzwDecoder::NextCode() {
-  if (bitCount_ < width_) {
+// NextCode and AddString run once per code: kept inline in Decode's loop.
+inline int TiffLzwDecoder::NextCode(nbase::ByteReader& data, CodeState& state) {
+  if (state.bitCount < state.width) {
     std::uint32_t word = 0;
-    if (bitCount_ <= 32 && data_.Read(word)) {
-      bits_ |= std::uint64_t{word} << (32 - bitCount_);
-      bitCount_ += 32;
+    if (data.Read(word)) {
+      state.bits |= std::uint64_t{word} << (32 - state.bitCount);
+      state.bitCount += 32;
     } else {
       std::uint8_t byte = 0;
-      while (bitCount_ <= 56 && data_.ReadU8(byte)) {
-        bits_ |= std::uint64_t{byte} << (56 - bitCount_);
-        bitCount_ += 8;
+      while (state.bitCount <= 56 && data.ReadU8(byte)) {
+        state.bits |= std::uint64_t{byte} << (56 - state.bitCount);
+        state.bitCount += 8;
       }
+      if (state.bitCount < state.width) return -1;
     }
-    if (bitCount_ < width_) return -1;
   }
-  const int code = static_cast<int>(bits_ >> (64 - width_));
-  bits_ <<= width_;
-  bitCount_ -= width_;
+  const int code = static_cast<int>(state.bits >> (64 - state.width));
+  state.bits <<= state.width;
+  state.bitCount -= state.width;
   return code;
 }
 
-void TiffLzwDecoder::AddString(int prefix, NByte last) {
-  if (nextCode_ == kTableSize) return;
-  prefix_[nextCode_] = static_cast<std::uint16_t>(prefix);
-  length_[nextCode_] = static_cast<std::uint16_t>(length_[prefix] + 1);
-  suffix_[nextCode_] = last;
-  first_[nextCode_] = first_[prefix];
-  ++nextCode_;
-  width_ = WidthBefore(nextCode_);
+inline void TiffLzwDecoder::AddString(String* strings, CodeState& state, int prefix, NByte last) {
+  if (state.nextCode == kTableSize) return;
+  const String& before = strings[prefix];
+  strings[state.nextCode] = {static_cast<std::uint16_t>(prefix),
+                             static_cast<std::uint16_t>(before.length + 1), last, before.first};
+  if (++state.nextCode == state.widerAt && state.width < kMaxWidth) {
+    ++state.width;
+    state.widerAt = 2 * state.widerAt + 1;
+  }
 }
 
 void TiffLzwDecoder::CopyString(int code, std::size_t from, std::size_t count,
                                 NByte* destination) const {
   // Strings are linked from their last byte back to their first.
-  for (std::size_t skip = length_[code] - from - count; skip != 0; --skip) code = prefix_[code];
+  for (std::size_t skip = strings_[code].length - from - count; skip != 0; --skip) {
+    code = strings_[code].prefix;
+  }
   for (std::size_t i = count; i != 0; --i) {
-    destination[i - 1] = suffix_[code];
-    code = prefix_[code];
+    destination[i - 1] = strings_[code].last;
+    code = strings_[code].prefix;
   }
 }
 
-std::size_t TiffLzwDecoder::Emit(int code, std::size_t from, std::span<NByte> out) {
-  const std::size_t remaining = length_[code] - from;
-  const std::size_t count = std::min(remaining, out.size());
-  CopyString(code, from, count, out.data());
+std::size_t TiffLzwDecoder::Emit(int code, std::size_t from, NByte* out, std::size_t room) {
+  const std::size_t remaining = strings_[code].length - from;
+  const std::size_t count = std::min(remaining, room);
+  CopyString(code, from, count, out);
   if (count < remaining) {
     pendingCode_ = code;
     pendingFrom_ = from + count;
@@ -94,35 +92,55 @@ std::size_t TiffLzwDecoder::Emit(int code, std::size_t from, std::span<NByte> ou
 }
 
 std::size_t TiffLzwDecoder::Decode(std::span<NByte> out) {
+  NByte* const begin = out.data();
+  const std::size_t size = out.size();
   std::size_t written = 0;
-  if (pendingCode_ >= 0) written = Emit(pendingCode_, pendingFrom_, out);
-  while (written < out.size() && !ended_) {
-    const int code = NextCode();
+  if (pendingCode_ >= 0) written = Emit(pendingCode_, pendingFrom_, begin, size);
+  String* const strings = strings_.data();
+  nbase::ByteReader data = data_;
+  CodeState state = state_;
+  bool ended = ended_;
+  while (written < size && !ended) {
+    const int code = NextCode(data, state);
     if (code < 0 || code == kEndCode) {
-      ended_ = true;
+      ended = true;
     } else if (code == kClearCode) {
-      Clear();
-    } else if (previousCode_ < 0) {
+      Clear(state);
+    } else if (state.previousCode < 0) {
       // After a clear only single bytes are known.
-      if (code >= kClearCode) {
-        ended_ = true;
+      if (code > kClearCode) {
+        ended = true;
       } else {
-        out[written++] = static_cast<NByte>(code);
-        previousCode_ = code;
+        begin[written++] = static_cast<NByte>(code);
+        state.previousCode = code;
       }
-    } else if (code > nextCode_) {
-      ended_ = true;
+    } else if (code > state.nextCode) {
+      ended = true;
     } else {
       // The next free code stands for the previous string and its own first
       // byte; any other adds the previous string and the code's first byte.
       // Codes are at most 12 bits, so the next free code is always in the
       // table when it comes.
-      const NByte last = code == nextCode_ ? first_[previousCode_] : first_[code];
-      AddString(previousCode_, last);
-      written += Emit(code, 0, out.subspan(written));
-      previousCode_ = code;
+      const int firstOf = code == state.nextCode ? state.previousCode : code;
+      AddString(strings, state, state.previousCode, strings[firstOf].first);
+      const std::size_t length = strings[code].length;
+      if (length <= size - written) {
+        // The whole string fits: written from its last byte back to its
+        // first, a single byte.
+        NByte* at = begin + written + length;
+        int link = code;
+        for (; link >= kClearCode; link = strings[link].prefix) *--at = strings[link].last;
+        *--at = static_cast<NByte>(link);
+        written += length;
+      } else {
+        written += Emit(code, 0, begin + written, size - written);
+      }
+      state.previousCode = code;
     }
   }
+  data_ = data;
+  state_ = state;
+  ended_ = ended;
   return written;
 }
 
