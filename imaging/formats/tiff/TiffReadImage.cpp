@@ -111,11 +111,19 @@ NResult ReadImage(TiffReaderState& state, NULong directoryOffset, HNImage* pHIma
   return N_OK;
 }
 
+// Notes the directory as read; false when it was read before.
+bool FirstVisit(std::vector<NULong>& visited, NULong offset) {
+  const auto at = std::lower_bound(visited.begin(), visited.end(), offset);
+  if (at != visited.end() && *at == offset) return false;
+  visited.insert(at, offset);
+  return true;
+}
+
 // The image of the next directory, or NULL after the last one.
 NResult ReadNextImage(TiffReaderState& state, HNImage* pHImage) {
   const std::optional<NULong> next = state.nextDirectory;
   state.nextDirectory.reset();
-  if (!next || !state.visitedDirectories.insert(*next).second) {
+  if (!next || !FirstVisit(state.visitedDirectories, *next)) {
     *pHImage = nullptr;
     return N_OK;
   }

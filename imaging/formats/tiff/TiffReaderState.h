@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <span>
 #include <vector>
 
@@ -22,9 +21,10 @@ struct TiffReaderState {
   NULong length = 0;
   // Offset of the next directory; none after the last.
   std::optional<NULong> nextDirectory;
-  // Offsets of the directories read so far: a chain that comes back to one
-  // of them ends there instead of returning pages without end.
-  std::set<NULong> visitedDirectories;
+  // Offsets of the directories read so far, in ascending order: a chain
+  // that comes back to one of them ends there instead of returning pages
+  // without end.
+  std::vector<NULong> visitedDirectories;
 };
 
 // -15 when the count bytes at offset do not all lie within the file.
