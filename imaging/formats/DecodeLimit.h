@@ -71,4 +71,14 @@ class DecodeBudget {
 // The current pixel limit of streams of unknown length.
 NULong UnknownLengthPixelLimit();
 
+// The same limit for readers that count decoded bytes rather than pixels:
+// -13 when decodedBytes exceed what inputBytes can code at no more than
+// maxDecodedPerInputByte decoded bytes each (the format's best compression),
+// or, with no known length, the pixel limit of such streams.
+inline NResult CheckDecodedSizePlausible(NULong decodedBytes, std::optional<NULong> inputBytes,
+                                         NULong maxDecodedPerInputByte) {
+  const DecodeBudget budget = inputBytes ? DecodeBudget::OfBytes(*inputBytes) : DecodeBudget();
+  return budget.CheckImage(decodedBytes, decodedBytes, {maxDecodedPerInputByte, 1});
+}
+
 }  // namespace nraster

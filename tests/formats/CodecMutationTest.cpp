@@ -1,16 +1,23 @@
-// Damaged PNG, JPEG and WSQ files: bytes of small valid files overwritten or
-// cut at reproducible random places. Every load must end with an image or a
-// defined failure code, never with a memory fault (the tests run under
-// AddressSanitizer), and allocate no more than a file under 64 KB may.
+// Damaged PNG, JPEG, WSQ, TIFF and IHead files: bytes of small valid files
+// overwritten or cut at reproducible random places, and for TIFF and IHead
+// also their size and offset fields rewritten with hostile values. Every
+// load must end with an image or a defined failure code, never with a
+// memory fault (the tests run under AddressSanitizer), and allocate no more
+// than a file under 64 KB may.
 #include <zlib.h>
 
+#include <filesystem>
 #include <random>
 
 #include "AllocationMeter.h"
+#include "ByteCursor.h"
 #include "CodecTestSupport.h"
 #include "CraftedHeaders.h"
+#include "IHead.h"
+#include "IHeadTestSupport.h"
 #include "Jpeg.h"
 #include "Png.h"
+#include "Tiff.h"
 #include "WsqTestSupport.h"
 
 namespace {
@@ -29,7 +36,8 @@ bool IsDefinedOutcome(NResult result) {
     case N_E_NOT_SUPPORTED:
     case N_E_ARGUMENT:
     case N_E_ARGUMENT_OUT_OF_RANGE:
-    case N_E_FORMAT: return true;
+    case N_E_FORMAT:
+    case N_E_END_OF_STREAM: return true;
     default: return false;
   }
 }
@@ -50,6 +58,15 @@ void RepairPngChecksums(Bytes& file) {
   }
 }
 
+void ExpectDefinedLoad(const Bytes& file, Loader load, const std::string& what) {
+  const formatstest::AllocationMeter meter;
+  Owned image;
+  const NResult result = load(file.data(), static_cast<NSizeType>(file.size()), image.Out());
+  ASSERT_TRUE(IsDefinedOutcome(result)) << what << ": " << result;
+  EXPECT_EQ(image.get() != nullptr, result == N_OK) << what;
+  EXPECT_LE(meter.AllocatedBytes(), formatstest::kSmallFileAllocationLimit) << what;
+}
+
 void MutateAndLoad(const Bytes& original, Loader load, bool repairPng, const std::string& name) {
   std::mt19937 random(20261212);
   for (int round = 0; round < 150; ++round) {
@@ -58,13 +75,7 @@ void MutateAndLoad(const Bytes& original, Loader load, bool repairPng, const std
     for (int i = 0; i < changes; ++i) file[random() % file.size()] = static_cast<NByte>(random());
     if (round % 5 == 4) file.resize(1 + random() % file.size());
     if (repairPng && round % 2 == 0) RepairPngChecksums(file);
-    const formatstest::AllocationMeter meter;
-    Owned image;
-    const NResult result = load(file.data(), static_cast<NSizeType>(file.size()), image.Out());
-    ASSERT_TRUE(IsDefinedOutcome(result)) << name << " round " << round << ": " << result;
-    EXPECT_EQ(image.get() != nullptr, result == N_OK) << name << " round " << round;
-    EXPECT_LE(meter.AllocatedBytes(), formatstest::kSmallFileAllocationLimit)
-        << name << " round " << round;
+    ExpectDefinedLoad(file, load, name + " round " + std::to_string(round));
   }
 }
 
@@ -90,6 +101,82 @@ TEST(CodecMutationTest, DamagedWsqFilesGiveImagesOrDefinedFailures) {
     const Owned image(wsqtest::RidgeImage(64, 56));
     MutateAndLoad(wsqtest::Encode(image.get(), bitRate), WsqLoadImageFromMemory, false,
                   "wsq at " + std::to_string(bitRate));
+  }
+}
+
+constexpr std::uint32_t kHostileValues[] = {0,          1,          0xFFFF,    0x10000,
+                                            0x7FFFFFF0, 0x7FFFFFFF, 0xFFFFFFF0, 0xFFFFFFFF};
+
+// Every TIFF fixture with every count and value slot of its first directory,
+// and its directory offsets, rewritten in turn.
+TEST(CodecMutationTest, DamagedTiffFilesGiveImagesOrDefinedFailures) {
+  for (const auto& entry : std::filesystem::directory_iterator(codectest::FixturePath("tiff"))) {
+    if (entry.path().extension() != ".tif") continue;
+    const Bytes original = codectest::ReadFileBytes(entry.path());
+    const std::string name = entry.path().filename().string();
+    ASSERT_LT(original.size(), std::size_t{64} << 10) << name;
+    MutateAndLoad(original, TiffLoadImageFromMemory, false, name);
+
+    const nbase::ByteOrder order =
+        original[0] == 'M' ? nbase::ByteOrder::kBigEndian : nbase::ByteOrder::kLittleEndian;
+    nbase::ByteReader reader(original.data(), original.size(), order);
+    std::uint32_t directory = 0;
+    std::uint16_t entries = 0;
+    ASSERT_TRUE(reader.Seek(4) && reader.ReadU32(directory) && reader.Seek(directory) &&
+                reader.ReadU16(entries));
+    std::vector<std::size_t> fields = {4, directory + 2 + 12u * entries};
+    for (std::size_t i = 0; i < entries; ++i) {
+      fields.push_back(directory + 2 + 12 * i + 4);
+      fields.push_back(directory + 2 + 12 * i + 8);
+    }
+    for (const std::size_t at : fields) {
+      for (const std::uint32_t value : kHostileValues) {
+        Bytes file = original;
+        nbase::ByteWriter(file.data() + at, 4, order).PutU32(value);
+        ExpectDefinedLoad(file, TiffLoadImageFromMemory,
+                          name + " field at " + std::to_string(at) + " = " +
+                              std::to_string(value));
+      }
+    }
+  }
+}
+
+TEST(CodecMutationTest, DamagedIHeadFilesGiveImagesOrDefinedFailures) {
+  std::vector<std::pair<std::string, Bytes>> fixtures;
+  Owned rgb;
+  ASSERT_EQ(NImageCreate(NPF_RGB24, 23, 19, 0, 500, 500, rgb.Out()), N_OK);
+  codectest::FillPattern(codectest::ImageOf(rgb), 0x5C);
+  codectest::FreedBlock saved;
+  NSizeType size = 0;
+  ASSERT_EQ(IHeadSaveImageToMemory(rgb.get(), &saved.block, &size), N_OK);
+  fixtures.emplace_back("written", codectest::BytesOf(saved.block, size));
+  Bytes pixels(23 * 19);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<NByte>(i * 37 % 251);
+  for (int predictor : {1, 4, 7}) {
+    fixtures.emplace_back("compressed with predictor " + std::to_string(predictor),
+                          iheadtest::CompressedFile(pixels, 23, predictor));
+  }
+  iheadtest::IHeadFields oneBit;
+  oneBit.width = "23";
+  oneBit.height = "19";
+  oneBit.depth = "1";
+  oneBit.align = "16";
+  fixtures.emplace_back("1-bit", iheadtest::FileOf(oneBit, Bytes(19 * 2, 0x6D)));
+
+  // Width, height, depth, compressed length and align.
+  constexpr std::size_t kNumberFields[] = {114, 122, 130, 154, 162};
+  for (const auto& [name, original] : fixtures) {
+    MutateAndLoad(original, IHeadLoadImageFromMemory, false, name);
+    for (const std::size_t at : kNumberFields) {
+      for (const char* text : {"0", "9999999", "99999999", "65536", "2147483"}) {
+        Bytes file = original;
+        std::fill(file.begin() + static_cast<std::ptrdiff_t>(at),
+                  file.begin() + static_cast<std::ptrdiff_t>(at + 8), 0);
+        iheadtest::Put(file, at, 8, text);
+        ExpectDefinedLoad(file, IHeadLoadImageFromMemory,
+                          name + " field at " + std::to_string(at) + " = " + text);
+      }
+    }
   }
 }
 

@@ -1,5 +1,10 @@
-// The callbacks of the NIST IHead format. Empty until its codec is built in: the
-// registry then reports the format as neither readable nor writable.
+// The callbacks of the NIST IHead format: one image per file, written
+// uncompressed as 8-bit gray.
+#include "IHeadCodec.h"
 #include "ImageFormatCallbacks.h"
 
-nraster::ImageFormatCallbacks nraster::IHeadFormatCallbacks() { return {}; }
+nraster::ImageFormatCallbacks nraster::IHeadFormatCallbacks() {
+  return {.readImage = codec::ReadImageCallback<IHeadReadImage>,
+          .canSaveImage = codec::CanSaveImageCallback<kIHeadWriter, kIHeadDefaultSaveOptions>,
+          .saveImage = codec::SaveImageCallback<kIHeadWriter, kIHeadDefaultSaveOptions>};
+}

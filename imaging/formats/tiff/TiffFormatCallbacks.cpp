@@ -1,5 +1,9 @@
-// The callbacks of the TIFF format. Empty until its codec is built in: the
-// registry then reports the format as neither readable nor writable.
+// The callbacks of the TIFF format: a file of several images, read only.
 #include "ImageFormatCallbacks.h"
+#include "TiffCodec.h"
 
-nraster::ImageFormatCallbacks nraster::TiffFormatCallbacks() { return {}; }
+nraster::ImageFormatCallbacks nraster::TiffFormatCallbacks() {
+  return {.openFile = TiffFormatOpenFile,
+          .closeFile = TiffFormatCloseFile,
+          .readImage = TiffFormatReadImage};
+}
