@@ -1,0 +1,61 @@
+// The parts of the JP2 file format that the codec reads and writes itself
+// around OpenJPEG: the header facts the library does not hand out, or would
+// apply on its own (palette, channel definitions, capture resolution), the
+// image and tile size the codestream declares, read before the library
+// allocates anything, and the resolution box added to a file it wrote. All
+// bytes are read through the bounded cursor, big-endian as JP2 stores them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "NDefs.h"
+
+namespace nraster {
+
+// Components the reader turns into image channels at most.
+constexpr NUInt kJp2MaxChannelCount = 4;
+
+// What the codestream's image and tile size segment declares.
+struct Jp2CodestreamSize {
+  NULong width = 0;
+  NULong height = 0;
+  NUInt componentCount = 0;
+  NULong tileCount = 0;
+  // Bytes of the codestream box's contents.
+  NULong length = 0;
+};
+
+struct Jp2HeaderFacts {
+  bool hasPalette = false;
+  bool hasChannelDefinitions = false;
+  // False when the channel definitions do not give every component a colour
+  // of its own.
+  bool channelDefinitionsUsable = true;
+  // With usable channel definitions, the component that fills each image
+  // channel.
+  std::array<NUInt, kJp2MaxChannelCount> channelComponents{};
+  // Pixels per inch of the capture resolution box; 0 without one.
+  float horzResolution = 0;
+  float vertResolution = 0;
+};
+
+struct Jp2FileFacts {
+  Jp2CodestreamSize size;
+  Jp2HeaderFacts header;
+};
+
+// False when the boxes, the header box or the codestream's size segment
+// break the format. Channel definitions are checked against the component
+// count only when it is at most kJp2MaxChannelCount.
+bool ReadJp2FileFacts(std::span<const std::uint8_t> file, Jp2FileFacts& facts);
+
+// Adds a resolution box holding the capture resolutions to the header box
+// of a file OpenJPEG wrote. False when the file has no header box of a
+// 32-bit length that can grow, or memory runs out.
+bool AddCaptureResolution(std::vector<std::uint8_t>& file, float horzResolution,
+                          float vertResolution) noexcept;
+
+}  // namespace nraster
