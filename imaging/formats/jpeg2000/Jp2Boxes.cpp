@@ -21,6 +21,7 @@ constexpr std::uint32_t BoxType(const char (&name)[5]) {
 
 constexpr std::uint32_t kHeaderBox = BoxType("jp2h");
 constexpr std::uint32_t kCodestreamBox = BoxType("jp2c");
+constexpr std::uint32_t kColourSpecificationBox = BoxType("colr");
 constexpr std::uint32_t kPaletteBox = BoxType("pclr");
 constexpr std::uint32_t kChannelDefinitionBox = BoxType("cdef");
 constexpr std::uint32_t kResolutionBox = BoxType("res ");
@@ -28,6 +29,13 @@ constexpr std::uint32_t kCaptureResolutionBox = BoxType("resc");
 
 constexpr std::uint16_t kStartOfCodestream = 0xFF4F;
 constexpr std::uint16_t kImageAndTileSize = 0xFF51;
+
+// The colour specification method of an enumerated colour space, and the
+// colour spaces the reader tells apart.
+constexpr std::uint8_t kEnumeratedColourSpace = 1;
+constexpr std::uint32_t kSrgb = 16;
+constexpr std::uint32_t kGreyscale = 17;
+constexpr std::uint32_t kSycc = 18;
 
 // A channel definition's type for a colour channel.
 constexpr std::uint16_t kColourChannel = 0;
@@ -135,6 +143,26 @@ bool ReadChannelDefinitions(std::span<const std::uint8_t> contents, NUInt compon
   return true;
 }
 
+bool ReadColourSpace(std::span<const std::uint8_t> contents, Jp2HeaderFacts& facts) {
+  ByteReader reader(contents, ByteOrder::kBigEndian);
+  std::uint8_t method = 0;
+  std::uint8_t precedence = 0;
+  std::uint8_t approximation = 0;
+  if (!reader.ReadU8(method) || !reader.ReadU8(precedence) || !reader.ReadU8(approximation)) {
+    return false;
+  }
+  std::uint32_t colourSpace = 0;
+  if (method != kEnumeratedColourSpace) return true;
+  if (!reader.ReadU32(colourSpace)) return false;
+  switch (colourSpace) {
+    case kSrgb: facts.colourSpace = Jp2ColourSpace::kSrgb; break;
+    case kGreyscale: facts.colourSpace = Jp2ColourSpace::kGreyscale; break;
+    case kSycc: facts.colourSpace = Jp2ColourSpace::kSycc; break;
+    default: break;
+  }
+  return true;
+}
+
 bool ReadCaptureResolution(std::span<const std::uint8_t> contents, Jp2HeaderFacts& facts) {
   ByteReader reader(contents, ByteOrder::kBigEndian);
   Box box;
@@ -164,9 +192,15 @@ bool ReadHeaderFacts(std::span<const std::uint8_t> header, NUInt componentCount,
                      Jp2HeaderFacts& facts) {
   ByteReader reader(header, ByteOrder::kBigEndian);
   Box box;
+  bool colourSpecified = false;
   while (reader.Remaining() != 0) {
     if (!ReadBox(reader, box)) return false;
     switch (box.type) {
+      case kColourSpecificationBox:
+        // Readers take the first and may ignore the others.
+        if (!colourSpecified && !ReadColourSpace(box.contents, facts)) return false;
+        colourSpecified = true;
+        break;
       case kPaletteBox: facts.hasPalette = true; break;
       case kChannelDefinitionBox:
         if (!ReadChannelDefinitions(box.contents, componentCount, facts)) return false;

@@ -1,6 +1,8 @@
 // The parts of the JP2 file format that the codec reads and writes itself
 // around OpenJPEG: the header facts the library does not hand out, or would
-// apply on its own (palette, channel definitions, capture resolution), the
+// apply on its own (colour space, palette, channel definitions, capture
+// resolution); OpenJPEG reports no colour space once it is told to leave
+// palettes and channel definitions alone. Then the
 // image and tile size the codestream declares, read before the library
 // allocates anything, and the resolution box added to a file it wrote. All
 // bytes are read through the bounded cursor, big-endian as JP2 stores them.
@@ -28,7 +30,14 @@ struct Jp2CodestreamSize {
   NULong length = 0;
 };
 
+// The enumerated colour spaces of the colour specification box that the
+// reader tells apart; any other, and a colour space given by an ICC
+// profile, is unspecified.
+enum class Jp2ColourSpace { kUnspecified, kSrgb, kGreyscale, kSycc };
+
 struct Jp2HeaderFacts {
+  // Of the first colour specification box.
+  Jp2ColourSpace colourSpace = Jp2ColourSpace::kUnspecified;
   bool hasPalette = false;
   bool hasChannelDefinitions = false;
   // False when the channel definitions do not give every component a colour

@@ -32,18 +32,18 @@ bool IsSigned(const opj_image_t& decoded) {
                      [](const opj_image_comp_t& component) { return component.sgnd != 0; });
 }
 
-NUInt ColorSpaceOf(OPJ_COLOR_SPACE colorSpace) {
-  switch (colorSpace) {
-    case OPJ_CLRSPC_SRGB:
-    case OPJ_CLRSPC_SYCC: return kColorSpaceRgb;
-    case OPJ_CLRSPC_GRAY: return kColorSpaceGray;
+NUInt ColorSpaceOf(Jp2ColourSpace colourSpace) {
+  switch (colourSpace) {
+    case Jp2ColourSpace::kSrgb:
+    case Jp2ColourSpace::kSycc: return kColorSpaceRgb;
+    case Jp2ColourSpace::kGreyscale: return kColorSpaceGray;
     default: return kColorSpaceUnspecified;
   }
 }
 
 // -6 for what the image cannot hold, -1 for a component OpenJPEG left
 // without samples.
-NResult CheckComponents(const opj_image_t& decoded) {
+NResult CheckComponents(const opj_image_t& decoded, Jp2ColourSpace colourSpace) {
   if (decoded.numcomps > kJp2MaxChannelCount) return nbase::Fail(N_E_NOT_SUPPORTED);
   if (decoded.numcomps == 0 || decoded.x1 <= decoded.x0 || decoded.y1 <= decoded.y0) {
     return nbase::Fail(N_E_FAILED);
@@ -55,7 +55,7 @@ NResult CheckComponents(const opj_image_t& decoded) {
       return nbase::Fail(N_E_FAILED);
     }
   }
-  if (decoded.color_space == OPJ_CLRSPC_SYCC && (decoded.numcomps < 3 || IsSigned(decoded))) {
+  if (colourSpace == Jp2ColourSpace::kSycc && (decoded.numcomps < 3 || IsSigned(decoded))) {
     return nbase::Fail(N_E_NOT_SUPPORTED);
   }
   return N_OK;
@@ -73,8 +73,8 @@ NResult ChannelSources(const opj_image_t& decoded, const Jp2HeaderFacts& header,
 }
 
 template <typename T>
-void FillPlanes(const opj_image_t& decoded, const std::array<NUInt, kJp2MaxChannelCount>& sources,
-                const NImage& image) {
+void FillPlanes(const opj_image_t& decoded, Jp2ColourSpace colourSpace,
+                const std::array<NUInt, kJp2MaxChannelCount>& sources, const NImage& image) {
   const bool isSigned = FieldsOf(image).sampleType == kSampleSigned;
   std::array<NUInt, kJp2MaxChannelCount> precisions{};
   for (NUInt plane = 0; plane < decoded.numcomps; ++plane) {
@@ -83,7 +83,7 @@ void FillPlanes(const opj_image_t& decoded, const std::array<NUInt, kJp2MaxChann
     jpeg2k_planes::StretchComponent<T>(component, image, plane);
     precisions[plane] = component.prec;
   }
-  if (decoded.color_space == OPJ_CLRSPC_SYCC) {
+  if (colourSpace == Jp2ColourSpace::kSycc) {
     jpeg2k_planes::SyccToRgb<T>(image, precisions[0], precisions[1], precisions[2]);
     precisions[1] = precisions[2] = precisions[0];
   }
@@ -101,7 +101,7 @@ void FillPlanes(const opj_image_t& decoded, const std::array<NUInt, kJp2MaxChann
 // filler channel with 2 or 4 components; signed when every component is;
 // 8, 16 or 32 bits per sample, the smallest that holds every component;
 // planar with several components.
-NPixelFormat Jpeg2KPixelFormatOf(const opj_image_t& decoded) {
+NPixelFormat PixelFormatOf(const opj_image_t& decoded, Jp2ColourSpace colourSpace) {
   const auto components = ComponentsOf(decoded);
   NUInt bitsLog2 = 0;
   for (const opj_image_comp_t& component : components) {
@@ -109,7 +109,7 @@ NPixelFormat Jpeg2KPixelFormatOf(const opj_image_t& decoded) {
   }
   const NUInt count = decoded.numcomps;
   return PixelFormatFields::Make({
-      .colorSpace = ColorSpaceOf(decoded.color_space),
+      .colorSpace = ColorSpaceOf(colourSpace),
       .extraChannel = count == 2 || count == 4 ? kExtraAlpha : kExtraNone,
       .channelCount = count,
       .sampleType = IsSigned(decoded) ? kSampleSigned : kSampleUnsigned,
@@ -122,18 +122,18 @@ NPixelFormat Jpeg2KPixelFormatOf(const opj_image_t& decoded) {
 
 NResult Jpeg2KImageFromDecoded(const opj_image_t& decoded, const Jp2HeaderFacts& header,
                                HNImage* pHImage) {
-  N_CHECK(CheckComponents(decoded));
+  N_CHECK(CheckComponents(decoded, header.colourSpace));
   std::array<NUInt, kJp2MaxChannelCount> sources{};
   N_CHECK(ChannelSources(decoded, header, sources));
   ScopedObject image;
-  N_CHECK(NImageCreate(Jpeg2KPixelFormatOf(decoded), decoded.x1 - decoded.x0,
+  N_CHECK(NImageCreate(PixelFormatOf(decoded, header.colourSpace), decoded.x1 - decoded.x0,
                        decoded.y1 - decoded.y0, 0, header.horzResolution, header.vertResolution,
                        image.Out()));
   const NImage& planes = ImageOf(image.get());
   switch (FieldsOf(planes).BitsPerSample()) {
-    case 8: FillPlanes<std::uint8_t>(decoded, sources, planes); break;
-    case 16: FillPlanes<std::uint16_t>(decoded, sources, planes); break;
-    default: FillPlanes<std::uint32_t>(decoded, sources, planes); break;
+    case 8: FillPlanes<std::uint8_t>(decoded, header.colourSpace, sources, planes); break;
+    case 16: FillPlanes<std::uint16_t>(decoded, header.colourSpace, sources, planes); break;
+    default: FillPlanes<std::uint32_t>(decoded, header.colourSpace, sources, planes); break;
   }
   *pHImage = image.Release();
   return N_OK;
