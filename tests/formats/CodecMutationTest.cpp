@@ -99,10 +99,6 @@ TEST(CodecMutationTest, DamagedWsqFilesGiveImagesOrDefinedFailures) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST(CodecMutationTest, DamagedJpeg2KFilesGiveImagesOrDefinedFailures) {
   Owned gray;
   ASSERT_EQ(NImageCreate(NPF_GRAY8, 40, 33, 0, 500, 500, gray.Out()), N_OK);
@@ -110,17 +106,21 @@ TEST(CodecMutationTest, DamagedJpeg2KFilesGiveImagesOrDefinedFailures) {
   Owned rgb;
   ASSERT_EQ(NImageCreate(NPF_RGB24, 37, 29, 0, 0, 0, rgb.Out()), N_OK);
   codectest::FillPattern(codectest::ImageOf(rgb), 0x55);
-  const auto chroma = [](NUInt x, NUInt y) { return static_cast<OPJ_INT32>((x * 40 + y * 9) % 256); };
+  const auto chroma = [](NUInt x, NUInt y) {
+    return static_cast<OPJ_INT32>((x * 40 + y * 9) % 256);
+  };
   const jpeg2ktest::CodestreamImage sycc{
-      20, 14, OPJ_CLRSPC_SYCC,
+      20,
+      14,
+      OPJ_CLRSPC_SYCC,
       {jpeg2ktest::Ramp(8), {8, false, 2, 2, chroma}, {8, false, 2, 2, chroma}}};
   const Bytes files[] = {
       jpeg2ktest::SaveWithRatio(gray.get(), 0),
       jpeg2ktest::SaveWithProfile(gray.get(), 1000),
       jpeg2ktest::SaveWithProfile(rgb.get(), 2000),
-      jpeg2ktest::WithHeaderBox(jpeg2ktest::EncodeWithOpenJpeg(sycc),
-                                jpeg2ktest::Box("cdef", {0, 3, 0, 0, 0, 0, 0, 3, 0, 1, 0, 0, 0,
-                                                         2, 0, 2, 0, 0, 0, 1})),
+      jpeg2ktest::WithHeaderBox(
+          jpeg2ktest::EncodeWithOpenJpeg(sycc),
+          jpeg2ktest::Box("cdef", {0, 3, 0, 0, 0, 0, 0, 3, 0, 1, 0, 0, 0, 2, 0, 2, 0, 0, 0, 1})),
   };
   for (std::size_t i = 0; i < std::size(files); ++i) {
     MutateAndLoad(files[i], Jpeg2KLoadImageFromMemory, false, "jp2 " + std::to_string(i));

@@ -58,12 +58,11 @@ formatstest::CodecExports Jpeg2KFingerprintExports() {
     return Jpeg2KSaveImageToFileWithProfileW(hImage, JPEG2K_PROFILE_FINGERPRINT_1000PPI, name);
   };
   exports.saveToMemory = [](HNImage hImage, void** ppBuffer, NSizeType* pSize) {
-    return Jpeg2KSaveImageToMemoryWithProfile(hImage, JPEG2K_PROFILE_FINGERPRINT_1000PPI,
-                                              ppBuffer, pSize);
+    return Jpeg2KSaveImageToMemoryWithProfile(hImage, JPEG2K_PROFILE_FINGERPRINT_1000PPI, ppBuffer,
+                                              pSize);
   };
   exports.saveToStream = [](HNImage hImage, HNStream hStream) {
-    return Jpeg2KSaveImageToStreamWithProfile(hImage, JPEG2K_PROFILE_FINGERPRINT_1000PPI,
-                                              hStream);
+    return Jpeg2KSaveImageToStreamWithProfile(hImage, JPEG2K_PROFILE_FINGERPRINT_1000PPI, hStream);
   };
   exports.createRefusedImage = [] { return CreateImage(NPF_RGB24); };
   return exports;

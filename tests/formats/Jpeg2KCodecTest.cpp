@@ -27,8 +27,8 @@ constexpr NPixelFormat kGrayWithFiller8 = 0x00302101u;
 constexpr NPixelFormat kFloatGray32 = 0x00521001u;
 
 // Every byte of every plane from a reproducible pattern.
-HNImage PatternImage(NPixelFormat pixelFormat, NUInt width, NUInt height,
-                     float horzResolution = 0, float vertResolution = 0) {
+HNImage PatternImage(NPixelFormat pixelFormat, NUInt width, NUInt height, float horzResolution = 0,
+                     float vertResolution = 0) {
   HNImage image = nullptr;
   EXPECT_EQ(NImageCreate(pixelFormat, width, height, 0, horzResolution, vertResolution, &image),
             N_OK);

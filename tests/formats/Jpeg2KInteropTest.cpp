@@ -16,7 +16,8 @@ using jpeg2ktest::SampleAt;
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 // A smooth picture with edges, in one plane per channel of 8 or 16 bits.
@@ -46,7 +47,8 @@ HNImage Picture(NPixelFormat pixelFormat, NUInt width, NUInt height) {
 std::vector<std::uint32_t> RawSamples(const Bytes& raw, std::size_t sampleSize) {
   std::vector<std::uint32_t> samples;
   for (std::size_t i = 0; i + sampleSize <= raw.size(); i += sampleSize) {
-    samples.push_back(sampleSize == 1 ? raw[i] : std::uint32_t{raw[i]} | std::uint32_t{raw[i + 1]} << 8);
+    samples.push_back(sampleSize == 1 ? raw[i]
+                                      : std::uint32_t{raw[i]} | std::uint32_t{raw[i + 1]} << 8);
   }
   return samples;
 }
@@ -81,8 +83,8 @@ TEST(Jpeg2KInteropTest, FilesWeWriteDecodeWithOpjDecompress) {
                {NPF_RGB48 | nraster::kPlanarBit, 2001},
                {NPF_RGB32_ALPHA | nraster::kPlanarBit, 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << c.pixelFormat << std::dec << ", profile "
-                                    << c.profile);
+    SCOPED_TRACE(testing::Message()
+                 << std::hex << c.pixelFormat << std::dec << ", profile " << c.profile);
     const Owned source(Picture(c.pixelFormat, 160, 96));
     const Bytes file = jpeg2ktest::SaveWithProfile(source.get(), c.profile);
     const std::string path = folder.Path("ours.jp2");
@@ -126,10 +128,13 @@ TEST(Jpeg2KInteropTest, FilesOfOpjCompressLoadAsOpjDecompressDecodesThem) {
     const std::string file = folder.Path("theirs" + std::to_string(index) + ".jp2");
     ++index;
     WriteBytes(input, raw);
-    std::vector<std::string> arguments = {
-        "-i", input, "-o", file, "-F",
-        "150,100," + std::to_string(fields.channelCount) + "," +
-            std::to_string(fields.BitsPerSample()) + ",u"};
+    std::vector<std::string> arguments = {"-i",
+                                          input,
+                                          "-o",
+                                          file,
+                                          "-F",
+                                          "150,100," + std::to_string(fields.channelCount) + "," +
+                                              std::to_string(fields.BitsPerSample()) + ",u"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     ASSERT_TRUE(RunQuietly(*compress, arguments));
     Owned ours;

@@ -29,9 +29,8 @@ std::vector<float> RatesOf(const Jpeg2KSaveParams& params) {
   return {params.rates, params.rates + params.layerCount};
 }
 
-const std::vector<float> kFingerprintRates = {14.545454f, 22.857143f, 32.0f,
-                                              53.333332f, 80.0f,      133.33334f,
-                                              200.0f,     320.0f,     533.33337f};
+const std::vector<float> kFingerprintRates = {14.545454f, 22.857143f, 32.0f,  53.333332f, 80.0f,
+                                              133.33334f, 200.0f,     320.0f, 533.33337f};
 
 TEST(Jpeg2KProfilesTest, EachProfileGivesItsCoding) {
   struct Case {
@@ -75,7 +74,8 @@ TEST(Jpeg2KProfilesTest, FaceProfilesCountHalvingsOfTheLargerSideDownTo64) {
   const struct {
     NUInt width, height;
     NInt count;
-  } cases[] = {{64, 64, 0}, {65, 10, 1}, {10, 129, 1}, {10, 257, 2}, {128, 128, 1}, {4000, 3000, 6}};
+  } cases[] = {{64, 64, 0},  {65, 10, 1},   {10, 129, 1},
+               {10, 257, 2}, {128, 128, 1}, {4000, 3000, 6}};
   for (const auto& c : cases) {
     const Owned image(Image(NPF_RGB24, c.width, c.height));
     for (const NInt profile : {2000, 2001}) {
@@ -107,9 +107,9 @@ TEST(Jpeg2KProfilesTest, ProfilesRefuseImagesTheyDoNotApplyTo) {
     // The exports refuse the same way before they create anything.
     codectest::FreedBlock buffer;
     NSizeType size = 0;
-    EXPECT_EQ(Jpeg2KSaveImageToMemoryWithProfile(image.get(), refusal.profile, &buffer.block,
-                                                 &size),
-              N_E_FORMAT);
+    EXPECT_EQ(
+        Jpeg2KSaveImageToMemoryWithProfile(image.get(), refusal.profile, &buffer.block, &size),
+        N_E_FORMAT);
     EXPECT_EQ(testsupport::LastMessage(), refusal.message);
   }
   // 8 to 16 bits per sample, whatever the channels.

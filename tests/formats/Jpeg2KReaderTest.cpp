@@ -35,10 +35,8 @@ TEST(Jpeg2KReaderTest, SubsampledSyccBecomesFullSizePlanarRgb) {
   const auto chroma = [](OPJ_INT32 left, OPJ_INT32 right) {
     return Component{8, false, 2, 2, [=](NUInt x, NUInt) { return x < 4 ? left : right; }};
   };
-  const CodestreamImage sycc{16,
-                             12,
-                             OPJ_CLRSPC_SYCC,
-                             {Constant(8, 100), chroma(128, 200), chroma(128, 60)}};
+  const CodestreamImage sycc{
+      16, 12, OPJ_CLRSPC_SYCC, {Constant(8, 100), chroma(128, 200), chroma(128, 60)}};
   const Owned image(Load(EncodeWithOpenJpeg(sycc)));
   ASSERT_NE(image.get(), nullptr);
   const NImage& rgb = codectest::ImageOf(image);
@@ -79,7 +77,8 @@ TEST(Jpeg2KReaderTest, PrecisionsAreScaledToTheFullRangeOfTheirContainer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.precision << " bits, " << c.sample);
-    const Owned image(Load(EncodeWithOpenJpeg({3, 2, OPJ_CLRSPC_GRAY, {Constant(c.precision, c.sample)}})));
+    const Owned image(
+        Load(EncodeWithOpenJpeg({3, 2, OPJ_CLRSPC_GRAY, {Constant(c.precision, c.sample)}})));
     ASSERT_NE(image.get(), nullptr);
     EXPECT_EQ(codectest::ImageOf(image).pixelFormat, c.pixelFormat);
     EXPECT_EQ(SampleAt(codectest::ImageOf(image), 0, 2, 1), c.expected);
@@ -106,11 +105,12 @@ TEST(Jpeg2KReaderTest, SignedSamplesAreSignExtended) {
     NUInt precision;
     OPJ_INT32 sample;
     std::int32_t expected;
-  } cases[] = {{8, -128, -128}, {8, -1, -1}, {8, 127, 127},   {16, -30000, -30000},
+  } cases[] = {{8, -128, -128},     {8, -1, -1},   {8, 127, 127},     {16, -30000, -30000},
                {12, -2048, -32768}, {12, -1, -16}, {12, 2047, 32767}, {12, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.precision << " bits, " << c.sample);
-    const Owned image(Load(EncodeWithOpenJpeg({2, 2, OPJ_CLRSPC_GRAY, {Constant(c.precision, c.sample, true)}})));
+    const Owned image(
+        Load(EncodeWithOpenJpeg({2, 2, OPJ_CLRSPC_GRAY, {Constant(c.precision, c.sample, true)}})));
     ASSERT_NE(image.get(), nullptr);
     const NImage& gray = codectest::ImageOf(image);
     const std::uint32_t stored = SampleAt(gray, 0, 1, 1);
@@ -139,7 +139,8 @@ TEST(Jpeg2KReaderTest, PixelFormatsFollowTheComponents) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.expected);
     CodestreamImage source{6, 5, c.colorSpace, {}};
-    for (NUInt i = 0; i < c.precisions.size(); ++i) source.components.push_back(Ramp(c.precisions[i], i));
+    for (NUInt i = 0; i < c.precisions.size(); ++i)
+      source.components.push_back(Ramp(c.precisions[i], i));
     const Owned image(Load(EncodeWithOpenJpeg(source)));
     ASSERT_NE(image.get(), nullptr);
     EXPECT_EQ(codectest::ImageOf(image).pixelFormat, c.expected);
@@ -152,8 +153,8 @@ TEST(Jpeg2KReaderTest, MoreThanFourComponentsAreNotSupported) {
   ExpectLoadFails(EncodeWithOpenJpeg(source), N_E_NOT_SUPPORTED);
 }
 
-const CodestreamImage kThreeComponents{7, 3, OPJ_CLRSPC_SRGB,
-                                       {Constant(8, 10), Constant(8, 20), Constant(8, 30)}};
+const CodestreamImage kThreeComponents{
+    7, 3, OPJ_CLRSPC_SRGB, {Constant(8, 10), Constant(8, 20), Constant(8, 30)}};
 
 // Each channel definition names a component, its type and the colour it
 // stands for (1 red, 2 green, 3 blue).
@@ -169,7 +170,8 @@ TEST(Jpeg2KReaderTest, ChannelDefinitionsPutEachComponentInTheChannelOfItsColour
       {Contents({3, 2, 0, 2, 0, 0, 3, 1, 0, 1}), {20, 30, 10}},
   };
   for (const auto& c : cases) {
-    const Owned image(Load(WithHeaderBox(EncodeWithOpenJpeg(kThreeComponents), Box("cdef", c.definitions))));
+    const Owned image(
+        Load(WithHeaderBox(EncodeWithOpenJpeg(kThreeComponents), Box("cdef", c.definitions))));
     ASSERT_NE(image.get(), nullptr);
     for (NUInt plane = 0; plane < 3; ++plane) {
       EXPECT_EQ(SampleAt(codectest::ImageOf(image), plane, 6, 2), c.expected[plane]) << plane;
@@ -249,6 +251,22 @@ TEST(Jpeg2KReaderTest, SizesTheBytesCannotBackAreRefusedBeforeDecoding) {
   ExpectLoadFails(misplaced, N_E_FAILED);
 }
 
+// Small code-blocks weigh: OpenJPEG keeps a few hundred bytes for each.
+TEST(Jpeg2KReaderTest, SmallCodeBlocksCountTowardsTheLimit) {
+  Bytes file = EncodeWithOpenJpeg({64, 64, OPJ_CLRSPC_GRAY, {Constant(8, 0)}});
+  // 1900 x 1900 samples in one tile: within the limit in code-blocks of
+  // 64 x 64, beyond it in code-blocks of 4 x 4.
+  for (const int field : {0, 1, 4, 5}) PutU32At(file, SizeField(file, field), 1900);
+  Owned image;
+  EXPECT_NE(Jpeg2KLoadImageFromMemory(file.data(), file.size(), image.Out()), N_E_FORMAT);
+  const std::size_t codingStyle = SizeField(file, 8) + 2 + 3;
+  ASSERT_EQ(file[codingStyle], 0xFF);
+  ASSERT_EQ(file[codingStyle + 1], 0x52);
+  file[codingStyle + 10] = 0;
+  file[codingStyle + 11] = 0;
+  ExpectLoadFails(file, N_E_FORMAT);
+}
+
 TEST(Jpeg2KReaderTest, APlainImageOfFewBytesWithinTheFloorDecodes) {
   const Bytes file = EncodeWithOpenJpeg({1024, 1024, OPJ_CLRSPC_GRAY, {Constant(8, 0)}});
   // Fewer bytes than the ratio limit allows for so many samples.
@@ -263,7 +281,8 @@ TEST(Jpeg2KReaderTest, WhatIsNoJp2FileFails) {
   const std::size_t codestream = jpeg2ktest::FindBox(file, "jp2c");
   const Bytes bare(file.begin() + static_cast<std::ptrdiff_t>(codestream) + 8, file.end());
   ExpectLoadFails(bare, N_E_FAILED);
-  ExpectLoadFails(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(codestream)), N_E_FAILED);
+  ExpectLoadFails(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(codestream)),
+                  N_E_FAILED);
   ExpectLoadFails(Bytes(7, 0), N_E_FAILED);
   Owned image;
   EXPECT_EQ(Jpeg2KLoadImageFromMemory(nullptr, 0, image.Out()), N_E_ARGUMENT_NULL);

@@ -222,8 +222,8 @@ inline std::optional<std::string> FindTool(const std::string& name) {
   return std::nullopt;
 }
 
-#define SKIP_WITHOUT_TOOL(variable, name)                                                   \
-  const std::optional<std::string> variable = ::jpeg2ktest::FindTool(name);                \
+#define SKIP_WITHOUT_TOOL(variable, name)                                   \
+  const std::optional<std::string> variable = ::jpeg2ktest::FindTool(name); \
   if (!variable) GTEST_SKIP() << name << " not found (Debian's libopenjp2-tools)"
 
 // Runs the program with its output thrown away; true when it exits with 0.

@@ -27,9 +27,6 @@ constexpr std::uint32_t kChannelDefinitionBox = BoxType("cdef");
 constexpr std::uint32_t kResolutionBox = BoxType("res ");
 constexpr std::uint32_t kCaptureResolutionBox = BoxType("resc");
 
-constexpr std::uint16_t kStartOfCodestream = 0xFF4F;
-constexpr std::uint16_t kImageAndTileSize = 0xFF51;
-
 // The colour specification method of an enumerated colour space, and the
 // colour spaces the reader tells apart.
 constexpr std::uint8_t kEnumeratedColourSpace = 1;
@@ -69,46 +66,6 @@ bool ReadBox(ByteReader& reader, Box& box) {
     contentLength = length - kBoxHeaderLength;
   }
   return reader.ReadBytes(contentLength, box.contents);
-}
-
-bool ReadCodestreamSize(std::span<const std::uint8_t> codestream, Jp2CodestreamSize& size) {
-  ByteReader reader(codestream, ByteOrder::kBigEndian);
-  std::uint16_t marker = 0;
-  std::uint16_t segmentLength = 0;
-  std::uint16_t capabilities = 0;
-  std::uint32_t gridWidth = 0;
-  std::uint32_t gridHeight = 0;
-  std::uint32_t imageLeft = 0;
-  std::uint32_t imageTop = 0;
-  std::uint32_t tileWidth = 0;
-  std::uint32_t tileHeight = 0;
-  std::uint32_t tileLeft = 0;
-  std::uint32_t tileTop = 0;
-  std::uint16_t componentCount = 0;
-  if (!reader.ReadU16(marker) || marker != kStartOfCodestream || !reader.ReadU16(marker) ||
-      marker != kImageAndTileSize || !reader.ReadU16(segmentLength) ||
-      !reader.ReadU16(capabilities) || !reader.ReadU32(gridWidth) || !reader.ReadU32(gridHeight) ||
-      !reader.ReadU32(imageLeft) || !reader.ReadU32(imageTop) || !reader.ReadU32(tileWidth) ||
-      !reader.ReadU32(tileHeight) || !reader.ReadU32(tileLeft) || !reader.ReadU32(tileTop) ||
-      !reader.ReadU16(componentCount)) {
-    return false;
-  }
-  // The image lies on the grid, and the first tile holds its top left
-  // corner.
-  const bool imageOnGrid = gridWidth > imageLeft && gridHeight > imageTop;
-  const bool tilesCoverImage = tileWidth != 0 && tileHeight != 0 && tileLeft <= imageLeft &&
-                               tileTop <= imageTop &&
-                               std::uint64_t{tileLeft} + tileWidth > imageLeft &&
-                               std::uint64_t{tileTop} + tileHeight > imageTop;
-  if (!imageOnGrid || !tilesCoverImage || componentCount == 0) return false;
-  size.width = gridWidth - imageLeft;
-  size.height = gridHeight - imageTop;
-  size.componentCount = componentCount;
-  const std::uint64_t tileColumns = (std::uint64_t{gridWidth} - tileLeft + tileWidth - 1) / tileWidth;
-  const std::uint64_t tileRows = (std::uint64_t{gridHeight} - tileTop + tileHeight - 1) / tileHeight;
-  size.tileCount = tileColumns * tileRows;
-  size.length = codestream.size();
-  return true;
 }
 
 // Usable definitions give each component one colour of its own, numbered
@@ -232,7 +189,7 @@ bool ReadJp2FileFacts(std::span<const std::uint8_t> file, Jp2FileFacts& facts) {
   Box codestream;
   return FindTopLevelBox(file, kHeaderBox, header) &&
          FindTopLevelBox(file, kCodestreamBox, codestream) &&
-         ReadCodestreamSize(codestream.contents, facts.size) &&
+         ReadJ2kCodestreamSize(codestream.contents, facts.size) &&
          ReadHeaderFacts(header.contents, facts.size.componentCount, facts.header);
 }
 
@@ -242,8 +199,7 @@ bool AddCaptureResolution(std::vector<std::uint8_t>& file, float horzResolution,
   if (!FindTopLevelBox(file, kHeaderBox, header)) return false;
   std::uint32_t headerLength = 0;
   ByteReader lengthField(file.data() + header.offset, kBoxHeaderLength, ByteOrder::kBigEndian);
-  constexpr std::uint32_t kResolutionBoxLength =
-      2 * kBoxHeaderLength + kCaptureResolutionLength;
+  constexpr std::uint32_t kResolutionBoxLength = 2 * kBoxHeaderLength + kCaptureResolutionLength;
   if (!lengthField.ReadU32(headerLength) || headerLength < kBoxHeaderLength ||
       headerLength > UINT32_MAX - kResolutionBoxLength) {
     return false;

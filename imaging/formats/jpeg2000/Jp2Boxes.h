@@ -1,11 +1,10 @@
 // The parts of the JP2 file format that the codec reads and writes itself
 // around OpenJPEG: the header facts the library does not hand out, or would
 // apply on its own (colour space, palette, channel definitions, capture
-// resolution); OpenJPEG reports no colour space once it is told to leave
-// palettes and channel definitions alone. Then the
-// image and tile size the codestream declares, read before the library
-// allocates anything, and the resolution box added to a file it wrote. All
-// bytes are read through the bounded cursor, big-endian as JP2 stores them.
+// resolution; OpenJPEG reports no colour space once it is told to leave
+// palettes and channel definitions alone), the codestream box, and the
+// resolution box added to a file the library wrote. All bytes are read
+// through the bounded cursor, big-endian as JP2 stores them.
 #pragma once
 
 #include <array>
@@ -13,22 +12,13 @@
 #include <span>
 #include <vector>
 
+#include "J2kCodestream.h"
 #include "NDefs.h"
 
 namespace nraster {
 
 // Components the reader turns into image channels at most.
 constexpr NUInt kJp2MaxChannelCount = 4;
-
-// What the codestream's image and tile size segment declares.
-struct Jp2CodestreamSize {
-  NULong width = 0;
-  NULong height = 0;
-  NUInt componentCount = 0;
-  NULong tileCount = 0;
-  // Bytes of the codestream box's contents.
-  NULong length = 0;
-};
 
 // The enumerated colour spaces of the colour specification box that the
 // reader tells apart; any other, and a colour space given by an ICC
@@ -52,7 +42,7 @@ struct Jp2HeaderFacts {
 };
 
 struct Jp2FileFacts {
-  Jp2CodestreamSize size;
+  J2kCodestreamSize size;
   Jp2HeaderFacts header;
 };
 

@@ -55,9 +55,8 @@ Jp2Resolution Jp2ResolutionFromPixelsPerInch(float pixelsPerInch) {
 
 float PixelsPerInchFromJp2Resolution(const Jp2Resolution& resolution) {
   if (resolution.denominator == 0) return 0;
-  const double pixelsPerInch = static_cast<double>(resolution.numerator) /
-                               resolution.denominator * std::pow(10.0, resolution.exponent) *
-                               kMetresPerInch;
+  const double pixelsPerInch = static_cast<double>(resolution.numerator) / resolution.denominator *
+                               std::pow(10.0, resolution.exponent) * kMetresPerInch;
   return pixelsPerInch <= std::numeric_limits<float>::max() ? static_cast<float>(pixelsPerInch)
                                                             : 0.0f;
 }

@@ -50,8 +50,8 @@ NResult CheckComponents(const opj_image_t& decoded, Jp2ColourSpace colourSpace) 
   }
   for (const opj_image_comp_t& component : ComponentsOf(decoded)) {
     if (component.prec > kMaxPrecision) return nbase::Fail(N_E_NOT_SUPPORTED);
-    if (component.prec == 0 || component.data == nullptr || component.w == 0 ||
-        component.h == 0 || component.dx == 0 || component.dy == 0) {
+    if (component.prec == 0 || component.data == nullptr || component.w == 0 || component.h == 0 ||
+        component.dx == 0 || component.dy == 0) {
       return nbase::Fail(N_E_FAILED);
     }
   }

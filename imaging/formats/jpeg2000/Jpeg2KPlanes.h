@@ -52,12 +52,14 @@ void StretchComponent(const opj_image_comp_t& component, const NImage& image, NU
   if (width < image.width) {
     for (NUInt y = 0; y < height; ++y) {
       T* row = Row<T>(image, plane, y);
-      for (NUInt x = image.width - 1; x > 0; --x) row[x] = row[std::min(x / component.dx, width - 1)];
+      for (NUInt x = image.width - 1; x > 0; --x)
+        row[x] = row[std::min(x / component.dx, width - 1)];
     }
   }
   if (height < image.height) {
     for (NUInt y = image.height - 1; y > 0; --y) {
-      std::memcpy(Row<T>(image, plane, y), Row<T>(image, plane, std::min(y / component.dy, height - 1)),
+      std::memcpy(Row<T>(image, plane, y),
+                  Row<T>(image, plane, std::min(y / component.dy, height - 1)),
                   std::size_t{image.width} * sizeof(T));
     }
   }
@@ -97,7 +99,8 @@ void ScaleUnsigned(const NImage& image, NUInt plane, NUInt precision) {
   constexpr std::uint64_t kTo = static_cast<T>(~T{0});
   for (NUInt y = 0; y < image.height; ++y) {
     T* row = Row<T>(image, plane, y);
-    for (NUInt x = 0; x < image.width; ++x) row[x] = static_cast<T>((row[x] * kTo + from / 2) / from);
+    for (NUInt x = 0; x < image.width; ++x)
+      row[x] = static_cast<T>((row[x] * kTo + from / 2) / from);
   }
 }
 

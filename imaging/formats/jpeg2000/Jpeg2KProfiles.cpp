@@ -15,13 +15,18 @@ constexpr NInt kRpcl = 2;
 // 8 divided by 0.55, 0.35, 0.25, 0.15, 0.1, 0.06, 0.04, 0.025 and 0.015
 // bits per pixel, as 32-bit floats.
 constexpr Jpeg2KSaveParams kFingerprint1000ppi = {
-    1, 6, kRpcl, 9,
+    1,
+    6,
+    kRpcl,
+    9,
     {14.545454f, 22.857143f, 32.0f, 53.333332f, 80.0f, 133.33334f, 200.0f, 320.0f, 533.33337f}};
 // 8 divided by 0.8, then the fingerprint rates.
-constexpr Jpeg2KSaveParams kFaceLossy = {
-    1, 0, kRlcp, 10,
-    {10.0f, 14.545454f, 22.857143f, 32.0f, 53.333332f, 80.0f, 133.33334f, 200.0f, 320.0f,
-     533.33337f}};
+constexpr Jpeg2KSaveParams kFaceLossy = {1,
+                                         0,
+                                         kRlcp,
+                                         10,
+                                         {10.0f, 14.545454f, 22.857143f, 32.0f, 53.333332f, 80.0f,
+                                          133.33334f, 200.0f, 320.0f, 533.33337f}};
 constexpr Jpeg2KSaveParams kFaceLossless = {0, 0, kRlcp, 1, {0.0f}};
 
 constexpr NPixelFormat kFingerprintPixelFormat = NPF_GRAY8;

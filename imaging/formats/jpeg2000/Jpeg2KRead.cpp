@@ -1,6 +1,8 @@
 // Reading JP2 files: the whole file in one buffer, its header facts and
 // size read by the box layer, the codestream decoded by OpenJPEG with its
 // own handling of palettes and channel definitions switched off.
+#include <algorithm>
+
 #include "ImageLayout.h"
 #include "Jp2Boxes.h"
 #include "Jpeg2KCodec.h"
@@ -18,14 +20,22 @@ namespace {
 // Every tile has at least one tile-part: a start-of-tile segment of 12
 // bytes and a start-of-data marker of 2.
 constexpr NULong kMinTileBytes = 14;
+// What OpenJPEG keeps for a code-block weighs as much as the buffers of
+// this many samples (it holds 4 to 8 bytes a sample and some 300 a
+// code-block).
+constexpr NULong kSamplesPerCodeBlock = 64;
 
 // Refuses, before OpenJPEG allocates for them, more components than an
 // image holds and sizes the codestream cannot hold or plausibly code.
-NResult CheckCodestreamSize(const Jp2CodestreamSize& size) {
+NResult CheckCodestreamSize(const J2kCodestreamSize& size) {
   if (size.componentCount > kJp2MaxChannelCount) return nbase::Fail(N_E_NOT_SUPPORTED);
   if (size.tileCount > size.length / kMinTileBytes) return nbase::Fail(N_E_FORMAT);
-  N_CHECK(CheckJpeg2KImageFitsInput(
-      CheckedProduct(CheckedProduct(size.width, size.height), size.componentCount), size.length));
+  const NULong samples =
+      CheckedProduct(CheckedProduct(size.width, size.height), size.componentCount);
+  const NULong codeBlocks = samples / size.smallestCodeBlockArea;
+  const NULong work =
+      samples + std::min(CheckedProduct(codeBlocks, kSamplesPerCodeBlock), UINT64_MAX - samples);
+  N_CHECK(CheckJpeg2KImageFitsInput(work, size.length));
   return N_OK;
 }
 

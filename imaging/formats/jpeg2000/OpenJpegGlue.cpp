@@ -70,7 +70,7 @@ OPJ_OFF_T SkipOutput(OPJ_OFF_T count, void* userData) noexcept {
 
 OPJ_BOOL SeekOutput(OPJ_OFF_T position, void* userData) noexcept {
   return position >= 0 && OutputOf(userData).Seek(static_cast<std::uint64_t>(position)) ? OPJ_TRUE
-                                                                                          : OPJ_FALSE;
+                                                                                        : OPJ_FALSE;
 }
 
 }  // namespace
