@@ -190,6 +190,12 @@ TEST(Jpeg2KCodecTest, TheCaptureResolutionIsWrittenAndReadBack) {
     EXPECT_NEAR(codectest::ImageOf(loaded).horzResolution, c.horz, c.horz * 1e-6);
     EXPECT_NEAR(codectest::ImageOf(loaded).vertResolution, c.vert, c.vert * 1e-6);
   }
+  // A colour image goes through a converted copy, which keeps them.
+  const Owned rgb(PatternImage(NPF_RGB24, 8, 8, 300, 150));
+  const Owned rgbLoaded(Load(SaveWithRatio(rgb.get(), 0)));
+  ASSERT_NE(rgbLoaded.get(), nullptr);
+  EXPECT_NEAR(codectest::ImageOf(rgbLoaded).horzResolution, 300, 300 * 1e-6);
+  EXPECT_NEAR(codectest::ImageOf(rgbLoaded).vertResolution, 150, 150 * 1e-6);
   // Without both resolutions, or with an infinite one, the
   // file has none.
   for (const float other : {0.0f, INFINITY}) {

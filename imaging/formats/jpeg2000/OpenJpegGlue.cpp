@@ -21,14 +21,15 @@ Codec Quiet(opj_codec_t* codec) {
   return owned;
 }
 
-constexpr OPJ_SIZE_T kReadFailed = static_cast<OPJ_SIZE_T>(-1);
+// What a read or write callback returns when it moves no bytes.
+constexpr OPJ_SIZE_T kTransferFailed = static_cast<OPJ_SIZE_T>(-1);
 
 InputBytes& InputOf(void* userData) { return *static_cast<InputBytes*>(userData); }
 
 OPJ_SIZE_T ReadInput(void* buffer, OPJ_SIZE_T count, void* userData) noexcept {
   InputBytes& input = InputOf(userData);
   const std::uint64_t remaining = input.bytes.size() - input.position;
-  if (remaining == 0) return kReadFailed;
+  if (remaining == 0) return kTransferFailed;
   const auto taken = static_cast<OPJ_SIZE_T>(std::min<std::uint64_t>(count, remaining));
   std::memcpy(buffer, input.bytes.data() + input.position, taken);
   input.position += taken;
@@ -58,7 +59,7 @@ OPJ_BOOL SeekInput(OPJ_OFF_T position, void* userData) noexcept {
 OutputBytes& OutputOf(void* userData) { return *static_cast<OutputBytes*>(userData); }
 
 OPJ_SIZE_T WriteOutput(void* buffer, OPJ_SIZE_T count, void* userData) noexcept {
-  return OutputOf(userData).Write(buffer, count) ? count : kReadFailed;
+  return OutputOf(userData).Write(buffer, count) ? count : kTransferFailed;
 }
 
 OPJ_OFF_T SkipOutput(OPJ_OFF_T count, void* userData) noexcept {
