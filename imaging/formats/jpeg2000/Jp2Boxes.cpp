@@ -1,7 +1,5 @@
 #include "Jp2Boxes.h"
 
-#include <algorithm>
-
 #include "ByteCursor.h"
 #include "Jp2Resolution.h"
 

@@ -3,7 +3,6 @@
 // own handling of palettes and channel definitions switched off.
 #include <algorithm>
 
-#include "ImageLayout.h"
 #include "Jp2Boxes.h"
 #include "Jpeg2KCodec.h"
 #include "Jpeg2KDecodedImage.h"
