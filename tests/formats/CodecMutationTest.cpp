@@ -1,7 +1,7 @@
-// Damaged PNG, JPEG, WSQ, TIFF and IHead files: bytes of small valid files
-// overwritten or cut at reproducible random places, and for TIFF and IHead
-// also their size and offset fields rewritten with hostile values. Every
-// load must end with an image or a defined failure code, never with a
+// Damaged PNG, JPEG, WSQ, TIFF, IHead and JPEG 2000 files: bytes of small
+// valid files overwritten or cut at reproducible random places, and for TIFF
+// and IHead also their size and offset fields rewritten with hostile values.
+// Every load must end with an image or a defined failure code, never with a
 // memory fault (the tests run under AddressSanitizer), and allocate no more
 // than a file under 64 KB may.
 #include <zlib.h>
@@ -16,6 +16,7 @@
 #include "IHead.h"
 #include "IHeadTestSupport.h"
 #include "Jpeg.h"
+#include "Jpeg2KTestSupport.h"
 #include "Png.h"
 #include "Tiff.h"
 #include "WsqTestSupport.h"
@@ -177,6 +178,34 @@ TEST(CodecMutationTest, DamagedIHeadFilesGiveImagesOrDefinedFailures) {
                           name + " field at " + std::to_string(at) + " = " + text);
       }
     }
+  }
+}
+
+TEST(CodecMutationTest, DamagedJpeg2KFilesGiveImagesOrDefinedFailures) {
+  Owned gray;
+  ASSERT_EQ(NImageCreate(NPF_GRAY8, 40, 33, 0, 500, 500, gray.Out()), N_OK);
+  codectest::FillPattern(codectest::ImageOf(gray), 0x31);
+  Owned rgb;
+  ASSERT_EQ(NImageCreate(NPF_RGB24, 37, 29, 0, 0, 0, rgb.Out()), N_OK);
+  codectest::FillPattern(codectest::ImageOf(rgb), 0x55);
+  const auto chroma = [](NUInt x, NUInt y) {
+    return static_cast<OPJ_INT32>((x * 40 + y * 9) % 256);
+  };
+  const jpeg2ktest::CodestreamImage sycc{
+      20,
+      14,
+      OPJ_CLRSPC_SYCC,
+      {jpeg2ktest::Ramp(8), {8, false, 2, 2, chroma}, {8, false, 2, 2, chroma}}};
+  const Bytes files[] = {
+      jpeg2ktest::SaveWithRatio(gray.get(), 0),
+      jpeg2ktest::SaveWithProfile(gray.get(), 1000),
+      jpeg2ktest::SaveWithProfile(rgb.get(), 2000),
+      jpeg2ktest::WithHeaderBox(
+          jpeg2ktest::EncodeWithOpenJpeg(sycc),
+          jpeg2ktest::Box("cdef", {0, 3, 0, 0, 0, 0, 0, 3, 0, 1, 0, 0, 0, 2, 0, 2, 0, 0, 0, 1})),
+  };
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    MutateAndLoad(files[i], Jpeg2KLoadImageFromMemory, false, "jp2 " + std::to_string(i));
   }
 }
 

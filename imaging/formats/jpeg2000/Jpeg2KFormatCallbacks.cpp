@@ -1,5 +1,10 @@
-// The callbacks of the JPEG 2000 format. Empty until its codec is built in: the
-// registry then reports the format as neither readable nor writable.
+// The callbacks of the JPEG 2000 format: one image per file, written with
+// the default profile (one layer at ratio 10).
 #include "ImageFormatCallbacks.h"
+#include "Jpeg2KCodec.h"
 
-nraster::ImageFormatCallbacks nraster::Jpeg2KFormatCallbacks() { return {}; }
+nraster::ImageFormatCallbacks nraster::Jpeg2KFormatCallbacks() {
+  return {.readImage = codec::ReadImageCallback<Jpeg2KReadImage>,
+          .canSaveImage = codec::CanSaveImageCallback<kJpeg2KWriter, kJpeg2KDefaultSaveParams>,
+          .saveImage = codec::SaveImageCallback<kJpeg2KWriter, kJpeg2KDefaultSaveParams>};
+}
