@@ -17,90 +17,18 @@
 #include <vector>
 
 #include "BioCompare.h"
-#include "BioRecords.h"
-#include "NMemory.h"
 #include "NParameters.h"
-#include "NRecordLayouts.h"
 #include "PeerComparison.h"
+#include "StoredRecords.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 constexpr bench::RateUnit kMatches = {"matches", "match/s", 1};
 constexpr int kGallerySize = 10000;
 constexpr NInt kFaceSubrecordSize = 2268;
 constexpr int kFaceSubrecordCount = 9;
 
-using bench::Check;
-
-Bytes RandomBytes(std::size_t size, std::mt19937& random) {
-  Bytes bytes(size);
-  for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random());
-  return bytes;
-}
-
-// bytes with each bit flipped at odds of 1 in 2^n (n from 1 to 3): a bit of
-// the and of n random bytes.
-Bytes WithNoise(Bytes bytes, int n, std::mt19937& random) {
-  for (std::uint8_t& byte : bytes) {
-    auto flips = static_cast<std::uint8_t>(random());
-    for (int k = 1; k < n; ++k) flips &= static_cast<std::uint8_t>(random());
-    byte ^= flips;
-  }
-  return bytes;
-}
-
-// A block of the core's allocator holding bytes, for a record to own.
-NByte* OwnedCopy(const Bytes& bytes) {
-  void* block = nullptr;
-  Check(NSucceeded(NAlloc(static_cast<NSizeType>(bytes.size()), &block)), "NAlloc");
-  std::memcpy(block, bytes.data(), bytes.size());
-  return static_cast<NByte*>(block);
-}
-
-template <typename Save>
-Bytes Saved(HNObject hRecord, Save save) {
-  NSizeType size = 0;
-  Check(NSucceeded(save(hRecord, nullptr, 0, 0, &size)), "sizing a record");
-  Bytes bytes(size);
-  Check(NSucceeded(save(hRecord, bytes.data(), size, 0, &size)), "saving a record");
-  NObjectFree(hRecord);
-  return bytes;
-}
-
-Bytes FaceRecord(const std::vector<Bytes>& subrecords) {
-  HNObject hRecord = nullptr;
-  Check(NSucceeded(NLRecordCreate(0, &hRecord)), "NLRecordCreate");
-  NLRecord& fields = *reinterpret_cast<NLRecord*>(hRecord);
-  fields.SubrecordSize = kFaceSubrecordSize;
-  for (const Bytes& subrecord : subrecords) {
-    Check(NSucceeded(nbase::ListAdd(fields.Subrecords, OwnedCopy(subrecord),
-                                    N_LIST_EXPRESSION((fields.Subrecords).Count))),
-          "adding a subrecord");
-  }
-  return Saved(hRecord, NLRecordSaveToMemory);
-}
-
-struct IrisCodes {
-  Bytes full;
-  Bytes small;
-};
-
-Bytes IrisRecord(const IrisCodes& codes) {
-  HNObject hRecord = nullptr;
-  Check(NSucceeded(NERecordCreate(640, 480, 0, &hRecord)), "NERecordCreate");
-  NERecord& fields = *reinterpret_cast<NERecord*>(hRecord);
-  for (const auto& [code, rowBytes] : {std::pair{&codes.full, 64}, std::pair{&codes.small, 16}}) {
-    const NEFeature feature = {static_cast<std::uint16_t>(rowBytes),
-                               static_cast<std::uint16_t>(code->size() / rowBytes),
-                               OwnedCopy(*code)};
-    Check(NSucceeded(
-              nbase::ListAdd(fields.Features, feature, N_LIST_EXPRESSION((fields.Features).Count))),
-          "adding a feature");
-  }
-  return Saved(hRecord, NERecordSaveToMemory);
-}
+using namespace benchrecords;
 
 struct Gallery {
   Bytes probe;
@@ -115,14 +43,14 @@ Gallery FaceGallery(bool sameFace) {
   for (int i = 0; i < kFaceSubrecordCount; ++i) {
     probe.push_back(RandomBytes(kFaceSubrecordSize, random));
   }
-  Gallery gallery{FaceRecord(probe), {}};
+  Gallery gallery{FaceRecord(kFaceSubrecordSize, probe), {}};
   for (int r = 0; r < kGallerySize; ++r) {
     std::vector<Bytes> subrecords;
     for (const Bytes& vector : probe) {
       subrecords.push_back(sameFace ? WithNoise(vector, 2, random)
                                     : RandomBytes(kFaceSubrecordSize, random));
     }
-    gallery.records.push_back(FaceRecord(subrecords));
+    gallery.records.push_back(FaceRecord(kFaceSubrecordSize, subrecords));
   }
   return gallery;
 }
@@ -147,7 +75,6 @@ const Gallery& TheGallery(bool face, bool same) {
   return galleries[face][same];
 }
 
-NSizeType SizeOf(const Bytes& bytes) { return static_cast<NSizeType>(bytes.size()); }
 
 // A record matcher's calls, with the score as a double.
 struct MatcherCalls {

@@ -13,6 +13,16 @@
 typedef HNObject HNMatcher;
 
 // Parameter ids.
+//
+// The score is the sum of the modalities' template scores, the face score
+// mapped as max(0, (score - FacesB) x FacesK) rounded, weighed by a factor
+// of the probe's modalities and averaged over their number: 1000 for one
+// modality; with one of faces and irises 1000, 1430, 1370, 1320, 1320, 1260,
+// 1260, 1260, 1260, 1250, 1250 by the probe's finger record count (0 to 10
+// or more); with both 1520, 1900, 1800, 1740, 1740, 1680, 1680, 1680, 1680,
+// 1650, 1650. Fingers with palms and neither faces nor irises have no row
+// of their own: they are weighed 1000. FusionType SelectByFaceThenFuse
+// scores 0 whenever the face score is below FacesMatchingThreshold.
 #define NM_PARAMETER_FUSION_TYPE 200
 #define NM_PARAMETER_FACES_MATCHING_THRESHOLD 210
 #define NM_PARAMETER_FACES_B 211

@@ -29,7 +29,6 @@ Object NewMatcher(bool isPalm, const std::vector<std::pair<NInt, NInt>>& setting
   return Object(hMatcher);
 }
 
-NSizeType SizeOf(const Bytes& bytes) { return static_cast<NSizeType>(bytes.size()); }
 
 NInt Verify(HNObject hMatcher, const Bytes& probe, const Bytes& gallery) {
   NInt score = -1;

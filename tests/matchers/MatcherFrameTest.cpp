@@ -35,9 +35,6 @@ struct MatcherCase {
   std::function<NResult(HNObject*)> create;
   std::function<Bytes()> probe;
   bool hasDetails;
-  // IdentifyNext compares and answers a score; the others refuse with -5
-  // until their comparison is built.
-  bool compares;
   std::function<NResult(HNObject, const void*, NSizeType, void**)> start;
   std::function<NResult(HNObject, const void*, NSizeType, void*, bool, bool*)> next;
   std::function<NResult(HNObject)> end;
@@ -118,7 +115,6 @@ std::vector<MatcherCase> AllMatchers() {
         kDefault, NFM_PARAMETER_MATCHING_THRESHOLD);
     SetCalls(c, NfmIdentifyStart, NfmIdentifyNext, NfmVerify, NfmMatchDetailsFree);
     c.isPalm = NfmIsPalm;
-    c.compares = true;
     cases.push_back(c);
 
     c = Case(
@@ -137,7 +133,6 @@ std::vector<MatcherCase> AllMatchers() {
       "NEMatcher", u"NEMatcher", NEMatcherTypeOf, NemCreate, NemIdentifyEnd,
       [] { return IrisRecord(); }, kDefault, kUnchecked, kUnchecked,
       {true, u"pScore is NULL", u"pScore"}, NEM_PARAMETER_MATCHING_THRESHOLD);
-  c.compares = true;
   SetCalls(c, NemIdentifyStart, NemIdentifyNext, NemVerify, NemMatchDetailsFree);
   cases.push_back(c);
 
@@ -147,7 +142,6 @@ std::vector<MatcherCase> AllMatchers() {
         return IrisTemplate({IrisRecord(1), IrisRecord(2)});
       },
       kDefault, kDefault, kDefault, kDefault, NESM_PARAMETER_MATCHING_THRESHOLD);
-  c.compares = true;
   SetCalls(c, NesmIdentifyStart, NesmIdentifyNext, NesmVerify, NesmMatchDetailsFree);
   cases.push_back(c);
 
@@ -175,7 +169,6 @@ std::vector<MatcherCase> AllMatchers() {
     return result;
   };
   c.freeDetails = [](void*) {};
-  c.compares = true;
   cases.push_back(c);
 
   c = Case(
@@ -184,7 +177,6 @@ std::vector<MatcherCase> AllMatchers() {
         return FaceTemplate({FaceRecord(1), FaceRecord(3), FaceRecord(2)});
       },
       kDefault, kDefault, kDefault, kDefault, NLSM_PARAMETER_MATCHING_THRESHOLD);
-  c.compares = true;
   SetCalls(c, NlsmIdentifyStart, NlsmIdentifyNext, NlsmVerify, NlsmMatchDetailsFree);
   cases.push_back(c);
 
@@ -235,8 +227,6 @@ class MatcherFrame : public testing::TestWithParam<MatcherCase> {
     EXPECT_EQ(scoreWritten, result == N_OK);
     return result;
   }
-  // What IdentifyNext answers for a gallery item it can read.
-  NResult NextAnswer() const { return GetParam().compares ? N_OK : N_E_NOT_IMPLEMENTED; }
   NResult End() { return GetParam().end(Matcher()); }
   bool IsBusy() {
     const NResult result = End();
@@ -314,7 +304,7 @@ TEST_P(MatcherFrame, NullArgumentsAreRefusedBeforeTheBusyState) {
   EXPECT_FALSE(IsBusy());
 }
 
-TEST_P(MatcherFrame, FollowsTheBusyOrderAndAnswersNoScoreYet) {
+TEST_P(MatcherFrame, FollowsTheBusyOrder) {
   EXPECT_EQ(Next(), N_E_INVALID_OPERATION);
   EXPECT_LAST_ERROR(N_E_INVALID_OPERATION,
                     u"Attempted to execute operation that is not valid for the object", u"");
@@ -322,10 +312,9 @@ TEST_P(MatcherFrame, FollowsTheBusyOrderAndAnswersNoScoreYet) {
 
   ASSERT_EQ(Start(), N_OK);
   EXPECT_EQ(Start(), N_E_INVALID_OPERATION);
-  // A score, or, where the comparison is not built yet, a refusal; either
-  // way the identification keeps running.
-  EXPECT_EQ(Next(), NextAnswer());
-  EXPECT_EQ(Next(), NextAnswer());
+  // Each comparison leaves the identification running.
+  EXPECT_EQ(Next(), N_OK);
+  EXPECT_EQ(Next(), N_OK);
   EXPECT_EQ(End(), N_OK);
   EXPECT_EQ(End(), N_E_INVALID_OPERATION);
   EXPECT_EQ(Next(), N_E_INVALID_OPERATION);
@@ -380,7 +369,7 @@ TEST_P(MatcherFrame, NextTakesOnlyTheDetailsThisStartHandedOut) {
   EXPECT_LAST_ERROR(N_E_ARGUMENT,
                     u"pDetails is not the match details record that IdentifyStart handed out",
                     u"pDetails");
-  EXPECT_EQ(Next(own), NextAnswer());
+  EXPECT_EQ(Next(own), N_OK);
 
   // A later identification without details takes none of the earlier ones.
   ASSERT_EQ(End(), N_OK);
@@ -417,7 +406,7 @@ TEST_P(MatcherFrame, VerifyOnABusyMatcherLeavesItsIdentificationRunning) {
   if (GetParam().hasDetails) {
     EXPECT_EQ(details, nullptr);
   }
-  EXPECT_EQ(Next(), NextAnswer());
+  EXPECT_EQ(Next(), N_OK);
   EXPECT_TRUE(IsBusy());
 }
 

@@ -44,6 +44,8 @@ using NlsmDetails =
     std::unique_ptr<NlsmMatchDetails, DetailsFree<NlsmMatchDetails, NlsmMatchDetailsFree>>;
 using NMDetails = std::unique_ptr<NMMatchDetails, DetailsFree<NMMatchDetails, NMMatchDetailsFree>>;
 
+inline NSizeType SizeOf(const Bytes& bytes) { return static_cast<NSizeType>(bytes.size()); }
+
 template <typename Save>
 Bytes SaveWith(HNObject hObject, Save save) {
   NSizeType size = 0;
@@ -88,6 +90,15 @@ inline Bytes FingerRecord(NBool isPalm, NInt minutiae, NInt inverted = 0, NInt p
                      N_LIST_EXPRESSION((fields.InvertedSubRecord.MinutiaeNeighbors).Count));
     }
   }
+  return SaveWith(hRecord, NFRecordSaveToMemory);
+}
+
+// A stored finger or palm record moved to another position.
+inline Bytes AtPosition(const Bytes& record, NInt position) {
+  HNObject hRecord = nullptr;
+  EXPECT_EQ(NFRecordCreateFromMemory(record.data(), SizeOf(record), 0, nullptr, &hRecord), N_OK);
+  const Object owner(hRecord);
+  EXPECT_EQ(NFRecordSetPosition(hRecord, position), N_OK);
   return SaveWith(hRecord, NFRecordSaveToMemory);
 }
 

@@ -1,5 +1,7 @@
 #include "details/DetailsRecords.h"
 
+#include <algorithm>
+
 #include "NMemory.h"
 #include "NObjectHelpers.h"
 #include "frame/MatcherTexts.h"
@@ -115,6 +117,19 @@ void ResetDetails(NfmMatchDetails& details) {
     block.PairCount = -1;
     block.Score = -1;
     block.ConsistentPairs = -1;
+  }
+}
+
+void CopyDetails(const NfmMatchDetails& source, NfmMatchDetails& target) {
+  target.IsPalm = source.IsPalm;
+  target.Score = source.Score;
+  for (NInt k = 0; k < NFM_SUBRECORD_COUNT; ++k) {
+    const NfmSubRecordMatch& from = source.SubRecords[k];
+    NfmSubRecordMatch& to = target.SubRecords[k];
+    NfmMinutiaPair* const pairs = to.Pairs;
+    to = from;
+    to.Pairs = pairs;
+    if (from.PairCount > 0) std::copy_n(from.Pairs, from.PairCount, to.Pairs);
   }
 }
 

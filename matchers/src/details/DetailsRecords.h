@@ -34,6 +34,10 @@ void ResetDetails(NesmMatchDetails& details);
 void ResetDetails(NlsmMatchDetails& details);
 void ResetDetails(NMMatchDetails& details);
 
+// Copies what a comparison found, pairs included, into a record of the same
+// probe: its pair arrays have room wherever the source holds pairs.
+void CopyDetails(const NfmMatchDetails& source, NfmMatchDetails& target);
+
 // NULL is ignored.
 void FreeDetails(NfmMatchDetails* pDetails);
 void FreeDetails(NfsmMatchDetails* pDetails);

@@ -9,7 +9,14 @@
 
 namespace nmatch {
 
-using FingerTemplateMatcher = TemplateMatcher<CountedFusionParameters>;
+struct FingerTemplateWork {
+  // Where each record comparison lands before the best one per probe record
+  // is copied into the caller's details; room for a record's most pairs in
+  // every subrecord. Held only while an identification with details runs.
+  NfmMatchDetails* details;
+};
+
+using FingerTemplateMatcher = TemplateMatcher<CountedFusionParameters, FingerTemplateWork>;
 
 struct FingerTemplateKind
     : TemplateKindBase<FingerTemplateKind, FingerTemplateMatcher, NfsmMatchDetails> {
@@ -23,8 +30,12 @@ struct FingerTemplateKind
   static NResult Construct(Matcher& matcher, NBool isPalm) {
     return ConstructTemplateMatcher<FingerTemplateKind>(matcher, isPalm);
   }
+  // The common start, and with details the work record.
+  static NResult Start(Matcher& matcher, const void* pProbe, NSizeType probeSize,
+                       NfsmMatchDetails** ppDetails);
   static NResult Next(Matcher& matcher, const void* pGallery, NSizeType gallerySize,
                       NfsmMatchDetails* pDetails, NInt* pScore);
+  static void End(Matcher& matcher);
 
   static NResult Unpack(const Matcher& matcher, const void* pProbe, NSizeType probeSize,
                         ProbeRecords* pRecords);

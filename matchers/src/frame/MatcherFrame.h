@@ -170,8 +170,4 @@ constexpr NParameterSet RecordParameterSet(const NParameterDescriptor* root, NOb
       .root = root, .reset = reset, .canModify = CanModify<Kind>, .copyParameters = copyParameters};
 }
 
-// The fixed answer of IdentifyNext until a matcher's comparison is built:
-// a refusal, never a score.
-inline NResult RefuseComparison() { return nbase::Fail(N_E_NOT_IMPLEMENTED); }
-
 }  // namespace nmatch

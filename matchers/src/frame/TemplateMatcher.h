@@ -59,7 +59,10 @@ struct ProbeRecordMatcher {
   HNObject matcher;
 };
 
-template <typename Parameters>
+// The work state of a template kind that keeps none beyond what all share.
+struct NoTemplateWork {};
+
+template <typename Parameters, typename Work = NoTemplateWork>
 struct TemplateMatcher {
   NObject header;
   IdentificationState identification;
@@ -70,6 +73,7 @@ struct TemplateMatcher {
   HNObject configuration;
   NInt probeRecordCount;
   ProbeRecordMatcher probeRecords[N_MATCHER_MAX_PROBE_RECORD_COUNT];
+  Work work;
 };
 
 // The parameters of the finger and iris template matchers; the names of
@@ -218,7 +222,7 @@ NResult ConstructTemplateMatcher(typename TemplateKind::Matcher& matcher, NBool 
 template <typename TemplateKind>
 void DisposeTemplateMatcher(HNObject hMatcher) {
   typename TemplateKind::Matcher& matcher = FieldsOf<TemplateKind>(hMatcher);
-  FreeProbeRecordMatchers(matcher);
+  EndIfBusy<TemplateKind>(matcher);
   NObjectFree(matcher.configuration);
   NObjectFreeInstance(hMatcher);
 }

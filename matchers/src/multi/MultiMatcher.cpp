@@ -2,12 +2,16 @@
 
 #include <cstddef>
 
+#include "NFTemplate.h"
 #include "NTemplate.h"
 #include "face/FaceTemplateMatcher.h"
 #include "finger/FingerTemplateMatcher.h"
 #include "frame/MatcherType.h"
+#include "frame/ScoreFusion.h"
+#include "frame/ScoreThreshold.h"
 #include "frame/ValueNames.h"
 #include "iris/IrisTemplateMatcher.h"
+#include "multi/MultiFusion.h"
 
 namespace nmatch {
 
@@ -23,6 +27,11 @@ struct ModalityMatcher {
   // template matcher fills the modality's nested record.
   NResult (*start)(HNObject hMatcher, const void* pPart, NSizeType partSize,
                    NMMatchDetails* pDetails);
+  // Compares with the modality's part of the gallery, filling the nested
+  // record with details; the score widened to double (the integer scores
+  // are exact in it).
+  NResult (*compare)(HNObject hMatcher, const void* pPart, NSizeType partSize,
+                     NMMatchDetails* pDetails, double* pScore);
   NResult (*end)(HNObject hMatcher);
 };
 
@@ -36,6 +45,15 @@ constexpr ModalityMatcher MakeModalityMatcher(NUInt thresholdType) {
           [](HNObject hMatcher, const void* pPart, NSizeType partSize, NMMatchDetails* pDetails) {
             return StartIdentification<TemplateKind>(
                 hMatcher, pPart, partSize, pDetails != nullptr ? &(pDetails->*slot) : nullptr);
+          },
+          [](HNObject hMatcher, const void* pPart, NSizeType partSize, NMMatchDetails* pDetails,
+             double* pScore) {
+            typename TemplateKind::Score score{};
+            N_CHECK(CompareNext<TemplateKind>(hMatcher, pPart, partSize,
+                                              pDetails != nullptr ? pDetails->*slot : nullptr,
+                                              &score));
+            *pScore = static_cast<double>(score);
+            return N_OK;
           },
           EndIdentification<TemplateKind>};
 }
@@ -150,11 +168,27 @@ constexpr NTypePart kParts[] = {
 constexpr NType kType =
     MatcherType(u"NMatcher", sizeof(MultiMatcher), Dispose, &kParameterSet, kParts);
 
-// A part of the probe template: its stored form, or NULL when absent.
-struct ProbePart {
+// A part of a multi-modal template: its stored form, or NULL when absent.
+struct TemplatePart {
   const void* data;
   NSizeType size;
 };
+
+using TemplateParts = TemplatePart[kModalityCount];
+
+NResult UnpackParts(const void* pTemplate, NSizeType templateSize, TemplateParts& parts) {
+  return NTemplateUnpack(pTemplate, templateSize, nullptr, nullptr, nullptr, nullptr,
+                         &parts[kFingers].data, &parts[kFingers].size, &parts[kFaces].data,
+                         &parts[kFaces].size, &parts[kIrises].data, &parts[kIrises].size,
+                         &parts[kPalms].data, &parts[kPalms].size);
+}
+
+NResult CompareModality(const MultiMatcher& matcher, NInt modality, const TemplateParts& gallery,
+                        NMMatchDetails* pDetails, double* pScore) {
+  return kModalityMatchers[modality].compare(matcher.templateMatchers[modality],
+                                             gallery[modality].data, gallery[modality].size,
+                                             pDetails, pScore);
+}
 
 }  // namespace
 
@@ -168,11 +202,13 @@ NResult MultiKind::Construct(MultiMatcher& matcher) {
 // A failure ends the template matchers that started and frees the details.
 NResult MultiKind::Start(MultiMatcher& matcher, const void* pProbe, NSizeType probeSize,
                          NMMatchDetails** ppDetails) {
-  ProbePart parts[kModalityCount] = {};
-  N_CHECK(NTemplateUnpack(pProbe, probeSize, nullptr, nullptr, nullptr, nullptr,
-                          &parts[kFingers].data, &parts[kFingers].size, &parts[kFaces].data,
-                          &parts[kFaces].size, &parts[kIrises].data, &parts[kIrises].size,
-                          &parts[kPalms].data, &parts[kPalms].size));
+  TemplateParts parts = {};
+  N_CHECK(UnpackParts(pProbe, probeSize, parts));
+  NInt fingerRecordCount = 0;
+  if (parts[kFingers].data != nullptr) {
+    N_CHECK(
+        NFTemplateGetRecordCountMem(parts[kFingers].data, parts[kFingers].size, &fingerRecordCount));
+  }
   DetailsOwner<NMMatchDetails> details;
   if (ppDetails != nullptr) {
     NMMatchDetails* pDetails = nullptr;
@@ -190,12 +226,46 @@ NResult MultiKind::Start(MultiMatcher& matcher, const void* pProbe, NSizeType pr
     matcher.present[k] = NTrue;
     ++matcher.modalityCount;
   }
+  matcher.fusionFactor = MultiFusionFactor(matcher.present[kFaces], matcher.present[kIrises],
+                                           fingerRecordCount, matcher.modalityCount);
   if (ppDetails != nullptr) *ppDetails = details.release();
   return N_OK;
 }
 
-NResult MultiKind::Next(MultiMatcher&, const void*, NSizeType, NMMatchDetails*, NInt*) {
-  return RefuseComparison();
+// The face score enters first, mapped onto the integer scale; with
+// SelectByFaceThenFuse a face score below FacesMatchingThreshold settles
+// the comparison at 0. The other modalities add their template scores. A
+// modality of the probe that the gallery lacks adds nothing but still
+// counts in the mean.
+NResult MultiKind::Next(MultiMatcher& matcher, const void* pGallery, NSizeType gallerySize,
+                        NMMatchDetails* pDetails, NInt* pScore) {
+  TemplateParts gallery = {};
+  N_CHECK(UnpackParts(pGallery, gallerySize, gallery));
+  if (pDetails != nullptr) ResetDetails(*pDetails);
+  NLong sum = 0;
+  bool rejectedByFace = false;
+  if (matcher.present[kFaces]) {
+    double faceScore = 0.0;
+    if (gallery[kFaces].data != nullptr) {
+      N_CHECK(CompareModality(matcher, kFaces, gallery, pDetails, &faceScore));
+    }
+    rejectedByFace = matcher.fusionType == NM_FUSION_TYPE_SELECT_BY_FACE_THEN_FUSE &&
+                     faceScore < matcher.facesMatchingThreshold;
+    if (!rejectedByFace) sum = FaceShare(faceScore, matcher.facesB, matcher.facesK);
+  }
+  for (const NInt k : {kFingers, kIrises, kPalms}) {
+    if (rejectedByFace || !matcher.present[k] || gallery[k].data == nullptr) continue;
+    double score = 0.0;
+    N_CHECK(CompareModality(matcher, k, gallery, pDetails, &score));
+    sum += static_cast<NLong>(score);
+  }
+  // A probe without modalities has nothing to add: its sum, and score, is 0.
+  const NInt count = matcher.modalityCount;
+  const NInt fused = count > 0 ? FusedScore(matcher.fusionFactor, sum, count) : 0;
+  const NInt score = Thresholded(fused, matcher.matchingThreshold);
+  if (pDetails != nullptr) pDetails->Score = score;
+  *pScore = score;
+  return N_OK;
 }
 
 void MultiKind::End(MultiMatcher& matcher) {
@@ -205,6 +275,7 @@ void MultiKind::End(MultiMatcher& matcher) {
     matcher.present[k] = NFalse;
   }
   matcher.modalityCount = 0;
+  matcher.fusionFactor = 0;
 }
 
 }  // namespace nmatch

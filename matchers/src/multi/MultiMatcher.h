@@ -25,6 +25,8 @@ struct MultiMatcher {
   // The modalities of the probe being identified, and their number.
   NBool present[kModalityCount];
   NInt modalityCount;
+  // The weight of the sum of the modalities' scores for this probe.
+  NInt fusionFactor;
 };
 
 struct MultiKind {
