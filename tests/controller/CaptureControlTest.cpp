@@ -122,6 +122,16 @@ TEST_F(CaptureControlTest, NoCamerasAndNoPicturesAreEmptyResults) {
   EXPECT_EQ(control_.ExportCapturedFacePicture().Get(), nullptr);
 }
 
+TEST_F(CaptureControlTest, APictureCountPastTheBufferIsRefused) {
+  // Behind the tag: the flag, the status, then the picture's count.
+  const std::size_t countAt = 8 + std::string("ServerAnswer_FaceCaptCtrl_CaptureCombined").size() + 5;
+  service_->FilterAnswers([&](std::vector<std::uint8_t>& answer) {
+    const std::uint64_t hostile = 4096000;
+    for (std::size_t i = 0; i < 8; ++i) answer[countAt + i] = static_cast<std::uint8_t>(hostile >> (8 * i));
+  });
+  EXPECT_THROW(control_.CaptureCombined(), IPCUnexpectedDataException);
+}
+
 TEST_F(CaptureControlTest, AnotherOperationsAnswerIsUnexpected) {
   service_->Script(Reply::WrongTag("ServerAnswer_FaceCaptCtrl_Stop"));
   try {

@@ -185,6 +185,21 @@ TEST_F(EngineProxyTest, ReadyTurnsLostConnectionsIntoFalseWithAnEmptyTrace) {
   EXPECT_TRUE(client_.NeedsRegistration());
 }
 
+TEST_F(EngineProxyTest, ARequestThatDoesNotFitTheBufferIsRefusedUnsent) {
+  EXPECT_TRUE(engine_.Ready());
+  const PictureBytes face = std::make_shared<std::vector<std::uint8_t>>(kMessageBufferSize);
+  std::vector<std::int32_t> ids;
+  std::vector<LogonCredentials> matches;
+  try {
+    engine_.Identify(face, ids, matches);
+    FAIL() << "nothing was thrown";
+  } catch (const IPCException& refused) {
+    EXPECT_EQ(refused.GetReason(), 1);
+  }
+  EXPECT_EQ(service_->Requests().size(), 1u);
+  EXPECT_TRUE(engine_.Ready());
+}
+
 TEST_F(EngineProxyTest, IsCaptureCachedNeverCallsTheService) {
   service_.reset();
   EXPECT_TRUE(engine_.IsCaptureCached());
