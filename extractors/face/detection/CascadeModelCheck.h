@@ -37,12 +37,13 @@ constexpr bool FitsBaseWindow(const PlacedFeature& feature, NUInt windowWidth,
 constexpr CascadeModelFault FindFeatureFault(const NleCascadeClassifier& model, NUInt index) {
   const NleCalcFeature& calc = model.CalcFeatures[index];
   const NleHiddenFeature& hidden = model.HiddenFeatures[index];
-  const FeatureShape* shape = FindFeatureShape(calc.Type);
-  if (shape == nullptr) return {u"pCalcFeatures holds an unknown feature type", u"pCalcFeatures"};
-  if (hidden.Type != calc.Type || hidden.CornerCount != shape->CornerCount()) {
+  const int shapeIndex = FeatureShapeIndex(calc.Type);
+  if (shapeIndex < 0) return {u"pCalcFeatures holds an unknown feature type", u"pCalcFeatures"};
+  const FeatureShape& shape = kFeatureShapes[shapeIndex];
+  if (hidden.Type != calc.Type || hidden.CornerCount != shape.CornerCount()) {
     return {u"pHiddenFeatures does not match pCalcFeatures", u"pHiddenFeatures"};
   }
-  const PlacedFeature placed = PlaceFeature(*shape, calc, 1.0);
+  const PlacedFeature placed = PlaceFeature(shape, calc, 1.0);
   if (!FitsBaseWindow(placed, model.WindowWidth, model.WindowHeight)) {
     return {u"pCalcFeatures holds a feature outside the window", u"pCalcFeatures"};
   }

@@ -12,8 +12,8 @@
 // features while they are derived at build time.
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "CascadeModel.h"
 
@@ -86,11 +86,19 @@ constexpr std::array<FeatureShape, 14> MakeFeatureShapes() {
 
 inline constexpr std::array<FeatureShape, 14> kFeatureShapes = detail::MakeFeatureShapes();
 
+// The index of a type code in kFeatureShapes, or -1 for a code outside the
+// table. Compile-time callers use it rather than a pointer that may be null.
+constexpr int FeatureShapeIndex(NUInt type) {
+  for (std::size_t i = 0; i < kFeatureShapes.size(); ++i) {
+    if (kFeatureShapes[i].type == type) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 // The shape of a type code, or nullptr for a code outside the table.
-constexpr const FeatureShape* FindFeatureShape(NUInt type) {
-  const auto* shape = std::find_if(kFeatureShapes.begin(), kFeatureShapes.end(),
-                                   [type](const FeatureShape& s) { return s.type == type; });
-  return shape != kFeatureShapes.end() ? shape : nullptr;
+inline const FeatureShape* FindFeatureShape(NUInt type) {
+  const int index = FeatureShapeIndex(type);
+  return index >= 0 ? &kFeatureShapes[index] : nullptr;
 }
 
 struct PlacedRectangle {
