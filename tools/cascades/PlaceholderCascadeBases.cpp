@@ -67,6 +67,7 @@ cascadegen::RandomBaseOptions OptionsFor(std::uint64_t seed, std::size_t repeats
   options.maxSize = 8;
   options.repeats = repeats;
   options.maxLeaf = 1000000;
+  options.leavesOnRareSide = true;
   options.firstShare = 0.17;
   options.lastShare = 0.48;
   return options;
@@ -145,8 +146,7 @@ void WriteSettings(std::ostream& out, const BaseSettings& settings, std::size_t 
       << "  stages " << stages << ", weak classifiers " << features << ", distinct features "
       << settings.distinctFeatures << ", ScoreDivisor " << settings.scoreDivisor << "\n"
       << "  seed " << options.seed << ", sizes and gaps 0.." << options.maxSize
-      << ", Low " << options.minLow << ".." << options.maxLow << ", Width 0.."
-      << options.maxWidth << ", leaves scaled to the divisor, thresholds "
+      << ", leaves on the rare side, scaled to the divisor, thresholds "
       << options.firstShare * 100 << "%.." << options.lastShare * 100
       << "% of each stage's largest sum\n";
 }

@@ -57,6 +57,12 @@ struct RandomBaseOptions {
   // One interval in this many (0: none) reaches past the 32-bit range, so
   // that values below Low fall inside by wrap-around.
   int wrappingEvery = 0;
+  // Instead of the intervals above, the non-zero leaf goes with the less
+  // likely outcome for the small values of smooth windows: inside a narrow
+  // interval off 0, or outside a wide one around 0. Stage sums then stay
+  // low on most windows, and the rising thresholds reject them stage by
+  // stage, as a trained cascade rejects windows without a face.
+  bool leavesOnRareSide = false;
   // Thresholds as a share of the stage's largest sum, rising linearly from
   // the first stage to the last.
   double firstShare = 0.3;
@@ -105,13 +111,20 @@ constexpr NleHiddenFeature RandomDecision(SplitMix64& rng, const RandomBaseOptio
   NleHiddenFeature hidden{};
   hidden.Type = feature.Type;
   hidden.CornerCount = nle::kFeatureShapes[nle::FeatureShapeIndex(feature.Type)].CornerCount();
+  const auto leaf = static_cast<NUInt>(rng.Between(1, options.maxLeaf));
+  const bool leafInside = rng.Between(0, 1) == 0;
+  (leafInside ? hidden.InsideValue : hidden.OutsideValue) = leaf;
+  if (options.leavesOnRareSide) {
+    const auto width = static_cast<NInt>(leafInside ? rng.Between(4, 12) : rng.Between(16, 40));
+    hidden.Width = static_cast<NUInt>(width);
+    hidden.Low = static_cast<NInt>(leafInside ? rng.Between(-24, 12) : -width / 2 + rng.Between(-4, 4));
+    return hidden;
+  }
   hidden.Low = static_cast<NInt>(rng.Between(options.minLow, options.maxLow));
   hidden.Width = static_cast<NUInt>(rng.Between(0, options.maxWidth));
   if (options.wrappingEvery > 0 && rng.Between(1, options.wrappingEvery) == 1) {
     hidden.Width = UINT32_MAX - static_cast<NUInt>(rng.Between(0, 300));
   }
-  const auto leaf = static_cast<NUInt>(rng.Between(1, options.maxLeaf));
-  (rng.Between(0, 1) == 0 ? hidden.InsideValue : hidden.OutsideValue) = leaf;
   return hidden;
 }
 

@@ -29,25 +29,6 @@ constexpr auto kCascadeP150 = CompileCascade(kTurnedCascadeBase, kMirrorTopBotto
 constexpr auto kCascadeM150 = CompileCascade(kTurnedCascadeBase, kHalfTurn);
 constexpr auto kCascade180 = CompileCascade(kUprightCascadeBase, kHalfTurn);
 
-template <std::size_t StageCount, std::size_t FeatureCount>
-constexpr NleCascadeModel ModelEntry(NShort angle,
-                                     const CompiledCascade<StageCount, FeatureCount>& cascade,
-                                     NleCascadeEvaluate evaluate) {
-  const auto& arrays = cascade.arrays;
-  return {angle,
-          kCascadeWindowSize,
-          kCascadeWindowSize,
-          FeatureCount,
-          StageCount,
-          arrays.featureCounts.data(),
-          arrays.thresholds.data(),
-          arrays.totalErrors.data(),
-          arrays.calcFeatures.data(),
-          arrays.hiddenFeatures.data(),
-          evaluate,
-          cascade.kindCounts.data()};
-}
-
 }  // namespace
 
 }  // namespace nle

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "CascadeClassifier.h"
+#include "CascadeCompiler.h"
 #include "ShapeKinds.h"
 
 struct NleCascadeModel {
@@ -28,6 +29,30 @@ struct NleCascadeModel {
   // stores its weak classifiers.
   const NleKindCounts* KindCounts;
 };
+
+namespace nle {
+
+// The entry of a compiled cascade.
+template <std::size_t StageCount, std::size_t FeatureCount>
+constexpr NleCascadeModel ModelEntry(NShort angle,
+                                     const CompiledCascade<StageCount, FeatureCount>& cascade,
+                                     NleCascadeEvaluate evaluate) {
+  const auto& arrays = cascade.arrays;
+  return {angle,
+          kCascadeWindowSize,
+          kCascadeWindowSize,
+          FeatureCount,
+          StageCount,
+          arrays.featureCounts.data(),
+          arrays.thresholds.data(),
+          arrays.totalErrors.data(),
+          arrays.calcFeatures.data(),
+          arrays.hiddenFeatures.data(),
+          evaluate,
+          cascade.kindCounts.data()};
+}
+
+}  // namespace nle
 
 inline constexpr int kNleCascadeModelCount = 12;
 

@@ -23,9 +23,13 @@ inline NInt MeanDifference(NUInt positive, NUInt negative, NInt areaA, NInt area
   return static_cast<NInt>(positive) / areaA - static_cast<NInt>(negative) / areaB;
 }
 
-// InsideValue when Low <= value <= Low + Width, counted modulo 2^32.
+// InsideValue when Low <= value <= Low + Width, counted modulo 2^32. Chosen
+// by a mask rather than a branch: the decisions of a window follow no pattern
+// that a branch predictor could learn.
 inline NUInt Decision(NInt value, NInt low, NUInt width, NUInt inside, NUInt outside) {
-  return static_cast<NUInt>(value) - static_cast<NUInt>(low) <= width ? inside : outside;
+  const NUInt isInside = static_cast<NUInt>(value) - static_cast<NUInt>(low) <= width;
+  const NUInt insideMask = 0u - isInside;
+  return (inside & insideMask) | (outside & ~insideMask);
 }
 
 inline NUInt Decision(const NleHiddenFeature& hidden, NInt value) {
