@@ -29,16 +29,14 @@ NleCascadeModel EntryWith(int index, bool compiled) {
 
 struct EntryScanner : facebench::Scanner {
   EntryScanner(const facebench::Frame& frame, const NleCascadeModel& entry)
-      : facebench::Scanner(frame, [&entry](NleCascadeClassifier* c) {
-          return facetest::BindEntry(c, entry);
-        }) {}
+      : facebench::Scanner(
+            frame, [&entry](NleCascadeClassifier* c) { return facetest::BindEntry(c, entry); }) {}
 };
 
 bool SameDetections(const EntryScanner& a, const EntryScanner& b) {
   const auto& x = a.detected;
   const auto& y = b.detected;
-  return x.Count == y.Count &&
-         std::memcmp(x.Items, y.Items, sizeof(NleDetection) * x.Count) == 0 &&
+  return x.Count == y.Count && std::memcmp(x.Items, y.Items, sizeof(NleDetection) * x.Count) == 0 &&
          std::memcmp(&a.best, &b.best, sizeof(NleDetection)) == 0;
 }
 
@@ -83,6 +81,7 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter, const facebench::Fra
 
 int main(int argc, char** argv) {
   const facebench::Frame frame;
-  return bench::RunComparisons(
-      argc, argv, [&frame](bench::PeerRatioReporter& reporter) { RegisterBenchmarks(reporter, frame); });
+  return bench::RunComparisons(argc, argv, [&frame](bench::PeerRatioReporter& reporter) {
+    RegisterBenchmarks(reporter, frame);
+  });
 }

@@ -50,9 +50,9 @@ struct Scanner {
           "NleCascadeClassifierCreate");
     Check(bind(classifier), "NleCascadeClassifierSetModel");
     const float step = static_cast<float>(std::pow(2.0, 1.0 / 3.0));
-    Check(NleCascadeClassifierSetIntegral(classifier, frame.integral, kFrameWidth + 2 * frame.bx + 1,
-                                          kFrameHeight + 2 * frame.by + 1, frame.bx, frame.by,
-                                          1.0f, step, 1000.0f),
+    Check(NleCascadeClassifierSetIntegral(
+              classifier, frame.integral, kFrameWidth + 2 * frame.bx + 1,
+              kFrameHeight + 2 * frame.by + 1, frame.bx, frame.by, 1.0f, step, 1000.0f),
           "NleCascadeClassifierSetIntegral");
     Check(nbase::ListInit(detected), "ListInit");
   }

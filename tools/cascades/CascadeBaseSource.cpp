@@ -21,7 +21,8 @@ void WriteNumbers(std::ostream& out, std::string_view title, std::span<const NUI
   out << "    // " << title << "\n    {{";
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     if (i % kPerLine == 0) out << "\n        ";
-    out << numbers[i] << (i + 1 < numbers.size() ? (i % kPerLine == kPerLine - 1 ? "," : ", ") : "");
+    out << numbers[i]
+        << (i + 1 < numbers.size() ? (i % kPerLine == kPerLine - 1 ? "," : ", ") : "");
   }
   out << "\n    }},\n";
 }

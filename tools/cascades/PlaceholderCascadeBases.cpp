@@ -28,12 +28,10 @@ namespace {
 
 constexpr int kToolVersion = 1;
 
-constexpr std::array<NUInt, 20> kUprightStageSizes = {1,  2,  4,   13,  24,  31,  23,
-                                                      34, 45, 48,  52,  72,  94,  107,
-                                                      127, 176, 198, 245, 314, 451};
-constexpr std::array<NUInt, 19> kTurnedStageSizes = {1,  4,  13,  25,  28,  24,  35,
-                                                     34, 44, 51,  71,  86,  99,  120,
-                                                     166, 196, 241, 276, 460};
+constexpr std::array<NUInt, 20> kUprightStageSizes = {
+    1, 2, 4, 13, 24, 31, 23, 34, 45, 48, 52, 72, 94, 107, 127, 176, 198, 245, 314, 451};
+constexpr std::array<NUInt, 19> kTurnedStageSizes = {1,  4,  13, 25,  28,  24,  35,  34,  44, 51,
+                                                     71, 86, 99, 120, 166, 196, 241, 276, 460};
 constexpr std::size_t kUprightFeatures = 2061;
 constexpr std::size_t kTurnedFeatures = 1974;
 using UprightBase = nle::CascadeArrays<kUprightStageSizes.size(), kUprightFeatures>;
@@ -134,8 +132,8 @@ bool WriteBase(const std::filesystem::path& folder, const BaseSettings& settings
     return false;
   }
   std::ofstream out(folder / settings.fileName, std::ios::binary);
-  cascadegen::WriteCascadeBase(out, cascadegen::SourceOf(settings.name,
-                                                         Description(settings, what), base));
+  cascadegen::WriteCascadeBase(
+      out, cascadegen::SourceOf(settings.name, Description(settings, what), base));
   return static_cast<bool>(out);
 }
 
@@ -146,9 +144,8 @@ void WriteSettings(std::ostream& out, const BaseSettings& settings, std::size_t 
       << "  stages " << stages << ", weak classifiers " << features << ", distinct features "
       << settings.distinctFeatures << ", ScoreDivisor " << settings.scoreDivisor << "\n"
       << "  seed " << options.seed << ", sizes and gaps 0.." << options.maxSize
-      << ", leaves on the rare side, scaled to the divisor, thresholds "
-      << options.firstShare * 100 << "%.." << options.lastShare * 100
-      << "% of each stage's largest sum\n";
+      << ", leaves on the rare side, scaled to the divisor, thresholds " << options.firstShare * 100
+      << "%.." << options.lastShare * 100 << "% of each stage's largest sum\n";
 }
 
 void WriteManifest(std::ostream& out) {

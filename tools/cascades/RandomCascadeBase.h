@@ -117,7 +117,8 @@ constexpr NleHiddenFeature RandomDecision(SplitMix64& rng, const RandomBaseOptio
   if (options.leavesOnRareSide) {
     const auto width = static_cast<NInt>(leafInside ? rng.Between(4, 12) : rng.Between(16, 40));
     hidden.Width = static_cast<NUInt>(width);
-    hidden.Low = static_cast<NInt>(leafInside ? rng.Between(-24, 12) : -width / 2 + rng.Between(-4, 4));
+    hidden.Low =
+        static_cast<NInt>(leafInside ? rng.Between(-24, 12) : -width / 2 + rng.Between(-4, 4));
     return hidden;
   }
   hidden.Low = static_cast<NInt>(rng.Between(options.minLow, options.maxLow));
@@ -173,8 +174,9 @@ constexpr nle::CascadeArrays<StageCount, FeatureCount> MakeRandomBase(
   std::size_t repeatsLeft = options.repeats;
   for (std::size_t i = LeadingCount; i < FeatureCount; ++i) {
     // Selection sampling: exactly repeatsLeft of the remaining places repeat.
-    const bool repeats = i > 0 && static_cast<std::size_t>(rng.Between(
-                                      1, static_cast<std::int64_t>(FeatureCount - i))) <= repeatsLeft;
+    const bool repeats =
+        i > 0 && static_cast<std::size_t>(
+                     rng.Between(1, static_cast<std::int64_t>(FeatureCount - i))) <= repeatsLeft;
     if (repeats) {
       --repeatsLeft;
       base.calcFeatures[i] = base.calcFeatures[static_cast<std::size_t>(rng.Between(0, i - 1))];

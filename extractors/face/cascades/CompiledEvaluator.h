@@ -153,13 +153,12 @@ NResult EvaluateCompiledCascade(NleCascadeClassifier* pClassifier, NInt scaleInd
       static_cast<NUInt>(Cascade.arrays.featureCounts.size()), Cascade.kindCounts.data(),
       Cascade.arrays.thresholds.data(),
       Cascade.arrays.hiddenFeatures.data() + Unrolled::kFeatureCount};
-  return ScanScale(pClassifier, scaleIndex, region, detected, best,
-                   [](const NleScaledFeature* scaled, const NleIntegralEntry* window,
-                      NUInt& total) {
-                     return Unrolled::Run(scaled, window, total) &&
-                            RunTableStages(kTableStages, scaled + Unrolled::kFeatureCount, window,
-                                           total);
-                   });
+  return ScanScale(
+      pClassifier, scaleIndex, region, detected, best,
+      [](const NleScaledFeature* scaled, const NleIntegralEntry* window, NUInt& total) {
+        return Unrolled::Run(scaled, window, total) &&
+               RunTableStages(kTableStages, scaled + Unrolled::kFeatureCount, window, total);
+      });
 }
 
 }  // namespace nle

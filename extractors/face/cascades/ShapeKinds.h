@@ -61,7 +61,8 @@ constexpr int ShapeKindOf(NUInt type) {
 // four offsets per rectangle: top-left, top-right, bottom-left, bottom-right.
 // Always inlined: the point of the kinds is a loop body without calls.
 template <int Kind>
-[[gnu::always_inline]] inline NInt KindValue(const NleScaledFeature& scaled, const NleIntegralEntry* window) {
+[[gnu::always_inline]] inline NInt KindValue(const NleScaledFeature& scaled,
+                                             const NleIntegralEntry* window) {
   const NInt* q = scaled.Corners;
   const auto at = [window](NInt offset) { return window[offset]; };
   NUInt positive = 0;

@@ -24,14 +24,14 @@ struct WindowSymmetry {
 };
 
 // Named by where they take the pixel (x, y) of a window of side n, m = n - 1.
-inline constexpr WindowSymmetry kIdentity{false, false, false};                  // (x, y)
-inline constexpr WindowSymmetry kMirrorLeftRight{false, true, false};            // (m - x, y)
-inline constexpr WindowSymmetry kMirrorTopBottom{false, false, true};            // (x, m - y)
-inline constexpr WindowSymmetry kHalfTurn{false, true, true};                    // (m - x, m - y)
-inline constexpr WindowSymmetry kMirrorMainDiagonal{true, false, false};         // (y, x)
-inline constexpr WindowSymmetry kQuarterTurnClockwise{true, true, false};        // (m - y, x)
-inline constexpr WindowSymmetry kQuarterTurnAnticlockwise{true, false, true};    // (y, m - x)
-inline constexpr WindowSymmetry kMirrorAntiDiagonal{true, true, true};           // (m - y, m - x)
+inline constexpr WindowSymmetry kIdentity{false, false, false};                // (x, y)
+inline constexpr WindowSymmetry kMirrorLeftRight{false, true, false};          // (m - x, y)
+inline constexpr WindowSymmetry kMirrorTopBottom{false, false, true};          // (x, m - y)
+inline constexpr WindowSymmetry kHalfTurn{false, true, true};                  // (m - x, m - y)
+inline constexpr WindowSymmetry kMirrorMainDiagonal{true, false, false};       // (y, x)
+inline constexpr WindowSymmetry kQuarterTurnClockwise{true, true, false};      // (m - y, x)
+inline constexpr WindowSymmetry kQuarterTurnAnticlockwise{true, false, true};  // (y, m - x)
+inline constexpr WindowSymmetry kMirrorAntiDiagonal{true, true, true};         // (m - y, m - x)
 
 inline constexpr std::array<WindowSymmetry, 8> kWindowSymmetries = {
     kIdentity,           kMirrorLeftRight,      kMirrorTopBottom,          kHalfTurn,
@@ -47,8 +47,8 @@ struct MappedFeature {
 namespace detail {
 
 // The feature with type and sizes s1 .. s6 taken from the sizes at from.
-constexpr MappedFeature Permuted(NleCalcFeature feature, NUInt type,
-                                 const std::array<int, 6>& from, bool regionsExchanged) {
+constexpr MappedFeature Permuted(NleCalcFeature feature, NUInt type, const std::array<int, 6>& from,
+                                 bool regionsExchanged) {
   const NleCalcFeature original = feature;
   feature.Type = static_cast<NByte>(type);
   for (int k = 0; k < 6; ++k) feature.Sizes[k] = original.Sizes[from[k]];

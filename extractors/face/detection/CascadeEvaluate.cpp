@@ -44,9 +44,9 @@ bool RunStages(const NleCascadeClassifier& classifier, const NleScaledFeature* s
 NResult NleCascadeClassifierEvaluate(NleCascadeClassifier* pClassifier, NInt scaleIndex,
                                      const NleRegion* region, NList<NleDetection>* detected,
                                      NleDetection* best) {
-  return nle::ScanScale(pClassifier, scaleIndex, region, detected, best,
-                        [pClassifier](const NleScaledFeature* scaled,
-                                      const NleIntegralEntry* window, NUInt& total) {
-                          return RunStages(*pClassifier, scaled, window, total);
-                        });
+  return nle::ScanScale(
+      pClassifier, scaleIndex, region, detected, best,
+      [pClassifier](const NleScaledFeature* scaled, const NleIntegralEntry* window, NUInt& total) {
+        return RunStages(*pClassifier, scaled, window, total);
+      });
 }

@@ -22,8 +22,7 @@ namespace detail {
 // most two pixels past the window at any scale of at least 0.5 (five rounded
 // terms at most per edge), which is the margin the scan leaves right of and
 // below every window.
-constexpr bool FitsBaseWindow(const PlacedFeature& feature, NUInt windowWidth,
-                              NUInt windowHeight) {
+constexpr bool FitsBaseWindow(const PlacedFeature& feature, NUInt windowWidth, NUInt windowHeight) {
   for (int r = 0; r < feature.rectangleCount; ++r) {
     const PlacedRectangle& rectangle = feature.rectangles[r];
     if (rectangle.x + rectangle.width > windowWidth ||

@@ -33,17 +33,38 @@ struct PixelMap {
 };
 
 const PixelMap kPixelMaps[] = {
-    {"identity", nle::kIdentity, [](int x, int y) { return std::pair{x, y}; }},
-    {"left-right", nle::kMirrorLeftRight, [](int x, int y) { return std::pair{23 - x, y}; }},
-    {"top-bottom", nle::kMirrorTopBottom, [](int x, int y) { return std::pair{x, 23 - y}; }},
-    {"half turn", nle::kHalfTurn, [](int x, int y) { return std::pair{23 - x, 23 - y}; }},
-    {"main diagonal", nle::kMirrorMainDiagonal, [](int x, int y) { return std::pair{y, x}; }},
+    {"identity", nle::kIdentity,
+     [](int x, int y) {
+       return std::pair{x, y};
+     }},
+    {"left-right", nle::kMirrorLeftRight,
+     [](int x, int y) {
+       return std::pair{23 - x, y};
+     }},
+    {"top-bottom", nle::kMirrorTopBottom,
+     [](int x, int y) {
+       return std::pair{x, 23 - y};
+     }},
+    {"half turn", nle::kHalfTurn,
+     [](int x, int y) {
+       return std::pair{23 - x, 23 - y};
+     }},
+    {"main diagonal", nle::kMirrorMainDiagonal,
+     [](int x, int y) {
+       return std::pair{y, x};
+     }},
     {"quarter turn clockwise", nle::kQuarterTurnClockwise,
-     [](int x, int y) { return std::pair{23 - y, x}; }},
+     [](int x, int y) {
+       return std::pair{23 - y, x};
+     }},
     {"quarter turn anticlockwise", nle::kQuarterTurnAnticlockwise,
-     [](int x, int y) { return std::pair{y, 23 - x}; }},
+     [](int x, int y) {
+       return std::pair{y, 23 - x};
+     }},
     {"anti-diagonal", nle::kMirrorAntiDiagonal,
-     [](int x, int y) { return std::pair{23 - y, 23 - x}; }},
+     [](int x, int y) {
+       return std::pair{23 - y, 23 - x};
+     }},
 };
 
 facetest::PaddedImage PatternImage(std::vector<uint8_t> pixels) {
@@ -74,8 +95,9 @@ TEST(CascadeDerivation, EverySymmetryGivesTheBaseStageSumsOnTheMappedPattern) {
       const facetest::CascadeModelData derivedModel = ModelDataOf(derived.arrays);
       for (int pattern = 0; pattern < 4; ++pattern) {
         const std::vector<uint8_t> pixels = facetest::RandomPattern(rng, 24);
-        ASSERT_EQ(facetest::BruteForceStageSums(derivedModel, MappedPattern(pixels, map), 1.0, 0, 0),
-                  facetest::BruteForceStageSums(baseModel, PatternImage(pixels), 1.0, 0, 0));
+        ASSERT_EQ(
+            facetest::BruteForceStageSums(derivedModel, MappedPattern(pixels, map), 1.0, 0, 0),
+            facetest::BruteForceStageSums(baseModel, PatternImage(pixels), 1.0, 0, 0));
       }
     }
   }
@@ -132,8 +154,9 @@ TEST(CascadeDerivation, StagesKeepTheBaseFeaturesGroupedByKind) {
 TEST(CascadeDerivation, MirroredIntervalsDecideExactlyAsTheBase) {
   const NInt lows[] = {INT32_MIN, -300, -92, -1, 0, 1, 77, INT32_MAX};
   const NUInt widths[] = {0, 1, 90, 400, 0x7FFFFFFFu, 0xFFFFFF00u, UINT32_MAX};
-  const NInt values[] = {INT32_MIN + 1, -100000, -301, -300, -93, -92, -2, -1, 0,
-                         1,             2,       76,   77,   78,  300, 100000, INT32_MAX};
+  const NInt values[] = {
+      INT32_MIN + 1, -100000, -301,     -300, -93, -92, -2, -1, 0, 1, 2, 76, 77, 78,
+      300,           100000,  INT32_MAX};
   for (const NInt low : lows) {
     for (const NUInt width : widths) {
       const NleHiddenFeature hidden{30, 8, low, width, 17, 0};

@@ -31,8 +31,8 @@ inline CascadeModelData ModelDataOf(const NleCascadeModel& entry) {
 // result.
 template <std::size_t StageCount, std::size_t FeatureCount>
 CascadeModelData ModelDataOf(const nle::CascadeArrays<StageCount, FeatureCount>& arrays) {
-  return ModelDataOf(nle::ModelEntry(0, nle::CompiledCascade<StageCount, FeatureCount>{arrays, {}},
-                                     nullptr));
+  return ModelDataOf(
+      nle::ModelEntry(0, nle::CompiledCascade<StageCount, FeatureCount>{arrays, {}}, nullptr));
 }
 
 // NleCascadeClassifierSetModel with the entry's fields.

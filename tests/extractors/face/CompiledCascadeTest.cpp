@@ -77,10 +77,10 @@ std::unique_ptr<Scene> MakeScene(const NleCascadeModel& entry, std::mt19937& rng
   const float step = static_cast<float>(real(1.1, 1.6));
   const float maxScale = minScale * static_cast<float>(std::pow(step, uniform(0, 3)));
   for (NleCascadeClassifier* classifier : {scene->compiled.get(), scene->generic.get()}) {
-    EXPECT_EQ(NleCascadeClassifierSetIntegral(classifier, integral, width + 2 * bx + 1,
-                                              height + 2 * by + 1, bx, by, minScale, step,
-                                              maxScale),
-              N_OK);
+    EXPECT_EQ(
+        NleCascadeClassifierSetIntegral(classifier, integral, width + 2 * bx + 1,
+                                        height + 2 * by + 1, bx, by, minScale, step, maxScale),
+        N_OK);
   }
   return scene;
 }
@@ -136,8 +136,8 @@ NUInt UnrolledStagesMaximum(const NleCascadeModel& entry) {
 // evaluator's detections and best record over the whole scale or a random
 // region, and the same total for single windows (the best record of a
 // region of one window).
-void ExpectGenericResults(const NleCascadeModel& entry, std::mt19937& rng, int scenes,
-                          int maxSide, Coverage& coverage) {
+void ExpectGenericResults(const NleCascadeModel& entry, std::mt19937& rng, int scenes, int maxSide,
+                          Coverage& coverage) {
   const auto uniform = [&](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(rng);
   };
@@ -150,10 +150,11 @@ void ExpectGenericResults(const NleCascadeModel& entry, std::mt19937& rng, int s
     ASSERT_EQ(generic.Evaluate, &NleCascadeClassifierEvaluate);
     for (NInt k = 0; k < compiled.ScaleCount; ++k) {
       const NleScaleInfo& scale = compiled.Scales[k];
-      SCOPED_TRACE(testing::Message() << "angle " << entry.Angle << ", round " << round
-                                      << ", scale " << k);
-      const NleRegion region{uniform(-4, compiled.IntegralStride), uniform(-4, compiled.IntegralRows),
-                             uniform(-3, compiled.IntegralStride), uniform(-3, compiled.IntegralRows)};
+      SCOPED_TRACE(testing::Message()
+                   << "angle " << entry.Angle << ", round " << round << ", scale " << k);
+      const NleRegion region{
+          uniform(-4, compiled.IntegralStride), uniform(-4, compiled.IntegralRows),
+          uniform(-3, compiled.IntegralStride), uniform(-3, compiled.IntegralRows)};
       const NleRegion* maybeRegion = uniform(0, 2) == 0 ? &region : nullptr;
       const NleDetection start{-1, -2, -3, -4, 11, -12, 99, static_cast<NUInt>(uniform(0, 3000))};
       const ScanResults expected = Scan(generic, k, maybeRegion, start);
@@ -164,9 +165,10 @@ void ExpectGenericResults(const NleCascadeModel& entry, std::mt19937& rng, int s
       coverage.windows += WindowCount(scale, maybeRegion);
       coverage.detections += static_cast<int>(results.detected.size());
 
-      for (int probe = 0; probe < 8 && scale.XEnd > scale.XMin && scale.YEnd > scale.YMin; ++probe) {
-        const NleRegion window{uniform(scale.XMin, scale.XEnd - 1), uniform(scale.YMin, scale.YEnd - 1),
-                               1, 1};
+      for (int probe = 0; probe < 8 && scale.XEnd > scale.XMin && scale.YEnd > scale.YMin;
+           ++probe) {
+        const NleRegion window{uniform(scale.XMin, scale.XEnd - 1),
+                               uniform(scale.YMin, scale.YEnd - 1), 1, 1};
         const NleDetection zero{};
         const NUInt total = Scan(compiled, k, &window, zero).best.Score;
         ASSERT_EQ(total, Scan(generic, k, &window, zero).best.Score)
@@ -278,13 +280,13 @@ TEST(CompiledCascades, RejectAtTheFirstStageWindowsWhoseBandContrastLiesIn0To1) 
 TEST(CascadeModelTable, HoldsTwelveCascadesInCreationOrder) {
   const NShort angles[] = {0, 30, -30, 60, -60, 90, -90, 120, -120, 150, -150, 180};
   const NleCascadeEvaluate evaluators[] = {
-      NleEvaluateCascade0,   NleEvaluateCascadeP30,  NleEvaluateCascadeM30,
-      NleEvaluateCascadeP60, NleEvaluateCascadeM60,  NleEvaluateCascadeP90,
-      NleEvaluateCascadeM90, NleEvaluateCascadeP120, NleEvaluateCascadeM120,
+      NleEvaluateCascade0,    NleEvaluateCascadeP30,  NleEvaluateCascadeM30,
+      NleEvaluateCascadeP60,  NleEvaluateCascadeM60,  NleEvaluateCascadeP90,
+      NleEvaluateCascadeM90,  NleEvaluateCascadeP120, NleEvaluateCascadeM120,
       NleEvaluateCascadeP150, NleEvaluateCascadeM150, NleEvaluateCascade180};
-  const std::vector<NUInt> uprightStages = {1,  2,  4,  13, 24,  31,  23,  34,  45,  48,
+  const std::vector<NUInt> uprightStages = {1,  2,  4,  13,  24,  31,  23,  34,  45,  48,
                                             52, 72, 94, 107, 127, 176, 198, 245, 314, 451};
-  const std::vector<NUInt> turnedStages = {1,  4,  13, 25, 28,  24,  35,  34,  44, 51,
+  const std::vector<NUInt> turnedStages = {1,  4,  13, 25,  28,  24,  35,  34,  44, 51,
                                            71, 86, 99, 120, 166, 196, 241, 276, 460};
   for (int i = 0; i < kNleCascadeModelCount; ++i) {
     SCOPED_TRACE(testing::Message() << "entry " << i);
@@ -330,7 +332,8 @@ void ExpectEntryIs(const NleCascadeModel& entry,
 // run time: it follows whatever bases are stored, and nothing else.
 TEST(CascadeModelTable, IsTheDerivationOfTheStoredBases) {
   // Copies on the heap, so that the derivation runs now.
-  const auto upright = std::make_unique<decltype(nle::kUprightCascadeBase)>(nle::kUprightCascadeBase);
+  const auto upright =
+      std::make_unique<decltype(nle::kUprightCascadeBase)>(nle::kUprightCascadeBase);
   const auto turned = std::make_unique<decltype(nle::kTurnedCascadeBase)>(nle::kTurnedCascadeBase);
   const struct {
     bool upright;
