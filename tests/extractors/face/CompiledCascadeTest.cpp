@@ -87,8 +87,9 @@ std::unique_ptr<Scene> MakeScene(const NleCascadeModel& entry, std::mt19937& rng
 
 struct Coverage {
   int scans = 0;
-  int windows = 0;
   int detections = 0;
+  // Single windows that some stage rejected.
+  int rejectedWindows = 0;
   // Single windows that passed more than the unrolled stages.
   int deepWindows = 0;
 };
@@ -108,19 +109,15 @@ ScanResults Scan(NleCascadeClassifier& classifier, NInt k, const NleRegion* regi
   return results;
 }
 
-// The windows of a scan of the scale, inside the region when one is given.
-int WindowCount(const NleScaleInfo& scale, const NleRegion* region) {
-  NLong xMin = scale.XMin, xEnd = scale.XEnd, yMin = scale.YMin, yEnd = scale.YEnd;
-  if (region != nullptr) {
-    xMin = std::max<NLong>(xMin, region->X);
-    xEnd = std::min<NLong>(xEnd, NLong{region->X} + region->Width);
-    yMin = std::max<NLong>(yMin, region->Y);
-    yEnd = std::min<NLong>(yEnd, NLong{region->Y} + region->Height);
-  }
-  const auto steps = [&scale](NLong from, NLong to) {
-    return to > from ? (to - from + scale.Step - 1) / scale.Step : 0;
-  };
-  return static_cast<int>(steps(xMin, xEnd) * steps(yMin, yEnd));
+// Scans with both evaluators and expects the same detections and best
+// record; returns them.
+ScanResults ScanBoth(NleCascadeClassifier& compiled, NleCascadeClassifier& generic, NInt k,
+                     const NleRegion* region, const NleDetection& start) {
+  const ScanResults expected = Scan(generic, k, region, start);
+  const ScanResults results = Scan(compiled, k, region, start);
+  EXPECT_EQ(FieldsOf(results.detected), FieldsOf(expected.detected));
+  EXPECT_EQ(FieldsOf(results.best), FieldsOf(expected.best));
+  return results;
 }
 
 // The largest total a window can reach without passing the sixth stage.
@@ -134,8 +131,7 @@ NUInt UnrolledStagesMaximum(const NleCascadeModel& entry) {
 
 // Every scale of random scenes: the entry's evaluator gives the generic
 // evaluator's detections and best record over the whole scale or a random
-// region, and the same total for single windows (the best record of a
-// region of one window).
+// region, and over single windows, whose best record holds their total.
 void ExpectGenericResults(const NleCascadeModel& entry, std::mt19937& rng, int scenes, int maxSide,
                           Coverage& coverage) {
   const auto uniform = [&](int low, int high) {
@@ -157,24 +153,18 @@ void ExpectGenericResults(const NleCascadeModel& entry, std::mt19937& rng, int s
           uniform(-3, compiled.IntegralStride), uniform(-3, compiled.IntegralRows)};
       const NleRegion* maybeRegion = uniform(0, 2) == 0 ? &region : nullptr;
       const NleDetection start{-1, -2, -3, -4, 11, -12, 99, static_cast<NUInt>(uniform(0, 3000))};
-      const ScanResults expected = Scan(generic, k, maybeRegion, start);
-      const ScanResults results = Scan(compiled, k, maybeRegion, start);
-      ASSERT_EQ(FieldsOf(results.detected), FieldsOf(expected.detected));
-      ASSERT_EQ(FieldsOf(results.best), FieldsOf(expected.best));
+      const ScanResults results = ScanBoth(compiled, generic, k, maybeRegion, start);
       ++coverage.scans;
-      coverage.windows += WindowCount(scale, maybeRegion);
       coverage.detections += static_cast<int>(results.detected.size());
-
       for (int probe = 0; probe < 8 && scale.XEnd > scale.XMin && scale.YEnd > scale.YMin;
            ++probe) {
         const NleRegion window{uniform(scale.XMin, scale.XEnd - 1),
                                uniform(scale.YMin, scale.YEnd - 1), 1, 1};
-        const NleDetection zero{};
-        const NUInt total = Scan(compiled, k, &window, zero).best.Score;
-        ASSERT_EQ(total, Scan(generic, k, &window, zero).best.Score)
-            << "window " << window.X << ", " << window.Y;
-        coverage.deepWindows += total > unrolledMaximum;
+        const ScanResults single = ScanBoth(compiled, generic, k, &window, NleDetection{});
+        coverage.rejectedWindows += single.detected.empty();
+        coverage.deepWindows += single.best.Score > unrolledMaximum;
       }
+      if (testing::Test::HasFailure()) return;
     }
   }
 }
@@ -189,7 +179,7 @@ TEST(CompiledCascades, RandomBasesUnderEverySymmetryEqualTheGenericEvaluator) {
     // included, and windows that did not.
     EXPECT_GT(coverage.scans, 120);
     EXPECT_GT(coverage.detections, 300);
-    EXPECT_LT(coverage.detections, coverage.windows / 2);
+    EXPECT_GT(coverage.rejectedWindows, 300);
   }
 }
 
