@@ -1,7 +1,7 @@
 // The arithmetic of one weak classifier in a window, shared by the generic
 // evaluator and the compiled ones so that both decide alike: 32-bit corner
 // differences of the integral image and one unsigned compare for the
-// interval.
+// interval. Always inlined: they are the bodies of the hottest loops.
 #pragma once
 
 #include "CascadeModel.h"
@@ -12,27 +12,30 @@ namespace nle {
 // Integral entries wrap modulo 2^32, so the corner difference is taken in the
 // same arithmetic: exact for any rectangle whose sum fits 31 bits. Corners
 // are top-left, top-right, bottom-left, bottom-right.
-inline NUInt RectangleSum(const NleIntegralEntry* window, const NInt* corners) {
+[[gnu::always_inline]] inline NUInt RectangleSum(const NleIntegralEntry* window,
+                                                 const NInt* corners) {
   return window[corners[0]] - window[corners[1]] - window[corners[2]] + window[corners[3]];
 }
 
 // The difference of the two region means. Each mean has the magnitude of a
 // pixel (a wrapped sum belongs to a region of over 8 million pixels), so the
 // difference cannot overflow.
-inline NInt MeanDifference(NUInt positive, NUInt negative, NInt areaA, NInt areaB) {
+[[gnu::always_inline]] inline NInt MeanDifference(NUInt positive, NUInt negative, NInt areaA,
+                                                  NInt areaB) {
   return static_cast<NInt>(positive) / areaA - static_cast<NInt>(negative) / areaB;
 }
 
 // InsideValue when Low <= value <= Low + Width, counted modulo 2^32. Chosen
 // by a mask rather than a branch: the decisions of a window follow no pattern
 // that a branch predictor could learn.
-inline NUInt Decision(NInt value, NInt low, NUInt width, NUInt inside, NUInt outside) {
+[[gnu::always_inline]] inline NUInt Decision(NInt value, NInt low, NUInt width, NUInt inside,
+                                             NUInt outside) {
   const NUInt isInside = static_cast<NUInt>(value) - static_cast<NUInt>(low) <= width;
   const NUInt insideMask = 0u - isInside;
   return (inside & insideMask) | (outside & ~insideMask);
 }
 
-inline NUInt Decision(const NleHiddenFeature& hidden, NInt value) {
+[[gnu::always_inline]] inline NUInt Decision(const NleHiddenFeature& hidden, NInt value) {
   return Decision(value, hidden.Low, hidden.Width, hidden.InsideValue, hidden.OutsideValue);
 }
 
