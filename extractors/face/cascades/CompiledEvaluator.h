@@ -114,14 +114,31 @@ class UnrolledStages {
     return true;
   }
 
-  template <std::size_t... Stage>
+  // Every window runs the first stage, inlined into the scan; the later ones,
+  // which fewer windows reach, are functions of their own: one stage's code
+  // per function keeps the functions small enough to compile quickly, at the
+  // cost of one call per stage.
+  template <std::size_t Stage>
+  [[gnu::noinline]] static bool RunLaterStage(const NleScaledFeature* scaled,
+                                              const NleIntegralEntry* window, Values& values,
+                                              NUInt& total) {
+    return RunStage<Stage>(scaled, window, values, total,
+                           std::make_index_sequence<kArrays.featureCounts[Stage]>{});
+  }
+
+  template <std::size_t... Later>
   [[gnu::always_inline]] static bool RunStages(const NleScaledFeature* scaled,
                                                const NleIntegralEntry* window, NUInt& total,
-                                               std::index_sequence<Stage...>) {
+                                               std::index_sequence<0, Later...>) {
     Values values;
-    return (RunStage<Stage>(scaled, window, values, total,
-                            std::make_index_sequence<kArrays.featureCounts[Stage]>{}) &&
-            ...);
+    return RunStage<0>(scaled, window, values, total,
+                       std::make_index_sequence<kArrays.featureCounts[0]>{}) &&
+           (RunLaterStage<Later>(scaled, window, values, total) && ...);
+  }
+
+  [[gnu::always_inline]] static bool RunStages(const NleScaledFeature*, const NleIntegralEntry*,
+                                               NUInt&, std::index_sequence<>) {
+    return true;
   }
 };
 
