@@ -21,6 +21,9 @@ struct CompiledCascade {
   std::array<NleKindCounts, StageCount> kindCounts;
 };
 
+// A cascade takes StageCount x 40 + FeatureCount x 36 bytes.
+static_assert(sizeof(CompiledCascade<1, 1>) == 40 + 36);
+
 // A base that can be derived: a model the classifier takes, on the square
 // window of the detector.
 template <std::size_t StageCount, std::size_t FeatureCount>

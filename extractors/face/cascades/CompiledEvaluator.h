@@ -70,7 +70,9 @@ class UnrolledStages {
 
  private:
   // For each weak classifier, the first one of these stages with the same
-  // geometry, whose value it takes.
+  // geometry, whose value it takes. Weak classifiers of one Id share their
+  // geometry; comparing the geometry itself keeps this right whatever the
+  // Ids.
   static constexpr auto kValueSources = [] {
     std::array<std::size_t, kFeatureCount> sources{};
     for (std::size_t i = 0; i < kFeatureCount; ++i) {
