@@ -19,77 +19,21 @@
 #include <vector>
 
 #include "CascadeClassifier.h"
-#include "DetectionFrame.h"
+#include "FrameScan.h"
 #include "RandomCascade.h"
 
 namespace {
 
-// Set-up failures end the benchmark with the failing step.
-void Check(NResult result, const char* step) {
-  if (NFailed(result)) {
-    std::fprintf(stderr, "%s failed with %d\n", step, result);
-    std::exit(1);
-  }
-}
-
 const std::vector<NUInt> kUprightStageSizes = {1,  2,  4,   13,  24,  31,  23,  34,  45,  48,
                                                52, 72, 94, 107, 127, 176, 198, 245, 314, 451};
 
-// A frame's integral image with the detector's borders.
-struct Frame {
-  NUInt bx = static_cast<NUInt>(std::floor(0.33 * facebench::kFrameWidth + 0.5));
-  NUInt by = static_cast<NUInt>(std::floor(0.33 * facebench::kFrameHeight + 0.5));
-  NleIntegralEntry* integral = nullptr;
+using facebench::Check;
+using facebench::Frame;
 
-  Frame() {
-    const auto image = facebench::MakeFrameImage(facebench::MakeFramePixels(640480));
-    Check(NleComputeIntegralImage(image.get(), bx, by, &integral), "NleComputeIntegralImage");
-  }
-  ~Frame() { NleFreeIntegralImage(integral); }
-};
-
-// A classifier of a model attached to the frame at every scale that fits; the
-// model must outlive it.
-struct Scanner {
-  NleCascadeClassifier* classifier = nullptr;
-  NList<NleDetection> detected{};
-
-  Scanner(const facetest::CascadeModelData& model, const Frame& frame) {
-    Check(NleCascadeClassifierCreate(&classifier, facebench::kFrameWidth, facebench::kFrameHeight),
-          "NleCascadeClassifierCreate");
-    Check(model.BindTo(classifier), "NleCascadeClassifierSetModel");
-    const float step = static_cast<float>(std::pow(2.0, 1.0 / 3.0));
-    Check(NleCascadeClassifierSetIntegral(classifier, frame.integral,
-                                          facebench::kFrameWidth + 2 * frame.bx + 1,
-                                          facebench::kFrameHeight + 2 * frame.by + 1, frame.bx,
-                                          frame.by, 1.0f, step, 1000.0f),
-          "NleCascadeClassifierSetIntegral");
-    Check(nbase::ListInit(detected), "ListInit");
-  }
-  ~Scanner() {
-    nbase::ListFree(detected);
-    NleCascadeClassifierFree(classifier);
-  }
-
-  // Largest windows first, as the detector scans.
-  void ScanAll() {
-    detected.Count = 0;
-    NleDetection best{};
-    for (NInt k = classifier->ScaleCount - 1; k >= 0; --k) {
-      Check(classifier->Evaluate(classifier, k, nullptr, &detected, &best), "Evaluate");
-    }
-    benchmark::DoNotOptimize(best);
-  }
-
-  double WindowsPerScan() const {
-    double windows = 0;
-    for (NInt k = 0; k < classifier->ScaleCount; ++k) {
-      const NleScaleInfo& scale = classifier->Scales[k];
-      windows += std::ceil(double(scale.XEnd - scale.XMin) / scale.Step) *
-                 std::ceil(double(scale.YEnd - scale.YMin) / scale.Step);
-    }
-    return windows;
-  }
+// A classifier of the model over the frame.
+struct Scanner : facebench::Scanner {
+  Scanner(const facetest::CascadeModelData& model, const Frame& frame)
+      : facebench::Scanner(frame, [&model](NleCascadeClassifier* c) { return model.BindTo(c); }) {}
 };
 
 // The first stages of a model.

@@ -48,6 +48,22 @@ int64_t PaddedImage::Sum(int64_t x, int64_t y, int64_t w, int64_t h) const {
   return sum;
 }
 
+std::vector<NUInt> BruteForceStageSums(const CascadeModelData& model, const PaddedImage& image,
+                                       double scale, int64_t x, int64_t y) {
+  std::vector<NUInt> sums;
+  std::size_t feature = 0;
+  for (const NUInt stageSize : model.featureCounts) {
+    NUInt sum = 0;
+    for (NUInt i = 0; i < stageSize; ++i, ++feature) {
+      const NleHiddenFeature& hidden = model.hiddenFeatures[feature];
+      const int64_t value = FeatureValue(model.calcFeatures[feature], scale, image, x, y);
+      sum += Inside(hidden, value) ? hidden.InsideValue : hidden.OutsideValue;
+    }
+    sums.push_back(sum);
+  }
+  return sums;
+}
+
 void BruteForceEvaluate(const CascadeModelData& model, const PaddedImage& image,
                         const NleScaleInfo& scale, const NleRegion* region,
                         std::vector<NleDetection>& detected, NleDetection& best) {
@@ -59,21 +75,14 @@ void BruteForceEvaluate(const CascadeModelData& model, const PaddedImage& image,
     yEnd = std::min<int64_t>(yEnd, int64_t{region->Y} + region->Height);
   }
   if (xEnd < xMin || yEnd < yMin) return;
-  const double a = scale.Scale;
   for (int64_t y = yMin; y < yEnd; y += scale.Step) {
     for (int64_t x = xMin; x < xEnd; x += scale.Step) {
       NUInt total = 0;
       bool passed = true;
-      std::size_t feature = 0;
-      for (std::size_t s = 0; s < model.featureCounts.size() && passed; ++s) {
-        NUInt sum = 0;
-        for (NUInt i = 0; i < model.featureCounts[s]; ++i, ++feature) {
-          const NleHiddenFeature& hidden = model.hiddenFeatures[feature];
-          const int64_t value = FeatureValue(model.calcFeatures[feature], a, image, x, y);
-          sum += Inside(hidden, value) ? hidden.InsideValue : hidden.OutsideValue;
-        }
-        passed = sum > model.thresholds[s];
-        if (passed) total += sum;
+      const std::vector<NUInt> sums = BruteForceStageSums(model, image, scale.Scale, x, y);
+      for (std::size_t s = 0; s < sums.size() && passed; ++s) {
+        passed = sums[s] > model.thresholds[s];
+        if (passed) total += sums[s];
       }
       const NleDetection window{static_cast<NInt>(x), static_cast<NInt>(y),
                                 static_cast<NInt>(scale.WindowWidth),

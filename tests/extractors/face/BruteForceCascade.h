@@ -22,6 +22,11 @@ struct PaddedImage {
   int64_t Sum(int64_t x, int64_t y, int64_t w, int64_t h) const;
 };
 
+// The sum of every stage of the model in the window at (x, y) at the scale,
+// whether or not the stages before it pass.
+std::vector<NUInt> BruteForceStageSums(const CascadeModelData& model, const PaddedImage& image,
+                                       double scale, int64_t x, int64_t y);
+
 // Scans one scale as NleCascadeClassifierEvaluate does, region and all.
 void BruteForceEvaluate(const CascadeModelData& model, const PaddedImage& image,
                         const NleScaleInfo& scale, const NleRegion* region,
