@@ -4,12 +4,16 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "DetectorHandles.h"
 #include "NImage.h"
 #include "NObject.h"
 
 namespace cascadeeval {
 
 namespace {
+
+using cascadetrain::DetectionList;
+using cascadetrain::IntegralHandle;
 
 constexpr float kScaleStep = 1.25f;
 constexpr float kLargestScale = 1000.0f;
@@ -73,19 +77,6 @@ std::vector<FaceBox> MergeNear(const std::vector<NleDetection>& boxes, double ro
   return merged;
 }
 
-struct Integral {
-  NleIntegralEntry* entries = nullptr;
-  ~Integral() { NleFreeIntegralImage(entries); }
-};
-
-struct Detections {
-  NList<NleDetection> list{};
-  Detections() {
-    if (nbase::ListInit(list) < 0) throw std::bad_alloc();
-  }
-  ~Detections() { nbase::ListFree(list); }
-};
-
 }  // namespace
 
 LibraryDetector::LibraryDetector(const CascadeModel& model) {
@@ -109,7 +100,7 @@ std::vector<FaceBox> LibraryDetector::Detect(const cascadetrain::GrayImage& imag
   Require(NImageCreateWrapper(NPF_GRAY8, image.width, image.height, image.width, 0, 0,
                               const_cast<std::uint8_t*>(image.pixels.data()), NFalse, &wrapped),
           "wrap");
-  Integral integral;
+  IntegralHandle integral;
   const NResult computed = NleComputeIntegralImage(wrapped, bx, by, &integral.entries);
   NObjectFree(wrapped);
   Require(computed, "integral image");
@@ -117,7 +108,7 @@ std::vector<FaceBox> LibraryDetector::Detect(const cascadetrain::GrayImage& imag
                                           image.height + 2 * by + 1, bx, by, 1.0f, kScaleStep,
                                           kLargestScale),
           "scale tables");
-  Detections detected;
+  DetectionList detected;
   for (NInt k = classifier_->ScaleCount - 1; k >= 0; --k) {
     Require(classifier_->Evaluate(classifier_, k, nullptr, &detected.list, nullptr), "scan");
   }

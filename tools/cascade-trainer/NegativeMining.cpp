@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "GrayImage.h"
+#include "DetectorHandles.h"
 #include "NImage.h"
 #include "NObject.h"
 #include "Parallel.h"
@@ -43,19 +44,6 @@ Patch PaddedPatch(const GrayImage& image, int bx, int by, int x, int y) {
   return patch;
 }
 
-struct Detections {
-  NList<NleDetection> list{};
-  Detections() {
-    if (nbase::ListInit(list) < 0) throw std::bad_alloc();
-  }
-  ~Detections() { nbase::ListFree(list); }
-};
-
-struct Integral {
-  NleIntegralEntry* entries = nullptr;
-  ~Integral() { NleFreeIntegralImage(entries); }
-};
-
 PhotoHits ScanPhotograph(const ModelArrays& model, const std::string& path, std::size_t cap,
                          SeededRandom& random) {
   GrayImage photo = LoadGrayImage(path);
@@ -86,13 +74,13 @@ PhotoHits ScanPhotograph(const ModelArrays& model, const std::string& path, std:
                             const_cast<std::uint8_t*>(level.pixels.data()), NFalse, &image) < 0) {
       throw std::runtime_error("cannot wrap " + path);
     }
-    Integral integral;
+    IntegralHandle integral;
     const NResult computed = NleComputeIntegralImage(image, bx, by, &integral.entries);
     NObjectFree(image);
     if (computed < 0) throw std::runtime_error("cannot integrate " + path);
     const NUInt stride = level.width + 2 * bx + 1;
     const NUInt rows = level.height + 2 * by + 1;
-    Detections detected;
+    DetectionList detected;
     if (cascade.ScanScaleOne(integral.entries, stride, rows, bx, by, detected.list, hits.scanned) < 0) {
       throw std::runtime_error("the detector failed on " + path);
     }
