@@ -155,13 +155,13 @@ std::vector<FaceResult> DetectFaces(const Options& options,
   return results;
 }
 
-// The peer's framing fitted to the mean labelled eyes in its boxes that
+// A detector's framing fitted to the mean labelled eyes in its boxes that
 // cover upright faces.
-Framing FitPeerFraming(const std::vector<FaceResult>& results) {
+Framing FitFraming(const std::vector<FaceResult>& results, Detector detector) {
   double lx = 0, rx = 0, y = 0, count = 0;
   for (const FaceResult& result : results) {
     const EyePair& eyes = result.eyes[0];
-    for (const FaceBox& box : result.boxes[0][kPeer]) {
+    for (const FaceBox& box : result.boxes[0][detector]) {
       if (!CoversFace(box, eyes)) continue;
       lx += (eyes.left.x - box.x) / box.width;
       rx += (eyes.right.x - box.x) / box.width;
@@ -235,9 +235,12 @@ int Run(const Options& options) {
   for (const GrayImage& photo : photos) megapixels += photo.width * double(photo.height) / 1e6;
   for (int d = 0; d < kDetectorCount; ++d) negatives[d] = DetectNegatives(options, photos, Detector(d));
   const std::vector<FaceResult> results = DetectFaces(options, faces, photos);
-  const Framing framing = FitPeerFraming(results);
-  std::printf("OpenCV box to face box: left %.3f, top %.3f, width %.3f of its box\n",
-              framing.left, framing.top, framing.width);
+  const Framing framing = FitFraming(results, kPeer);
+  for (const Detector detector : {kUpright, kPeer}) {
+    const Framing fitted = FitFraming(results, detector);
+    std::printf("%s: the labelled eyes frame a face box at left %.3f, top %.3f, width %.3f of its box\n",
+                kDetectorNames[detector], fitted.left, fitted.top, fitted.width);
+  }
 
   std::printf("\nfaces found (default eyes within 0.25 IED) / covered (box holds both eyes)\n");
   std::printf("%-26s", "detector");
