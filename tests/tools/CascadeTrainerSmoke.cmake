@@ -1,0 +1,44 @@
+# Trains a tiny two-stage upright cascade on a few dozen windows: a few faces
+# of the shared data and the first negative photographs, unpacked into the
+# build tree. Skips (77) when the shared data is not there.
+set(faces "${DATA}/faces")
+if(NOT EXISTS "${faces}/mtfl/landmarks.txt" OR NOT EXISTS "${faces}/negatives.tar")
+  message("shared face data not found under ${faces}: skipped")
+  cmake_language(EXIT 77)
+endif()
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND tar -xf "${faces}/negatives.tar" -C "${WORK}"
+                        negatives/neg-0005.jpg negatives/neg-0990.jpg negatives/neg-4523.jpg
+                        negatives/neg-4856.jpg
+                RESULT_VARIABLE unpacked)
+if(NOT unpacked EQUAL 0)
+  message(FATAL_ERROR "cannot unpack negatives")
+endif()
+set(arguments --base upright --landmarks "${faces}/mtfl/landmarks.txt"
+    --negatives "${WORK}/negatives" --stage-sizes 1,2 --faces 30 --variants 1
+    --candidates 200 --negatives-per-stage 30 --threads 2)
+# Trained twice: once in one go, once stopped after its first stage and
+# resumed; both must write the same base.
+foreach(run whole resumed)
+  if(run STREQUAL "resumed")
+    file(MAKE_DIRECTORY "${WORK}/${run}")
+    file(STRINGS "${WORK}/whole/checkpoint.txt" lines)
+    list(SUBLIST lines 0 3 firstStage)
+    list(JOIN firstStage "\n" text)
+    file(WRITE "${WORK}/${run}/checkpoint.txt" "${text}\n")
+  endif()
+  execute_process(COMMAND "${TRAINER}" ${arguments} --work "${WORK}/${run}" RESULT_VARIABLE trained)
+  if(NOT trained EQUAL 0)
+    message(FATAL_ERROR "training (${run}) failed")
+  endif()
+endforeach()
+file(READ "${WORK}/whole/UprightCascadeBase.h" whole)
+file(READ "${WORK}/resumed/UprightCascadeBase.h" resumed)
+if(NOT whole STREQUAL resumed)
+  message(FATAL_ERROR "a resumed run wrote another base")
+endif()
+string(FIND "${whole}" "CascadeArrays<2, 3>" shape)
+if(shape EQUAL -1)
+  message(FATAL_ERROR "the base does not have two stages of 1 and 2 weak classifiers")
+endif()

@@ -1,0 +1,286 @@
+// Compares the library's trained cascade bases with OpenCV's frontal face
+// cascade on the held-out faces and photographs:
+//   cascade_eval --landmarks LIST --negatives DIR [--peer XML] [--threads N]
+//                [--faces N] [--seed S]
+#include <opencv2/core/utility.hpp>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "LibraryDetector.h"
+#include "NegativeMining.h"
+#include "Parallel.h"
+#include "PeerDetector.h"
+#include "Scenes.h"
+#include "SeededRandom.h"
+#include "TurnedCascadeBase.h"
+#include "UprightCascadeBase.h"
+
+namespace cascadeeval {
+namespace {
+
+using cascadetrain::GrayImage;
+
+enum Detector { kUpright, kTurned, kPeer, kDetectorCount };
+constexpr std::array<const char*, kDetectorCount> kDetectorNames = {
+    "upright base", "turned base", "OpenCV frontalface_alt"};
+
+struct Condition {
+  const char* name;
+  double contrast;
+  double roll;
+};
+constexpr std::array<Condition, 4> kConditions = {{{"upright faces", 1.0, 0},
+                                                    {"upright, half contrast", 0.5, 0},
+                                                    {"upright, 1.5x contrast", 1.5, 0},
+                                                    {"rolled 30 deg clockwise", 1.0, 30}}};
+
+struct Detectors {
+  LibraryDetector upright{ModelOf(nle::kUprightCascadeBase, 0)};
+  LibraryDetector turned{ModelOf(nle::kTurnedCascadeBase, 30)};
+  PeerDetector peer;
+
+  explicit Detectors(const std::string& peerFile) : peer(peerFile) {}
+  std::vector<FaceBox> Detect(Detector which, const GrayImage& image) {
+    switch (which) {
+      case kUpright: return upright.Detect(image);
+      case kTurned: return turned.Detect(image);
+      default: return peer.Detect(image);
+    }
+  }
+};
+
+struct Options {
+  std::string landmarks;
+  std::string negatives;
+  std::string peer = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_alt.xml";
+  unsigned threads = 2;
+  std::size_t faces = 0;
+  std::uint64_t seed = 2703;
+};
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string key = argv[i];
+    const std::string value = argv[i + 1];
+    if (key == "--landmarks") options.landmarks = value;
+    else if (key == "--negatives") options.negatives = value;
+    else if (key == "--peer") options.peer = value;
+    else if (key == "--threads") options.threads = std::max(1, std::stoi(value));
+    else if (key == "--faces") options.faces = std::stoul(value);
+    else if (key == "--seed") options.seed = std::stoull(value);
+    else throw std::runtime_error("unknown option " + key);
+  }
+  if (options.landmarks.empty() || options.negatives.empty()) {
+    throw std::runtime_error("usage: cascade_eval --landmarks LIST --negatives DIR [--peer XML] "
+                             "[--threads N] [--faces N] [--seed S]");
+  }
+  return options;
+}
+
+// Work split into one chunk per thread, each with its own detectors.
+template <typename Work>
+void PerThread(const Options& options, std::size_t count, Work&& work) {
+  cascadetrain::ParallelFor(options.threads, options.threads, [&](std::size_t t) {
+    Detectors detectors(options.peer);
+    for (std::size_t i = t; i < count; i += options.threads) work(detectors, i);
+  });
+}
+
+// How a detector's box relates to the face box: the face box is
+// (x + left w, y + top h, width w, width h).
+struct Framing {
+  double left = 0;
+  double top = 0;
+  double width = 1;
+
+  FaceBox Apply(const FaceBox& box) const {
+    return {box.x + left * box.width, box.y + top * box.height, width * box.width,
+            width * box.height, box.roll, box.support};
+  }
+};
+
+// One row of the tables: a detector, the fewest windows a box must merge,
+// and whether its boxes are reframed by the framing fitted to the faces.
+struct Variant {
+  const char* name;
+  Detector detector;
+  int minSupport;
+  bool fitted;
+};
+constexpr std::array<Variant, 6> kVariants = {{{"upright base", kUpright, 1, false},
+                                                {"upright base, 3+ windows", kUpright, 3, false},
+                                                {"turned base", kTurned, 1, false},
+                                                {"turned base, 3+ windows", kTurned, 3, false},
+                                                {"OpenCV alt", kPeer, 1, false},
+                                                {"OpenCV alt, fitted box", kPeer, 1, true}}};
+
+using BoxesPerDetector = std::array<std::vector<FaceBox>, kDetectorCount>;
+
+struct FaceResult {
+  std::array<EyePair, kConditions.size()> eyes;
+  std::array<BoxesPerDetector, kConditions.size()> boxes;
+};
+
+std::vector<FaceResult> DetectFaces(const Options& options,
+                                    const std::vector<cascadetrain::LabelledFace>& faces,
+                                    const std::vector<GrayImage>& backgrounds) {
+  std::vector<FaceResult> results(faces.size());
+  PerThread(options, faces.size(), [&](Detectors& detectors, std::size_t f) {
+    const GrayImage crop = cascadetrain::LoadGrayImage(faces[f].path);
+    cascadetrain::SeededRandom random(options.seed, 1, f);
+    for (std::size_t c = 0; c < kConditions.size(); ++c) {
+      SceneSettings settings;
+      settings.contrast = kConditions[c].contrast;
+      settings.rollDegrees = kConditions[c].roll;
+      // The enlarged crop, turned, stays inside the scene.
+      const double reach = settings.scale * crop.width * 0.71;
+      const Point centre{random.Uniform(reach, settings.width - reach),
+                         random.Uniform(reach, settings.height - reach)};
+      const Scene scene = MakeScene(crop, faces[f], backgrounds[f % backgrounds.size()],
+                                    settings, centre);
+      results[f].eyes[c] = scene.eyes;
+      for (int d = 0; d < kDetectorCount; ++d) {
+        results[f].boxes[c][d] = detectors.Detect(Detector(d), scene.image);
+      }
+    }
+  });
+  return results;
+}
+
+// A detector's framing fitted to the mean labelled eyes in its boxes that
+// cover upright faces.
+Framing FitFraming(const std::vector<FaceResult>& results, Detector detector) {
+  double lx = 0, rx = 0, y = 0, count = 0;
+  for (const FaceResult& result : results) {
+    const EyePair& eyes = result.eyes[0];
+    for (const FaceBox& box : result.boxes[0][detector]) {
+      if (!CoversFace(box, eyes)) continue;
+      lx += (eyes.left.x - box.x) / box.width;
+      rx += (eyes.right.x - box.x) / box.width;
+      y += (eyes.left.y + eyes.right.y - 2 * box.y) / (2 * box.height);
+      count += 1;
+    }
+  }
+  if (count == 0) return {};
+  lx /= count;
+  rx /= count;
+  y /= count;
+  const double width = 2 * (rx - lx);
+  return {(lx + rx) / 2 - width / 2, y - width / 4, width};
+}
+
+std::vector<FaceBox> Selected(const std::vector<FaceBox>& boxes, const Variant& variant,
+                              const Framing& framing) {
+  std::vector<FaceBox> selected;
+  for (const FaceBox& box : boxes) {
+    if (box.support >= variant.minSupport) selected.push_back(variant.fitted ? framing.Apply(box) : box);
+  }
+  return selected;
+}
+
+std::vector<std::vector<FaceBox>> DetectNegatives(const Options& options,
+                                                  const std::vector<GrayImage>& photos,
+                                                  Detector which) {
+  std::vector<std::vector<FaceBox>> boxes(photos.size());
+  PerThread(options, photos.size(), [&](Detectors& detectors, std::size_t p) {
+    boxes[p] = detectors.Detect(which, photos[p]);
+  });
+  return boxes;
+}
+
+// Milliseconds per 640 x 480 frame on one thread.
+std::array<double, kDetectorCount> TimeFrames(const Options& options,
+                                              const std::vector<GrayImage>& photos) {
+  constexpr std::size_t kFrames = 30;
+  std::vector<GrayImage> frames;
+  for (std::size_t i = 0; i < std::min(kFrames, photos.size()); ++i) {
+    frames.push_back(Resample(photos[i], 640, 480));
+  }
+  Detectors detectors(options.peer);
+  std::array<double, kDetectorCount> milliseconds{};
+  for (int d = 0; d < kDetectorCount; ++d) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const GrayImage& frame : frames) detectors.Detect(Detector(d), frame);
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    milliseconds[d] = spent.count() / frames.size();
+  }
+  return milliseconds;
+}
+
+int Run(const Options& options) {
+  cv::setNumThreads(1);
+  std::vector<cascadetrain::LabelledFace> faces = cascadetrain::ReadLandmarks(options.landmarks, true);
+  if (options.faces > 0 && faces.size() > options.faces) faces.resize(options.faces);
+  // The held-out photographs, no larger than the trainer scans them.
+  std::vector<GrayImage> photos;
+  for (const std::string& path : cascadetrain::ListPhotographs(options.negatives, true)) {
+    GrayImage photo = cascadetrain::LoadGrayImage(path);
+    const double shrink = std::max(1.0, std::max(photo.width, photo.height) / 800.0);
+    if (shrink > 1) {
+      photo = cascadetrain::ShrinkByArea(photo, int(photo.width / shrink), int(photo.height / shrink));
+    }
+    photos.push_back(std::move(photo));
+  }
+  const std::array<double, kDetectorCount> milliseconds = TimeFrames(options, photos);
+  std::array<std::vector<std::vector<FaceBox>>, kDetectorCount> negatives;
+  double megapixels = 0;
+  for (const GrayImage& photo : photos) megapixels += photo.width * double(photo.height) / 1e6;
+  for (int d = 0; d < kDetectorCount; ++d) negatives[d] = DetectNegatives(options, photos, Detector(d));
+  const std::vector<FaceResult> results = DetectFaces(options, faces, photos);
+  const Framing framing = FitFraming(results, kPeer);
+  for (const Detector detector : {kUpright, kPeer}) {
+    const Framing fitted = FitFraming(results, detector);
+    std::printf("%s: the labelled eyes frame a face box at left %.3f, top %.3f, width %.3f of its box\n",
+                kDetectorNames[detector], fitted.left, fitted.top, fitted.width);
+  }
+
+  std::printf("\nfaces found (default eyes within 0.25 IED) / covered (box holds both eyes)\n");
+  std::printf("%-26s", "detector");
+  for (const Condition& condition : kConditions) std::printf(" | %-23s", condition.name);
+  std::printf(" | %9s | %8s\n", "false/MP", "ms/frame");
+  for (const Variant& variant : kVariants) {
+    std::printf("%-26s", variant.name);
+    for (std::size_t c = 0; c < kConditions.size(); ++c) {
+      std::size_t found = 0;
+      std::size_t covered = 0;
+      for (const FaceResult& result : results) {
+        const std::vector<FaceBox> boxes = Selected(result.boxes[c][variant.detector], variant, framing);
+        const EyePair& eyes = result.eyes[c];
+        found += std::any_of(boxes.begin(), boxes.end(),
+                             [&](const FaceBox& b) { return FindsFace(b, eyes); });
+        covered += std::any_of(boxes.begin(), boxes.end(),
+                               [&](const FaceBox& b) { return CoversFace(b, eyes); });
+      }
+      std::printf(" | %5.1f%% found %5.1f%% cov", 100.0 * found / faces.size(),
+                  100.0 * covered / faces.size());
+    }
+    std::size_t falseDetections = 0;
+    for (const std::vector<FaceBox>& boxes : negatives[variant.detector]) {
+      falseDetections += Selected(boxes, variant, framing).size();
+    }
+    std::printf(" | %9.3f | %8.1f\n", falseDetections / megapixels, milliseconds[variant.detector]);
+  }
+  std::printf("negatives: %zu photographs, %.1f megapixels; time on one thread\n", photos.size(),
+              megapixels);
+  return 0;
+}
+
+}  // namespace
+}  // namespace cascadeeval
+
+int main(int argc, char** argv) {
+  try {
+    return cascadeeval::Run(cascadeeval::ParseOptions(argc, argv));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "cascade_eval: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,23 @@
+// The peer detector: OpenCV's frontal face cascade with its usual settings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <opencv2/objdetect.hpp>
+
+#include "FaceBox.h"
+#include "GrayImage.h"
+
+namespace cascadeeval {
+
+class PeerDetector {
+ public:
+  explicit PeerDetector(const std::string& cascadeFile);
+  std::vector<FaceBox> Detect(const cascadetrain::GrayImage& image);
+
+ private:
+  cv::CascadeClassifier classifier_;
+};
+
+}  // namespace cascadeeval

@@ -1,0 +1,279 @@
+#include "CascadeTrainer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+
+#include "Checkpoint.h"
+#include "NegativeMining.h"
+#include "Parallel.h"
+
+namespace cascadetrain {
+
+namespace {
+
+constexpr NULong kScoreUnit = 102400;
+constexpr std::uint64_t kPoolStream = 4;
+constexpr double kSmallestError = 1e-10;
+
+struct SampleSet {
+  std::vector<const TrainingWindow*> windows;
+  std::vector<std::uint8_t> isFace;
+  std::vector<double> weights;
+};
+
+SampleSet MakeSampleSet(const std::vector<TrainingWindow>& positives,
+                        const std::vector<TrainingWindow>& negatives) {
+  SampleSet set;
+  for (const auto& w : positives) set.windows.push_back(&w);
+  for (const auto& w : negatives) set.windows.push_back(&w);
+  set.isFace.assign(set.windows.size(), 0);
+  std::fill_n(set.isFace.begin(), positives.size(), 1);
+  // Faces and non-faces start with half of the weight each.
+  set.weights.resize(set.windows.size());
+  for (std::size_t i = 0; i < set.weights.size(); ++i) {
+    set.weights[i] = 0.5 / static_cast<double>(set.isFace[i] ? positives.size() : negatives.size());
+  }
+  return set;
+}
+
+std::vector<std::int16_t> ValuesOf(const Candidate& candidate, const SampleSet& set) {
+  std::vector<std::int16_t> values(set.windows.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    values[i] = static_cast<std::int16_t>(FeatureValue(candidate, *set.windows[i]));
+  }
+  return values;
+}
+
+// Discrete boosting: the samples the weak classifier gets wrong gain weight
+// e^alpha, the others lose it.
+void Reweight(SampleSet& set, const IntervalSplit& split, std::span<const std::int16_t> values,
+              double alpha) {
+  double total = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const bool wrong = Votes(split, values[i]) != static_cast<bool>(set.isFace[i]);
+    set.weights[i] *= std::exp(wrong ? alpha : -alpha);
+    total += set.weights[i];
+  }
+  for (double& w : set.weights) w /= total;
+}
+
+double AlphaOf(double error) {
+  error = std::clamp(error, kSmallestError, 0.5 - kSmallestError);
+  return 0.5 * std::log((1 - error) / error);
+}
+
+std::string Describe(const TrainedWeak& weak) {
+  std::ostringstream text;
+  text << "type " << +weak.calc.Type << " at (" << +weak.calc.X << ", " << +weak.calc.Y
+       << ") sizes";
+  for (const NByte size : weak.calc.Sizes) text << ' ' << +size;
+  text << ", " << (weak.split.votesInside ? "inside " : "outside ") << weak.split.low << " .. "
+       << weak.split.low + static_cast<NLong>(weak.split.width);
+  return text.str();
+}
+
+}  // namespace
+
+CascadeTrainer::CascadeTrainer(TrainerSettings settings, std::vector<TrainingWindow> positives,
+                               std::vector<std::string> photographs)
+    : settings_(std::move(settings)),
+      positives_(std::move(positives)),
+      photographs_(std::move(photographs)) {
+  CheckpointHeader header;
+  if (LoadCheckpoint(settings_.checkpointPath, header, cascade_) &&
+      (header.base != settings_.baseName || header.seed != settings_.seed)) {
+    throw std::runtime_error("the checkpoint belongs to another base or seed");
+  }
+  if (cascade_.stages.size() > settings_.stageSizes.size()) {
+    throw std::runtime_error("the checkpoint holds more stages than the base");
+  }
+}
+
+const PinnedWeak* CascadeTrainer::PinnedAt(std::size_t stage, std::size_t index) const {
+  for (const PinnedWeak& pin : settings_.pinned) {
+    if (pin.stage == stage && (index == 0 || pin.wholeStage)) return &pin;
+  }
+  return nullptr;
+}
+
+void CascadeTrainer::Save() const {
+  SaveCheckpoint(settings_.checkpointPath, {settings_.baseName, settings_.seed}, cascade_);
+}
+
+// Stages without a pinned leaf share what earlier stages left of the score
+// budget in proportion to their sizes; the last stage takes the rest.
+NULong CascadeTrainer::StageBudget(std::size_t s) const {
+  NULong used = 0;
+  for (std::size_t r = 0; r < s; ++r) used += cascade_.stages[r].totalError;
+  const NULong budget = NULong{settings_.scoreDivisor} * kScoreUnit - used;
+  NULong remainingSize = 0;
+  for (std::size_t r = s; r < settings_.stageSizes.size(); ++r) remainingSize += settings_.stageSizes[r];
+  return budget * settings_.stageSizes[s] / remainingSize;
+}
+
+void CascadeTrainer::FilterPositives(const std::function<void(const std::string&)>& log) {
+  if (cascade_.CompleteStages() == 0) return;
+  const ModelArrays model = BuildModelArrays(cascade_);
+  const WindowCascade ours(model);
+  std::vector<std::uint8_t> keep(positives_.size());
+  std::vector<std::uint8_t> disagree(positives_.size());
+  ParallelFor(settings_.threads, positives_.size(), [&](std::size_t i) {
+    // The detector's own classifier must reach the same decision and score.
+    LibraryCascade library(model);
+    NUInt ourTotal = 0;
+    NUInt libraryTotal = 0;
+    keep[i] = ours.Passes(positives_[i], ourTotal);
+    const bool libraryKeeps = library.Passes(positives_[i], libraryTotal);
+    disagree[i] = libraryKeeps != static_cast<bool>(keep[i]) || libraryTotal != ourTotal;
+  });
+  if (std::count(disagree.begin(), disagree.end(), 1) != 0) {
+    throw std::runtime_error("the trainer and the detector disagree on a window");
+  }
+  std::vector<TrainingWindow> kept;
+  for (std::size_t i = 0; i < positives_.size(); ++i) {
+    if (keep[i]) kept.push_back(positives_[i]);
+  }
+  log("positives passing " + std::to_string(cascade_.CompleteStages()) + " stages: " +
+      std::to_string(kept.size()) + " of " + std::to_string(positives_.size()));
+  positives_ = std::move(kept);
+}
+
+void CascadeTrainer::TrainStage(std::size_t s, const std::vector<TrainingWindow>& negatives,
+                                const std::function<void(const std::string&)>& log) {
+  SampleSet set = MakeSampleSet(positives_, negatives);
+  TrainedStage& stage = cascade_.stages[s];
+  // Replay the weak classifiers a checkpoint holds: the weights follow.
+  for (const TrainedWeak& weak : stage.weaks) {
+    Candidate candidate;
+    MakeCandidate(weak.calc, candidate);
+    Reweight(set, weak.split, ValuesOf(candidate, set), weak.alpha);
+  }
+  SeededRandom poolRandom(settings_.seed, kPoolStream, s);
+  const std::vector<Candidate> pool = RandomCandidates(poolRandom, settings_.candidatesPerStage);
+  std::vector<std::vector<std::int16_t>> values(pool.size());
+  ParallelFor(settings_.threads, pool.size(), [&](std::size_t c) { values[c] = ValuesOf(pool[c], set); });
+
+  while (stage.weaks.size() < settings_.stageSizes[s]) {
+    TrainedWeak weak{};
+    std::vector<std::int16_t> chosenValues;
+    if (const PinnedWeak* pin = PinnedAt(s, stage.weaks.size())) {
+      Candidate candidate;
+      MakeCandidate(pin->calc, candidate);
+      weak.calc = pin->calc;
+      weak.split = pin->split;
+      chosenValues = ValuesOf(candidate, set);
+      weak.split.error = IntervalError(weak.split, chosenValues, set.isFace, set.weights);
+    } else {
+      std::vector<IntervalSplit> splits(pool.size());
+      ParallelFor(settings_.threads, pool.size(), [&](std::size_t c) {
+        splits[c] = BestInterval(values[c], set.isFace, set.weights);
+      });
+      std::size_t best = 0;
+      for (std::size_t c = 1; c < splits.size(); ++c) {
+        if (splits[c].error < splits[best].error) best = c;
+      }
+      weak.calc = pool[best].calc;
+      weak.split = splits[best];
+      chosenValues = values[best];
+    }
+    weak.alpha = AlphaOf(weak.split.error);
+    Reweight(set, weak.split, chosenValues, weak.alpha);
+    stage.weaks.push_back(weak);
+    Save();
+    std::ostringstream line;
+    line << "stage " << s << " weak " << stage.weaks.size() << "/" << settings_.stageSizes[s]
+         << ": " << Describe(weak) << ", error " << weak.split.error;
+    log(line.str());
+  }
+}
+
+void CascadeTrainer::FinishStage(std::size_t s) {
+  TrainedStage& stage = cascade_.stages[s];
+  const PinnedWeak* first = PinnedAt(s, 0);
+  if (first != nullptr && first->wholeStage) {
+    stage.weaks[0].leaf = first->leaf;
+    stage.threshold = first->threshold;
+    stage.totalError = first->leaf;
+    stage.complete = true;
+    Save();
+    return;
+  }
+  double alphaSum = 0;
+  for (const TrainedWeak& weak : stage.weaks) alphaSum += weak.alpha;
+  // A pinned first leaf fixes the stage's scale; otherwise the stage's share
+  // of the budget does.
+  const double unit = first != nullptr ? first->leaf / stage.weaks[0].alpha
+                                       : static_cast<double>(StageBudget(s)) / alphaSum;
+  NULong total = 0;
+  for (TrainedWeak& weak : stage.weaks) {
+    weak.leaf = static_cast<NUInt>(std::llround(weak.alpha * unit));
+    total += weak.leaf;
+  }
+  if (first != nullptr) {
+    stage.weaks[0].leaf = first->leaf;
+  } else {
+    // Rounding remainders go to the largest leaf, so the stage's largest sum
+    // is its budget exactly.
+    auto largest = std::max_element(stage.weaks.begin(), stage.weaks.end(),
+                                    [](const auto& a, const auto& b) { return a.leaf < b.leaf; });
+    const NLong remainder = static_cast<NLong>(StageBudget(s)) - static_cast<NLong>(total);
+    largest->leaf = static_cast<NUInt>(largest->leaf + remainder);
+  }
+  stage.totalError = 0;
+  for (const TrainedWeak& weak : stage.weaks) stage.totalError += weak.leaf;
+
+  // The threshold keeps minHitRate of the faces that reached the stage.
+  std::vector<NUInt> sums(positives_.size(), 0);
+  for (const TrainedWeak& weak : stage.weaks) {
+    Candidate candidate;
+    MakeCandidate(weak.calc, candidate);
+    for (std::size_t i = 0; i < positives_.size(); ++i) {
+      if (Votes(weak.split, FeatureValue(candidate, positives_[i]))) sums[i] += weak.leaf;
+    }
+  }
+  std::sort(sums.begin(), sums.end());
+  const auto missed = static_cast<std::size_t>((1 - settings_.minHitRate) * sums.size());
+  const NUInt kept = sums.empty() ? 1 : sums[std::min(missed, sums.size() - 1)];
+  stage.threshold = kept > 0 ? kept - 1 : 0;
+  stage.complete = true;
+  Save();
+}
+
+TrainedCascade CascadeTrainer::Train(const std::function<void(const std::string&)>& log) {
+  log("resuming with " + std::to_string(cascade_.CompleteStages()) + " finished stages");
+  FilterPositives(log);
+  for (std::size_t s = cascade_.CompleteStages(); s < settings_.stageSizes.size(); ++s) {
+    if (cascade_.stages.size() <= s) cascade_.stages.emplace_back();
+    std::vector<TrainingWindow> negatives;
+    const PinnedWeak* pin = PinnedAt(s, 0);
+    if (pin == nullptr || !pin->wholeStage) {
+      const MiningResult mined =
+          MineNegatives(BuildModelArrays(cascade_), photographs_,
+                        settings_.negativesPerStage ? settings_.negativesPerStage : positives_.size(),
+                        settings_.seed, s, settings_.threads);
+      std::ostringstream line;
+      line << "stage " << s << ": " << mined.windows.size() << " negatives from "
+           << mined.photographsScanned << " photographs, accepted rate "
+           << mined.windowsAccepted / std::max(1.0, mined.windowsScanned);
+      log(line.str());
+      if (mined.windows.empty()) throw std::runtime_error("no negative window left to train on");
+      negatives = mined.windows;
+    }
+    if (pin != nullptr && pin->wholeStage) {
+      cascade_.stages[s].weaks = {TrainedWeak{pin->calc, pin->split, 0, pin->leaf}};
+    } else {
+      TrainStage(s, negatives, log);
+    }
+    FinishStage(s);
+    std::ostringstream line;
+    line << "stage " << s << " finished: threshold " << cascade_.stages[s].threshold
+         << ", largest sum " << cascade_.stages[s].totalError;
+    log(line.str());
+    FilterPositives(log);
+  }
+  return cascade_;
+}
+
+}  // namespace cascadetrain

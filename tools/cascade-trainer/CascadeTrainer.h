@@ -1,0 +1,74 @@
+// Trains one cascade base stage by stage: discrete boosting of interval weak
+// classifiers over a random pool of candidate features per stage, stage
+// sizes forced, each stage's leaves scaled to its share of the score budget
+// and its threshold set to keep a fixed share of the faces, and fresh hard
+// negatives mined before every stage.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TrainedCascade.h"
+
+namespace cascadetrain {
+
+struct PinnedWeak {
+  std::size_t stage;
+  NleCalcFeature calc;
+  IntervalSplit split;
+  // The stored leaf; for a pinned stage, the whole stage is given.
+  NUInt leaf;
+  bool wholeStage;
+  NUInt threshold;
+};
+
+struct TrainerSettings {
+  std::vector<NUInt> stageSizes;
+  // The sum of all stages' largest sums is ScoreDivisor x 102400.
+  NUInt scoreDivisor = 0;
+  std::vector<PinnedWeak> pinned;
+  std::uint64_t seed = 1;
+  unsigned threads = 1;
+  std::size_t candidatesPerStage = 8000;
+  std::size_t negativesPerStage = 0;
+  double minHitRate = 0.998;
+  std::string checkpointPath;
+  std::string baseName;
+};
+
+struct StageReport {
+  std::size_t stage;
+  std::size_t positives;
+  std::size_t negatives;
+  double acceptedNegativeRate;
+  double hitRate;
+  double rejectedNegatives;
+};
+
+class CascadeTrainer {
+ public:
+  CascadeTrainer(TrainerSettings settings, std::vector<TrainingWindow> positives,
+                 std::vector<std::string> photographs);
+
+  // Trains the stages the checkpoint does not hold yet; log receives one
+  // line per event.
+  TrainedCascade Train(const std::function<void(const std::string&)>& log);
+
+ private:
+  void TrainStage(std::size_t s, const std::vector<TrainingWindow>& negatives,
+                  const std::function<void(const std::string&)>& log);
+  void FinishStage(std::size_t s);
+  void FilterPositives(const std::function<void(const std::string&)>& log);
+  NULong StageBudget(std::size_t s) const;
+  const PinnedWeak* PinnedAt(std::size_t stage, std::size_t index) const;
+  void Save() const;
+
+  TrainerSettings settings_;
+  std::vector<TrainingWindow> positives_;
+  std::vector<std::string> photographs_;
+  TrainedCascade cascade_;
+};
+
+}  // namespace cascadetrain

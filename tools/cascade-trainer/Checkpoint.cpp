@@ -1,0 +1,77 @@
+#include "Checkpoint.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace cascadetrain {
+
+namespace {
+
+constexpr const char* kMagic = "cascade-trainer-checkpoint";
+constexpr int kVersion = 1;
+
+}  // namespace
+
+void SaveCheckpoint(const std::string& path, const CheckpointHeader& header,
+                    const TrainedCascade& cascade) {
+  const std::string temporary = path + ".new";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << kMagic << ' ' << kVersion << ' ' << header.base << ' ' << header.seed << '\n';
+    for (const TrainedStage& stage : cascade.stages) {
+      out << "stage " << stage.complete << ' ' << stage.threshold << ' ' << stage.totalError << ' '
+          << stage.weaks.size() << '\n';
+      for (const TrainedWeak& weak : stage.weaks) {
+        char alpha[64];
+        // Hexadecimal keeps the weight exact, so a resumed run replays the
+        // same sample weights bit for bit.
+        std::snprintf(alpha, sizeof alpha, "%a", weak.alpha);
+        out << +weak.calc.Type << ' ' << +weak.calc.X << ' ' << +weak.calc.Y;
+        for (const NByte size : weak.calc.Sizes) out << ' ' << +size;
+        out << ' ' << weak.split.low << ' ' << weak.split.width << ' ' << weak.split.votesInside
+            << ' ' << alpha << ' ' << weak.leaf << '\n';
+      }
+    }
+    out.flush();
+    if (!out) throw std::runtime_error("cannot write " + temporary);
+  }
+  std::filesystem::rename(temporary, path);
+}
+
+bool LoadCheckpoint(const std::string& path, CheckpointHeader& header, TrainedCascade& cascade) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string magic;
+  int version = 0;
+  in >> magic >> version >> header.base >> header.seed;
+  if (magic != kMagic || version != kVersion) throw std::runtime_error("not a checkpoint: " + path);
+  cascade = TrainedCascade{};
+  std::string word;
+  while (in >> word) {
+    if (word != "stage") throw std::runtime_error("damaged checkpoint: " + path);
+    TrainedStage stage;
+    std::size_t count = 0;
+    in >> stage.complete >> stage.threshold >> stage.totalError >> count;
+    for (std::size_t i = 0; i < count && in; ++i) {
+      TrainedWeak weak{};
+      unsigned fields[9];
+      for (unsigned& field : fields) in >> field;
+      weak.calc.Type = static_cast<NByte>(fields[0]);
+      weak.calc.X = static_cast<NByte>(fields[1]);
+      weak.calc.Y = static_cast<NByte>(fields[2]);
+      for (int k = 0; k < 6; ++k) weak.calc.Sizes[k] = static_cast<NByte>(fields[3 + k]);
+      std::string alpha;
+      in >> weak.split.low >> weak.split.width >> weak.split.votesInside >> alpha >> weak.leaf;
+      weak.alpha = std::strtod(alpha.c_str(), nullptr);
+      stage.weaks.push_back(weak);
+    }
+    if (!in) throw std::runtime_error("damaged checkpoint: " + path);
+    cascade.stages.push_back(stage);
+  }
+  return true;
+}
+
+}  // namespace cascadetrain

@@ -1,0 +1,184 @@
+// train_cascade: trains one base of the face detector (upright, or turned 30
+// degrees clockwise) and writes it as source with its manifest.
+//
+// Full training of the upright base (hours; resumable: rerun the same
+// command after an interruption and it continues from the checkpoint):
+//
+//   tools/cascade-trainer/prepare-data.sh /tmp/cascade-data
+//   train_cascade --base upright --landmarks ../shared/data/faces/mtfl/landmarks.txt
+//       --negatives /tmp/cascade-data/negatives --work /work/cascade-run/upright
+//       --seed 2701 --threads 4
+//
+// and the same with --base turned --seed 2702 --work .../turned. The written
+// UprightCascadeBase.h / TurnedCascadeBase.h and their manifests go to the
+// detector's bases folder.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "CascadeBaseSource.h"
+#include "CascadeTrainer.h"
+#include "FaceCrops.h"
+#include "NegativeMining.h"
+
+namespace {
+
+using namespace cascadetrain;
+
+constexpr int kTrainerVersion = 1;
+
+struct Base {
+  std::string name;
+  std::string objectName;
+  std::vector<NUInt> stageSizes;
+  NUInt scoreDivisor;
+  double rollDegrees;
+  std::vector<PinnedWeak> pinned;
+};
+
+// The bands feature that opens the upright base: three stacked 14 x 3 bands
+// at (5, 7), the outer two against the middle one.
+NleCalcFeature BandsFeature() {
+  NleCalcFeature calc{};
+  calc.Type = 30;
+  calc.X = 5;
+  calc.Y = 7;
+  calc.Sizes[0] = 14;
+  calc.Sizes[1] = 3;
+  calc.Sizes[2] = 3;
+  calc.Sizes[3] = 3;
+  return calc;
+}
+
+Base BaseNamed(const std::string& name) {
+  if (name == "upright") {
+    const NleCalcFeature bands = BandsFeature();
+    return {"upright", "kUprightCascadeBase",
+            {1, 2, 4, 13, 24, 31, 23, 34, 45, 48, 52, 72, 94, 107, 127, 176, 198, 245, 314, 451},
+            7280, 0,
+            {{0, bands, {0, 1, false, 0}, 5195338, true, 5},
+             {1, bands, {-92, 90, true, 0}, 4122005, false, 0}}};
+  }
+  if (name == "turned") {
+    return {"turned", "kTurnedCascadeBase",
+            {1, 4, 13, 25, 28, 24, 35, 34, 44, 51, 71, 86, 99, 120, 166, 196, 241, 276, 460},
+            7049, 30, {}};
+  }
+  throw std::runtime_error("--base must be upright or turned");
+}
+
+std::vector<NUInt> ParseSizes(const std::string& text) {
+  std::vector<NUInt> sizes;
+  std::stringstream list(text);
+  std::string item;
+  while (std::getline(list, item, ',')) sizes.push_back(static_cast<NUInt>(std::stoul(item)));
+  return sizes;
+}
+
+std::string Capitalised(std::string name) {
+  name[0] = static_cast<char>(std::toupper(name[0]));
+  return name;
+}
+
+int Run(int argc, char** argv) {
+  std::map<std::string, std::string> options{
+      {"--seed", "1"},          {"--threads", "2"},   {"--candidates", "8000"},
+      {"--variants", "4"},      {"--faces", "0"},     {"--negatives-per-stage", "0"},
+      {"--hit-rate", "0.998"},  {"--stage-sizes", ""}};
+  for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
+  for (const char* required : {"--base", "--landmarks", "--negatives", "--work"}) {
+    if (!options.count(required)) throw std::runtime_error(std::string("missing ") + required);
+  }
+  Base base = BaseNamed(options["--base"]);
+  if (!options["--stage-sizes"].empty()) base.stageSizes = ParseSizes(options["--stage-sizes"]);
+  const std::filesystem::path work = options["--work"];
+  std::filesystem::create_directories(work);
+  const auto started = std::chrono::steady_clock::now();
+  auto log = [&](const std::string& line) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::steady_clock::now() - started).count();
+    std::cout << "[" << seconds << " s] " << line << std::endl;
+  };
+
+  TrainerSettings settings;
+  settings.stageSizes = base.stageSizes;
+  settings.scoreDivisor = base.scoreDivisor;
+  settings.pinned = base.pinned;
+  settings.seed = std::stoull(options["--seed"]);
+  settings.threads = static_cast<unsigned>(std::stoul(options["--threads"]));
+  settings.candidatesPerStage = std::stoul(options["--candidates"]);
+  settings.negativesPerStage = std::stoul(options["--negatives-per-stage"]);
+  settings.minHitRate = std::stod(options["--hit-rate"]);
+  settings.checkpointPath = (work / "checkpoint.txt").string();
+  settings.baseName = base.name;
+
+  std::vector<LabelledFace> faces = ReadLandmarks(options["--landmarks"], false);
+  const std::size_t faceLimit = std::stoul(options["--faces"]);
+  if (faceLimit > 0 && faces.size() > faceLimit) faces.resize(faceLimit);
+  Augmentation augmentation;
+  augmentation.rollDegrees = base.rollDegrees;
+  const int variants = std::stoi(options["--variants"]);
+  std::vector<TrainingWindow> positives =
+      FaceWindows(faces, variants, augmentation, settings.seed, settings.threads);
+  const std::vector<std::string> photographs = ListPhotographs(options["--negatives"], false);
+  log(std::to_string(faces.size()) + " faces, " + std::to_string(positives.size()) +
+      " positive windows, " + std::to_string(photographs.size()) + " negative photographs");
+
+  CascadeTrainer trainer(settings, std::move(positives), photographs);
+  const TrainedCascade cascade = trainer.Train(log);
+  const ModelArrays model = BuildModelArrays(cascade);
+
+  std::ostringstream description;
+  description << "The " << base.name << " cascade base, trained.\n"
+              << "Written by tools/cascade-trainer/train_cascade (version " << kTrainerVersion
+              << ", seed " << settings.seed << "); do not edit.\nSee CascadeBases.manifest.";
+  std::ofstream source(work / (Capitalised(base.name) + "CascadeBase.h"));
+  const std::string text = description.str();
+  cascadegen::WriteCascadeBase(
+      source, {base.objectName, text, model.featureCounts, model.thresholds, model.totalErrors,
+               model.calcFeatures, model.hiddenFeatures});
+
+  NULong total = 0;
+  for (const NUInt t : model.totalErrors) total += t;
+  std::ofstream manifest(work / (Capitalised(base.name) + "CascadeBase.manifest"));
+  manifest << Capitalised(base.name) << "CascadeBase.h: " << base.objectName << "\n"
+           << "  trainer tools/cascade-trainer/train_cascade version " << kTrainerVersion << "\n"
+           << "  stages " << model.featureCounts.size() << ", weak classifiers "
+           << model.calcFeatures.size() << ", ScoreDivisor " << (total + 50) / 102400 << "\n"
+           << "  seed " << settings.seed << ", threads " << settings.threads
+           << " (the result does not depend on them)\n"
+           << "  positives: " << faces.size() << " MTFL training faces x " << variants
+           << " windows (every other mirrored), roll " << base.rollDegrees << " +- "
+           << augmentation.maxRollJitter << " degrees, scale +- " << augmentation.maxScaleJitter
+           << ", shift +- " << augmentation.maxShift << " px, contrast "
+           << augmentation.minContrast << " .. " << augmentation.maxContrast
+           << ", brightness +- " << augmentation.maxBrightness << "\n"
+           << "  negatives: " << photographs.size()
+           << " training photographs of negatives.tar, mined per stage\n"
+           << "  candidates per stage " << settings.candidatesPerStage << ", hit rate per stage "
+           << settings.minHitRate << "\n"
+           << "  training time "
+           << std::chrono::duration_cast<std::chrono::minutes>(std::chrono::steady_clock::now() -
+                                                               started).count()
+           << " min (this run; a resumed run counts from its restart)\n";
+  log("wrote the base and its manifest to " + work.string());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "train_cascade: " << e.what() << '\n';
+    return 1;
+  }
+}

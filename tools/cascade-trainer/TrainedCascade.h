@@ -1,0 +1,81 @@
+// A cascade as training builds it, and the model arrays of its finished
+// stages in the detector's format.
+#pragma once
+
+#include <vector>
+
+#include "CascadeClassifier.h"
+#include "Candidates.h"
+#include "WeakLearner.h"
+
+namespace cascadetrain {
+
+struct TrainedWeak {
+  NleCalcFeature calc;
+  IntervalSplit split;
+  // The boosting weight; the stored leaf is it scaled to the stage's budget
+  // once the stage is finished.
+  double alpha = 0;
+  NUInt leaf = 0;
+};
+
+struct TrainedStage {
+  std::vector<TrainedWeak> weaks;
+  bool complete = false;
+  NUInt threshold = 0;
+  NUInt totalError = 0;
+};
+
+struct TrainedCascade {
+  std::vector<TrainedStage> stages;
+
+  std::size_t CompleteStages() const;
+};
+
+// The detector's arrays of the finished stages. Equal geometries share one Id,
+// numbered in order of first use.
+struct ModelArrays {
+  std::vector<NUInt> featureCounts;
+  std::vector<NUInt> thresholds;
+  std::vector<NUInt> totalErrors;
+  std::vector<NleCalcFeature> calcFeatures;
+  std::vector<NleHiddenFeature> hiddenFeatures;
+};
+
+ModelArrays BuildModelArrays(const TrainedCascade& cascade);
+
+// The finished stages evaluated on a training window in the detector's
+// arithmetic: true when every stage passes; total is the sum of the sums of
+// the stages passed.
+class WindowCascade {
+ public:
+  explicit WindowCascade(const ModelArrays& model);
+  bool Passes(const TrainingWindow& window, NUInt& total) const;
+
+ private:
+  const ModelArrays& model_;
+  std::vector<Candidate> candidates_;
+};
+
+// The detector's own classifier over the model, scoring one training window
+// at scale 1 exactly as a scan would: the cross-check that training and
+// detection agree.
+class LibraryCascade {
+ public:
+  explicit LibraryCascade(const ModelArrays& model);
+  ~LibraryCascade();
+  LibraryCascade(const LibraryCascade&) = delete;
+  LibraryCascade& operator=(const LibraryCascade&) = delete;
+
+  bool Passes(const TrainingWindow& window, NUInt& total);
+
+  // Scans every scale-1 window of an integral image of the given geometry,
+  // appending the accepted ones to detected and counting the windows scanned.
+  NResult ScanScaleOne(const NleIntegralEntry* integral, NUInt stride, NUInt rows, NUInt bx,
+                       NUInt by, NList<NleDetection>& detected, double& scanned);
+
+ private:
+  NleCascadeClassifier* classifier_ = nullptr;
+};
+
+}  // namespace cascadetrain
