@@ -1,10 +1,11 @@
 # Trains a tiny two-stage upright cascade on a few dozen windows: a few faces
 # of the shared data and the first negative photographs, unpacked into the
-# build tree. Skips (77) when the shared data is not there.
+# build tree. Says it skipped (which the test's skip pattern catches) when the
+# shared data is not there.
 set(faces "${DATA}/faces")
 if(NOT EXISTS "${faces}/mtfl/landmarks.txt" OR NOT EXISTS "${faces}/negatives.tar")
   message("shared face data not found under ${faces}: skipped")
-  cmake_language(EXIT 77)
+  return()
 endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
