@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ControllerTest.h"
+#include "LogRecordCapture.h"
 
 namespace {
 
@@ -22,25 +23,31 @@ TEST_F(ControllerTest, InTestAnswersByTheLengthOfTheProcessUsersSidOnce) {
     SCOPED_TRACE(each.sid);
     fakepages::TestAppController controller;
     {
-      testsupport::ScopedEnvironment token(platform::kTokenVariable,
-                                           UserToken(each.sid).c_str());
+      testsupport::ScopedEnvironment token(platform::kTokenVariable, UserToken(each.sid).c_str());
       EXPECT_EQ(controller.InTest(), each.inTest);
     }
     // Determined once: another token changes nothing.
-    testsupport::ScopedEnvironment other(platform::kTokenVariable,
-                                         UserToken(each.inTest ? "S-1-5-18" : "S-1-5-21-1-2-3-4")
-                                             .c_str());
+    testsupport::ScopedEnvironment other(
+        platform::kTokenVariable, UserToken(each.inTest ? "S-1-5-18" : "S-1-5-21-1-2-3-4").c_str());
     EXPECT_EQ(controller.InTest(), each.inTest);
   }
 }
 
 TEST_F(ControllerTest, InTestAnswersNoForGoodWhenTheProcessAccountCannotBeTaken) {
+  testsupport::LogRecordCapture log(root_.Path() + "/records.log");
   {
     testsupport::ScopedEnvironment broken(platform::kTokenVariable, "user=not-a-sid");
     EXPECT_FALSE(controller_.InTest());
   }
   EXPECT_EQ(zandrel::ThrowSiteTrace::ForCurrentThread()->Count(), 0u);
   EXPECT_FALSE(controller_.InTest());
+  std::size_t errorRecords = 0;
+  for (const std::string& record : log.Records()) {
+    errorRecords += record.find(
+                        "[zandrel::LogonAppController::InTest]: Error getting current "
+                        "logged on user account") != std::string::npos;
+  }
+  EXPECT_EQ(errorRecords, 1u);
 }
 
 TEST_F(ControllerTest, UnlockModeAndAccountToVerify) {
@@ -75,7 +82,8 @@ TEST_F(ControllerTest, AnAccountKnownByNameIsCompletedByTheServiceBeforeTheEnrol
 TEST_F(ControllerTest, AnUnknownAccountIsNotEnrolledAndOtherFailuresGoOn) {
   StartService();
   controller_.SetAccountToVerify(WinAccount(L"DOM", L"ann", kAnnSid, 1));
-  service_->Script(Reply::Exception("ObjectNotFoundException", "Exception::WinAccountNotFoundBySID"));
+  service_->Script(
+      Reply::Exception("ObjectNotFoundException", "Exception::WinAccountNotFoundBySID"));
   EXPECT_FALSE(controller_.IsCurrentAccountEnrolled());
   EXPECT_EQ(zandrel::ThrowSiteTrace::ForCurrentThread()->Count(), 0u);
   service_->Script(Reply::Exception("Exception", "Exception::Sent"));
@@ -98,16 +106,13 @@ TEST_F(ControllerTest, APendingRecordIsShownOnceAndAnUnnamedOneNotAtAll) {
 }
 
 TEST_F(ControllerTest, AFailedDisplayKeepsTheRecordPending) {
-  controller_.wizard = [](std::int32_t) {
-    throw zandrel::LogonException::AccessDenied();
-  };
+  controller_.wizard = [](std::int32_t) { throw zandrel::LogonException::AccessDenied(); };
   controller_.Pages().Script("Message", [](zandrel::LogonAppController&, void*) -> std::int32_t {
     throw std::runtime_error("display");
   });
   EXPECT_THROW(controller_.EditFaceSettingsBasic(), std::runtime_error);
   ASSERT_NE(controller_.GetPendingException(), nullptr);
-  EXPECT_EQ(controller_.GetPendingException()->Name(),
-            L"Exception::LogonException::AccessDenied");
+  EXPECT_EQ(controller_.GetPendingException()->Name(), L"Exception::LogonException::AccessDenied");
 }
 
 TEST_F(ControllerTest, TheServiceProxiesShareOneClientMadeOnFirstUse) {

@@ -11,21 +11,22 @@ using zandrel::kPageOK;
 
 // The token of ServiceTest names this account.
 constexpr wchar_t kUserSid[] = L"S-1-5-21-1-2-3-500";
-constexpr wchar_t kDisableStartUp[] = L"HKEY_CURRENT_USER\\SOFTWARE\\zandrel\\Glimra\\DisableStartUp";
+constexpr wchar_t kDisableStartUp[] =
+    L"HKEY_CURRENT_USER\\SOFTWARE\\zandrel\\Glimra\\DisableStartUp";
 
 class EntryFlowsTest : public ControllerTest {
  protected:
   EntryFlowsTest() {
-    controller_.profiler.settings = {{L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Test\\CompanyName", L"zandrel"},
-                                     {L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Test\\ProductName", L"Glimra"}};
+    controller_.profiler.settings = {
+        {L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Test\\CompanyName", L"zandrel"},
+        {L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Test\\ProductName", L"Glimra"}};
     StartService();
   }
 
   std::int32_t AppMode() {
     std::int32_t mode = -1;
-    service_->Edit([&](servicedouble::Store& store, servicedouble::CaptureScript&) {
-      mode = store.appMode;
-    });
+    service_->Edit(
+        [&](servicedouble::Store& store, servicedouble::CaptureScript&) { mode = store.appMode; });
     return mode;
   }
   void Enrol() {
@@ -38,13 +39,13 @@ class EntryFlowsTest : public ControllerTest {
   }
   // A welcome page that finds the flag, sets it and ends with the result.
   void ScriptWelcome(std::uint8_t& found, std::uint8_t set, std::int32_t result) {
-    controller_.Pages().Script("StartUp", [&found, set, result](zandrel::LogonAppController&,
-                                                               void* data) {
-      auto& welcome = *static_cast<zandrel::StartUpData*>(data);
-      found = welcome.doNotShowAgain;
-      welcome.doNotShowAgain = set;
-      return result;
-    });
+    controller_.Pages().Script("StartUp",
+                               [&found, set, result](zandrel::LogonAppController&, void* data) {
+                                 auto& welcome = *static_cast<zandrel::StartUpData*>(data);
+                                 found = welcome.doNotShowAgain;
+                                 welcome.doNotShowAgain = set;
+                                 return result;
+                               });
   }
 
   const unsigned locksBefore_ = platform::WorkstationLockCount();

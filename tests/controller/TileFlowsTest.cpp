@@ -1,5 +1,6 @@
 // Waiting for the service, the tile loop and the wizard entry from the tile.
 #include "ControllerTest.h"
+#include "LogRecordCapture.h"
 #include "fakepages/MockEngine.h"
 #include "platform/Clock.h"
 
@@ -43,8 +44,9 @@ TEST_F(ServiceWaitTest, ANotReadyServiceIsAskedEvery500MsUntilTheTimeOutHasPasse
   for (const auto& each : cases) {
     SCOPED_TRACE(each.timeout);
     platform::SetTickOffset(each.tickOffset);
-    EXPECT_CALL(controller_.engine, Ready()).Times(each.questions).WillRepeatedly(
-        ::testing::Return(false));
+    EXPECT_CALL(controller_.engine, Ready())
+        .Times(each.questions)
+        .WillRepeatedly(::testing::Return(false));
     const DWORD start = GetTickCount();
     EXPECT_FALSE(controller_.WaitForServiceStarted(each.timeout));
     EXPECT_EQ(static_cast<DWORD>(GetTickCount() - start), 500u * each.questions);
@@ -106,12 +108,24 @@ TEST_F(TileFlowsTest, TheTileReturnsAfterResult3AndTheLoopEndsOnAnyOther) {
   pages.Script("VistaLogon", zandrel::kPageBack);
   controller_.RequestStop();  // cleared by the loop as it starts
   controller_.VistaLogon();
-  EXPECT_EQ(pages.Events(),
-            (std::vector<std::string>{"create VistaLogon", "run VistaLogon", "destroy VistaLogon",
-                                      "create VistaLogon", "run VistaLogon",
-                                      "destroy VistaLogon"}));
+  EXPECT_EQ(pages.Events(), (std::vector<std::string>{"create VistaLogon", "run VistaLogon",
+                                                      "destroy VistaLogon", "create VistaLogon",
+                                                      "run VistaLogon", "destroy VistaLogon"}));
   EXPECT_EQ(Operations(), (std::vector<std::string>{"Ready", "Ready"}));
   EXPECT_EQ(controller_.GetUILoopState(), 1);
+}
+
+TEST_F(TileFlowsTest, ATileEndingWithOKIsLoggedAsAServiceNotStarted) {
+  testsupport::LogRecordCapture log(root_.Path() + "/records.log");
+  StartService();
+  controller_.Pages().Script("VistaLogon", zandrel::kPageOK);
+  controller_.VistaLogon();
+  const std::vector<std::string> records = log.Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_NE(records[0].find("[zandrel::LogonAppController::VistaLogon]: Logon "
+                            "service is not started"),
+            std::string::npos)
+      << records[0];
 }
 
 TEST_F(TileFlowsTest, AStopClosesTheTileAndEndsTheLoop) {
@@ -133,8 +147,7 @@ TEST_F(TileFlowsTest, AnErrorInsideTheLoopIsShownAndTheTileComesBack) {
   });
   pages.Script("VistaLogon", zandrel::kPageExit);
   controller_.VistaLogon();
-  EXPECT_EQ(pages.Messages(),
-            std::vector<std::string>{"Exception::LogonException::AccessDenied"});
+  EXPECT_EQ(pages.Messages(), std::vector<std::string>{"Exception::LogonException::AccessDenied"});
   EXPECT_EQ(pages.LivePages(), 0);
 }
 

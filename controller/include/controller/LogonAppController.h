@@ -19,9 +19,9 @@
 #include "controller/LogonRecords.h"
 #include "controller/WinLogonEngine.h"
 #include "logonui/LogonUIProvider.h"
+#include "unmanaged/ExceptionRecords.h"
 #include "unmanaged/Message.h"
 #include "unmanaged/SettingsProfiler.h"
-#include "unmanaged/ExceptionRecords.h"
 #include "unmanaged/WinAccount.h"
 
 namespace zandrel {
@@ -96,8 +96,6 @@ class LogonAppController {
   void EditFaceSettingsBasic();
   void RunManagerFromStartMenu();
   void RunStartUp();
-
-  const std::vector<LogonCredentials>& GetMatches() const noexcept { return matches_; }
 
  protected:
   LogonAppController() = default;

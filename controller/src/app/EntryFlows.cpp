@@ -30,8 +30,7 @@ std::wstring DisableStartUpPath(const SettingsProfiler& profiler) {
   const SettingsMap& settings = profiler.GetSettings();
   return L"HKEY_CURRENT_USER\\SOFTWARE\\" +
          Settings::Get(settings, SettingPath(root, L"CompanyName"), L"zandrel") + L"\\" +
-         Settings::Get(settings, SettingPath(root, L"ProductName"), L"Logon") +
-         L"\\DisableStartUp";
+         Settings::Get(settings, SettingPath(root, L"ProductName"), L"Logon") + L"\\DisableStartUp";
 }
 
 }  // namespace

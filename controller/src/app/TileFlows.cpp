@@ -68,9 +68,9 @@ ZANDREL_CATCH_ALL_TRACE
 std::int32_t LogonAppController::VistaLogonMain_OnWizard(std::int32_t startType) try {
   try {
     if (!WaitForServiceStarted(kWizardWaitMs)) {
-      ZANDREL_THROW(flowsites::kVistaLogonMainOnWizard,
-                    ObjectNotFoundException("Exception::LogonException::ServiceNotStarted",
-                                            L"LogonService"));
+      ZANDREL_THROW(
+          flowsites::kVistaLogonMainOnWizard,
+          ObjectNotFoundException("Exception::LogonException::ServiceNotStarted", L"LogonService"));
     }
     if (startType == 1 && GetEngine()->Empty()) {
       // Nobody to recognise: the manager offers enrolment instead.

@@ -31,8 +31,8 @@ class LogonUIProvider {
   virtual LogonUI_FaceCapture* CreateFaceEnrollment(LogonAppController* controller) = 0;
   virtual LogonUI_ProfileMgr_SelectOperation* CreateProfileMgr_SelectOperation(
       OperationChoice* choice, LogonAppController* controller) = 0;
-  virtual LogonUI_ProfileMgr_Confirm* CreateProfileMgr_Confirm(
-      ProfileMgrConfirmData* data, LogonAppController* controller) = 0;
+  virtual LogonUI_ProfileMgr_Confirm* CreateProfileMgr_Confirm(ProfileMgrConfirmData* data,
+                                                               LogonAppController* controller) = 0;
   virtual LogonUI_ProfileMgr_Logon* CreateProfileMgr_Logon(ProfileMgrLogonData* data,
                                                            LogonAppController* controller) = 0;
   virtual LogonUI_ProfileMgr_SelectAccount* CreateProfileMgr_SelectAccount(

@@ -1,7 +1,8 @@
+#include "platform/WorkStation.h"
+
 #include <atomic>
 
 #include "platform/WinError.h"
-#include "platform/WorkStation.h"
 
 namespace {
 

@@ -105,8 +105,8 @@ zandrel::LogonUI_FaceCapture* FakePageFactory::CreateFaceEnrollment(
 }
 zandrel::LogonUI_ProfileMgr_SelectOperation* FakePageFactory::CreateProfileMgr_SelectOperation(
     zandrel::OperationChoice* choice, zandrel::LogonAppController* controller) {
-  return Make<FakePage<zandrel::LogonUI_ProfileMgr_SelectOperation>>(
-      "ProfileMgr_SelectOperation", controller, choice);
+  return Make<FakePage<zandrel::LogonUI_ProfileMgr_SelectOperation>>("ProfileMgr_SelectOperation",
+                                                                     controller, choice);
 }
 zandrel::LogonUI_ProfileMgr_Confirm* FakePageFactory::CreateProfileMgr_Confirm(
     zandrel::ProfileMgrConfirmData* data, zandrel::LogonAppController* controller) {
@@ -124,13 +124,12 @@ zandrel::LogonUI_ProfileMgr_SelectAccount* FakePageFactory::CreateProfileMgr_Sel
 }
 zandrel::LogonUI_SelectAccountForLogon* FakePageFactory::CreateSelectAccountForLogon(
     zandrel::SelectAccountForLogonData* data, zandrel::LogonAppController* controller) {
-  return Make<FakePage<zandrel::LogonUI_SelectAccountForLogon>>("SelectAccountForLogon",
-                                                                controller, data);
+  return Make<FakePage<zandrel::LogonUI_SelectAccountForLogon>>("SelectAccountForLogon", controller,
+                                                                data);
 }
 zandrel::LogonUI_SetNewPassword* FakePageFactory::CreateSetNewPassword(
     zandrel::LogonCredentials* credentials, zandrel::LogonAppController* controller) {
-  return Make<FakePage<zandrel::LogonUI_SetNewPassword>>("SetNewPassword", controller,
-                                                         credentials);
+  return Make<FakePage<zandrel::LogonUI_SetNewPassword>>("SetNewPassword", controller, credentials);
 }
 zandrel::LogonUI_ProfileMgr_Manage* FakePageFactory::CreateProfileMgr_Manage(
     zandrel::ProfileMgrManageData* data, zandrel::LogonAppController* controller) {
