@@ -50,10 +50,8 @@ class LogonAppController {
     };
   };
   template <typename Page>
-  using PageHolder = std::shared_ptr<Page>;
-  template <typename Page>
-  PageHolder<Page> HoldPage(Page* page) {
-    return PageHolder<Page>(page, SharedLogonUI::LogonUIDeleter<Page>{GetLogonUIProvider()});
+  std::shared_ptr<Page> HoldPage(Page* page) {
+    return std::shared_ptr<Page>(page, SharedLogonUI::LogonUIDeleter<Page>{GetLogonUIProvider()});
   }
 
   // Set by the thread control from any thread; noticed by the flows at each
@@ -100,7 +98,8 @@ class LogonAppController {
  protected:
   LogonAppController() = default;
 
-  // The profile manager wizard from the given start type.
+  // The profile manager wizard from the given start type (1 face logon,
+  // 2 manager, 3 after the start-up welcome, 4 face settings).
   virtual void ManagerWizardLoop(std::int32_t startType) = 0;
 
   // Inside a handler of a flow: logs the caught exception for the flow,
