@@ -1,0 +1,127 @@
+// The logon controller: every flow of the logon tool runs as its code and
+// every page calls back into it. It holds the state that flows and pages
+// share (stop flags, the locked account, the capture's state, the last
+// recognition's matches, one pending error record) and hands out the
+// collaborators of a flow: page factory, logon engine, face capture control
+// and settings profiler.
+//
+// One thread at a time runs flows on a controller; only the stop flags and
+// the UI loop state are written by other threads.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controller/FaceCaptureControl.h"
+#include "controller/LogonRecords.h"
+#include "controller/WinLogonEngine.h"
+#include "logonui/LogonUIProvider.h"
+#include "unmanaged/ExceptionRecords.h"
+#include "unmanaged/Message.h"
+#include "unmanaged/SettingsProfiler.h"
+#include "unmanaged/WinAccount.h"
+
+namespace zandrel {
+
+class LogonAppController {
+ public:
+  // Hands a recognised account's credentials to the current logon provider.
+  virtual void OnLogonCredentials(LogonCredentials credentials) = 0;
+  virtual ~LogonAppController() = default;
+
+  virtual bool IsStopRequested();
+  virtual bool IsStopOrWrapStopRequested();
+  virtual LogonUIProvider* GetLogonUIProvider() = 0;
+  virtual WinLogonEngine* GetEngine() = 0;
+  virtual FaceCaptureControl* GetFaceCaptureControl() = 0;
+  virtual SettingsProfiler* GetSettingsProfiler() = 0;
+  virtual void SetXPUserName(const std::wstring& userName);
+
+  // A page of the factory, handed back to the factory's DestroyUI when the
+  // last holder lets go of it.
+  struct SharedLogonUI {
+    template <typename Page>
+    struct LogonUIDeleter {
+      LogonUIProvider* factory;
+      void operator()(Page* page) const { factory->DestroyUI(page); }
+    };
+  };
+  template <typename Page>
+  std::shared_ptr<Page> HoldPage(Page* page) {
+    return std::shared_ptr<Page>(page, SharedLogonUI::LogonUIDeleter<Page>{GetLogonUIProvider()});
+  }
+
+  // Set by the thread control from any thread; noticed by the flows at each
+  // loop pass and by the pages once a second.
+  void RequestStop() noexcept { uiStop_ = 1; }
+  void RequestWrapStop() noexcept { wrapStop_ = 1; }
+  std::int32_t GetUILoopState() const noexcept { return uiLoopState_; }
+  void SetUILoopState(std::int32_t state) noexcept { uiLoopState_ = state; }
+
+  // 1 when the workstation is locked and to be unlocked; forgets the account
+  // to verify.
+  void SetUnlockMode(std::int32_t mode);
+  std::int32_t GetUnlockMode() const noexcept { return unlockMode_; }
+  void SetAccountToVerify(const WinAccount& account);
+  // Makes no lookup: the SID stays unknown until IsCurrentAccountEnrolled
+  // asks the service.
+  void SetAccountToVerifyByName(const std::wstring& userName);
+  const WinAccount& GetAccountToVerify() const noexcept { return accountToVerify_; }
+  std::wstring GetAccountName() const { return accountName_; }
+
+  // Whether the process runs under an ordinary user account rather than on
+  // the secure desktop; determined once per process.
+  bool InTest();
+  // Whether the account to verify has a face profile; false when the
+  // service knows no such account.
+  bool IsCurrentAccountEnrolled();
+  // Shows the pending error record, if any, and forgets it.
+  void ShowPendingException();
+  const std::shared_ptr<Message>& GetPendingException() const noexcept { return pending_; }
+
+  // Waits until the logon service answers ready, a stop is requested or the
+  // time-out passes, asking every 500 ms.
+  bool WaitForServiceStarted(std::uint32_t timeoutMs);
+  // The tile loop of the logon and lock screens.
+  void VistaLogon();
+  // The wizard entry from the tile; 1 when a stop was requested by its end.
+  std::int32_t VistaLogonMain_OnWizard(std::int32_t startType);
+
+  // The flows of the modal entry points, run in the user's session.
+  void EditFaceSettingsBasic();
+  void RunManagerFromStartMenu();
+  void RunStartUp();
+
+ protected:
+  LogonAppController() = default;
+
+  // The profile manager wizard from the given start type (1 face logon,
+  // 2 manager, 3 after the start-up welcome, 4 face settings).
+  virtual void ManagerWizardLoop(std::int32_t startType) = 0;
+
+  // Inside a handler of a flow: logs the caught exception for the flow,
+  // clears the trace and keeps its record for ShowPendingException.
+  void KeepCaughtException(const SourceSite& site);
+
+  // The accounts found by the last recognition and the profile id of each.
+  std::vector<LogonCredentials> matches_;
+  std::vector<std::int32_t> matchIds_;
+  std::shared_ptr<Message> pending_;
+
+ private:
+  void LockAfterSettingAppMode(std::int32_t appMode, const char* function);
+
+  std::atomic<std::int32_t> uiLoopState_{0};
+  std::atomic<std::int32_t> uiStop_{0};
+  std::atomic<std::int32_t> wrapStop_{0};
+  std::int32_t unlockMode_ = 0;
+  WinAccount accountToVerify_;
+  std::wstring accountName_;
+  // 0 not yet determined, 1 no, 2 yes.
+  std::int32_t inTestState_ = 0;
+};
+
+}  // namespace zandrel

@@ -1,0 +1,20 @@
+// The interactive workstation. There is no desktop to lock here: a lock is
+// counted, so that callers can see that it happened.
+#pragma once
+
+#include "platform/GdiApi.h"
+#include "platform/WinTypes.h"
+
+WINGDIAPI BOOL LockWorkStation();
+
+namespace platform {
+
+// How often the workstation was locked in this process.
+WINGDIAPI unsigned WorkstationLockCount();
+
+}  // namespace platform
+
+#if defined(GLIMRA_TEST_SEAMS)
+// The next LockWorkStation of the process fails with this error, once.
+WINGDIAPI void NTestFailNextLockWorkStation(DWORD error);
+#endif
