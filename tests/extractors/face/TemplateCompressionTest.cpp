@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "AllocationFaults.h"
 #include "NleTemplates.h"
 #include "TemplateTestSupport.h"
 
@@ -45,6 +46,14 @@ TEST(Compression, RefusesToGrowARecordOrAnUnknownSize) {
   EXPECT_EQ(NleCompressEx(large.get(), nletsVeryLarge, &hResult), N_E_ARGUMENT_OUT_OF_RANGE);
   EXPECT_EQ(test::LastErrorMessage(), u"Invalid destination template size");
   EXPECT_EQ(hResult, nullptr);
+}
+
+TEST(Compression, LeavesNothingBehindWhenAnAllocationFails) {
+  TemplateHolder large({RecordOf(9), RecordOf(9)});
+  HNLTemplate hResult = nullptr;
+  testsupport::EveryAllocationFails([&] { return NleCompressEx(large.get(), nletsMedium, &hResult); },
+                                    [&] { EXPECT_EQ(hResult, nullptr); });
+  NObjectFree(hResult);
 }
 
 TEST(Compression, ChecksItsArguments) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "AllocationFaults.h"
 #include "Generalization.h"
 #include "TemplateTestSupport.h"
 
@@ -13,15 +14,27 @@ using test::RecordSpec;
 using test::Subrecords;
 using test::TemplateHolder;
 
-// Generalises one template per record spec.
-NResult Generalize(NInt maxRecords, const std::vector<RecordSpec>& specs, HNLTemplate* pResult) {
-  std::vector<HNLTemplate> handles;
-  std::vector<std::unique_ptr<TemplateHolder>> inputs;
-  for (const RecordSpec& spec : specs) {
-    inputs.push_back(std::make_unique<TemplateHolder>(std::vector<RecordSpec>{spec}));
-    handles.push_back(inputs.back()->get());
+// One template per record spec.
+class InputTemplates {
+ public:
+  explicit InputTemplates(const std::vector<RecordSpec>& specs) {
+    for (const RecordSpec& spec : specs) {
+      holders_.push_back(std::make_unique<TemplateHolder>(std::vector<RecordSpec>{spec}));
+      handles_.push_back(holders_.back()->get());
+    }
   }
-  return GeneralizeTemplates(maxRecords, static_cast<NInt>(handles.size()), handles.data(), pResult);
+
+  NResult GeneralizeInto(NInt maxRecords, HNLTemplate* pResult) const {
+    return GeneralizeTemplates(maxRecords, static_cast<NInt>(handles_.size()), handles_.data(), pResult);
+  }
+
+ private:
+  std::vector<std::unique_ptr<TemplateHolder>> holders_;
+  std::vector<HNLTemplate> handles_;
+};
+
+NResult Generalize(NInt maxRecords, const std::vector<RecordSpec>& specs, HNLTemplate* pResult) {
+  return InputTemplates(specs).GeneralizeInto(maxRecords, pResult);
 }
 
 TEST(Generalization, CopiesEveryRecordWhenTheyFit) {
@@ -89,6 +102,18 @@ TEST(Generalization, RefusesEmptyAndMissingTemplatesAndUnequalRecords) {
   EXPECT_EQ(Generalize(1, {{{}}}, &hResult), N_E_ARGUMENT);
   EXPECT_EQ(test::LastErrorMessage(), u"ppRecords[0] is invalid");
   EXPECT_EQ(hResult, nullptr);
+}
+
+TEST(Generalization, LeavesNothingBehindWhenAnAllocationFails) {
+  const std::vector<RecordSpec> specs = {{{{0x01, 0}, {3, 4}}}, {{{0x02, 0}, {3, 4}}}, {{{0x04, 0}, {3, 4}}}};
+  for (const NInt maxRecords : {1, 2, 3}) {
+    SCOPED_TRACE(maxRecords);
+    const InputTemplates inputs(specs);
+    HNLTemplate hResult = nullptr;
+    testsupport::EveryAllocationFails([&] { return inputs.GeneralizeInto(maxRecords, &hResult); },
+                                      [&] { EXPECT_EQ(hResult, nullptr); });
+    NObjectFree(hResult);
+  }
 }
 
 TEST(Generalization, DistancesCountDifferingBitsOfWholeWords) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -107,6 +108,17 @@ TEST(WardLinkage, ChainsClustersInPositionOrderWhenOnlyNaNIsLeft) {
   EXPECT_EQ(merge[3], 4.0f);
   EXPECT_TRUE(std::isnan(merge[4]));
   EXPECT_TRUE(std::isnan(merge[5]));
+}
+
+TEST(WardLinkage, RestoresTheCallersFloatingPointState) {
+  // Infinite distances raise invalid operations inside; the caller's flags
+  // are what they were before the call.
+  const float infinity = std::numeric_limits<float>::infinity();
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::feraiseexcept(FE_INEXACT);
+  Linkage({infinity, 1.0f, infinity, 2.0f, infinity, 3.0f}, 4);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT);
+  std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST(WardLinkage, RefusesMissingDistances) {
