@@ -7,16 +7,10 @@
 #include <stddef.h>
 
 #include "NDefs.h"
+#include "NleTemplateSize.h"
 
 struct NleGaborGrid;
 
-// Template sizes by their subrecord counts.
-typedef enum NleTemplateSize_ {
-  nletsSmall = 0,
-  nletsMedium = 64,
-  nletsLarge = 128,
-  nletsVeryLarge = 256
-} NleTemplateSize;
 
 typedef struct NleExtractParams_ {
   NBool UseDetectedEyes;
