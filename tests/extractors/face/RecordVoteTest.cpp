@@ -9,7 +9,7 @@
 namespace nle {
 namespace {
 
-using test::RecordSpec;
+using test::RecordContent;
 using test::Subrecords;
 using test::TemplateHolder;
 
@@ -21,16 +21,16 @@ std::vector<const NLRecord*> RecordsOf(const TemplateHolder& holder) {
 
 // The vote bit by bit in the order the ties alternate: byte position, then
 // subrecord, then bit.
-Subrecords NaiveVote(const std::vector<RecordSpec>& specs) {
-  const std::size_t n = specs.size();
-  Subrecords result = specs[0].subrecords;
+Subrecords NaiveVote(const std::vector<RecordContent>& contents) {
+  const std::size_t n = contents.size();
+  Subrecords result = contents[0].subrecords;
   bool lastTieSet = false;
   for (std::size_t byte = 0; byte < result[0].size(); ++byte) {
     for (std::size_t s = 0; s < result.size(); ++s) {
       NByte voted = 0;
       for (int bit = 0; bit < 8; ++bit) {
         std::size_t count = 0;
-        for (const RecordSpec& spec : specs) count += (spec.subrecords[s][byte] >> bit) & 1;
+        for (const RecordContent& content : contents) count += (content.subrecords[s][byte] >> bit) & 1;
         bool set = 2 * count > n;
         if (2 * count == n) set = lastTieSet = !lastTieSet;
         if (set) voted = static_cast<NByte>(voted | (1 << bit));
@@ -41,8 +41,8 @@ Subrecords NaiveVote(const std::vector<RecordSpec>& specs) {
   return result;
 }
 
-Subrecords Vote(const std::vector<RecordSpec>& specs, NLRecord** pTarget, TemplateHolder& output) {
-  TemplateHolder input(specs);
+Subrecords Vote(const std::vector<RecordContent>& contents, NLRecord** pTarget, TemplateHolder& output) {
+  TemplateHolder input(contents);
   const std::vector<const NLRecord*> records = RecordsOf(input);
   HNLRecord hTarget = nullptr;
   EXPECT_EQ(NLTemplateAddRecord(output.get(), 0, &hTarget), N_OK);
@@ -55,33 +55,33 @@ TEST(VoteRecords, SetsTheMajorityBitsOfAnyNumberOfRecords) {
   std::mt19937 random(7);
   for (std::size_t n = 1; n <= 19; ++n) {
     SCOPED_TRACE(n);
-    std::vector<RecordSpec> specs(n);
-    for (RecordSpec& spec : specs) {
-      spec.subrecords.assign(3, std::vector<NByte>(5));
-      for (auto& block : spec.subrecords)
+    std::vector<RecordContent> contents(n);
+    for (RecordContent& content : contents) {
+      content.subrecords.assign(3, std::vector<NByte>(5));
+      for (auto& block : content.subrecords)
         for (NByte& byte : block) byte = static_cast<NByte>(random());
     }
     TemplateHolder output;
     NLRecord* target = nullptr;
-    EXPECT_EQ(Vote(specs, &target, output), NaiveVote(specs));
+    EXPECT_EQ(Vote(contents, &target, output), NaiveVote(contents));
   }
 }
 
 TEST(VoteRecords, TiesSetAndClearTheirBitsInTurnAcrossBytesAndSubrecords) {
   // Ties at bits 0, 1, 2 of subrecord 0 byte 0, bit 0 of subrecord 1 byte 0,
   // then bits 0 and 1 of subrecord 0 byte 1.
-  const std::vector<RecordSpec> specs = {{{{0x07, 0x03}, {0x01, 0x00}}},
+  const std::vector<RecordContent> contents = {{{{0x07, 0x03}, {0x01, 0x00}}},
                                          {{{0x00, 0x00}, {0x00, 0x00}}}};
   TemplateHolder output;
   NLRecord* target = nullptr;
-  EXPECT_EQ(Vote(specs, &target, output), (Subrecords{{0x05, 0x01}, {0x00, 0x00}}));
+  EXPECT_EQ(Vote(contents, &target, output), (Subrecords{{0x05, 0x01}, {0x00, 0x00}}));
 }
 
 TEST(VoteRecords, TakesTheRoundedMeanQualityAndTheGeneralizedProductType) {
-  const std::vector<RecordSpec> specs = {{{{1, 2}}, 100, 7}, {{{1, 2}}, 101, 7}, {{{1, 2}}, 200, 7}};
+  const std::vector<RecordContent> contents = {{{{1, 2}}, 100, 7}, {{{1, 2}}, 101, 7}, {{{1, 2}}, 200, 7}};
   TemplateHolder output;
   NLRecord* target = nullptr;
-  EXPECT_EQ(Vote(specs, &target, output), (Subrecords{{1, 2}}));
+  EXPECT_EQ(Vote(contents, &target, output), (Subrecords{{1, 2}}));
   EXPECT_EQ(target->Quality, 134);
   EXPECT_EQ(target->CbeffProductType, 0x0302);
   EXPECT_EQ(target->SubrecordSize, 2);

@@ -9,13 +9,13 @@
 namespace nle {
 namespace {
 
-using test::RecordSpec;
+using test::RecordContent;
 using test::TemplateHolder;
 
-RecordSpec RecordOf(NInt subrecordCount) {
-  RecordSpec spec;
-  for (NInt s = 0; s < subrecordCount; ++s) spec.subrecords.push_back({static_cast<NByte>(s), 0x5A});
-  return spec;
+RecordContent RecordOf(NInt subrecordCount) {
+  RecordContent content;
+  for (NInt s = 0; s < subrecordCount; ++s) content.subrecords.push_back({static_cast<NByte>(s), 0x5A});
+  return content;
 }
 
 TEST(Compression, KeepsTheLeadingSubrecordsOfEveryRecord) {

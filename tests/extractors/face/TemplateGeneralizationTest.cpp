@@ -10,16 +10,16 @@
 namespace nle {
 namespace {
 
-using test::RecordSpec;
+using test::RecordContent;
 using test::Subrecords;
 using test::TemplateHolder;
 
-// One template per record spec.
+// One template per record content.
 class InputTemplates {
  public:
-  explicit InputTemplates(const std::vector<RecordSpec>& specs) {
-    for (const RecordSpec& spec : specs) {
-      holders_.push_back(std::make_unique<TemplateHolder>(std::vector<RecordSpec>{spec}));
+  explicit InputTemplates(const std::vector<RecordContent>& contents) {
+    for (const RecordContent& content : contents) {
+      holders_.push_back(std::make_unique<TemplateHolder>(std::vector<RecordContent>{content}));
       handles_.push_back(holders_.back()->get());
     }
   }
@@ -33,28 +33,28 @@ class InputTemplates {
   std::vector<HNLTemplate> handles_;
 };
 
-NResult Generalize(NInt maxRecords, const std::vector<RecordSpec>& specs, HNLTemplate* pResult) {
-  return InputTemplates(specs).GeneralizeInto(maxRecords, pResult);
+NResult Generalize(NInt maxRecords, const std::vector<RecordContent>& contents, HNLTemplate* pResult) {
+  return InputTemplates(contents).GeneralizeInto(maxRecords, pResult);
 }
 
 TEST(Generalization, CopiesEveryRecordWhenTheyFit) {
-  const std::vector<RecordSpec> specs = {{{{1, 2}}, 10}, {{{3, 4}}, 20}, {{{5, 6}}, 30}};
+  const std::vector<RecordContent> contents = {{{{1, 2}}, 10}, {{{3, 4}}, 20}, {{{5, 6}}, 30}};
   HNLTemplate hResult = nullptr;
-  ASSERT_EQ(Generalize(4, specs, &hResult), N_OK);
+  ASSERT_EQ(Generalize(4, contents, &hResult), N_OK);
   TemplateHolder result(hResult);
   ASSERT_EQ(result.RecordCount(), 3);
   for (NInt i = 0; i < 3; ++i) {
-    EXPECT_EQ(test::SubrecordsOf(result.Record(i)), specs[i].subrecords);
-    EXPECT_EQ(result.Record(i)->Quality, specs[i].quality);
+    EXPECT_EQ(test::SubrecordsOf(result.Record(i)), contents[i].subrecords);
+    EXPECT_EQ(result.Record(i)->Quality, contents[i].quality);
   }
 }
 
 TEST(Generalization, GroupsThePairScannedLastAmongEqualDistances) {
   // Pairwise Hamming distances all 2: the second and third records merge
   // first, so the first stays alone and the other two are voted together.
-  const std::vector<RecordSpec> specs = {{{{0x01, 0}}}, {{{0x02, 0}}}, {{{0x04, 0}}}};
+  const std::vector<RecordContent> contents = {{{{0x01, 0}}}, {{{0x02, 0}}}, {{{0x04, 0}}}};
   HNLTemplate hResult = nullptr;
-  ASSERT_EQ(Generalize(2, specs, &hResult), N_OK);
+  ASSERT_EQ(Generalize(2, contents, &hResult), N_OK);
   TemplateHolder result(hResult);
   ASSERT_EQ(result.RecordCount(), 2);
   EXPECT_EQ(test::SubrecordsOf(result.Record(0)), (Subrecords{{0x01, 0}}));
@@ -62,9 +62,9 @@ TEST(Generalization, GroupsThePairScannedLastAmongEqualDistances) {
 }
 
 TEST(Generalization, VotesAllRecordsIntoOneWhenOneIsWanted) {
-  const std::vector<RecordSpec> specs = {{{{0x0F, 0xF0}}}, {{{0x0E, 0xF0}}}, {{{0x07, 0x00}}}};
+  const std::vector<RecordContent> contents = {{{{0x0F, 0xF0}}}, {{{0x0E, 0xF0}}}, {{{0x07, 0x00}}}};
   HNLTemplate hResult = nullptr;
-  ASSERT_EQ(Generalize(1, specs, &hResult), N_OK);
+  ASSERT_EQ(Generalize(1, contents, &hResult), N_OK);
   TemplateHolder result(hResult);
   ASSERT_EQ(result.RecordCount(), 1);
   EXPECT_EQ(test::SubrecordsOf(result.Record(0)), (Subrecords{{0x0F, 0xF0}}));
@@ -77,10 +77,10 @@ TEST(Generalization, AcceptsProductTypesThatStartUnsetAndStayTheSame) {
   };
   for (const Case& c : {Case{{0, 0x0302, 0x0302}, N_OK}, Case{{0x0302, 0}, N_E_ARGUMENT},
                         Case{{0x0302, 0x0303}, N_E_ARGUMENT}}) {
-    std::vector<RecordSpec> specs;
-    for (const uint16_t type : c.types) specs.push_back({{{1, 2}}, 0, type});
+    std::vector<RecordContent> contents;
+    for (const uint16_t type : c.types) contents.push_back({{{1, 2}}, 0, type});
     HNLTemplate hResult = nullptr;
-    EXPECT_EQ(Generalize(4, specs, &hResult), c.expected);
+    EXPECT_EQ(Generalize(4, contents, &hResult), c.expected);
     if (c.expected == N_OK) {
       NObjectFree(hResult);
     } else {
@@ -105,10 +105,10 @@ TEST(Generalization, RefusesEmptyAndMissingTemplatesAndUnequalRecords) {
 }
 
 TEST(Generalization, LeavesNothingBehindWhenAnAllocationFails) {
-  const std::vector<RecordSpec> specs = {{{{0x01, 0}, {3, 4}}}, {{{0x02, 0}, {3, 4}}}, {{{0x04, 0}, {3, 4}}}};
+  const std::vector<RecordContent> contents = {{{{0x01, 0}, {3, 4}}}, {{{0x02, 0}, {3, 4}}}, {{{0x04, 0}, {3, 4}}}};
   for (const NInt maxRecords : {1, 2, 3}) {
     SCOPED_TRACE(maxRecords);
-    const InputTemplates inputs(specs);
+    const InputTemplates inputs(contents);
     HNLTemplate hResult = nullptr;
     testsupport::EveryAllocationFails([&] { return inputs.GeneralizeInto(maxRecords, &hResult); },
                                       [&] { EXPECT_EQ(hResult, nullptr); });

@@ -19,7 +19,7 @@ namespace nle::test {
 
 using Subrecords = std::vector<std::vector<NByte>>;
 
-struct RecordSpec {
+struct RecordContent {
   Subrecords subrecords;
   NByte quality = 0;
   uint16_t productType = 0;
@@ -27,14 +27,14 @@ struct RecordSpec {
 
 inline NLRecord* AsRecord(HNLRecord hRecord) { return reinterpret_cast<NLRecord*>(hRecord); }
 
-inline void AddRecord(HNLTemplate hTemplate, const RecordSpec& spec) {
+inline void AddRecord(HNLTemplate hTemplate, const RecordContent& content) {
   HNLRecord hRecord = nullptr;
   ASSERT_EQ(NLTemplateAddRecord(hTemplate, 0, &hRecord), N_OK);
   NLRecord* record = AsRecord(hRecord);
-  record->Quality = spec.quality;
-  record->CbeffProductType = spec.productType;
-  record->SubrecordSize = spec.subrecords.empty() ? 0 : static_cast<NInt>(spec.subrecords[0].size());
-  for (const auto& bytes : spec.subrecords) {
+  record->Quality = content.quality;
+  record->CbeffProductType = content.productType;
+  record->SubrecordSize = content.subrecords.empty() ? 0 : static_cast<NInt>(content.subrecords[0].size());
+  for (const auto& bytes : content.subrecords) {
     NByte* block = nullptr;
     ASSERT_EQ(AppendSubrecord(record, &block), N_OK);
     std::memcpy(block, bytes.data(), bytes.size());
@@ -49,8 +49,8 @@ class TemplateHolder {
       EXPECT_EQ(NLTemplateCreate(&handle_), N_OK);
     }
   }
-  explicit TemplateHolder(const std::vector<RecordSpec>& records) : TemplateHolder() {
-    for (const RecordSpec& spec : records) AddRecord(handle_, spec);
+  explicit TemplateHolder(const std::vector<RecordContent>& records) : TemplateHolder() {
+    for (const RecordContent& content : records) AddRecord(handle_, content);
   }
   ~TemplateHolder() { NObjectFree(handle_); }
   TemplateHolder(const TemplateHolder&) = delete;
