@@ -30,7 +30,8 @@ Subrecords NaiveVote(const std::vector<RecordContent>& contents) {
       NByte voted = 0;
       for (int bit = 0; bit < 8; ++bit) {
         std::size_t count = 0;
-        for (const RecordContent& content : contents) count += (content.subrecords[s][byte] >> bit) & 1;
+        for (const RecordContent& content : contents)
+          count += (content.subrecords[s][byte] >> bit) & 1;
         bool set = 2 * count > n;
         if (2 * count == n) set = lastTieSet = !lastTieSet;
         if (set) voted = static_cast<NByte>(voted | (1 << bit));
@@ -41,7 +42,8 @@ Subrecords NaiveVote(const std::vector<RecordContent>& contents) {
   return result;
 }
 
-Subrecords Vote(const std::vector<RecordContent>& contents, NLRecord** pTarget, TemplateHolder& output) {
+Subrecords Vote(const std::vector<RecordContent>& contents, NLRecord** pTarget,
+                TemplateHolder& output) {
   TemplateHolder input(contents);
   const std::vector<const NLRecord*> records = RecordsOf(input);
   HNLRecord hTarget = nullptr;
@@ -71,14 +73,15 @@ TEST(VoteRecords, TiesSetAndClearTheirBitsInTurnAcrossBytesAndSubrecords) {
   // Ties at bits 0, 1, 2 of subrecord 0 byte 0, bit 0 of subrecord 1 byte 0,
   // then bits 0 and 1 of subrecord 0 byte 1.
   const std::vector<RecordContent> contents = {{{{0x07, 0x03}, {0x01, 0x00}}},
-                                         {{{0x00, 0x00}, {0x00, 0x00}}}};
+                                               {{{0x00, 0x00}, {0x00, 0x00}}}};
   TemplateHolder output;
   NLRecord* target = nullptr;
   EXPECT_EQ(Vote(contents, &target, output), (Subrecords{{0x05, 0x01}, {0x00, 0x00}}));
 }
 
 TEST(VoteRecords, TakesTheRoundedMeanQualityAndTheGeneralizedProductType) {
-  const std::vector<RecordContent> contents = {{{{1, 2}}, 100, 7}, {{{1, 2}}, 101, 7}, {{{1, 2}}, 200, 7}};
+  const std::vector<RecordContent> contents = {
+      {{{1, 2}}, 100, 7}, {{{1, 2}}, 101, 7}, {{{1, 2}}, 200, 7}};
   TemplateHolder output;
   NLRecord* target = nullptr;
   EXPECT_EQ(Vote(contents, &target, output), (Subrecords{{1, 2}}));

@@ -14,7 +14,8 @@ using test::TemplateHolder;
 
 RecordContent RecordOf(NInt subrecordCount) {
   RecordContent content;
-  for (NInt s = 0; s < subrecordCount; ++s) content.subrecords.push_back({static_cast<NByte>(s), 0x5A});
+  for (NInt s = 0; s < subrecordCount; ++s)
+    content.subrecords.push_back({static_cast<NByte>(s), 0x5A});
   return content;
 }
 
@@ -30,7 +31,8 @@ TEST(Compression, KeepsTheLeadingSubrecordsOfEveryRecord) {
     ASSERT_EQ(NleCompressEx(large.get(), c.size, &hResult), N_OK);
     TemplateHolder result(hResult);
     ASSERT_EQ(result.RecordCount(), 2);
-    for (NInt i = 0; i < 2; ++i) EXPECT_EQ(test::SubrecordsOf(result.Record(i)), RecordOf(c.kept).subrecords);
+    for (NInt i = 0; i < 2; ++i)
+      EXPECT_EQ(test::SubrecordsOf(result.Record(i)), RecordOf(c.kept).subrecords);
   }
   EXPECT_EQ(large.Record(0)->Subrecords.Count, 9);
 }
@@ -51,8 +53,9 @@ TEST(Compression, RefusesToGrowARecordOrAnUnknownSize) {
 TEST(Compression, LeavesNothingBehindWhenAnAllocationFails) {
   TemplateHolder large({RecordOf(9), RecordOf(9)});
   HNLTemplate hResult = nullptr;
-  testsupport::EveryAllocationFails([&] { return NleCompressEx(large.get(), nletsMedium, &hResult); },
-                                    [&] { EXPECT_EQ(hResult, nullptr); });
+  testsupport::EveryAllocationFails(
+      [&] { return NleCompressEx(large.get(), nletsMedium, &hResult); },
+      [&] { EXPECT_EQ(hResult, nullptr); });
   NObjectFree(hResult);
 }
 

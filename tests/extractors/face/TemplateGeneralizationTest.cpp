@@ -25,7 +25,8 @@ class InputTemplates {
   }
 
   NResult GeneralizeInto(NInt maxRecords, HNLTemplate* pResult) const {
-    return GeneralizeTemplates(maxRecords, static_cast<NInt>(handles_.size()), handles_.data(), pResult);
+    return GeneralizeTemplates(maxRecords, static_cast<NInt>(handles_.size()), handles_.data(),
+                               pResult);
   }
 
  private:
@@ -33,7 +34,8 @@ class InputTemplates {
   std::vector<HNLTemplate> handles_;
 };
 
-NResult Generalize(NInt maxRecords, const std::vector<RecordContent>& contents, HNLTemplate* pResult) {
+NResult Generalize(NInt maxRecords, const std::vector<RecordContent>& contents,
+                   HNLTemplate* pResult) {
   return InputTemplates(contents).GeneralizeInto(maxRecords, pResult);
 }
 
@@ -62,7 +64,8 @@ TEST(Generalization, GroupsThePairScannedLastAmongEqualDistances) {
 }
 
 TEST(Generalization, VotesAllRecordsIntoOneWhenOneIsWanted) {
-  const std::vector<RecordContent> contents = {{{{0x0F, 0xF0}}}, {{{0x0E, 0xF0}}}, {{{0x07, 0x00}}}};
+  const std::vector<RecordContent> contents = {
+      {{{0x0F, 0xF0}}}, {{{0x0E, 0xF0}}}, {{{0x07, 0x00}}}};
   HNLTemplate hResult = nullptr;
   ASSERT_EQ(Generalize(1, contents, &hResult), N_OK);
   TemplateHolder result(hResult);
@@ -105,7 +108,8 @@ TEST(Generalization, RefusesEmptyAndMissingTemplatesAndUnequalRecords) {
 }
 
 TEST(Generalization, LeavesNothingBehindWhenAnAllocationFails) {
-  const std::vector<RecordContent> contents = {{{{0x01, 0}, {3, 4}}}, {{{0x02, 0}, {3, 4}}}, {{{0x04, 0}, {3, 4}}}};
+  const std::vector<RecordContent> contents = {
+      {{{0x01, 0}, {3, 4}}}, {{{0x02, 0}, {3, 4}}}, {{{0x04, 0}, {3, 4}}}};
   for (const NInt maxRecords : {1, 2, 3}) {
     SCOPED_TRACE(maxRecords);
     const InputTemplates inputs(contents);
@@ -120,7 +124,8 @@ TEST(Generalization, DistancesCountDifferingBitsOfWholeWords) {
   // 8 + 2 differing bits in the compared words; the odd trailing byte of each
   // subrecord is not compared and so counts as 8 differing bits, the same for
   // every pair.
-  TemplateHolder input({{{{0xFF, 0x00, 0xFF}, {0x01, 0x00, 0x00}}}, {{{0x00, 0x00, 0x00}, {0x00, 0x80, 0x00}}}});
+  TemplateHolder input(
+      {{{{0xFF, 0x00, 0xFF}, {0x01, 0x00, 0x00}}}, {{{0x00, 0x00, 0x00}, {0x00, 0x80, 0x00}}}});
   const NLRecord* records[] = {input.Record(0), input.Record(1)};
   float distance = 0;
   RecordDistances(records, 2, &distance);

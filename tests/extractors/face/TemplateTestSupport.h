@@ -33,7 +33,8 @@ inline void AddRecord(HNLTemplate hTemplate, const RecordContent& content) {
   NLRecord* record = AsRecord(hRecord);
   record->Quality = content.quality;
   record->CbeffProductType = content.productType;
-  record->SubrecordSize = content.subrecords.empty() ? 0 : static_cast<NInt>(content.subrecords[0].size());
+  record->SubrecordSize =
+      content.subrecords.empty() ? 0 : static_cast<NInt>(content.subrecords[0].size());
   for (const auto& bytes : content.subrecords) {
     NByte* block = nullptr;
     ASSERT_EQ(AppendSubrecord(record, &block), N_OK);
@@ -59,7 +60,8 @@ class TemplateHolder {
   HNLTemplate get() const { return handle_; }
   NInt RecordCount() const { return reinterpret_cast<const NLTemplate*>(handle_)->Records.Count; }
   const NLRecord* Record(NInt i) const {
-    return reinterpret_cast<const NLRecord*>(reinterpret_cast<const NLTemplate*>(handle_)->Records.Items[i]);
+    return reinterpret_cast<const NLRecord*>(
+        reinterpret_cast<const NLTemplate*>(handle_)->Records.Items[i]);
   }
 
  private:
@@ -77,7 +79,8 @@ inline Subrecords SubrecordsOf(const NLRecord* record) {
 
 inline std::u16string LastErrorMessage() {
   const HNError error = NErrorGetLast();
-  return error == nullptr || error->message == nullptr ? std::u16string() : std::u16string(error->message);
+  return error == nullptr || error->message == nullptr ? std::u16string()
+                                                       : std::u16string(error->message);
 }
 
 }  // namespace nle::test
