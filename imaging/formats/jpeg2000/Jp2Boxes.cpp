@@ -19,13 +19,13 @@ constexpr std::uint32_t BoxType(const char (&name)[5]) {
 
 constexpr std::uint32_t kHeaderBox = BoxType("jp2h");
 constexpr std::uint32_t kCodestreamBox = BoxType("jp2c");
-constexpr std::uint32_t kColourSpecificationBox = BoxType("colr");
+constexpr std::uint32_t kColourBox = BoxType("colr");
 constexpr std::uint32_t kPaletteBox = BoxType("pclr");
 constexpr std::uint32_t kChannelDefinitionBox = BoxType("cdef");
 constexpr std::uint32_t kResolutionBox = BoxType("res ");
 constexpr std::uint32_t kCaptureResolutionBox = BoxType("resc");
 
-// The colour specification method of an enumerated colour space, and the
+// The method byte of a colour box that names an enumerated colour space, and the
 // colour spaces the reader tells apart.
 constexpr std::uint8_t kEnumeratedColourSpace = 1;
 constexpr std::uint32_t kSrgb = 16;
@@ -151,7 +151,7 @@ bool ReadHeaderFacts(std::span<const std::uint8_t> header, NUInt componentCount,
   while (reader.Remaining() != 0) {
     if (!ReadBox(reader, box)) return false;
     switch (box.type) {
-      case kColourSpecificationBox:
+      case kColourBox:
         // Readers take the first and may ignore the others.
         if (!colourSpecified && !ReadColourSpace(box.contents, facts)) return false;
         colourSpecified = true;

@@ -20,13 +20,13 @@ namespace nraster {
 // Components the reader turns into image channels at most.
 constexpr NUInt kJp2MaxChannelCount = 4;
 
-// The enumerated colour spaces of the colour specification box that the
+// The enumerated colour spaces of the colour ("colr") box that the
 // reader tells apart; any other, and a colour space given by an ICC
 // profile, is unspecified.
 enum class Jp2ColourSpace { kUnspecified, kSrgb, kGreyscale, kSycc };
 
 struct Jp2HeaderFacts {
-  // Of the first colour specification box.
+  // Of the first colour box.
   Jp2ColourSpace colourSpace = Jp2ColourSpace::kUnspecified;
   bool hasPalette = false;
   bool hasChannelDefinitions = false;
