@@ -127,8 +127,9 @@ bool ScanCodingStyles(ByteReader& reader, J2kCodestreamSize& size) {
     std::uint16_t length = 0;
     std::uint16_t tile = 0;
     std::uint32_t tilePartLength = 0;
+    // The segment's length counts itself and the eight bytes read here.
     if (!reader.ReadU16(length) || !reader.ReadU16(tile) || !reader.ReadU32(tilePartLength) ||
-        !reader.Skip(length - 8u) || !ScanHeader(reader, kStartOfData, size)) {
+        length < 8 || !reader.Skip(length - 8u) || !ScanHeader(reader, kStartOfData, size)) {
       return false;
     }
     // A length of 0 runs to the end of the codestream.
