@@ -2,13 +2,13 @@
 // built for one integral-image geometry and rebuilt when it changes.
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "CascadeClassifier.h"
 #include "FeatureShapes.h"
 #include "NCheck.h"
 #include "NMemory.h"
 #include "ScaleTables.h"
+#include "ScratchBlock.h"
 
 namespace {
 
@@ -18,22 +18,6 @@ constexpr float kScaleEpsilon = 1.1920928955078125e-07f;
 // Columns and rows of integral image that the scan leaves right of and below
 // every window, for features whose separately rounded sizes reach past it.
 constexpr NLong kWindowMargin = 2;
-
-struct FreeBlock {
-  void operator()(void* block) const { NFree(block); }
-};
-template <typename T>
-using Block = std::unique_ptr<T[], FreeBlock>;
-
-template <typename T>
-NResult AllocateArray(NULong count, Block<T>& array) {
-  const NULong size = count * sizeof(T);
-  if (size > UINT32_MAX) return nbase::Fail(N_E_OUT_OF_MEMORY);
-  void* block = nullptr;
-  N_CHECK(NAlloc(static_cast<NSizeType>(size), &block));
-  array.reset(static_cast<T*>(block));
-  return N_OK;
-}
 
 // trunc(base x scale + 0.5): the size of a window at a scale.
 double ScaledWindow(NUInt base, float scale) { return base * static_cast<double>(scale) + 0.5; }
@@ -73,12 +57,12 @@ NResult AllocateScaleTables(NleCascadeClassifier& classifier, NInt count) {
   nle::ReleaseScaleTables(classifier);
   if (count == 0) return N_OK;
   const NULong featureCount = classifier.FeatureCount;
-  Block<NleScaleInfo> scales;
-  Block<NleScaledFeature*> tables;
-  Block<NleScaledFeature> features;
-  N_CHECK(AllocateArray(count, scales));
-  N_CHECK(AllocateArray(count, tables));
-  N_CHECK(AllocateArray(count * featureCount, features));
+  nle::Scratch<NleScaleInfo> scales;
+  nle::Scratch<NleScaledFeature*> tables;
+  nle::Scratch<NleScaledFeature> features;
+  N_CHECK(nle::AllocateScratch(count, scales));
+  N_CHECK(nle::AllocateScratch(count, tables));
+  N_CHECK(nle::AllocateScratch(count * featureCount, features));
   for (NInt k = 0; k < count; ++k) tables[k] = features.get() + k * featureCount;
   features.release();
   classifier.Scales = scales.release();
