@@ -16,9 +16,13 @@ constexpr NInt kMaxOrientationCount = 64;
 // Points per side at most 2 x 4096 + 1, which keeps every count in 32 bits.
 constexpr NInt kMaxHalfCount = 4096;
 
-NResult AllocateZeroed(NULong bytes, void** ppBlock) {
-  if (bytes > UINT32_MAX) return nbase::Fail(N_E_OUT_OF_MEMORY);
-  return NCAlloc(static_cast<NSizeType>(bytes), ppBlock);
+// A zero-filled array that the grid owns from then on.
+template <typename T>
+NResult AllocateZeroed(NULong count, T** pArray) {
+  nle::Scratch<T> array;
+  N_CHECK(nle::AllocateScratch(count, array, true));
+  *pArray = array.release();
+  return N_OK;
 }
 
 void FreeKernels(NleGaborKernel** kernels, NInt count) {
@@ -30,11 +34,8 @@ void FreeKernels(NleGaborKernel** kernels, NInt count) {
 // The filter bank, scale-major; NULL when any filter cannot be built.
 NleGaborKernel** CreateKernels(NInt scaleCount, NInt orientationCount) {
   const NInt count = scaleCount * orientationCount;
-  void* block = nullptr;
-  if (NFailed(AllocateZeroed(NULong{static_cast<NUInt>(count)} * sizeof(NleGaborKernel*), &block))) {
-    return nullptr;
-  }
-  auto* kernels = static_cast<NleGaborKernel**>(block);
+  NleGaborKernel** kernels = nullptr;
+  if (NFailed(AllocateZeroed(NULong{static_cast<NUInt>(count)}, &kernels))) return nullptr;
   for (NInt s = 0; s < scaleCount; ++s) {
     for (NInt o = 0; o < orientationCount; ++o) {
       const double orientation = o * std::numbers::pi / orientationCount;
@@ -57,9 +58,8 @@ bool PositionsInside(NInt a, NInt step, NInt extent) {
 
 NResult CreatePositions(NInt a, NInt step, NInt** pPositions) {
   const NInt count = 2 * a + 1;
-  void* block = nullptr;
-  N_CHECK(AllocateZeroed(NULong{static_cast<NUInt>(count)} * sizeof(NInt), &block));
-  auto* positions = static_cast<NInt*>(block);
+  NInt* positions = nullptr;
+  N_CHECK(AllocateZeroed(NULong{static_cast<NUInt>(count)}, &positions));
   for (NInt i = 0; i < count; ++i) positions[i] = kNleGridCentre + (i - a) * step;
   *pPositions = positions;
   return N_OK;
@@ -96,12 +96,9 @@ NResult BindPoints(NleGaborGrid& grid, NInt a, NInt sx, NInt sy) {
   const NInt countX = 2 * a + 1, countY = 2 * a + 1;
   const NULong points = NULong{static_cast<NUInt>(countX)} * static_cast<NUInt>(countY);
   const NInt filters = grid.ScaleCount * grid.OrientationCount;
-  const NULong means = points * static_cast<NUInt>(filters) * sizeof(double);
-  void* block = nullptr;
-  N_CHECK(AllocateZeroed(means, &block));
-  grid.KernelMeanReal = static_cast<double*>(block);
-  N_CHECK(AllocateZeroed(means, &block));
-  grid.KernelMeanImaginary = static_cast<double*>(block);
+  const NULong means = points * static_cast<NUInt>(filters);
+  N_CHECK(AllocateZeroed(means, &grid.KernelMeanReal));
+  N_CHECK(AllocateZeroed(means, &grid.KernelMeanImaginary));
 
   const NInt largest = grid.Kernels[filters - 1]->Width;
   nle::Scratch<double> tables;
