@@ -2,20 +2,18 @@
 // dark disc in a patch around them and the refined pair keeps the eye line
 // close to the default one in direction and position.
 #include <cmath>
-#include <memory>
 #include <numbers>
 
 #include "AppendedFailure.h"
 #include "ByteRounding.h"
 #include "EyeLocation.h"
 #include "GrayRaster.h"
-#include "ImageScaling.h"
 #include "NCheck.h"
-#include "NObject.h"
 #include "NPixelFormat.h"
 #include "PositionRounding.h"
 #include "RadialSymmetry.h"
 #include "RotatedPatch.h"
+#include "ScaledSource.h"
 
 namespace {
 
@@ -27,11 +25,6 @@ constexpr double kHalfHeightShare = 0.65 / 4.0;
 // The patch's spread after its normalisation, about mid-gray.
 constexpr double kPatchDeviation = 64.0;
 constexpr double kPatchMean = 128.0;
-
-struct ImageDeleter {
-  void operator()(HNObject hImage) const { NObjectFree(hImage); }
-};
-using ImageOwner = std::unique_ptr<NObject, ImageDeleter>;
 
 struct FloatPoint {
   float x;
@@ -92,7 +85,7 @@ struct Finding {
   NLong votes;
 };
 
-NResult Observe(const nle::GrayRaster& scaled, const Observation& observation,
+NResult Observe(const nle::MagnifiedRaster& scaled, const Observation& observation,
                 const NlePoint& eye, HNImage hPatch, const NleEyesParams& params,
                 Finding* finding) {
   nle::GrayRaster patch{};
@@ -151,28 +144,24 @@ NResult NleLocateEyes(const NleFace* pFace, HNImage pImage, NShort roll,
   const double distance = std::hypot(second.X - first.X, second.Y - first.Y);
   if (params.ObserveX <= 0 || params.ObserveY <= 0 || !(distance > 0.0)) return N_OK;
 
-  HNImage hScaled = nullptr;
-  double s = 0.0;
   // Three eye distances brought near four patch widths: the scaled eye
   // distance near 4/3 of the patch width.
-  NResult result =
-      NleScaleImage(pImage, &hScaled, &s, 3.0 * distance, 4.0 * params.ObserveX);
+  nle::ScaledSource scaled{};
+  NResult result = nle::ScaleForSampling(pImage, 3.0 * distance, 4.0 * params.ObserveX, &scaled);
   if (NFailed(result)) return nle::PassUpFrom(__func__, result);
-  const ImageOwner scaledOwner(hScaled);
+  const double s = scaled.scale;
   HNImage hPatch = nullptr;
   result = NImageCreate(NPF_GRAY8, static_cast<NUInt>(params.ObserveX),
                         static_cast<NUInt>(params.ObserveY), 0, 0.0f, 0.0f, &hPatch);
   if (NFailed(result)) return nle::PassUpFrom(__func__, result);
-  const ImageOwner patchOwner(hPatch);
-  nle::GrayRaster scaled{};
-  nle::GrayRasterOf(hScaled, &scaled);
+  const nle::ObjectOwner patchOwner(hPatch);
 
   const Observation observation{nle::TruncToInt(kHalfWidthShare * distance * s + 0.5),
                                 nle::TruncToInt(kHalfHeightShare * distance * s + 0.5),
                                 static_cast<float>(roll), s};
   Finding e1{}, e2{};
-  result = Observe(scaled, observation, first, hPatch, params, &e1);
-  if (NSucceeded(result)) result = Observe(scaled, observation, second, hPatch, params, &e2);
+  result = Observe(scaled.raster, observation, first, hPatch, params, &e1);
+  if (NSucceeded(result)) result = Observe(scaled.raster, observation, second, hPatch, params, &e2);
   if (NFailed(result)) return nle::PassUpFrom(__func__, result);
   if (!(e1.votes > params.RsvThreshold && e2.votes > params.RsvThreshold)) return N_OK;
   if (!KeepsEyeLine(e1.centre, e2.centre, first, second, distance, params)) return N_OK;

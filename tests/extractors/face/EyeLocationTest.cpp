@@ -155,6 +155,16 @@ TEST(EyeSearch, AnUpsideDownEyeLineIsComparedAcrossTheJumpOfItsAngle) {
   EXPECT_NEAR(found.second.Y, 180, 1);
 }
 
+// Eyes one pixel apart ask for the image 84 times larger, which for this
+// image would be 168000 pixels square: the enlargement is read in place.
+TEST(EyeSearch, EyesOfATinyBoxInALargeImageNeedNoEnlargedCopy) {
+  const ImagePtr image = DrawImage(2000, 2000, [](NUInt, NUInt) { return 150; });
+  const NleFace box = {1000, 1000, 2, 2, 0, 0, 0, 0.0};
+  const Located found = Locate(image.get(), box, 0, facetest::DefaultEyesParams());
+  EXPECT_EQ(Fields(found.first), std::make_tuple(1001, 1001));
+  EXPECT_EQ(Fields(found.second), std::make_tuple(1002, 1001));
+}
+
 TEST(EyeSearch, BoxesWithoutAreaAndMissingArgumentsAreRefused) {
   const ImagePtr image = DrawEyes(111, 102, 189, 99);
   const NleEyesParams params = facetest::DefaultEyesParams();

@@ -148,6 +148,16 @@ TEST(RollRefinement, FollowsARealFaceTurnedByTenDegreesEitherWay) {
   }
 }
 
+// A one-pixel box asks for the image 73 times larger, which for this image
+// would be 146000 pixels square: the enlargement is read in place instead.
+TEST(RollRefinement, ATinyBoxInALargeImageNeedsNoEnlargedCopy) {
+  const ImagePtr image = facetest::DrawImage(2000, 2000, [](NUInt, NUInt) { return 150; });
+  const NleFace box = {1000, 1000, 1, 1, 0, 0, 0, 0.0};
+  const Refined refined = Refine(image.get(), box, 0, facetest::DefaultEyesParams());
+  EXPECT_EQ(refined.roll, 20);
+  EXPECT_EQ(refined.symmetry, 0.0);
+}
+
 TEST(RollRefinement, BoxesWithoutAreaAndAMissingClassifierAreRefused) {
   const ImagePtr image = facetest::DrawTurned(200, 200, 100.0, 100.0, 0.0, SymmetricFace);
   NleEyesParams params = facetest::DefaultEyesParams();
