@@ -10,6 +10,7 @@
 #include "GrayRaster.h"
 #include "NCheck.h"
 #include "NPixelFormat.h"
+#include "ObjectOwner.h"
 #include "PositionRounding.h"
 #include "RadialSymmetry.h"
 #include "RotatedPatch.h"
@@ -109,11 +110,13 @@ NResult Observe(const nle::MagnifiedRaster& scaled, const Observation& observati
 bool KeepsEyeLine(const FloatPoint& e1, const FloatPoint& e2, const NlePoint& d1,
                   const NlePoint& d2, double distance, const NleEyesParams& params) {
   constexpr auto pi = std::numbers::pi_v<float>;
-  auto turn = static_cast<float>(std::atan2(e2.y - e1.y, e2.x - e1.x) -
-                                 std::atan2(d2.Y - d1.Y, d2.X - d1.X));
+  const double defaultAngle = std::atan2(static_cast<double>(d2.Y) - d1.Y,
+                                         static_cast<double>(d2.X) - d1.X);
+  auto turn = static_cast<float>(std::atan2(e2.y - e1.y, e2.x - e1.x) - defaultAngle);
   if (turn > pi) turn -= 2 * pi;
   if (turn <= -pi) turn += 2 * pi;
-  const double shift = std::fabs((e1.x + e2.x) / 2.0 - (d1.X + d2.X) / 2.0) / distance;
+  const double shift =
+      std::fabs((e1.x + e2.x) / 2.0 - (static_cast<double>(d1.X) + d2.X) / 2.0) / distance;
   return std::fabs(turn) < params.RsaThreshold && shift < params.RscThreshold;
 }
 
@@ -141,7 +144,8 @@ NResult NleLocateEyes(const NleFace* pFace, HNImage pImage, NShort roll,
   *pSecondConfidence = kDefaultConfidence;
   if (!params.UseRadialSymmetry) return N_OK;
   // Without a patch or an eye distance there is nothing to confirm.
-  const double distance = std::hypot(second.X - first.X, second.Y - first.Y);
+  const double distance = std::hypot(static_cast<double>(second.X) - first.X,
+                                     static_cast<double>(second.Y) - first.Y);
   if (params.ObserveX <= 0 || params.ObserveY <= 0 || !(distance > 0.0)) return N_OK;
 
   // Three eye distances brought near four patch widths: the scaled eye

@@ -8,11 +8,12 @@
 
 #include "AppendedFailure.h"
 #include "EyeLocation.h"
-#include "GrayRaster.h"
 #include "FrontalScores.h"
+#include "GrayRaster.h"
 #include "MirrorDifference.h"
 #include "NCheck.h"
 #include "NPixelFormat.h"
+#include "ObjectOwner.h"
 #include "PatchContrast.h"
 #include "PositionRounding.h"
 #include "RollStrip.h"
