@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "CascadeClassifier.h"
 #include "NLExtractor.h"
 #include "NLExtractorObject.h"
 #include "NParameters.h"
