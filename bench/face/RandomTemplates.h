@@ -26,7 +26,8 @@ class RandomTemplates {
   RandomTemplates(int count, NInt subrecordCount, int patternCount, int flipHalvings,
                   std::uint32_t seed) {
     std::mt19937 random(seed);
-    const std::size_t bytes = std::size_t{kSubrecordSize} * static_cast<std::size_t>(subrecordCount);
+    const std::size_t bytes =
+        std::size_t{kSubrecordSize} * static_cast<std::size_t>(subrecordCount);
     std::vector<std::vector<NByte>> patterns(static_cast<std::size_t>(patternCount));
     for (auto& pattern : patterns) {
       pattern.resize(bytes);

@@ -21,9 +21,9 @@ const facebench::RandomTemplates& TemplatesOf(int templateCount) {
   static std::map<int, std::unique_ptr<facebench::RandomTemplates>> made;
   auto& templates = made[templateCount];
   if (templates == nullptr) {
-    templates = std::make_unique<facebench::RandomTemplates>(
-        templateCount, facebench::kLargeSubrecords, 5, 3,
-        static_cast<std::uint32_t>(templateCount));
+    templates =
+        std::make_unique<facebench::RandomTemplates>(templateCount, facebench::kLargeSubrecords, 5,
+                                                     3, static_cast<std::uint32_t>(templateCount));
   }
   return *templates;
 }
@@ -34,9 +34,9 @@ void Generalize(benchmark::State& state, int templateCount) {
   bench::Check(NleCreate(&hExtractor) == N_OK, "NleCreate");
   for (auto _ : state) {
     HNLTemplate hResult = nullptr;
-    bench::Check(NleGeneralize(hExtractor, templateCount, templates.handles().data(), &hResult) ==
-                     N_OK,
-                 "NleGeneralize");
+    bench::Check(
+        NleGeneralize(hExtractor, templateCount, templates.handles().data(), &hResult) == N_OK,
+        "NleGeneralize");
     NObjectFree(hResult);
   }
   NObjectFree(hExtractor);

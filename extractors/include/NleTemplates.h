@@ -24,9 +24,8 @@ NFEATURES_API NResult NleCompress(HNLExtractor hExtractor, HNLTemplate hSrcTempl
 // CbeffProductType once a record sets it. On success *pStatus is
 // nleesTemplateCreated and *pBaseTemplateIndex 0.
 NFEATURES_API NResult NleGeneralizeEx(HNLExtractor hExtractor, NInt templateCount,
-                                      const HNLTemplate* arHTemplates,
-                                      NleExtractionStatus* pStatus, NInt* pBaseTemplateIndex,
-                                      HNLTemplate* pHTemplate);
+                                      const HNLTemplate* arHTemplates, NleExtractionStatus* pStatus,
+                                      NInt* pBaseTemplateIndex, HNLTemplate* pHTemplate);
 
 // NleGeneralizeEx without the status and the base template index.
 NFEATURES_API NResult NleGeneralize(HNLExtractor hExtractor, NInt templateCount,

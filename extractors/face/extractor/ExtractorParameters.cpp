@@ -1,3 +1,7 @@
+// The descriptors of the extractor's parameters: their ids, types, places,
+// bounds and names, and the hooks of the values that imply more than
+// themselves (the IOD pair, the stored confidence, the classifier set, the
+// translation types of a template size).
 #include "ExtractorParameters.h"
 
 #include <cfloat>
@@ -118,7 +122,7 @@ constexpr NParameterDescriptor Group(NInt id, const NWChar* name, NUInt place,
           .children = children};
 }
 
-constexpr NInt kZero = 0;
+constexpr NInt kZeroInt = 0;
 constexpr NInt kMinIodBound = 10;
 constexpr NInt kMaxIodBound = 16384;
 constexpr NShort kMinRoll = 0;
@@ -126,7 +130,7 @@ constexpr NShort kMaxRoll = 180;
 // The floats next above 1 and next below 2: both ends are refused.
 constexpr float kMinRatioStep = 1.0F + FLT_EPSILON;
 constexpr float kMaxRatioStep = 2.0F - FLT_EPSILON;
-constexpr double kNoneBelowZero = 0.0;
+constexpr double kZeroDouble = 0.0;
 constexpr double kRightAngle = 90.0;
 constexpr double kFullTurn = 360.0;
 constexpr double kMaxRadiusCoef = 10.0;
@@ -139,63 +143,86 @@ constexpr NInt kOne = 1;
 constexpr NInt kMaxBestRecords = 16;
 constexpr NInt kMaxRecordsPerTemplate = 255;
 
+// Places of the leaves inside their group's block.
 #define NLE_FACE(field) offsetof(NleFaceParams, field)
 #define NLE_EYES(field) offsetof(NleEyesParams, field)
 #define NLE_EXTRACT(field) offsetof(NleExtractParams, field)
 #define NLE_STREAM(field) offsetof(NleStreamParams, field)
 
 constexpr NParameterDescriptor kFace[] = {
-    {.id = NLE_PARAMETER_MIN_IOD, .valueType = N_VALUE_TYPE_INT32, .name = u"MinIod",
-     .place = NLE_FACE(MinIod), .minValue = &kMinIodBound, .maxValue = &kMaxIodBound,
+    {.id = NLE_PARAMETER_MIN_IOD,
+     .valueType = N_VALUE_TYPE_INT32,
+     .name = u"MinIod",
+     .place = NLE_FACE(MinIod),
+     .minValue = &kMinIodBound,
+     .maxValue = &kMaxIodBound,
      .setter = SetMinIod},
-    {.id = NLE_PARAMETER_MAX_IOD, .valueType = N_VALUE_TYPE_INT32, .name = u"MaxIod",
-     .place = NLE_FACE(MaxIod), .minValue = &kMinIodBound, .maxValue = &kMaxIodBound,
+    {.id = NLE_PARAMETER_MAX_IOD,
+     .valueType = N_VALUE_TYPE_INT32,
+     .name = u"MaxIod",
+     .place = NLE_FACE(MaxIod),
+     .minValue = &kMinIodBound,
+     .maxValue = &kMaxIodBound,
      .setter = SetMaxIod},
-    {.id = NLE_PARAMETER_CONFIDENCE_THRESHOLD, .valueType = N_VALUE_TYPE_DOUBLE,
-     .name = u"ConfidenceThreshold", .place = NLE_FACE(ConfidenceThreshold),
-     .getter = GetConfidenceThreshold, .setter = SetConfidenceThreshold},
+    {.id = NLE_PARAMETER_CONFIDENCE_THRESHOLD,
+     .valueType = N_VALUE_TYPE_DOUBLE,
+     .name = u"ConfidenceThreshold",
+     .place = NLE_FACE(ConfidenceThreshold),
+     .getter = GetConfidenceThreshold,
+     .setter = SetConfidenceThreshold},
     Bool(NLE_PARAMETER_FAVOR_LARGEST_FACE, u"FavorLargestFace", NLE_FACE(FavorLargestFace)),
-    {.id = NLE_PARAMETER_MAX_ROLL_ANGLE_DEVIATION, .valueType = N_VALUE_TYPE_INT16,
-     .name = u"MaxRollAngleDeviation", .place = NLE_FACE(MaxRollAngleDeviation),
-     .minValue = &kMinRoll, .maxValue = &kMaxRoll, .setter = SetMaxRollAngleDeviation},
+    {.id = NLE_PARAMETER_MAX_ROLL_ANGLE_DEVIATION,
+     .valueType = N_VALUE_TYPE_INT16,
+     .name = u"MaxRollAngleDeviation",
+     .place = NLE_FACE(MaxRollAngleDeviation),
+     .minValue = &kMinRoll,
+     .maxValue = &kMaxRoll,
+     .setter = SetMaxRollAngleDeviation},
     Bool(NLE_PARAMETER_DEINTERLACE, u"Deinterlace", NLE_FACE(Deinterlace)),
     Bool(NLE_PARAMETER_STRETCH_CONTRAST, u"StretchContrast", NLE_FACE(StretchContrast)),
-    {.id = NLE_PARAMETER_IMAGE_RATIO_STEP, .valueType = N_VALUE_TYPE_FLOAT,
-     .name = u"ImageRatioStep", .place = NLE_FACE(ImageRatioStep),
-     .minValue = &kMinRatioStep, .maxValue = &kMaxRatioStep, .setter = SetImageRatioStep},
+    {.id = NLE_PARAMETER_IMAGE_RATIO_STEP,
+     .valueType = N_VALUE_TYPE_FLOAT,
+     .name = u"ImageRatioStep",
+     .place = NLE_FACE(ImageRatioStep),
+     .minValue = &kMinRatioStep,
+     .maxValue = &kMaxRatioStep,
+     .setter = SetImageRatioStep},
 };
 
 constexpr NParameterDescriptor kEyes[] = {
     Bool(NLE_PARAMETER_USE_RADIAL_SYMMETRY, u"UseRadialSymmetry", NLE_EYES(UseRadialSymmetry)),
-    Value(NLE_PARAMETER_OBSERVE_X, N_VALUE_TYPE_INT32, u"ObserveX", NLE_EYES(ObserveX), &kZero),
-    Value(NLE_PARAMETER_OBSERVE_Y, N_VALUE_TYPE_INT32, u"ObserveY", NLE_EYES(ObserveY), &kZero),
-    Value(NLE_PARAMETER_MIN_RADIUS, N_VALUE_TYPE_INT32, u"MinRadius", NLE_EYES(MinRadius), &kZero),
-    Value(NLE_PARAMETER_MAX_RADIUS, N_VALUE_TYPE_INT32, u"MaxRadius", NLE_EYES(MaxRadius), &kZero),
-    Value(NLE_PARAMETER_RSV_THRESHOLD, N_VALUE_TYPE_INT32, u"RsvThreshold",
-          NLE_EYES(RsvThreshold), &kZero),
-    Value(NLE_PARAMETER_RSA_THRESHOLD, N_VALUE_TYPE_FLOAT, u"RsaThreshold",
-          NLE_EYES(RsaThreshold)),
-    Value(NLE_PARAMETER_RSC_THRESHOLD, N_VALUE_TYPE_FLOAT, u"RscThreshold",
-          NLE_EYES(RscThreshold)),
+    Value(NLE_PARAMETER_OBSERVE_X, N_VALUE_TYPE_INT32, u"ObserveX", NLE_EYES(ObserveX), &kZeroInt),
+    Value(NLE_PARAMETER_OBSERVE_Y, N_VALUE_TYPE_INT32, u"ObserveY", NLE_EYES(ObserveY), &kZeroInt),
+    Value(NLE_PARAMETER_MIN_RADIUS, N_VALUE_TYPE_INT32, u"MinRadius", NLE_EYES(MinRadius),
+          &kZeroInt),
+    Value(NLE_PARAMETER_MAX_RADIUS, N_VALUE_TYPE_INT32, u"MaxRadius", NLE_EYES(MaxRadius),
+          &kZeroInt),
+    Value(NLE_PARAMETER_RSV_THRESHOLD, N_VALUE_TYPE_INT32, u"RsvThreshold", NLE_EYES(RsvThreshold),
+          &kZeroInt),
+    Value(NLE_PARAMETER_RSA_THRESHOLD, N_VALUE_TYPE_FLOAT, u"RsaThreshold", NLE_EYES(RsaThreshold)),
+    Value(NLE_PARAMETER_RSC_THRESHOLD, N_VALUE_TYPE_FLOAT, u"RscThreshold", NLE_EYES(RscThreshold)),
     Bool(NLE_PARAMETER_USE_FRONTAL_FACE_CLASSIFIER, u"UseFrontalFaceClassifier",
          NLE_EYES(UseFrontalFaceClassifier)),
 };
 
 constexpr NParameterDescriptor kExtract[] = {
     Bool(NLE_PARAMETER_USE_DETECTED_EYES, u"UseDetectedEyes", NLE_EXTRACT(UseDetectedEyes)),
-    {.id = NLE_PARAMETER_TEMPLATE_SIZE, .valueType = N_VALUE_TYPE_INT32, .name = u"TemplateSize",
-     .place = NLE_EXTRACT(TemplateSize), .setter = SetTemplateSize,
+    {.id = NLE_PARAMETER_TEMPLATE_SIZE,
+     .valueType = N_VALUE_TYPE_INT32,
+     .name = u"TemplateSize",
+     .place = NLE_EXTRACT(TemplateSize),
+     .setter = SetTemplateSize,
      .enumerateValues = TemplateSizeNames},
     Bool(NLE_PARAMETER_CHECK_TOO_CLOSE_TO_IMAGE_BORDER, u"CheckTooCloseToImageBorder",
          NLE_EXTRACT(CheckTooCloseToImageBorder)),
     Value(NLE_PARAMETER_YAW_ANGLE, N_VALUE_TYPE_DOUBLE, u"YawAngle", NLE_EXTRACT(YawAngle),
-          &kNoneBelowZero, &kRightAngle),
+          &kZeroDouble, &kRightAngle),
     Value(NLE_PARAMETER_PITCH_ANGLE, N_VALUE_TYPE_DOUBLE, u"PitchAngle", NLE_EXTRACT(PitchAngle),
-          &kNoneBelowZero, &kRightAngle),
+          &kZeroDouble, &kRightAngle),
     Value(NLE_PARAMETER_ROLL_ANGLE, N_VALUE_TYPE_DOUBLE, u"RollAngle", NLE_EXTRACT(RollAngle),
-          &kNoneBelowZero, &kFullTurn),
+          &kZeroDouble, &kFullTurn),
     Value(NLE_PARAMETER_RADIUS_COEF, N_VALUE_TYPE_DOUBLE, u"RadiusCoef", NLE_EXTRACT(RadiusCoef),
-          &kNoneBelowZero, &kMaxRadiusCoef),
+          &kZeroDouble, &kMaxRadiusCoef),
     Value(NLE_PARAMETER_CENTER_TRANSL_TYPE, N_VALUE_TYPE_INT32, u"CenterTranslType",
           NLE_EXTRACT(CenterTranslType), &kMinTranslType, &kMaxTranslType),
     Value(NLE_PARAMETER_CORNER_TRANSL_TYPE, N_VALUE_TYPE_INT32, u"CornerTranslType",
@@ -228,16 +255,19 @@ constexpr NParameterDescriptor kExtract[] = {
     Value(NLE_PARAMETER_PHN_SQI_BLUR_RADIUS, N_VALUE_TYPE_INT32, u"PhnSqiBlurRadius",
           NLE_EXTRACT(PhnSqiBlurRadius), &kMinPhnRadius, &kMaxPhnRadius),
     Value(NLE_PARAMETER_PHN_LOCAL_NORMALIZATION_RADIUS, N_VALUE_TYPE_INT32,
-          u"PhnLocalNormalizationRadius", NLE_EXTRACT(PhnLocalNormalizationRadius),
-          &kMinPhnRadius, &kMaxPhnRadius),
+          u"PhnLocalNormalizationRadius", NLE_EXTRACT(PhnLocalNormalizationRadius), &kMinPhnRadius,
+          &kMaxPhnRadius),
     Value(NLE_PARAMETER_PHN_LOCAL_HIST_EQ_RADIUS, N_VALUE_TYPE_INT32, u"PhnLocalHistEqRadius",
           NLE_EXTRACT(PhnLocalHistEqRadius), &kMinPhnRadius, &kMaxPhnRadius),
     Bool(NLE_PARAMETER_USE_CLUSTER_NORMALIZATION, u"UseClusterNormalization",
          NLE_EXTRACT(UseClusterNormalization)),
     Bool(NLE_PARAMETER_COMPRESS, u"Compress", NLE_EXTRACT(Compress)),
-    {.id = NLE_PARAMETER_COMPRESSED_TEMPLATE_SIZE, .valueType = N_VALUE_TYPE_INT32,
-     .name = u"CompressedTemplateSize", .place = NLE_EXTRACT(CompressedTemplateSize),
-     .setter = SetCompressedTemplateSize, .enumerateValues = TemplateSizeNames},
+    {.id = NLE_PARAMETER_COMPRESSED_TEMPLATE_SIZE,
+     .valueType = N_VALUE_TYPE_INT32,
+     .name = u"CompressedTemplateSize",
+     .place = NLE_EXTRACT(CompressedTemplateSize),
+     .setter = SetCompressedTemplateSize,
+     .enumerateValues = TemplateSizeNames},
     Bool(NLE_PARAMETER_DEINTERLACE_VERTICALLY, u"DeinterlaceVertically",
          NLE_EXTRACT(DeinterlaceVertically)),
 };
@@ -247,7 +277,7 @@ constexpr NParameterDescriptor kStream[] = {
           NLE_STREAM(BestRecordCount), &kOne, &kMaxBestRecords),
     Bool(NLE_PARAMETER_USE_LIVENESS_CHECK, u"UseLivenessCheck", NLE_STREAM(UseLivenessCheck)),
     Value(NLE_PARAMETER_LIVENESS_THRESHOLD, N_VALUE_TYPE_DOUBLE, u"LivenessThreshold",
-          NLE_STREAM(LivenessThreshold), &kNoneBelowZero, &kMaxPercent),
+          NLE_STREAM(LivenessThreshold), &kZeroDouble, &kMaxPercent),
     Value(NLE_PARAMETER_MAX_RECORDS_PER_TEMPLATE, N_VALUE_TYPE_INT32, u"MaxRecordsPerTemplate",
           NLE_STREAM(MaxRecordsPerTemplate), &kOne, &kMaxRecordsPerTemplate),
 };

@@ -7,8 +7,8 @@
 #include <stddef.h>
 
 #include "NLExtractor.h"
-#include "NleEyesParams.h"
 #include "NleExtractParams.h"
+#include "NleEyesParams.h"
 #include "NleFaceParams.h"
 #include "NleStreamParams.h"
 

@@ -5,8 +5,7 @@
 #include "NObjectHelpers.h"
 #include "NleTemplates.h"
 
-NResult NleCompress(HNLExtractor hExtractor, HNLTemplate hSrcTemplate,
-                    HNLTemplate* pHDstTemplate) {
+NResult NleCompress(HNLExtractor hExtractor, HNLTemplate hSrcTemplate, HNLTemplate* pHDstTemplate) {
   NErrorReset();
   N_CHECK_HANDLE(hExtractor, NLExtractorTypeOf());
   return NleCompressEx(hSrcTemplate, NleExtractorOf(hExtractor).Extract.CompressedTemplateSize,

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ErrorTestSupport.h"
 #include "CascadeModels.h"
 #include "DetectorClassifiers.h"
+#include "ErrorTestSupport.h"
 #include "ExtractorTestSupport.h"
 #include "FaceTestSupport.h"
 #include "GaborGrid.h"
@@ -98,9 +98,9 @@ void ExpectClassifiersScanTheRange(const NleFaceParams& face) {
     SCOPED_TRACE(i);
     const NleCascadeClassifier& classifier = *face.Classifiers[i];
     NleCascadeClassifier* reference = nullptr;
-    ASSERT_EQ(nle::CreateModelClassifier(classifier.ImageWidth, classifier.ImageHeight, i,
-                                         &reference),
-              N_OK);
+    ASSERT_EQ(
+        nle::CreateModelClassifier(classifier.ImageWidth, classifier.ImageHeight, i, &reference),
+        N_OK);
     const ClassifierPtr owner(reference);
     ASSERT_EQ(NleCascadeClassifierSetScaleRange(reference, face.MinScale, face.ImageRatioStep,
                                                 face.MaxScale),
@@ -177,8 +177,11 @@ TEST(ExtractorParameters, ConfidenceThresholdIsStoredOnTheDetectorsScale) {
     double readBack;
   };
   const Case cases[] = {
-      {30, N_OK, 40, 30},   {0, N_OK, 0, 0},       {100, N_OK, 75, 100},
-      {100.5, N_E_ARGUMENT_OUT_OF_RANGE, 50, 50}, {-1, N_E_ARGUMENT_OUT_OF_RANGE, 50, 50},
+      {30, N_OK, 40, 30},
+      {0, N_OK, 0, 0},
+      {100, N_OK, 75, 100},
+      {100.5, N_E_ARGUMENT_OUT_OF_RANGE, 50, 50},
+      {-1, N_E_ARGUMENT_OUT_OF_RANGE, 50, 50},
       {NAN, N_E_ARGUMENT_OUT_OF_RANGE, 50, 50},
   };
   for (const Case& c : cases) {
@@ -196,8 +199,8 @@ TEST(ExtractorParameters, TheRollRangeChoosesTheClassifiers) {
     NShort roll;
     NInt count;
   };
-  const Case cases[] = {{15, 1},  {16, 3},   {45, 3},   {46, 5},  {75, 5},
-                        {76, 7},  {165, 11}, {166, 12}, {180, 12}, {0, 1}};
+  const Case cases[] = {{15, 1}, {16, 3},   {45, 3},   {46, 5},   {75, 5},
+                        {76, 7}, {165, 11}, {166, 12}, {180, 12}, {0, 1}};
   const ExtractorPtr extractor = MakeExtractor();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.roll);
@@ -365,12 +368,13 @@ TEST(ExtractorParameters, NothingChangesWhileAStreamRuns) {
 
 TEST(ExtractorParameters, ResetRestoresEveryDefault) {
   const ExtractorPtr extractor = MakeExtractor();
-  for (const auto& [id, value] : std::vector<IdValue>{{NLE_PARAMETER_MAX_ROLL_ANGLE_DEVIATION, 90},
-                                                      {NLE_PARAMETER_TEMPLATE_SIZE, 0},
-                                                      {NLE_PARAMETER_CONFIDENCE_THRESHOLD, 10},
-                                                      {NLE_PARAMETER_OBSERVE_X, 7},
-                                                      {NLE_PARAMETER_USE_FRONTAL_FACE_CLASSIFIER, 1},
-                                                      {NLE_PARAMETER_GENERALIZATION_UNUSED, 3}}) {
+  for (const auto& [id, value] :
+       std::vector<IdValue>{{NLE_PARAMETER_MAX_ROLL_ANGLE_DEVIATION, 90},
+                            {NLE_PARAMETER_TEMPLATE_SIZE, 0},
+                            {NLE_PARAMETER_CONFIDENCE_THRESHOLD, 10},
+                            {NLE_PARAMETER_OBSERVE_X, 7},
+                            {NLE_PARAMETER_USE_FRONTAL_FACE_CLASSIFIER, 1},
+                            {NLE_PARAMETER_GENERALIZATION_UNUSED, 3}}) {
     ASSERT_EQ(SetNumber(extractor.get(), id, value), N_OK);
   }
   ASSERT_EQ(NObjectReset(extractor.get()), N_OK);

@@ -30,7 +30,9 @@ TEST(ExtractorTemplateOperations, CompressionTakesTheExtractorsSize) {
     HNLTemplate hResult = nullptr;
     ASSERT_EQ(NleCompress(extractor.get(), large.get(), &hResult), N_OK);
     const TemplateHolder result(hResult);
-    EXPECT_EQ(result.Record(0)->Subrecords.Count, size == nletsSmall ? 1 : size == nletsMedium ? 5 : 9);
+    EXPECT_EQ(result.Record(0)->Subrecords.Count, size == nletsSmall    ? 1
+                                                  : size == nletsMedium ? 5
+                                                                        : 9);
   }
 }
 
