@@ -129,6 +129,15 @@ TEST(ExtractorParameters, ANewExtractorHoldsEveryDefault) {
   EXPECT_EQ(fields.Face.ClassifierCount, 1);
   EXPECT_EQ(fields.Stream.DurationInFrames, -1);
   EXPECT_EQ(fields.Stream.StreamActive, 0);
+  // The stream's lists are empty, double as they grow and start with room for 16.
+  const auto shape = [](const auto& list) {
+    return std::vector<NInt>{list.MaxCapacity, list.GrowthDelta, list.Capacity, list.Count,
+                             list.Alignment};
+  };
+  const std::vector<NInt> emptyList = {INT32_MAX, -1, 16, 0, 0};
+  EXPECT_EQ(shape(fields.Stream.Frames), emptyList);
+  EXPECT_EQ(shape(fields.Stream.Details), emptyList);
+  EXPECT_EQ(shape(fields.Stream.Templates), emptyList);
   EXPECT_EQ(fields.Extract.CoarseGridPointCount, 81);
   ASSERT_NE(fields.Extract.CoarseGrid, nullptr);
   EXPECT_EQ(fields.Extract.CoarseGrid->PointCountX, 9);
