@@ -65,11 +65,10 @@ TEST(RollRefinement, RecoversTheTurnOfASymmetricPattern) {
       // Past 180 the roll comes back from -180.
       {183.0, 170, -177},
   };
+  const facetest::ExtractorPtr extractor = facetest::MakeExtractor();
   for (const bool useClassifier : {false, true}) {
-    const facetest::ClassifierPtr classifier = facetest::MakeFrontalClassifier();
-    NleEyesParams params = facetest::DefaultEyesParams();
+    NleEyesParams params = facetest::EyesOf(extractor);
     params.UseFrontalFaceClassifier = useClassifier;
-    params.FrontalFaceClassifier = classifier.get();
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << "turned by " << c.turn << " from roll " << c.startRoll
                                       << (useClassifier ? " with" : " without") << " classifier");
@@ -91,7 +90,8 @@ TEST(RollRefinement, RecoversTheTurnOfASymmetricPattern) {
 // differ.
 TEST(RollRefinement, AmongEquallySymmetricTurnsTheOneNearestMinusTwentyWins) {
   const ImagePtr flat = facetest::DrawImage(200, 200, [](NUInt, NUInt) { return 150; });
-  const Refined refined = Refine(flat.get(), kBox, 5, facetest::DefaultEyesParams());
+  const facetest::ExtractorPtr extractor = facetest::MakeExtractor();
+  const Refined refined = Refine(flat.get(), kBox, 5, facetest::EyesOf(extractor));
   EXPECT_EQ(refined.roll, 25);
   EXPECT_EQ(refined.symmetry, 0.0);
 }
@@ -115,7 +115,7 @@ TEST(RollRefinement, FollowsARealFaceTurnedByTenDegreesEitherWay) {
     for (double& v : points) fields >> v;
     labels[path] = points;
   }
-  const facetest::ClassifierPtr classifier = facetest::MakeFrontalClassifier();
+  const facetest::ExtractorPtr extractor = facetest::MakeExtractor();
   for (const std::string& name : faces) {
     SCOPED_TRACE(name);
     ASSERT_EQ(labels.count(name), 1u);
@@ -135,9 +135,8 @@ TEST(RollRefinement, FollowsARealFaceTurnedByTenDegreesEitherWay) {
     NImageGetHeight(photo.get(), &height);
     const std::vector<uint8_t> pixels = facetest::PixelsOf(photo.get());
     for (const bool useClassifier : {false, true}) {
-      NleEyesParams params = facetest::DefaultEyesParams();
+      NleEyesParams params = facetest::EyesOf(extractor);
       params.UseFrontalFaceClassifier = useClassifier;
-      params.FrontalFaceClassifier = classifier.get();
       for (const double turn : {-10.0, 10.0}) {
         SCOPED_TRACE(testing::Message() << "turned by " << turn
                                         << (useClassifier ? " with" : " without") << " classifier");
@@ -153,14 +152,16 @@ TEST(RollRefinement, FollowsARealFaceTurnedByTenDegreesEitherWay) {
 TEST(RollRefinement, ATinyBoxInALargeImageNeedsNoEnlargedCopy) {
   const ImagePtr image = facetest::DrawImage(2000, 2000, [](NUInt, NUInt) { return 150; });
   const NleFace box = {1000, 1000, 1, 1, 0, 0, 0, 0.0};
-  const Refined refined = Refine(image.get(), box, 0, facetest::DefaultEyesParams());
+  const facetest::ExtractorPtr extractor = facetest::MakeExtractor();
+  const Refined refined = Refine(image.get(), box, 0, facetest::EyesOf(extractor));
   EXPECT_EQ(refined.roll, 20);
   EXPECT_EQ(refined.symmetry, 0.0);
 }
 
 TEST(RollRefinement, BoxesWithoutAreaAndAMissingClassifierAreRefused) {
   const ImagePtr image = facetest::DrawTurned(200, 200, 100.0, 100.0, 0.0, SymmetricFace);
-  NleEyesParams params = facetest::DefaultEyesParams();
+  const facetest::ExtractorPtr extractor = facetest::MakeExtractor();
+  const NleEyesParams params = facetest::EyesOf(extractor);
   NShort yaw = 0, pitch = 0, roll = 7;
   double v1 = 0, v2 = 0, symmetry = 0;
   const auto refine = [&](const NleFace& face, const NleEyesParams& eyes) {
@@ -168,6 +169,7 @@ TEST(RollRefinement, BoxesWithoutAreaAndAMissingClassifierAreRefused) {
   };
   NleEyesParams withoutClassifier = params;
   withoutClassifier.UseFrontalFaceClassifier = 1;
+  withoutClassifier.FrontalFaceClassifier = nullptr;
   facetest::ExpectRefusals({
       {"height 0", [&] { return refine({60, 60, 80, 0, 0, 0, 0, 0.0}, params); }, -10,
        u"pFace is invalid", u"pFace"},
