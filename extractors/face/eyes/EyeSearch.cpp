@@ -96,8 +96,7 @@ NResult Observe(const nle::MagnifiedRaster& scaled, const Observation& observati
                           observation.halfHeight, patch);
   NormalizePatch(patch);
   NInt px = 0, py = 0;
-  N_CHECK(NleRadialSymmetry(hPatch, params.MinRadius, params.MaxRadius, &px, &py,
-                            &finding->votes));
+  N_CHECK(NleRadialSymmetry(hPatch, params.MinRadius, params.MaxRadius, &px, &py, &finding->votes));
   finding->centre = observation.ToImage(centre, px, py, patch.width, patch.height);
   return N_OK;
 }
@@ -110,8 +109,8 @@ NResult Observe(const nle::MagnifiedRaster& scaled, const Observation& observati
 bool KeepsEyeLine(const FloatPoint& e1, const FloatPoint& e2, const NlePoint& d1,
                   const NlePoint& d2, double distance, const NleEyesParams& params) {
   constexpr auto pi = std::numbers::pi_v<float>;
-  const double defaultAngle = std::atan2(static_cast<double>(d2.Y) - d1.Y,
-                                         static_cast<double>(d2.X) - d1.X);
+  const double defaultAngle =
+      std::atan2(static_cast<double>(d2.Y) - d1.Y, static_cast<double>(d2.X) - d1.X);
   auto turn = static_cast<float>(std::atan2(e2.y - e1.y, e2.x - e1.x) - defaultAngle);
   if (turn > pi) turn -= 2 * pi;
   if (turn <= -pi) turn += 2 * pi;
@@ -144,8 +143,8 @@ NResult NleLocateEyes(const NleFace* pFace, HNImage pImage, NShort roll,
   *pSecondConfidence = kDefaultConfidence;
   if (!params.UseRadialSymmetry) return N_OK;
   // Without a patch or an eye distance there is nothing to confirm.
-  const double distance = std::hypot(static_cast<double>(second.X) - first.X,
-                                     static_cast<double>(second.Y) - first.Y);
+  const double distance =
+      std::hypot(static_cast<double>(second.X) - first.X, static_cast<double>(second.Y) - first.Y);
   if (params.ObserveX <= 0 || params.ObserveY <= 0 || !(distance > 0.0)) return N_OK;
 
   // Three eye distances brought near four patch widths: the scaled eye

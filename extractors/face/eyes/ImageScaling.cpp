@@ -22,7 +22,8 @@ void Enlarge(const nle::GrayRaster& source, NUInt n, const nle::GrayRaster& targ
     const NByte* from = source.Row(y);
     NByte* first = target.Row(y * n);
     for (NUInt x = 0; x < source.width; ++x) std::fill_n(first + std::size_t{x} * n, n, from[x]);
-    for (NUInt copy = 1; copy < n; ++copy) std::memcpy(target.Row(y * n + copy), first, target.width);
+    for (NUInt copy = 1; copy < n; ++copy)
+      std::memcpy(target.Row(y * n + copy), first, target.width);
   }
 }
 
@@ -48,7 +49,8 @@ void Reduce(const nle::GrayRaster& source, NUInt n, const nle::GrayRaster& targe
 NResult nle::ScaleFactorOf(double size, double target, NUInt width, NUInt height,
                            ScaleFactor* factor) {
   // A length of 0 would make the factor infinite.
-  if (!(size > 0.0)) return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"size is out of range", u"size");
+  if (!(size > 0.0))
+    return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"size is out of range", u"size");
   if (!(target > 0.0)) {
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"target is out of range", u"target");
   }

@@ -31,7 +31,6 @@ struct ScaleFactor {
 // The factor for an image of width x height: -12 "size is out of range" (or
 // "target ...") for a length that is not positive, and for an enlargement
 // whose sides would pass 32 bits.
-NResult ScaleFactorOf(double size, double target, NUInt width, NUInt height,
-                      ScaleFactor* factor);
+NResult ScaleFactorOf(double size, double target, NUInt width, NUInt height, ScaleFactor* factor);
 
 }  // namespace nle

@@ -63,8 +63,8 @@ NShort WrapDegrees(NInt degrees) {
 }  // namespace
 
 NResult NleRefineRoll(const NleFace* pFace, HNImage pImage, const NleEyesParams* pEyesParams,
-                      NShort* pYaw, NShort* pPitch, NShort* pRoll, double* pValue1,
-                      double* pValue2, double* pSymmetry) {
+                      NShort* pYaw, NShort* pPitch, NShort* pRoll, double* pValue1, double* pValue2,
+                      double* pSymmetry) {
   N_CHECK_NOT_NULL(pFace);
   N_CHECK_NOT_NULL(pImage);
   N_CHECK_NOT_NULL(pEyesParams);
@@ -93,8 +93,8 @@ NResult NleRefineRoll(const NleFace* pFace, HNImage pImage, const NleEyesParams*
   if (NFailed(result)) return nle::PassUpFrom(__func__, result);
   const double s = source.scale;
   HNImage hStrip = nullptr;
-  result = NImageCreate(NPF_GRAY8, nle::kRollStripWidth, nle::kRollPatchSize,
-                        nle::kRollStripWidth, 0.0f, 0.0f, &hStrip);
+  result = NImageCreate(NPF_GRAY8, nle::kRollStripWidth, nle::kRollPatchSize, nle::kRollStripWidth,
+                        0.0f, 0.0f, &hStrip);
   if (NFailed(result)) return nle::PassUpFrom(__func__, result);
   const nle::ObjectOwner stripOwner(hStrip);
   nle::GrayRaster strip{};

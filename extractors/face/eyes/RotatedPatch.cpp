@@ -1,13 +1,14 @@
 // Sampling a turned rectangle into an upright patch, in float arithmetic:
 // the patch's rows and columns step along the rectangle's turned axes from
 // its top-left corner.
+#include "RotatedPatch.h"
+
 #include <cmath>
 #include <numbers>
 
 #include "GrayRaster.h"
 #include "MagnifiedRaster.h"
 #include "NCheck.h"
-#include "RotatedPatch.h"
 
 namespace {
 

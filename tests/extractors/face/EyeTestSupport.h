@@ -70,10 +70,9 @@ inline NleEyesParams EyesOf(const ExtractorPtr& extractor) { return FieldsOf(ext
 
 // An image file of the shared data as 8-bit gray; null when it cannot be read.
 inline ImagePtr LoadGrayImage(const std::string& relative) {
+  const std::string path = testsupport::SharedDataPath(relative).string();
   HNImage hFile = nullptr;
-  if (NImageCreateFromFileA(testsupport::SharedDataPath(relative).c_str(), nullptr, &hFile) != N_OK) {
-    return nullptr;
-  }
+  if (NImageCreateFromFileA(path.c_str(), nullptr, &hFile) != N_OK) return nullptr;
   const ImagePtr file(hFile);
   HNImage hGray = nullptr;
   if (NImageCreateFromImage(NPF_GRAY8, 0, hFile, &hGray) != N_OK) return nullptr;
