@@ -170,6 +170,9 @@ TEST(RollRefinement, BoxesWithoutAreaAndAMissingClassifierAreRefused) {
   NleEyesParams withoutClassifier = params;
   withoutClassifier.UseFrontalFaceClassifier = 1;
   withoutClassifier.FrontalFaceClassifier = nullptr;
+  const facetest::ClassifierPtr bare = facetest::MakeClassifier(2993, 73);
+  NleEyesParams withoutModel = withoutClassifier;
+  withoutModel.FrontalFaceClassifier = bare.get();
   facetest::ExpectRefusals({
       {"height 0", [&] { return refine({60, 60, 80, 0, 0, 0, 0, 0.0}, params); }, -10,
        u"pFace is invalid", u"pFace"},
@@ -177,6 +180,8 @@ TEST(RollRefinement, BoxesWithoutAreaAndAMissingClassifierAreRefused) {
        u"pFace is invalid", u"pFace"},
       {"classifier asked for but missing", [&] { return refine(kBox, withoutClassifier); }, -11,
        u"pEyesParams->FrontalFaceClassifier is NULL", u"pEyesParams->FrontalFaceClassifier"},
+      {"classifier without a model", [&] { return refine(kBox, withoutModel); }, -10,
+       u"pEyesParams->FrontalFaceClassifier has no model", u"pEyesParams"},
   });
   EXPECT_EQ(roll, 7);
 }
