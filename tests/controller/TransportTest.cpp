@@ -163,6 +163,9 @@ TEST_F(TransportTest, AnUnconfirmedRegistrationTimesOut) {
   service_->ConfirmRegistrations(false);
   FastClock();
   EXPECT_EQ(Caught<IPCException>([&] { CallGetAppMode(); }).GetReason(), 1);
+  // On the fast clock the client can give up before the double has read
+  // the record; what matters is that it is read once and never confirmed.
+  service_->WaitForRegistrations(1);
   EXPECT_EQ(service_->Registrations().size(), 1u);
   EXPECT_TRUE(service_->Requests().empty());
 }

@@ -169,6 +169,11 @@ void LogonServiceDouble::WaitForRequests(std::size_t count) const {
   requestCame_.wait(guard, [&] { return requests_.size() >= count; });
 }
 
+void LogonServiceDouble::WaitForRegistrations(std::size_t count) const {
+  std::unique_lock guard(lock_);
+  registrationCame_.wait(guard, [&] { return registrations_.size() >= count; });
+}
+
 void LogonServiceDouble::TakeRegistrationsLoop() {
   const HANDLE waits[] = {stop_, recordChanged_};
   while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
@@ -196,6 +201,7 @@ void LogonServiceDouble::Register(const std::array<std::uint8_t, kRecordBytes>& 
   }
   std::lock_guard guard(lock_);
   registrations_.push_back(record);
+  registrationCame_.notify_all();
   if (client->view == nullptr || !confirm_) return;
   Client& served = *clients_.emplace_back(std::move(client));
   threads_.emplace_back([this, &served] { Serve(served); });

@@ -143,6 +143,8 @@ class LogonServiceDouble {
   std::vector<std::array<std::uint8_t, kRecordBytes>> Registrations() const;
   // Blocks until this many requests have come in.
   void WaitForRequests(std::size_t count) const;
+  // Blocks until this many registration records have been read.
+  void WaitForRegistrations(std::size_t count) const;
 
  private:
   struct Client;
@@ -167,6 +169,7 @@ class LogonServiceDouble {
 
   mutable std::mutex lock_;
   mutable std::condition_variable requestCame_;
+  mutable std::condition_variable registrationCame_;
   bool confirm_ = true;
   std::deque<Reply> script_;
   std::function<void(std::vector<std::uint8_t>&)> filter_;
