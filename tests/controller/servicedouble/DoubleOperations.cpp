@@ -1,8 +1,11 @@
 // What the double answers to each operation, from its store and its capture
 // state machine.
 #include <algorithm>
+#include <optional>
 
 #include "LogonServiceDouble.h"
+#include "platform/WinFileMapping.h"
+#include "platform/WinHandle.h"
 
 namespace servicedouble {
 
@@ -51,6 +54,24 @@ std::int32_t AddProfile(Store& store, const std::wstring& sid, std::vector<std::
   for (const Profile& profile : store.profiles) id = std::max(id, profile.id + 1);
   store.profiles.push_back({id, sid, std::move(picture)});
   return id;
+}
+
+// The request the administrator exchanger holds; none when the exchanger
+// cannot be opened or does not hold a text that fits it.
+std::optional<std::wstring> ReadAdminExchanger() {
+  constexpr std::size_t kExchangerBytes = 4096;
+  HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, L"Global\\zandrel_LogonAdminExchanger");
+  if (mapping == nullptr) return std::nullopt;
+  std::optional<std::wstring> request;
+  if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kExchangerBytes)) {
+    try {
+      request = Decoder(std::span(static_cast<const std::uint8_t*>(view), kExchangerBytes)).Wide();
+    } catch (const MalformedRequest&) {
+    }
+    UnmapViewOfFile(view);
+  }
+  CloseHandle(mapping);
+  return request;
 }
 
 }  // namespace
@@ -170,6 +191,12 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
     out.Wide(store.adminRequest);
   } else if (operation == "AdminValidation") {
     in.Byte();
+    // Only an administrator could have written the request it handed out.
+    if (ReadAdminExchanger() != store.adminRequest) {
+      throw ReplyInstead{Reply::Exception(
+          "LogonException", "Exception::LogonException::AccessDenied",
+          {{L"Exception::LogonException::AccessDenied", {{L"Error", L"7"}}}})};
+    }
     out.Byte(1);
   } else if (operation == "GetFaceSettingsBasic") {
     in.Byte();
