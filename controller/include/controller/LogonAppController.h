@@ -134,12 +134,18 @@ class LogonAppController {
   // The account chosen among the last recognition's matches.
   const LogonCredentials& GetSelectedMatch() const { return matches_.at(selectedMatch_); }
 
+  // The manage page's buttons: capture a new face (always 3), delete the
+  // selected face (3, or 0 to stay while no face is selected).
+  std::int32_t ProfileMgr_Manage_OnCaptureFace(LogonUI_ProfileMgr_Manage& page);
+  std::int32_t ProfileMgr_Manage_OnDeleteFace(LogonUI_ProfileMgr_Manage& page);
+
  protected:
   LogonAppController() = default;
 
   // The profile manager wizard from the given start type (1 face logon,
-  // 2 manager, 3 after the start-up welcome, 4 face settings).
-  virtual void ManagerWizardLoop(std::int32_t startType) = 0;
+  // 2 manager, 3 after the start-up welcome, 4 face settings; any other
+  // runs nothing).
+  virtual void ManagerWizardLoop(std::int32_t startType);
 
   // Inside a handler of a flow: logs the caught exception for the flow,
   // clears the trace and keeps its record for ShowPendingException.
@@ -152,6 +158,10 @@ class LogonAppController {
   std::shared_ptr<Message> pending_;
 
  private:
+  // The wizard's passes and operations, kept apart from the controller's
+  // other flows.
+  friend class ManagerWizard;
+
   void LockAfterSettingAppMode(std::int32_t appMode, const char* function);
 
   // The capture page's operation: paused while the user does something
