@@ -19,6 +19,7 @@
 #include "controller/LogonRecords.h"
 #include "controller/WinLogonEngine.h"
 #include "logonui/LogonUIProvider.h"
+#include "unmanaged/ExceptionFamily.h"
 #include "unmanaged/ExceptionRecords.h"
 #include "unmanaged/Message.h"
 #include "unmanaged/SettingsProfiler.h"
@@ -98,6 +99,9 @@ class LogonAppController {
   // What the face capture pages serve: 0 identification for logon,
   // 1 enrolment, 2 verification of the account chosen on the manager's
   // logon page. Set by the flow before it opens a capture page.
+  static constexpr std::int32_t kCaptureForLogon = 0;
+  static constexpr std::int32_t kCaptureForEnrolment = 1;
+  static constexpr std::int32_t kCaptureForManagerLogon = 2;
   void SetCaptureMode(std::int32_t mode) noexcept { captureMode_ = mode; }
   std::int32_t GetCaptureMode() const noexcept { return captureMode_; }
 
@@ -170,10 +174,21 @@ class LogonAppController {
   void ResumeCapture(LogonUI_FaceCapture& page);
   // A capture failure the service reported as a LogonException, already
   // logged: shown at once, or the camera list reset, or the page closed.
-  std::int32_t FaceCapture_OnLogonException(LogonUI_FaceCapture& page);
+  std::int32_t FaceCapture_OnLogonException(LogonUI_FaceCapture& page,
+                                            const LogonException& failure);
+  // Inside a page handler's catch: keeps the failure for the flow to show
+  // and closes the page with back.
+  std::int32_t KeepPageException(const Exception& failure);
   // The completed capture recognised by the capture mode and the unlock
   // mode; true when it matched.
   bool RecogniseCapture();
+  // One pass of the manager's logon: the typed password, or the face,
+  // checked for the chosen account. Sets `done` when the logon has its
+  // outcome in `credentials`; otherwise the page comes back.
+  std::int32_t LogonByPassword(const ProfileMgrLogonData& data, LogonCredentials& credentials,
+                               bool& done);
+  std::int32_t LogonByFace(const LogonAccount& account, LogonCredentials& credentials,
+                           bool& done);
   // While the service's password of `match` no longer works: asks for a
   // new one until the service takes it (3, `match` updated) or the user
   // leaves (that result, `match` unchanged). Refusals are logged for
