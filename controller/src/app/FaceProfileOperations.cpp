@@ -6,51 +6,25 @@
 #include <vector>
 
 #include "ManagerWizard.h"
+#include "PageIndex.h"
 #include "controller/FaceCaptureReservation.h"
-#include "unmanaged/ExceptionLog.h"
 #include "unmanaged/ThrowSite.h"
 
 namespace zandrel {
 
 namespace {
 
-constexpr std::int32_t kEnrolmentCapture = 1;
 // The manager's logon page for face management.
 constexpr std::int32_t kManageFacesLogon = 0;
 // The confirmation page asking for a deletion.
 constexpr std::int32_t kConfirmDeletion = 2;
 constexpr char kFaceDeletedMessage[] = "LogonInfo_CongratulateFaceDeleted";
 
-// Whether a page's index names an element: pages keep their indexes within
-// their lists, but an empty list leaves none to keep.
-template <typename List>
-bool Indexes(std::int32_t index, const List& list) {
-  return index >= 0 && static_cast<std::size_t>(index) < list.size();
-}
-
-// A manage page button: `press` answers the page result; a failure waits
-// for the flow to show it and ends the page with back.
-template <typename Press>
-std::int32_t AnswerManageButton(LogonAppController& controller, Press press) try {
-  try {
-    return press();
-  } catch (const Exception& failure) {
-    ManagerWizard::KeepPending(controller, failure);
-    return kPageBack;
-  }
-}
-ZANDREL_CATCH_ALL_TRACE
-
 }  // namespace
-
-void ManagerWizard::KeepPending(LogonAppController& controller, const Exception& caught) {
-  ClearThrowSiteTrace();
-  controller.pending_ = MakeExceptionLog(caught);
-}
 
 void ManagerWizard::RunNewProfile() {
   FaceCaptureReservation capture(*controller_.GetFaceCaptureControl());
-  controller_.SetCaptureMode(kEnrolmentCapture);
+  controller_.SetCaptureMode(LogonAppController::kCaptureForEnrolment);
   while (!ended_ && !Stopped() && lastResult_ != kPageExit && lastResult_ != kPageBack) {
     ProfileMgrSelectAccountData data;
     Engine().GetLoginsForNew(data.accounts);
@@ -80,7 +54,7 @@ void ManagerWizard::EnrolChosenAccount(LogonUI_ProfileMgr_SelectAccount& page,
     if (lastResult_ == kPageExit || lastResult_ == kPageBack) return;
     // No account to enrol (the service listed none): as if the user went
     // back.
-    if (!Indexes(data.selected, data.accounts)) {
+    if (!IndexWithin(data.selected, data.accounts.size())) {
       lastResult_ = kPageBack;
       return;
     }
@@ -91,7 +65,7 @@ void ManagerWizard::EnrolChosenAccount(LogonUI_ProfileMgr_SelectAccount& page,
       Engine().ValidateCredentials(credentials);
     } catch (const CredentialsValidationException& refusal) {
       // Shown when the page comes back, with the same account selected.
-      KeepPending(controller_, refusal);
+      controller_.KeepPageException(refusal);
       continue;
     }
     lastResult_ = controller_.EnrollFaceProfile(credentials);
@@ -122,12 +96,12 @@ void ManagerWizard::RunManageFaces() {
     lastResult_ = page->RunModal();
     if (Stopped() || lastResult_ != kPageOK) continue;
     if (data.operation == kManageCaptureFace) {
-      controller_.SetCaptureMode(kEnrolmentCapture);
+      controller_.SetCaptureMode(LogonAppController::kCaptureForEnrolment);
       lastResult_ = controller_.EnrollFaceProfile(credentials);
       if (lastResult_ == kPageOK) firstPass_ = false;
     } else if (data.operation == kManageDeleteFace) {
       // The selection indexes the profile ids; without one the page returns.
-      lastResult_ = Indexes(data.selected, profileIds)
+      lastResult_ = IndexWithin(data.selected, profileIds.size())
                         ? DeleteFace(credentials, profileIds[data.selected])
                         : kPageStay;
     }
@@ -149,20 +123,23 @@ std::int32_t ManagerWizard::DeleteFace(const LogonCredentials& credentials,
 }
 
 std::int32_t LogonAppController::ProfileMgr_Manage_OnCaptureFace(
-    LogonUI_ProfileMgr_Manage& page) {
-  return AnswerManageButton(*this, [&]() -> std::int32_t {
-    page.GetData()->operation = kManageCaptureFace;
-    return kPageOK;
-  });
+    LogonUI_ProfileMgr_Manage& page) try {
+  page.GetData()->operation = kManageCaptureFace;
+  return kPageOK;
+} catch (const Exception& failure) {
+  return KeepPageException(failure);
 }
+ZANDREL_CATCH_ALL_TRACE
 
-std::int32_t LogonAppController::ProfileMgr_Manage_OnDeleteFace(LogonUI_ProfileMgr_Manage& page) {
-  return AnswerManageButton(*this, [&]() -> std::int32_t {
-    ProfileMgrManageData& data = *page.GetData();
-    if (!Indexes(data.selected, data.pictures)) return kPageStay;
-    data.operation = kManageDeleteFace;
-    return kPageOK;
-  });
+std::int32_t LogonAppController::ProfileMgr_Manage_OnDeleteFace(
+    LogonUI_ProfileMgr_Manage& page) try {
+  ProfileMgrManageData& data = *page.GetData();
+  if (!IndexWithin(data.selected, data.pictures.size())) return kPageStay;
+  data.operation = kManageDeleteFace;
+  return kPageOK;
+} catch (const Exception& failure) {
+  return KeepPageException(failure);
 }
+ZANDREL_CATCH_ALL_TRACE
 
 }  // namespace zandrel

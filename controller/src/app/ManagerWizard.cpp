@@ -10,7 +10,6 @@ namespace zandrel {
 
 namespace {
 
-constexpr std::int32_t kIdentificationCapture = 0;
 // The manager's logon page for the face settings.
 constexpr std::int32_t kFaceSettingsLogon = 1;
 
@@ -80,7 +79,7 @@ bool ManagerWizard::Choose(OperationChoice& choice) {
 
 void ManagerWizard::RunLogon() {
   FaceCaptureReservation capture(*controller_.GetFaceCaptureControl());
-  controller_.SetCaptureMode(kIdentificationCapture);
+  controller_.SetCaptureMode(LogonAppController::kCaptureForLogon);
   lastResult_ = controller_.IdentifyForLogon();
   if (lastResult_ == kPageOK) {
     controller_.OnLogonCredentials(controller_.GetSelectedMatch());

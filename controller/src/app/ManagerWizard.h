@@ -30,10 +30,6 @@ class ManagerWizard {
 
   void Run();
 
-  // Inside a handler: the caught exception's record waits for the next
-  // ShowPendingException.
-  static void KeepPending(LogonAppController& controller, const Exception& caught);
-
  private:
   // This pass's options, offered on the selection page where the start type
   // shows it; false when the user left the page or the start type is
