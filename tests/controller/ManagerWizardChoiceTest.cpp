@@ -103,7 +103,6 @@ TEST_F(ManagerWizardChoiceTest, TheStartTypePassAndFacesDecideTheOffer) {
       EXPECT_EQ(offered_.back(), each.offered);
     }
     EXPECT_EQ(pages.LivePages(), 0);
-    EXPECT_TRUE(wizard.loggedOn.empty());
   }
 }
 

@@ -9,11 +9,6 @@
 #include "ControllerTest.h"
 #include "logonui/ManagerWizardData.h"
 
-inline constexpr wchar_t kBobSid[] = L"S-1-5-21-1-2-345";
-inline constexpr wchar_t kAnnSid[] = L"S-1-5-21-1-2-34";
-// Ann's place in the account lists.
-inline constexpr std::int32_t kAnnIndex = 1;
-
 class WizardController : public fakepages::TestAppController {
  public:
   void ManagerWizardLoop(std::int32_t startType) override {
@@ -23,6 +18,11 @@ class WizardController : public fakepages::TestAppController {
 
 class WizardTest : public ControllerTest {
  protected:
+  static constexpr wchar_t kBobSid[] = L"S-1-5-21-1-2-345";
+  static constexpr wchar_t kAnnSid[] = L"S-1-5-21-1-2-34";
+  // Ann's place in the account lists.
+  static constexpr std::int32_t kAnnIndex = 1;
+
   WizardTest() {
     StartService();
     service_->Edit([](servicedouble::Store& store, servicedouble::CaptureScript&) {
