@@ -257,6 +257,16 @@ TEST_F(ManagerWizardTest, TheFaceSettingsAreStoredBehindTwoAdministratorChecks) 
   EXPECT_EQ(Pages().LivePages(), 0);
 }
 
+TEST_F(ManagerWizardTest, TheSettingsLogonComesBackAfterBackAndEndsOnExit) {
+  for (const std::int32_t result : {kPageBack, kPageBack, kPageExit}) {
+    Pages().Script("ProfileMgr_Logon", result);
+  }
+  wizard_.ManagerWizardLoop(4);
+  EXPECT_EQ(Count("create ProfileMgr_Logon"), 3);
+  EXPECT_EQ(Count("create FaceSettingsBasic"), 0);
+  EXPECT_TRUE(OperationsAmong({"GetAdminValidationRequest"}).empty());
+}
+
 TEST_F(ManagerWizardTest, AStandardUserIsRefusedBeforeTheSettingsPageOpens) {
   // The connection to the service is made before the identity changes.
   ASSERT_TRUE(wizard_.WaitForServiceStarted(3000));
