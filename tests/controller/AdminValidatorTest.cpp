@@ -16,9 +16,6 @@ using zandrel::AdminValidator;
 using zandrel::LogonException;
 
 constexpr wchar_t kExchanger[] = L"Global\\zandrel_LogonAdminExchanger";
-// A standard user: no administrators group, no right to create global
-// objects.
-constexpr char kUserToken[] = "user=S-1-5-21-1-2-34;group=WD;group=S-1-5-5-0-42:0xC0000007";
 
 // The request as the service reads it: a u64 count of UTF-16 units, then
 // the units, little-endian.
@@ -106,7 +103,7 @@ TEST_F(AdminValidatorTest, AStandardUserIsRefusedAndALaterCheckTriesAgain) {
   testsupport::LogRecordCapture log(root_.Path() + "/records.log");
   AdminValidator validator;
   {
-    testsupport::ScopedEnvironment user(platform::kTokenVariable, kUserToken);
+    testsupport::ScopedEnvironment user(platform::kTokenVariable, kStandardUserToken);
     ExpectAccessDenied(validator, L"request");
   }
   const std::vector<std::string> records = log.Records();
@@ -128,7 +125,7 @@ TEST_F(AdminValidatorTest, TheSecondCheckReusesTheExchangerItMapped) {
   AdminValidator validator;
   validator.InitializeCheck(L"first");
   // Creating the exchanger again would be refused to this token.
-  testsupport::ScopedEnvironment user(platform::kTokenVariable, kUserToken);
+  testsupport::ScopedEnvironment user(platform::kTokenVariable, kStandardUserToken);
   validator.InitializeCheck(L"second");
   testsupport::ScopedEnvironment admin(platform::kTokenVariable, kServiceTestToken);
   EXPECT_EQ(ExchangerStart(20), Exchanged(u"second"));

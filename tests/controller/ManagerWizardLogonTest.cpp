@@ -1,7 +1,5 @@
 // The wizard's face logon: the tile's single attempt and the manager's
 // logon operation, over the capture page handlers.
-#include <algorithm>
-
 #include "WizardTest.h"
 #include "fakepages/FakePages.h"
 
@@ -21,45 +19,26 @@ class ManagerWizardLogonTest : public WizardTest {
       store.identified = {1};
     });
   }
-
-  int Count(const std::string& event) {
-    const auto& events = wizard_.Pages().Events();
-    return static_cast<int>(std::count(events.begin(), events.end(), event));
-  }
-
-  // The capture is reserved as often as released, and free at the end.
-  void ExpectCaptureReleased() {
-    const std::vector<std::string> operations = Operations();
-    EXPECT_EQ(std::count(operations.begin(), operations.end(), "Acquire"),
-              std::count(operations.begin(), operations.end(), "Release"));
-    bool acquired = true;
-    service_->Edit([&](servicedouble::Store& store, servicedouble::CaptureScript&) {
-      acquired = store.captureAcquired;
-    });
-    EXPECT_FALSE(acquired);
-  }
-
-  WizardController wizard_;
 };
 
 TEST_F(ManagerWizardLogonTest, TheRecognisedAccountIsHandedOverAndTheWizardEnds) {
-  wizard_.Pages().Script("ProfileMgr_SelectOperation", Offer(0, kPageOK));
-  wizard_.Pages().Script("FaceIdentification", fakepages::Watch);
+  Pages().Script("ProfileMgr_SelectOperation", Offer(0, kPageOK));
+  Pages().Script("FaceIdentification", fakepages::Watch);
   wizard_.ManagerWizardLoop(2);
   EXPECT_EQ(wizard_.loggedOn, std::vector<std::wstring>{L"ann"});
   EXPECT_EQ(Count("create ProfileMgr_SelectOperation"), 1);
-  EXPECT_TRUE(wizard_.Pages().Messages().empty());
+  EXPECT_TRUE(Pages().Messages().empty());
   ExpectCaptureReleased();
 }
 
 TEST_F(ManagerWizardLogonTest, AnAttemptLeftFromTheManagerReturnsToTheChoice) {
-  wizard_.Pages().Script("ProfileMgr_SelectOperation", Offer(0, kPageOK));
+  Pages().Script("ProfileMgr_SelectOperation", Offer(0, kPageOK));
   // Nobody recognised; the user goes back.
   service_->Edit([](servicedouble::Store& store, servicedouble::CaptureScript&) {
     store.identified.clear();
   });
-  wizard_.Pages().Script("FaceIdentification", kPageBack);
-  wizard_.Pages().Script("ProfileMgr_SelectOperation", Offer(-1, kPageExit));
+  Pages().Script("FaceIdentification", kPageBack);
+  Pages().Script("ProfileMgr_SelectOperation", Offer(-1, kPageExit));
   wizard_.ManagerWizardLoop(2);
   EXPECT_TRUE(wizard_.loggedOn.empty());
   EXPECT_EQ(Count("create ProfileMgr_SelectOperation"), 2);
@@ -73,7 +52,7 @@ TEST_F(ManagerWizardLogonTest, TheTilesAttemptShowsItsErrorAndEndsTheWizard) {
   service_->Script(Reply::Exception("LogonException", "Exception::LogonException::Camera",
                                     {{L"Exception::LogonException::Camera", {{L"Error", L"9"}}}}));
   wizard_.ManagerWizardLoop(1);
-  EXPECT_EQ(wizard_.Pages().Messages(),
+  EXPECT_EQ(Pages().Messages(),
             std::vector<std::string>{"Exception::LogonException::Camera"});
   EXPECT_EQ(wizard_.GetPendingException(), nullptr);
   EXPECT_EQ(Count("create FaceIdentification"), 1);

@@ -3,7 +3,6 @@
 // the manage page's buttons.
 #include <algorithm>
 #include <optional>
-#include <set>
 
 #include "WizardTest.h"
 #include "fakepages/FakePages.h"
@@ -19,25 +18,8 @@ using zandrel::ProfileMgrLogonData;
 using zandrel::ProfileMgrManageData;
 using zandrel::ProfileMgrSelectAccountData;
 
-// A standard user, who may not create global objects.
-constexpr char kUserToken[] = "user=S-1-5-21-1-2-34;group=WD;group=S-1-5-5-0-42:0xC0000007";
-
 class ManagerWizardTest : public WizardTest {
  protected:
-  fakepages::FakePageFactory& Pages() { return wizard_.Pages(); }
-
-  int Count(const std::string& event) {
-    const auto& events = Pages().Events();
-    return static_cast<int>(std::count(events.begin(), events.end(), event));
-  }
-
-  // The service operations among `kept`, in the order asked.
-  std::vector<std::string> OperationsAmong(const std::set<std::string>& kept) const {
-    std::vector<std::string> operations = Operations();
-    std::erase_if(operations, [&](const std::string& each) { return !kept.contains(each); });
-    return operations;
-  }
-
   // Through the selection page to manage ann's faces, proved by password.
   void ScriptManageAsAnn() {
     Pages().Script("ProfileMgr_SelectOperation", Offer(2, kPageOK));
@@ -57,7 +39,6 @@ class ManagerWizardTest : public WizardTest {
     };
   }
 
-  WizardController wizard_;
   std::vector<std::size_t> listed_;
 };
 
@@ -81,10 +62,7 @@ TEST_F(ManagerWizardTest, TheStartUpWizardLogsOnWithTheAccountJustEnrolled) {
             std::vector<std::string>{"LogonInfo_CongratulateFaceProfileEnrolled"});
   EXPECT_EQ(FaceIds().size(), 2u);
   EXPECT_EQ(Pages().LivePages(), 0);
-  const std::vector<std::string> reservations = OperationsAmong({"Acquire", "Release"});
-  EXPECT_EQ(std::count(reservations.begin(), reservations.end(), "Acquire"),
-            std::count(reservations.begin(), reservations.end(), "Release"));
-  EXPECT_EQ(reservations.back(), "Release");
+  ExpectCaptureReleased();
 }
 
 TEST_F(ManagerWizardTest, AWrongPasswordIsShownAndTheAccountPageReturnsOnTheSameAccount) {
@@ -235,7 +213,7 @@ TEST_F(ManagerWizardTest, TheFaceSettingsAreStoredBehindTwoAdministratorChecks) 
     static_cast<zandrel::FaceSettingsBasic*>(data)->value = 7;
     // The exchanger is mapped already: the second check needs no right to
     // create it.
-    standardUser.emplace(platform::kTokenVariable, kUserToken);
+    standardUser.emplace(platform::kTokenVariable, kStandardUserToken);
     return kPageOK;
   });
   wizard_.EditFaceSettingsBasic();
@@ -270,7 +248,7 @@ TEST_F(ManagerWizardTest, TheSettingsLogonComesBackAfterBackAndEndsOnExit) {
 TEST_F(ManagerWizardTest, AStandardUserIsRefusedBeforeTheSettingsPageOpens) {
   // The connection to the service is made before the identity changes.
   ASSERT_TRUE(wizard_.WaitForServiceStarted(3000));
-  testsupport::ScopedEnvironment standardUser(platform::kTokenVariable, kUserToken);
+  testsupport::ScopedEnvironment standardUser(platform::kTokenVariable, kStandardUserToken);
   FastClock();
   Pages().Script("ProfileMgr_Logon", Prove<ProfileMgrLogonData>(kAnnIndex, L"pw-ann"));
   std::string error;
@@ -301,6 +279,7 @@ TEST_F(ManagerWizardTest, AServiceFailureEndsTheWizardWithTheCaptureReleased) {
   ASSERT_GE(operations.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(operations.end() - 3, operations.end()),
             (std::vector<std::string>{"Acquire", "GetLoginsForNew", "Release"}));
+  ExpectCaptureReleased();
   EXPECT_EQ(Count("create ProfileMgr_SelectAccount"), 0);
   EXPECT_EQ(Pages().LivePages(), 0);
 }

@@ -3,6 +3,8 @@
 // accounts, bob and ann, in that order.
 #pragma once
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,34 @@ class WizardTest : public ControllerTest {
     pages.Script("ProfileMgr_Confirm", zandrel::kPageOK);
   }
 
+  fakepages::FakePageFactory& Pages() { return wizard_.Pages(); }
+
+  // How often the wizard's pages recorded the event.
+  int Count(const std::string& event) {
+    const auto& events = Pages().Events();
+    return static_cast<int>(std::count(events.begin(), events.end(), event));
+  }
+
+  // The service operations among `kept`, in the order asked.
+  std::vector<std::string> OperationsAmong(const std::set<std::string>& kept) const {
+    std::vector<std::string> operations = Operations();
+    std::erase_if(operations, [&](const std::string& each) { return !kept.contains(each); });
+    return operations;
+  }
+
+  // The capture was reserved as often as released, and is free.
+  void ExpectCaptureReleased() {
+    const std::vector<std::string> reservations = OperationsAmong({"Acquire", "Release"});
+    EXPECT_EQ(std::count(reservations.begin(), reservations.end(), "Acquire"),
+              std::count(reservations.begin(), reservations.end(), "Release"));
+    bool acquired = true;
+    service_->Edit([&](servicedouble::Store& store, servicedouble::CaptureScript&) {
+      acquired = store.captureAcquired;
+    });
+    EXPECT_FALSE(acquired);
+  }
+
+  WizardController wizard_;
   std::vector<zandrel::OperationChoice> offered_;
   std::vector<std::int32_t> openedOn_;
 };
