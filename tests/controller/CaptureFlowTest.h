@@ -55,11 +55,12 @@ class CaptureFlowTest : public ControllerTest {
     return acquired;
   }
 
-  // The page events of one kind of event ("SetPicture", "create ...").
-  std::size_t PageEvents(const std::string& event) {
-    const std::vector<std::string>& events = controller_.Pages().Events();
+  // How often the pages recorded the event ("SetPicture", "create ...").
+  static std::size_t PageEvents(fakepages::FakePageFactory& pages, const std::string& event) {
+    const std::vector<std::string>& events = pages.Events();
     return static_cast<std::size_t>(std::count(events.begin(), events.end(), event));
   }
+  std::size_t PageEvents(const std::string& event) { return PageEvents(controller_.Pages(), event); }
 
   // Runs one capture page of the kind under the controller's capture mode.
   std::int32_t RunCapturePage(const char* kind = "FaceIdentification") {

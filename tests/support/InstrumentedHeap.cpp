@@ -4,9 +4,12 @@
 #include <malloc.h>
 #include <string.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 
 #include "FailingHeap.h"
 #include "SecretWatch.h"
@@ -15,8 +18,9 @@ namespace {
 
 thread_local int failingScopes = 0;
 
-std::atomic<const wchar_t*> secretText{nullptr};
-std::atomic<std::size_t> secretBytes{0};
+// Set before `watchedSecrets` is raised and read only while it is non-zero.
+std::array<std::wstring_view, testsupport::ScopedSecretWatch::kMaxSecrets> secrets;
+std::atomic<std::size_t> watchedSecrets{0};
 std::atomic<std::size_t> releasedCopies{0};
 
 void* Allocate(std::size_t size) {
@@ -33,12 +37,18 @@ void* AllocateOrNull(std::size_t size) noexcept {
   }
 }
 
-void Release(void* block) noexcept {
-  const wchar_t* secret = secretText.load();
-  if (block != nullptr && secret != nullptr &&
-      memmem(block, malloc_usable_size(block), secret, secretBytes.load()) != nullptr) {
-    ++releasedCopies;
+bool HoldsASecret(const void* block) noexcept {
+  const std::size_t size = malloc_usable_size(const_cast<void*>(block));
+  for (std::size_t i = 0; i < watchedSecrets; ++i) {
+    if (memmem(block, size, secrets[i].data(), secrets[i].size() * sizeof(wchar_t)) != nullptr) {
+      return true;
+    }
   }
+  return false;
+}
+
+void Release(void* block) noexcept {
+  if (block != nullptr && watchedSecrets != 0 && HoldsASecret(block)) ++releasedCopies;
   std::free(block);
 }
 
@@ -49,13 +59,14 @@ namespace testsupport {
 ScopedFailingHeap::ScopedFailingHeap() { ++failingScopes; }
 ScopedFailingHeap::~ScopedFailingHeap() { --failingScopes; }
 
-ScopedSecretWatch::ScopedSecretWatch(std::wstring_view secret) {
+ScopedSecretWatch::ScopedSecretWatch(std::initializer_list<std::wstring_view> watched) {
+  if (watched.size() > kMaxSecrets) throw std::length_error("too many secrets to watch");
   releasedCopies = 0;
-  secretBytes = secret.size() * sizeof(wchar_t);
-  secretText = secret.data();
+  std::copy(watched.begin(), watched.end(), secrets.begin());
+  watchedSecrets = watched.size();
 }
 
-ScopedSecretWatch::~ScopedSecretWatch() { secretText = nullptr; }
+ScopedSecretWatch::~ScopedSecretWatch() { watchedSecrets = 0; }
 
 std::size_t ScopedSecretWatch::ReleasedCopies() const { return releasedCopies; }
 
