@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "BmpFile.h"
+#include "FaceRecordBytes.h"
 #include "ServiceTest.h"
 #include "WireBytes.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
@@ -11,26 +12,9 @@
 namespace {
 
 using namespace zandrel;
+using servicedouble::FaceBytes;
 using servicedouble::Reply;
 using testsupport::Hex;
-
-// The face record with the face found, a rectangle, eyes and qualities.
-std::array<std::uint8_t, 60> FaceBytes(std::int32_t first, std::int32_t second) {
-  std::array<std::uint8_t, 60> bytes{};
-  bytes.fill(0xEE);  // the bytes that are not read
-  servicedouble::Encoder out(bytes);
-  out.Byte(1);
-  out.Byte(0xEE);
-  out.Byte(0xEE);
-  out.Byte(0xEE);
-  for (const std::int32_t field : {10, 20, 30, 40}) out.Int32(field);
-  out.Byte(1);
-  out.Byte(0xEE);
-  out.Byte(0xEE);
-  out.Byte(0xEE);
-  for (const std::int32_t field : {15, 25, 35, -25, first, second, 9}) out.Int32(field);
-  return bytes;
-}
 
 class CaptureControlTest : public ServiceTest {
  protected:

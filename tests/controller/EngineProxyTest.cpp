@@ -111,6 +111,9 @@ TEST_F(EngineProxyTest, RequestsCarryTheirTagAndArgumentsByteForByte) {
       row.call();
     } catch (const CredentialsValidationException&) {
       // The double refuses the password "pw"; the request is what counts.
+    } catch (const LogonException&) {
+      // No administrator exchanger was written, so the double refuses the
+      // check.
     }
     EXPECT_EQ(LastRequest().tag, std::string("ClientCall_WinLogonEngine_") + row.operation);
     EXPECT_EQ(LastRequest().arguments, row.arguments);

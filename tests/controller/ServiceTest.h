@@ -19,6 +19,10 @@
 inline constexpr char kServiceTestToken[] =
     "user=S-1-5-21-1-2-3-500;group=WD;group=BA;group=S-1-5-5-0-42:0xC0000007;"
     "privilege=SeCreateGlobalPrivilege";
+// A standard user: no administrators group, no right to create global
+// objects.
+inline constexpr char kStandardUserToken[] =
+    "user=S-1-5-21-1-2-34;group=WD;group=S-1-5-5-0-42:0xC0000007";
 
 class ServiceTest : public ::testing::Test {
  protected:

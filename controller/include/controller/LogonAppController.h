@@ -19,6 +19,7 @@
 #include "controller/LogonRecords.h"
 #include "controller/WinLogonEngine.h"
 #include "logonui/LogonUIProvider.h"
+#include "unmanaged/ExceptionFamily.h"
 #include "unmanaged/ExceptionRecords.h"
 #include "unmanaged/Message.h"
 #include "unmanaged/SettingsProfiler.h"
@@ -95,12 +96,60 @@ class LogonAppController {
   void RunManagerFromStartMenu();
   void RunStartUp();
 
+  // What the face capture pages serve: 0 identification for logon,
+  // 1 enrolment, 2 verification of the account chosen on the manager's
+  // logon page. Set by the flow before it opens a capture page.
+  static constexpr std::int32_t kCaptureForLogon = 0;
+  static constexpr std::int32_t kCaptureForEnrolment = 1;
+  static constexpr std::int32_t kCaptureForManagerLogon = 2;
+  void SetCaptureMode(std::int32_t mode) noexcept { captureMode_ = mode; }
+  std::int32_t GetCaptureMode() const noexcept { return captureMode_; }
+
+  // Handlers of the two capture pages, called on the page's events; each
+  // answers a page result and lets no exception of the family reach the
+  // page.
+  std::int32_t FaceCapture_OnOpen(LogonUI_FaceCapture& page);
+  std::int32_t FaceCapture_OnRefreshCameras(LogonUI_FaceCapture& page);
+  std::int32_t FaceCapture_OnCameraSelected(LogonUI_FaceCapture& page);
+  // Around a help command: the capture pauses while the help page is open.
+  std::int32_t FaceCapture_OnCommandBegin(LogonUI_FaceCapture& page);
+  std::int32_t FaceCapture_OnCommandEnd(LogonUI_FaceCapture& page);
+  // Every 40 ms while the capture runs.
+  std::int32_t FaceCapture_OnCaptureTimer(LogonUI_FaceCapture& page);
+  std::int32_t FaceCapture_OnOK(LogonUI_FaceCapture& page);
+
+  // The inner flows of the manager wizard. They catch only the refusals of
+  // credentials; every other failure reaches the wizard's caller.
+  //
+  // Recognises the face in front of the camera (verifies the locked
+  // account in unlock mode), lets the user choose among several matching
+  // accounts and makes sure the service's password for the chosen one
+  // works. 3 when an account was chosen: GetSelectedMatch then names it.
+  // The caller holds the capture and has set capture mode 0.
+  std::int32_t IdentifyForLogon();
+  // The manager's gate: the user proves an account of kind 0 (face
+  // management) or 1 (face settings) by password or by face. 3 with
+  // `credentials` filled when proved.
+  std::int32_t Logon(std::int32_t kind, LogonCredentials& credentials);
+  // Captures, confirms and registers a new face profile for the proved
+  // account; 3 when registered. The caller has set capture mode 1.
+  std::int32_t EnrollFaceProfile(const LogonCredentials& credentials);
+
+  // The account chosen among the last recognition's matches.
+  const LogonCredentials& GetSelectedMatch() const { return matches_.at(selectedMatch_); }
+
+  // The manage page's buttons: capture a new face (always 3), delete the
+  // selected face (3, or 0 to stay while no face is selected).
+  std::int32_t ProfileMgr_Manage_OnCaptureFace(LogonUI_ProfileMgr_Manage& page);
+  std::int32_t ProfileMgr_Manage_OnDeleteFace(LogonUI_ProfileMgr_Manage& page);
+
  protected:
   LogonAppController() = default;
 
   // The profile manager wizard from the given start type (1 face logon,
-  // 2 manager, 3 after the start-up welcome, 4 face settings).
-  virtual void ManagerWizardLoop(std::int32_t startType) = 0;
+  // 2 manager, 3 after the start-up welcome, 4 face settings; any other
+  // runs nothing).
+  virtual void ManagerWizardLoop(std::int32_t startType);
 
   // Inside a handler of a flow: logs the caught exception for the flow,
   // clears the trace and keeps its record for ShowPendingException.
@@ -109,14 +158,53 @@ class LogonAppController {
   // The accounts found by the last recognition and the profile id of each.
   std::vector<LogonCredentials> matches_;
   std::vector<std::int32_t> matchIds_;
+  std::size_t selectedMatch_ = 0;
   std::shared_ptr<Message> pending_;
 
  private:
+  // The wizard's passes and operations, kept apart from the controller's
+  // other flows.
+  friend class ManagerWizard;
+
   void LockAfterSettingAppMode(std::int32_t appMode, const char* function);
+
+  // The capture page's operation: paused while the user does something
+  // else on the page, resumed when he is done.
+  void PauseCapture(LogonUI_FaceCapture& page);
+  void ResumeCapture(LogonUI_FaceCapture& page);
+  // A capture failure the service reported as a LogonException, already
+  // logged: shown at once, or the camera list reset, or the page closed.
+  std::int32_t FaceCapture_OnLogonException(LogonUI_FaceCapture& page,
+                                            const LogonException& failure);
+  // Inside a page handler's catch: keeps the failure for the flow to show
+  // and closes the page with back.
+  std::int32_t KeepPageException(const Exception& failure);
+  // The completed capture recognised by the capture mode and the unlock
+  // mode; true when it matched.
+  bool RecogniseCapture();
+  // One pass of the manager's logon: the typed password, or the face,
+  // checked for the chosen account. Sets `done` when the logon has its
+  // outcome in `credentials`; otherwise the page comes back.
+  std::int32_t LogonByPassword(const ProfileMgrLogonData& data, LogonCredentials& credentials,
+                               bool& done);
+  std::int32_t LogonByFace(const LogonAccount& account, LogonCredentials& credentials,
+                           bool& done);
+  // While the service's password of `match` no longer works: asks for a
+  // new one until the service takes it (3, `match` updated) or the user
+  // leaves (that result, `match` unchanged). Refusals are logged for
+  // `function` and shown at once.
+  std::int32_t AskForNewPassword(LogonCredentials& match, const char* function);
 
   std::atomic<std::int32_t> uiLoopState_{0};
   std::atomic<std::int32_t> uiStop_{0};
   std::atomic<std::int32_t> wrapStop_{0};
+  std::int32_t captureMode_ = 0;
+  bool savedRunning_ = false;
+  bool running_ = false;
+  bool livenessOn_ = false;
+  // SID text of the account chosen for face verification on the manager's
+  // logon page.
+  std::wstring managerAccountSid_;
   std::int32_t unlockMode_ = 0;
   WinAccount accountToVerify_;
   std::wstring accountName_;

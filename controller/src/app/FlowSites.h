@@ -13,6 +13,15 @@ inline constexpr char kEditFaceSettingsBasic[] =
 inline constexpr char kRunManagerFromStartMenu[] =
     "zandrel::LogonAppController::RunManagerFromStartMenu";
 inline constexpr char kRunStartUp[] = "zandrel::LogonAppController::RunStartUp";
+inline constexpr char kIdentifyForLogon[] = "zandrel::LogonAppController::IdentifyForLogon";
+inline constexpr char kLogon[] = "zandrel::LogonAppController::Logon";
+inline constexpr char kFaceCaptureOnOpen[] = "zandrel::LogonAppController::FaceCapture_OnOpen";
+inline constexpr char kFaceCaptureOnRefreshCameras[] =
+    "zandrel::LogonAppController::FaceCapture_OnRefreshCameras";
+inline constexpr char kFaceCaptureOnCameraSelected[] =
+    "zandrel::LogonAppController::FaceCapture_OnCameraSelected";
+inline constexpr char kFaceCaptureOnCaptureTimer[] =
+    "zandrel::LogonAppController::FaceCapture_OnCaptureTimer";
 
 }  // namespace zandrel::flowsites
 

@@ -16,8 +16,8 @@ constexpr int kTickLimit = 10000;
 template <typename Interface>
 std::int32_t FakePage<Interface>::RunModal() {
   factory_.Record("run " + kind_);
-  Open();
   const PageStep step = factory_.NextStep(kind_);
+  if (const std::int32_t opened = Open(); opened != zandrel::kPageStay) return opened;
   for (int tick = 0; tick < kTickLimit; ++tick) {
     if (closed_ || controller_.IsStopRequested()) return zandrel::kPageExit;
     if (const std::int32_t own = OwnTick(); own != zandrel::kPageStay) return own;
@@ -30,13 +30,14 @@ std::int32_t FakePage<Interface>::RunModal() {
   return zandrel::kPageExit;
 }
 
-void FakeTilePage::Open() {
-  if (controller_.GetUnlockMode() == 0) return;
+std::int32_t FakeTilePage::Open() {
+  if (controller_.GetUnlockMode() == 0) return zandrel::kPageStay;
   try {
     controller_.IsCurrentAccountEnrolled();
   } catch (...) {
     enrolmentCheckFailed_ = true;
   }
+  return zandrel::kPageStay;
 }
 
 std::int32_t FakeTilePage::OwnTick() {
@@ -49,6 +50,90 @@ std::int32_t FakeTilePage::OwnTick() {
     controller_.VistaLogonMain_OnWizard(mode);
   }
   return zandrel::kPageStay;
+}
+
+std::int32_t FakeCapturePage::PressOK() {
+  if (!okEnabled_) return zandrel::kPageStay;
+  factory_.Record("press OK");
+  const std::int32_t result = controller_.FaceCapture_OnOK(*this);
+  if (result == zandrel::kPageStay) DisableOK();
+  return result;
+}
+
+std::int32_t FakeCapturePage::PressHelp() {
+  factory_.Record("press help");
+  controller_.FaceCapture_OnCommandBegin(*this);
+  factory_.Record("help page");
+  controller_.FaceCapture_OnCommandEnd(*this);
+  return zandrel::kPageStay;
+}
+
+std::int32_t FakeCapturePage::DropDownCameras() {
+  factory_.Record("drop down cameras");
+  return cameraNames_.empty() ? controller_.FaceCapture_OnRefreshCameras(*this)
+                              : zandrel::kPageStay;
+}
+
+std::int32_t FakeCapturePage::ChooseCamera(std::int32_t index) {
+  selected_ = index;
+  return index >= 0 ? controller_.FaceCapture_OnCameraSelected(*this) : zandrel::kPageStay;
+}
+
+void FakeCapturePage::ResetCameraList() {
+  factory_.Record("ResetCameraList");
+  cameraNames_.clear();
+  selected_ = -1;
+  okEnabled_ = false;
+}
+
+void FakeCapturePage::AddCameraNames(std::int32_t count) {
+  factory_.Record("AddCameraNames " + std::to_string(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    cameraNames_.push_back(
+        controller_.GetFaceCaptureControl()->GetCameraName(static_cast<std::size_t>(i)));
+  }
+}
+
+void FakeCapturePage::StartCaptureTimer() {
+  factory_.Record("StartCaptureTimer");
+  timerRunning_ = true;
+}
+
+void FakeCapturePage::StopCaptureTimer() {
+  factory_.Record("StopCaptureTimer");
+  timerRunning_ = false;
+}
+
+void FakeCapturePage::SetPicture(zandrel::FaceDetectionData face, zandrel::SharedBitmap,
+                                 bool livenessOn) {
+  factory_.Record("SetPicture");
+  shownFace_ = face;
+  shownLiveness_ = livenessOn;
+}
+
+void FakeCapturePage::EnableOK() {
+  factory_.Record("EnableOK");
+  okEnabled_ = true;
+}
+
+void FakeCapturePage::DisableOK() {
+  factory_.Record("DisableOK");
+  okEnabled_ = false;
+}
+
+std::int32_t FakeCapturePage::OwnTick() {
+  return timerRunning_ ? controller_.FaceCapture_OnCaptureTimer(*this) : zandrel::kPageStay;
+}
+
+PageStep Sequence(std::vector<PageStep> steps) {
+  return [steps = std::move(steps), next = std::size_t{0}](zandrel::LogonAppController& controller,
+                                                          void* data) mutable -> std::int32_t {
+    if (next == steps.size()) {
+      ADD_FAILURE() << "the page outlived its script";
+      return zandrel::kPageExit;
+    }
+    return steps[next++](controller, data);
+  };
 }
 
 void FakePageFactory::Script(const std::string& kind, PageStep step) {

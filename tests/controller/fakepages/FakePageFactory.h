@@ -22,6 +22,10 @@ namespace fakepages {
 // block (null for pages without one).
 using PageStep = std::function<std::int32_t(zandrel::LogonAppController& controller, void* data)>;
 
+// One step per tick, in order; a page that outlives its steps is a broken
+// script and ends with 1.
+PageStep Sequence(std::vector<PageStep> steps);
+
 // Page kinds are the factory operations' names without "Create"
 // ("VistaLogon", "StartUp", ...); "Message" scripts ShowMessage.
 class FakePageFactory : public zandrel::LogonUIProvider {

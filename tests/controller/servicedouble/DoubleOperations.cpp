@@ -1,8 +1,11 @@
 // What the double answers to each operation, from its store and its capture
 // state machine.
 #include <algorithm>
+#include <optional>
 
 #include "LogonServiceDouble.h"
+#include "platform/WinFileMapping.h"
+#include "platform/WinHandle.h"
 
 namespace servicedouble {
 
@@ -38,6 +41,22 @@ void WriteCredentials(const Account& account, Encoder& out) {
   out.Wide(account.password);
 }
 
+const std::wstring& WindowsPassword(const Account& account) {
+  return account.changedPassword.empty() ? account.password : account.changedPassword;
+}
+
+ReplyInstead PasswordRefused(const Store& store, const Account& sent) {
+  return {Reply::Exception("CredentialsValidationException", "Exception::CredentialsValidation",
+                           {{L"Exception::CredentialsValidation",
+                             {{L"Reason", std::to_wstring(store.refusalReason)},
+                              {L"Credentials", sent.userName}}}})};
+}
+
+ReplyInstead NoCapture() {
+  return {Reply::Exception("LogonException", "Exception::LogonException::NoCapture",
+                           {{L"Exception::LogonException::NoCapture", {{L"Error", L"9"}}}})};
+}
+
 std::vector<std::int32_t> ProfilesOf(const Store& store, const std::wstring& sid) {
   std::vector<std::int32_t> ids;
   for (const Profile& profile : store.profiles) {
@@ -53,6 +72,24 @@ std::int32_t AddProfile(Store& store, const std::wstring& sid, std::vector<std::
   return id;
 }
 
+// The request the administrator exchanger holds; none when the exchanger
+// cannot be opened or does not hold a text that fits it.
+std::optional<std::wstring> ReadAdminExchanger() {
+  constexpr std::size_t kExchangerBytes = 4096;
+  HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, L"Global\\zandrel_LogonAdminExchanger");
+  if (mapping == nullptr) return std::nullopt;
+  std::optional<std::wstring> request;
+  if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kExchangerBytes)) {
+    try {
+      request = Decoder(std::span(static_cast<const std::uint8_t*>(view), kExchangerBytes)).Wide();
+    } catch (const MalformedRequest&) {
+    }
+    UnmapViewOfFile(view);
+  }
+  CloseHandle(mapping);
+  return request;
+}
+
 }  // namespace
 
 void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, Encoder& out) {
@@ -60,7 +97,7 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
   const auto identify = [&] {
     std::vector<std::int32_t> ids;
     std::vector<const Account*> matches;
-    for (const std::int32_t id : store.identified) {
+    for (const std::int32_t id : captureCompleted_ ? store.identified : std::vector<std::int32_t>()) {
       for (const Profile& profile : store.profiles) {
         const Account* account = FindAccount(store, profile.sid);
         if (profile.id == id && account != nullptr) {
@@ -76,7 +113,7 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
   const auto verify = [&](const std::wstring& sid) {
     const std::vector<std::int32_t> ids = ProfilesOf(store, sid);
     const Account* account = FindAccount(store, sid);
-    if (ids.empty() || account == nullptr) {
+    if (ids.empty() || account == nullptr || !captureCompleted_) {
       out.Int32(0);
       WriteCredentials(Account{}, out);
     } else {
@@ -113,11 +150,8 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
   } else if (operation == "ValidateCredentials") {
     const Account sent = ReadCredentials(in);
     const Account* stored = FindAccount(store, sent.sid);
-    if (stored == nullptr || stored->password != sent.password) {
-      throw ReplyInstead{Reply::Exception("CredentialsValidationException",
-                                          "Exception::CredentialsValidation",
-                                          {{L"Exception::CredentialsValidation",
-                                            {{L"Reason", L"1"}, {L"Credentials", sent.userName}}}})};
+    if (stored == nullptr || WindowsPassword(*stored) != sent.password) {
+      throw PasswordRefused(store, sent);
     }
     out.Byte(1);
   } else if (operation == "GetLastLockedWinAccount") {
@@ -131,9 +165,13 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
     out.Int32(store.lastLocked.type);
   } else if (operation == "SetCredentials") {
     const Account sent = ReadCredentials(in);
-    for (Account& account : store.accounts) {
-      if (account.sid == sent.sid) account.password = sent.password;
+    const auto stored = std::find_if(store.accounts.begin(), store.accounts.end(),
+                                     [&](const Account& account) { return account.sid == sent.sid; });
+    if (stored == store.accounts.end() || WindowsPassword(*stored) != sent.password) {
+      throw PasswordRefused(store, sent);
     }
+    stored->password = sent.password;
+    stored->changedPassword.clear();
     out.Byte(1);
   } else if (operation == "IsLifeDetectionOn") {
     out.Byte(in.Int32() == 1 && store.livenessOn ? 1 : 0);
@@ -149,6 +187,7 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
     out.Int32(AddProfile(store, sent.sid, in.Bytes()));
   } else if (operation == "RegisterNewProfileCached") {
     const Account sent = ReadCredentials(in);
+    if (!captureCompleted_) throw NoCapture();
     out.Int32(AddProfile(store, sent.sid, capture_.picture));
   } else if (operation == "Empty") {
     in.Byte();
@@ -170,6 +209,12 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
     out.Wide(store.adminRequest);
   } else if (operation == "AdminValidation") {
     in.Byte();
+    // Only an administrator could have written the request it handed out.
+    if (ReadAdminExchanger() != store.adminRequest) {
+      throw ReplyInstead{Reply::Exception(
+          "LogonException", "Exception::LogonException::AccessDenied",
+          {{L"Exception::LogonException::AccessDenied", {{L"Error", L"7"}}}})};
+    }
     out.Byte(1);
   } else if (operation == "GetFaceSettingsBasic") {
     in.Byte();
@@ -206,7 +251,10 @@ void LogonServiceDouble::ServeCapture(const std::string& operation, Decoder& in,
     out.Bytes(capture_.picture);
     out.Raw(capture_.face);
     if (status == 1) --pollsLeft_;
-    if (status == 2) captureStarted_ = false;
+    if (status == 2) {
+      captureStarted_ = false;
+      captureCompleted_ = true;
+    }
   } else if (operation == "ExportCapturedPicture" || operation == "ExportCapturedFacePicture") {
     in.Byte();
     out.Bytes(capture_.picture);
@@ -225,17 +273,20 @@ void LogonServiceDouble::ServeCapture(const std::string& operation, Decoder& in,
   } else if (operation == "StartOperation") {
     in.Byte();
     captureStarted_ = true;
+    captureCompleted_ = false;
     pollsLeft_ = capture_.polls;
     out.Byte(1);
   } else if (operation == "Stop") {
     in.Byte();
     captureStarted_ = false;
+    captureCompleted_ = false;
     out.Byte(1);
   } else if (operation == "OperationStarted") {
     in.Byte();
     out.Byte(captureStarted_ ? 1 : 0);
   } else if (operation == "Acquire" || operation == "Release") {
     in.Byte();
+    store_.captureAcquired = operation == "Acquire";
     out.Byte(1);
   } else {
     throw MalformedRequest("unknown capture operation " + operation);

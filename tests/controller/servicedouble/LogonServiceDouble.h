@@ -69,7 +69,10 @@ struct Account {
   std::wstring domain;
   std::wstring userName;
   std::wstring displayName;
+  // What the service keeps and hands out with its matches.
   std::wstring password;
+  // What Windows takes, when it is no longer the kept one.
+  std::wstring changedPassword{};
 };
 
 struct Profile {
@@ -99,10 +102,17 @@ struct Store {
   std::vector<std::wstring> cameras;
   std::uint64_t defaultCamera = 0;
   std::int32_t captureMode = 0;
+  // The Reason of a refused password.
+  std::int32_t refusalReason = 1;
+  // Between Acquire and Release.
+  bool captureAcquired = false;
 };
 
 // The capture: after StartOperation, `polls` answers of CaptureCombined
-// with status 1, then one with status 2, then status 0 again.
+// with status 1, then one with status 2, then status 0 again. The cached
+// operations (identification, verification, registration) work on the
+// capture that completed last; Stop and StartOperation forget it. The double
+// starts as if a capture had completed.
 struct CaptureScript {
   std::uint8_t flag = 1;
   std::vector<std::uint8_t> picture;
@@ -176,6 +186,7 @@ class LogonServiceDouble {
   Store store_;
   CaptureScript capture_;
   bool captureStarted_ = false;
+  bool captureCompleted_ = true;
   int pollsLeft_ = 0;
   std::vector<RecordedRequest> requests_;
   std::vector<std::array<std::uint8_t, kRecordBytes>> registrations_;
