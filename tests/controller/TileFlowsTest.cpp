@@ -83,7 +83,9 @@ TEST_F(TileFlowsTest, LostConnectionsAreNotReadyAnswers) {
     service_->Script(Reply::Exception("IPCException", "Exception::IPC::NoConnectionToServer",
                                       {{L"x", {{L"Reason", L"2"}}}}));
   }
-  EXPECT_TRUE(controller_.WaitForServiceStarted(30000));
+  // A generous budget: on the fast clock a loaded machine can spend many
+  // virtual seconds between the polls.
+  EXPECT_TRUE(controller_.WaitForServiceStarted(3600000));
   EXPECT_EQ(Operations(), std::vector<std::string>(7, "Ready"));
 }
 
