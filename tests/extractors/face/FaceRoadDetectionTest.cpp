@@ -42,17 +42,26 @@ bool DetectFace(HNLExtractor hExtractor, HNImage hImage, NleFace* face) {
   return detected != 0;
 }
 
+// The larger distance of two eyes from the labelled ones, in eye distances.
+double EyeError(Point first, Point second, const Point (&labelled)[2]) {
+  return std::max(Distance(first, labelled[0]), Distance(second, labelled[1])) /
+         Distance(labelled[0], labelled[1]);
+}
+
+Point PointOf(const NleEye& eye) { return {double(eye.X), double(eye.Y)}; }
+
 // MTFL crops of 80 x 80 pixels enlarged four times (eyes about 50 pixels
 // apart) into a 640 x 480 scene. The detector's cascades find most faces,
-// and their boxes frame the eyes within a quarter of the eye distance; a few
-// faces are framed a little wider. Fewer than 80% would mean a fault of the
-// detector rather than of its models.
+// and their boxes' default eyes and the located eyes lie within a quarter of
+// the eye distance of the labels; a few faces are framed a little wider.
+// Fewer than 80% would mean a fault of the face road rather than of its
+// models.
 TEST(FaceRoadDetection, FrontalFacesAreFoundAtTheirLabelledEyes) {
   constexpr int kFaces = 40, kEnlargement = 4, kLeft = 160, kTop = 80;
   const auto faces = facetest::LoadMtflFaces(kFaces);
   if (faces.size() < kFaces) GTEST_SKIP() << "the MTFL faces of the shared test data are missing";
   const auto extractor = facetest::MakeExtractor();
-  int framed = 0;
+  int framed = 0, located = 0;
   for (const auto& face : faces) {
     const GrayPhoto scene = facetest::PlaceInScene(facetest::Enlarge(face.photo, kEnlargement),
                                                    640, 480, kLeft, kTop);
@@ -68,16 +77,22 @@ TEST(FaceRoadDetection, FrontalFacesAreFoundAtTheirLabelledEyes) {
       continue;
     }
     const auto [first, second] = DefaultEyes(found);
-    const double error = std::max(Distance(first, labelled[0]), Distance(second, labelled[1])) /
-                         Distance(labelled[0], labelled[1]);
-    if (error <= 0.25) {
-      ++framed;
-    } else {
-      std::printf("%s: eyes %.2f eye distances away\n", face.name.c_str(), error);
+    const double boxError = EyeError(first, second, labelled);
+    framed += boxError <= 0.25;
+    NleDetectionDetails details{};
+    ASSERT_EQ(NleDetectFacialFeatures(extractor.get(), image.get(), &found, &details), N_OK);
+    const double eyeError =
+        EyeError(PointOf(details.LeftEyeCenter), PointOf(details.RightEyeCenter), labelled);
+    located += details.EyesAvailable && eyeError <= 0.25;
+    if (boxError > 0.25 || eyeError > 0.25) {
+      std::printf("%s: default eyes %.2f, located eyes %.2f eye distances away\n",
+                  face.name.c_str(), boxError, eyeError);
     }
   }
-  std::printf("%d of %d faces framed within a quarter of the eye distance\n", framed, kFaces);
+  std::printf("of %d faces, %d framed and %d located within a quarter of the eye distance\n",
+              kFaces, framed, located);
   EXPECT_GE(framed, kFaces * 8 / 10);
+  EXPECT_GE(located, kFaces * 8 / 10);
 }
 
 // A point of a width x height image after the turn or mirror of
