@@ -100,16 +100,22 @@ inline Point EnlargedPoint(Point p, int factor) {
   return {(p.x + 0.5) * factor - 0.5, (p.y + 0.5) * factor - 0.5};
 }
 
-// photo pasted with its top-left corner at (left, top) of a scene of the
-// given size filled with background.
+// Pastes photo with its top-left corner at (left, top) of scene, cut at the
+// scene's right and bottom edges.
+inline void PasteInto(GrayPhoto& scene, const GrayPhoto& photo, int left, int top) {
+  for (int y = 0; y < photo.height && top + y < scene.height; ++y) {
+    std::copy_n(photo.pixels.begin() + std::size_t(y) * photo.width,
+                std::min(photo.width, scene.width - left),
+                scene.pixels.begin() + std::size_t(top + y) * scene.width + left);
+  }
+}
+
+// photo pasted at (left, top) of a scene of the given size filled with
+// background.
 inline GrayPhoto PlaceInScene(const GrayPhoto& photo, int width, int height, int left, int top,
                               uint8_t background = 128) {
   GrayPhoto scene{width, height, std::vector<uint8_t>(std::size_t(width) * height, background)};
-  for (int y = 0; y < photo.height && top + y < height; ++y) {
-    std::copy_n(photo.pixels.begin() + std::size_t(y) * photo.width,
-                std::min(photo.width, width - left),
-                scene.pixels.begin() + std::size_t(top + y) * width + left);
-  }
+  PasteInto(scene, photo, left, top);
   return scene;
 }
 
