@@ -1,7 +1,6 @@
 // Sampling a turned rectangle of an image into an upright patch.
 #pragma once
 
-#include "GrayRaster.h"
 #include "NDefs.h"
 #include "NImage.h"
 
@@ -16,7 +15,10 @@ NResult NleSampleRotatedPatch(HNImage pImage, NInt cx, NInt cy, float angle, NIn
 
 namespace nle {
 
-// NleSampleRotatedPatch between rasters; the source has pixels.
+struct GrayRaster;
+
+// NleSampleRotatedPatch between rasters; a source without pixels gives a
+// patch of zeros.
 void SampleRotatedPatch(const GrayRaster& source, NInt cx, NInt cy, float angle, NInt halfWidth,
                         NInt halfHeight, const GrayRaster& patch);
 
