@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "DetectionFrame.h"
@@ -37,7 +38,8 @@ facetest::GrayPhoto FacelessFrame() {
 }
 
 facetest::GrayPhoto FaceFrame() {
-  const auto faces = facetest::LoadMtflFaces(1);
+  const auto faces =
+      facetest::LoadMtflFaces(std::filesystem::path(GLIMRA_SHARED_DATA_DIR) / "faces/mtfl", 1);
   bench::Check(!faces.empty(), "loading an MTFL face of the shared test data");
   facetest::GrayPhoto frame = FacelessFrame();
   facetest::PasteInto(frame, facetest::Enlarge(faces[0].photo, 4), 160, 80);

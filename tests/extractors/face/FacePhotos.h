@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,13 +40,6 @@ struct LabelledPhoto {
   GrayPhoto photo;
   std::vector<Point> eyes;
 };
-
-// The shared test data, or the folder GLIMRA_SHARED_DATA names.
-inline std::filesystem::path FaceDataPath(const std::string& relative) {
-  const char* root = std::getenv("GLIMRA_SHARED_DATA");
-  return std::filesystem::path(root != nullptr ? root : GLIMRA_SHARED_DATA_DIR) / "faces" /
-         relative;
-}
 
 // The photo in 8-bit gray; empty when it cannot be read.
 inline GrayPhoto LoadGrayPhoto(const std::filesystem::path& path) {
@@ -119,10 +111,12 @@ inline GrayPhoto PlaceInScene(const GrayPhoto& photo, int width, int height, int
   return scene;
 }
 
-// The first count MTFL crops of the LFW part with their labelled eyes.
-inline std::vector<LabelledPhoto> LoadMtflFaces(std::size_t count) {
+// The first count MTFL crops of the LFW part with their labelled eyes, from
+// the MTFL folder mtfl.
+inline std::vector<LabelledPhoto> LoadMtflFaces(const std::filesystem::path& mtfl,
+                                                std::size_t count) {
   std::vector<LabelledPhoto> faces;
-  std::ifstream labels(FaceDataPath("mtfl/landmarks.txt"));
+  std::ifstream labels(mtfl / "landmarks.txt");
   std::string line;
   while (faces.size() < count && std::getline(labels, line)) {
     std::istringstream fields(line);
@@ -132,7 +126,7 @@ inline std::vector<LabelledPhoto> LoadMtflFaces(std::size_t count) {
     for (double& v : x) fields >> v;
     for (double& v : y) fields >> v;
     if (!fields || name.rfind("lfw_5590/", 0) != 0) continue;
-    LabelledPhoto face{name, LoadGrayPhoto(FaceDataPath("mtfl/" + name)), {{x[0], y[0]}, {x[1], y[1]}}};
+    LabelledPhoto face{name, LoadGrayPhoto(mtfl / name), {{x[0], y[0]}, {x[1], y[1]}}};
     if (!face.photo.pixels.empty()) faces.push_back(std::move(face));
   }
   return faces;

@@ -13,6 +13,7 @@
 #include "FacePhotos.h"
 #include "FaceTestSupport.h"
 #include "NleFaceDetection.h"
+#include "SharedData.h"
 
 namespace {
 
@@ -58,8 +59,9 @@ Point PointOf(const NleEye& eye) { return {double(eye.X), double(eye.Y)}; }
 // models.
 TEST(FaceRoadDetection, FrontalFacesAreFoundAtTheirLabelledEyes) {
   constexpr int kFaces = 40, kEnlargement = 4, kLeft = 160, kTop = 80;
-  const auto faces = facetest::LoadMtflFaces(kFaces);
-  if (faces.size() < kFaces) GTEST_SKIP() << "the MTFL faces of the shared test data are missing";
+  SKIP_WITHOUT_SHARED_DATA("faces/mtfl/landmarks.txt");
+  const auto faces = facetest::LoadMtflFaces(testsupport::SharedDataPath("faces/mtfl"), kFaces);
+  ASSERT_EQ(faces.size(), std::size_t{kFaces});
   const auto extractor = facetest::MakeExtractor();
   int framed = 0, located = 0;
   for (const auto& face : faces) {
@@ -108,8 +110,9 @@ Point Turned(Point p, NUInt rotateFlip, double width, double height) {
 }
 
 TEST(FaceRoadDetection, TurnedAndMirroredFacesAreFoundAtTheirRoll) {
-  const GrayPhoto photo = facetest::LoadGrayPhoto(facetest::FaceDataPath("astronaut.png"));
-  if (photo.pixels.empty()) GTEST_SKIP() << "astronaut.png of the shared test data is missing";
+  SKIP_WITHOUT_SHARED_DATA("faces/astronaut.png");
+  const GrayPhoto photo = facetest::LoadGrayPhoto(testsupport::SharedDataPath("faces/astronaut.png"));
+  ASSERT_FALSE(photo.pixels.empty());
   const auto extractor = facetest::MakeExtractor();
   const facetest::ImagePtr upright(facetest::MakeImage(photo));
   NleFace reference{};
