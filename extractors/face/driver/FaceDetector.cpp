@@ -16,8 +16,9 @@ namespace {
 // Zero borders of a third of each side let windows reach past the image.
 constexpr double kBorderShare = 0.33;
 
-// A window is counted as confident for the early stop when its raw score
-// exceeds the classifier's share of the confidence threshold.
+// Window scores divided by a classifier's ScoreDivisor count 1024 per
+// percent of its largest score, so a confidence threshold in percent is the
+// raw score ScoreDivisor x threshold x 1024.
 constexpr NUInt kScorePerPercent = 1024;
 
 // Three confident windows at one scale make a face worth stopping for.
@@ -55,8 +56,8 @@ NResult ComputeGeometry(HNImage working, NUInt factor, ScanGeometry& geometry) {
 // The scan's early stop. Per classifier, windows above the threshold are
 // counted scale by scale; once a scale added three or more of them, the scan
 // of that classifier ends at the next scale that adds no window. The first
-// classifier that stops so sets the stop scale, and every later classifier
-// ends at its first empty scale at or below it.
+// stop sets the stop scale, and every later classifier ends at its first
+// empty scale at or below it.
 class EarlyStop {
  public:
   void Begin(NUInt threshold) {
@@ -118,6 +119,23 @@ NleDetection FaceBoxOf(NleDetection window, const ScanGeometry& geometry,
   return box;
 }
 
+// Detaches the integral image, which dies with the call, from a classifier
+// once its scan is over, whatever the outcome: a classifier that kept it
+// would point into freed memory. Its geometry and scale tables stay for the
+// next call.
+class IntegralDetacher {
+ public:
+  explicit IntegralDetacher(NleCascadeClassifier* classifier) : classifier_(classifier) {}
+  ~IntegralDetacher() {
+    if (classifier_ != nullptr) classifier_->Integral = nullptr;
+  }
+  IntegralDetacher(const IntegralDetacher&) = delete;
+  IntegralDetacher& operator=(const IntegralDetacher&) = delete;
+
+ private:
+  NleCascadeClassifier* classifier_;
+};
+
 // Scans one classifier from its largest scale down, appending the accepted
 // windows to windows and keeping the best partial window in best.
 NResult ScanClassifier(NleCascadeClassifier& classifier, EarlyStop* stop,
@@ -158,6 +176,7 @@ NResult Detect(HNImage image, const NleFaceParams& params, bool favorLargest,
   NleDetection fallback{};
   for (NInt i = 0; i < params.ClassifierCount; ++i) {
     NleCascadeClassifier* classifier = params.Classifiers[i];
+    const IntegralDetacher detacher(classifier);
     N_CHECK(NleCascadeClassifierSetIntegral(classifier, geometry.integral.get(), geometry.stride,
                                             geometry.rows, geometry.bx, geometry.by, minScale,
                                             params.ImageRatioStep, maxScale));

@@ -94,6 +94,7 @@ TEST(FaceDetector, WindowsBecomeFaceBoxesOfTheInputImage) {
     EXPECT_EQ(FieldsOf(faces.Items()),
               FieldsOf(std::vector<NleDetection>{NleDetection{40, 30, 40, 40, 0, 0, 30, (kConfident + 5) / 10}}));
     EXPECT_EQ(detector.Classifier(0).Scales[0].Scale, c.firstScale);
+    EXPECT_EQ(detector.Classifier(0).Integral, nullptr) << "the freed integral image is kept";
   }
 }
 
