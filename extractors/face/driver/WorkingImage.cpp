@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "ByteRounding.h"
-#include "Deinterlace.h"
+#include "Interlace.h"
 #include "GrayRaster.h"
 #include "NImageOperations.h"
 #include "NObject.h"
