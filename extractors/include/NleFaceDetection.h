@@ -19,3 +19,12 @@ NFEATURES_API NResult NleDetectFace(HNLExtractor hExtractor, HNImage hImage, NBo
 // otherwise; NULL when there are none.
 NFEATURES_API NResult NleDetectFaces(HNLExtractor hExtractor, HNImage hImage, NInt* pFaceCount,
                                      NleFace** pArFaces);
+
+// The eyes of *pFace: *pDetectionDetails gets the face with its roll refined
+// (by at most 20 degrees) and the eye centres; EyesAvailable is set when
+// either eye has a confidence above 0. A face box without area, such as the
+// empty box that a ConfidenceThreshold of 0 lets through, is refused with
+// -10 "pFace is invalid".
+NFEATURES_API NResult NleDetectFacialFeatures(HNLExtractor hExtractor, HNImage hImage,
+                                              const NleFace* pFace,
+                                              NleDetectionDetails* pDetectionDetails);

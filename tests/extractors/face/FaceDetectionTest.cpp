@@ -76,6 +76,8 @@ TEST(FaceDetection, RefusesBadArguments) {
   NleFace face{};
   NInt count = 0;
   NleFace* faces = nullptr;
+  NleDetectionDetails details{};
+  const NleFace emptyBox{-66, -50, 0, 0, 0, 0, 0, DBL_EPSILON};
   const auto detectFace = [&](HNLExtractor hExtractor, HNImage hImage) {
     return [&detected, &face, hExtractor, hImage] {
       return NleDetectFace(hExtractor, hImage, &detected, &face);
@@ -105,7 +107,20 @@ TEST(FaceDetection, RefusesBadArguments) {
        N_E_ARGUMENT_NULL, u"pFaceCount is NULL", u"pFaceCount"},
       {"no face array", [&] { return NleDetectFaces(hExtractor, gray.get(), &count, nullptr); },
        N_E_ARGUMENT_NULL, u"pArFaces is NULL", u"pArFaces"},
+      {"features: an RGB image",
+       [&] { return NleDetectFacialFeatures(hExtractor, rgbImage.get(), &face, &details); },
+       N_E_ARGUMENT, u"hImage type is not the one that is expected", u"hImage"},
+      {"features: no face",
+       [&] { return NleDetectFacialFeatures(hExtractor, gray.get(), nullptr, &details); },
+       N_E_ARGUMENT_NULL, u"pFace is NULL", u"pFace"},
+      {"features: no details",
+       [&] { return NleDetectFacialFeatures(hExtractor, gray.get(), &face, nullptr); },
+       N_E_ARGUMENT_NULL, u"pDetectionDetails is NULL", u"pDetectionDetails"},
+      {"features: a box without area",
+       [&] { return NleDetectFacialFeatures(hExtractor, gray.get(), &emptyBox, &details); },
+       N_E_ARGUMENT, u"pFace is invalid", u"pFace"},
   });
+  EXPECT_EQ(details.FaceAvailable, 0) << "a refused call must leave the details alone";
 }
 
 TEST(FaceDetection, ConfidenceMapsScoresOntoZeroToHundred) {
