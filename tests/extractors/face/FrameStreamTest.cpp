@@ -139,6 +139,12 @@ class FrameStreamTest : public ::testing::Test {
     }
     return Feed(steps, count - 1);
   }
+  // The outputs of a last frame that made a template.
+  static void ExpectTemplateFrom(const FrameResult& last, NInt lastFrame) {
+    EXPECT_EQ(std::make_tuple(last.result, last.status, last.baseFrameIndex),
+              std::make_tuple(N_OK, nleesTemplateCreated, lastFrame));
+    ASSERT_NE(last.hTemplate, nullptr);
+  }
 
   StreamBlock stream_;
   std::vector<ImagePtr> frames_;
@@ -208,9 +214,7 @@ TEST_F(FrameStreamTest, WithoutTheLivenessCheckTheFramesTemplatesAreGeneralised)
   StartStream(*stream_, 8);
   const FrameResult last = FeedAll(steps, 8);
   const TemplateHolder result(last.hTemplate);
-  EXPECT_EQ(std::make_tuple(last.result, last.status, last.baseFrameIndex),
-            std::make_tuple(N_OK, nleesTemplateCreated, 7));
-  ASSERT_NE(last.hTemplate, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ExpectTemplateFrom(last, 7));
   EXPECT_EQ(result.RecordCount(), 4);
   EXPECT_EQ(stream_->Frames.Count, 0);  // only the templates are kept
   EXPECT_EQ(steps.settings_, std::vector<ExtractionSettings>(7, ExtractionSettings::kConfigured));
@@ -230,9 +234,7 @@ TEST_F(FrameStreamTest, ALiveStreamVotesItsMostTypicalFramesAtFullSize) {
   StartStream(*stream_, 6);
   const FrameResult last = FeedAll(steps, 6);
   const TemplateHolder result(last.hTemplate);
-  EXPECT_EQ(std::make_tuple(last.result, last.status, last.baseFrameIndex),
-            std::make_tuple(N_OK, nleesTemplateCreated, 5));
-  ASSERT_NE(last.hTemplate, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ExpectTemplateFrom(last, 5));
   ASSERT_EQ(result.RecordCount(), 1);
   EXPECT_EQ(result.Record(0)->Subrecords.Count, 9);
   EXPECT_EQ(stream_->Frames.Count, 5);
