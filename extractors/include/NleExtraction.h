@@ -11,8 +11,8 @@
 // with status 1 a new template in *pHTemplate (else NULL). Status 2 without
 // a face, 3 without eyes; the details tell what was found.
 NFEATURES_API NResult NleExtract(HNLExtractor hExtractor, HNImage hImage,
-                                 NleDetectionDetails* pDetectionDetails, NleExtractionStatus* pStatus,
-                                 HNLTemplate* pHTemplate);
+                                 NleDetectionDetails* pDetectionDetails,
+                                 NleExtractionStatus* pStatus, HNLTemplate* pHTemplate);
 // A template from details found earlier on the same image (a face, eyes or
 // both).
 NFEATURES_API NResult NleExtractUsingDetails(HNLExtractor hExtractor, HNImage hImage,
@@ -28,8 +28,9 @@ NFEATURES_API NResult NleExtractStart(HNLExtractor hExtractor, NInt durationInFr
 // like a held picture ends with status 200; a stream without any template
 // ends with 300, or with the liveness check with its frames' worst status.
 NFEATURES_API NResult NleExtractNextEx(HNLExtractor hExtractor, HNImage hImage,
-                                       NleDetectionDetails* pDetectionDetails, NInt* pBaseFrameIndex,
-                                       HNLTemplate* pHTemplate, NleExtractionStatus* pStatus);
+                                       NleDetectionDetails* pDetectionDetails,
+                                       NInt* pBaseFrameIndex, HNLTemplate* pHTemplate,
+                                       NleExtractionStatus* pStatus);
 NFEATURES_API NResult NleExtractNext(HNLExtractor hExtractor, HNImage hImage,
-                                     NleDetectionDetails* pDetectionDetails, HNLTemplate* pHTemplate,
-                                     NleExtractionStatus* pStatus);
+                                     NleDetectionDetails* pDetectionDetails,
+                                     HNLTemplate* pHTemplate, NleExtractionStatus* pStatus);

@@ -2,8 +2,8 @@
 #include "AppendedFailure.h"
 #include "ImageArguments.h"
 #include "NCheck.h"
-#include "NleFaceDetection.h"
 #include "NleExtraction.h"
+#include "NleFaceDetection.h"
 #include "TemplateExtraction.h"
 
 namespace {
@@ -17,36 +17,41 @@ bool HasUsableFace(const NleDetectionDetails& details) {
 
 }  // namespace
 
-NResult NleExtractUsingDetails(HNLExtractor hExtractor, HNImage hImage, NleDetectionDetails* pDetectionDetails,
-                               NleExtractionStatus* pStatus, HNLTemplate* pHTemplate) {
+NResult NleExtractUsingDetails(HNLExtractor hExtractor, HNImage hImage,
+                               NleDetectionDetails* pDetectionDetails, NleExtractionStatus* pStatus,
+                               HNLTemplate* pHTemplate) {
   NErrorReset();
   N_CHECK_NOT_NULL(pStatus);
   *pStatus = nleesNone;
   N_CHECK(nle::CheckExtractorAndImage(hExtractor, hImage));
-  if (pDetectionDetails == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL, u"pDetectionDetails is NULL");
+  if (pDetectionDetails == nullptr)
+    return nbase::Fail(N_E_ARGUMENT_NULL, u"pDetectionDetails is NULL");
   if (pHTemplate == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL, u"pHTemplate is NULL");
   if (!pDetectionDetails->FaceAvailable && !pDetectionDetails->EyesAvailable) {
-    return nbase::Fail(N_E_ARGUMENT,
-                       u"Face of facial features locations are not present in the detection details");
+    return nbase::Fail(
+        N_E_ARGUMENT,
+        u"Face of facial features locations are not present in the detection details");
   }
   if (!HasUsableFace(*pDetectionDetails)) {
     return nbase::Fail(N_E_ARGUMENT, u"The specified face has non-positive width or height");
   }
-  const NResult result =
-      nle::ExtractTemplate(NleExtractorOf(hExtractor), hImage, pDetectionDetails, pStatus, pHTemplate);
+  const NResult result = nle::ExtractTemplate(NleExtractorOf(hExtractor), hImage, pDetectionDetails,
+                                              pStatus, pHTemplate);
   return NFailed(result) ? nle::PassUpFrom(__func__, result) : N_OK;
 }
 
 NResult NleExtract(HNLExtractor hExtractor, HNImage hImage, NleDetectionDetails* pDetectionDetails,
                    NleExtractionStatus* pStatus, HNLTemplate* pHTemplate) {
   NErrorReset();
-  if (pDetectionDetails == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL, u"pDetectionDetails is NULL");
+  if (pDetectionDetails == nullptr)
+    return nbase::Fail(N_E_ARGUMENT_NULL, u"pDetectionDetails is NULL");
   N_CHECK_NOT_NULL(pStatus);
   N_CHECK_NOT_NULL(pHTemplate);
   *pStatus = nleesNone;
   pDetectionDetails->FaceAvailable = 0;
   pDetectionDetails->EyesAvailable = 0;
-  NResult result = NleDetectFace(hExtractor, hImage, &pDetectionDetails->FaceAvailable, &pDetectionDetails->Face);
+  NResult result = NleDetectFace(hExtractor, hImage, &pDetectionDetails->FaceAvailable,
+                                 &pDetectionDetails->Face);
   if (NFailed(result)) return nle::PassUpFrom(__func__, result);
   if (!pDetectionDetails->FaceAvailable) {
     *pStatus = nleesFaceNotDetected;

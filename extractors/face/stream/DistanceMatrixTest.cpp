@@ -7,8 +7,8 @@ namespace nle {
 
 namespace {
 
-constexpr std::array<double, 9> kWindowWeights = {0.75, 0.31, 0.084, 0.501, 1.0,
-                                                  0.501, 0.084, 0.31, 0.75};
+constexpr std::array<double, 9> kWindowWeights = {0.75,  0.31,  0.084, 0.501, 1.0,
+                                                  0.501, 0.084, 0.31,  0.75};
 
 // The mean over the windows of nine consecutive similarities s(j, j + 1) of
 // the weighted window sum divided by 9.

@@ -1,7 +1,7 @@
 #include "ExtractorFrameSteps.h"
 
-#include "NleFaceDetection.h"
 #include "NleExtraction.h"
+#include "NleFaceDetection.h"
 
 namespace nle {
 
@@ -14,13 +14,16 @@ NResult ExtractorFrameSteps::DetectFacialFeatures(HNImage hImage, NleDetectionDe
   return NleDetectFacialFeatures(&extractor_.Header, hImage, &face, pDetails);
 }
 
-NResult ExtractorFrameSteps::Extract(HNImage hImage, NleDetectionDetails* pDetails, ExtractionSettings settings,
-                                     NleExtractionStatus* pStatus, HNLTemplate* pHTemplate) {
+NResult ExtractorFrameSteps::Extract(HNImage hImage, NleDetectionDetails* pDetails,
+                                     ExtractionSettings settings, NleExtractionStatus* pStatus,
+                                     HNLTemplate* pHTemplate) {
   switch (settings) {
-    case ExtractionSettings::kSmall: return ExtractSmall(hImage, pDetails, pStatus, pHTemplate);
+    case ExtractionSettings::kSmall:
+      return ExtractSmall(hImage, pDetails, pStatus, pHTemplate);
     case ExtractionSettings::kChosenFrame:
       return ExtractWithoutQualityCheck(hImage, pDetails, pStatus, pHTemplate);
-    case ExtractionSettings::kConfigured: break;
+    case ExtractionSettings::kConfigured:
+      break;
   }
   return NleExtractUsingDetails(&extractor_.Header, hImage, pDetails, pStatus, pHTemplate);
 }
@@ -40,18 +43,22 @@ NResult ExtractorFrameSteps::ExtractSmall(HNImage hImage, NleDetectionDetails* p
   params.CornerTranslType = -1;
   params.SideTranslType = -1;
   params.Compress = 0;
-  const NResult result = NleExtractUsingDetails(&extractor_.Header, hImage, pDetails, pStatus, pHTemplate);
+  const NResult result =
+      NleExtractUsingDetails(&extractor_.Header, hImage, pDetails, pStatus, pHTemplate);
   params.Compress = compress;
   const NResult restored = NleSetTemplateSize(&params, configured);
   return NFailed(result) ? result : restored;
 }
 
-NResult ExtractorFrameSteps::ExtractWithoutQualityCheck(HNImage hImage, NleDetectionDetails* pDetails,
-                                                        NleExtractionStatus* pStatus, HNLTemplate* pHTemplate) {
+NResult ExtractorFrameSteps::ExtractWithoutQualityCheck(HNImage hImage,
+                                                        NleDetectionDetails* pDetails,
+                                                        NleExtractionStatus* pStatus,
+                                                        HNLTemplate* pHTemplate) {
   NleExtractParams& params = extractor_.Extract;
   const NBool checkFaceQuality = params.CheckFaceQuality;
   params.CheckFaceQuality = 0;
-  const NResult result = NleExtractUsingDetails(&extractor_.Header, hImage, pDetails, pStatus, pHTemplate);
+  const NResult result =
+      NleExtractUsingDetails(&extractor_.Header, hImage, pDetails, pStatus, pHTemplate);
   params.CheckFaceQuality = checkFaceQuality;
   return result;
 }

@@ -20,8 +20,8 @@ class ExtractorFrameSteps final : public FrameSteps {
  private:
   NResult ExtractSmall(HNImage hImage, NleDetectionDetails* pDetails, NleExtractionStatus* pStatus,
                        HNLTemplate* pHTemplate);
-  NResult ExtractWithoutQualityCheck(HNImage hImage, NleDetectionDetails* pDetails, NleExtractionStatus* pStatus,
-                                     HNLTemplate* pHTemplate);
+  NResult ExtractWithoutQualityCheck(HNImage hImage, NleDetectionDetails* pDetails,
+                                     NleExtractionStatus* pStatus, HNLTemplate* pHTemplate);
 
   NLExtractor& extractor_;
 };

@@ -15,27 +15,29 @@ void RaiseWorstStatus(NleStreamParams& stream, NleExtractionStatus status) {
   if (status > stream.WorstStatus) stream.WorstStatus = status;
 }
 
-NResult KeepTemplate(NleStreamParams& stream, OwnedObject& hTemplate) {
-  N_CHECK(nbase::ListAdd(stream.Templates, hTemplate.get(),
+NResult KeepTemplate(NleStreamParams& stream, OwnedObject& frameTemplate) {
+  N_CHECK(nbase::ListAdd(stream.Templates, frameTemplate.get(),
                          N_LIST_EXPRESSION((pExtractor->Stream.Templates).Count)));
-  hTemplate.release();
+  frameTemplate.release();
   return N_OK;
 }
 
 // A frame of a stream with the liveness check: its copy, its details and
 // its small template, added together so that the three lists stay in step.
 NResult KeepLiveFrame(NleStreamParams& stream, HNImage hImage, const NleDetectionDetails& details,
-                      OwnedObject& hTemplate) {
+                      OwnedObject& frameTemplate) {
   N_CHECK(nbase::ListEnsureCapacity(stream.Frames, NLong{stream.Frames.Count} + 1));
   N_CHECK(nbase::ListEnsureCapacity(stream.Details, NLong{stream.Details.Count} + 1));
   N_CHECK(nbase::ListEnsureCapacity(stream.Templates, NLong{stream.Templates.Count} + 1));
   HNImage hClone = nullptr;
   N_CHECK(NImageClone(hImage, &hClone));
   OwnedObject clone(hClone);
-  N_CHECK(nbase::ListAdd(stream.Frames, hClone, N_LIST_EXPRESSION((pExtractor->Stream.Frames).Count)));
+  N_CHECK(
+      nbase::ListAdd(stream.Frames, hClone, N_LIST_EXPRESSION((pExtractor->Stream.Frames).Count)));
   clone.release();
-  N_CHECK(nbase::ListAdd(stream.Details, details, N_LIST_EXPRESSION((pExtractor->Stream.Details).Count)));
-  return KeepTemplate(stream, hTemplate);
+  N_CHECK(nbase::ListAdd(stream.Details, details,
+                         N_LIST_EXPRESSION((pExtractor->Stream.Details).Count)));
+  return KeepTemplate(stream, frameTemplate);
 }
 
 // The frame's own status: 2 without a face, else that of its extraction.
@@ -50,23 +52,25 @@ NResult ExtractFrame(NleStreamParams& stream, FrameSteps& steps, HNImage hImage,
   N_CHECK(steps.DetectFacialFeatures(hImage, pDetails));
   const bool liveness = stream.UseLivenessCheck != 0;
   HNLTemplate hTemplate = nullptr;
-  N_CHECK(steps.Extract(hImage, pDetails, liveness ? ExtractionSettings::kSmall : ExtractionSettings::kConfigured,
+  N_CHECK(steps.Extract(hImage, pDetails,
+                        liveness ? ExtractionSettings::kSmall : ExtractionSettings::kConfigured,
                         pFrameStatus, &hTemplate));
   if (*pFrameStatus != nleesTemplateCreated) return N_OK;
-  OwnedObject owned(hTemplate);
-  return liveness ? KeepLiveFrame(stream, hImage, *pDetails, owned) : KeepTemplate(stream, owned);
+  OwnedObject frameTemplate(hTemplate);
+  return liveness ? KeepLiveFrame(stream, hImage, *pDetails, frameTemplate)
+                  : KeepTemplate(stream, frameTemplate);
 }
 
 // The end of a stream without the liveness check: the templates of all
 // frames generalised into one, or 300 without any.
-NResult GeneralizeStream(const NleStreamParams& stream, NleExtractionStatus* pStatus, NInt* pBaseFrameIndex,
-                         HNLTemplate* pHTemplate) {
+NResult GeneralizeStream(const NleStreamParams& stream, NleExtractionStatus* pStatus,
+                         NInt* pBaseFrameIndex, HNLTemplate* pHTemplate) {
   if (stream.Templates.Count == 0) {
     *pStatus = nleesNoTemplateFromStream;
     return N_OK;
   }
-  N_CHECK(GeneralizeTemplates(stream.MaxRecordsPerTemplate, stream.Templates.Count, stream.Templates.Items,
-                              pHTemplate));
+  N_CHECK(GeneralizeTemplates(stream.MaxRecordsPerTemplate, stream.Templates.Count,
+                              stream.Templates.Items, pHTemplate));
   *pStatus = nleesTemplateCreated;
   *pBaseFrameIndex = stream.FrameIndex - 1;
   return N_OK;
@@ -74,8 +78,9 @@ NResult GeneralizeStream(const NleStreamParams& stream, NleExtractionStatus* pSt
 
 }  // namespace
 
-NResult FeedFrame(NleStreamParams& stream, FrameSteps& steps, HNImage hImage, NleDetectionDetails* pDetails,
-                  NInt* pBaseFrameIndex, HNLTemplate* pHTemplate, NleExtractionStatus* pStatus) {
+NResult FeedFrame(NleStreamParams& stream, FrameSteps& steps, HNImage hImage,
+                  NleDetectionDetails* pDetails, NInt* pBaseFrameIndex, HNLTemplate* pHTemplate,
+                  NleExtractionStatus* pStatus) {
   if (!stream.StreamActive) {
     return nbase::Fail(N_E_INVALID_OPERATION, u"Extraction from stream is not initialized");
   }

@@ -12,7 +12,8 @@ namespace nle {
 // status and, with status 1, a new template and the last frame's index
 // (else -1). The last frame ends the stream; on a failure the caller ends
 // it.
-NResult FeedFrame(NleStreamParams& stream, FrameSteps& steps, HNImage hImage, NleDetectionDetails* pDetails,
-                  NInt* pBaseFrameIndex, HNLTemplate* pHTemplate, NleExtractionStatus* pStatus);
+NResult FeedFrame(NleStreamParams& stream, FrameSteps& steps, HNImage hImage,
+                  NleDetectionDetails* pDetails, NInt* pBaseFrameIndex, HNLTemplate* pHTemplate,
+                  NleExtractionStatus* pStatus);
 
 }  // namespace nle

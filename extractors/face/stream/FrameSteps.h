@@ -31,8 +31,9 @@ class FrameSteps {
   virtual NResult DetectFacialFeatures(HNImage hImage, NleDetectionDetails* pDetails) = 0;
   // A template from the image and details: *pHTemplate is a new template
   // with status 1, else NULL.
-  virtual NResult Extract(HNImage hImage, NleDetectionDetails* pDetails, ExtractionSettings settings,
-                          NleExtractionStatus* pStatus, HNLTemplate* pHTemplate) = 0;
+  virtual NResult Extract(HNImage hImage, NleDetectionDetails* pDetails,
+                          ExtractionSettings settings, NleExtractionStatus* pStatus,
+                          HNLTemplate* pHTemplate) = 0;
 };
 
 }  // namespace nle

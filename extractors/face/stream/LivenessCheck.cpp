@@ -18,7 +18,8 @@ namespace {
 NResult RefuseStream() { return nbase::Fail(N_E_INVALID_OPERATION); }
 
 // The one subrecord of each frame's small template; all have *pSize bytes.
-NResult SmallSubrecords(const NleStreamParams& stream, std::vector<const NByte*>& subrecords, NInt* pSize) {
+NResult SmallSubrecords(const NleStreamParams& stream, std::vector<const NByte*>& subrecords,
+                        NInt* pSize) {
   for (NInt i = 0; i < stream.Templates.Count; ++i) {
     const auto* pTemplate = reinterpret_cast<const NLTemplate*>(stream.Templates.Items[i]);
     if (pTemplate->Records.Count != 1) return RefuseStream();
@@ -35,15 +36,15 @@ NResult SmallSubrecords(const NleStreamParams& stream, std::vector<const NByte*>
 
 // The chosen frames extracted again from their kept copies and details, in
 // frame order; those that yield a template add it to chosen.
-NResult ExtractChosen(const NleStreamParams& stream, FrameSteps& steps, const std::vector<NInt>& frames,
-                      std::vector<OwnedObject>& chosen) {
+NResult ExtractChosen(const NleStreamParams& stream, FrameSteps& steps,
+                      const std::vector<NInt>& frames, std::vector<OwnedObject>& chosen) {
   chosen.reserve(frames.size());
   for (const NInt frame : frames) {
     NleDetectionDetails details = stream.Details.Items[frame];
     NleExtractionStatus status = nleesNone;
     HNLTemplate hTemplate = nullptr;
-    N_CHECK(steps.Extract(stream.Frames.Items[frame], &details, ExtractionSettings::kChosenFrame, &status,
-                          &hTemplate));
+    N_CHECK(steps.Extract(stream.Frames.Items[frame], &details, ExtractionSettings::kChosenFrame,
+                          &status, &hTemplate));
     if (status == nleesTemplateCreated) chosen.emplace_back(hTemplate);
   }
   return N_OK;
@@ -71,7 +72,8 @@ NResult Evaluate(const NleStreamParams& stream, FrameSteps& steps, NleExtraction
     return N_OK;
   }
   std::vector<OwnedObject> chosen;
-  N_CHECK(ExtractChosen(stream, steps, ChooseTypicalFrames(matrix, stream.BestRecordCount), chosen));
+  N_CHECK(
+      ExtractChosen(stream, steps, ChooseTypicalFrames(matrix, stream.BestRecordCount), chosen));
   if (chosen.empty()) {
     *pStatus = nleesNoTemplateFromStream;
     return N_OK;
@@ -83,8 +85,9 @@ NResult Evaluate(const NleStreamParams& stream, FrameSteps& steps, NleExtraction
 
 }  // namespace
 
-NResult EvaluateLiveness(const NleStreamParams& stream, FrameSteps& steps, NleExtractionStatus* pStatus,
-                         NInt* pBaseFrameIndex, HNLTemplate* pHTemplate) {
+NResult EvaluateLiveness(const NleStreamParams& stream, FrameSteps& steps,
+                         NleExtractionStatus* pStatus, NInt* pBaseFrameIndex,
+                         HNLTemplate* pHTemplate) {
   *pBaseFrameIndex = -1;
   *pHTemplate = nullptr;
   *pStatus = nleesNone;

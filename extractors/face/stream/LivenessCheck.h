@@ -13,7 +13,8 @@ namespace nle {
 // with *pHTemplate a new template and *pBaseFrameIndex the last frame's
 // index. -7 when the stream is not at its end with the liveness check or its
 // lists do not hold one small template of one subrecord per frame.
-NResult EvaluateLiveness(const NleStreamParams& stream, FrameSteps& steps, NleExtractionStatus* pStatus,
-                         NInt* pBaseFrameIndex, HNLTemplate* pHTemplate);
+NResult EvaluateLiveness(const NleStreamParams& stream, FrameSteps& steps,
+                         NleExtractionStatus* pStatus, NInt* pBaseFrameIndex,
+                         HNLTemplate* pHTemplate);
 
 }  // namespace nle

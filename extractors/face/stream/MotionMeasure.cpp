@@ -47,7 +47,8 @@ ExclusionBox ExclusionOf(const NleFace& earlier, const NleFace& later) {
   const NleFace& bottomFace =
       NLong{earlier.Y} + earlier.Height > NLong{later.Y} + later.Height ? earlier : later;
   return {leftFace.X - Widened(leftFace.Width, 0.3), topFace.Y - Widened(topFace.Height, 0.3),
-          rightFace.X + Widened(rightFace.Width, 1.3), bottomFace.Y + Widened(bottomFace.Height, 1.3)};
+          rightFace.X + Widened(rightFace.Width, 1.3),
+          bottomFace.Y + Widened(bottomFace.Height, 1.3)};
 }
 
 void AverageBlocks(const GrayRaster& frame, const BlockGrid& grid, NByte* averages) {
@@ -66,7 +67,8 @@ void AverageBlocks(const GrayRaster& frame, const BlockGrid& grid, NByte* averag
 // The mean absolute difference of the block averages outside the box: a
 // block row wholly above or below it counts whole, any other row only its
 // blocks wholly left or right of it. 0 when no block counts.
-NInt BlockDifference(const NByte* a, const NByte* b, const BlockGrid& grid, const ExclusionBox& box) {
+NInt BlockDifference(const NByte* a, const NByte* b, const BlockGrid& grid,
+                     const ExclusionBox& box) {
   NLong sum = 0;
   NLong counted = 0;
   for (NUInt by = 0; by < grid.rows; ++by) {
@@ -85,7 +87,8 @@ NInt BlockDifference(const NByte* a, const NByte* b, const BlockGrid& grid, cons
 
 bool SameSizes(const GrayRaster* rasters, NInt count) {
   for (NInt i = 1; i < count; ++i) {
-    if (rasters[i].width != rasters[0].width || rasters[i].height != rasters[0].height) return false;
+    if (rasters[i].width != rasters[0].width || rasters[i].height != rasters[0].height)
+      return false;
   }
   return true;
 }
@@ -94,7 +97,9 @@ NInt Motion(const std::vector<GrayRaster>& rasters, const NleDetectionDetails* d
   const auto count = static_cast<NInt>(rasters.size());
   const BlockGrid grid{rasters[0].width / 4, rasters[0].height / 4};
   std::vector<NByte> kept(grid.Cells() * kKeptFrames);
-  const auto averagesOf = [&](NInt frame) { return kept.data() + grid.Cells() * (frame % kKeptFrames); };
+  const auto averagesOf = [&](NInt frame) {
+    return kept.data() + grid.Cells() * (frame % kKeptFrames);
+  };
   AverageBlocks(rasters[0], grid, averagesOf(0));
   NLong sum = 0;
   NLong differences = 0;

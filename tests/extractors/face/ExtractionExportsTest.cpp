@@ -22,7 +22,9 @@ using test::LastErrorMessage;
 ImagePtr GrayImage(NUInt width, NUInt height, NByte minValue = 0) {
   HNImage hImage = nullptr;
   const NByte maxValue = 255;
-  EXPECT_EQ(NImageCreateEx(NPF_GRAY8, &minValue, &maxValue, nullptr, 0, width, height, 0, 0, 0, &hImage), N_OK);
+  EXPECT_EQ(
+      NImageCreateEx(NPF_GRAY8, &minValue, &maxValue, nullptr, 0, width, height, 0, 0, 0, &hImage),
+      N_OK);
   void* pixels = nullptr;
   NImageGetPixels(hImage, &pixels);
   std::fill_n(static_cast<NByte*>(pixels), std::size_t{width} * height, NByte{128});
@@ -51,17 +53,20 @@ struct Case {
   std::u16string message;
 };
 
-using Extraction = NResult (*)(HNObject, HNImage, NleDetectionDetails*, NleExtractionStatus*, HNLTemplate*);
+using Extraction = NResult (*)(HNObject, HNImage, NleDetectionDetails*, NleExtractionStatus*,
+                               HNLTemplate*);
 
 class ExtractionExportsTest : public ::testing::Test {
  protected:
   // The handle and image checks that both exports make.
   std::vector<Case> HandleCases() {
     return {
-        {"NULL extractor", [](Arguments& a) { a.hExtractor = nullptr; }, N_E_ARGUMENT_NULL, u"hExtractor is NULL"},
-        {"extractor of another type", [this](Arguments& a) { a.hExtractor = other_.get(); }, N_E_ARGUMENT,
-         u"hExtractor type is not the one that is expected"},
-        {"NULL image", [](Arguments& a) { a.hImage = nullptr; }, N_E_ARGUMENT_NULL, u"hImage is NULL"},
+        {"NULL extractor", [](Arguments& a) { a.hExtractor = nullptr; }, N_E_ARGUMENT_NULL,
+         u"hExtractor is NULL"},
+        {"extractor of another type", [this](Arguments& a) { a.hExtractor = other_.get(); },
+         N_E_ARGUMENT, u"hExtractor type is not the one that is expected"},
+        {"NULL image", [](Arguments& a) { a.hImage = nullptr; }, N_E_ARGUMENT_NULL,
+         u"hImage is NULL"},
         {"colour image", [this](Arguments& a) { a.hImage = colour_.get(); }, N_E_ARGUMENT,
          u"hImage type is not the one that is expected"},
         {"other value range", [this](Arguments& a) { a.hImage = ranged_.get(); }, N_E_ARGUMENT,
@@ -81,7 +86,8 @@ class ExtractionExportsTest : public ::testing::Test {
       hTemplate_ = reinterpret_cast<HNLTemplate>(this);
       Arguments a{extractor_.get(), image_.get(), &details_, &status_, &hTemplate_};
       c.spoil(a);
-      EXPECT_EQ(extraction(a.hExtractor, a.hImage, a.pDetails, a.pStatus, a.pHTemplate), c.result) << c.name;
+      EXPECT_EQ(extraction(a.hExtractor, a.hImage, a.pDetails, a.pStatus, a.pHTemplate), c.result)
+          << c.name;
       EXPECT_EQ(LastErrorMessage(), c.message) << c.name;
       EXPECT_EQ(hTemplate_, reinterpret_cast<HNLTemplate>(this)) << c.name;
     }
@@ -100,9 +106,12 @@ class ExtractionExportsTest : public ::testing::Test {
 
 TEST_F(ExtractionExportsTest, ExtractChecksItsOutputsBeforeTheHandles) {
   std::vector<Case> cases = {
-      {"NULL details", [](Arguments& a) { a.pDetails = nullptr; }, N_E_ARGUMENT_NULL, u"pDetectionDetails is NULL"},
-      {"NULL status", [](Arguments& a) { a.pStatus = nullptr; }, N_E_ARGUMENT_NULL, u"pStatus is NULL"},
-      {"NULL template", [](Arguments& a) { a.pHTemplate = nullptr; }, N_E_ARGUMENT_NULL, u"pHTemplate is NULL"},
+      {"NULL details", [](Arguments& a) { a.pDetails = nullptr; }, N_E_ARGUMENT_NULL,
+       u"pDetectionDetails is NULL"},
+      {"NULL status", [](Arguments& a) { a.pStatus = nullptr; }, N_E_ARGUMENT_NULL,
+       u"pStatus is NULL"},
+      {"NULL template", [](Arguments& a) { a.pHTemplate = nullptr; }, N_E_ARGUMENT_NULL,
+       u"pHTemplate is NULL"},
       {"all NULL", [](Arguments& a) { a = {}; }, N_E_ARGUMENT_NULL, u"pDetectionDetails is NULL"},
   };
   const std::vector<Case> handles = HandleCases();
@@ -112,14 +121,18 @@ TEST_F(ExtractionExportsTest, ExtractChecksItsOutputsBeforeTheHandles) {
 
 TEST_F(ExtractionExportsTest, ExtractUsingDetailsChecksTheStatusFirstAndTheDetailsLast) {
   std::vector<Case> cases = {
-      {"NULL status", [](Arguments& a) { a.pStatus = nullptr; }, N_E_ARGUMENT_NULL, u"pStatus is NULL"},
+      {"NULL status", [](Arguments& a) { a.pStatus = nullptr; }, N_E_ARGUMENT_NULL,
+       u"pStatus is NULL"},
       {"all NULL", [](Arguments& a) { a = {}; }, N_E_ARGUMENT_NULL, u"pStatus is NULL"},
-      {"NULL details", [](Arguments& a) { a.pDetails = nullptr; }, N_E_ARGUMENT_NULL, u"pDetectionDetails is NULL"},
-      {"NULL template", [](Arguments& a) { a.pHTemplate = nullptr; }, N_E_ARGUMENT_NULL, u"pHTemplate is NULL"},
+      {"NULL details", [](Arguments& a) { a.pDetails = nullptr; }, N_E_ARGUMENT_NULL,
+       u"pDetectionDetails is NULL"},
+      {"NULL template", [](Arguments& a) { a.pHTemplate = nullptr; }, N_E_ARGUMENT_NULL,
+       u"pHTemplate is NULL"},
       {"neither face nor eyes", [](Arguments& a) { a.pDetails->FaceAvailable = 0; }, N_E_ARGUMENT,
        u"Face of facial features locations are not present in the detection details"},
       // Detection's fallback box with ConfidenceThreshold 0.
-      {"face of no size", [](Arguments& a) { a.pDetails->Face.Width = a.pDetails->Face.Height = 0; }, N_E_ARGUMENT,
+      {"face of no size",
+       [](Arguments& a) { a.pDetails->Face.Width = a.pDetails->Face.Height = 0; }, N_E_ARGUMENT,
        u"The specified face has non-positive width or height"},
   };
   const std::vector<Case> handles = HandleCases();
@@ -131,7 +144,8 @@ TEST_F(ExtractionExportsTest, TheStatusIsResetBeforeTheHandlesAreChecked) {
   for (const Extraction extraction : {NleExtract, NleExtractUsingDetails}) {
     status_ = nleesLivenessCheckFailed;
     details_.FaceAvailable = details_.EyesAvailable = 1;
-    EXPECT_EQ(extraction(nullptr, image_.get(), &details_, &status_, &hTemplate_), N_E_ARGUMENT_NULL);
+    EXPECT_EQ(extraction(nullptr, image_.get(), &details_, &status_, &hTemplate_),
+              N_E_ARGUMENT_NULL);
     EXPECT_EQ(status_, nleesNone);
     // Extraction clears what the details held before it looks for a face.
     const NBool cleared = extraction == NleExtract;
@@ -190,15 +204,16 @@ TEST_F(ExtractionExportsTest, AFrameRefusedAfterTheHandleCheckEndsTheStream) {
   const std::vector<FrameCase> cases = {
       {"NULL extractor", [](FrameArguments& a) { a.hExtractor = nullptr; }, N_E_ARGUMENT_NULL,
        u"hExtractor is NULL", false},
-      {"extractor of another type", [this](FrameArguments& a) { a.hExtractor = other_.get(); }, N_E_ARGUMENT,
-       u"hExtractor type is not the one that is expected", false},
+      {"extractor of another type", [this](FrameArguments& a) { a.hExtractor = other_.get(); },
+       N_E_ARGUMENT, u"hExtractor type is not the one that is expected", false},
       {"NULL details", [](FrameArguments& a) { a.pDetails = nullptr; }, N_E_ARGUMENT_NULL,
        u"pDetectionDetails is NULL", true},
       {"NULL base index", [](FrameArguments& a) { a.pBaseFrameIndex = nullptr; }, N_E_ARGUMENT_NULL,
        u"pBaseFrameIndex is NULL", true},
       {"NULL template", [](FrameArguments& a) { a.pHTemplate = nullptr; }, N_E_ARGUMENT_NULL,
        u"pHTemplate is NULL", true},
-      {"NULL status", [](FrameArguments& a) { a.pStatus = nullptr; }, N_E_ARGUMENT_NULL, u"pStatus is NULL", true},
+      {"NULL status", [](FrameArguments& a) { a.pStatus = nullptr; }, N_E_ARGUMENT_NULL,
+       u"pStatus is NULL", true},
       {"colour image", [this](FrameArguments& a) { a.hImage = colour_.get(); }, N_E_ARGUMENT,
        u"hImage type is not the one that is expected", true},
   };
@@ -206,7 +221,8 @@ TEST_F(ExtractionExportsTest, AFrameRefusedAfterTheHandleCheckEndsTheStream) {
     ASSERT_EQ(NleExtractStart(extractor_.get(), 3), N_OK);
     FrameArguments a{extractor_.get(), image_.get(), &details_, &base, &hTemplate_, &status_};
     c.spoil(a);
-    EXPECT_EQ(NleExtractNextEx(a.hExtractor, a.hImage, a.pDetails, a.pBaseFrameIndex, a.pHTemplate, a.pStatus),
+    EXPECT_EQ(NleExtractNextEx(a.hExtractor, a.hImage, a.pDetails, a.pBaseFrameIndex, a.pHTemplate,
+                               a.pStatus),
               c.result)
         << c.name;
     EXPECT_EQ(LastErrorMessage(), c.message) << c.name;
@@ -218,12 +234,16 @@ TEST_F(ExtractionExportsTest, AFrameRefusedAfterTheHandleCheckEndsTheStream) {
 
 TEST_F(ExtractionExportsTest, AFacelessStreamEndsWithThreeHundredOrWithTheFramesStatus) {
   for (const NBool liveness : {0, 1}) {
-    ASSERT_EQ(facetest::SetNumber(extractor_.get(), NLE_PARAMETER_USE_LIVENESS_CHECK, liveness), N_OK);
+    ASSERT_EQ(facetest::SetNumber(extractor_.get(), NLE_PARAMETER_USE_LIVENESS_CHECK, liveness),
+              N_OK);
     ASSERT_EQ(NleExtractStart(extractor_.get(), 10), N_OK);
-    EXPECT_EQ(facetest::SetNumber(extractor_.get(), NLE_PARAMETER_USE_LIVENESS_CHECK, 1), N_E_INVALID_OPERATION);
+    EXPECT_EQ(facetest::SetNumber(extractor_.get(), NLE_PARAMETER_USE_LIVENESS_CHECK, 1),
+              N_E_INVALID_OPERATION);
     NInt base = 0;
     for (int frame = 0; frame < 10; ++frame) {
-      ASSERT_EQ(NleExtractNextEx(extractor_.get(), image_.get(), &details_, &base, &hTemplate_, &status_), N_OK);
+      ASSERT_EQ(
+          NleExtractNextEx(extractor_.get(), image_.get(), &details_, &base, &hTemplate_, &status_),
+          N_OK);
     }
     EXPECT_EQ(status_, liveness ? nleesFaceNotDetected : nleesNoTemplateFromStream);
     EXPECT_EQ(std::make_tuple(base, hTemplate_), std::make_tuple(-1, HNLTemplate{nullptr}));

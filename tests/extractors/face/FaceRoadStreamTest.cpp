@@ -41,14 +41,16 @@ NleExtractionStatus Extract(HNLExtractor hExtractor, HNImage hImage, OwnedObject
 
 // A stream over the frames: the last frame's status, base frame index and
 // template.
-NleExtractionStatus RunStream(HNLExtractor hExtractor, const std::vector<OwnedObject>& frames, NInt* pBaseFrameIndex,
-                              OwnedObject& result) {
+NleExtractionStatus RunStream(HNLExtractor hExtractor, const std::vector<OwnedObject>& frames,
+                              NInt* pBaseFrameIndex, OwnedObject& result) {
   EXPECT_EQ(NleExtractStart(hExtractor, static_cast<NInt>(frames.size())), N_OK);
   NleExtractionStatus status = nleesNone;
   HNLTemplate hTemplate = nullptr;
   for (const OwnedObject& frame : frames) {
     NleDetectionDetails details{};
-    EXPECT_EQ(NleExtractNextEx(hExtractor, frame.get(), &details, pBaseFrameIndex, &hTemplate, &status), N_OK);
+    EXPECT_EQ(
+        NleExtractNextEx(hExtractor, frame.get(), &details, pBaseFrameIndex, &hTemplate, &status),
+        N_OK);
   }
   result.reset(hTemplate);
   return status;
@@ -56,10 +58,11 @@ NleExtractionStatus RunStream(HNLExtractor hExtractor, const std::vector<OwnedOb
 
 TEST(FaceRoad, ExtractGivesOneRecordOfTheTemplateSize) {
   SKIP_WITHOUT_SHARED_DATA("faces/astronaut.png");
-  const facetest::Photo astronaut = facetest::LoadPhoto(testsupport::SharedDataPath("faces/astronaut.png"));
+  const facetest::Photo astronaut =
+      facetest::LoadPhoto(testsupport::SharedDataPath("faces/astronaut.png"));
   ASSERT_FALSE(astronaut.pixels.empty());
-  const OwnedObject image = facetest::DrawFrame(astronaut.width, astronaut.height,
-                                                [&](NUInt x, NUInt y) { return astronaut.At(x, y); });
+  const OwnedObject image = facetest::DrawFrame(
+      astronaut.width, astronaut.height, [&](NUInt x, NUInt y) { return astronaut.At(x, y); });
   struct Case {
     NleTemplateSize size;
     NBool compress;
@@ -83,7 +86,8 @@ class LitFaceRoad : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = std::make_unique<testsupport::TempDirectory>();
-    photos_ = facetest::UnpackLitFaces(testsupport::SharedDataPath(facetest::kLitFacesArchive), folder_->Folder());
+    photos_ = facetest::UnpackLitFaces(testsupport::SharedDataPath(facetest::kLitFacesArchive),
+                                       folder_->Folder());
   }
   static void TearDownTestSuite() {
     photos_.clear();
@@ -114,7 +118,8 @@ TEST_F(LitFaceRoad, APhotoHeldStillFailsTheLivenessCheckWhileALiveFacePasses) {
   ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_USE_LIVENESS_CHECK, 1), N_OK);
   NInt base = 0;
   OwnedObject held;
-  EXPECT_EQ(RunStream(extractor.get(), facetest::StillFrames(photos_), &base, held), nleesLivenessCheckFailed);
+  EXPECT_EQ(RunStream(extractor.get(), facetest::StillFrames(photos_), &base, held),
+            nleesLivenessCheckFailed);
   EXPECT_EQ(base, -1);
   EXPECT_EQ(held, nullptr);
 
@@ -122,10 +127,13 @@ TEST_F(LitFaceRoad, APhotoHeldStillFailsTheLivenessCheckWhileALiveFacePasses) {
   // which would fail them, while the voted template is. A translation type
   // set on its own gives way to the TemplateSize row at the first frame.
   ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_COMPRESS, 1), N_OK);
-  ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_COMPRESSED_TEMPLATE_SIZE, nletsMedium), N_OK);
+  ASSERT_EQ(
+      facetest::SetNumber(extractor.get(), NLE_PARAMETER_COMPRESSED_TEMPLATE_SIZE, nletsMedium),
+      N_OK);
   ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_SIDE_TRANSL_TYPE, -1), N_OK);
   OwnedObject live;
-  EXPECT_EQ(RunStream(extractor.get(), facetest::LiveFrames(photos_), &base, live), nleesTemplateCreated);
+  EXPECT_EQ(RunStream(extractor.get(), facetest::LiveFrames(photos_), &base, live),
+            nleesTemplateCreated);
   EXPECT_EQ(base, facetest::kLiveFrameCount - 1);
   EXPECT_EQ(SubrecordCountOfOnlyRecord(live), 5);
   EXPECT_EQ(facetest::GetNumber(extractor.get(), NLE_PARAMETER_SIDE_TRANSL_TYPE), 0);

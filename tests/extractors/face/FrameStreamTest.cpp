@@ -32,8 +32,9 @@ struct FrameScript {
 HNLTemplate NewTemplate(NInt subrecords, NInt size, NByte bits) {
   HNLTemplate hTemplate = nullptr;
   EXPECT_EQ(NLTemplateCreate(&hTemplate), N_OK);
-  test::AddRecord(hTemplate, RecordContent{test::Subrecords(subrecords, std::vector<NByte>(size, bits)),
-                                           200, kProductType});
+  test::AddRecord(hTemplate,
+                  RecordContent{test::Subrecords(subrecords, std::vector<NByte>(size, bits)), 200,
+                                kProductType});
   return hTemplate;
 }
 
@@ -56,8 +57,8 @@ class ScriptedSteps : public FrameSteps {
     pDetails->EyesAvailable = 1;
     return N_OK;
   }
-  NResult Extract(HNImage hImage, NleDetectionDetails*, ExtractionSettings settings, NleExtractionStatus* pStatus,
-                  HNLTemplate* pHTemplate) override {
+  NResult Extract(HNImage hImage, NleDetectionDetails*, ExtractionSettings settings,
+                  NleExtractionStatus* pStatus, HNLTemplate* pHTemplate) override {
     settings_.push_back(settings);
     const NByte frame = FrameNumberOf(hImage);
     if (settings == ExtractionSettings::kChosenFrame) {
@@ -67,7 +68,9 @@ class ScriptedSteps : public FrameSteps {
       return N_OK;
     }
     *pStatus = Of(hImage).status;
-    *pHTemplate = *pStatus == nleesTemplateCreated ? NewTemplate(smallSubrecords_, 4, Of(hImage).smallBits) : nullptr;
+    *pHTemplate = *pStatus == nleesTemplateCreated
+                      ? NewTemplate(smallSubrecords_, 4, Of(hImage).smallBits)
+                      : nullptr;
     return N_OK;
   }
 
@@ -122,10 +125,12 @@ class FrameStreamTest : public ::testing::Test {
  protected:
   FrameResult Feed(ScriptedSteps& steps, int frame) {
     while (frames_.size() <= static_cast<std::size_t>(frame)) {
-      frames_.push_back(facetest::MakeGrayImage(8, 8, std::vector<uint8_t>(64, static_cast<uint8_t>(frames_.size()))));
+      frames_.push_back(facetest::MakeGrayImage(
+          8, 8, std::vector<uint8_t>(64, static_cast<uint8_t>(frames_.size()))));
     }
     FrameResult r;
-    r.result = FeedFrame(*stream_, steps, frames_[frame].get(), &r.details, &r.baseFrameIndex, &r.hTemplate, &r.status);
+    r.result = FeedFrame(*stream_, steps, frames_[frame].get(), &r.details, &r.baseFrameIndex,
+                         &r.hTemplate, &r.status);
     return r;
   }
   // Feeds frames 0 .. count - 1 and returns the last frame's result; every
@@ -155,7 +160,8 @@ TEST_F(FrameStreamTest, EndsAtItsLastFrame) {
   StartStream(*stream_, 10);
   const FrameResult last = FeedAll(steps, 10);
   EXPECT_EQ(last.status, nleesNoTemplateFromStream);
-  EXPECT_EQ(std::make_tuple(stream_->StreamActive, stream_->DurationInFrames), std::make_tuple(0, -1));
+  EXPECT_EQ(std::make_tuple(stream_->StreamActive, stream_->DurationInFrames),
+            std::make_tuple(0, -1));
 
   const FrameResult eleventh = Feed(steps, 10);
   EXPECT_EQ(eleventh.result, N_E_INVALID_OPERATION);

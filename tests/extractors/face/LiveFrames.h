@@ -79,7 +79,8 @@ inline nle::OwnedObject FaceOnScene(const Photo& face, int dx, int dy) {
   const long left = 116 + dx, top = 64 + dy;
   return DrawFrame(400, 320, [&](NUInt x, NUInt y) {
     const long fx = static_cast<long>(x) - left, fy = static_cast<long>(y) - top;
-    if (fx >= 0 && fy >= 0 && fx < static_cast<long>(face.width) && fy < static_cast<long>(face.height)) {
+    if (fx >= 0 && fy >= 0 && fx < static_cast<long>(face.width) &&
+        fy < static_cast<long>(face.height)) {
       return face.At(fx, fy);
     }
     return static_cast<uint8_t>(110 + 40 * std::sin(x / 23.0) * std::cos(y / 31.0));
@@ -99,7 +100,8 @@ inline std::string LitFaceMember(const char* light) {
 
 // The lit-face photos taken out of the archive into folder, in frame order;
 // empty when the archive cannot be read.
-inline std::vector<Photo> UnpackLitFaces(const std::filesystem::path& archive, const std::filesystem::path& folder) {
+inline std::vector<Photo> UnpackLitFaces(const std::filesystem::path& archive,
+                                         const std::filesystem::path& folder) {
   std::string command = "tar -xf '" + archive.string() + "' -C '" + folder.string() + "'";
   for (const char* light : kLitFaces) command += " '" + LitFaceMember(light) + "'";
   if (std::system(command.c_str()) != 0) return {};
@@ -113,10 +115,12 @@ inline std::vector<Photo> UnpackLitFaces(const std::filesystem::path& archive, c
 
 // A live face: each photo moved by a few pixels either way.
 inline std::vector<nle::OwnedObject> LiveFrames(const std::vector<Photo>& photos) {
-  constexpr int kShifts[kLiveFrameCount][2] = {{0, 0},  {4, 2}, {-4, 1}, {6, -2},  {-2, 3}, {3, -3},
-                                               {-5, 0}, {1, 4}, {5, -1}, {-3, -4}, {2, 2},  {-6, 1}};
+  constexpr int kShifts[kLiveFrameCount][2] = {{0, 0},  {4, 2},   {-4, 1}, {6, -2},
+                                               {-2, 3}, {3, -3},  {-5, 0}, {1, 4},
+                                               {5, -1}, {-3, -4}, {2, 2},  {-6, 1}};
   std::vector<nle::OwnedObject> frames;
-  for (int i = 0; i < kLiveFrameCount; ++i) frames.push_back(FaceOnScene(photos[i], kShifts[i][0], kShifts[i][1]));
+  for (int i = 0; i < kLiveFrameCount; ++i)
+    frames.push_back(FaceOnScene(photos[i], kShifts[i][0], kShifts[i][1]));
   return frames;
 }
 

@@ -77,8 +77,8 @@ TEST(DistanceMatrixTestTest, PassesWhenTwoOfItsThreeTestsHold) {
       {"all three", Uniform(11, 0.62), true},
       {"only the windows", consecutiveHigh(0.3, 0.3), false},
       {"ten smallest and windows", consecutiveHigh(0.6, 0.49), true},
-      {"zeros are not the smallest", MatrixOf(11, [](NInt k, NInt l) { return k == 0 && l == 1 ? 0.0 : 0.51; }),
-       true},
+      {"zeros are not the smallest",
+       MatrixOf(11, [](NInt k, NInt l) { return k == 0 && l == 1 ? 0.0 : 0.51; }), true},
       {"all zero", Uniform(11, 0.0), false},
   };
   for (const Case& c : cases) EXPECT_EQ(NleDistanceMatrixTest(c.matrix), c.passes) << c.name;
@@ -102,7 +102,8 @@ TEST(LivenessScoreTest, ScoresTemplateChangeAndStillness) {
       {"eleven frames failing the matrix test", Uniform(11, 0.3), 0, 0.0},
       {"eleven frames passing the matrix test", Uniform(11, 0.51), 30, 72.5},
   };
-  for (const Case& c : cases) EXPECT_NEAR(NleLivenessScore(c.matrix, c.motion), c.score, 1e-9) << c.name;
+  for (const Case& c : cases)
+    EXPECT_NEAR(NleLivenessScore(c.matrix, c.motion), c.score, 1e-9) << c.name;
 }
 
 TEST(LivenessScoreTest, NeverNegative) {
@@ -126,7 +127,8 @@ TEST(FrameChoiceTest, PicksTheFramesMostLikeThoseLeft) {
     std::vector<NInt> frames;
   };
   const std::vector<Case> cases = {{1, {1}}, {2, {0, 1}}, {3, {0, 1, 2}}, {16, {0, 1, 2, 3}}};
-  for (const Case& c : cases) EXPECT_EQ(ChooseTypicalFrames(matrix, c.wanted), c.frames) << c.wanted;
+  for (const Case& c : cases)
+    EXPECT_EQ(ChooseTypicalFrames(matrix, c.wanted), c.frames) << c.wanted;
 }
 
 TEST(FrameChoiceTest, EachPickLowersTheOthersByItsSimilarity) {

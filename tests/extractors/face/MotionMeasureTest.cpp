@@ -17,7 +17,8 @@ using facetest::MakeGrayImage;
 constexpr NUInt kSide = 40;  // 10 x 10 blocks
 
 // A uniform frame with one 4 x 4 block at (blockX, blockY) set apart.
-std::vector<uint8_t> FramePixels(uint8_t level, int blockX = -1, int blockY = -1, uint8_t block = 0) {
+std::vector<uint8_t> FramePixels(uint8_t level, int blockX = -1, int blockY = -1,
+                                 uint8_t block = 0) {
   std::vector<uint8_t> pixels(kSide * kSide, level);
   for (int y = 0; blockY >= 0 && y < 4; ++y) {
     for (int x = 0; x < 4; ++x) pixels[(4 * blockY + y) * kSide + 4 * blockX + x] = block;
@@ -44,8 +45,9 @@ struct Stream {
   }
   NInt Motion() const {
     NInt motion = -1;
-    EXPECT_EQ(NleMeasureMotion(frames.data(), details.data(), static_cast<NInt>(frames.size()), &motion),
-              N_OK);
+    EXPECT_EQ(
+        NleMeasureMotion(frames.data(), details.data(), static_cast<NInt>(frames.size()), &motion),
+        N_OK);
     return motion;
   }
 };
@@ -63,7 +65,8 @@ TEST(MotionMeasureTest, BackgroundDriftLowersTheMeasure) {
   for (const Case& c : cases) {
     Stream stream;
     for (int i = 0; i < c.frames; ++i) {
-      stream.Add(MakeGrayImage(kSide, kSide, FramePixels(static_cast<uint8_t>(50 + 3 * i))), FaceAt(12, 12, 8));
+      stream.Add(MakeGrayImage(kSide, kSide, FramePixels(static_cast<uint8_t>(50 + 3 * i))),
+                 FaceAt(12, 12, 8));
     }
     EXPECT_EQ(stream.Motion(), c.motion) << c.frames << " frames";
   }
@@ -87,7 +90,7 @@ TEST(MotionMeasureTest, LeavesOutTheAreaAroundTheFaces) {
       {6, 4, 12, 28},  // wholly right
       {4, 1, 12, 28},  // a row wholly above counts whole
       {4, 2, 12, 30},  // pixels 8..11 reach into it
-      {4, 5, 12, 30},
+      {4, 5, 12, 30},  // pixels 20..23 reach into it
       {4, 6, 12, 28},  // a row wholly below
       {6, 4, 20, 30},  // inside the union with the second face's area
       {0, 4, 20, 28},  // the union's rows still count blocks left of it
@@ -96,10 +99,12 @@ TEST(MotionMeasureTest, LeavesOutTheAreaAroundTheFaces) {
     Stream stream;
     for (int i = 0; i < 10; ++i) {
       const bool odd = i % 2 == 1;
-      stream.Add(MakeGrayImage(kSide, kSide, odd ? FramePixels(40, c.blockX, c.blockY, 208) : FramePixels(40)),
+      stream.Add(MakeGrayImage(kSide, kSide,
+                               odd ? FramePixels(40, c.blockX, c.blockY, 208) : FramePixels(40)),
                  FaceAt(odd ? c.secondFaceX : 12, 12, 8));
     }
-    EXPECT_EQ(stream.Motion(), c.motion) << c.blockX << ", " << c.blockY << " face " << c.secondFaceX;
+    EXPECT_EQ(stream.Motion(), c.motion)
+        << c.blockX << ", " << c.blockY << " face " << c.secondFaceX;
   }
 }
 
@@ -107,7 +112,8 @@ TEST(MotionMeasureTest, FramesOfAnotherSizeAreNotMeasured) {
   Stream stream;
   for (int i = 0; i < 10; ++i) {
     const NUInt height = i == 7 ? kSide + 4 : kSide;
-    stream.Add(MakeGrayImage(kSide, height, std::vector<uint8_t>(kSide * height, static_cast<uint8_t>(10 * i))),
+    stream.Add(MakeGrayImage(kSide, height,
+                             std::vector<uint8_t>(kSide * height, static_cast<uint8_t>(10 * i))),
                FaceAt(12, 12, 8));
   }
   EXPECT_EQ(stream.Motion(), 0);
