@@ -56,13 +56,22 @@ NleExtractionStatus RunStream(HNLExtractor hExtractor, const std::vector<OwnedOb
   return status;
 }
 
-TEST(FaceRoad, ExtractGivesOneRecordOfTheTemplateSize) {
-  SKIP_WITHOUT_SHARED_DATA("faces/astronaut.png");
-  const facetest::Photo astronaut =
-      facetest::LoadPhoto(testsupport::SharedDataPath("faces/astronaut.png"));
-  ASSERT_FALSE(astronaut.pixels.empty());
-  const OwnedObject image = facetest::DrawFrame(
-      astronaut.width, astronaut.height, [&](NUInt x, NUInt y) { return astronaut.At(x, y); });
+// A photo of one frontal face, 512 x 512.
+class AstronautFaceRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_SHARED_DATA("faces/astronaut.png");
+    const facetest::Photo astronaut =
+        facetest::LoadPhoto(testsupport::SharedDataPath("faces/astronaut.png"));
+    ASSERT_FALSE(astronaut.pixels.empty());
+    image_ = facetest::DrawFrame(astronaut.width, astronaut.height,
+                                 [&](NUInt x, NUInt y) { return astronaut.At(x, y); });
+  }
+
+  OwnedObject image_;
+};
+
+TEST_F(AstronautFaceRoad, ExtractGivesOneRecordOfTheTemplateSize) {
   struct Case {
     NleTemplateSize size;
     NBool compress;
@@ -76,9 +85,20 @@ TEST(FaceRoad, ExtractGivesOneRecordOfTheTemplateSize) {
     ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_TEMPLATE_SIZE, c.size), N_OK);
     ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_COMPRESS, c.compress), N_OK);
     OwnedObject result;
-    EXPECT_EQ(Extract(extractor.get(), image.get(), result), nleesTemplateCreated);
+    EXPECT_EQ(Extract(extractor.get(), image_.get(), result), nleesTemplateCreated);
     EXPECT_EQ(SubrecordCountOfOnlyRecord(result), c.subrecords);
   }
+}
+
+TEST_F(AstronautFaceRoad, AFaceBelowTheQualityThresholdGivesNoTemplate) {
+  const ExtractorPtr extractor = facetest::MakeExtractor();
+  ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_FACE_QUALITY_THRESHOLD, 255), N_OK);
+  OwnedObject result;
+  const NleExtractionStatus status = Extract(extractor.get(), image_.get(), result);
+  EXPECT_TRUE(status == nleesCountQualityTooLow || status == nleesConstantsQualityTooLow ||
+              status == nleesSharpnessQualityTooLow)
+      << status;
+  EXPECT_EQ(result, nullptr);
 }
 
 // The lit-face photos, taken out of their archive once for the suite.
