@@ -16,4 +16,16 @@ extern const std::array<NByte, 65536> kEqualBits;
 // Entry i: the number of set bits of the byte i.
 extern const std::array<NByte, 256> kBitCounts;
 
+// Equal bits of two blocks compared as little-endian 16-bit words; a trailing
+// odd byte is not compared.
+inline NInt EqualBits(const NByte* a, const NByte* b, NInt size) {
+  NInt equal = 0;
+  for (NInt i = 0; i + 1 < size; i += 2) {
+    const unsigned wordA = a[i] | (static_cast<unsigned>(a[i + 1]) << 8);
+    const unsigned wordB = b[i] | (static_cast<unsigned>(b[i + 1]) << 8);
+    equal += kEqualBits[wordA ^ wordB];
+  }
+  return equal;
+}
+
 }  // namespace nle

@@ -13,18 +13,6 @@ namespace nle {
 
 namespace {
 
-// Equal bits of two blocks compared as little-endian 16-bit words; a trailing
-// odd byte is not compared.
-NInt EqualBits(const NByte* a, const NByte* b, NInt size) {
-  NInt equal = 0;
-  for (NInt i = 0; i + 1 < size; i += 2) {
-    const unsigned wordA = a[i] | (static_cast<unsigned>(a[i + 1]) << 8);
-    const unsigned wordB = b[i] | (static_cast<unsigned>(b[i + 1]) << 8);
-    equal += kEqualBits[wordA ^ wordB];
-  }
-  return equal;
-}
-
 NResult CheckSameShape(const NLRecord* const* ppRecords, NInt recordCount) {
   const NLRecord* first = ppRecords[0];
   if (first->Subrecords.Count < 1) {
