@@ -16,7 +16,19 @@ using zandrel::ProfileMgrLogonData;
 using zandrel::SelectAccountForLogonData;
 using zandrel::StringSecured;
 
-using FaceLogonTest = CaptureFlowTest;
+class FaceLogonTest : public CaptureFlowTest {
+ protected:
+  // The camera finds ann, whose Windows password is no longer the one the
+  // service keeps; the service refuses the kept one with the reason.
+  void RecogniseAnnWithAChangedPassword(std::int32_t reason) {
+    Edit([reason](Store& store, Capture&) {
+      store.identified = {7};
+      store.accounts[0].changedPassword = L"ann-new-password";
+      store.refusalReason = reason;
+    });
+    controller_.Pages().Script("FaceIdentification", Watch);
+  }
+};
 
 // A page that types the password into its credentials and ends with OK.
 fakepages::PageStep TypePassword(const wchar_t* password) {
@@ -94,12 +106,7 @@ TEST_F(FaceLogonTest, TheMatchesAreChosenAmongOnlyWhenThereAreSeveral) {
 }
 
 TEST_F(FaceLogonTest, AStalePasswordIsReplacedUntilTheServiceTakesTheNewOne) {
-  Edit([](Store& store, Capture&) {
-    store.identified = {7};
-    store.accounts[0].changedPassword = L"ann-new-password";
-    store.refusalReason = 0;
-  });
-  controller_.Pages().Script("FaceIdentification", Watch);
+  RecogniseAnnWithAChangedPassword(0);
   controller_.Pages().Script("SetNewPassword", TypePassword(L"a-wrong-one"));
   controller_.Pages().Script("SetNewPassword", TypePassword(L"ann-new-password"));
   EXPECT_EQ(controller_.IdentifyForLogon(), kPageOK);
@@ -112,12 +119,7 @@ TEST_F(FaceLogonTest, AStalePasswordIsReplacedUntilTheServiceTakesTheNewOne) {
 }
 
 TEST_F(FaceLogonTest, LeavingTheNewPasswordPageKeepsTheOldPassword) {
-  Edit([](Store& store, Capture&) {
-    store.identified = {7};
-    store.accounts[0].changedPassword = L"ann-new-password";
-    store.refusalReason = 0;
-  });
-  controller_.Pages().Script("FaceIdentification", Watch);
+  RecogniseAnnWithAChangedPassword(0);
   controller_.Pages().Script("SetNewPassword", kPageBack);
   EXPECT_EQ(controller_.IdentifyForLogon(), kPageBack);
   EXPECT_EQ(controller_.GetSelectedMatch().password.text, L"ann-password");
@@ -125,12 +127,7 @@ TEST_F(FaceLogonTest, LeavingTheNewPasswordPageKeepsTheOldPassword) {
 }
 
 TEST_F(FaceLogonTest, ARefusalForAnotherReasonIsShownAndTheAccountStillLogsOn) {
-  Edit([](Store& store, Capture&) {
-    store.identified = {7};
-    store.accounts[0].changedPassword = L"ann-new-password";
-    store.refusalReason = 3;
-  });
-  controller_.Pages().Script("FaceIdentification", Watch);
+  RecogniseAnnWithAChangedPassword(3);
   EXPECT_EQ(controller_.IdentifyForLogon(), kPageOK);
   EXPECT_EQ(controller_.Pages().Messages(),
             std::vector<std::string>{"Exception::CredentialsValidation"});
