@@ -110,7 +110,7 @@ std::int32_t LogonAppController::Logon(std::int32_t kind, LogonCredentials& cred
     if (!IndexWithin(data.selected, data.accounts.size())) {
       result = kPageBack;
     } else if (data.byFace == 0) {
-      result = LogonByPassword(data, credentials, done);
+      done = LogonByPassword(data, credentials);
     } else {
       result = LogonByFace(data.accounts[static_cast<std::size_t>(data.selected)], credentials,
                            done);
@@ -120,18 +120,18 @@ std::int32_t LogonAppController::Logon(std::int32_t kind, LogonCredentials& cred
 }
 ZANDREL_CATCH_ALL_TRACE
 
-std::int32_t LogonAppController::LogonByPassword(const ProfileMgrLogonData& data,
-                                                 LogonCredentials& credentials, bool& done) {
+bool LogonAppController::LogonByPassword(const ProfileMgrLogonData& data,
+                                         LogonCredentials& credentials) {
   static_cast<LogonAccount&>(credentials) = data.accounts[static_cast<std::size_t>(data.selected)];
   credentials.password = data.password;
   try {
     GetEngine()->ValidateCredentials(credentials);
-    done = true;
+    return true;
   } catch (const CredentialsValidationException& refusal) {
     // Shown at the next pass, over the page that comes back.
     KeepPageException(refusal);
+    return false;
   }
-  return kPageOK;
 }
 
 std::int32_t LogonAppController::LogonByFace(const LogonAccount& account,
