@@ -151,6 +151,16 @@ TEST_F(FaceLogonTest, AWrongPasswordBringsTheManagersLogonBackWithTheErrorShown)
   EXPECT_EQ(Asked("Acquire"), 0u);
 }
 
+TEST_F(FaceLogonTest, AStopAfterARefusedPasswordIsNoProof) {
+  controller_.Pages().Script("ProfileMgr_Logon", [](LogonAppController& controller, void* data) {
+    controller.RequestStop();
+    return ChooseLogon(1, L"not-bobs")(controller, data);
+  });
+  LogonCredentials proved;
+  EXPECT_EQ(controller_.Logon(0, proved), kPageExit);
+  EXPECT_EQ(Asked("ValidateCredentials"), 1u);
+}
+
 TEST_F(FaceLogonTest, TheManagersLogonByFaceVerifiesTheChosenAccount) {
   controller_.Pages().Script("ProfileMgr_Logon", ChooseLogon(2, nullptr));
   controller_.Pages().Script("FaceIdentification", Watch);

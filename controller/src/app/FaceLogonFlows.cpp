@@ -116,7 +116,9 @@ std::int32_t LogonAppController::Logon(std::int32_t kind, LogonCredentials& cred
                            done);
     }
   }
-  return result;
+  // A stop ends the loop after a pass that proved nothing: the page's OK
+  // is no proof.
+  return done || result != kPageOK ? result : kPageExit;
 }
 ZANDREL_CATCH_ALL_TRACE
 
