@@ -4,9 +4,8 @@
 // one on the way.
 #include <gtest/gtest.h>
 
-#include "ChildProcess.h"
 #include "SecretWatch.h"
-#include "ServiceTest.h"
+#include "ServiceProcessTest.h"
 #include "controller/FaceCaptureReservation.h"
 #include "controller/GlimraClientAppController.h"
 #include "fakepages/FakePages.h"
@@ -57,27 +56,7 @@ class StoppingProvider : public zandrel::IGlimraLogonProvider {
   LogonAppController& controller_;
 };
 
-class FaceLogonRoadTest : public ServiceTest {
- protected:
-  FaceLogonRoadTest() { EXPECT_EQ(service_process_.ReadLine(), "ready"); }
-  ~FaceLogonRoadTest() override {
-    service_process_.WriteLine("end");
-    EXPECT_EQ(service_process_.Wait(), 0);
-  }
-
-  void Command(const std::string& line) {
-    service_process_.WriteLine(line);
-    ASSERT_EQ(service_process_.ReadLine(), "ok");
-  }
-  std::string Query(const std::string& line) {
-    service_process_.WriteLine(line);
-    std::string answer = service_process_.ReadLine();
-    EXPECT_EQ(service_process_.ReadLine(), "ok");
-    return answer;
-  }
-
-  testsupport::ChildProcess service_process_{SERVICE_DOUBLE_PROGRAM, {}};
-};
+using FaceLogonRoadTest = ServiceProcessTest;
 
 TEST_F(FaceLogonRoadTest, TheFaceButtonLogsTheRecognisedAccountOnWithItsNewPassword) {
   Command("camera Front");
