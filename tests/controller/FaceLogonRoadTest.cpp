@@ -61,8 +61,9 @@ using FaceLogonRoadTest = ServiceProcessTest;
 TEST_F(FaceLogonRoadTest, TheFaceButtonLogsTheRecognisedAccountOnWithItsNewPassword) {
   Command("camera Front");
   Command("capture 2 8 8");
-  Command("account S-1-5-21-7-7-7-1001 ann ann-password-of-last-year "
-          "correct-horse-battery-staple");
+  Command(
+      "account S-1-5-21-7-7-7-1001 ann ann-password-of-last-year "
+      "correct-horse-battery-staple");
   Command("account S-1-5-21-7-7-7-1002 bob bob-password");
   Command("profile 7 S-1-5-21-7-7-7-1001");
   Command("identify 7");
@@ -102,11 +103,10 @@ TEST_F(FaceLogonRoadTest, TheFaceButtonLogsTheRecognisedAccountOnWithItsNewPassw
   EXPECT_EQ(users, std::vector<std::wstring>{L"ann"});
   EXPECT_EQ(newPassword, std::vector<bool>{true});
   EXPECT_EQ(events, (std::vector<std::string>{
-                        "create VistaLogon", "run VistaLogon",
-                        "create FaceIdentification", "run FaceIdentification",
-                        "ResetCameraList", "AddCameraNames 1", "EnableCameraList",
-                        "StartCaptureTimer", "DisableOK", "SetPicture", "SetPicture",
-                        "destroy FaceIdentification", "create SetNewPassword",
+                        "create VistaLogon", "run VistaLogon", "create FaceIdentification",
+                        "run FaceIdentification", "ResetCameraList", "AddCameraNames 1",
+                        "EnableCameraList", "StartCaptureTimer", "DisableOK", "SetPicture",
+                        "SetPicture", "destroy FaceIdentification", "create SetNewPassword",
                         "run SetNewPassword", "destroy SetNewPassword", "destroy VistaLogon"}));
   EXPECT_EQ(Query("password S-1-5-21-7-7-7-1001"), "correct-horse-battery-staple");
   EXPECT_EQ(Query("acquired"), "0");

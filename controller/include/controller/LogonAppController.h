@@ -179,8 +179,7 @@ class LogonAppController {
   // One pass of the manager's logon by face verification of the chosen
   // account; answers the pass's result and sets `done` when the logon has
   // its outcome in `credentials`.
-  std::int32_t LogonByFace(const LogonAccount& account, LogonCredentials& credentials,
-                           bool& done);
+  std::int32_t LogonByFace(const LogonAccount& account, LogonCredentials& credentials, bool& done);
   // While the service's password of `match` no longer works: asks for a
   // new one until the service takes it (3, `match` updated) or the user
   // leaves (that result, `match` unchanged). Refusals are logged for
