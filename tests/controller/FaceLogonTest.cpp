@@ -210,18 +210,43 @@ TEST_F(FaceLogonTest, TheManagersLogonEndsWhenTheUserLeavesAPage) {
 
 // The manager's logon against an engine whose verification answers another
 // account than the one asked for.
-class ManagerLogonTest : public CaptureFlowTest {
- protected:
-  class Controller : public fakepages::TestAppController {
-   public:
-    zandrel::WinLogonEngine* GetEngine() override { return &engine; }
-    ::testing::NiceMock<fakepages::MockEngine> engine;
-  };
+TEST_F(FaceLogonTest, AnIdentificationPageEndedWithOKButNoMatchIsNoLogon) {
+  controller_.Pages().Script("FaceIdentification", kPageOK);
+  EXPECT_EQ(controller_.IdentifyForLogon(), kPageBack);
+  EXPECT_EQ(Asked("ValidateCredentials"), 0u);
+}
 
-  Controller mocked_;
+// The flows against an engine whose answers the service double would never
+// give.
+class OddEngineTest : public CaptureFlowTest {
+ protected:
+  fakepages::MockEngineController mocked_;
 };
 
-TEST_F(ManagerLogonTest, AFaceOfAnotherAccountIsNotTakenForTheChosenOne) {
+TEST_F(OddEngineTest, AMatchWithoutItsProfileIdGetsNoPicture) {
+  using ::testing::_;
+  using ::testing::DoAll;
+  using ::testing::Return;
+  using ::testing::SetArgReferee;
+  std::vector<LogonCredentials> matches(2);
+  matches[0].sid = kAnnSid;
+  matches[1].sid = kBobSid;
+  ON_CALL(mocked_.engine, IsCaptureCached()).WillByDefault(Return(true));
+  ON_CALL(mocked_.engine, IdentifyCached(_, _))
+      .WillByDefault(DoAll(SetArgReferee<0>(std::vector<std::int32_t>{7}),
+                           SetArgReferee<1>(matches)));
+  EXPECT_CALL(mocked_.engine, ExportPicture(7));
+  std::size_t pictures = 0;
+  mocked_.Pages().Script("FaceIdentification", Watch);
+  mocked_.Pages().Script("SelectAccountForLogon", [&](LogonAppController&, void* data) {
+    pictures = static_cast<SelectAccountForLogonData*>(data)->pictures.size();
+    return kPageBack;
+  });
+  EXPECT_EQ(mocked_.IdentifyForLogon(), kPageBack);
+  EXPECT_EQ(pictures, 2u);
+}
+
+TEST_F(OddEngineTest, AFaceOfAnotherAccountIsNotTakenForTheChosenOne) {
   using ::testing::_;
   using ::testing::SetArgReferee;
   LogonCredentials bob;
