@@ -233,8 +233,8 @@ TEST_F(OddEngineTest, AMatchWithoutItsProfileIdGetsNoPicture) {
   matches[1].sid = kBobSid;
   ON_CALL(mocked_.engine, IsCaptureCached()).WillByDefault(Return(true));
   ON_CALL(mocked_.engine, IdentifyCached(_, _))
-      .WillByDefault(DoAll(SetArgReferee<0>(std::vector<std::int32_t>{7}),
-                           SetArgReferee<1>(matches)));
+      .WillByDefault(
+          DoAll(SetArgReferee<0>(std::vector<std::int32_t>{7}), SetArgReferee<1>(matches)));
   EXPECT_CALL(mocked_.engine, ExportPicture(7));
   std::size_t pictures = 0;
   mocked_.Pages().Script("FaceIdentification", Watch);
