@@ -1,6 +1,7 @@
 // The face logon and the profile manager's logon, over the scripted pages
 // and the service double.
 #include "CaptureFlowTest.h"
+#include "LogRecordCapture.h"
 #include "fakepages/MockEngine.h"
 
 namespace {
@@ -106,6 +107,7 @@ TEST_F(FaceLogonTest, TheMatchesAreChosenAmongOnlyWhenThereAreSeveral) {
 }
 
 TEST_F(FaceLogonTest, AStalePasswordIsReplacedUntilTheServiceTakesTheNewOne) {
+  testsupport::LogRecordCapture log(root_.Path() + "/records.log");
   RecogniseAnnWithAChangedPassword(0);
   controller_.Pages().Script("SetNewPassword", TypePassword(L"a-wrong-one"));
   controller_.Pages().Script("SetNewPassword", TypePassword(L"ann-new-password"));
@@ -116,6 +118,13 @@ TEST_F(FaceLogonTest, AStalePasswordIsReplacedUntilTheServiceTakesTheNewOne) {
             std::vector<std::string>{"Exception::CredentialsValidation"});
   EXPECT_EQ(Asked("SetCredentials"), 2u);
   EXPECT_EQ(zandrel::ThrowSiteTrace::ForCurrentThread()->Count(), 0u);
+  // The stale password's refusal and the wrong new one's.
+  std::size_t caught = 0;
+  for (const std::string& record : log.Records()) {
+    caught += record.find("[zandrel::LogonAppController::IdentifyForLogon]: EXCEPTION CATCHED") !=
+              std::string::npos;
+  }
+  EXPECT_EQ(caught, 2u);
 }
 
 TEST_F(FaceLogonTest, LeavingTheNewPasswordPageKeepsTheOldPassword) {
