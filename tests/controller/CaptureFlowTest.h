@@ -60,7 +60,9 @@ class CaptureFlowTest : public ControllerTest {
     const std::vector<std::string>& events = pages.Events();
     return static_cast<std::size_t>(std::count(events.begin(), events.end(), event));
   }
-  std::size_t PageEvents(const std::string& event) { return PageEvents(controller_.Pages(), event); }
+  std::size_t PageEvents(const std::string& event) {
+    return PageEvents(controller_.Pages(), event);
+  }
 
   // Runs one capture page of the kind under the controller's capture mode.
   std::int32_t RunCapturePage(const char* kind = "FaceIdentification") {

@@ -16,9 +16,9 @@ using CaptureHandlersTest = CaptureFlowTest;
 
 // A capture failure as the service reports it, with its Error value.
 Reply CaptureFailure(int error) {
-  return Reply::Exception("LogonException", "Exception::LogonException::Camera",
-                          {{L"Exception::LogonException::Camera",
-                            {{L"Error", std::to_wstring(error)}}}});
+  return Reply::Exception(
+      "LogonException", "Exception::LogonException::Camera",
+      {{L"Exception::LogonException::Camera", {{L"Error", std::to_wstring(error)}}}});
 }
 
 TEST_F(CaptureHandlersTest, TheEnrolmentOKFollowsTheFaceQualityUnlessTheFlagByteIsSet) {
@@ -85,9 +85,9 @@ TEST_F(CaptureHandlersTest, AnEnrolmentCaptureEndsThePageWithOKBeforeItsPictureI
 
 TEST_F(CaptureHandlersTest, AnIdentificationThatFindsNobodyShowsThePictureAndGoesOn) {
   Edit([](Store& store, Capture&) { store.identified = {}; });
-  controller_.Pages().Script("FaceIdentification", Sequence({Watch, Watch, [](auto&, void*) {
-                                                               return zandrel::kPageBack;
-                                                             }}));
+  controller_.Pages().Script(
+      "FaceIdentification",
+      Sequence({Watch, Watch, [](auto&, void*) { return zandrel::kPageBack; }}));
   EXPECT_EQ(RunCapturePage(), zandrel::kPageBack);
   EXPECT_EQ(Asked("IdentifyCached"), 1u);
   EXPECT_EQ(PageEvents("SetPicture"), 3u);
@@ -115,9 +115,8 @@ TEST_F(CaptureHandlersTest, ALockedWorkstationIsVerifiedForItsAccountAndNeverIde
 
   // No face profile of the locked account: the capture goes on.
   Edit([](Store& store, Capture&) { store.profiles.erase(store.profiles.begin()); });
-  controller_.Pages().Script("FaceIdentification", Sequence({Watch, [](auto&, void*) {
-                                                               return zandrel::kPageExit;
-                                                             }}));
+  controller_.Pages().Script("FaceIdentification",
+                             Sequence({Watch, [](auto&, void*) { return zandrel::kPageExit; }}));
   EXPECT_EQ(RunCapturePage(), zandrel::kPageExit);
   EXPECT_EQ(Asked("VerifyCached"), 2u);
   EXPECT_EQ(Asked("IdentifyCached"), 0u);
@@ -139,16 +138,15 @@ TEST_F(CaptureHandlersTest, CaptureFailuresResumeResetTheCamerasOrCloseThePage) 
     SCOPED_TRACE(each.error);
     fakepages::TestAppController controller;
     bool running = !each.runningAfterwards;
-    controller.Pages().Script(
-        "FaceIdentification",
-        Sequence({[&](auto&, void*) {
-                    service_->Script(CaptureFailure(each.error));
-                    return zandrel::kPageStay;
-                  },
-                  [&](auto&, void* page) {
-                    running = CapturePage(page).TimerRunning();
-                    return zandrel::kPageExit;
-                  }}));
+    controller.Pages().Script("FaceIdentification",
+                              Sequence({[&](auto&, void*) {
+                                          service_->Script(CaptureFailure(each.error));
+                                          return zandrel::kPageStay;
+                                        },
+                                        [&](auto&, void* page) {
+                                          running = CapturePage(page).TimerRunning();
+                                          return zandrel::kPageExit;
+                                        }}));
     const std::size_t startsBefore = Asked("StartOperation");
     const std::int32_t result =
         controller.HoldPage(controller.Pages().CreateFaceIdentification(&controller))->RunModal();
@@ -167,26 +165,26 @@ TEST_F(CaptureHandlersTest, CaptureFailuresResumeResetTheCamerasOrCloseThePage) 
 }
 
 TEST_F(CaptureHandlersTest, AfterACameraFailureTheUserChoosesTheCameraAgain) {
-  controller_.Pages().Script(
-      "FaceIdentification",
-      Sequence({[&](auto&, void* page) {
-                  // Names in the list: dropping it down refreshes nothing.
-                  CapturePage(page).DropDownCameras();
-                  EXPECT_EQ(Asked("EnumerateCameras"), 1u);
-                  service_->Script(CaptureFailure(2));
-                  return zandrel::kPageStay;
-                },
-                [&](auto&, void* page) {
-                  EXPECT_TRUE(CapturePage(page).CameraNames().empty());
-                  EXPECT_EQ(CapturePage(page).DropDownCameras(), zandrel::kPageStay);
-                  EXPECT_EQ(CapturePage(page).CameraNames(),
-                            (std::vector<std::wstring>{L"Front", L"Back"}));
-                  return CapturePage(page).ChooseCamera(0);
-                },
-                [&](auto&, void* page) {
-                  EXPECT_TRUE(CapturePage(page).TimerRunning());
-                  return zandrel::kPageExit;
-                }}));
+  controller_.Pages().Script("FaceIdentification",
+                             Sequence({[&](auto&, void* page) {
+                                         // Names in the list: dropping it down refreshes nothing.
+                                         CapturePage(page).DropDownCameras();
+                                         EXPECT_EQ(Asked("EnumerateCameras"), 1u);
+                                         service_->Script(CaptureFailure(2));
+                                         return zandrel::kPageStay;
+                                       },
+                                       [&](auto&, void* page) {
+                                         EXPECT_TRUE(CapturePage(page).CameraNames().empty());
+                                         EXPECT_EQ(CapturePage(page).DropDownCameras(),
+                                                   zandrel::kPageStay);
+                                         EXPECT_EQ(CapturePage(page).CameraNames(),
+                                                   (std::vector<std::wstring>{L"Front", L"Back"}));
+                                         return CapturePage(page).ChooseCamera(0);
+                                       },
+                                       [&](auto&, void* page) {
+                                         EXPECT_TRUE(CapturePage(page).TimerRunning());
+                                         return zandrel::kPageExit;
+                                       }}));
   EXPECT_EQ(RunCapturePage(), zandrel::kPageExit);
   EXPECT_EQ(Asked("EnumerateCameras"), 2u);
   EXPECT_EQ(Asked("StartOperation"), 2u);

@@ -2,8 +2,7 @@
 // the handles of the registration record are taken out of this process.
 #include <gtest/gtest.h>
 
-#include "ChildProcess.h"
-#include "ServiceTest.h"
+#include "ServiceProcessTest.h"
 #include "controller/IPCLogonClientEngine.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
 
@@ -11,20 +10,8 @@ namespace {
 
 using namespace zandrel;
 
-class CrossProcessTest : public ServiceTest {
+class CrossProcessTest : public ServiceProcessTest {
  protected:
-  CrossProcessTest() { EXPECT_EQ(service_process_.ReadLine(), "ready"); }
-  ~CrossProcessTest() override {
-    service_process_.WriteLine("end");
-    EXPECT_EQ(service_process_.Wait(), 0);
-  }
-
-  void Command(const std::string& line) {
-    service_process_.WriteLine(line);
-    ASSERT_EQ(service_process_.ReadLine(), "ok");
-  }
-
-  testsupport::ChildProcess service_process_{SERVICE_DOUBLE_PROGRAM, {}};
   IPCLogonClientEngine engine_{&client_};
   IPCLogonClientFaceCaptureControl control_{&client_};
 };

@@ -65,11 +65,7 @@ TEST_F(EnrolmentTest, AnEngineThatDoesNotKeepTheCaptureRegistersItsBytes) {
   using ::testing::_;
   using ::testing::Pointee;
   using ::testing::Return;
-  class Controller : public fakepages::TestAppController {
-   public:
-    zandrel::WinLogonEngine* GetEngine() override { return &engine; }
-    ::testing::NiceMock<fakepages::MockEngine> engine;
-  } controller;
+  fakepages::MockEngineController controller;
   controller.SetCaptureMode(LogonAppController::kCaptureForEnrolment);
   ON_CALL(controller.engine, IsCaptureCached()).WillByDefault(Return(false));
   EXPECT_CALL(controller.engine, RegisterNewProfileCached(_)).Times(0);

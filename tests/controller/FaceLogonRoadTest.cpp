@@ -4,9 +4,8 @@
 // one on the way.
 #include <gtest/gtest.h>
 
-#include "ChildProcess.h"
 #include "SecretWatch.h"
-#include "ServiceTest.h"
+#include "ServiceProcessTest.h"
 #include "controller/FaceCaptureReservation.h"
 #include "controller/GlimraClientAppController.h"
 #include "fakepages/FakePages.h"
@@ -57,33 +56,14 @@ class StoppingProvider : public zandrel::IGlimraLogonProvider {
   LogonAppController& controller_;
 };
 
-class FaceLogonRoadTest : public ServiceTest {
- protected:
-  FaceLogonRoadTest() { EXPECT_EQ(service_process_.ReadLine(), "ready"); }
-  ~FaceLogonRoadTest() override {
-    service_process_.WriteLine("end");
-    EXPECT_EQ(service_process_.Wait(), 0);
-  }
-
-  void Command(const std::string& line) {
-    service_process_.WriteLine(line);
-    ASSERT_EQ(service_process_.ReadLine(), "ok");
-  }
-  std::string Query(const std::string& line) {
-    service_process_.WriteLine(line);
-    std::string answer = service_process_.ReadLine();
-    EXPECT_EQ(service_process_.ReadLine(), "ok");
-    return answer;
-  }
-
-  testsupport::ChildProcess service_process_{SERVICE_DOUBLE_PROGRAM, {}};
-};
+using FaceLogonRoadTest = ServiceProcessTest;
 
 TEST_F(FaceLogonRoadTest, TheFaceButtonLogsTheRecognisedAccountOnWithItsNewPassword) {
   Command("camera Front");
   Command("capture 2 8 8");
-  Command("account S-1-5-21-7-7-7-1001 ann ann-password-of-last-year "
-          "correct-horse-battery-staple");
+  Command(
+      "account S-1-5-21-7-7-7-1001 ann ann-password-of-last-year "
+      "correct-horse-battery-staple");
   Command("account S-1-5-21-7-7-7-1002 bob bob-password");
   Command("profile 7 S-1-5-21-7-7-7-1001");
   Command("identify 7");
@@ -123,11 +103,10 @@ TEST_F(FaceLogonRoadTest, TheFaceButtonLogsTheRecognisedAccountOnWithItsNewPassw
   EXPECT_EQ(users, std::vector<std::wstring>{L"ann"});
   EXPECT_EQ(newPassword, std::vector<bool>{true});
   EXPECT_EQ(events, (std::vector<std::string>{
-                        "create VistaLogon", "run VistaLogon",
-                        "create FaceIdentification", "run FaceIdentification",
-                        "ResetCameraList", "AddCameraNames 1", "EnableCameraList",
-                        "StartCaptureTimer", "DisableOK", "SetPicture", "SetPicture",
-                        "destroy FaceIdentification", "create SetNewPassword",
+                        "create VistaLogon", "run VistaLogon", "create FaceIdentification",
+                        "run FaceIdentification", "ResetCameraList", "AddCameraNames 1",
+                        "EnableCameraList", "StartCaptureTimer", "DisableOK", "SetPicture",
+                        "SetPicture", "destroy FaceIdentification", "create SetNewPassword",
                         "run SetNewPassword", "destroy SetNewPassword", "destroy VistaLogon"}));
   EXPECT_EQ(Query("password S-1-5-21-7-7-7-1001"), "correct-horse-battery-staple");
   EXPECT_EQ(Query("acquired"), "0");

@@ -1,6 +1,7 @@
 // The face logon and the profile manager's logon, over the scripted pages
 // and the service double.
 #include "CaptureFlowTest.h"
+#include "LogRecordCapture.h"
 #include "fakepages/MockEngine.h"
 
 namespace {
@@ -16,7 +17,19 @@ using zandrel::ProfileMgrLogonData;
 using zandrel::SelectAccountForLogonData;
 using zandrel::StringSecured;
 
-using FaceLogonTest = CaptureFlowTest;
+class FaceLogonTest : public CaptureFlowTest {
+ protected:
+  // The camera finds ann, whose Windows password is no longer the one the
+  // service keeps; the service refuses the kept one with the reason.
+  void RecogniseAnnWithAChangedPassword(std::int32_t reason) {
+    Edit([reason](Store& store, Capture&) {
+      store.identified = {7};
+      store.accounts[0].changedPassword = L"ann-new-password";
+      store.refusalReason = reason;
+    });
+    controller_.Pages().Script("FaceIdentification", Watch);
+  }
+};
 
 // A page that types the password into its credentials and ends with OK.
 fakepages::PageStep TypePassword(const wchar_t* password) {
@@ -94,12 +107,8 @@ TEST_F(FaceLogonTest, TheMatchesAreChosenAmongOnlyWhenThereAreSeveral) {
 }
 
 TEST_F(FaceLogonTest, AStalePasswordIsReplacedUntilTheServiceTakesTheNewOne) {
-  Edit([](Store& store, Capture&) {
-    store.identified = {7};
-    store.accounts[0].changedPassword = L"ann-new-password";
-    store.refusalReason = 0;
-  });
-  controller_.Pages().Script("FaceIdentification", Watch);
+  testsupport::LogRecordCapture log(root_.Path() + "/records.log");
+  RecogniseAnnWithAChangedPassword(0);
   controller_.Pages().Script("SetNewPassword", TypePassword(L"a-wrong-one"));
   controller_.Pages().Script("SetNewPassword", TypePassword(L"ann-new-password"));
   EXPECT_EQ(controller_.IdentifyForLogon(), kPageOK);
@@ -109,15 +118,17 @@ TEST_F(FaceLogonTest, AStalePasswordIsReplacedUntilTheServiceTakesTheNewOne) {
             std::vector<std::string>{"Exception::CredentialsValidation"});
   EXPECT_EQ(Asked("SetCredentials"), 2u);
   EXPECT_EQ(zandrel::ThrowSiteTrace::ForCurrentThread()->Count(), 0u);
+  // The stale password's refusal and the wrong new one's.
+  std::size_t caught = 0;
+  for (const std::string& record : log.Records()) {
+    caught += record.find("[zandrel::LogonAppController::IdentifyForLogon]: EXCEPTION CATCHED") !=
+              std::string::npos;
+  }
+  EXPECT_EQ(caught, 2u);
 }
 
 TEST_F(FaceLogonTest, LeavingTheNewPasswordPageKeepsTheOldPassword) {
-  Edit([](Store& store, Capture&) {
-    store.identified = {7};
-    store.accounts[0].changedPassword = L"ann-new-password";
-    store.refusalReason = 0;
-  });
-  controller_.Pages().Script("FaceIdentification", Watch);
+  RecogniseAnnWithAChangedPassword(0);
   controller_.Pages().Script("SetNewPassword", kPageBack);
   EXPECT_EQ(controller_.IdentifyForLogon(), kPageBack);
   EXPECT_EQ(controller_.GetSelectedMatch().password.text, L"ann-password");
@@ -125,12 +136,7 @@ TEST_F(FaceLogonTest, LeavingTheNewPasswordPageKeepsTheOldPassword) {
 }
 
 TEST_F(FaceLogonTest, ARefusalForAnotherReasonIsShownAndTheAccountStillLogsOn) {
-  Edit([](Store& store, Capture&) {
-    store.identified = {7};
-    store.accounts[0].changedPassword = L"ann-new-password";
-    store.refusalReason = 3;
-  });
-  controller_.Pages().Script("FaceIdentification", Watch);
+  RecogniseAnnWithAChangedPassword(3);
   EXPECT_EQ(controller_.IdentifyForLogon(), kPageOK);
   EXPECT_EQ(controller_.Pages().Messages(),
             std::vector<std::string>{"Exception::CredentialsValidation"});
@@ -152,6 +158,16 @@ TEST_F(FaceLogonTest, AWrongPasswordBringsTheManagersLogonBackWithTheErrorShown)
   EXPECT_EQ(PageEvents("run ProfileMgr_Logon"), 2u);
   EXPECT_EQ(Asked("GetLoginsForManagement"), 1u);
   EXPECT_EQ(Asked("Acquire"), 0u);
+}
+
+TEST_F(FaceLogonTest, AStopAfterARefusedPasswordIsNoProof) {
+  controller_.Pages().Script("ProfileMgr_Logon", [](LogonAppController& controller, void* data) {
+    controller.RequestStop();
+    return ChooseLogon(1, L"not-bobs")(controller, data);
+  });
+  LogonCredentials proved;
+  EXPECT_EQ(controller_.Logon(0, proved), kPageExit);
+  EXPECT_EQ(Asked("ValidateCredentials"), 1u);
 }
 
 TEST_F(FaceLogonTest, TheManagersLogonByFaceVerifiesTheChosenAccount) {
@@ -203,18 +219,43 @@ TEST_F(FaceLogonTest, TheManagersLogonEndsWhenTheUserLeavesAPage) {
 
 // The manager's logon against an engine whose verification answers another
 // account than the one asked for.
-class ManagerLogonTest : public CaptureFlowTest {
- protected:
-  class Controller : public fakepages::TestAppController {
-   public:
-    zandrel::WinLogonEngine* GetEngine() override { return &engine; }
-    ::testing::NiceMock<fakepages::MockEngine> engine;
-  };
+TEST_F(FaceLogonTest, AnIdentificationPageEndedWithOKButNoMatchIsNoLogon) {
+  controller_.Pages().Script("FaceIdentification", kPageOK);
+  EXPECT_EQ(controller_.IdentifyForLogon(), kPageBack);
+  EXPECT_EQ(Asked("ValidateCredentials"), 0u);
+}
 
-  Controller mocked_;
+// The flows against an engine whose answers the service double would never
+// give.
+class OddEngineTest : public CaptureFlowTest {
+ protected:
+  fakepages::MockEngineController mocked_;
 };
 
-TEST_F(ManagerLogonTest, AFaceOfAnotherAccountIsNotTakenForTheChosenOne) {
+TEST_F(OddEngineTest, AMatchWithoutItsProfileIdGetsNoPicture) {
+  using ::testing::_;
+  using ::testing::DoAll;
+  using ::testing::Return;
+  using ::testing::SetArgReferee;
+  std::vector<LogonCredentials> matches(2);
+  matches[0].sid = kAnnSid;
+  matches[1].sid = kBobSid;
+  ON_CALL(mocked_.engine, IsCaptureCached()).WillByDefault(Return(true));
+  ON_CALL(mocked_.engine, IdentifyCached(_, _))
+      .WillByDefault(
+          DoAll(SetArgReferee<0>(std::vector<std::int32_t>{7}), SetArgReferee<1>(matches)));
+  EXPECT_CALL(mocked_.engine, ExportPicture(7));
+  std::size_t pictures = 0;
+  mocked_.Pages().Script("FaceIdentification", Watch);
+  mocked_.Pages().Script("SelectAccountForLogon", [&](LogonAppController&, void* data) {
+    pictures = static_cast<SelectAccountForLogonData*>(data)->pictures.size();
+    return kPageBack;
+  });
+  EXPECT_EQ(mocked_.IdentifyForLogon(), kPageBack);
+  EXPECT_EQ(pictures, 2u);
+}
+
+TEST_F(OddEngineTest, AFaceOfAnotherAccountIsNotTakenForTheChosenOne) {
   using ::testing::_;
   using ::testing::SetArgReferee;
   LogonCredentials bob;

@@ -182,13 +182,14 @@ class LogonAppController {
   // The completed capture recognised by the capture mode and the unlock
   // mode; true when it matched.
   bool RecogniseCapture();
-  // One pass of the manager's logon: the typed password, or the face,
-  // checked for the chosen account. Sets `done` when the logon has its
-  // outcome in `credentials`; otherwise the page comes back.
-  std::int32_t LogonByPassword(const ProfileMgrLogonData& data, LogonCredentials& credentials,
-                               bool& done);
-  std::int32_t LogonByFace(const LogonAccount& account, LogonCredentials& credentials,
-                           bool& done);
+  // One pass of the manager's logon with the typed password: true when
+  // the service took it; otherwise the refusal is kept for the page's
+  // return.
+  bool LogonByPassword(const ProfileMgrLogonData& data, LogonCredentials& credentials);
+  // One pass of the manager's logon by face verification of the chosen
+  // account; answers the pass's result and sets `done` when the logon has
+  // its outcome in `credentials`.
+  std::int32_t LogonByFace(const LogonAccount& account, LogonCredentials& credentials, bool& done);
   // While the service's password of `match` no longer works: asks for a
   // new one until the service takes it (3, `match` updated) or the user
   // leaves (that result, `match` unchanged). Refusals are logged for

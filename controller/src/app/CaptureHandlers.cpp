@@ -185,9 +185,8 @@ bool LogonAppController::RecogniseCapture() {
       (captureMode_ == kCaptureForLogon && unlockMode_ == 1)) {
     // A locked workstation opens only for its own account: verified, never
     // identified among all profiles.
-    const std::wstring sid = captureMode_ == kCaptureForManagerLogon
-                                 ? managerAccountSid_
-                                 : accountToVerify_.GetStrSid();
+    const std::wstring sid =
+        captureMode_ == kCaptureForManagerLogon ? managerAccountSid_ : accountToVerify_.GetStrSid();
     std::int32_t profileId = 0;
     LogonCredentials match;
     if (cached) {

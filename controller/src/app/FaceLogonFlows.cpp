@@ -36,8 +36,7 @@ std::int32_t LogonAppController::IdentifyForLogon() try {
   }
   livenessOn_ = engine.IsLifeDetectionOn(1);
   GetFaceCaptureControl()->SetMode(0);
-  std::int32_t result =
-      HoldPage(GetLogonUIProvider()->CreateFaceIdentification(this))->RunModal();
+  std::int32_t result = HoldPage(GetLogonUIProvider()->CreateFaceIdentification(this))->RunModal();
   // The capture handlers end the page with OK only on a match.
   if (result == kPageOK && matches_.empty()) result = kPageBack;
   if (result != kPageOK) return result;
@@ -71,8 +70,7 @@ std::int32_t LogonAppController::IdentifyForLogon() try {
 }
 ZANDREL_CATCH_ALL_TRACE
 
-std::int32_t LogonAppController::AskForNewPassword(LogonCredentials& match,
-                                                   const char* function) {
+std::int32_t LogonAppController::AskForNewPassword(LogonCredentials& match, const char* function) {
   LogonCredentials typed = match;
   for (;;) {
     const auto page = HoldPage(GetLogonUIProvider()->CreateSetNewPassword(&typed, this));
@@ -110,28 +108,30 @@ std::int32_t LogonAppController::Logon(std::int32_t kind, LogonCredentials& cred
     if (!IndexWithin(data.selected, data.accounts.size())) {
       result = kPageBack;
     } else if (data.byFace == 0) {
-      result = LogonByPassword(data, credentials, done);
+      done = LogonByPassword(data, credentials);
     } else {
-      result = LogonByFace(data.accounts[static_cast<std::size_t>(data.selected)], credentials,
-                           done);
+      result =
+          LogonByFace(data.accounts[static_cast<std::size_t>(data.selected)], credentials, done);
     }
   }
-  return result;
+  // A stop ends the loop after a pass that proved nothing: the page's OK
+  // is no proof.
+  return done || result != kPageOK ? result : kPageExit;
 }
 ZANDREL_CATCH_ALL_TRACE
 
-std::int32_t LogonAppController::LogonByPassword(const ProfileMgrLogonData& data,
-                                                 LogonCredentials& credentials, bool& done) {
+bool LogonAppController::LogonByPassword(const ProfileMgrLogonData& data,
+                                         LogonCredentials& credentials) {
   static_cast<LogonAccount&>(credentials) = data.accounts[static_cast<std::size_t>(data.selected)];
   credentials.password = data.password;
   try {
     GetEngine()->ValidateCredentials(credentials);
-    done = true;
+    return true;
   } catch (const CredentialsValidationException& refusal) {
     // Shown at the next pass, over the page that comes back.
     KeepPageException(refusal);
+    return false;
   }
-  return kPageOK;
 }
 
 std::int32_t LogonAppController::LogonByFace(const LogonAccount& account,
@@ -143,8 +143,7 @@ std::int32_t LogonAppController::LogonByFace(const LogonAccount& account,
   capture.SetMode(0);
   matches_.clear();
   matchIds_.clear();
-  std::int32_t result =
-      HoldPage(GetLogonUIProvider()->CreateFaceIdentification(this))->RunModal();
+  std::int32_t result = HoldPage(GetLogonUIProvider()->CreateFaceIdentification(this))->RunModal();
   if (result == kPageOK && !matches_.empty()) {
     const auto match =
         std::find_if(matches_.begin(), matches_.end(),

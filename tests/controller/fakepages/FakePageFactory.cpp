@@ -127,7 +127,7 @@ std::int32_t FakeCapturePage::OwnTick() {
 
 PageStep Sequence(std::vector<PageStep> steps) {
   return [steps = std::move(steps), next = std::size_t{0}](zandrel::LogonAppController& controller,
-                                                          void* data) mutable -> std::int32_t {
+                                                           void* data) mutable -> std::int32_t {
     if (next == steps.size()) {
       ADD_FAILURE() << "the page outlived its script";
       return zandrel::kPageExit;

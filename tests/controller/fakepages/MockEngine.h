@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "TestAppController.h"
 #include "controller/WinLogonEngine.h"
 
 namespace fakepages {
@@ -48,6 +49,14 @@ class MockEngine : public zandrel::WinLogonEngine {
   MOCK_METHOD(void, AdminValidation, (), (override));
   MOCK_METHOD(zandrel::FaceSettingsBasic, GetFaceSettingsBasic, (), (override));
   MOCK_METHOD(void, SetFaceSettingsBasic, (const zandrel::FaceSettingsBasic&), (override));
+};
+
+// A test controller whose engine is a mock; its capture control stays the
+// service double's.
+class MockEngineController : public TestAppController {
+ public:
+  zandrel::WinLogonEngine* GetEngine() override { return &engine; }
+  ::testing::NiceMock<MockEngine> engine;
 };
 
 }  // namespace fakepages

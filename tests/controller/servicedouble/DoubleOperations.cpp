@@ -46,10 +46,10 @@ const std::wstring& WindowsPassword(const Account& account) {
 }
 
 ReplyInstead PasswordRefused(const Store& store, const Account& sent) {
-  return {Reply::Exception("CredentialsValidationException", "Exception::CredentialsValidation",
-                           {{L"Exception::CredentialsValidation",
-                             {{L"Reason", std::to_wstring(store.refusalReason)},
-                              {L"Credentials", sent.userName}}}})};
+  return {Reply::Exception(
+      "CredentialsValidationException", "Exception::CredentialsValidation",
+      {{L"Exception::CredentialsValidation",
+        {{L"Reason", std::to_wstring(store.refusalReason)}, {L"Credentials", sent.userName}}}})};
 }
 
 ReplyInstead NoCapture() {
@@ -97,7 +97,8 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
   const auto identify = [&] {
     std::vector<std::int32_t> ids;
     std::vector<const Account*> matches;
-    for (const std::int32_t id : captureCompleted_ ? store.identified : std::vector<std::int32_t>()) {
+    const std::vector<std::int32_t> nobody;
+    for (const std::int32_t id : captureCompleted_ ? store.identified : nobody) {
       for (const Profile& profile : store.profiles) {
         const Account* account = FindAccount(store, profile.sid);
         if (profile.id == id && account != nullptr) {
@@ -165,8 +166,9 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
     out.Int32(store.lastLocked.type);
   } else if (operation == "SetCredentials") {
     const Account sent = ReadCredentials(in);
-    const auto stored = std::find_if(store.accounts.begin(), store.accounts.end(),
-                                     [&](const Account& account) { return account.sid == sent.sid; });
+    const auto stored =
+        std::find_if(store.accounts.begin(), store.accounts.end(),
+                     [&](const Account& account) { return account.sid == sent.sid; });
     if (stored == store.accounts.end() || WindowsPassword(*stored) != sent.password) {
       throw PasswordRefused(store, sent);
     }
