@@ -34,6 +34,10 @@ struct Options {
   std::string source;
   std::string manifest;
   std::size_t faces = 2000;
+  // Most crops of the set are whole photographs shrunk to 80 x 80, with
+  // eyes 8 to 20 pixels apart; warped to eyes 75 pixels apart they would
+  // carry nothing at the filters' finer scales.
+  double minEyeDistance = 20;
   std::uint64_t seed = 38;
   int iterations = 100;
   unsigned threads = 3;
@@ -48,20 +52,32 @@ Options ParseOptions(int argc, char** argv) {
   options.manifest = given["--manifest"];
   if (options.landmarks.empty() || options.source.empty() || options.manifest.empty()) {
     throw std::runtime_error("usage: make_cluster_tables --landmarks FILE --source FILE "
-                             "--manifest FILE [--faces N] [--seed S] [--iterations N] "
-                             "[--threads N]");
+                             "--manifest FILE [--faces N] [--min-eye-distance D] [--seed S] "
+                             "[--iterations N] [--threads N]");
   }
   if (given.count("--faces")) options.faces = std::stoul(given["--faces"]);
+  if (given.count("--min-eye-distance")) {
+    options.minEyeDistance = std::stod(given["--min-eye-distance"]);
+  }
   if (given.count("--seed")) options.seed = std::stoull(given["--seed"]);
   if (given.count("--iterations")) options.iterations = std::stoi(given["--iterations"]);
   if (given.count("--threads")) options.threads = std::max(1, std::stoi(given["--threads"]));
   return options;
 }
 
-// The training faces of the fixed split, shuffled with the seed, the first
-// count of them.
-std::vector<cascadetrain::LabelledFace> ChooseFaces(const Options& options) {
+// The training faces of the fixed split with eyes far enough apart.
+std::vector<cascadetrain::LabelledFace> EligibleFaces(const Options& options) {
   auto faces = cascadetrain::ReadLandmarks(options.landmarks, false);
+  std::erase_if(faces, [&](const cascadetrain::LabelledFace& face) {
+    return std::hypot(face.rightX - face.leftX, face.rightY - face.leftY) <
+           options.minEyeDistance;
+  });
+  return faces;
+}
+
+// The eligible faces shuffled with the seed, the first count of them.
+std::vector<cascadetrain::LabelledFace> ChooseFaces(const Options& options) {
+  auto faces = EligibleFaces(options);
   cascadetrain::SeededRandom random(options.seed, 1);
   for (std::size_t i = faces.size(); i > 1; --i) std::swap(faces[i - 1], faces[random.Below(i)]);
   faces.resize(std::min(faces.size(), options.faces));
@@ -88,8 +104,8 @@ std::string Manifest(const Options& options, std::size_t listed, std::size_t use
   }
   std::ostringstream out;
   out << "tool: tools/cluster-tables (make_cluster_tables) 1\n"
-      << "data: " << options.landmarks << " (training files of the fixed one-in-ten split: "
-      << listed << ")\n"
+      << "data: " << options.landmarks << " (training files of the fixed one-in-ten split "
+      << "with eyes at least " << options.minEyeDistance << " pixels apart: " << listed << ")\n"
       << "faces: " << used << " of " << options.faces << " asked, drawn with the seed\n"
       << "seed: " << options.seed << "\n"
       << "settings: 9 pose variants (yaw, pitch 15 degrees), photometric normalisation on "
@@ -114,7 +130,7 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 int Run(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
-  const std::size_t listed = cascadetrain::ReadLandmarks(options.landmarks, false).size();
+  const std::size_t listed = EligibleFaces(options).size();
   const auto faces = ChooseFaces(options);
   const clustertables::CodingSetup setup;
 
