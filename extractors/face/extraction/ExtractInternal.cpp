@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "AppendedFailure.h"
@@ -216,10 +217,15 @@ NResult ExtractInternal(const NleExtractParams& params, HNImage hImage,
 NleFace NleFaceFromEyes(const NlePoint& first, const NlePoint& second) {
   const double d = EyeDistance(first, second);
   const NlePoint& leftmost = first.X < second.X ? first : second;
+  // Eyes given by a caller may lie anywhere: a box beyond the int32 range is
+  // cut to it rather than converted out of range.
+  const auto truncate = [](double v) {
+    return static_cast<NInt>(std::clamp(v, double{INT32_MIN}, double{INT32_MAX}));
+  };
   NleFace face{};
-  face.X = static_cast<NInt>(leftmost.X - d / 2);
-  face.Y = static_cast<NInt>(leftmost.Y - d / 2);
-  face.Width = face.Height = static_cast<NInt>(2 * d);
+  face.X = truncate(leftmost.X - d / 2);
+  face.Y = truncate(leftmost.Y - d / 2);
+  face.Width = face.Height = truncate(2 * d);
   face.Confidence = 60.0;
   return face;
 }

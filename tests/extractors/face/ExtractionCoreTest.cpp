@@ -47,6 +47,8 @@ TEST(FaceFromEyes, SquareOfTwiceTheEyeDistanceAroundTheLeftmostEye) {
       {{50, 10}, {50, 50}, {30, 30, 80, 80, 0, 0, 0, 60.0}},
       // Truncation toward zero left of the image: -2.5 gives -2.
       {{0, 0}, {3, 4}, {-2, -2, 10, 10, 0, 0, 0, 60.0}},
+      // A box beyond the int32 range is cut to it.
+      {{-2000000000, 0}, {2000000000, 0}, {INT32_MIN, -2000000000, INT32_MAX, INT32_MAX, 0, 0, 0, 60.0}},
   };
   for (const Case& c : cases) {
     const NleFace face = NleFaceFromEyes(c.first, c.second);
