@@ -175,19 +175,19 @@ class FastestReporter : public benchmark::ConsoleReporter {
   }
 
   // Each size's time, and the share of it that its variants' steps take; the
-// rest is the interlace check, the allocations and the record.
+  // rest is the interlace check, the allocations and the record.
   void PrintShares() const {
     const auto ms = [&](const std::string& name) {
       const auto found = fastest_.find(name);
       return found == fastest_.end() ? 0.0 : found->second;
     };
-    std::printf("\n%-10s %9s %8s %14s %8s %8s %8s\n", "Size", "ms/face", "jets",
-                "normalisation", "coding", "quality", "other");
+    std::printf("\n%-10s %9s %8s %14s %8s %8s %8s\n", "Size", "ms/face", "jets", "normalisation",
+                "coding", "quality", "other");
     for (const Size& size : kSizes) {
       const double total = ms(std::string("Extract/") + size.name);
       if (total == 0) continue;
       double jets = 0, normalisation = 0, coding = 0;
-      const NInt types[] = {size.centre, size.side, size.side, size.side, size.side,
+      const NInt types[] = {size.centre, size.side,   size.side,   size.side,  size.side,
                             size.corner, size.corner, size.corner, size.corner};
       for (int v = 0; v < 9; ++v) {
         if (types[v] == -1) continue;

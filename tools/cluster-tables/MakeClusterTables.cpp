@@ -51,9 +51,10 @@ Options ParseOptions(int argc, char** argv) {
   options.source = given["--source"];
   options.manifest = given["--manifest"];
   if (options.landmarks.empty() || options.source.empty() || options.manifest.empty()) {
-    throw std::runtime_error("usage: make_cluster_tables --landmarks FILE --source FILE "
-                             "--manifest FILE [--faces N] [--min-eye-distance D] [--seed S] "
-                             "[--iterations N] [--threads N]");
+    throw std::runtime_error(
+        "usage: make_cluster_tables --landmarks FILE --source FILE "
+        "--manifest FILE [--faces N] [--min-eye-distance D] [--seed S] "
+        "[--iterations N] [--threads N]");
   }
   if (given.count("--faces")) options.faces = std::stoul(given["--faces"]);
   if (given.count("--min-eye-distance")) {
@@ -69,8 +70,7 @@ Options ParseOptions(int argc, char** argv) {
 std::vector<cascadetrain::LabelledFace> EligibleFaces(const Options& options) {
   auto faces = cascadetrain::ReadLandmarks(options.landmarks, false);
   std::erase_if(faces, [&](const cascadetrain::LabelledFace& face) {
-    return std::hypot(face.rightX - face.leftX, face.rightY - face.leftY) <
-           options.minEyeDistance;
+    return std::hypot(face.rightX - face.leftX, face.rightY - face.leftY) < options.minEyeDistance;
   });
   return faces;
 }
@@ -110,15 +110,15 @@ std::string Manifest(const Options& options, std::size_t listed, std::size_t use
       << "seed: " << options.seed << "\n"
       << "settings: 9 pose variants (yaw, pitch 15 degrees), photometric normalisation on "
          "(three local normalisations averaged, radii 4), coarse grid 9 x 9 points 15 apart, "
-         "8 scales x 16 orientations, k = " << kTableCount
-      << ", at most " << options.iterations << " iterations, magnitude floor "
+         "8 scales x 16 orientations, k = "
+      << kTableCount << ", at most " << options.iterations << " iterations, magnitude floor "
       << kMagnitudeFloor << "\n"
       << "samples per point: " << used * clustertables::kVariantCount << "\n"
       << "validation: mean best correlation per point " << summary.minCorrelation << " .. "
       << summary.maxCorrelation << " (mean " << summary.sumCorrelation / clustertables::kPointCount
       << "); iterations " << summary.minIterations << " .. " << summary.maxIterations
-      << "; cluster sizes " << summary.minSize << " .. " << summary.maxSize
-      << "; magnitudes " << low << " .. " << high << "; raised to the floor " << raised << "\n";
+      << "; cluster sizes " << summary.minSize << " .. " << summary.maxSize << "; magnitudes "
+      << low << " .. " << high << "; raised to the floor " << raised << "\n";
   return out.str();
 }
 
@@ -134,9 +134,8 @@ int Run(int argc, char** argv) {
   const auto faces = ChooseFaces(options);
   const clustertables::CodingSetup setup;
 
-  const std::size_t faceValues =
-      std::size_t{clustertables::kVariantCount} * clustertables::kPointCount *
-      clustertables::kJetLength;
+  const std::size_t faceValues = std::size_t{clustertables::kVariantCount} *
+                                 clustertables::kPointCount * clustertables::kJetLength;
   std::vector<float> jets(faces.size() * faceValues);
   cascadetrain::ParallelFor(options.threads, faces.size(), [&](std::size_t i) {
     const std::vector<float> face = clustertables::PoseJetsOf(faces[i], setup);
@@ -144,17 +143,16 @@ int Run(int argc, char** argv) {
   });
   std::cerr << "jets of " << faces.size() << " faces taken\n";
 
-  clustertables::Tables tables(
-      kTableCount, std::vector<std::vector<double>>(clustertables::kPointCount));
+  clustertables::Tables tables(kTableCount,
+                               std::vector<std::vector<double>>(clustertables::kPointCount));
   std::vector<clustertables::Clustering> clusterings(clustertables::kPointCount);
   cascadetrain::ParallelFor(options.threads, clustertables::kPointCount, [&](std::size_t p) {
     const clustertables::PointSamples samples{
         jets.data() + p * clustertables::kJetLength + 1,
         faces.size() * clustertables::kVariantCount,
         std::size_t{clustertables::kPointCount} * clustertables::kJetLength, kMagnitudes};
-    clusterings[p] = clustertables::ClusterByCorrelation(samples, kTableCount,
-                                                         options.seed + 1000 + p,
-                                                         options.iterations);
+    clusterings[p] = clustertables::ClusterByCorrelation(
+        samples, kTableCount, options.seed + 1000 + p, options.iterations);
     if (clusterings[p].centres.size() != kTableCount) {
       throw std::runtime_error("too few samples with magnitudes at point " + std::to_string(p));
     }

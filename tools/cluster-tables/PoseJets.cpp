@@ -56,7 +56,8 @@ std::vector<float> PoseJetsOf(const cascadetrain::LabelledFace& face, const Codi
   const NleExtractParams& params = setup.Params();
   ImageHandle source;
   ImageHandle gray;
-  Require(NImageCreateFromFileA(face.path.c_str(), nullptr, &source.handle), "reading " + face.path);
+  Require(NImageCreateFromFileA(face.path.c_str(), nullptr, &source.handle),
+          "reading " + face.path);
   Require(NImageCreateFromImage(NPF_GRAY8, 0, source.handle, &gray.handle), "gray " + face.path);
   ImageHandle warped;
   ImageHandle normalised;

@@ -109,8 +109,8 @@ class VariantCoder {
       const NInt type = nle::TranslationType(variant, params_);
       if (type == -1) continue;
       const NleGaborGrid* grid = GridOf(type);
-      N_CHECK(RequireGrid(grid, type == 0 ? u"pParams->CoarseGrid is NULL"
-                                          : u"pParams->FineGrid is NULL"));
+      N_CHECK(RequireGrid(
+          grid, type == 0 ? u"pParams->CoarseGrid is NULL" : u"pParams->FineGrid is NULL"));
       points = std::max(points, NULong(static_cast<NUInt>(grid->PointCountX)) *
                                     static_cast<NUInt>(grid->PointCountY));
       jetLength_ = NleGaborJetLength(*grid);
@@ -187,9 +187,7 @@ NResult ExtractInternal(const NleExtractParams& params, HNImage hImage,
       return N_OK;
     }
   }
-  const NleFace box = details.FaceAvailable
-                          ? details.Face
-                          : NleFaceFromEyes(first, second);
+  const NleFace box = details.FaceAvailable ? details.Face : NleFaceFromEyes(first, second);
   ImageHolder clone;
   HNImage hWorking = nullptr;
   N_CHECK(WorkingImage(params, hImage, box, clone, &hWorking));
