@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "AllocationFaults.h"
 #include "ExtractionCoreSupport.h"
 #include "EyeTestSupport.h"
 #include "Interlace.h"
@@ -157,6 +158,28 @@ TEST_F(InterlacedExtraction, FaceBoxOutsideTheImageSkipsTheCheck) {
   EXPECT_EQ(e.status, nleesTemplateCreated);
   // The face is coded from the frame as it is.
   EXPECT_NE(e.subrecords, Extract(Deinterlaced(frame.get()).get()).subrecords);
+}
+
+TEST_F(InterlacedExtraction, EveryFailedAllocationIsPassedUpWithNothingLeft) {
+  // The clone, both face images, the jets and the shifted coder's buffers.
+  setup_.params.CheckFaceQuality = 1;
+  setup_.params.FaceQualityThreshold = 0;
+  setup_.params.CenterTranslType = 1;
+  const ImagePtr frame = Scene(60, 6, false);
+  // Each try gets a record made before its failure is armed.
+  HNLRecord hRecord = nullptr;
+  ASSERT_EQ(NLRecordCreate(0, &hRecord), N_OK);
+  NInt status = nleesNone;
+  testsupport::EveryAllocationFails(
+      [&] { return NleExtractInternal(&setup_.params, frame.get(), &details_, &status, hRecord); },
+      [&] {
+        EXPECT_EQ(status, nleesNone);
+        NObjectFree(hRecord);
+        ASSERT_EQ(NLRecordCreate(0, &hRecord), N_OK);
+      });
+  EXPECT_EQ(status, nleesTemplateCreated);
+  EXPECT_EQ(reinterpret_cast<const NLRecord*>(hRecord)->Subrecords.Count, 5);
+  NObjectFree(hRecord);
 }
 
 }  // namespace
