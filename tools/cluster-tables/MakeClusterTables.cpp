@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <numeric>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -66,9 +67,11 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
-// The training faces of the fixed split with eyes far enough apart.
-std::vector<cascadetrain::LabelledFace> EligibleFaces(const Options& options) {
-  auto faces = cascadetrain::ReadLandmarks(options.landmarks, false);
+// The training (or validation) faces of the fixed split with eyes far
+// enough apart.
+std::vector<cascadetrain::LabelledFace> EligibleFaces(const Options& options,
+                                                      bool validation = false) {
+  auto faces = cascadetrain::ReadLandmarks(options.landmarks, validation);
   std::erase_if(faces, [&](const cascadetrain::LabelledFace& face) {
     return std::hypot(face.rightX - face.leftX, face.rightY - face.leftY) < options.minEyeDistance;
   });
@@ -84,8 +87,47 @@ std::vector<cascadetrain::LabelledFace> ChooseFaces(const Options& options) {
   return faces;
 }
 
+constexpr std::size_t kFaceValues = std::size_t{clustertables::kVariantCount} *
+                                    clustertables::kPointCount * clustertables::kJetLength;
+
+// The pose jets of every face, face after face.
+std::vector<float> JetsOf(const std::vector<cascadetrain::LabelledFace>& faces,
+                          const clustertables::CodingSetup& setup, unsigned threads) {
+  std::vector<float> jets(faces.size() * kFaceValues);
+  cascadetrain::ParallelFor(threads, faces.size(), [&](std::size_t i) {
+    const std::vector<float> face = clustertables::PoseJetsOf(faces[i], setup);
+    std::copy(face.begin(), face.end(), jets.begin() + i * kFaceValues);
+  });
+  return jets;
+}
+
+// The mean over the jets of their best correlation with the tables' centres.
+double MeanBestCorrelation(const clustertables::Tables& tables, const std::vector<float>& jets) {
+  double sum = 0;
+  std::size_t count = 0;
+  for (std::size_t j = 0; j < jets.size(); j += clustertables::kJetLength) {
+    const float* magnitudes = jets.data() + j + 1;
+    const double norm = jets[j];
+    if (norm == 0) continue;
+    const std::size_t point = j / clustertables::kJetLength % clustertables::kPointCount;
+    double best = -1;
+    for (const auto& table : tables) {
+      const std::vector<double>& centre = table[point];
+      const double centreNorm =
+          std::sqrt(std::inner_product(centre.begin(), centre.end(), centre.begin(), 0.0));
+      best = std::max(best, clustertables::Correlation(centre.data(), centreNorm, magnitudes, norm,
+                                                       kMagnitudes));
+    }
+    sum += best;
+    ++count;
+  }
+  return count == 0 ? 0.0 : sum / count;
+}
+
 struct Summary {
   double minCorrelation = 1, maxCorrelation = 0, sumCorrelation = 0;
+  std::size_t heldOutFaces = 0;
+  double heldOutCorrelation = 0;
   int minIterations = 1 << 30, maxIterations = 0;
   std::size_t minSize = SIZE_MAX, maxSize = 0;
 };
@@ -114,11 +156,14 @@ std::string Manifest(const Options& options, std::size_t listed, std::size_t use
       << kTableCount << ", at most " << options.iterations << " iterations, magnitude floor "
       << kMagnitudeFloor << "\n"
       << "samples per point: " << used * clustertables::kVariantCount << "\n"
-      << "validation: mean best correlation per point " << summary.minCorrelation << " .. "
+      << "training: mean best correlation per point " << summary.minCorrelation << " .. "
       << summary.maxCorrelation << " (mean " << summary.sumCorrelation / clustertables::kPointCount
       << "); iterations " << summary.minIterations << " .. " << summary.maxIterations
       << "; cluster sizes " << summary.minSize << " .. " << summary.maxSize << "; magnitudes "
-      << low << " .. " << high << "; raised to the floor " << raised << "\n";
+      << low << " .. " << high << "; raised to the floor " << raised << "\n"
+      << "validation: the " << summary.heldOutFaces
+      << " held-out faces of the split (same eye distance) correlate with their best centre at "
+      << summary.heldOutCorrelation << " on average\n";
   return out.str();
 }
 
@@ -134,13 +179,7 @@ int Run(int argc, char** argv) {
   const auto faces = ChooseFaces(options);
   const clustertables::CodingSetup setup;
 
-  const std::size_t faceValues = std::size_t{clustertables::kVariantCount} *
-                                 clustertables::kPointCount * clustertables::kJetLength;
-  std::vector<float> jets(faces.size() * faceValues);
-  cascadetrain::ParallelFor(options.threads, faces.size(), [&](std::size_t i) {
-    const std::vector<float> face = clustertables::PoseJetsOf(faces[i], setup);
-    std::copy(face.begin(), face.end(), jets.begin() + i * faceValues);
-  });
+  const std::vector<float> jets = JetsOf(faces, setup, options.threads);
   std::cerr << "jets of " << faces.size() << " faces taken\n";
 
   clustertables::Tables tables(kTableCount,
@@ -173,6 +212,11 @@ int Run(int argc, char** argv) {
     }
   }
   const std::size_t raised = clustertables::RaiseToFloor(tables, kMagnitudeFloor);
+  // As many held-out faces as training faces at the most.
+  auto heldOut = EligibleFaces(options, true);
+  heldOut.resize(std::min(heldOut.size(), faces.size()));
+  summary.heldOutFaces = heldOut.size();
+  summary.heldOutCorrelation = MeanBestCorrelation(tables, JetsOf(heldOut, setup, options.threads));
   const std::string manifest = Manifest(options, listed, faces.size(), summary, raised, tables);
   std::ostringstream origin;
   origin << faces.size() << " faces of " << options.landmarks << ", seed " << options.seed
