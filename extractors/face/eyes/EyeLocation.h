@@ -25,8 +25,8 @@ void NleDefaultEyes(const NleFace* pFace, NShort roll, NlePoint* pFirst, NlePoin
 // centre of the face region (0..255). pImage has 8 bits per pixel; a box
 // without area is refused with -10 "pFace is invalid".
 NResult NleRefineRoll(const NleFace* pFace, HNImage pImage, const NleEyesParams* pEyesParams,
-                      NShort* pYaw, NShort* pPitch, NShort* pRoll, double* pValue1,
-                      double* pValue2, double* pSymmetry);
+                      NShort* pYaw, NShort* pPitch, NShort* pRoll, double* pValue1, double* pValue2,
+                      double* pSymmetry);
 
 // The eye centres of pFace's box turned by roll degrees: NleDefaultEyes with
 // confidence 25.0, or, when UseRadialSymmetry is set and both eyes show a

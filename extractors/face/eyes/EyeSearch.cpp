@@ -2,20 +2,19 @@
 // dark disc in a patch around them and the refined pair keeps the eye line
 // close to the default one in direction and position.
 #include <cmath>
-#include <memory>
 #include <numbers>
 
 #include "AppendedFailure.h"
 #include "ByteRounding.h"
 #include "EyeLocation.h"
 #include "GrayRaster.h"
-#include "ImageScaling.h"
 #include "NCheck.h"
-#include "NObject.h"
 #include "NPixelFormat.h"
+#include "ObjectOwner.h"
 #include "PositionRounding.h"
 #include "RadialSymmetry.h"
 #include "RotatedPatch.h"
+#include "ScaledSource.h"
 
 namespace {
 
@@ -27,11 +26,6 @@ constexpr double kHalfHeightShare = 0.65 / 4.0;
 // The patch's spread after its normalisation, about mid-gray.
 constexpr double kPatchDeviation = 64.0;
 constexpr double kPatchMean = 128.0;
-
-struct ImageDeleter {
-  void operator()(HNObject hImage) const { NObjectFree(hImage); }
-};
-using ImageOwner = std::unique_ptr<NObject, ImageDeleter>;
 
 struct FloatPoint {
   float x;
@@ -92,7 +86,7 @@ struct Finding {
   NLong votes;
 };
 
-NResult Observe(const nle::GrayRaster& scaled, const Observation& observation,
+NResult Observe(const nle::MagnifiedRaster& scaled, const Observation& observation,
                 const NlePoint& eye, HNImage hPatch, const NleEyesParams& params,
                 Finding* finding) {
   nle::GrayRaster patch{};
@@ -102,8 +96,7 @@ NResult Observe(const nle::GrayRaster& scaled, const Observation& observation,
                           observation.halfHeight, patch);
   NormalizePatch(patch);
   NInt px = 0, py = 0;
-  N_CHECK(NleRadialSymmetry(hPatch, params.MinRadius, params.MaxRadius, &px, &py,
-                            &finding->votes));
+  N_CHECK(NleRadialSymmetry(hPatch, params.MinRadius, params.MaxRadius, &px, &py, &finding->votes));
   finding->centre = observation.ToImage(centre, px, py, patch.width, patch.height);
   return N_OK;
 }
@@ -116,11 +109,13 @@ NResult Observe(const nle::GrayRaster& scaled, const Observation& observation,
 bool KeepsEyeLine(const FloatPoint& e1, const FloatPoint& e2, const NlePoint& d1,
                   const NlePoint& d2, double distance, const NleEyesParams& params) {
   constexpr auto pi = std::numbers::pi_v<float>;
-  auto turn = static_cast<float>(std::atan2(e2.y - e1.y, e2.x - e1.x) -
-                                 std::atan2(d2.Y - d1.Y, d2.X - d1.X));
+  const double defaultAngle =
+      std::atan2(static_cast<double>(d2.Y) - d1.Y, static_cast<double>(d2.X) - d1.X);
+  auto turn = static_cast<float>(std::atan2(e2.y - e1.y, e2.x - e1.x) - defaultAngle);
   if (turn > pi) turn -= 2 * pi;
   if (turn <= -pi) turn += 2 * pi;
-  const double shift = std::fabs((e1.x + e2.x) / 2.0 - (d1.X + d2.X) / 2.0) / distance;
+  const double shift =
+      std::fabs((e1.x + e2.x) / 2.0 - (static_cast<double>(d1.X) + d2.X) / 2.0) / distance;
   return std::fabs(turn) < params.RsaThreshold && shift < params.RscThreshold;
 }
 
@@ -148,31 +143,28 @@ NResult NleLocateEyes(const NleFace* pFace, HNImage pImage, NShort roll,
   *pSecondConfidence = kDefaultConfidence;
   if (!params.UseRadialSymmetry) return N_OK;
   // Without a patch or an eye distance there is nothing to confirm.
-  const double distance = std::hypot(second.X - first.X, second.Y - first.Y);
+  const double distance =
+      std::hypot(static_cast<double>(second.X) - first.X, static_cast<double>(second.Y) - first.Y);
   if (params.ObserveX <= 0 || params.ObserveY <= 0 || !(distance > 0.0)) return N_OK;
 
-  HNImage hScaled = nullptr;
-  double s = 0.0;
   // Three eye distances brought near four patch widths: the scaled eye
   // distance near 4/3 of the patch width.
-  NResult result =
-      NleScaleImage(pImage, &hScaled, &s, 3.0 * distance, 4.0 * params.ObserveX);
+  nle::ScaledSource scaled{};
+  NResult result = nle::ScaleForSampling(pImage, 3.0 * distance, 4.0 * params.ObserveX, &scaled);
   if (NFailed(result)) return nle::PassUpFrom(__func__, result);
-  const ImageOwner scaledOwner(hScaled);
+  const double s = scaled.scale;
   HNImage hPatch = nullptr;
   result = NImageCreate(NPF_GRAY8, static_cast<NUInt>(params.ObserveX),
                         static_cast<NUInt>(params.ObserveY), 0, 0.0f, 0.0f, &hPatch);
   if (NFailed(result)) return nle::PassUpFrom(__func__, result);
-  const ImageOwner patchOwner(hPatch);
-  nle::GrayRaster scaled{};
-  nle::GrayRasterOf(hScaled, &scaled);
+  const nle::ObjectOwner patchOwner(hPatch);
 
   const Observation observation{nle::TruncToInt(kHalfWidthShare * distance * s + 0.5),
                                 nle::TruncToInt(kHalfHeightShare * distance * s + 0.5),
                                 static_cast<float>(roll), s};
   Finding e1{}, e2{};
-  result = Observe(scaled, observation, first, hPatch, params, &e1);
-  if (NSucceeded(result)) result = Observe(scaled, observation, second, hPatch, params, &e2);
+  result = Observe(scaled.raster, observation, first, hPatch, params, &e1);
+  if (NSucceeded(result)) result = Observe(scaled.raster, observation, second, hPatch, params, &e2);
   if (NFailed(result)) return nle::PassUpFrom(__func__, result);
   if (!(e1.votes > params.RsvThreshold && e2.votes > params.RsvThreshold)) return N_OK;
   if (!KeepsEyeLine(e1.centre, e2.centre, first, second, distance, params)) return N_OK;

@@ -1,8 +1,9 @@
 // The classifier scans one scale over all candidates through one integral
 // image of the strip, with borders of 3 columns and 4 rows.
+#include "FrontalScores.h"
+
 #include <memory>
 
-#include "FrontalScores.h"
 #include "NCheck.h"
 #include "NList.h"
 #include "RollStrip.h"

@@ -15,3 +15,22 @@
 // target must be positive (-12 otherwise). The caller frees *ppScaled.
 NResult NleScaleImage(HNImage pImage, HNImage* ppScaled, double* pScale, double size,
                       double target);
+
+namespace nle {
+
+// The factor of NleScaleImage: n times larger when enlarges is set, else n
+// times smaller; n is 1 when the image stays as it is.
+struct ScaleFactor {
+  NUInt n;
+  bool enlarges;
+
+  // The multiplier of coordinates.
+  double Scale() const { return enlarges ? n : 1.0 / n; }
+};
+
+// The factor for an image of width x height: -12 "size is out of range" (or
+// "target ...") for a length that is not positive, and for an enlargement
+// whose sides would pass 32 bits.
+NResult ScaleFactorOf(double size, double target, NUInt width, NUInt height, ScaleFactor* factor);
+
+}  // namespace nle

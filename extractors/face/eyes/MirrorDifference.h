@@ -22,7 +22,9 @@ inline NULong MirrorDifferenceSum(const GrayRaster& patch, NUInt column) {
   NULong sum = 0;
   for (NUInt r = kMirrorFirstRow; r <= kMirrorLastRow; ++r) {
     const NByte* axis = patch.Row(r) + column;
-    for (NUInt i = 1; i <= kMirrorReach; ++i) sum += static_cast<NULong>(std::abs(axis[-static_cast<std::ptrdiff_t>(i)] - axis[i]));
+    for (NUInt i = 1; i <= kMirrorReach; ++i) {
+      sum += static_cast<NULong>(std::abs(*(axis - i) - axis[i]));
+    }
   }
   return sum;
 }

@@ -1,12 +1,13 @@
 // Each pixel becomes (x - m) x 255 / (6 sigma) + 128, clamped to a byte, with
 // the integer mean m and the rounded integer deviation sigma of its window;
 // 128 where sigma is 2 or less, since so little texture is noise.
+#include "PatchContrast.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "BoxWindows.h"
-#include "PatchContrast.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 // discs they could bound, and the smoothed votes peak at a disc's centre.
 // Votes are squared gradients, up to 2 x 880^2 each, so they and their
 // sums are 64-bit: a patch of ordinary size would overflow 32 bits.
+#include "RadialSymmetry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "GrayRaster.h"
 #include "NCheck.h"
-#include "RadialSymmetry.h"
 #include "ScratchBlock.h"
 #include "SlidingWindows.h"
 
@@ -86,7 +87,8 @@ NResult NleRadialSymmetry(HNImage pPatch, NInt minRadius, NInt maxRadius, NInt* 
   *pValue = 0;
   if (patch.PixelCount() == 0) return N_OK;
   // No vote lands farther than the patch's sides from its edge.
-  const NInt reach = static_cast<NInt>(std::min<NULong>(NULong{patch.width} + patch.height, INT32_MAX - 1));
+  const NInt reach =
+      static_cast<NInt>(std::min<NULong>(NULong{patch.width} + patch.height, INT32_MAX - 1));
   maxRadius = std::min(maxRadius, reach);
 
   nle::Scratch<NLong> votes;

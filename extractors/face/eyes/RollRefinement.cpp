@@ -5,21 +5,20 @@
 // score near the best face score compete.
 #include <algorithm>
 #include <array>
-#include <memory>
 
 #include "AppendedFailure.h"
 #include "EyeLocation.h"
-#include "GrayRaster.h"
 #include "FrontalScores.h"
-#include "ImageScaling.h"
+#include "GrayRaster.h"
 #include "MirrorDifference.h"
 #include "NCheck.h"
-#include "NObject.h"
 #include "NPixelFormat.h"
+#include "ObjectOwner.h"
 #include "PatchContrast.h"
 #include "PositionRounding.h"
 #include "RollStrip.h"
 #include "RotatedPatch.h"
+#include "ScaledSource.h"
 
 namespace {
 
@@ -38,11 +37,6 @@ constexpr NUInt kMiddleAxis = 36;
 constexpr double kScoreShare = 0.95;
 constexpr double kScoreCeiling = 52.0;
 constexpr NULong kMaxDifference = 255;
-
-struct ImageDeleter {
-  void operator()(HNObject hImage) const { NObjectFree(hImage); }
-};
-using ImageOwner = std::unique_ptr<NObject, ImageDeleter>;
 
 // The candidates the classifier lets compete: from the first to the last
 // whose score reaches the share of the best.
@@ -69,8 +63,8 @@ NShort WrapDegrees(NInt degrees) {
 }  // namespace
 
 NResult NleRefineRoll(const NleFace* pFace, HNImage pImage, const NleEyesParams* pEyesParams,
-                      NShort* pYaw, NShort* pPitch, NShort* pRoll, double* pValue1,
-                      double* pValue2, double* pSymmetry) {
+                      NShort* pYaw, NShort* pPitch, NShort* pRoll, double* pValue1, double* pValue2,
+                      double* pSymmetry) {
   N_CHECK_NOT_NULL(pFace);
   N_CHECK_NOT_NULL(pImage);
   N_CHECK_NOT_NULL(pEyesParams);
@@ -94,18 +88,16 @@ NResult NleRefineRoll(const NleFace* pFace, HNImage pImage, const NleEyesParams*
     }
   }
 
-  HNImage hScaled = nullptr;
-  double s = 0.0;
-  NResult result = NleScaleImage(pImage, &hScaled, &s, pFace->Width, kPatchTarget);
+  nle::ScaledSource source{};
+  NResult result = nle::ScaleForSampling(pImage, pFace->Width, kPatchTarget, &source);
   if (NFailed(result)) return nle::PassUpFrom(__func__, result);
-  const ImageOwner scaled(hScaled);
+  const double s = source.scale;
   HNImage hStrip = nullptr;
-  result = NImageCreate(NPF_GRAY8, nle::kRollStripWidth, nle::kRollPatchSize,
-                        nle::kRollStripWidth, 0.0f, 0.0f, &hStrip);
+  result = NImageCreate(NPF_GRAY8, nle::kRollStripWidth, nle::kRollPatchSize, nle::kRollStripWidth,
+                        0.0f, 0.0f, &hStrip);
   if (NFailed(result)) return nle::PassUpFrom(__func__, result);
-  const ImageOwner stripOwner(hStrip);
-  nle::GrayRaster source{}, strip{};
-  nle::GrayRasterOf(hScaled, &source);
+  const nle::ObjectOwner stripOwner(hStrip);
+  nle::GrayRaster strip{};
   nle::GrayRasterOf(hStrip, &strip);
 
   const NInt a = nle::TruncToInt(kRegionHalfSize * pFace->Width * s + 0.5);
@@ -114,7 +106,7 @@ NResult NleRefineRoll(const NleFace* pFace, HNImage pImage, const NleEyesParams*
   const NInt cy = nle::RoundHalfAway((pFace->Y + pFace->Height / 2.0) * s);
   for (NUInt k = 0; k < kRollCandidateCount; ++k) {
     const auto angle = static_cast<float>(*pRoll - nle::RollCorrectionOf(k));
-    nle::SampleRotatedPatch(source, cx, cy, angle, a, b, nle::PatchOf(strip, k));
+    nle::SampleRotatedPatch(source.raster, cx, cy, angle, a, b, nle::PatchOf(strip, k));
   }
 
   CandidateRange range{0, kRollCandidateCount - 1};

@@ -1,37 +1,40 @@
 // Sampling a turned rectangle into an upright patch, in float arithmetic:
 // the patch's rows and columns step along the rectangle's turned axes from
 // its top-left corner.
+#include "RotatedPatch.h"
+
 #include <cmath>
 #include <numbers>
 
 #include "GrayRaster.h"
+#include "MagnifiedRaster.h"
 #include "NCheck.h"
-#include "RotatedPatch.h"
 
 namespace {
 
 // The bilinear value at (u, v), truncated; 0 unless all four neighbours lie
 // inside the source, that is 0 <= floor(u) < width - 1 and likewise for v
 // (NaN positions give 0 too).
-NByte SampleBilinear(const nle::GrayRaster& source, float u, float v) {
-  if (!(u >= 0.0f && v >= 0.0f && u < static_cast<float>(source.width - 1) &&
-        v < static_cast<float>(source.height - 1))) {
+NByte SampleBilinear(const nle::MagnifiedRaster& source, float u, float v) {
+  const NUInt width = source.Width(), height = source.Height();
+  if (!(u >= 0.0f && v >= 0.0f && u < static_cast<float>(width - 1) &&
+        v < static_cast<float>(height - 1))) {
     return 0;
   }
   const auto k = static_cast<NUInt>(u), l = static_cast<NUInt>(v);
   // Sides beyond 2^24 round in float: the integer test keeps the reads in.
-  if (k + 1 >= source.width || l + 1 >= source.height) return 0;
-  const NByte* upper = source.Row(l) + k;
-  const NByte* lower = upper + source.stride;
+  if (k + 1 >= width || l + 1 >= height) return 0;
+  const int p00 = source.At(k, l), p10 = source.At(k + 1, l);
+  const int p01 = source.At(k, l + 1), p11 = source.At(k + 1, l + 1);
   const float fx = u - static_cast<float>(k), fy = v - static_cast<float>(l);
-  const float top = upper[0] + (upper[1] - upper[0]) * fx;
-  const float bottom = lower[0] + (lower[1] - lower[0]) * fx;
+  const float top = p00 + (p10 - p00) * fx;
+  const float bottom = p01 + (p11 - p01) * fx;
   return static_cast<NByte>(top + (bottom - top) * fy);
 }
 
 }  // namespace
 
-void nle::SampleRotatedPatch(const GrayRaster& source, NInt cx, NInt cy, float angle,
+void nle::SampleRotatedPatch(const MagnifiedRaster& source, NInt cx, NInt cy, float angle,
                              NInt halfWidth, NInt halfHeight, const GrayRaster& patch) {
   if (patch.PixelCount() == 0) return;
   const auto t = static_cast<float>(-angle * std::numbers::pi / 180.0);
@@ -62,6 +65,6 @@ NResult NleSampleRotatedPatch(HNImage pImage, NInt cx, NInt cy, float angle, NIn
   N_CHECK(nle::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &source));
   if (source.PixelCount() == 0) return nbase::Fail(N_E_ARGUMENT, u"pImage is invalid", u"pImage");
   N_CHECK(nle::RequireGrayRaster(pPatch, u"pPatch is invalid", u"pPatch", &patch));
-  nle::SampleRotatedPatch(source, cx, cy, angle, halfWidth, halfHeight, patch);
+  nle::SampleRotatedPatch({source, 1}, cx, cy, angle, halfWidth, halfHeight, patch);
   return N_OK;
 }

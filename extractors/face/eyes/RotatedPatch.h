@@ -16,10 +16,11 @@ NResult NleSampleRotatedPatch(HNImage pImage, NInt cx, NInt cy, float angle, NIn
 namespace nle {
 
 struct GrayRaster;
+struct MagnifiedRaster;
 
-// NleSampleRotatedPatch between rasters; a source without pixels gives a
-// patch of zeros.
-void SampleRotatedPatch(const GrayRaster& source, NInt cx, NInt cy, float angle, NInt halfWidth,
-                        NInt halfHeight, const GrayRaster& patch);
+// NleSampleRotatedPatch from a raster that may be magnified; a source
+// without pixels gives a patch of zeros.
+void SampleRotatedPatch(const MagnifiedRaster& source, NInt cx, NInt cy, float angle,
+                        NInt halfWidth, NInt halfHeight, const GrayRaster& patch);
 
 }  // namespace nle

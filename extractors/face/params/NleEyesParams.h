@@ -1,6 +1,6 @@
-// The Eyes block of the face extractor: the settings of roll refinement and
-// eye location. The extractor holds it by value and hands its address to
-// those steps, so the field order and widths are an interface.
+// The Eyes block of the face extractor: the settings of eye location and the
+// frontal-face classifier of the roll refinement. Eye location receives its
+// address, so the field order and widths are an interface.
 #pragma once
 
 #include <stddef.h>
@@ -11,23 +11,17 @@ struct NleCascadeClassifier;
 
 typedef struct NleEyesParams_ {
   NBool UseRadialSymmetry;
-  // The patch sampled around each eye, in pixels.
   NInt ObserveX;
   NInt ObserveY;
-  // The radii, in patch pixels, at which edges vote for a dark disc.
   NInt MinRadius;
   NInt MaxRadius;
-  // Each eye's smoothed vote maximum must exceed it.
   NInt RsvThreshold;
-  // Radians: the largest turn of the eye line that a refinement may make.
   float RsaThreshold;
-  // The largest sideways shift of the eyes' midpoint, relative to their
-  // distance.
   float RscThreshold;
   NBool UseFrontalFaceClassifier;
-  // The upright cascade set up for one scale over the strip of candidate
-  // rotations; the extractor owns it.
-  struct NleCascadeClassifier* FrontalFaceClassifier;
+  // Owned; made at creation for a single scale of 3 over a strip of 2993 x 73
+  // pixels, and bound to each image the roll refinement scores.
+  NleCascadeClassifier* FrontalFaceClassifier;
 } NleEyesParams;
 
 #ifdef __cplusplus

@@ -11,6 +11,7 @@
 #include "ImageScaling.h"
 #include "RadialSymmetry.h"
 #include "RotatedPatch.h"
+#include "ScaledSource.h"
 
 namespace {
 
@@ -76,6 +77,28 @@ TEST(EyeImageScaling, RefusesLengthsWithoutAFactorAndImagesOfOtherPixelWidths) {
        u"pImage is invalid", u"pImage"},
   });
   EXPECT_EQ(hScaled, nullptr);
+}
+
+// What the eye steps sample in place of a scaled image is that image: an
+// enlargement read through the magnified view, a reduction built.
+TEST(EyeImageScaling, TheSampledSourceReadsAsTheScaledImage) {
+  const ImagePtr source = MakeGrayImage(5, 3, kSmall);
+  for (const double size : {20.0, 50.0, 73.0, 200.0}) {
+    SCOPED_TRACE(testing::Message() << "size " << size);
+    HNImage hScaled = nullptr;
+    double scale = 0.0;
+    ASSERT_EQ(NleScaleImage(source.get(), &hScaled, &scale, size, 73.0), N_OK);
+    const ImagePtr scaled(hScaled);
+    nle::ScaledSource sampled{};
+    ASSERT_EQ(nle::ScaleForSampling(source.get(), size, 73.0, &sampled), N_OK);
+    EXPECT_EQ(sampled.scale, scale);
+    const nle::MagnifiedRaster& view = sampled.raster;
+    std::vector<uint8_t> pixels;
+    for (NUInt y = 0; y < view.Height(); ++y) {
+      for (NUInt x = 0; x < view.Width(); ++x) pixels.push_back(view.At(x, y));
+    }
+    EXPECT_EQ(pixels, PixelsOf(hScaled));
+  }
 }
 
 // The patch of pSource with the given centre, angle and half sizes.

@@ -77,7 +77,8 @@ Located Locate(HNImage hImage, const NleFace& face, NShort roll, const NleEyesPa
 }
 
 TEST(EyeSearch, ConfirmsDiscsNearTheDefaultEyesThatKeepTheEyeLine) {
-  const auto defaults = facetest::DefaultEyesParams();
+  const facetest::ExtractorPtr extractor = facetest::MakeExtractor();
+  const NleEyesParams defaults = facetest::EyesOf(extractor);
   const auto with = [&](std::function<void(NleEyesParams&)> change) {
     NleEyesParams params = defaults;
     change(params);
@@ -128,9 +129,10 @@ TEST(EyeSearch, ConfirmedEyesLieOnTheDiscCentres) {
     NlePoint second;
   };
   const Case cases[] = {{{111, 102}, {189, 99}}, {{105, 98}, {194, 103}}, {{108, 100}, {192, 108}}};
+  const facetest::ExtractorPtr extractor = facetest::MakeExtractor();
   for (const Case& c : cases) {
     const ImagePtr image = DrawEyes(c.first.X, c.first.Y, c.second.X, c.second.Y);
-    const Located found = Locate(image.get(), kBox, 0, facetest::DefaultEyesParams());
+    const Located found = Locate(image.get(), kBox, 0, facetest::EyesOf(extractor));
     EXPECT_EQ(found.firstConfidence, 50.0);
     EXPECT_NEAR(found.first.X, c.first.X, 1);
     EXPECT_NEAR(found.first.Y, c.first.Y, 1);
@@ -150,14 +152,27 @@ TEST(EyeSearch, AnUpsideDownEyeLineIsComparedAcrossTheJumpOfItsAngle) {
   ASSERT_EQ(Fields(first), std::make_tuple(192, 184));
   ASSERT_EQ(Fields(second), std::make_tuple(108, 184));
   const ImagePtr image = DrawEyes(192, 184, 108, 180);
-  const Located found = Locate(image.get(), box, 180, facetest::DefaultEyesParams());
+  const facetest::ExtractorPtr extractor = facetest::MakeExtractor();
+  const Located found = Locate(image.get(), box, 180, facetest::EyesOf(extractor));
   EXPECT_EQ(found.firstConfidence, 50.0);
   EXPECT_NEAR(found.second.Y, 180, 1);
 }
 
+// Eyes one pixel apart ask for the image 84 times larger, which for this
+// image would be 168000 pixels square: the enlargement is read in place.
+TEST(EyeSearch, EyesOfATinyBoxInALargeImageNeedNoEnlargedCopy) {
+  const ImagePtr image = DrawImage(2000, 2000, [](NUInt, NUInt) { return 150; });
+  const NleFace box = {1000, 1000, 2, 2, 0, 0, 0, 0.0};
+  const facetest::ExtractorPtr extractor = facetest::MakeExtractor();
+  const Located found = Locate(image.get(), box, 0, facetest::EyesOf(extractor));
+  EXPECT_EQ(Fields(found.first), std::make_tuple(1001, 1001));
+  EXPECT_EQ(Fields(found.second), std::make_tuple(1002, 1001));
+}
+
 TEST(EyeSearch, BoxesWithoutAreaAndMissingArgumentsAreRefused) {
   const ImagePtr image = DrawEyes(111, 102, 189, 99);
-  const NleEyesParams params = facetest::DefaultEyesParams();
+  const facetest::ExtractorPtr extractor = facetest::MakeExtractor();
+  const NleEyesParams params = facetest::EyesOf(extractor);
   NlePoint first{}, second{};
   double c1 = 0, c2 = 0;
   const auto locate = [&](const NleFace& face) {

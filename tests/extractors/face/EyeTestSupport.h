@@ -1,7 +1,6 @@
 // Builders shared by the eye location tests: images drawn from a function of
-// their pixel positions, patterns turned about a point, the Eyes settings a
-// new extractor holds, its frontal-face classifier, and real faces from the
-// shared data.
+// their pixel positions, patterns turned about a point, the Eyes block of a
+// new extractor, and real faces from the shared data.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "CascadeModels.h"
 #include "ExtractionTestSupport.h"
+#include "ExtractorTestSupport.h"
 #include "NImageFile.h"
 #include "NImageOperations.h"
-#include "NleEyesParams.h"
 #include "SharedData.h"
 
 namespace facetest {
@@ -66,42 +64,15 @@ inline ImagePtr TurnPixels(const std::vector<uint8_t>& pixels, NUInt width, NUIn
   });
 }
 
-// The Eyes block as a new extractor holds it, without its classifier.
-inline NleEyesParams DefaultEyesParams() {
-  NleEyesParams params{};
-  params.UseRadialSymmetry = 1;
-  params.ObserveX = 63;
-  params.ObserveY = 42;
-  params.MinRadius = 10;
-  params.MaxRadius = 12;
-  params.RsvThreshold = 200000;
-  params.RsaThreshold = 0.15707964f;
-  params.RscThreshold = 0.13f;
-  return params;
-}
-
-// The upright cascade set up as the extractor sets up its frontal-face
-// classifier: one scale of 3.0 over the strip of roll candidates.
-inline ClassifierPtr MakeFrontalClassifier() {
-  ClassifierPtr classifier = MakeClassifier(2993, 73);
-  const NleCascadeModel& model = kNleCascadeModels[0];
-  EXPECT_EQ(NleCascadeClassifierSetModel(classifier.get(), model.Angle, model.WindowWidth,
-                                         model.WindowHeight, model.FeatureCount, model.StageCount,
-                                         model.FeatureCounts, model.Thresholds, model.TotalErrors,
-                                         model.CalcFeatures, model.HiddenFeatures, model.Evaluate),
-            N_OK);
-  EXPECT_EQ(NleCascadeClassifierSetIntegral(classifier.get(), nullptr, 3000, 82, 3, 4, 3.0f, 3.0f,
-                                            3.0f),
-            N_OK);
-  return classifier;
-}
+// The Eyes block of a new extractor: the default settings and the
+// frontal-face classifier, which lives as long as the extractor.
+inline NleEyesParams EyesOf(const ExtractorPtr& extractor) { return FieldsOf(extractor).Eyes; }
 
 // An image file of the shared data as 8-bit gray; null when it cannot be read.
 inline ImagePtr LoadGrayImage(const std::string& relative) {
+  const std::string path = testsupport::SharedDataPath(relative).string();
   HNImage hFile = nullptr;
-  if (NImageCreateFromFileA(testsupport::SharedDataPath(relative).c_str(), nullptr, &hFile) != N_OK) {
-    return nullptr;
-  }
+  if (NImageCreateFromFileA(path.c_str(), nullptr, &hFile) != N_OK) return nullptr;
   const ImagePtr file(hFile);
   HNImage hGray = nullptr;
   if (NImageCreateFromImage(NPF_GRAY8, 0, hFile, &hGray) != N_OK) return nullptr;
