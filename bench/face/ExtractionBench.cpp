@@ -20,27 +20,33 @@
 #include "GeometricNormalization.h"
 #include "NImageFile.h"
 #include "NImageOperations.h"
+#include "NLExtractor.h"
+#include "NLExtractorObject.h"
 #include "NLRecord.h"
 #include "NObject.h"
 #include "PeerComparison.h"
 #include "PhotometricNormalization.h"
+#include "PoseVariants.h"
 #include "SubrecordCoding.h"
 
 namespace {
 
 using bench::Check;
 
-constexpr double kTurn = 15.0 * 0.017453292519943295;
+constexpr double kTurn = 15.0 * nle::kRadiansPerDegree;
 const NlePoint kFirstEye{203, 102};
 const NlePoint kSecondEye{246, 103};
 
-struct Size {
-  const char* name;
-  NInt centre, side, corner;
-};
-// The translation types of the four template sizes.
-constexpr Size kSizes[] = {
-    {"Small", 0, -1, -1}, {"Medium", 2, -1, -1}, {"Large", 2, 0, -1}, {"VeryLarge", 2, -1, 2}};
+constexpr NleTemplateSize kSizes[] = {nletsSmall, nletsMedium, nletsLarge, nletsVeryLarge};
+
+const char* NameOf(NleTemplateSize size) {
+  switch (size) {
+    case nletsSmall: return "Small";
+    case nletsMedium: return "Medium";
+    case nletsLarge: return "Large";
+    default: return "VeryLarge";
+  }
+}
 
 HNImage NewFaceImage() {
   HNImage hImage = nullptr;
@@ -48,8 +54,10 @@ HNImage NewFaceImage() {
   return hImage;
 }
 
-// The settings, grids, the photograph and the steps' inputs, made once.
+// A new extractor's settings and grids, the photograph and the steps'
+// inputs, made once.
 struct Setup {
+  HNLExtractor extractor = nullptr;
   NleExtractParams params{};
   HNImage photo = nullptr;
   HNImage warped = NewFaceImage();
@@ -57,22 +65,9 @@ struct Setup {
   std::vector<double> coarseJets, fineJets;
 
   Setup() {
-    params.YawAngle = params.PitchAngle = 15.0;
-    params.CheckFaceQuality = 1;
-    params.FaceQualityThreshold = 128;
+    Check(NleCreate(&extractor) == N_OK, "NleCreate");
+    params = NleExtractorOf(extractor).Extract;
     params.UseDetectedEyes = 1;
-    params.UsePhotometricNormalization = 1;
-    params.UsePhnSqiWithGlobalHistEq = params.UsePhnLocalHistEq = 1;
-    params.UsePhnLocalNormalization = params.SumPhotometricNormalizations = 1;
-    params.PhnSqiBlurRadius = params.PhnLocalNormalizationRadius = 4;
-    params.PhnLocalHistEqRadius = 4;
-    params.NormalizedWidth = params.NormalizedHeight = 151;
-    params.FilterScaleCount = 8;
-    params.FilterOrientationCount = 16;
-    params.CoarseGridPointCount = 81;
-    params.UseClusterNormalization = 1;
-    Check(NleGaborGridCreate(4, 15, 15, &params, &params.CoarseGrid) == N_OK, "coarse grid");
-    Check(NleGaborGridCreate(14, 5, 5, &params, &params.FineGrid) == N_OK, "fine grid");
     const std::string path = std::string(GLIMRA_SHARED_DATA_DIR) + "/faces/astronaut.png";
     HNImage colour = nullptr;
     Check(NImageCreateFromFileA(path.c_str(), nullptr, &colour) == N_OK, path.c_str());
@@ -100,11 +95,9 @@ NleDetectionDetails Eyes() {
   return details;
 }
 
-void Extract(benchmark::State& state, const Size* size) {
+void Extract(benchmark::State& state, NleTemplateSize size) {
   NleExtractParams params = TheSetup().params;
-  params.CenterTranslType = size->centre;
-  params.SideTranslType = size->side;
-  params.CornerTranslType = size->corner;
+  Check(NleSetTemplateSize(&params, size) == N_OK, "NleSetTemplateSize");
   const NleDetectionDetails details = Eyes();
   for (auto _ : state) {
     HNLRecord hRecord = nullptr;
@@ -183,20 +176,22 @@ class FastestReporter : public benchmark::ConsoleReporter {
     };
     std::printf("\n%-10s %9s %8s %14s %8s %8s %8s\n", "Size", "ms/face", "jets", "normalisation",
                 "coding", "quality", "other");
-    for (const Size& size : kSizes) {
-      const double total = ms(std::string("Extract/") + size.name);
+    for (const NleTemplateSize size : kSizes) {
+      const double total = ms(std::string("Extract/") + NameOf(size));
       if (total == 0) continue;
+      NleExtractParams params{};
+      Check(NleSetTemplateSize(&params, size) == N_OK, "NleSetTemplateSize");
       double jets = 0, normalisation = 0, coding = 0;
-      const NInt types[] = {size.centre, size.side,   size.side,   size.side,  size.side,
-                            size.corner, size.corner, size.corner, size.corner};
-      for (int v = 0; v < 9; ++v) {
-        if (types[v] == -1) continue;
-        normalisation += ms(v == 0 ? "Step/Normalize/frontal" : "Step/Normalize/turned");
-        jets += ms(types[v] == 0 ? "Step/Jets/coarse" : "Step/Jets/fine");
-        coding += ms("Step/Code/type" + std::to_string(types[v]));
+      for (const nle::PoseVariant& variant : nle::kPoseVariants) {
+        const NInt type = nle::TranslationType(variant, params);
+        if (type == -1) continue;
+        normalisation += ms(variant.kind == nle::PoseKind::Centre ? "Step/Normalize/frontal"
+                                                                  : "Step/Normalize/turned");
+        jets += ms(type == 0 ? "Step/Jets/coarse" : "Step/Jets/fine");
+        coding += ms("Step/Code/type" + std::to_string(type));
       }
       const double quality = ms("Step/Quality");
-      std::printf("%-10s %9.2f %7.0f%% %13.0f%% %7.0f%% %7.0f%% %7.0f%%\n", size.name, total,
+      std::printf("%-10s %9.2f %7.0f%% %13.0f%% %7.0f%% %7.0f%% %7.0f%%\n", NameOf(size), total,
                   100 * jets / total, 100 * normalisation / total, 100 * coding / total,
                   100 * quality / total,
                   100 * (total - jets - normalisation - coding - quality) / total);
@@ -208,8 +203,8 @@ class FastestReporter : public benchmark::ConsoleReporter {
 };
 
 void RegisterBenchmarks() {
-  for (const Size& size : kSizes) {
-    benchmark::RegisterBenchmark((std::string("Extract/") + size.name).c_str(), Extract, &size)
+  for (const NleTemplateSize size : kSizes) {
+    benchmark::RegisterBenchmark((std::string("Extract/") + NameOf(size)).c_str(), Extract, size)
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("Step/Normalize/frontal", Normalize, 0.0);

@@ -11,6 +11,7 @@
 #include "FaceQuality.h"
 #include "GeometricNormalization.h"
 #include "PhotometricNormalization.h"
+#include "PoseVariants.h"
 #include "SubrecordCoding.h"
 
 namespace {
@@ -213,7 +214,7 @@ TEST(ExtractionCore, DefaultSettingsGiveNineSubrecordsInVariantOrder) {
   ASSERT_EQ(e.subrecords.size(), 9u);
   for (const auto& block : e.subrecords) EXPECT_EQ(block.size(), 2268u);
 
-  const double turn = 15.0 * 0.017453292519943295;
+  const double turn = 15.0 * nle::kRadiansPerDegree;
   nle::test::Subrecords expected =
       VariantSubrecords(setup.params, image.get(), first, second, 0, 0, 2);
   const std::pair<double, double> sides[] = {{turn, 0}, {0, turn}, {-turn, 0}, {0, -turn}};
