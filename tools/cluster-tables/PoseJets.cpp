@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "GaborGrid.h"
 #include "GeometricNormalization.h"
 #include "NImage.h"
 #include "NImageFile.h"
 #include "NImageOperations.h"
+#include "NLExtractorObject.h"
 #include "NObject.h"
 #include "PhotometricNormalization.h"
 #include "PoseVariants.h"
@@ -28,35 +30,18 @@ void Require(NResult result, const std::string& what) {
 
 }  // namespace
 
-// The settings a new extractor holds: TemplateSize Large, turns of 15
-// degrees, the three local photometric normalisations averaged.
-CodingSetup::CodingSetup() {
-  params_.YawAngle = 15.0;
-  params_.PitchAngle = 15.0;
-  params_.UsePhotometricNormalization = 1;
-  params_.UsePhnSqiWithGlobalHistEq = 1;
-  params_.UsePhnLocalHistEq = 1;
-  params_.UsePhnLocalNormalization = 1;
-  params_.SumPhotometricNormalizations = 1;
-  params_.PhnSqiBlurRadius = 4;
-  params_.PhnLocalNormalizationRadius = 4;
-  params_.PhnLocalHistEqRadius = 4;
-  params_.NormalizedWidth = 151;
-  params_.NormalizedHeight = 151;
-  params_.FilterScaleCount = 8;
-  params_.FilterOrientationCount = 16;
-  params_.CoarseGridPointCount = kPointCount;
-  // Nine points 15 pixels apart each way around the centre.
-  Require(NleGaborGridCreate(4, 15, 15, &params_, &params_.CoarseGrid), "the coarse grid");
-}
+CodingSetup::CodingSetup() { Require(NleCreate(&extractor_), "a new extractor"); }
 
-CodingSetup::~CodingSetup() { NleGaborGridFree(params_.CoarseGrid); }
+CodingSetup::~CodingSetup() { NObjectFree(extractor_); }
+
+const NleExtractParams& CodingSetup::Params() const { return NleExtractorOf(extractor_).Extract; }
 
 std::vector<float> PoseJetsOf(const cascadetrain::LabelledFace& face, const CodingSetup& setup) {
   const NleExtractParams& params = setup.Params();
   ImageHandle source;
   ImageHandle gray;
-  Require(NImageCreateFromFileA(face.path.c_str(), nullptr, &source.handle), "reading " + face.path);
+  Require(NImageCreateFromFileA(face.path.c_str(), nullptr, &source.handle),
+          "reading " + face.path);
   Require(NImageCreateFromImage(NPF_GRAY8, 0, source.handle, &gray.handle), "gray " + face.path);
   ImageHandle warped;
   ImageHandle normalised;

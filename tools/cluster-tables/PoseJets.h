@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "FaceCrops.h"
-#include "GaborGrid.h"
+#include "NLExtractor.h"
 #include "NleExtractParams.h"
 
 namespace clustertables {
 
-// The Extract block of a new extractor with its coarse grid.
+// A new extractor, whose Extract block (with its coarse grid) sets how
+// faces are normalised and their jets taken.
 class CodingSetup {
  public:
   CodingSetup();
@@ -21,10 +22,10 @@ class CodingSetup {
   CodingSetup(const CodingSetup&) = delete;
   CodingSetup& operator=(const CodingSetup&) = delete;
 
-  const NleExtractParams& Params() const { return params_; }
+  const NleExtractParams& Params() const;
 
  private:
-  NleExtractParams params_{};
+  HNLExtractor extractor_ = nullptr;
 };
 
 inline constexpr int kVariantCount = 9;

@@ -105,7 +105,8 @@ void EncodeJets(double* pJets, NInt pointCount, NInt scaleCount, NInt orientatio
 // packed size of all the points' bits.
 NSizeType NleFeatureBlockSize(NInt pointCount, NInt scaleCount, NInt orientationCount) {
   if (pointCount < 0 || scaleCount < 0 || orientationCount < 0) return 0;
-  return static_cast<NSizeType>(pointCount) * ((BitsPerPoint(scaleCount, orientationCount) + 7) / 8);
+  return static_cast<NSizeType>(pointCount) *
+         ((BitsPerPoint(scaleCount, orientationCount) + 7) / 8);
 }
 
 NResult NleEncodeFeatures(double* pJets, NInt pointCount, NInt scaleCount, NInt orientationCount,

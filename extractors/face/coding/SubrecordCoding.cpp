@@ -93,8 +93,8 @@ NResult NleEncodeCoarse(const NleExtractParams* pParams, HNLRecord hRecord, doub
   return NFailed(result) ? nle::PassUpFrom(__func__, result) : result;
 }
 
-NResult NleEncodeShifted(NInt translationType, const NleExtractParams* pParams,
-                         const double* pJets, HNLRecord hRecord) {
+NResult NleEncodeShifted(NInt translationType, const NleExtractParams* pParams, const double* pJets,
+                         HNLRecord hRecord) {
   const NResult result = EncodeShifted(translationType, *pParams, pJets, hRecord);
   return NFailed(result) ? nle::PassUpFrom(__func__, result) : result;
 }

@@ -18,5 +18,5 @@ NResult NleEncodeCoarse(const NleExtractParams* pParams, HNLRecord hRecord, doub
 // (SubgridStarts), divided by the cluster centres when UseClusterNormalization
 // is set. The fine grid must have 29 x 29 points and CoarseGridPointCount be
 // 81, else -10. An unknown type appends nothing.
-NResult NleEncodeShifted(NInt translationType, const NleExtractParams* pParams,
-                         const double* pJets, HNLRecord hRecord);
+NResult NleEncodeShifted(NInt translationType, const NleExtractParams* pParams, const double* pJets,
+                         HNLRecord hRecord);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "AppendedFailure.h"
@@ -108,8 +109,8 @@ class VariantCoder {
       const NInt type = nle::TranslationType(variant, params_);
       if (type == -1) continue;
       const NleGaborGrid* grid = GridOf(type);
-      N_CHECK(RequireGrid(grid, type == 0 ? u"pParams->CoarseGrid is NULL"
-                                          : u"pParams->FineGrid is NULL"));
+      N_CHECK(RequireGrid(
+          grid, type == 0 ? u"pParams->CoarseGrid is NULL" : u"pParams->FineGrid is NULL"));
       points = std::max(points, NULong(static_cast<NUInt>(grid->PointCountX)) *
                                     static_cast<NUInt>(grid->PointCountY));
       jetLength_ = NleGaborJetLength(*grid);
@@ -186,9 +187,7 @@ NResult ExtractInternal(const NleExtractParams& params, HNImage hImage,
       return N_OK;
     }
   }
-  const NleFace box = details.FaceAvailable
-                          ? details.Face
-                          : NleFaceFromEyes(first, second);
+  const NleFace box = details.FaceAvailable ? details.Face : NleFaceFromEyes(first, second);
   ImageHolder clone;
   HNImage hWorking = nullptr;
   N_CHECK(WorkingImage(params, hImage, box, clone, &hWorking));
@@ -216,10 +215,15 @@ NResult ExtractInternal(const NleExtractParams& params, HNImage hImage,
 NleFace NleFaceFromEyes(const NlePoint& first, const NlePoint& second) {
   const double d = EyeDistance(first, second);
   const NlePoint& leftmost = first.X < second.X ? first : second;
+  // Eyes given by a caller may lie anywhere: a box beyond the int32 range is
+  // cut to it rather than converted out of range.
+  const auto truncate = [](double v) {
+    return static_cast<NInt>(std::clamp(v, double{INT32_MIN}, double{INT32_MAX}));
+  };
   NleFace face{};
-  face.X = static_cast<NInt>(leftmost.X - d / 2);
-  face.Y = static_cast<NInt>(leftmost.Y - d / 2);
-  face.Width = face.Height = static_cast<NInt>(2 * d);
+  face.X = truncate(leftmost.X - d / 2);
+  face.Y = truncate(leftmost.Y - d / 2);
+  face.Width = face.Height = truncate(2 * d);
   face.Confidence = 60.0;
   return face;
 }

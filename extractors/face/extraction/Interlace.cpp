@@ -65,8 +65,8 @@ void SmoothFiveByFive(Field& field, std::int64_t* rowSums) {
     for (NLong c = 0; c < columns; ++c) {
       std::int64_t sum = 0;
       for (NLong k = top; k <= bottom; ++k) sum += rowSums[k * columns + c];
-      const std::int64_t n = (bottom - top + 1) * (std::min(c + 2, columns - 1) -
-                                                   std::max<NLong>(c - 2, 0) + 1);
+      const std::int64_t n =
+          (bottom - top + 1) * (std::min(c + 2, columns - 1) - std::max<NLong>(c - 2, 0) + 1);
       field.values[r * columns + c] = (sum * 25 + n / 2) / n;
     }
   }
@@ -89,7 +89,8 @@ NInt LineDifference(const GrayRaster& image, const NleFace& box, bool columns) {
   std::uint64_t n = 0;
   for (NLong line = lineStart; line + margin < lineEnd; line += 2) {
     for (NLong position = positionStart; position < positionEnd; ++position) {
-      sum += static_cast<std::uint64_t>(std::abs(view.At(line + 1, position) - view.At(line, position)));
+      sum += static_cast<std::uint64_t>(
+          std::abs(view.At(line + 1, position) - view.At(line, position)));
       ++n;
     }
   }
@@ -154,8 +155,8 @@ NResult NleDeinterlace(HNImage hImage, NBool columns) {
   const LineView view{raster, columns != 0};
   for (NLong line = 1; line < view.Lines() - 1; line += 2) {
     for (NLong position = 0; position < view.Length(); ++position) {
-      view.At(line, position) = static_cast<NByte>(
-          (view.At(line - 1, position) + view.At(line + 1, position) + 1) >> 1);
+      view.At(line, position) =
+          static_cast<NByte>((view.At(line - 1, position) + view.At(line + 1, position) + 1) >> 1);
     }
   }
   return N_OK;

@@ -1,5 +1,5 @@
-// The extraction core run as the extractor runs it: the Extract settings of a
-// new extractor with both filter grids, an empty record, and the status.
+// The extraction core run as the extractor runs it: the Extract block of a
+// new extractor with both its filter grids, an empty record, and the status.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "ExtractInternal.h"
 #include "ExtractionTestSupport.h"
+#include "ExtractorTestSupport.h"
 #include "NLRecord.h"
 #include "NObject.h"
 #include "NRecordLayouts.h"
@@ -16,19 +17,14 @@
 
 namespace facetest {
 
-// The Extract block with the coarse grid (9 x 9 points 15 apart) and the fine
-// grid (29 x 29 points 5 apart) that an extractor builds.
+// A copy of a new extractor's Extract block, whose grids (9 x 9 points 15
+// apart, 29 x 29 points 5 apart) the extractor keeps.
 class ExtractSetup {
- public:
-  ExtractSetup() : coarse_(MakeGrid(4, 15, 15)), fine_(MakeGrid(14, 5, 5)) {
-    params.CoarseGrid = coarse_.get();
-    params.FineGrid = fine_.get();
-  }
-  NleExtractParams params = DefaultExtractParams();
+  // Made before params, which is copied from it.
+  ExtractorPtr extractor_ = MakeExtractor();
 
- private:
-  GridPtr coarse_;
-  GridPtr fine_;
+ public:
+  NleExtractParams params = FieldsOf(extractor_).Extract;
 };
 
 struct Extraction {

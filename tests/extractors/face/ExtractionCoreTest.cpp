@@ -11,13 +11,14 @@
 #include "FaceQuality.h"
 #include "GeometricNormalization.h"
 #include "PhotometricNormalization.h"
+#include "PoseVariants.h"
 #include "SubrecordCoding.h"
 
 namespace {
 
-using facetest::EyesOnly;
 using facetest::Extract;
 using facetest::ExtractSetup;
+using facetest::EyesOnly;
 using facetest::ImagePtr;
 
 constexpr NUInt kSide = 200;
@@ -25,7 +26,8 @@ constexpr NUInt kSide = 200;
 // A face-sized image of random levels between low and high.
 ImagePtr NoiseImage(std::uint32_t seed, int low = 0, int high = 255) {
   std::mt19937 rng(seed);
-  return facetest::MakeGrayImage(kSide, kSide, facetest::RandomPixels(rng, kSide * kSide, low, high));
+  return facetest::MakeGrayImage(kSide, kSide,
+                                 facetest::RandomPixels(rng, kSide * kSide, low, high));
 }
 
 // Eyes 60 pixels apart in the middle of the image.
@@ -47,6 +49,10 @@ TEST(FaceFromEyes, SquareOfTwiceTheEyeDistanceAroundTheLeftmostEye) {
       {{50, 10}, {50, 50}, {30, 30, 80, 80, 0, 0, 0, 60.0}},
       // Truncation toward zero left of the image: -2.5 gives -2.
       {{0, 0}, {3, 4}, {-2, -2, 10, 10, 0, 0, 0, 60.0}},
+      // A box beyond the int32 range is cut to it.
+      {{-2000000000, 0},
+       {2000000000, 0},
+       {INT32_MIN, -2000000000, INT32_MAX, INT32_MAX, 0, 0, 0, 60.0}},
   };
   for (const Case& c : cases) {
     const NleFace face = NleFaceFromEyes(c.first, c.second);
@@ -70,9 +76,9 @@ TEST(ExtractionCore, EyesTooCloseToTheBorder) {
     NInt status;
   };
   const Case cases[] = {
-      {60, h - 49, nleesEyeTooCloseToBorder}, {60, h - 50, nleesTemplateCreated},
-      {9, 100, nleesEyeTooCloseToBorder},     {10, 100, nleesTemplateCreated},
-      {60, 9, nleesEyeTooCloseToBorder},      {60, 10, nleesTemplateCreated},
+      {60, h - 49, nleesEyeTooCloseToBorder},      {60, h - 50, nleesTemplateCreated},
+      {9, 100, nleesEyeTooCloseToBorder},          {10, 100, nleesTemplateCreated},
+      {60, 9, nleesEyeTooCloseToBorder},           {60, 10, nleesTemplateCreated},
       {w - 40 - 9, 100, nleesEyeTooCloseToBorder}, {w - 40 - 10, 100, nleesTemplateCreated},
   };
   for (const Case& c : cases) {
@@ -127,14 +133,18 @@ TEST(ExtractionCore, QualityJustBelowTheThresholdEndsWithTheFirstShortMeasure) {
       // Few grey levels.
       {"levels", NoiseImage(3, 60, 190), nleesCountQualityTooLow},
       // Enough levels, but flat where the eyes and nose are.
-      {"flat", facetest::DrawImage(kSide, kSide, [](NUInt x, NUInt y) -> uint8_t {
-         return y < 120 ? 128 : static_cast<uint8_t>((x * 37 + y * 101) % 256);
-       }),
+      {"flat",
+       facetest::DrawImage(kSide, kSide,
+                           [](NUInt x, NUInt y) -> uint8_t {
+                             return y < 120 ? 128 : static_cast<uint8_t>((x * 37 + y * 101) % 256);
+                           }),
        nleesConstantsQualityTooLow},
       // Many levels and no flat areas, but soft.
-      {"soft", facetest::DrawImage(kSide, kSide, [](NUInt x, NUInt y) -> uint8_t {
-         return static_cast<uint8_t>(20 + (x + y) * 215 / 400);
-       }),
+      {"soft",
+       facetest::DrawImage(kSide, kSide,
+                           [](NUInt x, NUInt y) -> uint8_t {
+                             return static_cast<uint8_t>(20 + (x + y) * 215 / 400);
+                           }),
        nleesSharpnessQualityTooLow},
   };
   for (Case& c : cases) {
@@ -161,8 +171,8 @@ TEST(ExtractionCore, QualityJustBelowTheThresholdEndsWithTheFirstShortMeasure) {
 
 // The subrecords the steps give for one variant, coded on their own.
 nle::test::Subrecords VariantSubrecords(const NleExtractParams& params, HNImage hImage,
-                                        const NlePoint& first, const NlePoint& second,
-                                        double yaw, double pitch, NInt type) {
+                                        const NlePoint& first, const NlePoint& second, double yaw,
+                                        double pitch, NInt type) {
   const ImagePtr warped = facetest::MakeGrayImage(151, 151, std::vector<uint8_t>(151 * 151), 151);
   const ImagePtr lit = facetest::MakeGrayImage(151, 151, std::vector<uint8_t>(151 * 151), 151);
   EXPECT_EQ(NleNormalizeGeometry(&first, &second, hImage, warped.get(), yaw, pitch), N_OK);
@@ -194,8 +204,9 @@ TEST(ExtractionCore, DefaultSettingsGiveNineSubrecordsInVariantOrder) {
   details.Face = {40, 50, 120, 120, 0, 0, 0, 90.0};
   NlePoint first{}, second{};
   NleDefaultEyes(&details.Face, 0, &first, &second);
-  ASSERT_EQ(std::tie(first.X, first.Y, second.X, second.Y), std::tie(kEyes.LeftEyeCenter.X,
-            kEyes.LeftEyeCenter.Y, kEyes.RightEyeCenter.X, kEyes.RightEyeCenter.Y));
+  ASSERT_EQ(std::tie(first.X, first.Y, second.X, second.Y),
+            std::tie(kEyes.LeftEyeCenter.X, kEyes.LeftEyeCenter.Y, kEyes.RightEyeCenter.X,
+                     kEyes.RightEyeCenter.Y));
 
   const auto e = Extract(setup.params, image.get(), details);
   ASSERT_EQ(e.status, nleesTemplateCreated);
@@ -203,7 +214,7 @@ TEST(ExtractionCore, DefaultSettingsGiveNineSubrecordsInVariantOrder) {
   ASSERT_EQ(e.subrecords.size(), 9u);
   for (const auto& block : e.subrecords) EXPECT_EQ(block.size(), 2268u);
 
-  const double turn = 15.0 * 0.017453292519943295;
+  const double turn = 15.0 * nle::kRadiansPerDegree;
   nle::test::Subrecords expected =
       VariantSubrecords(setup.params, image.get(), first, second, 0, 0, 2);
   const std::pair<double, double> sides[] = {{turn, 0}, {0, turn}, {-turn, 0}, {0, -turn}};

@@ -84,8 +84,9 @@ void PrintDistributions(const std::vector<double>& genuine, const std::vector<do
 TEST(FaceIdentity, SamePersonAgreesInClearlyMoreBitsThanTwoPeople) {
   SKIP_WITHOUT_SHARED_DATA("faces/croppedyale.tar");
   const testsupport::TempDirectory folder;
-  std::string command = "tar -xf '" + testsupport::SharedDataPath("faces/croppedyale.tar").string() +
-                        "' -C '" + folder.Folder().string() + "'";
+  std::string command = "tar -xf '" +
+                        testsupport::SharedDataPath("faces/croppedyale.tar").string() + "' -C '" +
+                        folder.Folder().string() + "'";
   for (int person = 1; person <= kPeople; ++person) {
     for (const char* lighting : kLightings) command += " " + Member(person, lighting);
   }
@@ -129,8 +130,8 @@ TEST(FaceIdentity, SamePersonAgreesInClearlyMoreBitsThanTwoPeople) {
               g.mean, g.deviation, g.low, g.high);
   std::printf("impostor %zu pairs: mean %.4f, deviation %.4f, %.4f .. %.4f\n", impostor.size(),
               im.mean, im.deviation, im.low, im.high);
-  const double separation = (g.mean - im.mean) / std::sqrt((g.deviation * g.deviation +
-                                                           im.deviation * im.deviation) / 2);
+  const double separation =
+      (g.mean - im.mean) / std::sqrt((g.deviation * g.deviation + im.deviation * im.deviation) / 2);
   std::printf("separation (difference of means over the pooled deviation): %.2f\n", separation);
   // Unrelated codes agree in about half their bits. Every pair of one person
   // must agree in more than any pair of two people, and on average by a

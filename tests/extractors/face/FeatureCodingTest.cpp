@@ -148,7 +148,8 @@ TEST(FeatureCoding, CentreChoice) {
       // Table 1 would correlate better if the last magnitude counted, since
       // its stored norm is that of table 0.
       {"the last magnitude does not count",
-       {marked(flat, 1), [&] {
+       {marked(flat, 1),
+        [&] {
           Jet jet = marked(flat, 1000);
           jet[0] = flat[0];
           return jet;
@@ -158,7 +159,8 @@ TEST(FeatureCoding, CentreChoice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_DOUBLE_EQ(DividedLastMagnitude(TablesWithPointZero(c.tables), flat), 1.0 / c.expectedDivisor);
+    EXPECT_DOUBLE_EQ(DividedLastMagnitude(TablesWithPointZero(c.tables), flat),
+                     1.0 / c.expectedDivisor);
   }
 }
 

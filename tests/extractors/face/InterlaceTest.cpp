@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "AllocationFaults.h"
 #include "ExtractionCoreSupport.h"
 #include "EyeTestSupport.h"
 #include "Interlace.h"
@@ -23,11 +24,11 @@ nle::GrayRaster RasterOf(HNImage hImage) {
 
 TEST(Deinterlace, OddLinesBetweenTwoOthersBecomeTheirRoundedMean) {
   // 3 columns x 5 rows.
-  const std::vector<uint8_t> pixels = {0, 10, 20,  //
+  const std::vector<uint8_t> pixels = {0,  10, 20,  //
                                        99, 99, 99,  //
-                                       1, 11, 21,  //
+                                       1,  11, 21,  //
                                        99, 99, 99,  //
-                                       7, 7, 7};
+                                       7,  7,  7};
   struct Case {
     NBool columns;
     std::vector<uint8_t> expected;
@@ -50,9 +51,8 @@ TEST(Deinterlace, OddLinesBetweenTwoOthersBecomeTheirRoundedMean) {
 
 TEST(Interlace, LineDifferenceOverTheBoxInsideTheImage) {
   // Rows alternate 0 and 20 plus the column; columns alternate 0 and 6.
-  const ImagePtr image = facetest::DrawImage(12, 12, [](NUInt x, NUInt y) {
-    return static_cast<uint8_t>((y % 2) * 20 + (x % 2) * 6);
-  });
+  const ImagePtr image = facetest::DrawImage(
+      12, 12, [](NUInt x, NUInt y) { return static_cast<uint8_t>((y % 2) * 20 + (x % 2) * 6); });
   const nle::GrayRaster raster = RasterOf(image.get());
   struct Case {
     const char* name;
@@ -94,9 +94,9 @@ TEST(Interlace, ScoreTellsCombingFromAProgressiveFrame) {
     ASSERT_EQ(nle::InterlaceScore(RasterOf(still.get()), box, columns, &progressive), N_OK);
     ASSERT_EQ(nle::InterlaceScore(RasterOf(moving.get()), box, columns, &combed), N_OK);
     // Fields of 14 lines are too few to tell.
-    ASSERT_EQ(nle::InterlaceScore(RasterOf(moving.get()), {40, 40, 29, 29, 0, 0, 0, 0}, columns,
-                                  &small),
-              N_OK);
+    ASSERT_EQ(
+        nle::InterlaceScore(RasterOf(moving.get()), {40, 40, 29, 29, 0, 0, 0, 0}, columns, &small),
+        N_OK);
     EXPECT_LT(progressive, 0.5);
     EXPECT_GT(combed, 0.5);
     EXPECT_EQ(small, 1.0);
@@ -158,6 +158,28 @@ TEST_F(InterlacedExtraction, FaceBoxOutsideTheImageSkipsTheCheck) {
   EXPECT_EQ(e.status, nleesTemplateCreated);
   // The face is coded from the frame as it is.
   EXPECT_NE(e.subrecords, Extract(Deinterlaced(frame.get()).get()).subrecords);
+}
+
+TEST_F(InterlacedExtraction, EveryFailedAllocationIsPassedUpWithNothingLeft) {
+  // The clone, both face images, the jets and the shifted coder's buffers.
+  setup_.params.CheckFaceQuality = 1;
+  setup_.params.FaceQualityThreshold = 0;
+  setup_.params.CenterTranslType = 1;
+  const ImagePtr frame = Scene(60, 6, false);
+  // Each try gets a record made before its failure is armed.
+  HNLRecord hRecord = nullptr;
+  ASSERT_EQ(NLRecordCreate(0, &hRecord), N_OK);
+  NInt status = nleesNone;
+  testsupport::EveryAllocationFails(
+      [&] { return NleExtractInternal(&setup_.params, frame.get(), &details_, &status, hRecord); },
+      [&] {
+        EXPECT_EQ(status, nleesNone);
+        NObjectFree(hRecord);
+        ASSERT_EQ(NLRecordCreate(0, &hRecord), N_OK);
+      });
+  EXPECT_EQ(status, nleesTemplateCreated);
+  EXPECT_EQ(reinterpret_cast<const NLRecord*>(hRecord)->Subrecords.Count, 5);
+  NObjectFree(hRecord);
 }
 
 }  // namespace
