@@ -18,8 +18,8 @@ using zandrel::LogonCredentials;
 constexpr wchar_t kStalePassword[] = L"ann-password-of-last-year";
 constexpr wchar_t kNewPassword[] = L"correct-horse-battery-staple";
 
-// The module's controller over the scripted pages. Its wizard is the face
-// logon of start type 1 alone: hold the capture, recognise, hand over.
+// The module's controller over the scripted pages, with the real wizard;
+// only its start types are recorded.
 class RoadController : public zandrel::GlimraClientAppController<fakepages::FakePageFactory> {
  public:
   fakepages::FakePageFactory& Pages() {
@@ -30,10 +30,7 @@ class RoadController : public zandrel::GlimraClientAppController<fakepages::Fake
  protected:
   void ManagerWizardLoop(std::int32_t startType) override {
     wizardStarts.push_back(startType);
-    zandrel::FaceCaptureReservation reservation(*GetFaceCaptureControl());
-    SetCaptureMode(kCaptureForLogon);
-    if (IdentifyForLogon() == zandrel::kPageOK) OnLogonCredentials(GetSelectedMatch());
-    reservation.Release();
+    LogonAppController::ManagerWizardLoop(startType);
   }
 };
 

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "FlowSites.h"
+#include "ManagerWizard.h"
 #include "controller/LogonAppController.h"
 #include "platform/WinError.h"
 #include "platform/WorkStation.h"
@@ -18,7 +19,6 @@ namespace zandrel {
 namespace {
 
 constexpr std::uint32_t kSessionWaitMs = 30000;
-constexpr std::int32_t kSettingsStartType = 4;
 constexpr std::int32_t kManagerAppMode = 2;
 constexpr std::int32_t kStartUpAppMode = 3;
 constexpr char kRunManagerMessage[] = "LogonInfo_RunManagerFromStartMenu";
@@ -42,7 +42,7 @@ void LogonAppController::LockAfterSettingAppMode(std::int32_t appMode, const cha
 
 void LogonAppController::EditFaceSettingsBasic() try {
   try {
-    ManagerWizardLoop(kSettingsStartType);
+    ManagerWizardLoop(kWizardFaceSettings);
   } catch (const std::exception&) {
     ZANDREL_KEEP_CAUGHT(flowsites::kEditFaceSettingsBasic);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "FlowSites.h"
+#include "PageIndex.h"
 #include "controller/FaceCaptureReservation.h"
 #include "controller/LogonAppController.h"
 #include "unmanaged/ExceptionLog.h"
@@ -16,12 +17,6 @@ namespace {
 constexpr char kNoFaceProfiles[] = "LogonInfo_NoFaceProfilesRegisteredForLogon";
 constexpr char kFaceNotVerified[] = "LogonInfo_FaceNotVerifiedForMgrLogon";
 constexpr std::int32_t kManagementLogon = 0;
-
-// A page's index into a list it was shown. The pages keep it within the
-// list, but an empty list leaves them nothing to keep it in.
-bool IndexWithin(std::int32_t index, std::size_t size) {
-  return index >= 0 && static_cast<std::size_t>(index) < size;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "FlowSites.h"
+#include "ManagerWizard.h"
 #include "controller/LogonAppController.h"
 #include "platform/WinTime.h"
 #include "unmanaged/ThrowSite.h"
@@ -72,11 +73,11 @@ std::int32_t LogonAppController::VistaLogonMain_OnWizard(std::int32_t startType)
           flowsites::kVistaLogonMainOnWizard,
           ObjectNotFoundException("Exception::LogonException::ServiceNotStarted", L"LogonService"));
     }
-    if (startType == 1 && GetEngine()->Empty()) {
+    if (startType == kWizardFaceLogon && GetEngine()->Empty()) {
       // Nobody to recognise: the manager offers enrolment instead.
       GetLogonUIProvider()->ShowMessage(Message("LogonInfo_NoFaceProfilesRegisteredForLogon"),
                                         this);
-      ManagerWizardLoop(2);
+      ManagerWizardLoop(kWizardManager);
     } else {
       ManagerWizardLoop(startType);
     }
