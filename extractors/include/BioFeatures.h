@@ -4,6 +4,8 @@
 
 #include "NFeaturesDefs.h"
 #include "NLExtractor.h"
+#include "NleExtraction.h"
+#include "NleFaceDetection.h"
 #include "NModuleVersionInfo.h"
 #include "NleTemplates.h"
 
