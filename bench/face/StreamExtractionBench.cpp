@@ -53,10 +53,10 @@ const std::vector<facetest::Photo>& Photos() {
   return faces.Photos();
 }
 
-nle::OwnedObject MakeExtractor(NInt templateSize, NBool liveness) {
+nle::ObjectOwner MakeExtractor(NInt templateSize, NBool liveness) {
   HNLExtractor hExtractor = nullptr;
   if (NleCreate(&hExtractor) != N_OK) return nullptr;
-  nle::OwnedObject extractor(hExtractor);
+  nle::ObjectOwner extractor(hExtractor);
   NObjectSetParameterW(hExtractor, NLE_PARAMETER_TEMPLATE_SIZE, &templateSize);
   NObjectSetParameterW(hExtractor, NLE_PARAMETER_USE_LIVENESS_CHECK, &liveness);
   return extractor;
@@ -65,8 +65,8 @@ nle::OwnedObject MakeExtractor(NInt templateSize, NBool liveness) {
 // One 400 x 320 frame with a face of about 75 pixels between the eyes.
 void BM_NleExtract(benchmark::State& state) {
   if (Photos().empty()) return state.SkipWithError("the shared data's lit faces are missing");
-  const nle::OwnedObject frame = facetest::FaceOnScene(Photos()[0], 0, 0);
-  const nle::OwnedObject extractor = MakeExtractor(static_cast<NInt>(state.range(0)), 0);
+  const nle::ObjectOwner frame = facetest::FaceOnScene(Photos()[0], 0, 0);
+  const nle::ObjectOwner extractor = MakeExtractor(static_cast<NInt>(state.range(0)), 0);
   for (auto _ : state) {
     NleDetectionDetails details{};
     NleExtractionStatus status = nleesNone;
@@ -89,13 +89,13 @@ BENCHMARK(BM_NleExtract)
 // then the liveness check and the chosen frames again at full size.
 void BM_LiveStream(benchmark::State& state) {
   if (Photos().empty()) return state.SkipWithError("the shared data's lit faces are missing");
-  const std::vector<nle::OwnedObject> frames = facetest::LiveFrames(Photos());
-  const nle::OwnedObject extractor = MakeExtractor(nletsLarge, 1);
+  const std::vector<nle::ObjectOwner> frames = facetest::LiveFrames(Photos());
+  const nle::ObjectOwner extractor = MakeExtractor(nletsLarge, 1);
   for (auto _ : state) {
     NleExtractStart(extractor.get(), static_cast<NInt>(frames.size()));
     NleExtractionStatus status = nleesNone;
     HNLTemplate hTemplate = nullptr;
-    for (const nle::OwnedObject& frame : frames) {
+    for (const nle::ObjectOwner& frame : frames) {
       NleDetectionDetails details{};
       if (NleExtractNext(extractor.get(), frame.get(), &details, &hTemplate, &status) != N_OK) {
         return state.SkipWithError("a frame failed");

@@ -3,7 +3,7 @@
 #include "ExtractInternal.h"
 #include "NCheck.h"
 #include "NleTemplates.h"
-#include "OwnedObject.h"
+#include "ObjectOwner.h"
 
 namespace nle {
 
@@ -11,7 +11,7 @@ NResult ExtractTemplate(NLExtractor& extractor, HNImage hImage, NleDetectionDeta
                         NleExtractionStatus* pStatus, HNLTemplate* pHTemplate) {
   HNLTemplate hTemplate = nullptr;
   N_CHECK(NLTemplateCreate(&hTemplate));
-  OwnedObject owned(hTemplate);
+  ObjectOwner owned(hTemplate);
   HNLRecord hRecord = nullptr;
   N_CHECK(NLTemplateAddRecord(hTemplate, 0, &hRecord));
   NInt status = nleesNone;

@@ -10,7 +10,7 @@
 #include "LiveFrames.h"
 #include "NRecordLayouts.h"
 #include "NleExtraction.h"
-#include "OwnedObject.h"
+#include "ObjectOwner.h"
 #include "SharedData.h"
 #include "TempDirectory.h"
 
@@ -20,7 +20,7 @@ namespace {
 using facetest::ExtractorPtr;
 
 // The subrecord count of a template that holds one record, -1 otherwise.
-NInt SubrecordCountOfOnlyRecord(const OwnedObject& result) {
+NInt SubrecordCountOfOnlyRecord(const ObjectOwner& result) {
   const auto* pTemplate = reinterpret_cast<const NLTemplate*>(result.get());
   if (pTemplate == nullptr || pTemplate->Records.Count != 1) return -1;
   const auto* pRecord = reinterpret_cast<const NLRecord*>(pTemplate->Records.Items[0]);
@@ -30,7 +30,7 @@ NInt SubrecordCountOfOnlyRecord(const OwnedObject& result) {
 }
 
 // NleExtract on the image: its status, and its template in result.
-NleExtractionStatus Extract(HNLExtractor hExtractor, HNImage hImage, OwnedObject& result) {
+NleExtractionStatus Extract(HNLExtractor hExtractor, HNImage hImage, ObjectOwner& result) {
   NleDetectionDetails details{};
   NleExtractionStatus status = nleesNone;
   HNLTemplate hTemplate = nullptr;
@@ -41,12 +41,12 @@ NleExtractionStatus Extract(HNLExtractor hExtractor, HNImage hImage, OwnedObject
 
 // A stream over the frames: the last frame's status, base frame index and
 // template.
-NleExtractionStatus RunStream(HNLExtractor hExtractor, const std::vector<OwnedObject>& frames,
-                              NInt* pBaseFrameIndex, OwnedObject& result) {
+NleExtractionStatus RunStream(HNLExtractor hExtractor, const std::vector<ObjectOwner>& frames,
+                              NInt* pBaseFrameIndex, ObjectOwner& result) {
   EXPECT_EQ(NleExtractStart(hExtractor, static_cast<NInt>(frames.size())), N_OK);
   NleExtractionStatus status = nleesNone;
   HNLTemplate hTemplate = nullptr;
-  for (const OwnedObject& frame : frames) {
+  for (const ObjectOwner& frame : frames) {
     NleDetectionDetails details{};
     EXPECT_EQ(
         NleExtractNextEx(hExtractor, frame.get(), &details, pBaseFrameIndex, &hTemplate, &status),
@@ -68,7 +68,7 @@ class AstronautFaceRoad : public ::testing::Test {
                                  [&](NUInt x, NUInt y) { return astronaut.At(x, y); });
   }
 
-  OwnedObject image_;
+  ObjectOwner image_;
 };
 
 TEST_F(AstronautFaceRoad, ExtractGivesOneRecordOfTheTemplateSize) {
@@ -84,7 +84,7 @@ TEST_F(AstronautFaceRoad, ExtractGivesOneRecordOfTheTemplateSize) {
     const ExtractorPtr extractor = facetest::MakeExtractor();
     ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_TEMPLATE_SIZE, c.size), N_OK);
     ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_COMPRESS, c.compress), N_OK);
-    OwnedObject result;
+    ObjectOwner result;
     EXPECT_EQ(Extract(extractor.get(), image_.get(), result), nleesTemplateCreated);
     EXPECT_EQ(SubrecordCountOfOnlyRecord(result), c.subrecords);
   }
@@ -93,7 +93,7 @@ TEST_F(AstronautFaceRoad, ExtractGivesOneRecordOfTheTemplateSize) {
 TEST_F(AstronautFaceRoad, AFaceBelowTheQualityThresholdGivesNoTemplate) {
   const ExtractorPtr extractor = facetest::MakeExtractor();
   ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_FACE_QUALITY_THRESHOLD, 255), N_OK);
-  OwnedObject result;
+  ObjectOwner result;
   const NleExtractionStatus status = Extract(extractor.get(), image_.get(), result);
   EXPECT_TRUE(status == nleesCountQualityTooLow || status == nleesConstantsQualityTooLow ||
               status == nleesSharpnessQualityTooLow)
@@ -126,7 +126,7 @@ TEST_F(LitFaceRoad, ExtractCodesAFaceUnderEachLight) {
   const ExtractorPtr extractor = facetest::MakeExtractor();
   for (const int frame : {0, 3, 6}) {
     SCOPED_TRACE(facetest::kLitFaces[frame]);
-    OwnedObject result;
+    ObjectOwner result;
     EXPECT_EQ(Extract(extractor.get(), facetest::FaceOnScene(photos_[frame], 0, 0).get(), result),
               nleesTemplateCreated);
     EXPECT_EQ(SubrecordCountOfOnlyRecord(result), 9);
@@ -137,7 +137,7 @@ TEST_F(LitFaceRoad, APhotoHeldStillFailsTheLivenessCheckWhileALiveFacePasses) {
   const ExtractorPtr extractor = facetest::MakeExtractor();
   ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_USE_LIVENESS_CHECK, 1), N_OK);
   NInt base = 0;
-  OwnedObject held;
+  ObjectOwner held;
   EXPECT_EQ(RunStream(extractor.get(), facetest::StillFrames(photos_), &base, held),
             nleesLivenessCheckFailed);
   EXPECT_EQ(base, -1);
@@ -151,7 +151,7 @@ TEST_F(LitFaceRoad, APhotoHeldStillFailsTheLivenessCheckWhileALiveFacePasses) {
       facetest::SetNumber(extractor.get(), NLE_PARAMETER_COMPRESSED_TEMPLATE_SIZE, nletsMedium),
       N_OK);
   ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_SIDE_TRANSL_TYPE, -1), N_OK);
-  OwnedObject live;
+  ObjectOwner live;
   EXPECT_EQ(RunStream(extractor.get(), facetest::LiveFrames(photos_), &base, live),
             nleesTemplateCreated);
   EXPECT_EQ(base, facetest::kLiveFrameCount - 1);

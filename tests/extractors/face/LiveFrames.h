@@ -15,7 +15,7 @@
 #include "NImageFile.h"
 #include "NImageOperations.h"
 #include "NPixelFormat.h"
-#include "OwnedObject.h"
+#include "ObjectOwner.h"
 
 namespace facetest {
 
@@ -39,10 +39,10 @@ inline Photo LoadPhoto(const std::filesystem::path& path) {
   Photo photo;
   HNImage hFile = nullptr;
   if (NImageCreateFromFileA(path.string().c_str(), nullptr, &hFile) != N_OK) return photo;
-  const nle::OwnedObject file(hFile);
+  const nle::ObjectOwner file(hFile);
   HNImage hGray = nullptr;
   if (NImageCreateFromImage(NPF_GRAY8, 0, hFile, &hGray) != N_OK) return photo;
-  const nle::OwnedObject gray(hGray);
+  const nle::ObjectOwner gray(hGray);
   NUInt stride = 0;
   void* first = nullptr;
   NImageGetWidth(hGray, &photo.width);
@@ -59,7 +59,7 @@ inline Photo LoadPhoto(const std::filesystem::path& path) {
 
 // A width x height gray image whose pixel (x, y) is level(x, y).
 template <typename Level>
-nle::OwnedObject DrawFrame(NUInt width, NUInt height, Level level) {
+nle::ObjectOwner DrawFrame(NUInt width, NUInt height, Level level) {
   HNImage hImage = nullptr;
   if (NImageCreate(NPF_GRAY8, width, height, 0, 0, 0, &hImage) != N_OK) return nullptr;
   NUInt stride = 0;
@@ -70,12 +70,12 @@ nle::OwnedObject DrawFrame(NUInt width, NUInt height, Level level) {
     auto* row = static_cast<uint8_t*>(first) + std::size_t{y} * stride;
     for (NUInt x = 0; x < width; ++x) row[x] = level(x, y);
   }
-  return nle::OwnedObject(hImage);
+  return nle::ObjectOwner(hImage);
 }
 
 // A 400 x 320 frame: the face photo, moved by (dx, dy) from where it sits,
 // over a still, softly textured background.
-inline nle::OwnedObject FaceOnScene(const Photo& face, int dx, int dy) {
+inline nle::ObjectOwner FaceOnScene(const Photo& face, int dx, int dy) {
   const long left = 116 + dx, top = 64 + dy;
   return DrawFrame(400, 320, [&](NUInt x, NUInt y) {
     const long fx = static_cast<long>(x) - left, fy = static_cast<long>(y) - top;
@@ -114,19 +114,19 @@ inline std::vector<Photo> UnpackLitFaces(const std::filesystem::path& archive,
 }
 
 // A live face: each photo moved by a few pixels either way.
-inline std::vector<nle::OwnedObject> LiveFrames(const std::vector<Photo>& photos) {
+inline std::vector<nle::ObjectOwner> LiveFrames(const std::vector<Photo>& photos) {
   constexpr int kShifts[kLiveFrameCount][2] = {{0, 0},  {4, 2},   {-4, 1}, {6, -2},
                                                {-2, 3}, {3, -3},  {-5, 0}, {1, 4},
                                                {5, -1}, {-3, -4}, {2, 2},  {-6, 1}};
-  std::vector<nle::OwnedObject> frames;
+  std::vector<nle::ObjectOwner> frames;
   for (int i = 0; i < kLiveFrameCount; ++i)
     frames.push_back(FaceOnScene(photos[i], kShifts[i][0], kShifts[i][1]));
   return frames;
 }
 
 // A photo held still before the camera: the first photo in every frame.
-inline std::vector<nle::OwnedObject> StillFrames(const std::vector<Photo>& photos) {
-  std::vector<nle::OwnedObject> frames;
+inline std::vector<nle::ObjectOwner> StillFrames(const std::vector<Photo>& photos) {
+  std::vector<nle::ObjectOwner> frames;
   for (int i = 0; i < kLiveFrameCount; ++i) frames.push_back(FaceOnScene(photos[0], 0, 0));
   return frames;
 }
