@@ -26,9 +26,11 @@ namespace {
 
 using cascadetrain::GrayImage;
 
-enum Detector { kUpright, kTurned, kPeer, kDetectorCount };
-constexpr std::array<const char*, kDetectorCount> kDetectorNames = {"upright base", "turned base",
-                                                                    "OpenCV frontalface_alt"};
+// The upright base's single windows, before merging, show how much the
+// merge of near windows loses.
+enum Detector { kUpright, kUprightWindows, kTurned, kPeer, kDetectorCount };
+constexpr std::array<const char*, kDetectorCount> kDetectorNames = {
+    "upright base", "upright base windows", "turned base", "OpenCV frontalface_alt"};
 
 struct Condition {
   const char* name;
@@ -41,8 +43,9 @@ constexpr std::array<Condition, 4> kConditions = {{{"upright faces", 1.0, 0},
                                                    {"rolled 30 deg clockwise", 1.0, 30}}};
 
 struct Detectors {
-  LibraryDetector upright{ModelOf(nle::kUprightCascadeBase, 0)};
-  LibraryDetector turned{ModelOf(nle::kTurnedCascadeBase, 30)};
+  LibraryDetector upright{ModelOf(nle::kUprightCascadeBase, 0), true};
+  LibraryDetector uprightWindows{ModelOf(nle::kUprightCascadeBase, 0), false};
+  LibraryDetector turned{ModelOf(nle::kTurnedCascadeBase, 30), true};
   PeerDetector peer;
 
   explicit Detectors(const std::string& peerFile) : peer(peerFile) {}
@@ -50,6 +53,8 @@ struct Detectors {
     switch (which) {
       case kUpright:
         return upright.Detect(image);
+      case kUprightWindows:
+        return uprightWindows.Detect(image);
       case kTurned:
         return turned.Detect(image);
       default:
@@ -133,8 +138,9 @@ struct Variant {
   bool fitted;
 };
 constexpr double kDefaultConfidence = 50;
-constexpr std::array<Variant, 6> kVariants = {
-    {{"upright base, every box", kUpright, 0, false},
+constexpr std::array<Variant, 7> kVariants = {
+    {{"upright, single windows", kUprightWindows, 0, false},
+     {"upright base, every box", kUpright, 0, false},
      {"upright base", kUpright, kDefaultConfidence, false},
      {"turned base, every box", kTurned, 0, false},
      {"turned base", kTurned, kDefaultConfidence, false},

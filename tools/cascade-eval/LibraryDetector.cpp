@@ -85,7 +85,7 @@ std::vector<FaceBox> MergeNear(const std::vector<NleDetection>& boxes, double ro
 
 }  // namespace
 
-LibraryDetector::LibraryDetector(const CascadeModel& model) {
+LibraryDetector::LibraryDetector(const CascadeModel& model, bool merge) : merge_(merge) {
   Require(
       NleCascadeClassifierCreate(&classifier_, nle::kCascadeWindowSize, nle::kCascadeWindowSize),
       "create");
@@ -122,7 +122,13 @@ std::vector<FaceBox> LibraryDetector::Detect(const cascadetrain::GrayImage& imag
     boxes.push_back(
         WindowToBox(detected.list.Items[i], NInt(bx), NInt(by), classifier_->ScoreDivisor));
   }
-  return MergeNear(boxes, classifier_->Angle);
+  if (merge_) return MergeNear(boxes, classifier_->Angle);
+  std::vector<FaceBox> windows;
+  for (const NleDetection& d : boxes) {
+    windows.push_back({double(d.X), double(d.Y), double(d.Width), double(d.Height),
+                       double(classifier_->Angle), 1, d.Score / 1024.0});
+  }
+  return windows;
 }
 
 }  // namespace cascadeeval
