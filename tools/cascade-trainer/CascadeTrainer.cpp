@@ -46,6 +46,25 @@ std::vector<std::int16_t> ValuesOf(const Candidate& candidate, const SampleSet& 
   return values;
 }
 
+// The values of every candidate of a pool on every sample. The samples are
+// taken in tiles whose integral images stay in cache while every candidate
+// reads them; candidate by candidate over all samples, each read would miss.
+std::vector<std::vector<std::int16_t>> PoolValues(const std::vector<Candidate>& pool,
+                                                  const SampleSet& set, unsigned threads) {
+  constexpr std::size_t kTile = 48;
+  const std::size_t samples = set.windows.size();
+  std::vector<std::vector<std::int16_t>> values(pool.size(), std::vector<std::int16_t>(samples));
+  ParallelFor(threads, (samples + kTile - 1) / kTile, [&](std::size_t tile) {
+    const std::size_t end = std::min(samples, (tile + 1) * kTile);
+    for (std::size_t c = 0; c < pool.size(); ++c) {
+      for (std::size_t i = tile * kTile; i < end; ++i) {
+        values[c][i] = static_cast<std::int16_t>(FeatureValue(pool[c], *set.windows[i]));
+      }
+    }
+  });
+  return values;
+}
+
 // Discrete boosting: the samples the weak classifier gets wrong gain weight
 // e^alpha, the others lose it.
 void Reweight(SampleSet& set, const IntervalSplit& split, std::span<const std::int16_t> values,
@@ -181,9 +200,7 @@ void CascadeTrainer::TrainStage(std::size_t s, const std::vector<TrainingWindow>
       if (block != poolBlock) {
         SeededRandom poolRandom(settings_.seed, kPoolStream, (std::uint64_t{s} << 32) | block);
         pool = RandomCandidates(poolRandom, settings_.candidatesPerPool);
-        values.assign(pool.size(), {});
-        ParallelFor(settings_.threads, pool.size(),
-                    [&](std::size_t c) { values[c] = ValuesOf(pool[c], set); });
+        values = PoolValues(pool, set, settings_.threads);
         poolBlock = block;
       }
       std::vector<IntervalSplit> splits(pool.size());
