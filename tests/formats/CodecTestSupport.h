@@ -15,16 +15,14 @@
 #include "ImagingTestSupport.h"
 #include "NMemory.h"
 #include "NMemoryStream.h"
+#include "SharedData.h"
 
 namespace codectest {
 
 using imagingtest::Bytes;
 
 // Sample files that the project cannot make itself.
-inline std::filesystem::path SharedDataPath(const std::string& relative) {
-  const char* root = std::getenv("GLIMRA_SHARED_DATA");
-  return std::filesystem::path(root != nullptr ? root : GLIMRA_SHARED_DATA_DIR) / relative;
-}
+using testsupport::SharedDataPath;
 
 // Fixtures the project made, committed beside the tests.
 inline std::filesystem::path FixturePath(const std::string& relative) {
@@ -35,14 +33,6 @@ inline Bytes ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
-
-// Skips the calling test when a folder of the shared data is missing.
-#define SKIP_WITHOUT_SHARED_DATA(relative)                                                     \
-  do {                                                                                         \
-    if (!std::filesystem::exists(::codectest::SharedDataPath(relative))) {                     \
-      GTEST_SKIP() << "shared test data not found: " << ::codectest::SharedDataPath(relative); \
-    }                                                                                          \
-  } while (0)
 
 // An object freed with NObjectFree at the end of the scope.
 class Owned {

@@ -1,0 +1,231 @@
+#include "ExtractInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "AppendedFailure.h"
+#include "EyeLocation.h"
+#include "FaceQuality.h"
+#include "GaborGrid.h"
+#include "GeometricNormalization.h"
+#include "GrayRaster.h"
+#include "Interlace.h"
+#include "NCheck.h"
+#include "NImageOperations.h"
+#include "NObject.h"
+#include "PhotometricNormalization.h"
+#include "PoseVariants.h"
+#include "ScratchBlock.h"
+#include "SubrecordCoding.h"
+
+namespace {
+
+struct FreeObject {
+  void operator()(HNObject hObject) const { NObjectFree(hObject); }
+};
+using ImageHolder = std::unique_ptr<NObject, FreeObject>;
+
+// A line difference at least this large is worth the interlace score, and a
+// score above the second value is combing.
+constexpr NInt kCombingDifference = 10;
+constexpr double kCombingScore = 0.5;
+
+constexpr uint16_t kCbeffProductType = 0x0302;
+
+double EyeDistance(const NlePoint& first, const NlePoint& second) {
+  const double dx = static_cast<double>(second.X) - first.X;
+  const double dy = static_cast<double>(second.Y) - first.Y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// Each eye must lie a quarter eye distance from the sides and top, and five
+// times that from the bottom, where the face continues below the eyes.
+bool TooCloseToBorder(const NlePoint& first, const NlePoint& second, NUInt width, NUInt height) {
+  const auto m = static_cast<NLong>(EyeDistance(first, second) / 4.0 + 0.5);
+  for (const NlePoint& eye : {first, second}) {
+    if (eye.X < m || eye.X > NLong{width} - m || eye.Y < m || eye.Y > NLong{height} - 5 * m) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The status of a face whose quality is below threshold: the first measure
+// that falls short.
+NInt QualityStatus(const NleFaceQualityDetails& quality, NByte threshold) {
+  if (quality.CountQuality < threshold) return nleesCountQualityTooLow;
+  if (quality.ConstantsQuality < threshold) return nleesConstantsQualityTooLow;
+  return nleesSharpnessQualityTooLow;
+}
+
+NResult CreateFaceImage(const NleExtractParams& params, ImageHolder& image) {
+  HNImage hImage = nullptr;
+  N_CHECK(NImageCreate(NPF_GRAY8, static_cast<NUInt>(params.NormalizedWidth),
+                       static_cast<NUInt>(params.NormalizedHeight),
+                       static_cast<NUInt>(params.NormalizedWidth), 0, 0, &hImage));
+  image.reset(hImage);
+  return N_OK;
+}
+
+NResult RequireGrid(const NleGaborGrid* grid, const NWChar* message) {
+  return grid != nullptr ? N_OK : nbase::Fail(N_E_ARGUMENT_NULL, message, u"pParams");
+}
+
+// The image the face is taken from: the caller's, or a deinterlaced clone
+// of it when the face region shows combing.
+NResult WorkingImage(const NleExtractParams& params, HNImage hImage, const NleFace& box,
+                     ImageHolder& clone, HNImage* pWorking) {
+  *pWorking = hImage;
+  nle::GrayRaster raster{};
+  N_CHECK(nle::RequireGrayRaster(hImage, u"hImage is invalid", u"hImage", &raster));
+  const bool columns = params.DeinterlaceVertically != 0;
+  // -1: the box has no line pair inside the image, nothing to judge.
+  if (nle::LineDifference(raster, box, columns) < kCombingDifference) return N_OK;
+  double score = 0.0;
+  N_CHECK(nle::InterlaceScore(raster, box, columns, &score));
+  if (score <= kCombingScore) return N_OK;
+  HNImage hClone = nullptr;
+  N_CHECK(NImageClone(hImage, &hClone));
+  clone.reset(hClone);
+  N_CHECK(NleDeinterlace(hClone, params.DeinterlaceVertically));
+  *pWorking = hClone;
+  return N_OK;
+}
+
+class VariantCoder {
+ public:
+  VariantCoder(const NleExtractParams& params, HNImage hWorking, const NlePoint& first,
+               const NlePoint& second, HNLRecord hRecord)
+      : params_(params), working_(hWorking), first_(first), second_(second), record_(hRecord) {}
+
+  // The images and the jet buffer, sized for the largest grid used.
+  NResult Prepare() {
+    N_CHECK(CreateFaceImage(params_, geometric_));
+    if (params_.UsePhotometricNormalization) N_CHECK(CreateFaceImage(params_, photometric_));
+    NULong points = 0;
+    for (const nle::PoseVariant& variant : nle::kPoseVariants) {
+      const NInt type = nle::TranslationType(variant, params_);
+      if (type == -1) continue;
+      const NleGaborGrid* grid = GridOf(type);
+      N_CHECK(RequireGrid(grid, type == 0 ? u"pParams->CoarseGrid is NULL"
+                                          : u"pParams->FineGrid is NULL"));
+      points = std::max(points, NULong(static_cast<NUInt>(grid->PointCountX)) *
+                                    static_cast<NUInt>(grid->PointCountY));
+      jetLength_ = NleGaborJetLength(*grid);
+    }
+    if (points == 0) return N_OK;
+    return nle::AllocateScratch(points * static_cast<NULong>(jetLength_), jets_);
+  }
+
+  // Warps the face of one variant; for the centre variant also the quality
+  // check, whose *pRejection (0 when the face passes) ends the extraction.
+  NResult Normalize(const nle::PoseVariant& variant, NInt* pRejection) {
+    N_CHECK(NleNormalizeGeometry(&first_, &second_, working_, geometric_.get(),
+                                 nle::YawRadians(variant, params_),
+                                 nle::PitchRadians(variant, params_)));
+    if (variant.kind == nle::PoseKind::Centre) N_CHECK(CheckQuality(pRejection));
+    return N_OK;
+  }
+
+  NResult Code(NInt type) {
+    HNImage face = geometric_.get();
+    if (params_.UsePhotometricNormalization) {
+      N_CHECK(NleNormalizePhotometric(face, &params_, photometric_.get()));
+      face = photometric_.get();
+    }
+    N_CHECK(NleComputeJets(GridOf(type), face, jets_.get()));
+    if (type == 0) return NleEncodeCoarse(&params_, record_, jets_.get());
+    return NleEncodeShifted(type, &params_, jets_.get(), record_);
+  }
+
+ private:
+  const NleGaborGrid* GridOf(NInt type) const {
+    return type == 0 ? params_.CoarseGrid : params_.FineGrid;
+  }
+
+  NResult CheckQuality(NInt* pRejection) {
+    NByte quality = 255;
+    if (params_.CheckFaceQuality) {
+      NleFaceQualityDetails details{};
+      N_CHECK(NleComputeFaceQuality(geometric_.get(), &details));
+      quality = details.OverallQuality;
+      if (quality < params_.FaceQualityThreshold) {
+        *pRejection = QualityStatus(details, params_.FaceQualityThreshold);
+        return N_OK;
+      }
+    }
+    return NLRecordSetQuality(record_, quality);
+  }
+
+  const NleExtractParams& params_;
+  HNImage working_;
+  NlePoint first_;
+  NlePoint second_;
+  HNLRecord record_;
+  ImageHolder geometric_;
+  ImageHolder photometric_;
+  NInt jetLength_ = 0;
+  nle::Scratch<double> jets_;
+};
+
+NResult ExtractInternal(const NleExtractParams& params, HNImage hImage,
+                        const NleDetectionDetails& details, NInt* pStatus, HNLRecord hRecord) {
+  NlePoint first{details.LeftEyeCenter.X, details.LeftEyeCenter.Y};
+  NlePoint second{details.RightEyeCenter.X, details.RightEyeCenter.Y};
+  if (!params.UseDetectedEyes && details.FaceAvailable) {
+    NleDefaultEyes(&details.Face, details.Face.Roll, &first, &second);
+  }
+  if (params.CheckTooCloseToImageBorder) {
+    NUInt width = 0;
+    NUInt height = 0;
+    N_CHECK(NImageGetWidth(hImage, &width));
+    N_CHECK(NImageGetHeight(hImage, &height));
+    if (TooCloseToBorder(first, second, width, height)) {
+      *pStatus = nleesEyeTooCloseToBorder;
+      return N_OK;
+    }
+  }
+  const NleFace box = details.FaceAvailable
+                          ? details.Face
+                          : NleFaceFromEyes(first, second);
+  ImageHolder clone;
+  HNImage hWorking = nullptr;
+  N_CHECK(WorkingImage(params, hImage, box, clone, &hWorking));
+
+  VariantCoder coder(params, hWorking, first, second, hRecord);
+  N_CHECK(coder.Prepare());
+  for (const nle::PoseVariant& variant : nle::kPoseVariants) {
+    const NInt type = nle::TranslationType(variant, params);
+    if (type == -1) continue;
+    NInt rejection = nleesNone;
+    N_CHECK(coder.Normalize(variant, &rejection));
+    if (rejection != nleesNone) {
+      *pStatus = rejection;
+      return N_OK;
+    }
+    N_CHECK(coder.Code(type));
+  }
+  N_CHECK(NLRecordSetCbeffProductType(hRecord, kCbeffProductType));
+  *pStatus = nleesTemplateCreated;
+  return N_OK;
+}
+
+}  // namespace
+
+NleFace NleFaceFromEyes(const NlePoint& first, const NlePoint& second) {
+  const double d = EyeDistance(first, second);
+  const NlePoint& leftmost = first.X < second.X ? first : second;
+  NleFace face{};
+  face.X = static_cast<NInt>(leftmost.X - d / 2);
+  face.Y = static_cast<NInt>(leftmost.Y - d / 2);
+  face.Width = face.Height = static_cast<NInt>(2 * d);
+  face.Confidence = 60.0;
+  return face;
+}
+
+NResult NleExtractInternal(const NleExtractParams* pParams, HNImage hImage,
+                           const NleDetectionDetails* pDetails, NInt* pStatus, HNLRecord hRecord) {
+  const NResult result = ExtractInternal(*pParams, hImage, *pDetails, pStatus, hRecord);
+  return NFailed(result) ? nle::PassUpFrom(__func__, result) : result;
+}

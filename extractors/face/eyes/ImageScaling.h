@@ -1,0 +1,17 @@
+// The integer rescaling with which eye location brings a length of the face
+// near a working size: pixel replication to enlarge, block means to reduce,
+// never interpolation.
+#pragma once
+
+#include "NDefs.h"
+#include "NImage.h"
+
+// *ppScaled := a new image of pImage (8 bits per pixel) scaled by the integer
+// factor n that brings a length of size pixels nearest to target without
+// passing it: enlarged n times when size < target (n = floor(target / size)),
+// otherwise reduced to floor(width / n) x floor(height / n) block means
+// (n = floor(size / target)), a clone when n is 1. *pScale := n or 1 / n, the
+// factor that takes coordinates of pImage to the scaled image. size and
+// target must be positive (-12 otherwise). The caller frees *ppScaled.
+NResult NleScaleImage(HNImage pImage, HNImage* ppScaled, double* pScale, double size,
+                      double target);

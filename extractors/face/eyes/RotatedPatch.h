@@ -1,0 +1,25 @@
+// Sampling a turned rectangle of an image into an upright patch.
+#pragma once
+
+#include "NDefs.h"
+#include "NImage.h"
+
+// Fills every pixel of pPatch (8 bits per pixel, W x H) from the rectangle of
+// pImage (8 bits per pixel) of half sizes halfWidth x halfHeight centred on
+// (cx, cy) and turned by angle degrees (clockwise as displayed): patch pixel
+// (j, i) shows the source at (cx, cy) + R(angle)(2A j / W - A, 2B i / H - B),
+// bilinear, truncated; positions without four source neighbours read 0. A
+// source without pixels is refused with -10 "pImage is invalid".
+NResult NleSampleRotatedPatch(HNImage pImage, NInt cx, NInt cy, float angle, NInt halfWidth,
+                              NInt halfHeight, HNImage pPatch);
+
+namespace nle {
+
+struct GrayRaster;
+
+// NleSampleRotatedPatch between rasters; a source without pixels gives a
+// patch of zeros.
+void SampleRotatedPatch(const GrayRaster& source, NInt cx, NInt cy, float angle, NInt halfWidth,
+                        NInt halfHeight, const GrayRaster& patch);
+
+}  // namespace nle

@@ -1,0 +1,11 @@
+// The extractor library: the face extractor object, its operations on face
+// templates, and the library's own information.
+#pragma once
+
+#include "NFeaturesDefs.h"
+#include "NLExtractor.h"
+#include "NModuleVersionInfo.h"
+#include "NleTemplates.h"
+
+NFEATURES_API NResult BioFeaturesGetInfoA(NModuleVersionInfoA* pInfo);
+NFEATURES_API NResult BioFeaturesGetInfoW(NModuleVersionInfoW* pInfo);

@@ -1,0 +1,95 @@
+// The face extractor object (NLExtractor, prefix Nle): every setting of face
+// detection, eye location, template extraction, stream extraction and
+// generalisation, read and set by id through the core's parameter functions
+// (NObjectGetParameterW, NObjectSetParameterW, NObjectCopyParameters,
+// NObjectReset), and freed with NObjectFree.
+#pragma once
+
+#include "NFeaturesDefs.h"
+#include "NObject.h"
+
+typedef HNObject HNLExtractor;
+
+// Groups; they hold no value.
+#define NLE_PARAMETER_FACE 10100
+#define NLE_PARAMETER_EYES 10200
+#define NLE_PARAMETER_EXTRACT 10300
+#define NLE_PARAMETER_STREAM 10400
+#define NLE_PARAMETER_GENERALIZATION 10500
+
+// Face detection. MinIod and MaxIod (inter-ocular distances in pixels) keep
+// MinIod <= MaxIod: setting one past the other moves the other along.
+#define NLE_PARAMETER_MIN_IOD 10101
+#define NLE_PARAMETER_MAX_IOD 10102
+// double 0..100.
+#define NLE_PARAMETER_CONFIDENCE_THRESHOLD 10103
+#define NLE_PARAMETER_FAVOR_LARGEST_FACE 10104
+// int16 degrees 0..180: the roll range that the detector's cascades cover.
+#define NLE_PARAMETER_MAX_ROLL_ANGLE_DEVIATION 10105
+#define NLE_PARAMETER_DEINTERLACE 10106
+// float, between 1 and 2 exclusive: the ratio of successive scan scales.
+#define NLE_PARAMETER_IMAGE_RATIO_STEP 10107
+#define NLE_PARAMETER_STRETCH_CONTRAST 10108
+
+// Eye location.
+#define NLE_PARAMETER_OBSERVE_X 10206
+#define NLE_PARAMETER_OBSERVE_Y 10207
+#define NLE_PARAMETER_MIN_RADIUS 10208
+#define NLE_PARAMETER_MAX_RADIUS 10209
+#define NLE_PARAMETER_RSV_THRESHOLD 10210
+#define NLE_PARAMETER_RSA_THRESHOLD 10211
+#define NLE_PARAMETER_RSC_THRESHOLD 10212
+#define NLE_PARAMETER_USE_RADIAL_SYMMETRY 10213
+#define NLE_PARAMETER_USE_FRONTAL_FACE_CLASSIFIER 10214
+
+// Template extraction.
+#define NLE_PARAMETER_COMPRESS 10302
+#define NLE_PARAMETER_USE_GEOMETRIC_NORMALIZATION 10303
+#define NLE_PARAMETER_CHECK_FACE_QUALITY 10304
+#define NLE_PARAMETER_USE_PHOTOMETRIC_NORMALIZATION 10305
+#define NLE_PARAMETER_USE_CLUSTER_NORMALIZATION 10306
+#define NLE_PARAMETER_CORRECTION_ANGLE 10307
+#define NLE_PARAMETER_NUMERATOR 10309
+#define NLE_PARAMETER_DENOMINATOR 10310
+#define NLE_PARAMETER_UP_DENOMINATOR 10311
+#define NLE_PARAMETER_YAW_ANGLE 10312
+#define NLE_PARAMETER_PITCH_ANGLE 10313
+#define NLE_PARAMETER_ROLL_ANGLE 10314
+#define NLE_PARAMETER_RADIUS_COEF 10315
+// Subrecord translation types (-1..3); setting TemplateSize sets all three.
+#define NLE_PARAMETER_CENTER_TRANSL_TYPE 10316
+#define NLE_PARAMETER_CORNER_TRANSL_TYPE 10317
+#define NLE_PARAMETER_SIDE_TRANSL_TYPE 10318
+#define NLE_PARAMETER_USE_DETECTED_EYES 10319
+#define NLE_PARAMETER_USE_PHN_SQI_WITH_GLOBAL_HIST_EQ 10320
+#define NLE_PARAMETER_USE_PHN_LOCAL_HIST_EQ 10321
+#define NLE_PARAMETER_USE_PHN_LOCAL_NORMALIZATION 10322
+#define NLE_PARAMETER_USE_PHN_DOG 10323
+#define NLE_PARAMETER_SUM_PHOTOMETRIC_NORMALIZATIONS 10330
+#define NLE_PARAMETER_USE_PHN_SUM_OF_LHE_AND_LN 10331
+#define NLE_PARAMETER_PHN_SQI_BLUR_RADIUS 10340
+#define NLE_PARAMETER_PHN_LOCAL_HIST_EQ_RADIUS 10341
+#define NLE_PARAMETER_PHN_LOCAL_NORMALIZATION_RADIUS 10342
+// uint8.
+#define NLE_PARAMETER_FACE_QUALITY_THRESHOLD 10350
+// NleTemplateSize: Small, Medium, Large or VeryLarge.
+#define NLE_PARAMETER_TEMPLATE_SIZE 10360
+#define NLE_PARAMETER_CHECK_TOO_CLOSE_TO_IMAGE_BORDER 10370
+// NleTemplateSize: Small, Medium or Large.
+#define NLE_PARAMETER_COMPRESSED_TEMPLATE_SIZE 10601
+#define NLE_PARAMETER_DEINTERLACE_VERTICALLY 10701
+
+// Stream extraction.
+#define NLE_PARAMETER_BEST_RECORD_COUNT 10401
+#define NLE_PARAMETER_USE_LIVENESS_CHECK 10402
+#define NLE_PARAMETER_LIVENESS_THRESHOLD 10403
+#define NLE_PARAMETER_MAX_RECORDS_PER_TEMPLATE 10408
+
+// Generalisation: held, read by nothing.
+#define NLE_PARAMETER_GENERALIZATION_UNUSED 10501
+
+NFEATURES_API HNType NLExtractorTypeOf(void);
+
+// A new extractor with default parameters, freed with NObjectFree;
+// *phExtractor is NULL on failure.
+NFEATURES_API NResult NleCreate(HNLExtractor* phExtractor);
