@@ -1,23 +1,31 @@
 // face_road: how well and how fast face recognition answers "is this the
 // same person?" on identity-labelled face sets, for each road side by side:
-//   face_road --set DIR [--set DIR ...] [--enrol N] [--seed S] [--plot DIR]
+//   face_road --set DIR [--eyes X1,Y1,X2,Y2] [--set DIR ...] [--enrol N] [--seed S]
+//             [--min-iod PIXELS] [--plot DIR]
 // Every person has N photographs (3) enrolled, drawn by the seed (2742); the
 // others are probes, each compared with every person of the gallery. The
 // tool prints failures to enrol and acquire, rank-1 identification, the
 // genuine and impostor score distributions, the equal error rate, the
 // false-reject rates at false-accept rates of 1% and 0.1%, and the time per
 // enrolled person and per probe; --plot writes the ROC curves and score
-// distributions with a gnuplot script.
+// distributions with a gnuplot script. --eyes gives the eyes of every photo
+// of the set before it (an aligned set): the located eyes are measured
+// against them, and one more library road codes the faces at them. --min-iod
+// sets the detector's smallest inter-eye distance for photos whose faces
+// are smaller than its default looks for.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "FaceSets.h"
 #include "LbphRoad.h"
+#include "LibraryRoad.h"
 #include "RocPlot.h"
 #include "Split.h"
 #include "Verification.h"
@@ -27,18 +35,36 @@ namespace {
 
 struct Options {
   std::vector<std::string> sets;
+  // Labelled eyes by set index.
+  std::vector<std::optional<EyePair>> eyes;
+  std::int32_t minIod = 0;
   std::size_t enrol = 3;
   std::uint64_t seed = 2742;
   std::string plot;
 };
+
+EyePair ParseEyes(const std::string& text) {
+  EyePair eyes{};
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf%c", &eyes.leftX, &eyes.leftY, &eyes.rightX,
+                  &eyes.rightY, &end) != 4) {
+    throw std::runtime_error("--eyes wants X1,Y1,X2,Y2, not " + text);
+  }
+  return eyes;
+}
 
 Options ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i];
     const std::string value = argv[i + 1];
-    if (key == "--set")
+    if (key == "--set") {
       options.sets.push_back(value);
+      options.eyes.emplace_back();
+    } else if (key == "--eyes" && !options.sets.empty())
+      options.eyes.back() = ParseEyes(value);
+    else if (key == "--min-iod")
+      options.minIod = std::stoi(value);
     else if (key == "--enrol")
       options.enrol = std::max<std::size_t>(1, std::stoul(value));
     else if (key == "--seed")
@@ -50,7 +76,8 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (options.sets.empty()) {
     throw std::runtime_error(
-        "usage: face_road --set DIR [--set DIR ...] [--enrol N] [--seed S] [--plot DIR]");
+        "usage: face_road --set DIR [--eyes X1,Y1,X2,Y2] [--set DIR ...] [--enrol N] [--seed S] "
+        "[--min-iod PIXELS] [--plot DIR]");
   }
   return options;
 }
@@ -129,17 +156,45 @@ void Print(const FaceSet& set, const Split& split, const std::vector<RoadResult>
   }
 }
 
+// The library's road as a user runs it, then one step changed at a time:
+// without the quality check, then also with the eyes that eye location found
+// instead of those placed in the detected box, and where labels exist with
+// the labelled eyes instead of detection and eye location. The differences
+// show what each step costs.
+std::vector<std::unique_ptr<LibraryRoad>> MakeLibraryRoads(std::int32_t minIod,
+                                                           const std::optional<EyePair>& labels) {
+  LibrarySettings settings;
+  settings.minIod = minIod;
+  std::vector<std::unique_ptr<LibraryRoad>> roads;
+  roads.push_back(std::make_unique<LibraryRoad>("library", settings, labels));
+  settings.checkFaceQuality = false;
+  roads.push_back(std::make_unique<LibraryRoad>("lib no quality", settings, labels));
+  settings.useLocatedEyes = true;
+  roads.push_back(std::make_unique<LibraryRoad>("lib located", settings, labels));
+  if (labels) {
+    settings.useLocatedEyes = false;
+    settings.givenEyes = labels;
+    roads.push_back(std::make_unique<LibraryRoad>("lib labelled", settings));
+  }
+  return roads;
+}
+
 int Run(const Options& options) {
-  for (const std::string& folder : options.sets) {
-    const FaceSet set = LoadFaceSet(folder);
+  for (std::size_t s = 0; s < options.sets.size(); ++s) {
+    const FaceSet set = LoadFaceSet(options.sets[s]);
     const Split split = SplitByPerson(set, options.enrol, options.seed);
     if (split.probes.empty()) throw std::runtime_error(set.name + " leaves no probe");
-    // The library's road joins here once its extraction exists.
     std::vector<std::unique_ptr<FaceRoad>> roads;
+    std::vector<const LibraryRoad*> libraryRoads;
+    for (std::unique_ptr<LibraryRoad>& road : MakeLibraryRoads(options.minIod, options.eyes[s])) {
+      libraryRoads.push_back(road.get());
+      roads.push_back(std::move(road));
+    }
     roads.push_back(std::make_unique<LbphRoad>());
     std::vector<RoadResult> results;
     for (const auto& road : roads) results.push_back(Measure(*road, split));
     Print(set, split, results);
+    for (const LibraryRoad* road : libraryRoads) std::printf("%s\n", road->Summary().c_str());
     if (!options.plot.empty()) {
       std::vector<RoadScores> scores;
       for (const RoadResult& result : results) scores.push_back(result.scores);
