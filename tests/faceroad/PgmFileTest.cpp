@@ -1,10 +1,10 @@
-#include "PgmFile.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "PgmFile.h"
 
 namespace faceroad {
 namespace {
@@ -21,7 +21,10 @@ TEST(PgmFile, ReadsAWholeBinaryGrayMap) {
   } cases[] = {
       {"plain", "P5 2 2 255\n\x01\x02\x03\x04", 2, 2, {1, 2, 3, 4}},
       {"comments and blank lines",
-       "P5\n# made by hand\n3\n# rows\n 1\r\n255\n\x0a\x20\x0d", 3, 1, {10, 32, 13}},
+       "P5\n# made by hand\n3\n# rows\n 1\r\n255\n\x0a\x20\x0d",
+       3,
+       1,
+       {10, 32, 13}},
       {"a pixel the size of a blank right after the header", "P5 1 1 15 \n", 1, 1, {'\n'}},
       {"bytes past the pixels are ignored", "P5 1 1 255\n\x07trailing", 1, 1, {7}},
   };

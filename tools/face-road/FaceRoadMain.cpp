@@ -1,7 +1,7 @@
 // face_road: how well and how fast face recognition answers "is this the
 // same person?" on identity-labelled face sets, for each road side by side:
 //   face_road --set DIR [--eyes X1,Y1,X2,Y2] [--set DIR ...] [--enrol N] [--seed S]
-//             [--min-iod PIXELS] [--plot DIR]
+//             [--min-iod PIXELS] [--people N] [--road NAME ...] [--plot DIR]
 // Every person has N photographs (3) enrolled, drawn by the seed (2742); the
 // others are probes, each compared with every person of the gallery. The
 // tool prints failures to enrol and acquire, rank-1 identification, the
@@ -12,7 +12,9 @@
 // of the set before it (an aligned set): the located eyes are measured
 // against them, and one more library road codes the faces at them. --min-iod
 // sets the detector's smallest inter-eye distance for photos whose faces
-// are smaller than its default looks for.
+// are smaller than its default looks for. --people keeps the first N people
+// of each set; --road runs only the roads named (library, no-quality,
+// located, labelled, lbph; all by default).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -38,6 +40,10 @@ struct Options {
   // Labelled eyes by set index.
   std::vector<std::optional<EyePair>> eyes;
   std::int32_t minIod = 0;
+  // 0 for every person.
+  std::size_t people = 0;
+  // Empty for every road.
+  std::vector<std::string> roads;
   std::size_t enrol = 3;
   std::uint64_t seed = 2742;
   std::string plot;
@@ -65,6 +71,10 @@ Options ParseOptions(int argc, char** argv) {
       options.eyes.back() = ParseEyes(value);
     else if (key == "--min-iod")
       options.minIod = std::stoi(value);
+    else if (key == "--people")
+      options.people = std::stoul(value);
+    else if (key == "--road")
+      options.roads.push_back(value);
     else if (key == "--enrol")
       options.enrol = std::max<std::size_t>(1, std::stoul(value));
     else if (key == "--seed")
@@ -77,7 +87,7 @@ Options ParseOptions(int argc, char** argv) {
   if (options.sets.empty()) {
     throw std::runtime_error(
         "usage: face_road --set DIR [--eyes X1,Y1,X2,Y2] [--set DIR ...] [--enrol N] [--seed S] "
-        "[--min-iod PIXELS] [--plot DIR]");
+        "[--min-iod PIXELS] [--people N] [--road NAME ...] [--plot DIR]");
   }
   return options;
 }
@@ -161,36 +171,54 @@ void Print(const FaceSet& set, const Split& split, const std::vector<RoadResult>
 // instead of those placed in the detected box, and where labels exist with
 // the labelled eyes instead of detection and eye location. The differences
 // show what each step costs.
-std::vector<std::unique_ptr<LibraryRoad>> MakeLibraryRoads(std::int32_t minIod,
+bool Wanted(const Options& options, const std::string& road) {
+  return options.roads.empty() ||
+         std::find(options.roads.begin(), options.roads.end(), road) != options.roads.end();
+}
+
+std::vector<std::unique_ptr<LibraryRoad>> MakeLibraryRoads(const Options& options,
                                                            const std::optional<EyePair>& labels) {
   LibrarySettings settings;
-  settings.minIod = minIod;
+  settings.minIod = options.minIod;
   std::vector<std::unique_ptr<LibraryRoad>> roads;
-  roads.push_back(std::make_unique<LibraryRoad>("library", settings, labels));
+  const auto add = [&](const char* road, const char* name, const std::optional<EyePair>& eyes) {
+    if (Wanted(options, road)) roads.push_back(std::make_unique<LibraryRoad>(name, settings, eyes));
+  };
+  add("library", "library", labels);
   settings.checkFaceQuality = false;
-  roads.push_back(std::make_unique<LibraryRoad>("lib no quality", settings, labels));
+  add("no-quality", "lib no quality", labels);
   settings.useLocatedEyes = true;
-  roads.push_back(std::make_unique<LibraryRoad>("lib located", settings, labels));
+  add("located", "lib located", labels);
   if (labels) {
     settings.useLocatedEyes = false;
     settings.givenEyes = labels;
-    roads.push_back(std::make_unique<LibraryRoad>("lib labelled", settings));
+    add("labelled", "lib labelled", std::nullopt);
   }
   return roads;
 }
 
+// The set with only its first count people (every person for 0).
+FaceSet FirstPeople(FaceSet set, std::size_t count) {
+  if (count == 0 || count >= set.people.size()) return set;
+  set.people.resize(count);
+  std::erase_if(set.photos, [&](const FacePhoto& photo) {
+    return static_cast<std::size_t>(photo.person) >= count;
+  });
+  return set;
+}
+
 int Run(const Options& options) {
   for (std::size_t s = 0; s < options.sets.size(); ++s) {
-    const FaceSet set = LoadFaceSet(options.sets[s]);
+    const FaceSet set = FirstPeople(LoadFaceSet(options.sets[s]), options.people);
     const Split split = SplitByPerson(set, options.enrol, options.seed);
     if (split.probes.empty()) throw std::runtime_error(set.name + " leaves no probe");
     std::vector<std::unique_ptr<FaceRoad>> roads;
     std::vector<const LibraryRoad*> libraryRoads;
-    for (std::unique_ptr<LibraryRoad>& road : MakeLibraryRoads(options.minIod, options.eyes[s])) {
+    for (std::unique_ptr<LibraryRoad>& road : MakeLibraryRoads(options, options.eyes[s])) {
       libraryRoads.push_back(road.get());
       roads.push_back(std::move(road));
     }
-    roads.push_back(std::make_unique<LbphRoad>());
+    if (Wanted(options, "lbph")) roads.push_back(std::make_unique<LbphRoad>());
     std::vector<RoadResult> results;
     for (const auto& road : roads) results.push_back(Measure(*road, split));
     Print(set, split, results);

@@ -7,12 +7,12 @@
 #include "NImageOperations.h"
 #include "NLExtractor.h"
 #include "NLTemplate.h"
-#include "NlsMatcher.h"
+#include "NParameters.h"
+#include "NPixelFormat.h"
 #include "NleExtraction.h"
 #include "NleFaceDetection.h"
 #include "NleTemplates.h"
-#include "NParameters.h"
-#include "NPixelFormat.h"
+#include "NlsMatcher.h"
 #include "PgmFile.h"
 
 namespace faceroad {

@@ -4,20 +4,57 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
+#include <utility>
 
 namespace faceroad {
 
 namespace {
 
-// The larger distance of a located eye from its label, in inter-eye
-// distances of the labels.
-double RelativeEyeError(const NleDetectionDetails& found, const EyePair& label) {
-  const double iod = std::hypot(label.rightX - label.leftX, label.rightY - label.leftY);
-  const double left =
-      std::hypot(found.LeftEyeCenter.X - label.leftX, found.LeftEyeCenter.Y - label.leftY);
-  const double right =
-      std::hypot(found.RightEyeCenter.X - label.rightX, found.RightEyeCenter.Y - label.rightY);
-  return std::max(left, right) / iod;
+double EyeDistance(const EyePair& eyes) {
+  return std::hypot(eyes.rightX - eyes.leftX, eyes.rightY - eyes.leftY);
+}
+
+void AddEyeError(const EyePair& eyes, const EyePair& label, EyeErrors& errors) {
+  const double iod = EyeDistance(label);
+  const double left = std::hypot(eyes.leftX - label.leftX, eyes.leftY - label.leftY);
+  const double right = std::hypot(eyes.rightX - label.rightX, eyes.rightY - label.rightY);
+  const double error = std::max(left, right) / iod;
+  const double dx = (eyes.leftX + eyes.rightX - label.leftX - label.rightX) / 2 / iod;
+  const double dy = (eyes.leftY + eyes.rightY - label.leftY - label.rightY) / 2 / iod;
+  const double ratio = EyeDistance(eyes) / iod;
+  ++errors.count;
+  errors.sum += error;
+  errors.within10 += error <= 0.1;
+  errors.dx += dx;
+  errors.dy += dy;
+  errors.ratio += ratio;
+  errors.dx2 += dx * dx;
+  errors.dy2 += dy * dy;
+  errors.ratio2 += ratio * ratio;
+}
+
+// Mean and standard deviation from a sum and a sum of squares.
+std::pair<double, double> MeanAndSpread(double sum, double squares, std::size_t count) {
+  const double mean = sum / count;
+  return {mean, std::sqrt(std::max(0.0, squares / count - mean * mean))};
+}
+
+EyePair LocatedEyes(const NleDetectionDetails& details) {
+  return {
+      static_cast<double>(details.LeftEyeCenter.X), static_cast<double>(details.LeftEyeCenter.Y),
+      static_cast<double>(details.RightEyeCenter.X), static_cast<double>(details.RightEyeCenter.Y)};
+}
+
+// Where extraction puts the eyes when it does not use the located ones: a
+// quarter of the box's width either side of its centre and a quarter of its
+// height above, turned with the box's roll.
+EyePair BoxEyes(const NleFace& face) {
+  const double angle = face.Roll * std::numbers::pi / 180;
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double cx = face.X + face.Width / 2.0, cy = face.Y + face.Height / 2.0;
+  const double dx = face.Width / 4.0, dy = -face.Height / 4.0;
+  return {cx - dx * c - dy * s, cy - dx * s + dy * c, cx + dx * c - dy * s, cy + dx * s + dy * c};
 }
 
 }  // namespace
@@ -35,10 +72,8 @@ Extraction LibraryRoad::ExtractCounted(const FacePhoto& photo) {
   total_.eyes += extraction.times.eyes;
   total_.coding += extraction.times.coding;
   if (labels_ && extraction.details.FaceAvailable && extraction.details.EyesAvailable) {
-    const double error = RelativeEyeError(extraction.details, *labels_);
-    ++withEyes_;
-    eyeError_ += error;
-    eyesWithin10_ += error <= 0.1;
+    AddEyeError(LocatedEyes(extraction.details), *labels_, located_);
+    AddEyeError(BoxEyes(extraction.details.Face), *labels_, box_);
   }
   return extraction;
 }
@@ -83,10 +118,17 @@ std::string LibraryRoad::Summary() const {
                 total_.load / n, total_.detection / n, total_.eyes / n, total_.coding / n,
                 matchMilliseconds_ / std::max<std::size_t>(comparisons_, 1));
   summary += text;
-  if (withEyes_ > 0) {
+  for (const auto& [kind, errors] : {std::pair{"located", located_}, std::pair{"box", box_}}) {
+    if (errors.count == 0) continue;
+    const auto [dx, sdx] = MeanAndSpread(errors.dx, errors.dx2, errors.count);
+    const auto [dy, sdy] = MeanAndSpread(errors.dy, errors.dy2, errors.count);
+    const auto [ratio, sratio] = MeanAndSpread(errors.ratio, errors.ratio2, errors.count);
     std::snprintf(text, sizeof text,
-                  "; located eyes off by %.3f inter-eye distances on average, %.1f%% within 0.1",
-                  eyeError_ / withEyes_, 100.0 * eyesWithin10_ / withEyes_);
+                  "\n  %s eyes: off by %.3f inter-eye distances on average, %.1f%% within 0.1; "
+                  "midpoint shifted by (%.3f +- %.3f, %.3f +- %.3f), distance scaled by %.3f +- "
+                  "%.3f",
+                  kind, errors.sum / errors.count, 100.0 * errors.within10 / errors.count, dx, sdx,
+                  dy, sdy, ratio, sratio);
     summary += text;
   }
   return summary;
