@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "DriverDetector.h"
 #include "LibraryDetector.h"
 #include "NegativeMining.h"
 #include "Parallel.h"
@@ -27,10 +28,23 @@ namespace {
 using cascadetrain::GrayImage;
 
 // The upright base's single windows, before merging, show how much the
-// merge of near windows loses.
-enum Detector { kUpright, kUprightWindows, kTurned, kPeer, kDetectorCount };
+// merge of near windows loses; the driver rows are the library's detection
+// as a user calls it, with the cascades compiled into the library.
+enum Detector {
+  kUpright,
+  kUprightWindows,
+  kTurned,
+  kDriverUpright,
+  kDriverRolls,
+  kPeer,
+  kDetectorCount
+};
 constexpr std::array<const char*, kDetectorCount> kDetectorNames = {
-    "upright base", "upright base windows", "turned base", "OpenCV frontalface_alt"};
+    "upright base",          "upright base windows",           "turned base",
+    "NleDetectFaces, 0 deg", "NleDetectFaces, 0 and +-30 deg", "OpenCV frontalface_alt"};
+// The driver's smallest face: its scan starts at scale 1, as the plain
+// scans here do.
+constexpr NInt kDriverMinIod = 10;
 
 struct Condition {
   const char* name;
@@ -46,6 +60,8 @@ struct Detectors {
   LibraryDetector upright{ModelOf(nle::kUprightCascadeBase, 0), true};
   LibraryDetector uprightWindows{ModelOf(nle::kUprightCascadeBase, 0), false};
   LibraryDetector turned{ModelOf(nle::kTurnedCascadeBase, 30), true};
+  DriverDetector driverUpright{kDriverMinIod, 15};
+  DriverDetector driverRolls{kDriverMinIod, 45};
   PeerDetector peer;
 
   explicit Detectors(const std::string& peerFile) : peer(peerFile) {}
@@ -57,6 +73,10 @@ struct Detectors {
         return uprightWindows.Detect(image);
       case kTurned:
         return turned.Detect(image);
+      case kDriverUpright:
+        return driverUpright.Detect(image);
+      case kDriverRolls:
+        return driverRolls.Detect(image);
       default:
         return peer.Detect(image);
     }
@@ -138,12 +158,14 @@ struct Variant {
   bool fitted;
 };
 constexpr double kDefaultConfidence = 50;
-constexpr std::array<Variant, 7> kVariants = {
+constexpr std::array<Variant, 9> kVariants = {
     {{"upright, single windows", kUprightWindows, 0, false},
      {"upright base, every box", kUpright, 0, false},
      {"upright base", kUpright, kDefaultConfidence, false},
      {"turned base, every box", kTurned, 0, false},
      {"turned base", kTurned, kDefaultConfidence, false},
+     {"NleDetectFaces, 0 deg", kDriverUpright, 0, false},
+     {"NleDetectFaces, +-30 deg", kDriverRolls, 0, false},
      {"OpenCV alt", kPeer, 0, false},
      {"OpenCV alt, fitted box", kPeer, 0, true}}};
 
