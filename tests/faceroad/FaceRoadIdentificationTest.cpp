@@ -1,8 +1,9 @@
 // The library's face road end to end on identity-labelled faces: each
 // person enrolled from a few photo files into one generalised template,
 // every other photo identified over the stored gallery. The floors are the
-// measured figures of these samples less a margin; a regression in
-// detection, eyes, normalisation, coding or matching falls through them.
+// measured figures of these samples less about two probes: a step that
+// loses faces, places them unsteadily or codes them into less telling bits
+// falls through them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,11 +153,12 @@ TEST_F(FaceRoadIdentification, EnrolledPeopleAreFoundAndTold) {
     double verifiedAtFalseAccept1;
   } cases[] = {
       // Every step: detection, eye location, coding at the located eyes.
-      {"ORL, located eyes", orl, orlSettings, 0.88, 0.83},
+      // Measured: 34 of 36 found, 0.889 verified.
+      {"ORL, located eyes", orl, orlSettings, 0.9, 0.85},
       // As a user runs it: the quality check, coding at the eyes placed in
-      // the detected box.
-      {"Yale B, defaults", yale, {}, 0.72, 0.7},
-      // Coding and matching alone, at the labelled eyes.
+      // the detected box. Measured: 32 of 40 found, 0.775 verified.
+      {"Yale B, defaults", yale, {}, 0.75, 0.72},
+      // Coding and matching alone, at the labelled eyes. Measured: all.
       {"Yale B, labelled eyes", yale, labelled, 0.97, 0.97},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "LibraryFaces.h"
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 
 #include "NImageFile.h"
@@ -54,11 +55,13 @@ OwnedObject LoadGrayImage(const std::string& path) {
   if (NSucceeded(NImageCreateFromFileA(path.c_str(), nullptr, &hSource))) {
     const OwnedObject source(hSource);
     Check(NImageCreateFromImage(NPF_GRAY8, 0, source.get(), &hGray), "NImageCreateFromImage");
-  } else {
+  } else if (std::filesystem::path(path).extension() == ".pgm") {
     const GrayPixels pgm = ReadPgmFile(path);
     Check(NImageCreateFromData(NPF_GRAY8, pgm.width, pgm.height, 0, 0, 0, pgm.width,
                                pgm.pixels.data(), &hGray),
           "NImageCreateFromData");
+  } else {
+    throw std::runtime_error("the image library cannot read " + path);
   }
   return OwnedObject(hGray);
 }

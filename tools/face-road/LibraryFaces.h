@@ -87,8 +87,8 @@ class LibraryFaces {
   OwnedObject matcher_;
 };
 
-// The photo as an 8-bit gray image: read by the image library, or by the
-// tool's PGM reader where the library has no codec for the file.
+// The photo as an 8-bit gray image: read by the image library, or for a
+// ".pgm" file, which the library has no codec for, by the tools' PGM reader.
 OwnedObject LoadGrayImage(const std::string& path);
 
 // The stored form of a template object.
