@@ -2,17 +2,17 @@
 // cascade on the held-out faces and photographs:
 //   cascade_eval --landmarks LIST --negatives DIR [--peer XML] [--threads N]
 //                [--faces N] [--seed S]
-#include <opencv2/core/utility.hpp>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <opencv2/core/utility.hpp>
 #include <stdexcept>
 #include <string>
 
+#include "DriverDetector.h"
 #include "LibraryDetector.h"
 #include "NegativeMining.h"
 #include "Parallel.h"
@@ -27,9 +27,24 @@ namespace {
 
 using cascadetrain::GrayImage;
 
-enum Detector { kUpright, kTurned, kPeer, kDetectorCount };
+// The upright base's single windows, before merging, show how much the
+// merge of near windows loses; the driver rows are the library's detection
+// as a user calls it, with the cascades compiled into the library.
+enum Detector {
+  kUpright,
+  kUprightWindows,
+  kTurned,
+  kDriverUpright,
+  kDriverRolls,
+  kPeer,
+  kDetectorCount
+};
 constexpr std::array<const char*, kDetectorCount> kDetectorNames = {
-    "upright base", "turned base", "OpenCV frontalface_alt"};
+    "upright base",          "upright base windows",           "turned base",
+    "NleDetectFaces, 0 deg", "NleDetectFaces, 0 and +-30 deg", "OpenCV frontalface_alt"};
+// The driver's smallest face: its scan starts at scale 1, as the plain
+// scans here do.
+constexpr NInt kDriverMinIod = 10;
 
 struct Condition {
   const char* name;
@@ -37,21 +52,33 @@ struct Condition {
   double roll;
 };
 constexpr std::array<Condition, 4> kConditions = {{{"upright faces", 1.0, 0},
-                                                    {"upright, half contrast", 0.5, 0},
-                                                    {"upright, 1.5x contrast", 1.5, 0},
-                                                    {"rolled 30 deg clockwise", 1.0, 30}}};
+                                                   {"upright, half contrast", 0.5, 0},
+                                                   {"upright, 1.5x contrast", 1.5, 0},
+                                                   {"rolled 30 deg clockwise", 1.0, 30}}};
 
 struct Detectors {
-  LibraryDetector upright{ModelOf(nle::kUprightCascadeBase, 0)};
-  LibraryDetector turned{ModelOf(nle::kTurnedCascadeBase, 30)};
+  LibraryDetector upright{ModelOf(nle::kUprightCascadeBase, 0), true};
+  LibraryDetector uprightWindows{ModelOf(nle::kUprightCascadeBase, 0), false};
+  LibraryDetector turned{ModelOf(nle::kTurnedCascadeBase, 30), true};
+  DriverDetector driverUpright{kDriverMinIod, 15};
+  DriverDetector driverRolls{kDriverMinIod, 45};
   PeerDetector peer;
 
   explicit Detectors(const std::string& peerFile) : peer(peerFile) {}
   std::vector<FaceBox> Detect(Detector which, const GrayImage& image) {
     switch (which) {
-      case kUpright: return upright.Detect(image);
-      case kTurned: return turned.Detect(image);
-      default: return peer.Detect(image);
+      case kUpright:
+        return upright.Detect(image);
+      case kUprightWindows:
+        return uprightWindows.Detect(image);
+      case kTurned:
+        return turned.Detect(image);
+      case kDriverUpright:
+        return driverUpright.Detect(image);
+      case kDriverRolls:
+        return driverRolls.Detect(image);
+      default:
+        return peer.Detect(image);
     }
   }
 };
@@ -70,17 +97,25 @@ Options ParseOptions(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i];
     const std::string value = argv[i + 1];
-    if (key == "--landmarks") options.landmarks = value;
-    else if (key == "--negatives") options.negatives = value;
-    else if (key == "--peer") options.peer = value;
-    else if (key == "--threads") options.threads = std::max(1, std::stoi(value));
-    else if (key == "--faces") options.faces = std::stoul(value);
-    else if (key == "--seed") options.seed = std::stoull(value);
-    else throw std::runtime_error("unknown option " + key);
+    if (key == "--landmarks")
+      options.landmarks = value;
+    else if (key == "--negatives")
+      options.negatives = value;
+    else if (key == "--peer")
+      options.peer = value;
+    else if (key == "--threads")
+      options.threads = std::max(1, std::stoi(value));
+    else if (key == "--faces")
+      options.faces = std::stoul(value);
+    else if (key == "--seed")
+      options.seed = std::stoull(value);
+    else
+      throw std::runtime_error("unknown option " + key);
   }
   if (options.landmarks.empty() || options.negatives.empty()) {
-    throw std::runtime_error("usage: cascade_eval --landmarks LIST --negatives DIR [--peer XML] "
-                             "[--threads N] [--faces N] [--seed S]");
+    throw std::runtime_error(
+        "usage: cascade_eval --landmarks LIST --negatives DIR [--peer XML] "
+        "[--threads N] [--faces N] [--seed S]");
   }
   return options;
 }
@@ -102,25 +137,37 @@ struct Framing {
   double width = 1;
 
   FaceBox Apply(const FaceBox& box) const {
-    return {box.x + left * box.width, box.y + top * box.height, width * box.width,
-            width * box.height, box.roll, box.support};
+    return {box.x + left * box.width,
+            box.y + top * box.height,
+            width * box.width,
+            width * box.height,
+            box.roll,
+            box.support,
+            box.score};
   }
 };
 
-// One row of the tables: a detector, the fewest windows a box must merge,
-// and whether its boxes are reframed by the framing fitted to the faces.
+// One row of the tables: a detector, the score a box must exceed (the face
+// exports' default confidence threshold keeps boxes above 50% of the largest
+// score), and whether its boxes are reframed by the framing fitted to the
+// faces.
 struct Variant {
   const char* name;
   Detector detector;
-  int minSupport;
+  double minScore;
   bool fitted;
 };
-constexpr std::array<Variant, 6> kVariants = {{{"upright base", kUpright, 1, false},
-                                                {"upright base, 3+ windows", kUpright, 3, false},
-                                                {"turned base", kTurned, 1, false},
-                                                {"turned base, 3+ windows", kTurned, 3, false},
-                                                {"OpenCV alt", kPeer, 1, false},
-                                                {"OpenCV alt, fitted box", kPeer, 1, true}}};
+constexpr double kDefaultConfidence = 50;
+constexpr std::array<Variant, 9> kVariants = {
+    {{"upright, single windows", kUprightWindows, 0, false},
+     {"upright base, every box", kUpright, 0, false},
+     {"upright base", kUpright, kDefaultConfidence, false},
+     {"turned base, every box", kTurned, 0, false},
+     {"turned base", kTurned, kDefaultConfidence, false},
+     {"NleDetectFaces, 0 deg", kDriverUpright, 0, false},
+     {"NleDetectFaces, +-30 deg", kDriverRolls, 0, false},
+     {"OpenCV alt", kPeer, 0, false},
+     {"OpenCV alt, fitted box", kPeer, 0, true}}};
 
 using BoxesPerDetector = std::array<std::vector<FaceBox>, kDetectorCount>;
 
@@ -144,8 +191,8 @@ std::vector<FaceResult> DetectFaces(const Options& options,
       const double reach = settings.scale * crop.width * 0.71;
       const Point centre{random.Uniform(reach, settings.width - reach),
                          random.Uniform(reach, settings.height - reach)};
-      const Scene scene = MakeScene(crop, faces[f], backgrounds[f % backgrounds.size()],
-                                    settings, centre);
+      const Scene scene =
+          MakeScene(crop, faces[f], backgrounds[f % backgrounds.size()], settings, centre);
       results[f].eyes[c] = scene.eyes;
       for (int d = 0; d < kDetectorCount; ++d) {
         results[f].boxes[c][d] = detectors.Detect(Detector(d), scene.image);
@@ -181,7 +228,7 @@ std::vector<FaceBox> Selected(const std::vector<FaceBox>& boxes, const Variant& 
                               const Framing& framing) {
   std::vector<FaceBox> selected;
   for (const FaceBox& box : boxes) {
-    if (box.support >= variant.minSupport) selected.push_back(variant.fitted ? framing.Apply(box) : box);
+    if (box.score > variant.minScore) selected.push_back(variant.fitted ? framing.Apply(box) : box);
   }
   return selected;
 }
@@ -209,7 +256,8 @@ std::array<double, kDetectorCount> TimeFrames(const Options& options,
   for (int d = 0; d < kDetectorCount; ++d) {
     const auto start = std::chrono::steady_clock::now();
     for (const GrayImage& frame : frames) detectors.Detect(Detector(d), frame);
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
     milliseconds[d] = spent.count() / frames.size();
   }
   return milliseconds;
@@ -217,7 +265,8 @@ std::array<double, kDetectorCount> TimeFrames(const Options& options,
 
 int Run(const Options& options) {
   cv::setNumThreads(1);
-  std::vector<cascadetrain::LabelledFace> faces = cascadetrain::ReadLandmarks(options.landmarks, true);
+  std::vector<cascadetrain::LabelledFace> faces =
+      cascadetrain::ReadLandmarks(options.landmarks, true);
   if (options.faces > 0 && faces.size() > options.faces) faces.resize(options.faces);
   // The held-out photographs, no larger than the trainer scans them.
   std::vector<GrayImage> photos;
@@ -225,7 +274,8 @@ int Run(const Options& options) {
     GrayImage photo = cascadetrain::LoadGrayImage(path);
     const double shrink = std::max(1.0, std::max(photo.width, photo.height) / 800.0);
     if (shrink > 1) {
-      photo = cascadetrain::ShrinkByArea(photo, int(photo.width / shrink), int(photo.height / shrink));
+      photo =
+          cascadetrain::ShrinkByArea(photo, int(photo.width / shrink), int(photo.height / shrink));
     }
     photos.push_back(std::move(photo));
   }
@@ -233,13 +283,15 @@ int Run(const Options& options) {
   std::array<std::vector<std::vector<FaceBox>>, kDetectorCount> negatives;
   double megapixels = 0;
   for (const GrayImage& photo : photos) megapixels += photo.width * double(photo.height) / 1e6;
-  for (int d = 0; d < kDetectorCount; ++d) negatives[d] = DetectNegatives(options, photos, Detector(d));
+  for (int d = 0; d < kDetectorCount; ++d)
+    negatives[d] = DetectNegatives(options, photos, Detector(d));
   const std::vector<FaceResult> results = DetectFaces(options, faces, photos);
   const Framing framing = FitFraming(results, kPeer);
   for (const Detector detector : {kUpright, kPeer}) {
     const Framing fitted = FitFraming(results, detector);
-    std::printf("%s: the labelled eyes frame a face box at left %.3f, top %.3f, width %.3f of its box\n",
-                kDetectorNames[detector], fitted.left, fitted.top, fitted.width);
+    std::printf(
+        "%s: the labelled eyes frame a face box at left %.3f, top %.3f, width %.3f of its box\n",
+        kDetectorNames[detector], fitted.left, fitted.top, fitted.width);
   }
 
   std::printf("\nfaces found (default eyes within 0.25 IED) / covered (box holds both eyes)\n");
@@ -252,7 +304,8 @@ int Run(const Options& options) {
       std::size_t found = 0;
       std::size_t covered = 0;
       for (const FaceResult& result : results) {
-        const std::vector<FaceBox> boxes = Selected(result.boxes[c][variant.detector], variant, framing);
+        const std::vector<FaceBox> boxes =
+            Selected(result.boxes[c][variant.detector], variant, framing);
         const EyePair& eyes = result.eyes[c];
         found += std::any_of(boxes.begin(), boxes.end(),
                              [&](const FaceBox& b) { return FindsFace(b, eyes); });

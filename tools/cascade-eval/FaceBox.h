@@ -18,6 +18,10 @@ struct FaceBox {
   double roll;
   // The windows merged into the box.
   int support = 1;
+  // The best merged window's score in percent of the cascade's largest
+  // total; the face exports report a box only above their confidence
+  // threshold, by default above 50%.
+  double score = 100;
 };
 
 struct EyePair {

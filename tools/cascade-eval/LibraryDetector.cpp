@@ -1,5 +1,6 @@
 #include "LibraryDetector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
@@ -24,8 +25,10 @@ void Require(NResult result, const char* what) {
   if (result < 0) throw std::runtime_error(std::string("the detector failed: ") + what);
 }
 
-// The face box of a window: the window's middle two thirds, in image pixels.
-NleDetection WindowToBox(NleDetection d, NInt bx, NInt by) {
+// The face box of a window: the window's middle two thirds, in image pixels;
+// its raw total becomes the score in 1024ths of a percent of the largest.
+NleDetection WindowToBox(NleDetection d, NInt bx, NInt by, NUInt divisor) {
+  d.Score = (d.Score + divisor / 2) / divisor;
   d.X -= bx;
   d.Y -= by;
   d.X += (d.Width + 3) / 6;
@@ -42,7 +45,8 @@ bool Near(const NleDetection& a, const NleDetection& b) {
   return std::abs(a.X - b.X) <= margin && std::abs(a.Y - b.Y) <= margin;
 }
 
-// Groups the boxes by the transitive closure of Near and averages each group.
+// Groups the boxes by the transitive closure of Near and averages each group;
+// a group scores as its best window.
 std::vector<FaceBox> MergeNear(const std::vector<NleDetection>& boxes, double roll) {
   std::vector<std::size_t> group(boxes.size());
   std::iota(group.begin(), group.end(), 0);
@@ -57,6 +61,7 @@ std::vector<FaceBox> MergeNear(const std::vector<NleDetection>& boxes, double ro
   }
   struct Sum {
     long long x = 0, y = 0, width = 0, height = 0, count = 0;
+    NUInt score = 0;
   };
   std::vector<Sum> sums(boxes.size());
   for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -66,28 +71,28 @@ std::vector<FaceBox> MergeNear(const std::vector<NleDetection>& boxes, double ro
     sum.width += boxes[i].Width;
     sum.height += boxes[i].Height;
     sum.count += 1;
+    sum.score = std::max(sum.score, boxes[i].Score);
   }
   std::vector<FaceBox> merged;
   for (const Sum& sum : sums) {
     if (sum.count == 0) continue;
     merged.push_back({double(sum.x / sum.count), double(sum.y / sum.count),
                       double(sum.width / sum.count), double(sum.height / sum.count), roll,
-                      int(sum.count)});
+                      int(sum.count), sum.score / 1024.0});
   }
   return merged;
 }
 
 }  // namespace
 
-LibraryDetector::LibraryDetector(const CascadeModel& model) {
-  Require(NleCascadeClassifierCreate(&classifier_, nle::kCascadeWindowSize,
-                                     nle::kCascadeWindowSize),
-          "create");
-  Require(NleCascadeClassifierSetModel(classifier_, model.angle, nle::kCascadeWindowSize,
-                                       nle::kCascadeWindowSize, model.featureCount,
-                                       model.stageCount, model.featureCounts, model.thresholds,
-                                       model.totalErrors, model.calcFeatures,
-                                       model.hiddenFeatures, nullptr),
+LibraryDetector::LibraryDetector(const CascadeModel& model, bool merge) : merge_(merge) {
+  Require(
+      NleCascadeClassifierCreate(&classifier_, nle::kCascadeWindowSize, nle::kCascadeWindowSize),
+      "create");
+  Require(NleCascadeClassifierSetModel(
+              classifier_, model.angle, nle::kCascadeWindowSize, nle::kCascadeWindowSize,
+              model.featureCount, model.stageCount, model.featureCounts, model.thresholds,
+              model.totalErrors, model.calcFeatures, model.hiddenFeatures, nullptr),
           "set model");
 }
 
@@ -114,9 +119,16 @@ std::vector<FaceBox> LibraryDetector::Detect(const cascadetrain::GrayImage& imag
   }
   std::vector<NleDetection> boxes;
   for (NInt i = 0; i < detected.list.Count; ++i) {
-    boxes.push_back(WindowToBox(detected.list.Items[i], NInt(bx), NInt(by)));
+    boxes.push_back(
+        WindowToBox(detected.list.Items[i], NInt(bx), NInt(by), classifier_->ScoreDivisor));
   }
-  return MergeNear(boxes, classifier_->Angle);
+  if (merge_) return MergeNear(boxes, classifier_->Angle);
+  std::vector<FaceBox> windows;
+  for (const NleDetection& d : boxes) {
+    windows.push_back({double(d.X), double(d.Y), double(d.Width), double(d.Height),
+                       double(classifier_->Angle), 1, d.Score / 1024.0});
+  }
+  return windows;
 }
 
 }  // namespace cascadeeval

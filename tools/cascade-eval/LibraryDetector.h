@@ -37,7 +37,8 @@ CascadeModel ModelOf(const nle::CascadeArrays<Stages, Features>& arrays, NShort 
 
 class LibraryDetector {
  public:
-  explicit LibraryDetector(const CascadeModel& model);
+  // Without merge, every accepted window is a box of its own.
+  LibraryDetector(const CascadeModel& model, bool merge);
   ~LibraryDetector();
   LibraryDetector(const LibraryDetector&) = delete;
   LibraryDetector& operator=(const LibraryDetector&) = delete;
@@ -46,6 +47,7 @@ class LibraryDetector {
 
  private:
   NleCascadeClassifier* classifier_ = nullptr;
+  bool merge_;
 };
 
 }  // namespace cascadeeval

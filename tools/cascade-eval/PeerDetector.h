@@ -1,10 +1,9 @@
 // The peer detector: OpenCV's frontal face cascade with its usual settings.
 #pragma once
 
+#include <opencv2/objdetect.hpp>
 #include <string>
 #include <vector>
-
-#include <opencv2/objdetect.hpp>
 
 #include "FaceBox.h"
 #include "GrayImage.h"

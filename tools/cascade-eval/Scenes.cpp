@@ -15,11 +15,9 @@ GrayImage Resample(const GrayImage& source, int width, int height) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       double value = 0;
-      cascadetrain::SampleBilinear(source, std::min((x + 0.5) * source.width / width - 0.5,
-                                                    source.width - 1.0),
-                                   std::min((y + 0.5) * source.height / height - 0.5,
-                                            source.height - 1.0),
-                                   value);
+      cascadetrain::SampleBilinear(
+          source, std::min((x + 0.5) * source.width / width - 0.5, source.width - 1.0),
+          std::min((y + 0.5) * source.height / height - 0.5, source.height - 1.0), value);
       result.pixels[std::size_t(y) * width + x] = static_cast<std::uint8_t>(std::lround(value));
     }
   }

@@ -24,16 +24,16 @@ struct SampleSet {
 };
 
 SampleSet MakeSampleSet(const std::vector<TrainingWindow>& positives,
-                        const std::vector<TrainingWindow>& negatives) {
+                        const std::vector<TrainingWindow>& negatives, double faceShare) {
   SampleSet set;
   for (const auto& w : positives) set.windows.push_back(&w);
   for (const auto& w : negatives) set.windows.push_back(&w);
   set.isFace.assign(set.windows.size(), 0);
   std::fill_n(set.isFace.begin(), positives.size(), 1);
-  // Faces and non-faces start with half of the weight each.
   set.weights.resize(set.windows.size());
   for (std::size_t i = 0; i < set.weights.size(); ++i) {
-    set.weights[i] = 0.5 / static_cast<double>(set.isFace[i] ? positives.size() : negatives.size());
+    set.weights[i] = set.isFace[i] ? faceShare / static_cast<double>(positives.size())
+                                   : (1 - faceShare) / static_cast<double>(negatives.size());
   }
   return set;
 }
@@ -43,6 +43,25 @@ std::vector<std::int16_t> ValuesOf(const Candidate& candidate, const SampleSet& 
   for (std::size_t i = 0; i < values.size(); ++i) {
     values[i] = static_cast<std::int16_t>(FeatureValue(candidate, *set.windows[i]));
   }
+  return values;
+}
+
+// The values of every candidate of a pool on every sample. The samples are
+// taken in tiles whose integral images stay in cache while every candidate
+// reads them; candidate by candidate over all samples, each read would miss.
+std::vector<std::vector<std::int16_t>> PoolValues(const std::vector<Candidate>& pool,
+                                                  const SampleSet& set, unsigned threads) {
+  constexpr std::size_t kTile = 48;
+  const std::size_t samples = set.windows.size();
+  std::vector<std::vector<std::int16_t>> values(pool.size(), std::vector<std::int16_t>(samples));
+  ParallelFor(threads, (samples + kTile - 1) / kTile, [&](std::size_t tile) {
+    const std::size_t end = std::min(samples, (tile + 1) * kTile);
+    for (std::size_t c = 0; c < pool.size(); ++c) {
+      for (std::size_t i = tile * kTile; i < end; ++i) {
+        values[c][i] = static_cast<std::int16_t>(FeatureValue(pool[c], *set.windows[i]));
+      }
+    }
+  });
   return values;
 }
 
@@ -77,9 +96,11 @@ std::string Describe(const TrainedWeak& weak) {
 }  // namespace
 
 CascadeTrainer::CascadeTrainer(TrainerSettings settings, std::vector<TrainingWindow> positives,
+                               std::vector<TrainingWindow> heldOut,
                                std::vector<std::string> photographs)
     : settings_(std::move(settings)),
       positives_(std::move(positives)),
+      heldOut_(std::move(heldOut)),
       photographs_(std::move(photographs)) {
   CheckpointHeader header;
   if (LoadCheckpoint(settings_.checkpointPath, header, cascade_) &&
@@ -109,7 +130,8 @@ NULong CascadeTrainer::StageBudget(std::size_t s) const {
   for (std::size_t r = 0; r < s; ++r) used += cascade_.stages[r].totalError;
   const NULong budget = NULong{settings_.scoreDivisor} * kScoreUnit - used;
   NULong remainingSize = 0;
-  for (std::size_t r = s; r < settings_.stageSizes.size(); ++r) remainingSize += settings_.stageSizes[r];
+  for (std::size_t r = s; r < settings_.stageSizes.size(); ++r)
+    remainingSize += settings_.stageSizes[r];
   return budget * settings_.stageSizes[s] / remainingSize;
 }
 
@@ -135,25 +157,31 @@ void CascadeTrainer::FilterPositives(const std::function<void(const std::string&
   for (std::size_t i = 0; i < positives_.size(); ++i) {
     if (keep[i]) kept.push_back(positives_[i]);
   }
-  log("positives passing " + std::to_string(cascade_.CompleteStages()) + " stages: " +
-      std::to_string(kept.size()) + " of " + std::to_string(positives_.size()));
+  std::vector<std::uint8_t> heldOutPasses(heldOut_.size());
+  ParallelFor(settings_.threads, heldOut_.size(), [&](std::size_t i) {
+    NUInt total = 0;
+    heldOutPasses[i] = ours.Passes(heldOut_[i], total);
+  });
+  log("positives passing " + std::to_string(cascade_.CompleteStages()) +
+      " stages: " + std::to_string(kept.size()) + " of " + std::to_string(positives_.size()) +
+      "; held out: " + std::to_string(std::count(heldOutPasses.begin(), heldOutPasses.end(), 1)) +
+      " of " + std::to_string(heldOut_.size()));
   positives_ = std::move(kept);
 }
 
 void CascadeTrainer::TrainStage(std::size_t s, const std::vector<TrainingWindow>& negatives,
                                 const std::function<void(const std::string&)>& log) {
-  SampleSet set = MakeSampleSet(positives_, negatives);
   TrainedStage& stage = cascade_.stages[s];
+  SampleSet set = MakeSampleSet(positives_, negatives, stage.faceShare);
   // Replay the weak classifiers a checkpoint holds: the weights follow.
   for (const TrainedWeak& weak : stage.weaks) {
     Candidate candidate;
     MakeCandidate(weak.calc, candidate);
     Reweight(set, weak.split, ValuesOf(candidate, set), weak.alpha);
   }
-  SeededRandom poolRandom(settings_.seed, kPoolStream, s);
-  const std::vector<Candidate> pool = RandomCandidates(poolRandom, settings_.candidatesPerStage);
-  std::vector<std::vector<std::int16_t>> values(pool.size());
-  ParallelFor(settings_.threads, pool.size(), [&](std::size_t c) { values[c] = ValuesOf(pool[c], set); });
+  std::vector<Candidate> pool;
+  std::vector<std::vector<std::int16_t>> values;
+  std::size_t poolBlock = SIZE_MAX;
 
   while (stage.weaks.size() < settings_.stageSizes[s]) {
     TrainedWeak weak{};
@@ -166,6 +194,15 @@ void CascadeTrainer::TrainStage(std::size_t s, const std::vector<TrainingWindow>
       chosenValues = ValuesOf(candidate, set);
       weak.split.error = IntervalError(weak.split, chosenValues, set.isFace, set.weights);
     } else {
+      // The pool follows from the seed, the stage and the block of rounds,
+      // so a resumed run draws the same one.
+      const std::size_t block = stage.weaks.size() / settings_.poolRounds;
+      if (block != poolBlock) {
+        SeededRandom poolRandom(settings_.seed, kPoolStream, (std::uint64_t{s} << 32) | block);
+        pool = RandomCandidates(poolRandom, settings_.candidatesPerPool);
+        values = PoolValues(pool, set, settings_.threads);
+        poolBlock = block;
+      }
       std::vector<IntervalSplit> splits(pool.size());
       ParallelFor(settings_.threads, pool.size(), [&](std::size_t c) {
         splits[c] = BestInterval(values[c], set.isFace, set.weights);
@@ -187,6 +224,23 @@ void CascadeTrainer::TrainStage(std::size_t s, const std::vector<TrainingWindow>
          << ": " << Describe(weak) << ", error " << weak.split.error;
     log(line.str());
   }
+}
+
+double CascadeTrainer::ShareWithoutVote(std::size_t s) const {
+  const TrainedStage& stage = cascade_.stages[s];
+  std::vector<Candidate> candidates(stage.weaks.size());
+  for (std::size_t k = 0; k < candidates.size(); ++k)
+    MakeCandidate(stage.weaks[k].calc, candidates[k]);
+  std::size_t silent = 0;
+  for (const TrainingWindow& face : positives_) {
+    std::size_t k = 0;
+    while (k < candidates.size() &&
+           !Votes(stage.weaks[k].split, FeatureValue(candidates[k], face))) {
+      ++k;
+    }
+    silent += k == candidates.size();
+  }
+  return positives_.empty() ? 0.0 : static_cast<double>(silent) / positives_.size();
 }
 
 void CascadeTrainer::FinishStage(std::size_t s) {
@@ -250,8 +304,7 @@ TrainedCascade CascadeTrainer::Train(const std::function<void(const std::string&
     const PinnedWeak* pin = PinnedAt(s, 0);
     if (pin == nullptr || !pin->wholeStage) {
       const MiningResult mined =
-          MineNegatives(BuildModelArrays(cascade_), photographs_,
-                        settings_.negativesPerStage ? settings_.negativesPerStage : positives_.size(),
+          MineNegatives(BuildModelArrays(cascade_), photographs_, settings_.negativesPerStage,
                         settings_.seed, s, settings_.threads);
       std::ostringstream line;
       line << "stage " << s << ": " << mined.windows.size() << " negatives from "
@@ -265,6 +318,17 @@ TrainedCascade CascadeTrainer::Train(const std::function<void(const std::string&
       cascade_.stages[s].weaks = {TrainedWeak{pin->calc, pin->split, 0, pin->leaf}};
     } else {
       TrainStage(s, negatives, log);
+      // Each retry quarters the non-faces' share.
+      constexpr double kLargestFaceShare = 0.9999;
+      TrainedStage& stage = cascade_.stages[s];
+      while (ShareWithoutVote(s) > 1 - settings_.minHitRate &&
+             stage.faceShare < kLargestFaceShare) {
+        stage.faceShare = std::min(kLargestFaceShare, 1 - (1 - stage.faceShare) / 4);
+        stage.weaks.clear();
+        log("stage " + std::to_string(s) + " leaves too many faces without a vote: face share " +
+            std::to_string(stage.faceShare));
+        TrainStage(s, negatives, log);
+      }
     }
     FinishStage(s);
     std::ostringstream line;

@@ -1,5 +1,6 @@
 // Trains one cascade base stage by stage: discrete boosting of interval weak
-// classifiers over a random pool of candidate features per stage, stage
+// classifiers over random pools of candidate features, a fresh pool every few
+// rounds so that a large stage sees many more features than one pool, stage
 // sizes forced, each stage's leaves scaled to its share of the score budget
 // and its threshold set to keep a fixed share of the faces, and fresh hard
 // negatives mined before every stage.
@@ -31,9 +32,11 @@ struct TrainerSettings {
   std::vector<PinnedWeak> pinned;
   std::uint64_t seed = 1;
   unsigned threads = 1;
-  std::size_t candidatesPerStage = 8000;
-  std::size_t negativesPerStage = 0;
-  double minHitRate = 0.998;
+  // Candidates per pool, and the weak classifiers chosen from one pool.
+  std::size_t candidatesPerPool = 12000;
+  std::size_t poolRounds = 32;
+  std::size_t negativesPerStage = 1;
+  double minHitRate = 0.996;
   std::string checkpointPath;
   std::string baseName;
 };
@@ -49,8 +52,10 @@ struct StageReport {
 
 class CascadeTrainer {
  public:
+  // heldOut: face windows kept out of training, only counted after each
+  // stage, so that the log shows how far training and held-out faces part.
   CascadeTrainer(TrainerSettings settings, std::vector<TrainingWindow> positives,
-                 std::vector<std::string> photographs);
+                 std::vector<TrainingWindow> heldOut, std::vector<std::string> photographs);
 
   // Trains the stages the checkpoint does not hold yet; log receives one
   // line per event.
@@ -59,6 +64,8 @@ class CascadeTrainer {
  private:
   void TrainStage(std::size_t s, const std::vector<TrainingWindow>& negatives,
                   const std::function<void(const std::string&)>& log);
+  // The share of the faces that no weak classifier of stage s votes for.
+  double ShareWithoutVote(std::size_t s) const;
   void FinishStage(std::size_t s);
   void FilterPositives(const std::function<void(const std::string&)>& log);
   NULong StageBudget(std::size_t s) const;
@@ -67,6 +74,7 @@ class CascadeTrainer {
 
   TrainerSettings settings_;
   std::vector<TrainingWindow> positives_;
+  std::vector<TrainingWindow> heldOut_;
   std::vector<std::string> photographs_;
   TrainedCascade cascade_;
 };

@@ -11,7 +11,15 @@ namespace cascadetrain {
 namespace {
 
 constexpr const char* kMagic = "cascade-trainer-checkpoint";
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
+
+// Hexadecimal keeps a weight exact, so a resumed run replays the same sample
+// weights bit for bit.
+std::string Exact(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%a", value);
+  return text;
+}
 
 }  // namespace
 
@@ -23,12 +31,9 @@ void SaveCheckpoint(const std::string& path, const CheckpointHeader& header,
     out << kMagic << ' ' << kVersion << ' ' << header.base << ' ' << header.seed << '\n';
     for (const TrainedStage& stage : cascade.stages) {
       out << "stage " << stage.complete << ' ' << stage.threshold << ' ' << stage.totalError << ' '
-          << stage.weaks.size() << '\n';
+          << stage.weaks.size() << ' ' << Exact(stage.faceShare) << '\n';
       for (const TrainedWeak& weak : stage.weaks) {
-        char alpha[64];
-        // Hexadecimal keeps the weight exact, so a resumed run replays the
-        // same sample weights bit for bit.
-        std::snprintf(alpha, sizeof alpha, "%a", weak.alpha);
+        const std::string alpha = Exact(weak.alpha);
         out << +weak.calc.Type << ' ' << +weak.calc.X << ' ' << +weak.calc.Y;
         for (const NByte size : weak.calc.Sizes) out << ' ' << +size;
         out << ' ' << weak.split.low << ' ' << weak.split.width << ' ' << weak.split.votesInside
@@ -54,7 +59,9 @@ bool LoadCheckpoint(const std::string& path, CheckpointHeader& header, TrainedCa
     if (word != "stage") throw std::runtime_error("damaged checkpoint: " + path);
     TrainedStage stage;
     std::size_t count = 0;
-    in >> stage.complete >> stage.threshold >> stage.totalError >> count;
+    std::string share;
+    in >> stage.complete >> stage.threshold >> stage.totalError >> count >> share;
+    stage.faceShare = std::strtod(share.c_str(), nullptr);
     for (std::size_t i = 0; i < count && in; ++i) {
       TrainedWeak weak{};
       unsigned fields[9];

@@ -17,7 +17,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // The face box is the middle two thirds of the window, and its default eyes
 // lie a quarter of the box left and right of its centre and a quarter above.
-constexpr double kWindowCentre = kWindowSize / 2.0;
+// Coordinates here put pixel centres on integers, so the window's centre lies
+// between its two middle pixels.
+constexpr double kWindowCentre = (kWindowSize - 1) / 2.0;
 constexpr double kEyeOffset = kWindowSize / 6.0;
 // Supersampling per window pixel and axis: the crops are larger than the
 // window, so each pixel averages the crop area under it.
@@ -66,17 +68,17 @@ bool CutFaceWindow(const GrayImage& crop, const LabelledFace& face, bool mirrore
                    const Augmentation& augmentation, SeededRandom& random, Patch& patch) {
   const CropView view{crop, mirrored};
   // Mirroring swaps which eye is on the left.
-  const Point left = mirrored ? Point{crop.width - 1 - face.rightX, face.rightY}
-                              : Point{face.leftX, face.leftY};
-  const Point right = mirrored ? Point{crop.width - 1 - face.leftX, face.leftY}
-                               : Point{face.rightX, face.rightY};
+  const Point left =
+      mirrored ? Point{crop.width - 1 - face.rightX, face.rightY} : Point{face.leftX, face.leftY};
+  const Point right =
+      mirrored ? Point{crop.width - 1 - face.leftX, face.leftY} : Point{face.rightX, face.rightY};
   const double roll =
       (augmentation.rollDegrees + random.Uniform(-1, 1) * augmentation.maxRollJitter) * kPi / 180;
   const double scale = 1 + random.Uniform(-1, 1) * augmentation.maxScaleJitter;
   const Point centre{kWindowCentre + random.Uniform(-1, 1) * augmentation.maxShift,
                      kWindowCentre + random.Uniform(-1, 1) * augmentation.maxShift};
-  const double contrast = std::exp(random.Uniform(std::log(augmentation.minContrast),
-                                                  std::log(augmentation.maxContrast)));
+  const double contrast = std::exp(
+      random.Uniform(std::log(augmentation.minContrast), std::log(augmentation.maxContrast)));
   const double brightness = random.Uniform(-1, 1) * augmentation.maxBrightness;
 
   // The window's eye midpoint and direction: a quarter box above the centre,
@@ -105,8 +107,8 @@ bool CutFaceWindow(const GrayImage& crop, const LabelledFace& face, bool mirrore
       double sum = 0;
       for (int j = 0; j < kSubsamples; ++j) {
         for (int i = 0; i < kSubsamples; ++i) {
-          const Point p = toCrop(u - 0.5 + (i + 0.5) / kSubsamples,
-                                 v - 0.5 + (j + 0.5) / kSubsamples);
+          const Point p =
+              toCrop(u - 0.5 + (i + 0.5) / kSubsamples, v - 0.5 + (j + 0.5) / kSubsamples);
           double value = 0;
           if (!view.Sample(p.x, p.y, value)) return false;
           sum += value;

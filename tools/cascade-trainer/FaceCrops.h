@@ -27,8 +27,11 @@ struct Augmentation {
   // The roll of the base in degrees, clockwise as displayed.
   double rollDegrees = 0;
   double maxRollJitter = 10;
-  double maxScaleJitter = 0.12;
-  double maxShift = 1.0;
+  // A little less than half the scan's scale step (2^(1/3)) and about half
+  // its position step: enough to bridge the scan's grid, little enough that
+  // the windows accepted around a face stay centred on it.
+  double maxScaleJitter = 0.10;
+  double maxShift = 0.75;
   // Contrast factors are drawn log-uniformly between these.
   double minContrast = 0.35;
   double maxContrast = 1.8;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "GrayImage.h"
 #include "DetectorHandles.h"
+#include "GrayImage.h"
 #include "NImage.h"
 #include "NObject.h"
 #include "Parallel.h"
@@ -17,7 +17,9 @@ namespace cascadetrain {
 
 namespace {
 
-constexpr double kPyramidStep = 1.25;
+// Finer than the scan's step, so that deep stages find enough distinct hard
+// windows in the photographs.
+constexpr double kPyramidStep = 1.15;
 constexpr int kLargestSide = 800;
 constexpr std::size_t kBatch = 16;
 constexpr std::uint64_t kOrderStream = 2;
@@ -61,12 +63,13 @@ PhotoHits ScanPhotograph(const ModelArrays& model, const std::string& path, std:
   std::vector<Hit> picked;
   std::vector<GrayImage> levels;
   std::vector<int> borders;
-  for (double factor = 1; photo.width / factor >= kWindowSize && photo.height / factor >= kWindowSize;
+  for (double factor = 1;
+       photo.width / factor >= kWindowSize && photo.height / factor >= kWindowSize;
        factor *= kPyramidStep) {
-    const GrayImage level =
-        factor == 1 ? photo
-                    : ShrinkByArea(photo, static_cast<int>(photo.width / factor),
-                                   static_cast<int>(photo.height / factor));
+    const GrayImage level = factor == 1
+                                ? photo
+                                : ShrinkByArea(photo, static_cast<int>(photo.width / factor),
+                                               static_cast<int>(photo.height / factor));
     const int bx = static_cast<int>(std::floor(0.33 * level.width + 0.5));
     const int by = static_cast<int>(std::floor(0.33 * level.height + 0.5));
     HNImage image = nullptr;
@@ -81,7 +84,8 @@ PhotoHits ScanPhotograph(const ModelArrays& model, const std::string& path, std:
     const NUInt stride = level.width + 2 * bx + 1;
     const NUInt rows = level.height + 2 * by + 1;
     DetectionList detected;
-    if (cascade.ScanScaleOne(integral.entries, stride, rows, bx, by, detected.list, hits.scanned) < 0) {
+    if (cascade.ScanScaleOne(integral.entries, stride, rows, bx, by, detected.list, hits.scanned) <
+        0) {
       throw std::runtime_error("the detector failed on " + path);
     }
     for (NInt i = 0; i < detected.list.Count; ++i) {
@@ -110,7 +114,8 @@ PhotoHits ScanPhotograph(const ModelArrays& model, const std::string& path, std:
 std::vector<std::string> ListPhotographs(const std::string& folder, bool validation) {
   std::vector<std::string> photographs;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.is_regular_file() && IsValidationFile(entry.path().filename().string()) == validation) {
+    if (entry.is_regular_file() &&
+        IsValidationFile(entry.path().filename().string()) == validation) {
       photographs.push_back(entry.path().string());
     }
   }

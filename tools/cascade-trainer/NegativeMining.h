@@ -2,7 +2,7 @@
 // trained so far still accepts, found by the detector's own classifier
 // scanning each photograph as the detection driver does (zero borders of a
 // third of the image, every position at scale 1), over a pyramid of the
-// photograph shrunk by steps of 1.25.
+// photograph shrunk by steps of 1.15.
 #pragma once
 
 #include <string>

@@ -32,7 +32,7 @@ namespace {
 
 using namespace cascadetrain;
 
-constexpr int kTrainerVersion = 1;
+constexpr int kTrainerVersion = 2;
 
 struct Base {
   std::string name;
@@ -60,16 +60,21 @@ NleCalcFeature BandsFeature() {
 Base BaseNamed(const std::string& name) {
   if (name == "upright") {
     const NleCalcFeature bands = BandsFeature();
-    return {"upright", "kUprightCascadeBase",
+    return {"upright",
+            "kUprightCascadeBase",
             {1, 2, 4, 13, 24, 31, 23, 34, 45, 48, 52, 72, 94, 107, 127, 176, 198, 245, 314, 451},
-            7280, 0,
+            7280,
+            0,
             {{0, bands, {0, 1, false, 0}, 5195338, true, 5},
              {1, bands, {-92, 90, true, 0}, 4122005, false, 0}}};
   }
   if (name == "turned") {
-    return {"turned", "kTurnedCascadeBase",
+    return {"turned",
+            "kTurnedCascadeBase",
             {1, 4, 13, 25, 28, 24, 35, 34, 44, 51, 71, 86, 99, 120, 166, 196, 241, 276, 460},
-            7049, 30, {}};
+            7049,
+            30,
+            {}};
   }
   throw std::runtime_error("--base must be upright or turned");
 }
@@ -88,10 +93,16 @@ std::string Capitalised(std::string name) {
 }
 
 int Run(int argc, char** argv) {
-  std::map<std::string, std::string> options{
-      {"--seed", "1"},          {"--threads", "2"},   {"--candidates", "8000"},
-      {"--variants", "4"},      {"--faces", "0"},     {"--negatives-per-stage", "0"},
-      {"--hit-rate", "0.998"},  {"--stage-sizes", ""}};
+  std::map<std::string, std::string> options{{"--seed", "1"},
+                                             {"--threads", "2"},
+                                             {"--candidates", "12000"},
+                                             {"--pool-rounds", "32"},
+                                             {"--variants", "4"},
+                                             {"--faces", "0"},
+                                             {"--negatives-per-stage", "0"},
+                                             {"--negative-share", "1.5"},
+                                             {"--hit-rate", "0.996"},
+                                             {"--stage-sizes", ""}};
   for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
   for (const char* required : {"--base", "--landmarks", "--negatives", "--work"}) {
     if (!options.count(required)) throw std::runtime_error(std::string("missing ") + required);
@@ -102,8 +113,9 @@ int Run(int argc, char** argv) {
   std::filesystem::create_directories(work);
   const auto started = std::chrono::steady_clock::now();
   auto log = [&](const std::string& line) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::steady_clock::now() - started).count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)
+            .count();
     std::cout << "[" << seconds << " s] " << line << std::endl;
   };
 
@@ -113,8 +125,8 @@ int Run(int argc, char** argv) {
   settings.pinned = base.pinned;
   settings.seed = std::stoull(options["--seed"]);
   settings.threads = static_cast<unsigned>(std::stoul(options["--threads"]));
-  settings.candidatesPerStage = std::stoul(options["--candidates"]);
-  settings.negativesPerStage = std::stoul(options["--negatives-per-stage"]);
+  settings.candidatesPerPool = std::stoul(options["--candidates"]);
+  settings.poolRounds = std::max<std::size_t>(1, std::stoul(options["--pool-rounds"]));
   settings.minHitRate = std::stod(options["--hit-rate"]);
   settings.checkpointPath = (work / "checkpoint.txt").string();
   settings.baseName = base.name;
@@ -127,11 +139,23 @@ int Run(int argc, char** argv) {
   const int variants = std::stoi(options["--variants"]);
   std::vector<TrainingWindow> positives =
       FaceWindows(faces, variants, augmentation, settings.seed, settings.threads);
+  // The held-out faces drawn from another seed than the training faces.
+  std::vector<LabelledFace> heldOutFaces = ReadLandmarks(options["--landmarks"], true);
+  if (faceLimit > 0 && heldOutFaces.size() > faceLimit) heldOutFaces.resize(faceLimit);
+  std::vector<TrainingWindow> heldOut =
+      FaceWindows(heldOutFaces, variants, augmentation, ~settings.seed, settings.threads);
   const std::vector<std::string> photographs = ListPhotographs(options["--negatives"], false);
+  // Without a count given, each stage mines a share of the positives.
+  settings.negativesPerStage = std::stoul(options["--negatives-per-stage"]);
+  if (settings.negativesPerStage == 0) {
+    settings.negativesPerStage = static_cast<std::size_t>(std::stod(options["--negative-share"]) *
+                                                          static_cast<double>(positives.size()));
+  }
   log(std::to_string(faces.size()) + " faces, " + std::to_string(positives.size()) +
-      " positive windows, " + std::to_string(photographs.size()) + " negative photographs");
+      " positive windows, " + std::to_string(heldOut.size()) + " held out, " +
+      std::to_string(photographs.size()) + " negative photographs");
 
-  CascadeTrainer trainer(settings, std::move(positives), photographs);
+  CascadeTrainer trainer(settings, std::move(positives), std::move(heldOut), photographs);
   const TrainedCascade cascade = trainer.Train(log);
   const ModelArrays model = BuildModelArrays(cascade);
 
@@ -157,16 +181,19 @@ int Run(int argc, char** argv) {
            << "  positives: " << faces.size() << " MTFL training faces x " << variants
            << " windows (every other mirrored), roll " << base.rollDegrees << " +- "
            << augmentation.maxRollJitter << " degrees, scale +- " << augmentation.maxScaleJitter
-           << ", shift +- " << augmentation.maxShift << " px, contrast "
-           << augmentation.minContrast << " .. " << augmentation.maxContrast
-           << ", brightness +- " << augmentation.maxBrightness << "\n"
-           << "  negatives: " << photographs.size()
-           << " training photographs of negatives.tar, mined per stage\n"
-           << "  candidates per stage " << settings.candidatesPerStage << ", hit rate per stage "
-           << settings.minHitRate << "\n"
+           << ", shift +- " << augmentation.maxShift << " px, contrast " << augmentation.minContrast
+           << " .. " << augmentation.maxContrast << ", brightness +- " << augmentation.maxBrightness
+           << "\n"
+           << "  negatives: " << photographs.size() << " training photographs of negatives.tar, "
+           << settings.negativesPerStage
+           << " windows mined per stage (fewer where the photographs run out)\n"
+           << "  candidates: a fresh pool of " << settings.candidatesPerPool << " every "
+           << settings.poolRounds << " weak classifiers; hit rate per stage " << settings.minHitRate
+           << "\n"
            << "  training time "
            << std::chrono::duration_cast<std::chrono::minutes>(std::chrono::steady_clock::now() -
-                                                               started).count()
+                                                               started)
+                  .count()
            << " min (this run; a resumed run counts from its restart)\n";
   log("wrote the base and its manifest to " + work.string());
   return 0;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "CascadeClassifier.h"
 #include "Candidates.h"
+#include "CascadeClassifier.h"
 #include "WeakLearner.h"
 
 namespace cascadetrain {
@@ -21,6 +21,11 @@ struct TrainedWeak {
 
 struct TrainedStage {
   std::vector<TrainedWeak> weaks;
+  // The faces' share of the sample weights when boosting starts. A window
+  // whose stage sum is 0 never passes, so a stage of few weak classifiers
+  // that leaves too many faces without a vote is trained again with a larger
+  // share.
+  double faceShare = 0.5;
   bool complete = false;
   NUInt threshold = 0;
   NUInt totalError = 0;

@@ -230,10 +230,14 @@ constexpr auto kBandsBase = [] {
 }();
 constexpr auto kBandsCascade = nle::CompileCascade(kBandsBase, nle::kIdentity);
 
+// On a base made to open like the upright one and on the stored upright
+// cascade itself, each through its compiled and the generic evaluator.
 TEST(CompiledCascades, RejectAtTheFirstStageWindowsWhoseBandContrastLiesIn0To1) {
-  const NleCascadeModel compiledEntry = CompiledEntry<kBandsCascade>(0);
-  NleCascadeModel genericEntry = compiledEntry;
-  genericEntry.Evaluate = nullptr;
+  std::vector<NleCascadeModel> entries = {CompiledEntry<kBandsCascade>(0), kNleCascadeModels[0]};
+  for (std::size_t e = 0, count = entries.size(); e < count; ++e) {
+    entries.push_back(entries[e]);
+    entries.back().Evaluate = nullptr;
+  }
   // The outer bands contrast minus the middle band's grey level.
   for (const int contrast : {-40, -2, -1, 0, 1, 2, 40}) {
     std::vector<uint8_t> pixels(24 * 24, 100);
@@ -246,7 +250,7 @@ TEST(CompiledCascades, RejectAtTheFirstStageWindowsWhoseBandContrastLiesIn0To1) 
     const IntegralPtr owner(integral);
     // The window of the whole image: integral column and row 2.
     const NleRegion window{2, 2, 1, 1};
-    for (const NleCascadeModel& entry : {compiledEntry, genericEntry}) {
+    for (const NleCascadeModel& entry : entries) {
       const ClassifierPtr classifier = facetest::MakeClassifier(24, 24);
       ASSERT_EQ(facetest::BindEntry(classifier.get(), entry), N_OK);
       ASSERT_EQ(NleCascadeClassifierSetIntegral(classifier.get(), integral, 29, 29, 2, 2, 1.0f,

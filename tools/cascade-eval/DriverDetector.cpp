@@ -1,0 +1,53 @@
+#include "DriverDetector.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "NImageOperations.h"
+#include "NMemory.h"
+#include "NObject.h"
+#include "NParameters.h"
+#include "NleFaceDetection.h"
+
+namespace cascadeeval {
+
+namespace {
+
+void Require(NResult result, const char* what) {
+  if (result < 0) throw std::runtime_error(std::string("face detection failed: ") + what);
+}
+
+}  // namespace
+
+DriverDetector::DriverDetector(NInt minIod, NShort maxRollDeviation) {
+  Require(NleCreate(&extractor_), "create an extractor");
+  Require(NObjectSetParameterW(extractor_, NLE_PARAMETER_MIN_IOD, &minIod), "MinIod");
+  Require(
+      NObjectSetParameterW(extractor_, NLE_PARAMETER_MAX_ROLL_ANGLE_DEVIATION, &maxRollDeviation),
+      "MaxRollAngleDeviation");
+}
+
+DriverDetector::~DriverDetector() { NObjectFree(extractor_); }
+
+std::vector<FaceBox> DriverDetector::Detect(const cascadetrain::GrayImage& image) {
+  HNImage hImage = nullptr;
+  Require(NImageCreateFromData(NPF_GRAY8, image.width, image.height, 0, 0, 0, image.width,
+                               image.pixels.data(), &hImage),
+          "image");
+  NInt count = 0;
+  NleFace* faces = nullptr;
+  const NResult detected = NleDetectFaces(extractor_, hImage, &count, &faces);
+  NObjectFree(hImage);
+  Require(detected, "NleDetectFaces");
+  // Confidence is twice the score's excess over 25% of the largest.
+  std::vector<FaceBox> boxes;
+  for (NInt i = 0; i < count; ++i) {
+    const NleFace& face = faces[i];
+    boxes.push_back({double(face.X), double(face.Y), double(face.Width), double(face.Height),
+                     double(face.Roll), 1, face.Confidence / 2 + 25});
+  }
+  NFree(faces);
+  return boxes;
+}
+
+}  // namespace cascadeeval
