@@ -1,5 +1,6 @@
 #include "RocPlot.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -47,9 +48,15 @@ std::string WritePlot(const std::string& folder, const std::string& set,
     for (const double score : road.impostor) scores << score << " 0\n";
     if (!rocPlots.empty()) rocPlots += ", \\\n  ";
     rocPlots += "'roc-" + name + ".dat' using 1:2 with lines title '" + road.road + "'";
-    scorePanels += "set title '" + road.road + "'\nplot 'scores-" + name +
-                   ".dat' using 1:($2 == 1 ? 1 : NaN) smooth kdensity title 'genuine', '' using "
-                   "1:($2 == 0 ? 1 : NaN) smooth kdensity title 'impostor'\n";
+    // Each class weighted by its own count, so that the few genuine
+    // comparisons show beside the many impostor ones.
+    const std::string genuineWeight =
+        "1.0/" + std::to_string(std::max<std::size_t>(road.genuine.size(), 1));
+    const std::string impostorWeight =
+        "1.0/" + std::to_string(std::max<std::size_t>(road.impostor.size(), 1));
+    scorePanels += "set title '" + road.road + "'\nplot 'scores-" + name + ".dat' using 1:($2 == 1 ? " +
+                   genuineWeight + " : NaN) smooth kdensity title 'genuine', '' using 1:($2 == 0 ? " +
+                   impostorWeight + " : NaN) smooth kdensity title 'impostor'\n";
   }
   const std::filesystem::path script = base / ("roc-" + stem + ".gp");
   std::ofstream gp = OpenFile(script);
