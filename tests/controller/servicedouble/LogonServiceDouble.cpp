@@ -164,6 +164,20 @@ std::vector<std::array<std::uint8_t, kRecordBytes>> LogonServiceDouble::Registra
   return registrations_;
 }
 
+bool LogonServiceDouble::BuffersHold(const std::wstring& text) const {
+  // At most two code units of two bytes each per character, behind the count.
+  std::vector<std::uint8_t> units(8 + text.size() * 4);
+  Encoder encoder(units);
+  encoder.Wide(text);
+  units.resize(encoder.Position());
+  const auto codeUnits = units.begin() + 8;
+  std::lock_guard guard(lock_);
+  return std::any_of(clients_.begin(), clients_.end(), [&](const std::unique_ptr<Client>& client) {
+    std::uint8_t* const end = client->view + kMessageBufferBytes;
+    return std::search(client->view, end, codeUnits, units.end()) != end;
+  });
+}
+
 void LogonServiceDouble::WaitForRequests(std::size_t count) const {
   std::unique_lock guard(lock_);
   requestCame_.wait(guard, [&] { return requests_.size() >= count; });

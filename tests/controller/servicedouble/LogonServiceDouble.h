@@ -150,6 +150,9 @@ class LogonServiceDouble {
   void Edit(const std::function<void(Store&, CaptureScript&)>& edit);
 
   std::vector<RecordedRequest> Requests() const;
+  // Whether the message buffer of any client that registered holds the
+  // text's UTF-16LE code units in a row.
+  bool BuffersHold(const std::wstring& text) const;
   std::vector<std::array<std::uint8_t, kRecordBytes>> Registrations() const;
   // Blocks until this many requests have come in.
   void WaitForRequests(std::size_t count) const;
