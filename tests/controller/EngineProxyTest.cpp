@@ -272,6 +272,31 @@ TEST_F(EngineProxyTest, NoPasswordOfACallStaysInTheSharedBuffer) {
   }
 }
 
+// A scripted reply stands for the whole of the service's answer: what the
+// operation would have changed stays as it was.
+TEST_F(EngineProxyTest, ARequestMetByAScriptedReplyChangesNothingInTheDouble) {
+  const Reply replies[] = {Reply::Exception("Exception", "Exception::Sent"),
+                           Reply::StdException("out of memory"),
+                           Reply::WrongTag("ServerAnswer_WinLogonEngine_Other")};
+  std::vector<std::int32_t> ids;
+  for (const Reply& reply : replies) {
+    SCOPED_TRACE(reply.text);
+    service_->Script(reply);
+    EXPECT_ANY_THROW(engine_.SetAppMode(2));
+    service_->Script(reply);
+    EXPECT_ANY_THROW(engine_.RegisterNewProfileCached(Ann(L"secret")));
+    EXPECT_EQ(engine_.GetAppMode(), 0);
+    engine_.GetGuards(kAnnSid, ids);
+    EXPECT_EQ(ids, std::vector<std::int32_t>{7});
+  }
+  // A new registration asked for instead: the request sent again is served,
+  // once.
+  service_->Script(Reply::Reregister());
+  engine_.RegisterNewProfileCached(Ann(L"secret"));
+  engine_.GetGuards(kAnnSid, ids);
+  EXPECT_EQ(ids.size(), 2u);
+}
+
 TEST_F(EngineProxyTest, ExportPictureMakesABitmapOrANullOne) {
   EXPECT_EQ(engine_.ExportPicture(8).Get(), nullptr);
   const SharedBitmap bitmap = engine_.ExportPicture(7);

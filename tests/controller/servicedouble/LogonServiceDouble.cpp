@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "platform/WinFileMapping.h"
 #include "platform/WinMemory.h"
@@ -239,6 +242,8 @@ bool LogonServiceDouble::Answer(Client& client) {
     reply = std::move(script_.front());
     script_.pop_front();
   }
+  std::optional<std::pair<Store, CaptureProgress>> kept;
+  if (reply.kind != Reply::Kind::Serve) kept.emplace(store_, progress_);
   RecordedRequest recorded;
   try {
     recorded.tag = in.Narrow();
@@ -255,6 +260,7 @@ bool LogonServiceDouble::Answer(Client& client) {
   } catch (const MalformedRequest& malformed) {
     if (reply.kind == Reply::Kind::Serve) reply = Reply::StdException(malformed.what());
   }
+  if (kept) std::tie(store_, progress_) = std::move(*kept);
   requests_.push_back(std::move(recorded));
   requestCame_.notify_all();
 
