@@ -220,6 +220,83 @@ TEST_F(EngineProxyTest, AWrongPasswordComesBackAsCredentialsValidationException)
   }
 }
 
+TEST_F(EngineProxyTest, NoPasswordOfACallStaysInTheSharedBuffer) {
+  constexpr wchar_t kAnswered[] = L"pw-that-the-answer-brought";
+  constexpr wchar_t kSent[] = L"pw-that-the-request-carried";
+  service_->Edit([&](servicedouble::Store& store, servicedouble::CaptureScript&) {
+    store.accounts[0].password = kAnswered;
+    store.adminRequest = kAnswered;
+  });
+  std::vector<std::int32_t> ids;
+  std::vector<LogonCredentials> matches;
+  // The count of matches behind the tag and the one profile id.
+  const std::size_t matchCountAt = 8 + std::string("ServerAnswer_WinLogonEngine_IdentifyCached").size() + 8 + 4;
+  const struct {
+    const char* call;
+    std::function<void()> run;
+    const wchar_t* password;
+  } cases[] = {
+      {"credentials in an answer",
+       [&] {
+         engine_.IdentifyCached(ids, matches);
+         ASSERT_EQ(matches.size(), 1u);
+         EXPECT_EQ(matches[0].password.text, kAnswered);
+       },
+       kAnswered},
+      {"text of an answer", [&] { EXPECT_EQ(engine_.GetAdminValidationRequest(), kAnswered); },
+       kAnswered},
+      {"an answer whose list cannot be read",
+       [&] {
+         service_->FilterAnswers([&](std::vector<std::uint8_t>& answer) {
+           std::fill_n(answer.begin() + static_cast<std::ptrdiff_t>(matchCountAt), 8, 0xFF);
+         });
+         EXPECT_THROW(engine_.IdentifyCached(ids, matches), IPCUnexpectedDataException);
+         service_->FilterAnswers({});
+       },
+       kAnswered},
+      {"a request that the service refused",
+       [&] { EXPECT_THROW(engine_.ValidateCredentials(Ann(kSent)), CredentialsValidationException); },
+       kSent},
+      {"a request met by a new registration",
+       [&] {
+         service_->Script(Reply::Reregister());
+         EXPECT_THROW(engine_.ValidateCredentials(Ann(kSent)), CredentialsValidationException);
+         EXPECT_EQ(service_->Registrations().size(), 2u);
+       },
+       kSent},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.call);
+    each.run();
+    EXPECT_FALSE(service_->BuffersHold(each.password));
+  }
+}
+
+// A scripted reply stands for the whole of the service's answer: what the
+// operation would have changed stays as it was.
+TEST_F(EngineProxyTest, ARequestMetByAScriptedReplyChangesNothingInTheDouble) {
+  const Reply replies[] = {Reply::Exception("Exception", "Exception::Sent"),
+                           Reply::StdException("out of memory"),
+                           Reply::WrongTag("ServerAnswer_WinLogonEngine_Other")};
+  std::vector<std::int32_t> ids;
+  for (const Reply& reply : replies) {
+    SCOPED_TRACE(reply.text);
+    service_->Script(reply);
+    EXPECT_ANY_THROW(engine_.SetAppMode(2));
+    service_->Script(reply);
+    EXPECT_ANY_THROW(engine_.RegisterNewProfileCached(Ann(L"secret")));
+    EXPECT_EQ(engine_.GetAppMode(), 0);
+    engine_.GetGuards(kAnnSid, ids);
+    EXPECT_EQ(ids, std::vector<std::int32_t>{7});
+  }
+  // A new registration asked for instead: the request sent again is served,
+  // once.
+  service_->Script(Reply::Reregister());
+  engine_.RegisterNewProfileCached(Ann(L"secret"));
+  engine_.GetGuards(kAnnSid, ids);
+  EXPECT_EQ(ids.size(), 2u);
+}
+
 TEST_F(EngineProxyTest, ExportPictureMakesABitmapOrANullOne) {
   EXPECT_EQ(engine_.ExportPicture(8).Get(), nullptr);
   const SharedBitmap bitmap = engine_.ExportPicture(7);

@@ -38,12 +38,12 @@ TEST(MessageLayoutTest, AnAnswerWithoutResultsHasOneByteToDrop) {
   EXPECT_THROW(ReadNoResults(answer, cursor), IPCUnexpectedDataException);
 }
 
-TEST(MessageLayoutTest, WipingARequestZeroesItsBytesOnly) {
+TEST(MessageLayoutTest, WipingAMessageZeroesItsBytesOnly) {
   std::vector<std::uint8_t> buffer(8, 0xEE);
-  WipeRequest(buffer, 5);
+  WipeMessage(buffer, 5);
   EXPECT_EQ(buffer, Hex("00 00 00 00 00 EE EE EE"));
 
-  WipeRequest(buffer, 100);
+  WipeMessage(buffer, 100);
   EXPECT_EQ(buffer, std::vector<std::uint8_t>(8, 0));
 }
 

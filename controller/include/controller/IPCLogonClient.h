@@ -3,7 +3,8 @@
 // through a 36-byte record, the handles of a private message buffer and of
 // three events, and then runs every call synchronously: it writes the
 // request at offset 0 of the buffer, signals, and waits for the answer, for
-// the service's request to register again, or for a time-out.
+// the service's request to register again, or for a time-out. Once a call
+// ends, what it used of the buffer is zeroed.
 //
 // One client serves both service proxies of a controller. It has no lock of
 // its own: calls on one client must not overlap.
@@ -72,7 +73,10 @@ class IPCLogonClient {
   // wait, false when the service asked for a new registration.
   bool Exchange(const char* function, std::string_view requestTag, const WireStep& writeRequest,
                 std::uint64_t& requestEnd);
-  void ReadAnswer(const char* function, std::string_view answerTag, const WireStep& readAnswer);
+  // Sets answerEnd to where the answer ends in the buffer, as far as it was
+  // read.
+  void ReadAnswer(const char* function, std::string_view answerTag, const WireStep& readAnswer,
+                  std::uint64_t& answerEnd);
   std::span<std::uint8_t> MessageBuffer() const;
 
   ServerExceptionTable serverExceptions_;

@@ -31,10 +31,10 @@ std::string AnswerTag(std::string_view interfaceWord, std::string_view operation
 void WriteNoArguments(WireBuffer buffer, std::uint64_t& cursor);
 void ReadNoResults(WireView buffer, std::uint64_t& cursor);
 
-// Passwords of a request would otherwise stay in the shared buffer: a call
-// that sent credentials zeroes its request, the bytes [0, requestEnd), once
-// its answer has been read or the call has failed.
-void WipeRequest(WireBuffer buffer, std::uint64_t requestEnd) noexcept;
+// Passwords of a request or an answer would otherwise stay in the shared
+// buffer: every call zeroes the bytes [0, end) that it wrote or read once it
+// has its answer or has failed.
+void WipeMessage(WireBuffer buffer, std::uint64_t end) noexcept;
 
 // The answer tags of the exceptions that the service sends, each with the
 // function that throws the exception again as its class. Every function

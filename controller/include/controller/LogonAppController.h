@@ -6,7 +6,8 @@
 // and settings profiler.
 //
 // One thread at a time runs flows on a controller; only the stop flags and
-// the UI loop state are written by other threads.
+// the UI loop state are written by other threads, and the XP wrap record by
+// the dialog procedures and the wrap thread under the controller's lock.
 #pragma once
 
 #include <atomic>
@@ -18,12 +19,14 @@
 #include "controller/FaceCaptureControl.h"
 #include "controller/LogonRecords.h"
 #include "controller/WinLogonEngine.h"
+#include "controller/XPWrapRecord.h"
 #include "logonui/LogonUIProvider.h"
 #include "unmanaged/ExceptionFamily.h"
 #include "unmanaged/ExceptionRecords.h"
 #include "unmanaged/Message.h"
 #include "unmanaged/SettingsProfiler.h"
 #include "unmanaged/WinAccount.h"
+#include "unmanaged/WinCriticalSection.h"
 
 namespace zandrel {
 
@@ -61,6 +64,18 @@ class LogonAppController {
   void RequestWrapStop() noexcept { wrapStop_ = 1; }
   std::int32_t GetUILoopState() const noexcept { return uiLoopState_; }
   void SetUILoopState(std::int32_t state) noexcept { uiLoopState_ = state; }
+
+  // The record shared with the XP wrap window, read and changed under the
+  // controller's lock: a copy, or `update` run on it while the lock is held.
+  XPWrapRecord GetXPWrapRecord() const {
+    ScopedLock guard(lock_);
+    return xpWrap_;
+  }
+  template <typename Update>
+  void UpdateXPWrapRecord(Update update) {
+    ScopedLock guard(lock_);
+    update(xpWrap_);
+  }
 
   // 1 when the workstation is locked and to be unlocked; forgets the account
   // to verify.
@@ -146,6 +161,10 @@ class LogonAppController {
  protected:
   LogonAppController() = default;
 
+  // Guards the XP wrap record and what a final class shares with the
+  // XP dialogs; the owning thread may take it again.
+  WinLockObject& ControllerLock() const noexcept { return lock_; }
+
   // The profile manager wizard from the given start type (1 face logon,
   // 2 manager, 3 after the start-up welcome, 4 face settings; any other
   // runs nothing).
@@ -211,6 +230,8 @@ class LogonAppController {
   std::wstring accountName_;
   // 0 not yet determined, 1 no, 2 yes.
   std::int32_t inTestState_ = 0;
+  XPWrapRecord xpWrap_;
+  mutable WinCriticalSection lock_;
 };
 
 }  // namespace zandrel

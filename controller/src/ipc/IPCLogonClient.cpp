@@ -1,5 +1,6 @@
 #include "controller/IPCLogonClient.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ipc/ProtocolTexts.h"
@@ -126,20 +127,32 @@ void IPCLogonClient::Call(std::string_view interfaceWord, std::string_view opera
   const std::string requestTag = RequestTag(interfaceWord, operation);
   bool answered = false;
   std::uint64_t requestEnd = 0;
+  std::uint64_t answerEnd = 0;
+  // Passwords travel in requests and in answers: neither may stay in the
+  // buffer, whatever the end of the call. A call that wrote nothing may
+  // have no buffer yet.
+  const auto wipe = [&] {
+    if (const std::uint64_t end = std::max(requestEnd, answerEnd); end != 0) {
+      WipeMessage(MessageBuffer(), end);
+    }
+  };
   try {
     for (int attempt = 0; attempt < kAttempts && !answered; ++attempt) {
       answered = Exchange(function.c_str(), requestTag, writeRequest, requestEnd);
-      if (!answered) needsRegistration_ = true;
+      if (!answered) {
+        // The next registration brings a buffer of its own: this one must
+        // not go with the request still in it.
+        wipe();
+        needsRegistration_ = true;
+      }
     }
     if (!answered) ThrowNoConnection(function.c_str());
-    ReadAnswer(function.c_str(), AnswerTag(interfaceWord, operation), readAnswer);
+    ReadAnswer(function.c_str(), AnswerTag(interfaceWord, operation), readAnswer, answerEnd);
   } catch (...) {
-    // Passwords of a request must not stay in the buffer, whatever the end
-    // of the call.
-    if (requestEnd != 0) WipeRequest(MessageBuffer(), requestEnd);
+    wipe();
     throw;
   }
-  WipeRequest(MessageBuffer(), requestEnd);
+  wipe();
 }
 ZANDREL_CATCH_ALL_TRACE
 
@@ -160,16 +173,23 @@ bool IPCLogonClient::Exchange(const char* function, std::string_view requestTag,
 }
 
 void IPCLogonClient::ReadAnswer(const char* function, std::string_view answerTag,
-                                const WireStep& readAnswer) {
+                                const WireStep& readAnswer, std::uint64_t& answerEnd) {
   const WireBuffer buffer(MessageBuffer());
+  // Where an answer ends is known once it has been read: one that cannot be
+  // read may hide a password anywhere.
+  answerEnd = kMessageBufferSize;
   std::uint64_t cursor = 0;
   std::string tag;
   ReadString(buffer, cursor, tag);
   if (tag == answerTag) {
     readAnswer(buffer, cursor);
+    answerEnd = cursor;
     return;
   }
-  serverExceptions_.ThrowIfListed(tag, buffer, cursor);
+  // The service's exceptions carry no secret of the call: what of one was
+  // read is enough, however its reading ends.
+  answerEnd = cursor;
+  serverExceptions_.ThrowIfListed(tag, buffer, answerEnd);
   needsRegistration_ = true;
   ZANDREL_THROW(function, IPCUnexpectedDataException(tag));
 }

@@ -54,8 +54,8 @@ void ReadNoResults(WireView buffer, std::uint64_t& cursor) {
   ReadByte(buffer, cursor, dropped);
 }
 
-void WipeRequest(WireBuffer buffer, std::uint64_t requestEnd) noexcept {
-  explicit_bzero(buffer.data(), std::min<std::uint64_t>(requestEnd, buffer.size()));
+void WipeMessage(WireBuffer buffer, std::uint64_t end) noexcept {
+  explicit_bzero(buffer.data(), std::min<std::uint64_t>(end, buffer.size()));
 }
 
 ServerExceptionTable::ServerExceptionTable()

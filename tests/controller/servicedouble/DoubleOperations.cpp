@@ -98,7 +98,7 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
     std::vector<std::int32_t> ids;
     std::vector<const Account*> matches;
     const std::vector<std::int32_t> nobody;
-    for (const std::int32_t id : captureCompleted_ ? store.identified : nobody) {
+    for (const std::int32_t id : progress_.completed ? store.identified : nobody) {
       for (const Profile& profile : store.profiles) {
         const Account* account = FindAccount(store, profile.sid);
         if (profile.id == id && account != nullptr) {
@@ -114,7 +114,7 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
   const auto verify = [&](const std::wstring& sid) {
     const std::vector<std::int32_t> ids = ProfilesOf(store, sid);
     const Account* account = FindAccount(store, sid);
-    if (ids.empty() || account == nullptr || !captureCompleted_) {
+    if (ids.empty() || account == nullptr || !progress_.completed) {
       out.Int32(0);
       WriteCredentials(Account{}, out);
     } else {
@@ -189,7 +189,7 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
     out.Int32(AddProfile(store, sent.sid, in.Bytes()));
   } else if (operation == "RegisterNewProfileCached") {
     const Account sent = ReadCredentials(in);
-    if (!captureCompleted_) throw NoCapture();
+    if (!progress_.completed) throw NoCapture();
     out.Int32(AddProfile(store, sent.sid, capture_.picture));
   } else if (operation == "Empty") {
     in.Byte();
@@ -230,7 +230,7 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
 }
 
 void LogonServiceDouble::ServeCapture(const std::string& operation, Decoder& in, Encoder& out) {
-  const std::int32_t status = captureStarted_ ? (pollsLeft_ > 0 ? 1 : 2) : 0;
+  const std::int32_t status = progress_.started ? (progress_.pollsLeft > 0 ? 1 : 2) : 0;
   if (operation == "SetMode") {
     store_.captureMode = in.Int32();
     out.Byte(1);
@@ -252,10 +252,10 @@ void LogonServiceDouble::ServeCapture(const std::string& operation, Decoder& in,
     out.Int32(status);
     out.Bytes(capture_.picture);
     out.Raw(capture_.face);
-    if (status == 1) --pollsLeft_;
+    if (status == 1) --progress_.pollsLeft;
     if (status == 2) {
-      captureStarted_ = false;
-      captureCompleted_ = true;
+      progress_.started = false;
+      progress_.completed = true;
     }
   } else if (operation == "ExportCapturedPicture" || operation == "ExportCapturedFacePicture") {
     in.Byte();
@@ -274,18 +274,18 @@ void LogonServiceDouble::ServeCapture(const std::string& operation, Decoder& in,
     out.U64(store_.defaultCamera);
   } else if (operation == "StartOperation") {
     in.Byte();
-    captureStarted_ = true;
-    captureCompleted_ = false;
-    pollsLeft_ = capture_.polls;
+    progress_.started = true;
+    progress_.completed = false;
+    progress_.pollsLeft = capture_.polls;
     out.Byte(1);
   } else if (operation == "Stop") {
     in.Byte();
-    captureStarted_ = false;
-    captureCompleted_ = false;
+    progress_.started = false;
+    progress_.completed = false;
     out.Byte(1);
   } else if (operation == "OperationStarted") {
     in.Byte();
-    out.Byte(captureStarted_ ? 1 : 0);
+    out.Byte(progress_.started ? 1 : 0);
   } else if (operation == "Acquire" || operation == "Release") {
     in.Byte();
     store_.captureAcquired = operation == "Acquire";

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "platform/WinFileMapping.h"
 #include "platform/WinMemory.h"
@@ -164,6 +167,20 @@ std::vector<std::array<std::uint8_t, kRecordBytes>> LogonServiceDouble::Registra
   return registrations_;
 }
 
+bool LogonServiceDouble::BuffersHold(const std::wstring& text) const {
+  // At most two code units of two bytes each per character, behind the count.
+  std::vector<std::uint8_t> units(8 + text.size() * 4);
+  Encoder encoder(units);
+  encoder.Wide(text);
+  units.resize(encoder.Position());
+  const auto codeUnits = units.begin() + 8;
+  std::lock_guard guard(lock_);
+  return std::any_of(clients_.begin(), clients_.end(), [&](const std::unique_ptr<Client>& client) {
+    std::uint8_t* const end = client->view + kMessageBufferBytes;
+    return std::search(client->view, end, codeUnits, units.end()) != end;
+  });
+}
+
 void LogonServiceDouble::WaitForRequests(std::size_t count) const {
   std::unique_lock guard(lock_);
   requestCame_.wait(guard, [&] { return requests_.size() >= count; });
@@ -225,6 +242,8 @@ bool LogonServiceDouble::Answer(Client& client) {
     reply = std::move(script_.front());
     script_.pop_front();
   }
+  std::optional<std::pair<Store, CaptureProgress>> kept;
+  if (reply.kind != Reply::Kind::Serve) kept.emplace(store_, progress_);
   RecordedRequest recorded;
   try {
     recorded.tag = in.Narrow();
@@ -241,6 +260,7 @@ bool LogonServiceDouble::Answer(Client& client) {
   } catch (const MalformedRequest& malformed) {
     if (reply.kind == Reply::Kind::Serve) reply = Reply::StdException(malformed.what());
   }
+  if (kept) std::tie(store_, progress_) = std::move(*kept);
   requests_.push_back(std::move(recorded));
   requestCame_.notify_all();
 

@@ -35,7 +35,9 @@ struct ExceptionNode {
 };
 
 // How the double meets one request; requests without a scripted reply are
-// served from the store.
+// served from the store. Any other scripted reply stands in for serving: the
+// request is decoded and recorded, and the store and the capture stay as
+// they were.
 struct Reply {
   enum class Kind { Serve, ServerException, StdException, WrongTag, Reregister, Silence };
   Kind kind = Kind::Serve;
@@ -150,6 +152,9 @@ class LogonServiceDouble {
   void Edit(const std::function<void(Store&, CaptureScript&)>& edit);
 
   std::vector<RecordedRequest> Requests() const;
+  // Whether the message buffer of any client that registered holds the
+  // text's UTF-16LE code units in a row.
+  bool BuffersHold(const std::wstring& text) const;
   std::vector<std::array<std::uint8_t, kRecordBytes>> Registrations() const;
   // Blocks until this many requests have come in.
   void WaitForRequests(std::size_t count) const;
@@ -169,6 +174,13 @@ class LogonServiceDouble {
   void ServeEngine(const std::string& operation, Decoder& in, Encoder& out);
   void ServeCapture(const std::string& operation, Decoder& in, Encoder& out);
 
+  // How far the capture of the script has come.
+  struct CaptureProgress {
+    bool started = false;
+    bool completed = true;
+    int pollsLeft = 0;
+  };
+
   std::wstring sid_;
   std::vector<HANDLE> namedObjects_;
   void* serverInfoView_ = nullptr;
@@ -185,9 +197,7 @@ class LogonServiceDouble {
   std::function<void(std::vector<std::uint8_t>&)> filter_;
   Store store_;
   CaptureScript capture_;
-  bool captureStarted_ = false;
-  bool captureCompleted_ = true;
-  int pollsLeft_ = 0;
+  CaptureProgress progress_;
   std::vector<RecordedRequest> requests_;
   std::vector<std::array<std::uint8_t, kRecordBytes>> registrations_;
   std::vector<std::unique_ptr<Client>> clients_;
