@@ -31,11 +31,12 @@ struct TableStages {
   const NleHiddenFeature* hiddenFeatures;
 };
 
-// Runs the table stages on a window, with scaled the scaled features of the
-// first weak classifier of firstStage on: adds the sum of every stage that
-// passes to total, and returns whether all passed.
+// Runs the table stages on a window, with scaled and reciprocals the tables of
+// the first weak classifier of firstStage on: adds the sum of every stage
+// that passes to total, and returns whether all passed.
 bool RunTableStages(const TableStages& stages, const NleScaledFeature* scaled,
-                    const NleIntegralEntry* window, NUInt& total);
+                    const NleAreaReciprocals* reciprocals, const NleIntegralEntry* window,
+                    NUInt& total);
 
 namespace detail {
 
@@ -64,8 +65,9 @@ class UnrolledStages {
  public:
   static constexpr std::size_t kFeatureCount = kStageStarts[kStageCount];
 
-  static bool Run(const NleScaledFeature* scaled, const NleIntegralEntry* window, NUInt& total) {
-    return RunStages(scaled, window, total, std::make_index_sequence<kStageCount>{});
+  static bool Run(const NleScaledFeature* scaled, const NleAreaReciprocals* reciprocals,
+                  const NleIntegralEntry* window, NUInt& total) {
+    return RunStages(scaled, reciprocals, window, total, std::make_index_sequence<kStageCount>{});
   }
 
  private:
@@ -92,12 +94,13 @@ class UnrolledStages {
 
   template <std::size_t I>
   [[gnu::always_inline]] static void AddDecision(const NleScaledFeature* scaled,
+                                                 const NleAreaReciprocals* reciprocals,
                                                  const NleIntegralEntry* window, Values& values,
                                                  NUInt& sum) {
     constexpr NleHiddenFeature kHidden = kArrays.hiddenFeatures[I];
     constexpr std::size_t kSource = kValueSources[I];
     if constexpr (kSource == I) {
-      values[I] = KindValue<ShapeKindOf(kHidden.Type)>(scaled[I], window);
+      values[I] = KindValue<ShapeKindOf(kHidden.Type)>(scaled[I], reciprocals[I], window);
     }
     sum += Decision(values[kSource], kHidden.Low, kHidden.Width, kHidden.InsideValue,
                     kHidden.OutsideValue);
@@ -105,12 +108,13 @@ class UnrolledStages {
 
   template <std::size_t Stage, std::size_t... I>
   [[gnu::always_inline]] static bool RunStage(const NleScaledFeature* scaled,
+                                              const NleAreaReciprocals* reciprocals,
                                               const NleIntegralEntry* window, Values& values,
                                               NUInt& total, std::index_sequence<I...>) {
     constexpr std::size_t kStart = kStageStarts[Stage];
     NUInt sum = 0;
     // In order: a recurring feature takes the value of an earlier one.
-    (AddDecision<kStart + I>(scaled, window, values, sum), ...);
+    (AddDecision<kStart + I>(scaled, reciprocals, window, values, sum), ...);
     if (sum <= kArrays.thresholds[Stage]) return false;
     total += sum;
     return true;
@@ -122,24 +126,27 @@ class UnrolledStages {
   // cost of one call per stage.
   template <std::size_t Stage>
   [[gnu::noinline]] static bool RunLaterStage(const NleScaledFeature* scaled,
+                                              const NleAreaReciprocals* reciprocals,
                                               const NleIntegralEntry* window, Values& values,
                                               NUInt& total) {
-    return RunStage<Stage>(scaled, window, values, total,
+    return RunStage<Stage>(scaled, reciprocals, window, values, total,
                            std::make_index_sequence<kArrays.featureCounts[Stage]>{});
   }
 
   template <std::size_t... Later>
   [[gnu::always_inline]] static bool RunStages(const NleScaledFeature* scaled,
+                                               const NleAreaReciprocals* reciprocals,
                                                const NleIntegralEntry* window, NUInt& total,
                                                std::index_sequence<0, Later...>) {
     Values values;
-    return RunStage<0>(scaled, window, values, total,
+    return RunStage<0>(scaled, reciprocals, window, values, total,
                        std::make_index_sequence<kArrays.featureCounts[0]>{}) &&
-           (RunLaterStage<Later>(scaled, window, values, total) && ...);
+           (RunLaterStage<Later>(scaled, reciprocals, window, values, total) && ...);
   }
 
-  [[gnu::always_inline]] static bool RunStages(const NleScaledFeature*, const NleIntegralEntry*,
-                                               NUInt&, std::index_sequence<>) {
+  [[gnu::always_inline]] static bool RunStages(const NleScaledFeature*, const NleAreaReciprocals*,
+                                               const NleIntegralEntry*, NUInt&,
+                                               std::index_sequence<>) {
     return true;
   }
 };
@@ -174,9 +181,11 @@ NResult EvaluateCompiledCascade(NleCascadeClassifier* pClassifier, NInt scaleInd
       Cascade.arrays.hiddenFeatures.data() + Unrolled::kFeatureCount};
   return ScanScale(
       pClassifier, scaleIndex, region, detected, best,
-      [](const NleScaledFeature* scaled, const NleIntegralEntry* window, NUInt& total) {
-        return Unrolled::Run(scaled, window, total) &&
-               RunTableStages(kTableStages, scaled + Unrolled::kFeatureCount, window, total);
+      [](const NleScaledFeature* scaled, const NleAreaReciprocals* reciprocals,
+         const NleIntegralEntry* window, NUInt& total) {
+        constexpr std::size_t kFirst = Unrolled::kFeatureCount;
+        return Unrolled::Run(scaled, reciprocals, window, total) &&
+               RunTableStages(kTableStages, scaled + kFirst, reciprocals + kFirst, window, total);
       });
 }
 

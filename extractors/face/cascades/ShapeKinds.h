@@ -62,6 +62,7 @@ constexpr int ShapeKindOf(NUInt type) {
 // Always inlined: the point of the kinds is a loop body without calls.
 template <int Kind>
 [[gnu::always_inline]] inline NInt KindValue(const NleScaledFeature& scaled,
+                                             const NleAreaReciprocals& reciprocals,
                                              const NleIntegralEntry* window) {
   const NInt* q = scaled.Corners;
   const auto at = [window](NInt offset) { return window[offset]; };
@@ -94,7 +95,7 @@ template <int Kind>
     positive = RectangleSum(window, q) + RectangleSum(window, q + 12);
     negative = RectangleSum(window, q + 4) + RectangleSum(window, q + 8);
   }
-  return MeanDifference(positive, negative, scaled.AreaA, scaled.AreaB);
+  return MeanDifference(positive, negative, reciprocals);
 }
 
 }  // namespace nle

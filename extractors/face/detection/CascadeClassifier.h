@@ -38,6 +38,14 @@ struct NleScaledFeature {
 
 static_assert(sizeof(NleScaledFeature) == 18 * sizeof(NInt));
 
+// The reciprocals of a scaled feature's two areas, with which the compiled
+// evaluators take its two means by multiplication instead of division (see
+// WeakClassifier.h for why the quotients stay exact).
+struct NleAreaReciprocals {
+  double A;
+  double B;
+};
+
 // A rectangle of windows to scan, in integral-image coordinates.
 struct NleRegion {
   NInt X;
@@ -92,6 +100,9 @@ struct NleCascadeClassifier {
   // that the first pointer holds.
   NleScaledFeature** ScaledFeatures;
   NleCascadeEvaluate Evaluate;
+  // Per scale, the area reciprocals of its scaled features, in the order of
+  // ScaledFeatures and in one block that the first pointer holds.
+  NleAreaReciprocals** ScaledReciprocals;
 };
 
 // A zero-filled classifier for a nominal image: borders of an eighth of each

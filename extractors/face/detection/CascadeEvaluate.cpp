@@ -46,7 +46,8 @@ NResult NleCascadeClassifierEvaluate(NleCascadeClassifier* pClassifier, NInt sca
                                      NleDetection* best) {
   return nle::ScanScale(
       pClassifier, scaleIndex, region, detected, best,
-      [pClassifier](const NleScaledFeature* scaled, const NleIntegralEntry* window, NUInt& total) {
+      [pClassifier](const NleScaledFeature* scaled, const NleAreaReciprocals*,
+                    const NleIntegralEntry* window, NUInt& total) {
         return RunStages(*pClassifier, scaled, window, total);
       });
 }

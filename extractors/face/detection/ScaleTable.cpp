@@ -60,13 +60,22 @@ NResult AllocateScaleTables(NleCascadeClassifier& classifier, NInt count) {
   nle::Scratch<NleScaleInfo> scales;
   nle::Scratch<NleScaledFeature*> tables;
   nle::Scratch<NleScaledFeature> features;
+  nle::Scratch<NleAreaReciprocals*> reciprocalTables;
+  nle::Scratch<NleAreaReciprocals> reciprocals;
   N_CHECK(nle::AllocateScratch(count, scales));
   N_CHECK(nle::AllocateScratch(count, tables));
   N_CHECK(nle::AllocateScratch(count * featureCount, features));
-  for (NInt k = 0; k < count; ++k) tables[k] = features.get() + k * featureCount;
+  N_CHECK(nle::AllocateScratch(count, reciprocalTables));
+  N_CHECK(nle::AllocateScratch(count * featureCount, reciprocals));
+  for (NInt k = 0; k < count; ++k) {
+    tables[k] = features.get() + k * featureCount;
+    reciprocalTables[k] = reciprocals.get() + k * featureCount;
+  }
   features.release();
+  reciprocals.release();
   classifier.Scales = scales.release();
   classifier.ScaledFeatures = tables.release();
+  classifier.ScaledReciprocals = reciprocalTables.release();
   classifier.ScaleCount = count;
   return N_OK;
 }
@@ -117,9 +126,12 @@ namespace nle {
 
 void ReleaseScaleTables(NleCascadeClassifier& classifier) {
   if (classifier.ScaledFeatures != nullptr) NFree(classifier.ScaledFeatures[0]);
+  if (classifier.ScaledReciprocals != nullptr) NFree(classifier.ScaledReciprocals[0]);
   NFree(classifier.ScaledFeatures);
+  NFree(classifier.ScaledReciprocals);
   NFree(classifier.Scales);
   classifier.ScaledFeatures = nullptr;
+  classifier.ScaledReciprocals = nullptr;
   classifier.Scales = nullptr;
   classifier.ScaleCount = 0;
 }
@@ -196,6 +208,7 @@ NResult NleCascadeClassifierScaleFeatures(NleCascadeClassifier* pClassifier, NIn
   const double scale = classifier.Scales[k].Scale;
   const NLong stride = classifier.IntegralStride;
   NleScaledFeature* scaled = classifier.ScaledFeatures[k];
+  NleAreaReciprocals* reciprocals = classifier.ScaledReciprocals[k];
   for (NUInt i = 0; i < classifier.FeatureCount; ++i) {
     const nle::FeatureShape* shape = nle::FindFeatureShape(classifier.CalcFeatures[i].Type);
     if (shape == nullptr) return nbase::Fail(N_E_FAILED);
@@ -207,6 +220,7 @@ NResult NleCascadeClassifierScaleFeatures(NleCascadeClassifier* pClassifier, NIn
     feature = NleScaledFeature{};
     feature.AreaA = static_cast<NInt>(placed.areaA);
     feature.AreaB = static_cast<NInt>(placed.areaB);
+    reciprocals[i] = {1.0 / feature.AreaA, 1.0 / feature.AreaB};
     for (int r = 0; r < placed.rectangleCount; ++r) {
       const nle::PlacedRectangle& rectangle = placed.rectangles[r];
       const NLong top = rectangle.y * stride;

@@ -4,8 +4,9 @@
 // interval. Always inlined: they are the bodies of the hottest loops.
 #pragma once
 
-#include "CascadeModel.h"
-#include "IntegralImage.h"
+#include <cmath>
+
+#include "CascadeClassifier.h"
 
 namespace nle {
 
@@ -23,6 +24,24 @@ namespace nle {
 [[gnu::always_inline]] inline NInt MeanDifference(NUInt positive, NUInt negative, NInt areaA,
                                                   NInt areaB) {
   return static_cast<NInt>(positive) / areaA - static_cast<NInt>(negative) / areaB;
+}
+
+// sum / area, truncated toward zero, from the area's reciprocal r = 1 / area
+// (area 1 .. 2^31 - 1): (sum + 0.5 sign(sum)) x r in double. Moved half a
+// unit away from zero, the exact quotient lies at least 0.5 / area from the
+// integers on both sides, while the two roundings (of r and of the product)
+// move it by less than 2^-51 x 2^31 / area; so truncation gives the integer
+// quotient, also where it is exact.
+[[gnu::always_inline]] inline NInt QuotientByReciprocal(NInt sum, double reciprocal) {
+  const double value = sum;
+  return static_cast<NInt>((value + std::copysign(0.5, value)) * reciprocal);
+}
+
+// MeanDifference by the areas' reciprocals: the same value without division.
+[[gnu::always_inline]] inline NInt MeanDifference(NUInt positive, NUInt negative,
+                                                  const NleAreaReciprocals& reciprocals) {
+  return QuotientByReciprocal(static_cast<NInt>(positive), reciprocals.A) -
+         QuotientByReciprocal(static_cast<NInt>(negative), reciprocals.B);
 }
 
 // InsideValue when Low <= value <= Low + Width, counted modulo 2^32. Chosen

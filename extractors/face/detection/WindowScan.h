@@ -10,8 +10,9 @@
 
 namespace nle {
 
-// runStages(scaled, window, total) runs the stages on the window whose
-// top-left integral entry is window, with scaled the scale's table: it adds
+// runStages(scaled, reciprocals, window, total) runs the stages on the window
+// whose top-left integral entry is window, with scaled and reciprocals the
+// scale's tables: it adds
 // the sum of every stage that passes to total and returns whether all
 // passed.
 template <typename RunStages>
@@ -43,13 +44,14 @@ NResult ScanScale(NleCascadeClassifier* pClassifier, NInt scaleIndex, const NleR
   if (xEnd < xMin || yEnd < yMin) return N_OK;
 
   const NleScaledFeature* scaled = classifier.ScaledFeatures[scaleIndex];
+  const NleAreaReciprocals* reciprocals = classifier.ScaledReciprocals[scaleIndex];
   const auto width = static_cast<NInt>(scale.WindowWidth);
   const auto height = static_cast<NInt>(scale.WindowHeight);
   for (NLong y = yMin; y < yEnd; y += scale.Step) {
     const NleIntegralEntry* row = classifier.Integral + y * classifier.IntegralStride;
     for (NLong x = xMin; x < xEnd; x += scale.Step) {
       NUInt total = 0;
-      const bool passed = runStages(scaled, row + x, total);
+      const bool passed = runStages(scaled, reciprocals, row + x, total);
       const auto windowX = static_cast<NInt>(x);
       const auto windowY = static_cast<NInt>(y);
       if (passed) {

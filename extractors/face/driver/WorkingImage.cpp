@@ -1,5 +1,6 @@
 #include "WorkingImage.h"
 
+#include <bit>
 #include <cstdint>
 
 #include "ByteRounding.h"
@@ -20,9 +21,11 @@ constexpr float kScaleEpsilon = 1.1920928955078125e-07f;
 constexpr double kBrightClipShare = 0.010471975333333333;
 
 // Pixel (x, y) of the reduced image is the rounded mean of the factor x
-// factor block of the source whose top-left pixel is (x factor, y factor).
-void AverageBlocks(const nle::GrayRaster& source, NUInt factor, const nle::GrayRaster& target) {
-  const NULong blockArea = NULong{factor} * factor;
+// factor block of the source whose top-left pixel is (x factor, y factor),
+// mean(sum) being that rounded mean of a block's sum.
+template <typename Mean>
+void AverageBlocks(const nle::GrayRaster& source, NUInt factor, const nle::GrayRaster& target,
+                   Mean mean) {
   for (NUInt y = 0; y < target.height; ++y) {
     NByte* row = target.Row(y);
     const NUInt top = y * factor;
@@ -33,8 +36,22 @@ void AverageBlocks(const nle::GrayRaster& source, NUInt factor, const nle::GrayR
         const NByte* block = source.Row(top + r) + left;
         for (NUInt c = 0; c < factor; ++c) sum += block[c];
       }
-      row[x] = static_cast<NByte>((sum + blockArea / 2) / blockArea);
+      row[x] = static_cast<NByte>(mean(sum));
     }
+  }
+}
+
+void AverageBlocks(const nle::GrayRaster& source, NUInt factor, const nle::GrayRaster& target) {
+  const NULong blockArea = NULong{factor} * factor;
+  const NULong half = blockArea / 2;
+  // The usual factors 2 and 4 give block areas of a power of two, whose
+  // division is a shift; a division per pixel would take a good part of
+  // the reduction's time.
+  if (std::has_single_bit(blockArea)) {
+    const int shift = std::countr_zero(blockArea);
+    AverageBlocks(source, factor, target, [=](NULong sum) { return (sum + half) >> shift; });
+  } else {
+    AverageBlocks(source, factor, target, [=](NULong sum) { return (sum + half) / blockArea; });
   }
 }
 

@@ -194,6 +194,32 @@ TEST(CompiledCascades, TableEntriesEqualTheGenericEvaluator) {
   EXPECT_GT(coverage.deepWindows, 10);
 }
 
+// The compiled evaluators divide by multiplying with the area's reciprocal:
+// the quotient must be the truncated integer one for sums of either sign,
+// exact multiples of the area (where a reciprocal rounded down would drop a
+// unit), their neighbours, and the ends of the 32-bit ranges.
+TEST(CompiledCascades, ReciprocalQuotientsAreTheTruncatedIntegerQuotients) {
+  constexpr NInt kLargest = INT32_MAX;
+  const NInt areas[] = {1, 2, 3, 7, 49, 576, 1000, 36864, 147456, 65535, 1 << 20, 46337,
+                        999983, 1 << 30, kLargest - 1, kLargest};
+  for (const NInt area : areas) {
+    const double reciprocal = 1.0 / area;
+    std::vector<NLong> sums = {0, 1, -1, kLargest, INT32_MIN, INT32_MIN + 1, kLargest - 1};
+    for (const NLong multiple : {NLong{1}, NLong{2}, NLong{3}, NLong{255}, NLong{kLargest / area}}) {
+      for (const NLong offset : {NLong{-1}, NLong{0}, NLong{1}}) {
+        sums.push_back(multiple * area + offset);
+        sums.push_back(-multiple * area + offset);
+      }
+    }
+    for (const NLong sum : sums) {
+      if (sum < INT32_MIN || sum > kLargest) continue;
+      const auto value = static_cast<NInt>(sum);
+      EXPECT_EQ(nle::QuotientByReciprocal(value, reciprocal), value / area)
+          << value << " / " << area;
+    }
+  }
+}
+
 TEST(CompiledCascades, RefuseClassifiersThatDoNotHoldTheirModel) {
   const NleCascadeModel& upright = kNleCascadeModels[0];
   const ClassifierPtr classifier = facetest::MakeClassifier(64, 48);

@@ -50,6 +50,17 @@ TEST(WorkingImage, ReductionAveragesWholeBlocksWithRounding) {
   }
   // (0 + 1 + 3) x 3 = 12 -> (12 + 4) / 9 = 1; (10 + 255 + 255) x 3 -> 173.
   EXPECT_EQ(Prepare(7, 4, pixels, Settings(false, false), 3), (std::vector<uint8_t>{1, 173}));
+
+  // Factors 2 and 4, whose block areas are powers of two: a half rounds up.
+  // Blocks of 2 x 2 with sums 2, 1, 6 and 1020 give 1, 0, 2 and 255; the
+  // whole 4 x 4 block sums 1029, (1029 + 8) / 16 = 64.
+  const std::vector<uint8_t> square = {0, 1,   0,   1,    //
+                                       1, 0,   0,   0,    //
+                                       1, 2,   255, 255,  //
+                                       1, 2,   255, 255};
+  EXPECT_EQ(Prepare(4, 4, square, Settings(false, false), 2),
+            (std::vector<uint8_t>{1, 0, 2, 255}));
+  EXPECT_EQ(Prepare(4, 4, square, Settings(false, false), 4), (std::vector<uint8_t>{64}));
 }
 
 TEST(WorkingImage, ReductionOfAnImageSmallerThanTheFactorFails) {
