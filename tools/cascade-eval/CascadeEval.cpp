@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <opencv2/core/utility.hpp>
@@ -158,13 +159,18 @@ struct Variant {
   bool fitted;
 };
 constexpr double kDefaultConfidence = 50;
-constexpr std::array<Variant, 9> kVariants = {
+// The score that leaves no more false detections per megapixel than the
+// peer has, found on the negatives.
+constexpr double kAtPeerRate = -1;
+constexpr std::array<Variant, 11> kVariants = {
     {{"upright, single windows", kUprightWindows, 0, false},
      {"upright base, every box", kUpright, 0, false},
      {"upright base", kUpright, kDefaultConfidence, false},
      {"turned base, every box", kTurned, 0, false},
      {"turned base", kTurned, kDefaultConfidence, false},
+     {"upright base, peer's rate", kUpright, kAtPeerRate, false},
      {"NleDetectFaces, 0 deg", kDriverUpright, 0, false},
+     {"NleDetect 0, peer's rate", kDriverUpright, kAtPeerRate, false},
      {"NleDetectFaces, +-30 deg", kDriverRolls, 0, false},
      {"OpenCV alt", kPeer, 0, false},
      {"OpenCV alt, fitted box", kPeer, 0, true}}};
@@ -233,6 +239,17 @@ std::vector<FaceBox> Selected(const std::vector<FaceBox>& boxes, const Variant& 
   return selected;
 }
 
+// The lowest score above which at most count of the boxes lie.
+double ScoreLeaving(const std::vector<std::vector<FaceBox>>& boxes, std::size_t count) {
+  std::vector<double> scores;
+  for (const std::vector<FaceBox>& photo : boxes) {
+    for (const FaceBox& box : photo) scores.push_back(box.score);
+  }
+  if (scores.size() <= count) return 0;
+  std::nth_element(scores.begin(), scores.begin() + count, scores.end(), std::greater<double>());
+  return scores[count];
+}
+
 std::vector<std::vector<FaceBox>> DetectNegatives(const Options& options,
                                                   const std::vector<GrayImage>& photos,
                                                   Detector which) {
@@ -298,7 +315,16 @@ int Run(const Options& options) {
   std::printf("%-26s", "detector");
   for (const Condition& condition : kConditions) std::printf(" | %-23s", condition.name);
   std::printf(" | %9s | %8s\n", "false/MP", "ms/frame");
-  for (const Variant& variant : kVariants) {
+  std::size_t peerFalse = 0;
+  for (const std::vector<FaceBox>& boxes : negatives[kPeer]) peerFalse += boxes.size();
+  for (Variant variant : kVariants) {
+    if (variant.minScore == kAtPeerRate) {
+      variant.minScore = ScoreLeaving(negatives[variant.detector], peerFalse);
+      // A box counts when twice its score's excess over 25 is above the
+      // stored threshold 25 + v / 2.
+      std::printf("%s: boxes scoring above %.2f%%, ConfidenceThreshold %.1f\n", variant.name,
+                  variant.minScore, 4 * variant.minScore - 150);
+    }
     std::printf("%-26s", variant.name);
     for (std::size_t c = 0; c < kConditions.size(); ++c) {
       std::size_t found = 0;

@@ -1,6 +1,5 @@
 #include "RocPlot.h"
 
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -43,20 +42,18 @@ std::string WritePlot(const std::string& folder, const std::string& set,
       if (point.falseAccept > 0) roc << point.falseAccept << ' ' << point.falseReject << '\n';
     }
     std::ofstream scores = OpenFile(base / ("scores-" + name + ".dat"));
-    scores << "# score, 1 for a genuine comparison, 0 for an impostor\n";
-    for (const double score : road.genuine) scores << score << " 1\n";
-    for (const double score : road.impostor) scores << score << " 0\n";
+    // The weight makes each kind's density integrate to 1, however many
+    // more impostor comparisons there are.
+    scores << "# score, 1 for a genuine comparison and 0 for an impostor, weight\n";
+    for (const double score : road.genuine)
+      scores << score << " 1 " << 1.0 / road.genuine.size() << '\n';
+    for (const double score : road.impostor)
+      scores << score << " 0 " << 1.0 / road.impostor.size() << '\n';
     if (!rocPlots.empty()) rocPlots += ", \\\n  ";
     rocPlots += "'roc-" + name + ".dat' using 1:2 with lines title '" + road.road + "'";
-    // Each class weighted by its own count, so that the few genuine
-    // comparisons show beside the many impostor ones.
-    const std::string genuineWeight =
-        "1.0/" + std::to_string(std::max<std::size_t>(road.genuine.size(), 1));
-    const std::string impostorWeight =
-        "1.0/" + std::to_string(std::max<std::size_t>(road.impostor.size(), 1));
-    scorePanels += "set title '" + road.road + "'\nplot 'scores-" + name + ".dat' using 1:($2 == 1 ? " +
-                   genuineWeight + " : NaN) smooth kdensity title 'genuine', '' using 1:($2 == 0 ? " +
-                   impostorWeight + " : NaN) smooth kdensity title 'impostor'\n";
+    scorePanels += "set title '" + road.road + "'\nplot 'scores-" + name +
+                   ".dat' using 1:($2 == 1 ? $3 : NaN) smooth kdensity title 'genuine', '' using "
+                   "1:($2 == 0 ? $3 : NaN) smooth kdensity title 'impostor'\n";
   }
   const std::filesystem::path script = base / ("roc-" + stem + ".gp");
   std::ofstream gp = OpenFile(script);
@@ -65,10 +62,10 @@ std::string WritePlot(const std::string& folder, const std::string& set,
      << "set output 'roc-" << stem << ".png'\n"
      << "set multiplot layout 1," << roads.size() + 1 << " title '" << set << "'\n"
      << "set grid\nset key top right\n"
-     << "set title 'ROC'\nset logscale x\nset xlabel 'false accept rate'\n"
+     << "set title 'ROC'\nset logscale x\nset format x '%g'\nset xlabel 'false accept rate'\n"
      << "set ylabel 'false reject rate'\n"
      << "plot " << rocPlots << "\n"
-     << "unset logscale x\nset xlabel 'score'\nset ylabel 'density'\n"
+     << "unset logscale x\nset format x '% h'\nset xlabel 'score'\nset ylabel 'density'\n"
      << scorePanels << "unset multiplot\n";
   return script.string();
 }
