@@ -3,7 +3,8 @@
 // rounds so that a large stage sees many more features than one pool, stage
 // sizes forced, each stage's leaves scaled to its share of the score budget
 // and its threshold set to keep a fixed share of the faces, and fresh hard
-// negatives mined before every stage.
+// negatives before every stage: misframed faces and windows of photographs
+// that the stages so far accept.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,8 @@ struct TrainerSettings {
   std::size_t candidatesPerPool = 12000;
   std::size_t poolRounds = 32;
   std::size_t negativesPerStage = 1;
+  // At most this share of a stage's negatives are misframed faces.
+  double misframedShare = 0;
   double minHitRate = 0.996;
   std::string checkpointPath;
   std::string baseName;
@@ -53,9 +56,12 @@ struct StageReport {
 class CascadeTrainer {
  public:
   // heldOut: face windows kept out of training, only counted after each
-  // stage, so that the log shows how far training and held-out faces part.
+  // stage, so that the log shows how far training and held-out faces part;
+  // misframed: windows of the training faces off centre or at the wrong
+  // scale, negatives for the stages that still accept them.
   CascadeTrainer(TrainerSettings settings, std::vector<TrainingWindow> positives,
-                 std::vector<TrainingWindow> heldOut, std::vector<std::string> photographs);
+                 std::vector<TrainingWindow> heldOut, std::vector<TrainingWindow> misframed,
+                 std::vector<std::string> photographs);
 
   // Trains the stages the checkpoint does not hold yet; log receives one
   // line per event.
@@ -68,6 +74,8 @@ class CascadeTrainer {
   double ShareWithoutVote(std::size_t s) const;
   void FinishStage(std::size_t s);
   void FilterPositives(const std::function<void(const std::string&)>& log);
+  std::vector<TrainingWindow> StageNegatives(std::size_t s,
+                                             const std::function<void(const std::string&)>& log);
   NULong StageBudget(std::size_t s) const;
   const PinnedWeak* PinnedAt(std::size_t stage, std::size_t index) const;
   void Save() const;
@@ -75,6 +83,7 @@ class CascadeTrainer {
   TrainerSettings settings_;
   std::vector<TrainingWindow> positives_;
   std::vector<TrainingWindow> heldOut_;
+  std::vector<TrainingWindow> misframed_;
   std::vector<std::string> photographs_;
   TrainedCascade cascade_;
 };

@@ -11,7 +11,9 @@ namespace cascadetrain {
 namespace {
 
 constexpr const char* kMagic = "cascade-trainer-checkpoint";
-constexpr int kVersion = 2;
+// Version 3: the samples a checkpoint implies include misframed faces and
+// the mining's further views, so a version 2 checkpoint cannot be resumed.
+constexpr int kVersion = 3;
 
 // Hexadecimal keeps a weight exact, so a resumed run replays the same sample
 // weights bit for bit.

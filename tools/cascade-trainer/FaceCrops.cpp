@@ -64,22 +64,49 @@ std::vector<LabelledFace> ReadLandmarks(const std::string& listPath, bool valida
   return faces;
 }
 
+Framing DrawFraming(FramingKind kind, const Augmentation& augmentation, SeededRandom& random) {
+  Framing framing{};
+  framing.roll =
+      (augmentation.rollDegrees + random.Uniform(-1, 1) * augmentation.maxRollJitter) * kPi / 180;
+  framing.scale = 1 + random.Uniform(-1, 1) * augmentation.maxScaleJitter;
+  framing.shiftX = random.Uniform(-1, 1) * augmentation.maxShift;
+  framing.shiftY = random.Uniform(-1, 1) * augmentation.maxShift;
+  const double contrast = random.Uniform(std::log(augmentation.minContrast),
+                                         std::log(augmentation.maxContrast));
+  framing.contrast = std::exp(contrast);
+  framing.brightness = random.Uniform(-1, 1) * augmentation.maxBrightness;
+  if (kind == FramingKind::kMisframed) {
+    // Half of them off centre, a quarter too large, a quarter too small; the
+    // other draws keep the positives' jitter.
+    const double pick = random.Uniform();
+    const double amount = random.Uniform();
+    if (pick < 0.5) {
+      const double angle = 2 * kPi * random.Uniform();
+      const double radius =
+          augmentation.minMisShift + amount * (augmentation.maxMisShift - augmentation.minMisShift);
+      framing.shiftX = radius * std::cos(angle);
+      framing.shiftY = radius * std::sin(angle);
+    } else {
+      const bool enlarged = pick < 0.75;
+      const double low = enlarged ? augmentation.minMisEnlarged : augmentation.minMisShrunk;
+      const double high = enlarged ? augmentation.maxMisEnlarged : augmentation.maxMisShrunk;
+      framing.scale = std::exp(std::log(low) + amount * (std::log(high) - std::log(low)));
+    }
+  }
+  return framing;
+}
+
 bool CutFaceWindow(const GrayImage& crop, const LabelledFace& face, bool mirrored,
-                   const Augmentation& augmentation, SeededRandom& random, Patch& patch) {
+                   const Framing& framing, Patch& patch) {
   const CropView view{crop, mirrored};
   // Mirroring swaps which eye is on the left.
   const Point left =
       mirrored ? Point{crop.width - 1 - face.rightX, face.rightY} : Point{face.leftX, face.leftY};
   const Point right =
       mirrored ? Point{crop.width - 1 - face.leftX, face.leftY} : Point{face.rightX, face.rightY};
-  const double roll =
-      (augmentation.rollDegrees + random.Uniform(-1, 1) * augmentation.maxRollJitter) * kPi / 180;
-  const double scale = 1 + random.Uniform(-1, 1) * augmentation.maxScaleJitter;
-  const Point centre{kWindowCentre + random.Uniform(-1, 1) * augmentation.maxShift,
-                     kWindowCentre + random.Uniform(-1, 1) * augmentation.maxShift};
-  const double contrast = std::exp(
-      random.Uniform(std::log(augmentation.minContrast), std::log(augmentation.maxContrast)));
-  const double brightness = random.Uniform(-1, 1) * augmentation.maxBrightness;
+  const double roll = framing.roll;
+  const double scale = framing.scale;
+  const Point centre{kWindowCentre + framing.shiftX, kWindowCentre + framing.shiftY};
 
   // The window's eye midpoint and direction: a quarter box above the centre,
   // turned by the roll (clockwise on screen, y pointing down).
@@ -120,24 +147,27 @@ bool CutFaceWindow(const GrayImage& crop, const LabelledFace& face, bool mirrore
   }
   mean /= levels.size();
   for (std::size_t i = 0; i < levels.size(); ++i) {
-    const double level = mean + brightness + contrast * (levels[i] - mean);
+    const double level = mean + framing.brightness + framing.contrast * (levels[i] - mean);
     patch[i] = static_cast<std::uint8_t>(std::clamp(std::lround(level), 0L, 255L));
   }
   return true;
 }
 
 std::vector<TrainingWindow> FaceWindows(const std::vector<LabelledFace>& faces, int variants,
-                                        const Augmentation& augmentation, std::uint64_t seed,
-                                        unsigned threads) {
+                                        FramingKind kind, const Augmentation& augmentation,
+                                        std::uint64_t seed, unsigned threads) {
   constexpr std::uint64_t kFaceStream = 1;
+  constexpr std::uint64_t kMisframedStream = 5;
+  const std::uint64_t stream = kind == FramingKind::kOnFace ? kFaceStream : kMisframedStream;
   std::vector<std::vector<TrainingWindow>> perFace(faces.size());
   ParallelFor(threads, faces.size(), [&](std::size_t f) {
     const GrayImage crop = LoadGrayImage(faces[f].path);
-    SeededRandom random(seed, kFaceStream, f);
+    SeededRandom random(seed, stream, f);
     for (int v = 0; v < variants; ++v) {
       Patch patch;
       for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-        if (CutFaceWindow(crop, faces[f], v % 2 == 1, augmentation, random, patch)) {
+        const Framing framing = DrawFraming(kind, augmentation, random);
+        if (CutFaceWindow(crop, faces[f], v % 2 == 1, framing, patch)) {
           perFace[f].push_back(MakeTrainingWindow(patch));
           break;
         }

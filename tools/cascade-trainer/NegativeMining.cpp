@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 #include "DetectorHandles.h"
@@ -46,14 +47,35 @@ Patch PaddedPatch(const GrayImage& image, int bx, int by, int x, int y) {
   return patch;
 }
 
-PhotoHits ScanPhotograph(const ModelArrays& model, const std::string& path, std::size_t cap,
-                         SeededRandom& random) {
+// One way of looking at a photograph: each view scans other windows, so that
+// a later mining round finds windows an earlier one could not.
+struct View {
+  bool mirrored;
+  // Where between two pyramid levels of the first view this view's levels
+  // lie, as a share of the step.
+  double phase;
+};
+
+constexpr View kViews[] = {{false, 0}, {true, 0.5}, {false, 0.25}, {true, 0.75}};
+
+GrayImage Mirrored(const GrayImage& image) {
+  GrayImage mirrored = image;
+  for (int y = 0; y < image.height; ++y) {
+    const auto row = mirrored.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width;
+    std::reverse(row, row + image.width);
+  }
+  return mirrored;
+}
+
+PhotoHits ScanPhotograph(const ModelArrays& model, const std::string& path, const View& view,
+                         std::size_t cap, SeededRandom& random) {
   GrayImage photo = LoadGrayImage(path);
   const double shrink = std::max(1.0, std::max(photo.width, photo.height) / double{kLargestSide});
   if (shrink > 1) {
     photo = ShrinkByArea(photo, static_cast<int>(photo.width / shrink),
                          static_cast<int>(photo.height / shrink));
   }
+  if (view.mirrored) photo = Mirrored(photo);
   LibraryCascade cascade(model);
   PhotoHits hits;
   // Reservoir sampling over all accepted windows of all levels.
@@ -63,7 +85,7 @@ PhotoHits ScanPhotograph(const ModelArrays& model, const std::string& path, std:
   std::vector<Hit> picked;
   std::vector<GrayImage> levels;
   std::vector<int> borders;
-  for (double factor = 1;
+  for (double factor = std::pow(kPyramidStep, view.phase);
        photo.width / factor >= kWindowSize && photo.height / factor >= kWindowSize;
        factor *= kPyramidStep) {
     const GrayImage level = factor == 1
@@ -132,18 +154,19 @@ MiningResult MineNegatives(const ModelArrays& model, const std::vector<std::stri
   SeededRandom shuffle(seed, kOrderStream, stage);
   for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[shuffle.Below(i)]);
   // A few windows per photograph first; when the photographs run out, the
-  // next round takes more of each.
+  // next round looks at them in another view and takes more of each.
   MiningResult result;
   std::size_t cap = std::max<std::size_t>(4, 2 * count / photographs.size() + 1);
-  for (int round = 0; round < 3 && result.windows.size() < count; ++round, cap *= 4) {
+  for (std::size_t round = 0; round < std::size(kViews) && result.windows.size() < count;
+       ++round, cap *= 2) {
     for (std::size_t start = 0; start < order.size() && result.windows.size() < count;
          start += kBatch) {
       const std::size_t end = std::min(order.size(), start + kBatch);
       std::vector<PhotoHits> batch(end - start);
       ParallelFor(threads, batch.size(), [&](std::size_t b) {
         const std::size_t photo = order[start + b];
-        SeededRandom random(seed, kPickStream, (stage * 4 + round) * 1000003 + photo);
-        batch[b] = ScanPhotograph(model, photographs[photo], cap, random);
+        SeededRandom random(seed, kPickStream, (stage * std::size(kViews) + round) * 1000003 + photo);
+        batch[b] = ScanPhotograph(model, photographs[photo], kViews[round], cap, random);
       });
       for (PhotoHits& hits : batch) {
         result.photographsScanned += 1;

@@ -2,7 +2,9 @@
 // trained so far still accepts, found by the detector's own classifier
 // scanning each photograph as the detection driver does (zero borders of a
 // third of the image, every position at scale 1), over a pyramid of the
-// photograph shrunk by steps of 1.15.
+// photograph shrunk by steps of 1.15. When the photographs run short (the
+// deep stages), they are scanned again mirrored and at levels between those
+// of the first scan, which hold other windows.
 #pragma once
 
 #include <string>

@@ -33,7 +33,7 @@ namespace {
 
 using namespace cascadetrain;
 
-constexpr int kTrainerVersion = 2;
+constexpr int kTrainerVersion = 3;
 
 struct Base {
   std::string name;
@@ -102,6 +102,8 @@ int Run(int argc, char** argv) {
                                              {"--faces", "0"},
                                              {"--negatives-per-stage", "0"},
                                              {"--negative-share", "1.5"},
+                                             {"--misframed", "4"},
+                                             {"--misframed-share", "0.25"},
                                              {"--hit-rate", "0.996"},
                                              {"--stage-sizes", ""}};
   for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
@@ -139,12 +141,19 @@ int Run(int argc, char** argv) {
   augmentation.rollDegrees = base.rollDegrees;
   const int variants = std::stoi(options["--variants"]);
   std::vector<TrainingWindow> positives =
-      FaceWindows(faces, variants, augmentation, settings.seed, settings.threads);
+      FaceWindows(faces, variants, FramingKind::kOnFace, augmentation, settings.seed,
+                  settings.threads);
+  const int misframedVariants = std::stoi(options["--misframed"]);
+  std::vector<TrainingWindow> misframed = FaceWindows(
+      faces, misframedVariants, FramingKind::kMisframed, augmentation, settings.seed,
+      settings.threads);
+  settings.misframedShare = std::stod(options["--misframed-share"]);
   // The held-out faces drawn from another seed than the training faces.
   std::vector<LabelledFace> heldOutFaces = ReadLandmarks(options["--landmarks"], true);
   if (faceLimit > 0 && heldOutFaces.size() > faceLimit) heldOutFaces.resize(faceLimit);
   std::vector<TrainingWindow> heldOut =
-      FaceWindows(heldOutFaces, variants, augmentation, ~settings.seed, settings.threads);
+      FaceWindows(heldOutFaces, variants, FramingKind::kOnFace, augmentation, ~settings.seed,
+                  settings.threads);
   const std::vector<std::string> photographs = ListPhotographs(options["--negatives"], false);
   // Without a count given, each stage mines a share of the positives.
   settings.negativesPerStage = std::stoul(options["--negatives-per-stage"]);
@@ -154,9 +163,11 @@ int Run(int argc, char** argv) {
   }
   log(std::to_string(faces.size()) + " faces, " + std::to_string(positives.size()) +
       " positive windows, " + std::to_string(heldOut.size()) + " held out, " +
+      std::to_string(misframed.size()) + " misframed, " +
       std::to_string(photographs.size()) + " negative photographs");
 
-  CascadeTrainer trainer(settings, std::move(positives), std::move(heldOut), photographs);
+  CascadeTrainer trainer(settings, std::move(positives), std::move(heldOut), std::move(misframed),
+                         photographs);
   const TrainedCascade cascade = trainer.Train(log);
   const ModelArrays model = BuildModelArrays(cascade);
 
@@ -187,7 +198,12 @@ int Run(int argc, char** argv) {
            << "\n"
            << "  negatives: " << photographs.size() << " training photographs of negatives.tar, "
            << settings.negativesPerStage
-           << " windows mined per stage (fewer where the photographs run out)\n"
+           << " windows per stage (fewer where the photographs run out), of them at most "
+           << settings.misframedShare << " misframed faces that the stages so far accept ("
+           << misframedVariants << " per training face: shifted " << augmentation.minMisShift
+           << " .. " << augmentation.maxMisShift << " px, or scaled " << augmentation.minMisEnlarged
+           << " .. " << augmentation.maxMisEnlarged << " or " << augmentation.minMisShrunk << " .. "
+           << augmentation.maxMisShrunk << "), the rest mined from the photographs\n"
            << "  candidates: a fresh pool of " << settings.candidatesPerPool << " every "
            << settings.poolRounds << " weak classifiers; hit rate per stage " << settings.minHitRate
            << "\n"
