@@ -15,8 +15,8 @@
 #include "NImageOperations.h"
 #include "ObjectOwner.h"
 #include "PhotometricNormalization.h"
-#include "PositionRounding.h"
 #include "PoseVariants.h"
+#include "PositionRounding.h"
 #include "ScratchBlock.h"
 #include "SubrecordCoding.h"
 
@@ -108,8 +108,8 @@ class VariantCoder {
           grid, type == 0 ? u"pParams->CoarseGrid is NULL" : u"pParams->FineGrid is NULL"));
       // The grids are built by the extractor to fixed sizes, so these
       // products stay small.
-      const NULong points = NULong{static_cast<NUInt>(grid->PointCountX)} *
-                            static_cast<NUInt>(grid->PointCountY);
+      const NULong points =
+          NULong{static_cast<NUInt>(grid->PointCountX)} * static_cast<NUInt>(grid->PointCountY);
       responses = std::max(responses, points * static_cast<NUInt>(NleGaborJetLength(*grid)));
     }
     if (responses == 0) return N_OK;

@@ -42,11 +42,13 @@ NResult NleCompressEx(HNLTemplate hSrcTemplate, NleTemplateSize dstTemplateSize,
   N_CHECK_HANDLE(hSrcTemplate, NLTemplateTypeOf());
   N_CHECK_NOT_NULL(pHDstTemplate);
   const NInt keep = KeptSubrecords(dstTemplateSize);
-  if (keep == 0) return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"Invalid destination template size");
+  if (keep == 0)
+    return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"Invalid destination template size");
   HNLTemplate hDestination = nullptr;
   NResult result = NLTemplateCreate(&hDestination);
   if (NSucceeded(result)) {
-    result = AddCompressedRecords(reinterpret_cast<const NLTemplate*>(hSrcTemplate), keep, hDestination);
+    result =
+        AddCompressedRecords(reinterpret_cast<const NLTemplate*>(hSrcTemplate), keep, hDestination);
   }
   if (NFailed(result)) {
     NObjectFree(hDestination);

@@ -100,8 +100,8 @@ NResult GeneralizeInto(NInt maxRecordsPerTemplate, NInt templateCount,
   if (records.size() > static_cast<std::size_t>(INT32_MAX)) {
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"recordCount is out of range", u"recordCount");
   }
-  return NleGeneralizeRecords(maxRecordsPerTemplate, static_cast<NInt>(records.size()), records.data(),
-                              hResult);
+  return NleGeneralizeRecords(maxRecordsPerTemplate, static_cast<NInt>(records.size()),
+                              records.data(), hResult);
 }
 
 }  // namespace
@@ -115,7 +115,8 @@ void RecordDistances(const NLRecord* const* ppRecords, NInt recordCount, float* 
     for (NInt b = a + 1; b < recordCount; ++b) {
       NLong equal = 0;
       for (NInt s = 0; s < subrecordCount; ++s) {
-        equal += EqualBits(ppRecords[a]->Subrecords.Items[s], ppRecords[b]->Subrecords.Items[s], size);
+        equal +=
+            EqualBits(ppRecords[a]->Subrecords.Items[s], ppRecords[b]->Subrecords.Items[s], size);
       }
       pDistances[at++] = static_cast<float>(totalBits - equal);
     }

@@ -35,7 +35,8 @@ std::array<NInt, 8> CountSetBits(const NLRecord* const* ppRecords, NInt recordCo
     uint64_t rows = 0;
     const NInt groupEnd = group + 8 < recordCount ? group + 8 : recordCount;
     for (NInt r = group; r < groupEnd; ++r) {
-      rows |= static_cast<uint64_t>(ppRecords[r]->Subrecords.Items[subrecord][byte]) << (8 * (r - group));
+      rows |= static_cast<uint64_t>(ppRecords[r]->Subrecords.Items[subrecord][byte])
+              << (8 * (r - group));
     }
     const uint64_t columns = TransposeBits(rows);
     for (int bit = 0; bit < 8; ++bit) counts[bit] += kBitCounts[(columns >> (8 * bit)) & 0xFF];
@@ -62,7 +63,8 @@ NResult AppendCopies(const NLRecord* source, NLRecord* target) {
   for (NInt s = 0; s < source->Subrecords.Count; ++s) {
     NByte* block = nullptr;
     N_CHECK(AppendSubrecord(target, &block));
-    std::memcpy(block, source->Subrecords.Items[s], static_cast<std::size_t>(source->SubrecordSize));
+    std::memcpy(block, source->Subrecords.Items[s],
+                static_cast<std::size_t>(source->SubrecordSize));
   }
   return N_OK;
 }
