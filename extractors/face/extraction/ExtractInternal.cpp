@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 #include "AppendedFailure.h"
 #include "EyeLocation.h"
+#include "FaceProductType.h"
 #include "FaceQuality.h"
 #include "GaborGrid.h"
 #include "GeometricNormalization.h"
@@ -26,8 +26,6 @@ namespace {
 // score above the second value is combing.
 constexpr NInt kCombingDifference = 10;
 constexpr double kCombingScore = 0.5;
-
-constexpr uint16_t kCbeffProductType = 0x0302;
 
 double EyeDistance(const NlePoint& first, const NlePoint& second) {
   const double dx = static_cast<double>(second.X) - first.X;
@@ -201,7 +199,7 @@ NResult ExtractInternal(const NleExtractParams& params, HNImage hImage,
     }
     N_CHECK(coder.Code(type));
   }
-  N_CHECK(NLRecordSetCbeffProductType(hRecord, kCbeffProductType));
+  N_CHECK(NLRecordSetCbeffProductType(hRecord, nle::kFaceProductType));
   *pStatus = nleesTemplateCreated;
   return N_OK;
 }

@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "BitCountTables.h"
+#include "FaceProductType.h"
 #include "NCheck.h"
 #include "SubrecordAppend.h"
 
 namespace nle {
 
 namespace {
-
-constexpr uint16_t kGeneralizedProductType = 0x0302;
 
 // Transposes an 8 x 8 bit matrix held one row per byte: bit c of byte r
 // moves to bit r of byte c.
@@ -112,7 +111,7 @@ NResult NleVoteRecords(const NLRecord* const* ppRecords, NInt recordCount, NLRec
   const NLRecord* first = ppRecords[0];
   pGeneralized->SubrecordSize = first->SubrecordSize;
   pGeneralized->Quality = first->Quality;
-  pGeneralized->CbeffProductType = kGeneralizedProductType;
+  pGeneralized->CbeffProductType = kFaceProductType;
   if (recordCount == 1) return AppendCopies(first, pGeneralized);
   return AppendVotes(ppRecords, recordCount, pGeneralized);
 }
