@@ -6,6 +6,7 @@
 #include "AppendedFailure.h"
 #include "BitCountTables.h"
 #include "NCheck.h"
+#include "ObjectOwner.h"
 #include "VoteRecords.h"
 #include "WardLinkage.h"
 
@@ -149,17 +150,15 @@ NResult GeneralizeTemplates(NInt maxRecordsPerTemplate, NInt templateCount,
                             const HNLTemplate* arHTemplates, HNLTemplate* pHTemplate) {
   HNLTemplate hResult = nullptr;
   N_CHECK(NLTemplateCreate(&hResult));
+  ObjectOwner owned(hResult);
   NResult result = N_OK;
   try {
     result = GeneralizeInto(maxRecordsPerTemplate, templateCount, arHTemplates, hResult);
   } catch (const std::bad_alloc&) {
     result = nbase::Fail(N_E_OUT_OF_MEMORY);
   }
-  if (NFailed(result)) {
-    NObjectFree(hResult);
-    return PassUpFrom(__func__, result);
-  }
-  *pHTemplate = hResult;
+  if (NFailed(result)) return PassUpFrom(__func__, result);
+  *pHTemplate = owned.release();
   return N_OK;
 }
 
