@@ -10,14 +10,19 @@
 
 namespace nle {
 
-// runStages(scaled, reciprocals, window, total) runs the stages on the window
-// whose top-left integral entry is window, with scaled and reciprocals the
-// scale's tables: it adds
-// the sum of every stage that passes to total and returns whether all
-// passed.
-template <typename RunStages>
-NResult ScanScale(NleCascadeClassifier* pClassifier, NInt scaleIndex, const NleRegion* region,
-                  NList<NleDetection>* detected, NleDetection* best, RunStages runStages) {
+// Windows of one row that a scan hands to the evaluator at once, so that it
+// may run a stage on several windows together.
+inline constexpr NInt kScanChunk = 64;
+
+// runChunk(scaled, reciprocals, first, step, count, totals, passed) runs the
+// stages on the count <= kScanChunk windows whose top-left integral entries
+// are first + i x step, with scaled and reciprocals the scale's tables: for
+// each window i it sets totals[i] to the sum of the stages that passed and
+// passed[i] to whether all passed.
+template <typename RunChunk>
+NResult ScanScaleInChunks(NleCascadeClassifier* pClassifier, NInt scaleIndex,
+                          const NleRegion* region, NList<NleDetection>* detected,
+                          NleDetection* best, RunChunk runChunk) {
   N_CHECK_NOT_NULL(pClassifier);
   const NleCascadeClassifier& classifier = *pClassifier;
   // Without a geometry there are no scales; without an integral image there
@@ -47,31 +52,54 @@ NResult ScanScale(NleCascadeClassifier* pClassifier, NInt scaleIndex, const NleR
   const NleAreaReciprocals* reciprocals = classifier.ScaledReciprocals[scaleIndex];
   const auto width = static_cast<NInt>(scale.WindowWidth);
   const auto height = static_cast<NInt>(scale.WindowHeight);
+  NUInt totals[kScanChunk];
+  bool passed[kScanChunk];
   for (NLong y = yMin; y < yEnd; y += scale.Step) {
     const NleIntegralEntry* row = classifier.Integral + y * classifier.IntegralStride;
-    for (NLong x = xMin; x < xEnd; x += scale.Step) {
-      NUInt total = 0;
-      const bool passed = runStages(scaled, reciprocals, row + x, total);
-      const auto windowX = static_cast<NInt>(x);
-      const auto windowY = static_cast<NInt>(y);
-      if (passed) {
-        const NleDetection detection{windowX, windowY, width, height, 0, 0, classifier.Angle,
-                                     total};
-        N_CHECK(N_LIST_ADD(*detected, detection));
-      }
-      // The best window need not pass: it is the highest partial score, the
-      // earliest on ties.
-      if (best != nullptr && total > best->Score) {
-        best->X = windowX;
-        best->Y = windowY;
-        best->Width = width;
-        best->Height = height;
-        best->Roll = classifier.Angle;
-        best->Score = total;
+    for (NLong chunkX = xMin; chunkX < xEnd; chunkX += NLong{kScanChunk} * scale.Step) {
+      const auto count = static_cast<NInt>(
+          std::min<NLong>(kScanChunk, (xEnd - chunkX + scale.Step - 1) / scale.Step));
+      runChunk(scaled, reciprocals, row + chunkX, scale.Step, count, totals, passed);
+      for (NInt i = 0; i < count; ++i) {
+        const auto windowX = static_cast<NInt>(chunkX + NLong{i} * scale.Step);
+        const auto windowY = static_cast<NInt>(y);
+        if (passed[i]) {
+          const NleDetection detection{windowX, windowY, width,           height,
+                                       0,       0,       classifier.Angle, totals[i]};
+          N_CHECK(N_LIST_ADD(*detected, detection));
+        }
+        // The best window need not pass: it is the highest partial score, the
+        // earliest on ties.
+        if (best != nullptr && totals[i] > best->Score) {
+          best->X = windowX;
+          best->Y = windowY;
+          best->Width = width;
+          best->Height = height;
+          best->Roll = classifier.Angle;
+          best->Score = totals[i];
+        }
       }
     }
   }
   return N_OK;
+}
+
+// ScanScaleInChunks for an evaluator that runs the stages one window at a
+// time: runStages(scaled, reciprocals, window, total) adds the sum of every
+// stage that passes to total and returns whether all passed.
+template <typename RunStages>
+NResult ScanScale(NleCascadeClassifier* pClassifier, NInt scaleIndex, const NleRegion* region,
+                  NList<NleDetection>* detected, NleDetection* best, RunStages runStages) {
+  return ScanScaleInChunks(
+      pClassifier, scaleIndex, region, detected, best,
+      [&runStages](const NleScaledFeature* scaled, const NleAreaReciprocals* reciprocals,
+                   const NleIntegralEntry* first, NInt step, NInt count, NUInt* totals,
+                   bool* passed) {
+        for (NInt i = 0; i < count; ++i) {
+          totals[i] = 0;
+          passed[i] = runStages(scaled, reciprocals, first + NLong{i} * step, totals[i]);
+        }
+      });
 }
 
 }  // namespace nle
