@@ -31,16 +31,16 @@ struct TableStages {
   const NleHiddenFeature* hiddenFeatures;
 };
 
-// Runs the table stages on the windows first + windows[j] x step, j < count,
-// with scaled and reciprocals the tables of the first weak classifier of
-// firstStage on: adds the sum of every stage that a window passes to its
-// entry of totals (indexed by windows[j]) and sets its entry of passed to
-// whether it passed all. Stage by stage each weak classifier runs on all the
-// windows still in, so that its corners and constants are read once for
-// them; windows is reordered.
+// Runs the table stages on the windows starting at starts[survivors[j]],
+// j < count, with scaled and reciprocals the tables of the first weak
+// classifier of firstStage on: adds the sum of every stage that a window
+// passes to totals[survivors[j]] and sets passed[survivors[j]] to whether it
+// passed all. Stage by stage each weak classifier runs on all the windows
+// still in, so that its corners and constants are read once for them;
+// survivors is reordered.
 void RunTableStages(const TableStages& stages, const NleScaledFeature* scaled,
-                    const NleAreaReciprocals* reciprocals, const NleIntegralEntry* first,
-                    NInt step, NInt* windows, NInt count, NUInt* totals, bool* passed);
+                    const NleAreaReciprocals* reciprocals, const NleIntegralEntry* const* starts,
+                    NInt* survivors, NInt count, NUInt* totals, bool* passed);
 
 namespace detail {
 
@@ -186,19 +186,19 @@ NResult EvaluateCompiledCascade(NleCascadeClassifier* pClassifier, NInt scaleInd
   return ScanScaleInChunks(
       pClassifier, scaleIndex, region, detected, best,
       [](const NleScaledFeature* scaled, const NleAreaReciprocals* reciprocals,
-         const NleIntegralEntry* first, NInt step, NInt count, NUInt* totals, bool* passed) {
+         const NleIntegralEntry* const* windows, NInt count, NUInt* totals, bool* passed) {
         constexpr std::size_t kFirst = Unrolled::kFeatureCount;
         NInt survivors[kScanChunk];
         NInt survivorCount = 0;
         for (NInt i = 0; i < count; ++i) {
           totals[i] = 0;
           passed[i] = false;
-          if (Unrolled::Run(scaled, reciprocals, first + NLong{i} * step, totals[i])) {
+          if (Unrolled::Run(scaled, reciprocals, windows[i], totals[i])) {
             survivors[survivorCount++] = i;
           }
         }
-        RunTableStages(kTableStages, scaled + kFirst, reciprocals + kFirst, first, step,
-                       survivors, survivorCount, totals, passed);
+        RunTableStages(kTableStages, scaled + kFirst, reciprocals + kFirst, windows, survivors,
+                       survivorCount, totals, passed);
       });
 }
 

@@ -54,28 +54,28 @@ void AddStage(const NleKindCounts& counts, const NleScaledFeature*& scaled,
 }  // namespace
 
 void RunTableStages(const TableStages& stages, const NleScaledFeature* scaled,
-                    const NleAreaReciprocals* reciprocals, const NleIntegralEntry* first,
-                    NInt step, NInt* windows, NInt count, NUInt* totals, bool* passed) {
-  const NleIntegralEntry* starts[kScanChunk];
+                    const NleAreaReciprocals* reciprocals, const NleIntegralEntry* const* starts,
+                    NInt* survivors, NInt count, NUInt* totals, bool* passed) {
+  const NleIntegralEntry* windows[kScanChunk];
   NUInt sums[kScanChunk];
   const NleHiddenFeature* hidden = stages.hiddenFeatures;
   for (NUInt s = stages.firstStage; s < stages.stageCount && count > 0; ++s) {
     for (NInt j = 0; j < count; ++j) {
-      starts[j] = first + NLong{windows[j]} * step;
+      windows[j] = starts[survivors[j]];
       sums[j] = 0;
     }
-    AddStage(stages.kindCounts[s], scaled, reciprocals, hidden, starts, count, sums,
+    AddStage(stages.kindCounts[s], scaled, reciprocals, hidden, windows, count, sums,
              std::make_integer_sequence<int, kNleShapeKindCount>{});
     // The windows that pass stay, in order.
     NInt kept = 0;
     for (NInt j = 0; j < count; ++j) {
       if (sums[j] <= stages.thresholds[s]) continue;
-      totals[windows[j]] += sums[j];
-      windows[kept++] = windows[j];
+      totals[survivors[j]] += sums[j];
+      survivors[kept++] = survivors[j];
     }
     count = kept;
   }
-  for (NInt j = 0; j < count; ++j) passed[windows[j]] = true;
+  for (NInt j = 0; j < count; ++j) passed[survivors[j]] = true;
 }
 
 }  // namespace nle

@@ -10,14 +10,14 @@
 
 namespace nle {
 
-// Windows of one row that a scan hands to the evaluator at once, so that it
-// may run a stage on several windows together.
-inline constexpr NInt kScanChunk = 64;
+// Windows, in scan order and across rows, that a scan hands to the evaluator
+// at once, so that it may run a stage on several windows together.
+inline constexpr NInt kScanChunk = 1024;
 
-// runChunk(scaled, reciprocals, first, step, count, totals, passed) runs the
+// runChunk(scaled, reciprocals, windows, count, totals, passed) runs the
 // stages on the count <= kScanChunk windows whose top-left integral entries
-// are first + i x step, with scaled and reciprocals the scale's tables: for
-// each window i it sets totals[i] to the sum of the stages that passed and
+// are windows[i], with scaled and reciprocals the scale's tables: for each
+// window i it sets totals[i] to the sum of the stages that passed and
 // passed[i] to whether all passed.
 template <typename RunChunk>
 NResult ScanScaleInChunks(NleCascadeClassifier* pClassifier, NInt scaleIndex,
@@ -52,35 +52,45 @@ NResult ScanScaleInChunks(NleCascadeClassifier* pClassifier, NInt scaleIndex,
   const NleAreaReciprocals* reciprocals = classifier.ScaledReciprocals[scaleIndex];
   const auto width = static_cast<NInt>(scale.WindowWidth);
   const auto height = static_cast<NInt>(scale.WindowHeight);
+  const NleIntegralEntry* windows[kScanChunk];
+  NInt windowXs[kScanChunk];
+  NInt windowYs[kScanChunk];
   NUInt totals[kScanChunk];
   bool passed[kScanChunk];
-  for (NLong y = yMin; y < yEnd; y += scale.Step) {
-    const NleIntegralEntry* row = classifier.Integral + y * classifier.IntegralStride;
-    for (NLong chunkX = xMin; chunkX < xEnd; chunkX += NLong{kScanChunk} * scale.Step) {
-      const auto count = static_cast<NInt>(
-          std::min<NLong>(kScanChunk, (xEnd - chunkX + scale.Step - 1) / scale.Step));
-      runChunk(scaled, reciprocals, row + chunkX, scale.Step, count, totals, passed);
-      for (NInt i = 0; i < count; ++i) {
-        const auto windowX = static_cast<NInt>(chunkX + NLong{i} * scale.Step);
-        const auto windowY = static_cast<NInt>(y);
-        if (passed[i]) {
-          const NleDetection detection{windowX, windowY, width,           height,
-                                       0,       0,       classifier.Angle, totals[i]};
-          N_CHECK(N_LIST_ADD(*detected, detection));
-        }
-        // The best window need not pass: it is the highest partial score, the
-        // earliest on ties.
-        if (best != nullptr && totals[i] > best->Score) {
-          best->X = windowX;
-          best->Y = windowY;
-          best->Width = width;
-          best->Height = height;
-          best->Roll = classifier.Angle;
-          best->Score = totals[i];
-        }
+  NInt count = 0;
+  // Runs the windows gathered and reports them in scan order.
+  const auto flush = [&]() -> NResult {
+    runChunk(scaled, reciprocals, windows, count, totals, passed);
+    for (NInt i = 0; i < count; ++i) {
+      if (passed[i]) {
+        const NleDetection detection{windowXs[i], windowYs[i], width,           height,
+                                     0,           0,           classifier.Angle, totals[i]};
+        N_CHECK(N_LIST_ADD(*detected, detection));
+      }
+      // The best window need not pass: it is the highest partial score, the
+      // earliest on ties.
+      if (best != nullptr && totals[i] > best->Score) {
+        best->X = windowXs[i];
+        best->Y = windowYs[i];
+        best->Width = width;
+        best->Height = height;
+        best->Roll = classifier.Angle;
+        best->Score = totals[i];
       }
     }
+    count = 0;
+    return N_OK;
+  };
+  for (NLong y = yMin; y < yEnd; y += scale.Step) {
+    const NleIntegralEntry* row = classifier.Integral + y * classifier.IntegralStride;
+    for (NLong x = xMin; x < xEnd; x += scale.Step) {
+      windows[count] = row + x;
+      windowXs[count] = static_cast<NInt>(x);
+      windowYs[count] = static_cast<NInt>(y);
+      if (++count == kScanChunk) N_CHECK(flush());
+    }
   }
+  if (count > 0) N_CHECK(flush());
   return N_OK;
 }
 
@@ -93,11 +103,11 @@ NResult ScanScale(NleCascadeClassifier* pClassifier, NInt scaleIndex, const NleR
   return ScanScaleInChunks(
       pClassifier, scaleIndex, region, detected, best,
       [&runStages](const NleScaledFeature* scaled, const NleAreaReciprocals* reciprocals,
-                   const NleIntegralEntry* first, NInt step, NInt count, NUInt* totals,
+                   const NleIntegralEntry* const* windows, NInt count, NUInt* totals,
                    bool* passed) {
         for (NInt i = 0; i < count; ++i) {
           totals[i] = 0;
-          passed[i] = runStages(scaled, reciprocals, first + NLong{i} * step, totals[i]);
+          passed[i] = runStages(scaled, reciprocals, windows[i], totals[i]);
         }
       });
 }
