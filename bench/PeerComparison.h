@@ -123,8 +123,10 @@ class PeerRatioReporter : public benchmark::ConsoleReporter {
     const auto oursValue = ours.counters.find(counter);
     const auto peerValue = peer.counters.find(counter);
     if (oursValue == ours.counters.end() || peerValue == peer.counters.end()) return;
-    std::printf("; %s ours %.4g, peer %.4g, ratio %.2f", counter.c_str(), oursValue->second,
-                peerValue->second, oursValue->second / peerValue->second);
+    std::printf("; %s ours %.4g, peer %.4g", counter.c_str(), oursValue->second,
+                peerValue->second);
+    // A peer count of 0 (no face in a faceless frame) has no ratio.
+    if (peerValue->second != 0) std::printf(", ratio %.2f", oursValue->second / peerValue->second);
   }
 
   RateUnit unit_;

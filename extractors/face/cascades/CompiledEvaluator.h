@@ -31,12 +31,16 @@ struct TableStages {
   const NleHiddenFeature* hiddenFeatures;
 };
 
-// Runs the table stages on a window, with scaled and reciprocals the tables of
-// the first weak classifier of firstStage on: adds the sum of every stage
-// that passes to total, and returns whether all passed.
-bool RunTableStages(const TableStages& stages, const NleScaledFeature* scaled,
-                    const NleAreaReciprocals* reciprocals, const NleIntegralEntry* window,
-                    NUInt& total);
+// Runs the table stages on the windows starting at starts[survivors[j]],
+// j < count, with scaled and reciprocals the tables of the first weak
+// classifier of firstStage on: adds the sum of every stage that a window
+// passes to totals[survivors[j]] and sets passed[survivors[j]] to whether it
+// passed all. Stage by stage each weak classifier runs on all the windows
+// still in, so that its corners and constants are read once for them;
+// survivors is reordered.
+void RunTableStages(const TableStages& stages, const NleScaledFeature* scaled,
+                    const NleAreaReciprocals* reciprocals, const NleIntegralEntry* const* starts,
+                    NInt* survivors, NInt count, NUInt* totals, bool* passed);
 
 namespace detail {
 
@@ -179,13 +183,22 @@ NResult EvaluateCompiledCascade(NleCascadeClassifier* pClassifier, NInt scaleInd
       static_cast<NUInt>(Cascade.arrays.featureCounts.size()), Cascade.kindCounts.data(),
       Cascade.arrays.thresholds.data(),
       Cascade.arrays.hiddenFeatures.data() + Unrolled::kFeatureCount};
-  return ScanScale(
+  return ScanScaleInChunks(
       pClassifier, scaleIndex, region, detected, best,
       [](const NleScaledFeature* scaled, const NleAreaReciprocals* reciprocals,
-         const NleIntegralEntry* window, NUInt& total) {
+         const NleIntegralEntry* const* windows, NInt count, NUInt* totals, bool* passed) {
         constexpr std::size_t kFirst = Unrolled::kFeatureCount;
-        return Unrolled::Run(scaled, reciprocals, window, total) &&
-               RunTableStages(kTableStages, scaled + kFirst, reciprocals + kFirst, window, total);
+        NInt survivors[kScanChunk];
+        NInt survivorCount = 0;
+        for (NInt i = 0; i < count; ++i) {
+          totals[i] = 0;
+          passed[i] = false;
+          if (Unrolled::Run(scaled, reciprocals, windows[i], totals[i])) {
+            survivors[survivorCount++] = i;
+          }
+        }
+        RunTableStages(kTableStages, scaled + kFirst, reciprocals + kFirst, windows, survivors,
+                       survivorCount, totals, passed);
       });
 }
 

@@ -57,17 +57,16 @@ constexpr int ShapeKindOf(NUInt type) {
   }
 }
 
-// The value of a weak classifier of the kind in the window. Corners holds
-// four offsets per rectangle: top-left, top-right, bottom-left, bottom-right.
-// Always inlined: the point of the kinds is a loop body without calls.
+// The positive and negative sums of a weak classifier of the kind in the
+// window. Corners holds four offsets per rectangle: top-left, top-right,
+// bottom-left, bottom-right. Always inlined: the point of the kinds is a loop
+// body without calls.
 template <int Kind>
-[[gnu::always_inline]] inline NInt KindValue(const NleScaledFeature& scaled,
-                                             const NleAreaReciprocals& reciprocals,
-                                             const NleIntegralEntry* window) {
+[[gnu::always_inline]] inline void KindSums(const NleScaledFeature& scaled,
+                                            const NleIntegralEntry* window, NUInt& positive,
+                                            NUInt& negative) {
   const NInt* q = scaled.Corners;
   const auto at = [window](NInt offset) { return window[offset]; };
-  NUInt positive = 0;
-  NUInt negative = 0;
   if constexpr (Kind == 0) {
     // The enclosing rectangle without the lower block is the upper block,
     // between the top corners of both.
@@ -95,6 +94,16 @@ template <int Kind>
     positive = RectangleSum(window, q) + RectangleSum(window, q + 12);
     negative = RectangleSum(window, q + 4) + RectangleSum(window, q + 8);
   }
+}
+
+// The value of a weak classifier of the kind in the window.
+template <int Kind>
+[[gnu::always_inline]] inline NInt KindValue(const NleScaledFeature& scaled,
+                                             const NleAreaReciprocals& reciprocals,
+                                             const NleIntegralEntry* window) {
+  NUInt positive = 0;
+  NUInt negative = 0;
+  KindSums<Kind>(scaled, window, positive, negative);
   return MeanDifference(positive, negative, reciprocals);
 }
 

@@ -1,58 +1,81 @@
 // The stages that compiled evaluators run from their tables: per stage one
 // loop per shape kind, each with its kind's formula and no type dispatch,
-// two weak classifiers per pass.
+// each weak classifier on all the windows of a batch still in, four windows
+// at a time.
 #include <utility>
 
 #include "CompiledEvaluator.h"
+#include "FourWindowDecisions.h"
 
 namespace nle {
 
 namespace {
 
+// Adds the decisions of the count weak classifiers of one kind group to
+// sums[j] for the windows at windows[j], j < windowCount: four at a time,
+// the rest one by one.
 template <int Kind>
-NUInt KindGroupSum(const NleScaledFeature* scaled, const NleAreaReciprocals* reciprocals,
-                   const NleHiddenFeature* hidden, NInt count, const NleIntegralEntry* window) {
-  // Two sums that the processor can add at the same time; stage sums are
-  // taken modulo 2^32, in any order.
-  NUInt first = 0;
-  NUInt second = 0;
-  NInt i = 0;
-  for (; i + 1 < count; i += 2) {
-    first += Decision(hidden[i], KindValue<Kind>(scaled[i], reciprocals[i], window));
-    second += Decision(hidden[i + 1], KindValue<Kind>(scaled[i + 1], reciprocals[i + 1], window));
+void AddKindGroup(const NleScaledFeature* scaled, const NleAreaReciprocals* reciprocals,
+                  const NleHiddenFeature* hidden, NInt count,
+                  const NleIntegralEntry* const* windows, NInt windowCount, NUInt* sums) {
+  for (NInt i = 0; i < count; ++i) {
+    // Copies, so that the stores to sums cannot make the compiler read them
+    // again for every window.
+    const NleScaledFeature feature = scaled[i];
+    const NleAreaReciprocals featureReciprocals = reciprocals[i];
+    const NleHiddenFeature decision = hidden[i];
+    NInt j = 0;
+    for (; j + kDecisionLanes <= windowCount; j += kDecisionLanes) {
+      NUInt positive[kDecisionLanes];
+      NUInt negative[kDecisionLanes];
+      for (int lane = 0; lane < kDecisionLanes; ++lane) {
+        KindSums<Kind>(feature, windows[j + lane], positive[lane], negative[lane]);
+      }
+      AddFourDecisions(positive, negative, featureReciprocals, decision, sums + j);
+    }
+    for (; j < windowCount; ++j) {
+      sums[j] += Decision(decision, KindValue<Kind>(feature, featureReciprocals, windows[j]));
+    }
   }
-  if (i < count) {
-    first += Decision(hidden[i], KindValue<Kind>(scaled[i], reciprocals[i], window));
-  }
-  return first + second;
 }
 
-// The sum of one stage, its kind groups in order; scaled, reciprocals and
-// hidden move past the stage.
+// Adds the sums of one stage, its kind groups in order, to sums; scaled,
+// reciprocals and hidden move past the stage.
 template <int... Kind>
-NUInt StageSum(const NleKindCounts& counts, const NleScaledFeature*& scaled,
-               const NleAreaReciprocals*& reciprocals, const NleHiddenFeature*& hidden,
-               const NleIntegralEntry* window, std::integer_sequence<int, Kind...>) {
-  NUInt sum = 0;
-  ((sum += KindGroupSum<Kind>(scaled, reciprocals, hidden, counts[Kind], window),
+void AddStage(const NleKindCounts& counts, const NleScaledFeature*& scaled,
+              const NleAreaReciprocals*& reciprocals, const NleHiddenFeature*& hidden,
+              const NleIntegralEntry* const* windows, NInt windowCount, NUInt* sums,
+              std::integer_sequence<int, Kind...>) {
+  ((AddKindGroup<Kind>(scaled, reciprocals, hidden, counts[Kind], windows, windowCount, sums),
     scaled += counts[Kind], reciprocals += counts[Kind], hidden += counts[Kind]),
    ...);
-  return sum;
 }
 
 }  // namespace
 
-bool RunTableStages(const TableStages& stages, const NleScaledFeature* scaled,
-                    const NleAreaReciprocals* reciprocals, const NleIntegralEntry* window,
-                    NUInt& total) {
+void RunTableStages(const TableStages& stages, const NleScaledFeature* scaled,
+                    const NleAreaReciprocals* reciprocals, const NleIntegralEntry* const* starts,
+                    NInt* survivors, NInt count, NUInt* totals, bool* passed) {
+  const NleIntegralEntry* windows[kScanChunk];
+  NUInt sums[kScanChunk];
   const NleHiddenFeature* hidden = stages.hiddenFeatures;
-  for (NUInt s = stages.firstStage; s < stages.stageCount; ++s) {
-    const NUInt sum = StageSum(stages.kindCounts[s], scaled, reciprocals, hidden, window,
-                               std::make_integer_sequence<int, kNleShapeKindCount>{});
-    if (sum <= stages.thresholds[s]) return false;
-    total += sum;
+  for (NUInt s = stages.firstStage; s < stages.stageCount && count > 0; ++s) {
+    for (NInt j = 0; j < count; ++j) {
+      windows[j] = starts[survivors[j]];
+      sums[j] = 0;
+    }
+    AddStage(stages.kindCounts[s], scaled, reciprocals, hidden, windows, count, sums,
+             std::make_integer_sequence<int, kNleShapeKindCount>{});
+    // The windows that pass stay, in order.
+    NInt kept = 0;
+    for (NInt j = 0; j < count; ++j) {
+      if (sums[j] <= stages.thresholds[s]) continue;
+      totals[survivors[j]] += sums[j];
+      survivors[kept++] = survivors[j];
+    }
+    count = kept;
   }
-  return true;
+  for (NInt j = 0; j < count; ++j) passed[survivors[j]] = true;
 }
 
 }  // namespace nle

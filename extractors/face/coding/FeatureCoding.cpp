@@ -1,5 +1,7 @@
 #include "FeatureCoding.h"
 
+#include <cstdint>
+
 #include "NCheck.h"
 
 namespace {
@@ -76,9 +78,11 @@ void EncodePoint(const double* magnitudes, NInt scaleCount, NInt orientationCoun
   bits.Flush();
 }
 
-NSizeType BitsPerPoint(NInt scaleCount, NInt orientationCount) {
-  const NInt scaleRows = scaleCount > 2 ? 2 * scaleCount - 2 : scaleCount;
-  return static_cast<NSizeType>(scaleRows) * static_cast<NSizeType>(orientationCount);
+// In 64 bits: for counts below 2^31 neither the rows nor the product wrap.
+NULong BitsPerPoint(NInt scaleCount, NInt orientationCount) {
+  const NULong scales = static_cast<NULong>(scaleCount);
+  const NULong scaleRows = scales > 2 ? 2 * scales - 2 : scales;
+  return scaleRows * static_cast<NULong>(orientationCount);
 }
 
 }  // namespace
@@ -105,8 +109,9 @@ void EncodeJets(double* pJets, NInt pointCount, NInt scaleCount, NInt orientatio
 // packed size of all the points' bits.
 NSizeType NleFeatureBlockSize(NInt pointCount, NInt scaleCount, NInt orientationCount) {
   if (pointCount < 0 || scaleCount < 0 || orientationCount < 0) return 0;
-  return static_cast<NSizeType>(pointCount) *
-         ((BitsPerPoint(scaleCount, orientationCount) + 7) / 8);
+  const NULong bytesPerPoint = (BitsPerPoint(scaleCount, orientationCount) + 7) / 8;
+  if (bytesPerPoint != 0 && static_cast<NULong>(pointCount) > UINT32_MAX / bytesPerPoint) return 0;
+  return static_cast<NSizeType>(static_cast<NULong>(pointCount) * bytesPerPoint);
 }
 
 NResult NleEncodeFeatures(double* pJets, NInt pointCount, NInt scaleCount, NInt orientationCount,

@@ -25,7 +25,8 @@ void EncodeJets(double* pJets, NInt pointCount, NInt scaleCount, NInt orientatio
 }  // namespace nle
 
 // Bytes of the code of pointCount jets (0 for a negative count or
-// geometry): 2268 for 81 points of 8 x 16 filters.
+// geometry, and for a code beyond 32-bit sizes): 2268 for 81 points of
+// 8 x 16 filters.
 NSizeType NleFeatureBlockSize(NInt pointCount, NInt scaleCount, NInt orientationCount);
 
 // EncodeJets with the built-in cluster centres when useClusterNormalization

@@ -71,7 +71,8 @@ NResult EncodeShifted(NInt translationType, const NleExtractParams& params, cons
   N_CHECK(coder.Begin());
   const NInt jetLength = JetLength(params);
   nle::Scratch<double> subgrid;
-  N_CHECK(nle::AllocateScratch(NULong{81} * static_cast<NULong>(jetLength), subgrid));
+  constexpr NULong kSubgridPoints = NULong{nle::kSubgridSide} * nle::kSubgridSide;
+  N_CHECK(nle::AllocateScratch(kSubgridPoints * static_cast<NULong>(jetLength), subgrid));
   for (const NInt start : starts) {
     double* next = subgrid.get();
     for (NInt row = 0; row < nle::kSubgridSide; ++row) {

@@ -10,14 +10,19 @@
 
 namespace nle {
 
-// runStages(scaled, reciprocals, window, total) runs the stages on the window
-// whose top-left integral entry is window, with scaled and reciprocals the
-// scale's tables: it adds
-// the sum of every stage that passes to total and returns whether all
-// passed.
-template <typename RunStages>
-NResult ScanScale(NleCascadeClassifier* pClassifier, NInt scaleIndex, const NleRegion* region,
-                  NList<NleDetection>* detected, NleDetection* best, RunStages runStages) {
+// Windows, in scan order and across rows, that a scan hands to the evaluator
+// at once, so that it may run a stage on several windows together.
+inline constexpr NInt kScanChunk = 1024;
+
+// runChunk(scaled, reciprocals, windows, count, totals, passed) runs the
+// stages on the count <= kScanChunk windows whose top-left integral entries
+// are windows[i], with scaled and reciprocals the scale's tables: for each
+// window i it sets totals[i] to the sum of the stages that passed and
+// passed[i] to whether all passed.
+template <typename RunChunk>
+NResult ScanScaleInChunks(NleCascadeClassifier* pClassifier, NInt scaleIndex,
+                          const NleRegion* region, NList<NleDetection>* detected,
+                          NleDetection* best, RunChunk runChunk) {
   N_CHECK_NOT_NULL(pClassifier);
   const NleCascadeClassifier& classifier = *pClassifier;
   // Without a geometry there are no scales; without an integral image there
@@ -47,31 +52,64 @@ NResult ScanScale(NleCascadeClassifier* pClassifier, NInt scaleIndex, const NleR
   const NleAreaReciprocals* reciprocals = classifier.ScaledReciprocals[scaleIndex];
   const auto width = static_cast<NInt>(scale.WindowWidth);
   const auto height = static_cast<NInt>(scale.WindowHeight);
-  for (NLong y = yMin; y < yEnd; y += scale.Step) {
-    const NleIntegralEntry* row = classifier.Integral + y * classifier.IntegralStride;
-    for (NLong x = xMin; x < xEnd; x += scale.Step) {
-      NUInt total = 0;
-      const bool passed = runStages(scaled, reciprocals, row + x, total);
-      const auto windowX = static_cast<NInt>(x);
-      const auto windowY = static_cast<NInt>(y);
-      if (passed) {
-        const NleDetection detection{windowX, windowY, width, height, 0, 0, classifier.Angle,
-                                     total};
+  const NleIntegralEntry* windows[kScanChunk];
+  NInt windowXs[kScanChunk];
+  NInt windowYs[kScanChunk];
+  NUInt totals[kScanChunk];
+  bool passed[kScanChunk];
+  NInt count = 0;
+  // Runs the windows gathered and reports them in scan order.
+  const auto flush = [&]() -> NResult {
+    runChunk(scaled, reciprocals, windows, count, totals, passed);
+    for (NInt i = 0; i < count; ++i) {
+      if (passed[i]) {
+        const NleDetection detection{windowXs[i], windowYs[i], width,           height,
+                                     0,           0,           classifier.Angle, totals[i]};
         N_CHECK(N_LIST_ADD(*detected, detection));
       }
       // The best window need not pass: it is the highest partial score, the
       // earliest on ties.
-      if (best != nullptr && total > best->Score) {
-        best->X = windowX;
-        best->Y = windowY;
+      if (best != nullptr && totals[i] > best->Score) {
+        best->X = windowXs[i];
+        best->Y = windowYs[i];
         best->Width = width;
         best->Height = height;
         best->Roll = classifier.Angle;
-        best->Score = total;
+        best->Score = totals[i];
       }
     }
+    count = 0;
+    return N_OK;
+  };
+  for (NLong y = yMin; y < yEnd; y += scale.Step) {
+    const NleIntegralEntry* row = classifier.Integral + y * classifier.IntegralStride;
+    for (NLong x = xMin; x < xEnd; x += scale.Step) {
+      windows[count] = row + x;
+      windowXs[count] = static_cast<NInt>(x);
+      windowYs[count] = static_cast<NInt>(y);
+      if (++count == kScanChunk) N_CHECK(flush());
+    }
   }
+  if (count > 0) N_CHECK(flush());
   return N_OK;
+}
+
+// ScanScaleInChunks for an evaluator that runs the stages one window at a
+// time: runStages(scaled, reciprocals, window, total) adds the sum of every
+// stage that passes to total and returns whether all passed.
+template <typename RunStages>
+NResult ScanScale(NleCascadeClassifier* pClassifier, NInt scaleIndex, const NleRegion* region,
+                  NList<NleDetection>* detected, NleDetection* best, RunStages runStages) {
+  return ScanScaleInChunks(
+      pClassifier, scaleIndex, region, detected, best,
+      [&runStages](const NleScaledFeature* scaled, const NleAreaReciprocals* reciprocals,
+                   const NleIntegralEntry* const* windows, NInt count, NUInt* totals,
+                   bool* passed) {
+        for (NInt i = 0; i < count; ++i) {
+          totals[i] = 0;
+          passed[i] = runStages(scaled, reciprocals, windows[i], totals[i]);
+        }
+      });
 }
 
 }  // namespace nle

@@ -9,6 +9,7 @@
 #include "DetectionList.h"
 #include "DetectionMerge.h"
 #include "GrayRaster.h"
+#include "IntegralOwner.h"
 #include "WorkingImage.h"
 
 namespace {
@@ -24,11 +25,6 @@ constexpr NUInt kScorePerPercent = 1024;
 // Three confident windows at one scale make a face worth stopping for.
 constexpr NInt kConfidentWindowsToStop = 3;
 
-struct IntegralDeleter {
-  void operator()(NleIntegralEntry* integral) const { NleFreeIntegralImage(integral); }
-};
-using IntegralPtr = std::unique_ptr<NleIntegralEntry, IntegralDeleter>;
-
 // The integral image of the working image and its geometry.
 struct ScanGeometry {
   NUInt factor;
@@ -36,7 +32,7 @@ struct ScanGeometry {
   NUInt by;
   NUInt stride;
   NUInt rows;
-  IntegralPtr integral;
+  nle::IntegralOwner integral;
 };
 
 NResult ComputeGeometry(HNImage working, NUInt factor, ScanGeometry& geometry) {

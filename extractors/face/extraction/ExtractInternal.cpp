@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <memory>
 
 #include "AppendedFailure.h"
 #include "EyeLocation.h"
+#include "FaceProductType.h"
 #include "FaceQuality.h"
 #include "GaborGrid.h"
 #include "GeometricNormalization.h"
@@ -14,25 +13,19 @@
 #include "Interlace.h"
 #include "NCheck.h"
 #include "NImageOperations.h"
-#include "NObject.h"
+#include "ObjectOwner.h"
 #include "PhotometricNormalization.h"
 #include "PoseVariants.h"
+#include "PositionRounding.h"
 #include "ScratchBlock.h"
 #include "SubrecordCoding.h"
 
 namespace {
 
-struct FreeObject {
-  void operator()(HNObject hObject) const { NObjectFree(hObject); }
-};
-using ImageHolder = std::unique_ptr<NObject, FreeObject>;
-
 // A line difference at least this large is worth the interlace score, and a
 // score above the second value is combing.
 constexpr NInt kCombingDifference = 10;
 constexpr double kCombingScore = 0.5;
-
-constexpr uint16_t kCbeffProductType = 0x0302;
 
 double EyeDistance(const NlePoint& first, const NlePoint& second) {
   const double dx = static_cast<double>(second.X) - first.X;
@@ -60,7 +53,7 @@ NInt QualityStatus(const NleFaceQualityDetails& quality, NByte threshold) {
   return nleesSharpnessQualityTooLow;
 }
 
-NResult CreateFaceImage(const NleExtractParams& params, ImageHolder& image) {
+NResult CreateFaceImage(const NleExtractParams& params, nle::ObjectOwner& image) {
   HNImage hImage = nullptr;
   N_CHECK(NImageCreate(NPF_GRAY8, static_cast<NUInt>(params.NormalizedWidth),
                        static_cast<NUInt>(params.NormalizedHeight),
@@ -76,7 +69,7 @@ NResult RequireGrid(const NleGaborGrid* grid, const NWChar* message) {
 // The image the face is taken from: the caller's, or a deinterlaced clone
 // of it when the face region shows combing.
 NResult WorkingImage(const NleExtractParams& params, HNImage hImage, const NleFace& box,
-                     ImageHolder& clone, HNImage* pWorking) {
+                     nle::ObjectOwner& clone, HNImage* pWorking) {
   *pWorking = hImage;
   nle::GrayRaster raster{};
   N_CHECK(nle::RequireGrayRaster(hImage, u"hImage is invalid", u"hImage", &raster));
@@ -104,19 +97,21 @@ class VariantCoder {
   NResult Prepare() {
     N_CHECK(CreateFaceImage(params_, geometric_));
     if (params_.UsePhotometricNormalization) N_CHECK(CreateFaceImage(params_, photometric_));
-    NULong points = 0;
+    NULong responses = 0;
     for (const nle::PoseVariant& variant : nle::kPoseVariants) {
       const NInt type = nle::TranslationType(variant, params_);
       if (type == -1) continue;
       const NleGaborGrid* grid = GridOf(type);
       N_CHECK(RequireGrid(
           grid, type == 0 ? u"pParams->CoarseGrid is NULL" : u"pParams->FineGrid is NULL"));
-      points = std::max(points, NULong(static_cast<NUInt>(grid->PointCountX)) *
-                                    static_cast<NUInt>(grid->PointCountY));
-      jetLength_ = NleGaborJetLength(*grid);
+      // The grids are built by the extractor to fixed sizes, so these
+      // products stay small.
+      const NULong points =
+          NULong{static_cast<NUInt>(grid->PointCountX)} * static_cast<NUInt>(grid->PointCountY);
+      responses = std::max(responses, points * static_cast<NUInt>(NleGaborJetLength(*grid)));
     }
-    if (points == 0) return N_OK;
-    return nle::AllocateScratch(points * static_cast<NULong>(jetLength_), jets_);
+    if (responses == 0) return N_OK;
+    return nle::AllocateScratch(responses, jets_);
   }
 
   // Warps the face of one variant; for the centre variant also the quality
@@ -164,9 +159,8 @@ class VariantCoder {
   NlePoint first_;
   NlePoint second_;
   HNLRecord record_;
-  ImageHolder geometric_;
-  ImageHolder photometric_;
-  NInt jetLength_ = 0;
+  nle::ObjectOwner geometric_;
+  nle::ObjectOwner photometric_;
   nle::Scratch<double> jets_;
 };
 
@@ -188,7 +182,7 @@ NResult ExtractInternal(const NleExtractParams& params, HNImage hImage,
     }
   }
   const NleFace box = details.FaceAvailable ? details.Face : NleFaceFromEyes(first, second);
-  ImageHolder clone;
+  nle::ObjectOwner clone;
   HNImage hWorking = nullptr;
   N_CHECK(WorkingImage(params, hImage, box, clone, &hWorking));
 
@@ -205,7 +199,7 @@ NResult ExtractInternal(const NleExtractParams& params, HNImage hImage,
     }
     N_CHECK(coder.Code(type));
   }
-  N_CHECK(NLRecordSetCbeffProductType(hRecord, kCbeffProductType));
+  N_CHECK(NLRecordSetCbeffProductType(hRecord, nle::kFaceProductType));
   *pStatus = nleesTemplateCreated;
   return N_OK;
 }
@@ -217,13 +211,10 @@ NleFace NleFaceFromEyes(const NlePoint& first, const NlePoint& second) {
   const NlePoint& leftmost = first.X < second.X ? first : second;
   // Eyes given by a caller may lie anywhere: a box beyond the int32 range is
   // cut to it rather than converted out of range.
-  const auto truncate = [](double v) {
-    return static_cast<NInt>(std::clamp(v, double{INT32_MIN}, double{INT32_MAX}));
-  };
   NleFace face{};
-  face.X = truncate(leftmost.X - d / 2);
-  face.Y = truncate(leftmost.Y - d / 2);
-  face.Width = face.Height = truncate(2 * d);
+  face.X = nle::TruncToInt(leftmost.X - d / 2);
+  face.Y = nle::TruncToInt(leftmost.Y - d / 2);
+  face.Width = face.Height = nle::TruncToInt(2 * d);
   face.Confidence = 60.0;
   return face;
 }

@@ -149,9 +149,9 @@ NResult InterlaceScore(const GrayRaster& image, const NleFace& box, bool columns
 
 }  // namespace nle
 
-NResult NleDeinterlace(HNImage hImage, NBool columns) {
+NResult NleDeinterlace(HNImage pImage, NBool columns) {
   nle::GrayRaster raster{};
-  N_CHECK(nle::RequireGrayRaster(hImage, u"pImage is invalid", u"pImage", &raster));
+  N_CHECK(nle::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &raster));
   const LineView view{raster, columns != 0};
   for (NLong line = 1; line < view.Lines() - 1; line += 2) {
     for (NLong position = 0; position < view.Length(); ++position) {

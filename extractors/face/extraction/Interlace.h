@@ -28,4 +28,4 @@ NResult InterlaceScore(const GrayRaster& image, const NleFace& box, bool columns
 // Replaces every odd row (every odd column when columns is set) between two
 // others of an 8-bit image by the rounded-up mean of its neighbours; -10
 // "pImage is invalid" for another pixel width.
-NResult NleDeinterlace(HNImage hImage, NBool columns);
+NResult NleDeinterlace(HNImage pImage, NBool columns);

@@ -2,8 +2,7 @@
 // image of the strip, with borders of 3 columns and 4 rows.
 #include "FrontalScores.h"
 
-#include <memory>
-
+#include "IntegralOwner.h"
 #include "NCheck.h"
 #include "NList.h"
 #include "RollStrip.h"
@@ -19,10 +18,6 @@ constexpr float kScale = 3.0f;
 // Window positions tried per candidate, in each direction.
 constexpr NInt kPositions = 7;
 constexpr double kScorePerPercent = 1024.0;
-
-struct IntegralDeleter {
-  void operator()(NleIntegralEntry* integral) const { NleFreeIntegralImage(integral); }
-};
 
 // The classifier reads the integral image during the scope and forgets it
 // after, since the image is freed when the call returns.
@@ -47,7 +42,7 @@ struct DetectionList {
 NResult nle::FrontalFaceScores(NleCascadeClassifier* classifier, HNImage hStrip, double* scores) {
   NleIntegralEntry* integral = nullptr;
   N_CHECK(NleComputeIntegralImage(hStrip, kBorderX, kBorderY, &integral));
-  const std::unique_ptr<NleIntegralEntry, IntegralDeleter> owner(integral);
+  const IntegralOwner owner(integral);
   const IntegralBinding binding(classifier);
   N_CHECK(NleCascadeClassifierSetIntegral(classifier, integral, kIntegralStride, kIntegralRows,
                                           kBorderX, kBorderY, kScale, kScale, kScale));

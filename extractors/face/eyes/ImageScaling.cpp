@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "AppendedFailure.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr double kSideLimit = 4294967295.0;
+// The largest side an image can have: no factor may take a side beyond it.
+constexpr double kSideLimit = UINT32_MAX;
 
 // Every pixel repeated n times along its row, every row n times.
 void Enlarge(const nle::GrayRaster& source, NUInt n, const nle::GrayRaster& target) {

@@ -1,4 +1,5 @@
-// How eye location turns computed positions and sizes into pixels:
+// How eye location and the face box drawn from eyes turn computed positions
+// and sizes into pixels:
 // truncation, and rounding half away from zero (|v| + 0.5 truncated, the
 // sign kept), in the precision the value was computed in. Both saturate at
 // the limits of NInt, since face boxes come from callers and positions

@@ -30,8 +30,8 @@ constexpr double kPatchTarget = nle::kRollPatchSize;
 constexpr double kRegionHalfSize = 0.75;
 // Columns about which the symmetry is measured: the patch's middle and its
 // neighbours two pixels either side.
-constexpr std::array<NUInt, 3> kAxes = {34, 36, 38};
-constexpr NUInt kMiddleAxis = 36;
+constexpr NUInt kMiddleAxis = nle::kRollPatchSize / 2;
+constexpr std::array<NUInt, 3> kAxes = {kMiddleAxis - 2, kMiddleAxis, kMiddleAxis + 2};
 // The classifier keeps the turns scoring at least 95 % of the best score,
 // but never asks for more than 52 %.
 constexpr double kScoreShare = 0.95;

@@ -18,8 +18,9 @@ struct ScaledSource {
   ObjectOwner reduced;
 };
 
-// hImage (8 bits per pixel, else -10 "pImage is invalid") scaled so that a
-// length of size pixels comes near target; the failures of NleScaleImage.
+// hImage (8 bits per pixel, else -10 "pImage is invalid", named after the
+// image argument of the eye steps that call this) scaled so that a length
+// of size pixels comes near target; the failures of NleScaleImage.
 NResult ScaleForSampling(HNImage hImage, double size, double target, ScaledSource* source);
 
 }  // namespace nle

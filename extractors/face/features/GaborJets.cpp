@@ -9,20 +9,15 @@
 // integral image per call.
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "GaborGrid.h"
 #include "GrayRaster.h"
-#include "IntegralImage.h"
+#include "IntegralOwner.h"
 #include "NCheck.h"
 #include "ScratchBlock.h"
 #include "WeightedColumnSums.h"
 
 namespace {
-
-struct FreeIntegral {
-  void operator()(NleIntegralEntry* integral) const { NleFreeIntegralImage(integral); }
-};
 
 // Working storage of one call, sized once from the grid and the image.
 struct JetScratch {
@@ -151,7 +146,7 @@ NResult NleComputeJets(const NleGaborGrid* pGrid, HNImage pImage, double* pRespo
 
   NleIntegralEntry* integralBlock = nullptr;
   N_CHECK(NleComputeIntegralImage(pImage, 0, 0, &integralBlock));
-  const std::unique_ptr<NleIntegralEntry, FreeIntegral> integral(integralBlock);
+  const nle::IntegralOwner integral(integralBlock);
   const NInt maxHalf = grid.Kernels[grid.ScaleCount * grid.OrientationCount - 1]->Width / 2;
   const NULong height = image.height;
   const NULong paddedHeight = height + 2 * NULong{static_cast<NUInt>(maxHalf)};

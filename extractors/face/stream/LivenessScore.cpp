@@ -1,6 +1,6 @@
 #include "LivenessScore.h"
 
-#include "DistanceMatrixTest.h"
+#include "DistanceMatrixCheck.h"
 
 namespace nle {
 

@@ -3,6 +3,7 @@
 #include "NObjectHelpers.h"
 #include "NRecordLayouts.h"
 #include "NleTemplates.h"
+#include "ObjectOwner.h"
 
 namespace {
 
@@ -26,10 +27,9 @@ NResult AddCompressedRecords(const NLTemplate* pSource, NInt keep, HNLTemplate h
     }
     HNLRecord hCompressed = nullptr;
     N_CHECK(NLRecordCreateFromNLRecord(hRecord, keep, &hCompressed));
+    const nle::ObjectOwner compressed(hCompressed);
     HNLRecord hAdded = nullptr;
-    const NResult added = NLTemplateAddRecordCopy(hDestination, hCompressed, &hAdded);
-    NObjectFree(hCompressed);
-    N_CHECK(added);
+    N_CHECK(NLTemplateAddRecordCopy(hDestination, hCompressed, &hAdded));
   }
   return N_OK;
 }
@@ -42,16 +42,16 @@ NResult NleCompressEx(HNLTemplate hSrcTemplate, NleTemplateSize dstTemplateSize,
   N_CHECK_HANDLE(hSrcTemplate, NLTemplateTypeOf());
   N_CHECK_NOT_NULL(pHDstTemplate);
   const NInt keep = KeptSubrecords(dstTemplateSize);
-  if (keep == 0) return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"Invalid destination template size");
+  if (keep == 0)
+    return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"Invalid destination template size");
   HNLTemplate hDestination = nullptr;
   NResult result = NLTemplateCreate(&hDestination);
+  nle::ObjectOwner destination(hDestination);
   if (NSucceeded(result)) {
-    result = AddCompressedRecords(reinterpret_cast<const NLTemplate*>(hSrcTemplate), keep, hDestination);
+    result =
+        AddCompressedRecords(reinterpret_cast<const NLTemplate*>(hSrcTemplate), keep, hDestination);
   }
-  if (NFailed(result)) {
-    NObjectFree(hDestination);
-    return nle::PassUpFrom(__func__, result);
-  }
-  *pHDstTemplate = hDestination;
+  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  *pHDstTemplate = destination.release();
   return N_OK;
 }

@@ -6,6 +6,7 @@
 #include "AppendedFailure.h"
 #include "BitCountTables.h"
 #include "NCheck.h"
+#include "ObjectOwner.h"
 #include "VoteRecords.h"
 #include "WardLinkage.h"
 
@@ -100,8 +101,8 @@ NResult GeneralizeInto(NInt maxRecordsPerTemplate, NInt templateCount,
   if (records.size() > static_cast<std::size_t>(INT32_MAX)) {
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"recordCount is out of range", u"recordCount");
   }
-  return NleGeneralizeRecords(maxRecordsPerTemplate, static_cast<NInt>(records.size()), records.data(),
-                              hResult);
+  return NleGeneralizeRecords(maxRecordsPerTemplate, static_cast<NInt>(records.size()),
+                              records.data(), hResult);
 }
 
 }  // namespace
@@ -115,7 +116,8 @@ void RecordDistances(const NLRecord* const* ppRecords, NInt recordCount, float* 
     for (NInt b = a + 1; b < recordCount; ++b) {
       NLong equal = 0;
       for (NInt s = 0; s < subrecordCount; ++s) {
-        equal += EqualBits(ppRecords[a]->Subrecords.Items[s], ppRecords[b]->Subrecords.Items[s], size);
+        equal +=
+            EqualBits(ppRecords[a]->Subrecords.Items[s], ppRecords[b]->Subrecords.Items[s], size);
       }
       pDistances[at++] = static_cast<float>(totalBits - equal);
     }
@@ -148,17 +150,15 @@ NResult GeneralizeTemplates(NInt maxRecordsPerTemplate, NInt templateCount,
                             const HNLTemplate* arHTemplates, HNLTemplate* pHTemplate) {
   HNLTemplate hResult = nullptr;
   N_CHECK(NLTemplateCreate(&hResult));
+  ObjectOwner owned(hResult);
   NResult result = N_OK;
   try {
     result = GeneralizeInto(maxRecordsPerTemplate, templateCount, arHTemplates, hResult);
   } catch (const std::bad_alloc&) {
     result = nbase::Fail(N_E_OUT_OF_MEMORY);
   }
-  if (NFailed(result)) {
-    NObjectFree(hResult);
-    return PassUpFrom(__func__, result);
-  }
-  *pHTemplate = hResult;
+  if (NFailed(result)) return PassUpFrom(__func__, result);
+  *pHTemplate = owned.release();
   return N_OK;
 }
 

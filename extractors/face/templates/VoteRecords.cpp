@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "BitCountTables.h"
+#include "FaceProductType.h"
 #include "NCheck.h"
 #include "SubrecordAppend.h"
 
 namespace nle {
 
 namespace {
-
-constexpr uint16_t kGeneralizedProductType = 0x0302;
 
 // Transposes an 8 x 8 bit matrix held one row per byte: bit c of byte r
 // moves to bit r of byte c.
@@ -35,7 +34,8 @@ std::array<NInt, 8> CountSetBits(const NLRecord* const* ppRecords, NInt recordCo
     uint64_t rows = 0;
     const NInt groupEnd = group + 8 < recordCount ? group + 8 : recordCount;
     for (NInt r = group; r < groupEnd; ++r) {
-      rows |= static_cast<uint64_t>(ppRecords[r]->Subrecords.Items[subrecord][byte]) << (8 * (r - group));
+      rows |= static_cast<uint64_t>(ppRecords[r]->Subrecords.Items[subrecord][byte])
+              << (8 * (r - group));
     }
     const uint64_t columns = TransposeBits(rows);
     for (int bit = 0; bit < 8; ++bit) counts[bit] += kBitCounts[(columns >> (8 * bit)) & 0xFF];
@@ -62,7 +62,8 @@ NResult AppendCopies(const NLRecord* source, NLRecord* target) {
   for (NInt s = 0; s < source->Subrecords.Count; ++s) {
     NByte* block = nullptr;
     N_CHECK(AppendSubrecord(target, &block));
-    std::memcpy(block, source->Subrecords.Items[s], static_cast<std::size_t>(source->SubrecordSize));
+    std::memcpy(block, source->Subrecords.Items[s],
+                static_cast<std::size_t>(source->SubrecordSize));
   }
   return N_OK;
 }
@@ -110,7 +111,7 @@ NResult NleVoteRecords(const NLRecord* const* ppRecords, NInt recordCount, NLRec
   const NLRecord* first = ppRecords[0];
   pGeneralized->SubrecordSize = first->SubrecordSize;
   pGeneralized->Quality = first->Quality;
-  pGeneralized->CbeffProductType = kGeneralizedProductType;
+  pGeneralized->CbeffProductType = kFaceProductType;
   if (recordCount == 1) return AppendCopies(first, pGeneralized);
   return AppendVotes(ppRecords, recordCount, pGeneralized);
 }

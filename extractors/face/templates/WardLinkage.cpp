@@ -74,7 +74,8 @@ class WardClustering {
       }
       // With only NaN distances left the remaining clusters are chained in
       // position order.
-      const Candidate chosen = onlyNaNLeft ? Candidate{kNaN, first_, first_ + 1} : candidates_.front();
+      const Candidate chosen =
+          onlyNaNLeft ? Candidate{kNaN, first_, first_ + 1} : candidates_.front();
       const float w = ids_[static_cast<std::size_t>(chosen.row)];
       const float v = ids_[static_cast<std::size_t>(chosen.column)];
       pMerge[step] = std::min(w, v);
@@ -90,7 +91,8 @@ class WardClustering {
   float& At(NInt a, NInt b) {
     const NLong r = std::min(a, b);
     const NLong c = std::max(a, b);
-    return distances_[static_cast<std::size_t>(r * (2 * static_cast<NLong>(n_) - r - 1) / 2 + (c - r - 1))];
+    return distances_[static_cast<std::size_t>(r * (2 * static_cast<NLong>(n_) - r - 1) / 2 +
+                                               (c - r - 1))];
   }
 
   void KeepCandidatesBelow(float limit) {
@@ -126,8 +128,8 @@ class WardClustering {
     for (NInt k = first_; k < n_; ++k) {
       if (k == w || k == v) continue;
       const float sizeK = sizes_[static_cast<std::size_t>(k)];
-      const float updated =
-          ((sizeW + sizeK) * At(k, w) + (sizeV + sizeK) * At(k, v) - sizeK * e) / (sizeW + sizeV + sizeK);
+      const float updated = ((sizeW + sizeK) * At(k, w) + (sizeV + sizeK) * At(k, v) - sizeK * e) /
+                            (sizeW + sizeV + sizeK);
       At(k, v) = updated;
       if (updated < lastWrittenMinimum_) lastWrittenMinimum_ = updated;
     }
@@ -190,7 +192,8 @@ NResult NleWardLinkage(const float* pDist, NInt n, float* pMerge) {
 NResult NleCutLinkage(const float* pMerge, NInt tLength, NInt n, NInt k, NInt* pLabels) {
   N_CHECK_NOT_NULL(pMerge);
   N_CHECK_NOT_NULL(pLabels);
-  if (n < 1 || tLength != n - 1) return nbase::Fail(N_E_ARGUMENT, u"tLength is invalid", u"tLength");
+  if (n < 1 || tLength != n - 1)
+    return nbase::Fail(N_E_ARGUMENT, u"tLength is invalid", u"tLength");
   if (k < 1) return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"k is out of range", u"k");
   if (k >= n || k == 1) {
     for (NInt i = 0; i < n; ++i) pLabels[i] = k == 1 ? 1 : i + 1;
@@ -223,7 +226,8 @@ NResult NleCutLinkage(const float* pMerge, NInt tLength, NInt n, NInt k, NInt* p
           const auto madeAt = static_cast<NInt>(next - n - 1);
           for (NInt side = 0; side < 2; ++side) {
             const NLong child = idAt(side, madeAt);
-            if (!validId(child, madeAt)) return nbase::Fail(N_E_ARGUMENT, u"pMerge is invalid", u"pMerge");
+            if (!validId(child, madeAt))
+              return nbase::Fail(N_E_ARGUMENT, u"pMerge is invalid", u"pMerge");
             pending.push_back(child);
           }
         }

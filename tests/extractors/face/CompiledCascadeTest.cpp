@@ -92,6 +92,8 @@ struct Coverage {
   int rejectedWindows = 0;
   // Single windows that passed more than the unrolled stages.
   int deepWindows = 0;
+  // Whole scales of more windows than a scan hands to an evaluator at once.
+  int chunkedScans = 0;
 };
 
 // What both classifiers of a scene give for one scan.
@@ -155,6 +157,9 @@ void ExpectGenericResults(const NleCascadeModel& entry, std::mt19937& rng, int s
       const NleDetection start{-1, -2, -3, -4, 11, -12, 99, static_cast<NUInt>(uniform(0, 3000))};
       const ScanResults results = ScanBoth(compiled, generic, k, maybeRegion, start);
       ++coverage.scans;
+      const NLong columns = (NLong{scale.XEnd} - scale.XMin + scale.Step - 1) / scale.Step;
+      const NLong rows = (NLong{scale.YEnd} - scale.YMin + scale.Step - 1) / scale.Step;
+      coverage.chunkedScans += maybeRegion == nullptr && columns * rows > nle::kScanChunk;
       coverage.detections += static_cast<int>(results.detected.size());
       for (int probe = 0; probe < 8 && scale.XEnd > scale.XMin && scale.YEnd > scale.YMin;
            ++probe) {
@@ -180,6 +185,7 @@ TEST(CompiledCascades, RandomBasesUnderEverySymmetryEqualTheGenericEvaluator) {
     EXPECT_GT(coverage.scans, 120);
     EXPECT_GT(coverage.detections, 300);
     EXPECT_GT(coverage.rejectedWindows, 300);
+    EXPECT_GT(coverage.chunkedScans, 10);
   }
 }
 

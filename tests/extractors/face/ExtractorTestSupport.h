@@ -6,19 +6,16 @@
 
 #include <cmath>
 #include <cstdint>
-#include <memory>
 
 #include "CascadeClassifier.h"
 #include "NLExtractor.h"
 #include "NLExtractorObject.h"
 #include "NParameters.h"
+#include "ObjectOwner.h"
 
 namespace facetest {
 
-struct ExtractorDeleter {
-  void operator()(HNObject hExtractor) const { NObjectFree(hExtractor); }
-};
-using ExtractorPtr = std::unique_ptr<NObject, ExtractorDeleter>;
+using ExtractorPtr = nle::ObjectOwner;
 
 inline ExtractorPtr MakeExtractor() {
   HNLExtractor hExtractor = nullptr;

@@ -52,9 +52,10 @@ double EyeError(Point first, Point second, const Point (&labelled)[2]) {
 Point PointOf(const NleEye& eye) { return {double(eye.X), double(eye.Y)}; }
 
 // MTFL crops of 80 x 80 pixels enlarged four times (eyes about 50 pixels
-// apart) into a 640 x 480 scene. The detector's cascades find most faces,
-// and their boxes' default eyes and the located eyes lie within a quarter of
-// the eye distance of the labels; a few faces are framed a little wider.
+// apart) into a 640 x 480 scene. The detector's cascades find most faces
+// with no false face beside them (measured: 36 of 40), and their boxes'
+// default eyes and the located eyes lie within a quarter of the eye distance
+// of the labels; a few faces are framed a little wider.
 // Fewer than 80% would mean a fault of the face road rather than of its
 // models.
 TEST(FaceRoadDetection, FrontalFacesAreFoundAtTheirLabelledEyes) {
@@ -63,7 +64,7 @@ TEST(FaceRoadDetection, FrontalFacesAreFoundAtTheirLabelledEyes) {
   const auto faces = facetest::LoadMtflFaces(testsupport::SharedDataPath("faces/mtfl"), kFaces);
   ASSERT_EQ(faces.size(), std::size_t{kFaces});
   const auto extractor = facetest::MakeExtractor();
-  int framed = 0, located = 0;
+  int framed = 0, located = 0, alone = 0;
   for (const auto& face : faces) {
     const GrayPhoto scene = facetest::PlaceInScene(facetest::Enlarge(face.photo, kEnlargement),
                                                    640, 480, kLeft, kTop);
@@ -73,6 +74,11 @@ TEST(FaceRoadDetection, FrontalFacesAreFoundAtTheirLabelledEyes) {
       const Point p = facetest::EnlargedPoint(face.eyes[e], kEnlargement);
       labelled[e] = {p.x + kLeft, p.y + kTop};
     }
+    NInt count = 0;
+    NleFace* all = nullptr;
+    ASSERT_EQ(NleDetectFaces(extractor.get(), image.get(), &count, &all), N_OK);
+    NFree(all);
+    alone += count == 1;
     NleFace found{};
     if (!DetectFace(extractor.get(), image.get(), &found)) {
       std::printf("%s: no face\n", face.name.c_str());
@@ -91,8 +97,9 @@ TEST(FaceRoadDetection, FrontalFacesAreFoundAtTheirLabelledEyes) {
                   face.name.c_str(), boxError, eyeError);
     }
   }
-  std::printf("of %d faces, %d framed and %d located within a quarter of the eye distance\n",
-              kFaces, framed, located);
+  std::printf("of %d faces, %d found alone, %d framed and %d located within a quarter of the "
+              "eye distance\n", kFaces, alone, framed, located);
+  EXPECT_GE(alone, kFaces * 8 / 10);
   EXPECT_GE(framed, kFaces * 8 / 10);
   EXPECT_GE(located, kFaces * 8 / 10);
 }

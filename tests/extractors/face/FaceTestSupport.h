@@ -9,27 +9,23 @@
 #include <vector>
 
 #include "CascadeClassifier.h"
+#include "IntegralOwner.h"
 #include "NImage.h"
 #include "NList.h"
 #include "NObject.h"
 #include "NPixelFormat.h"
+#include "ObjectOwner.h"
 
 namespace facetest {
 
-struct ImageDeleter {
-  void operator()(HNObject hImage) const { NObjectFree(hImage); }
-};
-using ImagePtr = std::unique_ptr<NObject, ImageDeleter>;
+using ImagePtr = nle::ObjectOwner;
 
 struct ClassifierDeleter {
   void operator()(NleCascadeClassifier* classifier) const { NleCascadeClassifierFree(classifier); }
 };
 using ClassifierPtr = std::unique_ptr<NleCascadeClassifier, ClassifierDeleter>;
 
-struct IntegralDeleter {
-  void operator()(NleIntegralEntry* integral) const { NleFreeIntegralImage(integral); }
-};
-using IntegralPtr = std::unique_ptr<NleIntegralEntry, IntegralDeleter>;
+using IntegralPtr = nle::IntegralOwner;
 
 // An 8-bit gray image of width x height pixels, rows of stride bytes (0:
 // the default), with pixels[y * width + x] as its pixels.

@@ -51,6 +51,10 @@ TEST(FeatureCoding, BlockSizeIsWholeBytesPerPoint) {
   // 3 scales of 3 orientations: 12 bits take two bytes per point.
   EXPECT_EQ(NleFeatureBlockSize(5, 3, 3), std::size_t{10});
   EXPECT_EQ(NleFeatureBlockSize(-1, kScales, kOrientations), std::size_t{0});
+  // Sizes that 32 bits cannot hold give 0 rather than a wrapped, too small
+  // block: 2^31 - 1 points of 28 bytes, and 2^31 - 1 scales.
+  EXPECT_EQ(NleFeatureBlockSize(INT32_MAX, kScales, kOrientations), std::size_t{0});
+  EXPECT_EQ(NleFeatureBlockSize(1, INT32_MAX, INT32_MAX), std::size_t{0});
 }
 
 TEST(FeatureCoding, MagnitudesRisingWithOrientationSetOnlyTheWrapAroundBit) {

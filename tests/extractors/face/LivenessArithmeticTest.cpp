@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "DistanceMatrixTest.h"
+#include "DistanceMatrixCheck.h"
 #include "FrameChoice.h"
 #include "LivenessScore.h"
 #include "SimilarityMatrix.h"
@@ -54,7 +54,7 @@ TEST(SimilarityMatrixTest, SharesOfEqualBitsOfEveryPair) {
   EXPECT_EQ(MeasureSimilarity(subrecords, 1, 4).mean, 0.0);
 }
 
-TEST(DistanceMatrixTestTest, PassesWhenTwoOfItsThreeTestsHold) {
+TEST(DistanceMatrixCheck, PassesWhenTwoOfItsThreeTestsHold) {
   // Uniform off-diagonal value v: the smallest holds from 0.5, the ten
   // smallest from 0.506, the windows (weights summing to 4.29) from 0.619.
   // Consecutive frames at 0.9 make the window test hold; one pair at 0.49

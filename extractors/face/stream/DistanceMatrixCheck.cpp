@@ -1,4 +1,4 @@
-#include "DistanceMatrixTest.h"
+#include "DistanceMatrixCheck.h"
 
 #include <algorithm>
 #include <array>
