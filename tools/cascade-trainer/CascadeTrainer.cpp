@@ -8,6 +8,7 @@
 #include "Checkpoint.h"
 #include "NegativeMining.h"
 #include "Parallel.h"
+#include "StageWeights.h"
 
 namespace cascadetrain {
 
@@ -208,7 +209,7 @@ void CascadeTrainer::TrainStage(std::size_t s, const std::vector<TrainingWindow>
       }
       std::vector<IntervalSplit> splits(pool.size());
       ParallelFor(settings_.threads, pool.size(), [&](std::size_t c) {
-        splits[c] = BestInterval(values[c], set.isFace, set.weights);
+        splits[c] = BestInterval(values[c], set.isFace, set.weights, settings_.halfOpen);
       });
       std::size_t best = 0;
       for (std::size_t c = 1; c < splits.size(); ++c) {
@@ -363,7 +364,41 @@ TrainedCascade CascadeTrainer::Train(const std::function<void(const std::string&
     log(line.str());
     FilterPositives(log);
   }
-  return cascade_;
+  return Weighted(log);
+}
+
+// The finished cascade with its stages weighted in the score; the checkpoint
+// keeps the stages as trained, so a rerun weighs them again the same way.
+TrainedCascade CascadeTrainer::Weighted(const std::function<void(const std::string&)>& log) const {
+  std::size_t firstFree = 0;
+  for (const PinnedWeak& pin : settings_.pinned) firstFree = std::max(firstFree, pin.stage + 1);
+  if (firstFree >= cascade_.stages.size()) return cascade_;
+  const ModelArrays model = BuildModelArrays(cascade_);
+  const WindowCascade ours(model);
+  const MiningResult mined = MineNegatives(model, photographs_, settings_.negativesPerStage,
+                                           settings_.seed, cascade_.stages.size(), settings_.threads);
+  auto sharesOf = [&](const std::vector<TrainingWindow>& windows) {
+    std::vector<StageShares> shares(windows.size());
+    ParallelFor(settings_.threads, windows.size(), [&](std::size_t i) {
+      const std::vector<NUInt> sums = ours.StageSums(windows[i]);
+      shares[i].resize(sums.size());
+      for (std::size_t s = 0; s < sums.size(); ++s) {
+        shares[i][s] = static_cast<double>(sums[s]) / model.totalErrors[s];
+      }
+    });
+    return shares;
+  };
+  const std::vector<double> weights =
+      FitStageWeights(sharesOf(positives_), sharesOf(mined.windows), firstFree);
+  std::ostringstream line;
+  line << "stage weights from " << positives_.size() << " faces and " << mined.windows.size()
+       << " non-faces that pass every stage:";
+  for (const double w : weights) line << ' ' << w;
+  if (weights.empty()) line << " too few non-faces, stages kept as trained";
+  log(line.str());
+  TrainedCascade weighted = cascade_;
+  if (!weights.empty()) ApplyStageWeights(weighted, firstFree, weights);
+  return weighted;
 }
 
 }  // namespace cascadetrain

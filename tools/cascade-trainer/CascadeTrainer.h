@@ -40,6 +40,8 @@ struct TrainerSettings {
   // At most this share of a stage's negatives are misframed faces.
   double misframedShare = 0;
   double minHitRate = 0.996;
+  // Weak classifiers on half-open intervals only.
+  bool halfOpen = false;
   std::string checkpointPath;
   std::string baseName;
 };
@@ -73,6 +75,7 @@ class CascadeTrainer {
   // The share of the faces that no weak classifier of stage s votes for.
   double ShareWithoutVote(std::size_t s) const;
   void FinishStage(std::size_t s);
+  TrainedCascade Weighted(const std::function<void(const std::string&)>& log) const;
   void FilterPositives(const std::function<void(const std::string&)>& log);
   std::vector<TrainingWindow> StageNegatives(std::size_t s,
                                              const std::function<void(const std::string&)>& log);

@@ -105,6 +105,7 @@ int Run(int argc, char** argv) {
                                              {"--misframed", "4"},
                                              {"--misframed-share", "0.25"},
                                              {"--hit-rate", "0.996"},
+                                             {"--intervals", "any"},
                                              {"--stage-sizes", ""}};
   for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
   for (const char* required : {"--base", "--landmarks", "--negatives", "--work"}) {
@@ -131,6 +132,7 @@ int Run(int argc, char** argv) {
   settings.candidatesPerPool = std::stoul(options["--candidates"]);
   settings.poolRounds = std::max<std::size_t>(1, std::stoul(options["--pool-rounds"]));
   settings.minHitRate = std::stod(options["--hit-rate"]);
+  settings.halfOpen = options["--intervals"] == "half-open";
   settings.checkpointPath = (work / "checkpoint.txt").string();
   settings.baseName = base.name;
 

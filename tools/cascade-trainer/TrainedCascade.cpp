@@ -63,22 +63,38 @@ WindowCascade::WindowCascade(const ModelArrays& model) : model_(model) {
   }
 }
 
+NUInt WindowCascade::StageSum(std::size_t stage, std::size_t first,
+                              const TrainingWindow& window) const {
+  NUInt sum = 0;
+  for (std::size_t i = first; i < first + model_.featureCounts[stage]; ++i) {
+    const NleHiddenFeature& hidden = model_.hiddenFeatures[i];
+    const NInt value = FeatureValue(candidates_[i], window);
+    const bool inside = static_cast<NUInt>(value) - static_cast<NUInt>(hidden.Low) <= hidden.Width;
+    sum += inside ? hidden.InsideValue : hidden.OutsideValue;
+  }
+  return sum;
+}
+
 bool WindowCascade::Passes(const TrainingWindow& window, NUInt& total) const {
   total = 0;
-  std::size_t i = 0;
+  std::size_t first = 0;
   for (std::size_t s = 0; s < model_.featureCounts.size(); ++s) {
-    NUInt sum = 0;
-    for (NUInt k = 0; k < model_.featureCounts[s]; ++k, ++i) {
-      const NleHiddenFeature& hidden = model_.hiddenFeatures[i];
-      const NInt value = FeatureValue(candidates_[i], window);
-      const bool inside =
-          static_cast<NUInt>(value) - static_cast<NUInt>(hidden.Low) <= hidden.Width;
-      sum += inside ? hidden.InsideValue : hidden.OutsideValue;
-    }
+    const NUInt sum = StageSum(s, first, window);
     if (sum <= model_.thresholds[s]) return false;
     total += sum;
+    first += model_.featureCounts[s];
   }
   return true;
+}
+
+std::vector<NUInt> WindowCascade::StageSums(const TrainingWindow& window) const {
+  std::vector<NUInt> sums(model_.featureCounts.size());
+  std::size_t first = 0;
+  for (std::size_t s = 0; s < sums.size(); ++s) {
+    sums[s] = StageSum(s, first, window);
+    first += model_.featureCounts[s];
+  }
+  return sums;
 }
 
 LibraryCascade::LibraryCascade(const ModelArrays& model) {

@@ -56,8 +56,12 @@ class WindowCascade {
  public:
   explicit WindowCascade(const ModelArrays& model);
   bool Passes(const TrainingWindow& window, NUInt& total) const;
+  // The sum of every stage, passed or not.
+  std::vector<NUInt> StageSums(const TrainingWindow& window) const;
 
  private:
+  NUInt StageSum(std::size_t stage, std::size_t first, const TrainingWindow& window) const;
+
   const ModelArrays& model_;
   std::vector<Candidate> candidates_;
 };
