@@ -1,4 +1,4 @@
-# Trains a tiny two-stage upright cascade on a few dozen windows: a few faces
+# Trains a tiny three-stage upright cascade on a few dozen windows: a few faces
 # of the shared data and the first negative photographs, unpacked into the
 # build tree. Says it skipped (which the test's skip pattern catches) when the
 # shared data is not there.
@@ -17,7 +17,7 @@ if(NOT unpacked EQUAL 0)
   message(FATAL_ERROR "cannot unpack negatives")
 endif()
 set(arguments --base upright --landmarks "${faces}/mtfl/landmarks.txt"
-    --negatives "${WORK}/negatives" --stage-sizes 1,2 --faces 30 --variants 1
+    --negatives "${WORK}/negatives" --stage-sizes 1,2,2 --faces 30 --variants 1
     --candidates 200 --negatives-per-stage 30 --threads 2)
 # Trained twice: once in one go, once stopped after its first stage and
 # resumed; both must write the same base.
@@ -39,7 +39,13 @@ file(READ "${WORK}/resumed/UprightCascadeBase.h" resumed)
 if(NOT whole STREQUAL resumed)
   message(FATAL_ERROR "a resumed run wrote another base")
 endif()
-string(FIND "${whole}" "CascadeArrays<2, 3>" shape)
+string(FIND "${whole}" "CascadeArrays<3, 5>" shape)
 if(shape EQUAL -1)
-  message(FATAL_ERROR "the base does not have two stages of 1 and 2 weak classifiers")
+  message(FATAL_ERROR "the base does not have three stages of 1, 2 and 2 weak classifiers")
+endif()
+# The last stage, the only one not pinned, is weighed in the score.
+file(READ "${WORK}/whole/UprightCascadeBase.manifest" manifest)
+string(FIND "${manifest}" "stage weights: fitted from stage 2 on" weighted)
+if(weighted EQUAL -1)
+  message(FATAL_ERROR "the manifest does not tell how the stages were weighted")
 endif()

@@ -209,7 +209,7 @@ void CascadeTrainer::TrainStage(std::size_t s, const std::vector<TrainingWindow>
       }
       std::vector<IntervalSplit> splits(pool.size());
       ParallelFor(settings_.threads, pool.size(), [&](std::size_t c) {
-        splits[c] = BestInterval(values[c], set.isFace, set.weights, settings_.halfOpen);
+        splits[c] = BestInterval(values[c], set.isFace, set.weights);
       });
       std::size_t best = 0;
       for (std::size_t c = 1; c < splits.size(); ++c) {
@@ -369,7 +369,7 @@ TrainedCascade CascadeTrainer::Train(const std::function<void(const std::string&
 
 // The finished cascade with its stages weighted in the score; the checkpoint
 // keeps the stages as trained, so a rerun weighs them again the same way.
-TrainedCascade CascadeTrainer::Weighted(const std::function<void(const std::string&)>& log) const {
+TrainedCascade CascadeTrainer::Weighted(const std::function<void(const std::string&)>& log) {
   std::size_t firstFree = 0;
   for (const PinnedWeak& pin : settings_.pinned) firstFree = std::max(firstFree, pin.stage + 1);
   if (firstFree >= cascade_.stages.size()) return cascade_;
@@ -388,16 +388,16 @@ TrainedCascade CascadeTrainer::Weighted(const std::function<void(const std::stri
     });
     return shares;
   };
-  const std::vector<double> weights =
-      FitStageWeights(sharesOf(positives_), sharesOf(mined.windows), firstFree);
+  weighting_ = {positives_.size(), mined.windows.size(), firstFree,
+                FitStageWeights(sharesOf(positives_), sharesOf(mined.windows), firstFree)};
   std::ostringstream line;
-  line << "stage weights from " << positives_.size() << " faces and " << mined.windows.size()
+  line << "stage weights from " << weighting_.faces << " faces and " << weighting_.nonFaces
        << " non-faces that pass every stage:";
-  for (const double w : weights) line << ' ' << w;
-  if (weights.empty()) line << " too few non-faces, stages kept as trained";
+  for (const double w : weighting_.weights) line << ' ' << w;
+  if (weighting_.weights.empty()) line << " too few non-faces, stages kept as trained";
   log(line.str());
   TrainedCascade weighted = cascade_;
-  if (!weights.empty()) ApplyStageWeights(weighted, firstFree, weights);
+  if (!weighting_.weights.empty()) ApplyStageWeights(weighted, firstFree, weighting_.weights);
   return weighted;
 }
 

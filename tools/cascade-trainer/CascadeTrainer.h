@@ -40,10 +40,18 @@ struct TrainerSettings {
   // At most this share of a stage's negatives are misframed faces.
   double misframedShare = 0;
   double minHitRate = 0.996;
-  // Weak classifiers on half-open intervals only.
-  bool halfOpen = false;
   std::string checkpointPath;
   std::string baseName;
+};
+
+// How the finished stages were weighted in the score: the faces and non-faces
+// the weights were fitted on and the weights of the stages from the first
+// free one (none when the stages stay as trained).
+struct StageWeighting {
+  std::size_t faces = 0;
+  std::size_t nonFaces = 0;
+  std::size_t firstFree = 0;
+  std::vector<double> weights;
 };
 
 struct StageReport {
@@ -68,6 +76,7 @@ class CascadeTrainer {
   // Trains the stages the checkpoint does not hold yet; log receives one
   // line per event.
   TrainedCascade Train(const std::function<void(const std::string&)>& log);
+  const StageWeighting& Weighting() const { return weighting_; }
 
  private:
   void TrainStage(std::size_t s, const std::vector<TrainingWindow>& negatives,
@@ -75,7 +84,7 @@ class CascadeTrainer {
   // The share of the faces that no weak classifier of stage s votes for.
   double ShareWithoutVote(std::size_t s) const;
   void FinishStage(std::size_t s);
-  TrainedCascade Weighted(const std::function<void(const std::string&)>& log) const;
+  TrainedCascade Weighted(const std::function<void(const std::string&)>& log);
   void FilterPositives(const std::function<void(const std::string&)>& log);
   std::vector<TrainingWindow> StageNegatives(std::size_t s,
                                              const std::function<void(const std::string&)>& log);
@@ -89,6 +98,7 @@ class CascadeTrainer {
   std::vector<TrainingWindow> misframed_;
   std::vector<std::string> photographs_;
   TrainedCascade cascade_;
+  StageWeighting weighting_;
 };
 
 }  // namespace cascadetrain

@@ -33,7 +33,7 @@ namespace {
 
 using namespace cascadetrain;
 
-constexpr int kTrainerVersion = 3;
+constexpr int kTrainerVersion = 4;
 
 struct Base {
   std::string name;
@@ -93,6 +93,28 @@ std::string Capitalised(std::string name) {
   return name;
 }
 
+// The manifest's line on the stage weights: the data they were fitted on and
+// the largest sum of each stage in percent of the score budget.
+std::string StageWeightingLine(const StageWeighting& weighting,
+                               const std::vector<NUInt>& largestSums) {
+  std::ostringstream line;
+  line << "  stage weights: ";
+  if (weighting.weights.empty()) {
+    line << "none fitted, the stages keep the budget in proportion to their sizes\n";
+    return line.str();
+  }
+  NULong budget = 0;
+  for (const NUInt sum : largestSums) budget += sum;
+  line << "fitted from stage " << weighting.firstFree << " on, on " << weighting.faces
+       << " training faces and " << weighting.nonFaces
+       << " non-faces that pass every stage; largest sums in % of the score:";
+  line.precision(2);
+  line << std::fixed;
+  for (const NUInt sum : largestSums) line << ' ' << 100.0 * sum / static_cast<double>(budget);
+  line << "\n";
+  return line.str();
+}
+
 int Run(int argc, char** argv) {
   std::map<std::string, std::string> options{{"--seed", "1"},
                                              {"--threads", "2"},
@@ -105,7 +127,7 @@ int Run(int argc, char** argv) {
                                              {"--misframed", "4"},
                                              {"--misframed-share", "0.25"},
                                              {"--hit-rate", "0.996"},
-                                             {"--intervals", "any"},
+                                             {"--contrast", "0.35,1.8"},
                                              {"--stage-sizes", ""}};
   for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
   for (const char* required : {"--base", "--landmarks", "--negatives", "--work"}) {
@@ -132,7 +154,6 @@ int Run(int argc, char** argv) {
   settings.candidatesPerPool = std::stoul(options["--candidates"]);
   settings.poolRounds = std::max<std::size_t>(1, std::stoul(options["--pool-rounds"]));
   settings.minHitRate = std::stod(options["--hit-rate"]);
-  settings.halfOpen = options["--intervals"] == "half-open";
   settings.checkpointPath = (work / "checkpoint.txt").string();
   settings.baseName = base.name;
 
@@ -141,6 +162,13 @@ int Run(int argc, char** argv) {
   if (faceLimit > 0 && faces.size() > faceLimit) faces.resize(faceLimit);
   Augmentation augmentation;
   augmentation.rollDegrees = base.rollDegrees;
+  {
+    const std::string range = options["--contrast"];
+    const std::size_t comma = range.find(',');
+    if (comma == std::string::npos) throw std::runtime_error("--contrast needs LOW,HIGH");
+    augmentation.minContrast = std::stod(range.substr(0, comma));
+    augmentation.maxContrast = std::stod(range.substr(comma + 1));
+  }
   const int variants = std::stoi(options["--variants"]);
   std::vector<TrainingWindow> positives =
       FaceWindows(faces, variants, FramingKind::kOnFace, augmentation, settings.seed,
@@ -209,6 +237,7 @@ int Run(int argc, char** argv) {
            << "  candidates: a fresh pool of " << settings.candidatesPerPool << " every "
            << settings.poolRounds << " weak classifiers; hit rate per stage " << settings.minHitRate
            << "\n"
+           << StageWeightingLine(trainer.Weighting(), model.totalErrors)
            << "  training time "
            << std::chrono::duration_cast<std::chrono::minutes>(std::chrono::steady_clock::now() -
                                                                started)

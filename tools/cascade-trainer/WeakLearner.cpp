@@ -29,27 +29,10 @@ Run BestRun(Gain gain) {
   return best;
 }
 
-// The run of bins reaching the first or the last bin with the largest sum of
-// gains; ties keep the earliest.
-template <typename Gain>
-Run BestEndRun(Gain gain) {
-  Run best;
-  double prefix = 0.0;
-  double total = 0.0;
-  for (int b = 0; b < kValueCount; ++b) total += gain(b);
-  for (int b = 0; b < kValueCount; ++b) {
-    prefix += gain(b);
-    if (prefix > best.gain) best = {0, b, prefix};
-    if (b + 1 < kValueCount && total - prefix > best.gain) best = {b + 1, kValueCount - 1, total - prefix};
-  }
-  return best;
-}
-
 }  // namespace
 
 IntervalSplit BestInterval(std::span<const std::int16_t> values,
-                           std::span<const std::uint8_t> isFace, std::span<const double> weights,
-                           bool halfOpen) {
+                           std::span<const std::uint8_t> isFace, std::span<const double> weights) {
   std::array<double, kValueCount> faces{};
   std::array<double, kValueCount> others{};
   double faceTotal = 0.0;
@@ -65,11 +48,9 @@ IntervalSplit BestInterval(std::span<const std::int16_t> values,
     }
   }
   // Inside votes "face": misses the faces outside, accepts the others inside.
-  const auto insideGain = [&](int b) { return faces[b] - others[b]; };
+  const Run inside = BestRun([&](int b) { return faces[b] - others[b]; });
   // Outside votes "face": misses the faces inside, accepts the others outside.
-  const auto outsideGain = [&](int b) { return others[b] - faces[b]; };
-  const Run inside = halfOpen ? BestEndRun(insideGain) : BestRun(insideGain);
-  const Run outside = halfOpen ? BestEndRun(outsideGain) : BestRun(outsideGain);
+  const Run outside = BestRun([&](int b) { return others[b] - faces[b]; });
   const double insideError = faceTotal - inside.gain;
   const double outsideError = otherTotal - outside.gain;
   const bool useInside = insideError <= outsideError;

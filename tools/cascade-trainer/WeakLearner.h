@@ -28,12 +28,9 @@ inline bool Votes(const IntervalSplit& split, NInt value) {
 
 // The weighted error of every interval is the total weight of the faces it
 // misses plus that of the non-faces it accepts; the best one is the densest
-// run of value bins, found in one pass for either side. Half-open intervals
-// reach the lowest or the highest value: a threshold, which keeps its vote
-// when a face's contrast grows.
+// run of value bins, found in one pass for either side.
 IntervalSplit BestInterval(std::span<const std::int16_t> values,
-                           std::span<const std::uint8_t> isFace, std::span<const double> weights,
-                           bool halfOpen = false);
+                           std::span<const std::uint8_t> isFace, std::span<const double> weights);
 
 // The error of a given interval under the weights.
 double IntervalError(const IntervalSplit& split, std::span<const std::int16_t> values,
