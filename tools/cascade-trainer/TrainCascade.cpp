@@ -1,16 +1,17 @@
 // train_cascade: trains one base of the face detector (upright, or turned 30
 // degrees clockwise) and writes it as source with its manifest.
 //
-// Full training of the upright base (under an hour; resumable: rerun the
-// same command after an interruption and it continues from the checkpoint):
+// Full training of the upright base (under half an hour; resumable: rerun
+// the same command after an interruption and it continues from the
+// checkpoint):
 //
 //   tools/cascade-trainer/prepare-data.sh /tmp/cascade-data
 //   train_cascade --base upright --landmarks ../shared/data/faces/mtfl/landmarks.txt
-//       --negatives /tmp/cascade-data/negatives --work /work/cascade-run-2/upright
-//       --seed 2701 --threads 2
+//       --negatives /tmp/cascade-data/negatives --work /work/cascade-run-12/upright
+//       --seed 2701 --threads 4 --misframed 0 --contrast 0.3,2.2
 //
-// and the same with --base turned --seed 2702 --candidates 6000
-// --pool-rounds 48 --work .../turned (README.md). The written
+// and the turned one with --base turned --seed 2702 --candidates 6000
+// --pool-rounds 48 --misframed 0 (README.md). The written
 // UprightCascadeBase.h / TurnedCascadeBase.h and their manifests go to the
 // detector's bases folder.
 #include <chrono>

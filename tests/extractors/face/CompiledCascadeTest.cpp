@@ -193,7 +193,7 @@ TEST(CompiledCascades, TableEntriesEqualTheGenericEvaluator) {
   std::mt19937 rng(4112);
   Coverage coverage;
   for (const NleCascadeModel& entry : kNleCascadeModels) {
-    ExpectGenericResults(entry, rng, 4, 48, coverage);
+    ExpectGenericResults(entry, rng, 8, 48, coverage);
   }
   // Single windows went past the unrolled stages.
   EXPECT_GT(coverage.scans, 30);
