@@ -89,6 +89,18 @@ std::vector<NUInt> ParseSizes(const std::string& text) {
   return sizes;
 }
 
+// The contrast factors' range, LOW,HIGH with 0 < LOW <= HIGH: they are drawn
+// log-uniformly between the two.
+void ParseContrast(const std::string& range, Augmentation& augmentation) {
+  const std::size_t comma = range.find(',');
+  if (comma == std::string::npos) throw std::runtime_error("--contrast needs LOW,HIGH");
+  const double low = std::stod(range.substr(0, comma));
+  const double high = std::stod(range.substr(comma + 1));
+  if (!(low > 0 && low <= high)) throw std::runtime_error("--contrast needs 0 < LOW <= HIGH");
+  augmentation.minContrast = low;
+  augmentation.maxContrast = high;
+}
+
 std::string Capitalised(std::string name) {
   name[0] = static_cast<char>(std::toupper(name[0]));
   return name;
@@ -163,13 +175,7 @@ int Run(int argc, char** argv) {
   if (faceLimit > 0 && faces.size() > faceLimit) faces.resize(faceLimit);
   Augmentation augmentation;
   augmentation.rollDegrees = base.rollDegrees;
-  {
-    const std::string range = options["--contrast"];
-    const std::size_t comma = range.find(',');
-    if (comma == std::string::npos) throw std::runtime_error("--contrast needs LOW,HIGH");
-    augmentation.minContrast = std::stod(range.substr(0, comma));
-    augmentation.maxContrast = std::stod(range.substr(comma + 1));
-  }
+  ParseContrast(options["--contrast"], augmentation);
   const int variants = std::stoi(options["--variants"]);
   std::vector<TrainingWindow> positives =
       FaceWindows(faces, variants, FramingKind::kOnFace, augmentation, settings.seed,
