@@ -15,6 +15,7 @@
 // UprightCascadeBase.h / TurnedCascadeBase.h and their manifests go to the
 // detector's bases folder.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,16 +90,47 @@ std::vector<NUInt> ParseSizes(const std::string& text) {
   return sizes;
 }
 
+// An option's comma-separated numbers, exactly count of them.
+std::vector<double> ParseNumbers(const std::string& text, std::size_t count,
+                                 const std::string& usage) {
+  std::vector<double> numbers;
+  std::stringstream list(text);
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    std::size_t used = 0;
+    try {
+      numbers.push_back(std::stod(item, &used));
+    } catch (const std::logic_error&) {
+      used = 0;
+    }
+    if (used == 0 || used != item.size()) throw std::runtime_error(usage);
+  }
+  if (numbers.size() != count) throw std::runtime_error(usage);
+  return numbers;
+}
+
 // The contrast factors' range, LOW,HIGH with 0 < LOW <= HIGH: they are drawn
 // log-uniformly between the two.
 void ParseContrast(const std::string& range, Augmentation& augmentation) {
-  const std::size_t comma = range.find(',');
-  if (comma == std::string::npos) throw std::runtime_error("--contrast needs LOW,HIGH");
-  const double low = std::stod(range.substr(0, comma));
-  const double high = std::stod(range.substr(comma + 1));
-  if (!(low > 0 && low <= high)) throw std::runtime_error("--contrast needs 0 < LOW <= HIGH");
-  augmentation.minContrast = low;
-  augmentation.maxContrast = high;
+  const std::string usage = "--contrast needs LOW,HIGH with 0 < LOW <= HIGH";
+  const std::vector<double> bounds = ParseNumbers(range, 2, usage);
+  if (!(bounds[0] > 0 && bounds[0] <= bounds[1])) throw std::runtime_error(usage);
+  augmentation.minContrast = bounds[0];
+  augmentation.maxContrast = bounds[1];
+}
+
+// Where the labelled eyes lie in the boxes of a base trained without
+// compensation, LEFT,TOP,WIDTH as cascade_eval prints them for NleDetectFaces
+// on training faces; the positives are framed by its inverse.
+void ParseEyeFraming(const std::string& text, Augmentation& augmentation) {
+  const std::string usage =
+      "--eye-framing needs LEFT,TOP,WIDTH with |LEFT|, |TOP| <= 1 and 0.5 <= WIDTH <= 2";
+  const std::vector<double> values = ParseNumbers(text, 3, usage);
+  if (!(values[2] >= 0.5 && values[2] <= 2 && std::abs(values[0]) <= 1 &&
+        std::abs(values[1]) <= 1)) {
+    throw std::runtime_error(usage);
+  }
+  CompensateFraming({values[0], values[1], values[2]}, augmentation);
 }
 
 std::string Capitalised(std::string name) {
@@ -141,12 +173,17 @@ int Run(int argc, char** argv) {
                                              {"--misframed-share", "0.25"},
                                              {"--hit-rate", "0.996"},
                                              {"--contrast", "0.35,1.8"},
+                                             {"--eye-framing", "0,0,1"},
                                              {"--stage-sizes", ""}};
   for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
   for (const char* required : {"--base", "--landmarks", "--negatives", "--work"}) {
     if (!options.count(required)) throw std::runtime_error(std::string("missing ") + required);
   }
   Base base = BaseNamed(options["--base"]);
+  Augmentation augmentation;
+  augmentation.rollDegrees = base.rollDegrees;
+  ParseContrast(options["--contrast"], augmentation);
+  ParseEyeFraming(options["--eye-framing"], augmentation);
   if (!options["--stage-sizes"].empty()) base.stageSizes = ParseSizes(options["--stage-sizes"]);
   const std::filesystem::path work = options["--work"];
   std::filesystem::create_directories(work);
@@ -173,9 +210,6 @@ int Run(int argc, char** argv) {
   std::vector<LabelledFace> faces = ReadLandmarks(options["--landmarks"], false);
   const std::size_t faceLimit = std::stoul(options["--faces"]);
   if (faceLimit > 0 && faces.size() > faceLimit) faces.resize(faceLimit);
-  Augmentation augmentation;
-  augmentation.rollDegrees = base.rollDegrees;
-  ParseContrast(options["--contrast"], augmentation);
   const int variants = std::stoi(options["--variants"]);
   std::vector<TrainingWindow> positives =
       FaceWindows(faces, variants, FramingKind::kOnFace, augmentation, settings.seed,
@@ -230,7 +264,9 @@ int Run(int argc, char** argv) {
            << "  positives: " << faces.size() << " MTFL training faces x " << variants
            << " windows (every other mirrored), roll " << base.rollDegrees << " +- "
            << augmentation.maxRollJitter << " degrees, scale +- " << augmentation.maxScaleJitter
-           << ", shift +- " << augmentation.maxShift << " px, contrast " << augmentation.minContrast
+           << ", shift +- " << augmentation.maxShift << " px, face scale "
+           << augmentation.faceScale << " and centre offset (" << augmentation.faceShiftX << ", "
+           << augmentation.faceShiftY << ") px, contrast " << augmentation.minContrast
            << " .. " << augmentation.maxContrast << ", brightness +- " << augmentation.maxBrightness
            << "\n"
            << "  negatives: " << photographs.size() << " training photographs of negatives.tar, "
