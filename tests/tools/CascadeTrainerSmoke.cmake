@@ -1,9 +1,11 @@
 # Trains a tiny three-stage upright cascade on a few dozen windows: a few faces
-# of the shared data and the first negative photographs, unpacked into the
-# build tree. Says it skipped (which the test's skip pattern catches) when the
+# of the shared data, a few negative photographs and non-face windows,
+# unpacked into the build tree, and the positives framed to compensate a
+# measured box bias. Says it skipped (which the test's skip pattern catches) when the
 # shared data is not there.
 set(faces "${DATA}/faces")
-if(NOT EXISTS "${faces}/mtfl/landmarks.txt" OR NOT EXISTS "${faces}/negatives.tar")
+if(NOT EXISTS "${faces}/mtfl/landmarks.txt" OR NOT EXISTS "${faces}/negatives.tar" OR
+   NOT EXISTS "${faces}/cbcl-train.tar")
   message("shared face data not found under ${faces}: skipped")
   return()
 endif()
@@ -13,11 +15,16 @@ execute_process(COMMAND tar -xf "${faces}/negatives.tar" -C "${WORK}"
                         negatives/neg-0005.jpg negatives/neg-0990.jpg negatives/neg-4523.jpg
                         negatives/neg-4856.jpg
                 RESULT_VARIABLE unpacked)
-if(NOT unpacked EQUAL 0)
+execute_process(COMMAND tar -xf "${faces}/cbcl-train.tar" -C "${WORK}"
+                        non-faces/B1_00001.png non-faces/B1_00002.png non-faces/B1_00003.png
+                        non-faces/B1_00004.png non-faces/B1_00005.png non-faces/B1_00006.png
+                RESULT_VARIABLE unpackedWindows)
+if(NOT unpacked EQUAL 0 OR NOT unpackedWindows EQUAL 0)
   message(FATAL_ERROR "cannot unpack negatives")
 endif()
 set(arguments --base upright --landmarks "${faces}/mtfl/landmarks.txt"
-    --negatives "${WORK}/negatives" --stage-sizes 1,2,2 --faces 30 --variants 1
+    --negatives "${WORK}/negatives" --non-faces "${WORK}/non-faces"
+    --eye-framing -0.015,-0.015,1.046 --stage-sizes 1,2,2 --faces 30 --variants 1
     --candidates 200 --negatives-per-stage 30 --threads 2)
 # Trained twice: once in one go, once stopped after its first stage and
 # resumed; both must write the same base.
@@ -48,4 +55,11 @@ file(READ "${WORK}/whole/UprightCascadeBase.manifest" manifest)
 string(FIND "${manifest}" "stage weights: fitted from stage 2 on" weighted)
 if(weighted EQUAL -1)
   message(FATAL_ERROR "the manifest does not tell how the stages were weighted")
+endif()
+# Five of the six windows are training files (one in ten files is held out by
+# its name's hash), each taken with its mirror image.
+string(FIND "${manifest}" " 10 non-face windows" windows)
+string(FIND "${manifest}" "face scale 0.956" framed)
+if(windows EQUAL -1 OR framed EQUAL -1)
+  message(FATAL_ERROR "the manifest does not tell the non-face windows and the framing")
 endif()

@@ -16,7 +16,7 @@ namespace {
 
 constexpr NULong kScoreUnit = 102400;
 constexpr std::uint64_t kPoolStream = 4;
-constexpr std::uint64_t kMisframedPickStream = 6;
+constexpr std::uint64_t kWindowPickStream = 6;
 constexpr double kSmallestError = 1e-10;
 
 struct SampleSet {
@@ -99,12 +99,12 @@ std::string Describe(const TrainedWeak& weak) {
 
 CascadeTrainer::CascadeTrainer(TrainerSettings settings, std::vector<TrainingWindow> positives,
                                std::vector<TrainingWindow> heldOut,
-                               std::vector<TrainingWindow> misframed,
+                               std::vector<TrainingWindow> windowNegatives,
                                std::vector<std::string> photographs)
     : settings_(std::move(settings)),
       positives_(std::move(positives)),
       heldOut_(std::move(heldOut)),
-      misframed_(std::move(misframed)),
+      windowNegatives_(std::move(windowNegatives)),
       photographs_(std::move(photographs)) {
   CheckpointHeader header;
   if (LoadCheckpoint(settings_.checkpointPath, header, cascade_) &&
@@ -299,37 +299,38 @@ void CascadeTrainer::FinishStage(std::size_t s) {
   Save();
 }
 
-// The misframed faces the stages so far accept, up to their share, drawn
-// from the seed and the stage; photographs give the rest.
+// The window negatives (misframed faces, non-face windows) the stages so far
+// accept, up to their share, drawn from the seed and the stage; photographs
+// give the rest.
 std::vector<TrainingWindow> CascadeTrainer::StageNegatives(
     std::size_t s, const std::function<void(const std::string&)>& log) {
   const ModelArrays model = BuildModelArrays(cascade_);
   const WindowCascade ours(model);
-  std::vector<std::uint8_t> accepted(misframed_.size());
-  ParallelFor(settings_.threads, misframed_.size(), [&](std::size_t i) {
+  std::vector<std::uint8_t> accepted(windowNegatives_.size());
+  ParallelFor(settings_.threads, windowNegatives_.size(), [&](std::size_t i) {
     NUInt total = 0;
-    accepted[i] = ours.Passes(misframed_[i], total);
+    accepted[i] = ours.Passes(windowNegatives_[i], total);
   });
   std::vector<std::size_t> hard;
-  for (std::size_t i = 0; i < misframed_.size(); ++i) {
+  for (std::size_t i = 0; i < windowNegatives_.size(); ++i) {
     if (accepted[i]) hard.push_back(i);
   }
-  SeededRandom pick(settings_.seed, kMisframedPickStream, s);
+  SeededRandom pick(settings_.seed, kWindowPickStream, s);
   for (std::size_t i = hard.size(); i > 1; --i) std::swap(hard[i - 1], hard[pick.Below(i)]);
-  const auto most = static_cast<std::size_t>(settings_.misframedShare *
+  const auto most = static_cast<std::size_t>(settings_.windowShare *
                                              static_cast<double>(settings_.negativesPerStage));
   hard.resize(std::min(hard.size(), most));
 
   MiningResult mined = MineNegatives(model, photographs_, settings_.negativesPerStage - hard.size(),
                                      settings_.seed, s, settings_.threads);
   std::ostringstream line;
-  line << "stage " << s << ": " << hard.size() << " misframed faces of "
+  line << "stage " << s << ": " << hard.size() << " window negatives of "
        << std::count(accepted.begin(), accepted.end(), 1) << " accepted, "
        << mined.windows.size() << " negatives from " << mined.photographsScanned
        << " photographs, accepted rate "
        << mined.windowsAccepted / std::max(1.0, mined.windowsScanned);
   log(line.str());
-  for (const std::size_t i : hard) mined.windows.push_back(misframed_[i]);
+  for (const std::size_t i : hard) mined.windows.push_back(windowNegatives_[i]);
   if (mined.windows.empty()) throw std::runtime_error("no negative window left to train on");
   return std::move(mined.windows);
 }

@@ -3,8 +3,8 @@
 // rounds so that a large stage sees many more features than one pool, stage
 // sizes forced, each stage's leaves scaled to its share of the score budget
 // and its threshold set to keep a fixed share of the faces, and fresh hard
-// negatives before every stage: misframed faces and windows of photographs
-// that the stages so far accept.
+// negatives before every stage: misframed faces, non-face windows and windows
+// of photographs that the stages so far accept.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +37,8 @@ struct TrainerSettings {
   std::size_t candidatesPerPool = 12000;
   std::size_t poolRounds = 32;
   std::size_t negativesPerStage = 1;
-  // At most this share of a stage's negatives are misframed faces.
-  double misframedShare = 0;
+  // At most this share of a stage's negatives come from the window negatives.
+  double windowShare = 0;
   double minHitRate = 0.996;
   std::string checkpointPath;
   std::string baseName;
@@ -67,10 +67,11 @@ class CascadeTrainer {
  public:
   // heldOut: face windows kept out of training, only counted after each
   // stage, so that the log shows how far training and held-out faces part;
-  // misframed: windows of the training faces off centre or at the wrong
-  // scale, negatives for the stages that still accept them.
+  // windowNegatives: windows of the training faces off centre or at the
+  // wrong scale and given non-face windows, negatives for the stages that
+  // still accept them.
   CascadeTrainer(TrainerSettings settings, std::vector<TrainingWindow> positives,
-                 std::vector<TrainingWindow> heldOut, std::vector<TrainingWindow> misframed,
+                 std::vector<TrainingWindow> heldOut, std::vector<TrainingWindow> windowNegatives,
                  std::vector<std::string> photographs);
 
   // Trains the stages the checkpoint does not hold yet; log receives one
@@ -95,7 +96,7 @@ class CascadeTrainer {
   TrainerSettings settings_;
   std::vector<TrainingWindow> positives_;
   std::vector<TrainingWindow> heldOut_;
-  std::vector<TrainingWindow> misframed_;
+  std::vector<TrainingWindow> windowNegatives_;
   std::vector<std::string> photographs_;
   TrainedCascade cascade_;
   StageWeighting weighting_;

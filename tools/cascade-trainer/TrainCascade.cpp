@@ -30,12 +30,13 @@
 #include "CascadeTrainer.h"
 #include "FaceCrops.h"
 #include "NegativeMining.h"
+#include "NonFaceWindows.h"
 
 namespace {
 
 using namespace cascadetrain;
 
-constexpr int kTrainerVersion = 4;
+constexpr int kTrainerVersion = 5;
 
 struct Base {
   std::string name;
@@ -170,7 +171,8 @@ int Run(int argc, char** argv) {
                                              {"--negatives-per-stage", "0"},
                                              {"--negative-share", "1.5"},
                                              {"--misframed", "4"},
-                                             {"--misframed-share", "0.25"},
+                                             {"--window-share", "0.25"},
+                                             {"--non-faces", ""},
                                              {"--hit-rate", "0.996"},
                                              {"--contrast", "0.35,1.8"},
                                              {"--eye-framing", "0,0,1"},
@@ -218,7 +220,16 @@ int Run(int argc, char** argv) {
   std::vector<TrainingWindow> misframed = FaceWindows(
       faces, misframedVariants, FramingKind::kMisframed, augmentation, settings.seed,
       settings.threads);
-  settings.misframedShare = std::stod(options["--misframed-share"]);
+  const std::size_t misframedCount = misframed.size();
+  // The window negatives: the misframed faces and any non-face windows given.
+  std::vector<TrainingWindow> windowNegatives = std::move(misframed);
+  std::size_t nonFaceCount = 0;
+  if (!options["--non-faces"].empty()) {
+    std::vector<TrainingWindow> nonFaces = NonFaceWindows(options["--non-faces"], settings.threads);
+    nonFaceCount = nonFaces.size();
+    windowNegatives.insert(windowNegatives.end(), nonFaces.begin(), nonFaces.end());
+  }
+  settings.windowShare = std::stod(options["--window-share"]);
   // The held-out faces drawn from another seed than the training faces.
   std::vector<LabelledFace> heldOutFaces = ReadLandmarks(options["--landmarks"], true);
   if (faceLimit > 0 && heldOutFaces.size() > faceLimit) heldOutFaces.resize(faceLimit);
@@ -234,11 +245,12 @@ int Run(int argc, char** argv) {
   }
   log(std::to_string(faces.size()) + " faces, " + std::to_string(positives.size()) +
       " positive windows, " + std::to_string(heldOut.size()) + " held out, " +
-      std::to_string(misframed.size()) + " misframed, " +
+      std::to_string(misframedCount) + " misframed, " + std::to_string(nonFaceCount) +
+      " non-face windows, " +
       std::to_string(photographs.size()) + " negative photographs");
 
-  CascadeTrainer trainer(settings, std::move(positives), std::move(heldOut), std::move(misframed),
-                         photographs);
+  CascadeTrainer trainer(settings, std::move(positives), std::move(heldOut),
+                         std::move(windowNegatives), photographs);
   const TrainedCascade cascade = trainer.Train(log);
   const ModelArrays model = BuildModelArrays(cascade);
 
@@ -272,11 +284,14 @@ int Run(int argc, char** argv) {
            << "  negatives: " << photographs.size() << " training photographs of negatives.tar, "
            << settings.negativesPerStage
            << " windows per stage (fewer where the photographs run out), of them at most "
-           << settings.misframedShare << " misframed faces that the stages so far accept ("
+           << settings.windowShare << " window negatives that the stages so far accept: "
+           << nonFaceCount << " non-face windows (the training files of "
+           << (nonFaceCount > 0 ? options["--non-faces"] : std::string("none"))
+           << ", each also mirrored) and " << misframedCount << " misframed faces ("
            << misframedVariants << " per training face: shifted " << augmentation.minMisShift
            << " .. " << augmentation.maxMisShift << " px, or scaled " << augmentation.minMisEnlarged
            << " .. " << augmentation.maxMisEnlarged << " or " << augmentation.minMisShrunk << " .. "
-           << augmentation.maxMisShrunk << "), the rest mined from the photographs\n"
+           << augmentation.maxMisShrunk << "); the rest mined from the photographs\n"
            << "  candidates: a fresh pool of " << settings.candidatesPerPool << " every "
            << settings.poolRounds << " weak classifiers; hit rate per stage " << settings.minHitRate
            << "\n"
