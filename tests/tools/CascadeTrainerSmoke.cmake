@@ -1,7 +1,6 @@
 # Trains a tiny three-stage upright cascade on a few dozen windows: a few faces
 # of the shared data, a few negative photographs and non-face windows,
-# unpacked into the build tree, and the positives framed to compensate a
-# measured box bias. Says it skipped (which the test's skip pattern catches) when the
+# unpacked into the build tree. Says it skipped (which the test's skip pattern catches) when the
 # shared data is not there.
 set(faces "${DATA}/faces")
 if(NOT EXISTS "${faces}/mtfl/landmarks.txt" OR NOT EXISTS "${faces}/negatives.tar" OR
@@ -24,7 +23,7 @@ if(NOT unpacked EQUAL 0 OR NOT unpackedWindows EQUAL 0)
 endif()
 set(arguments --base upright --landmarks "${faces}/mtfl/landmarks.txt"
     --negatives "${WORK}/negatives" --non-faces "${WORK}/non-faces"
-    --eye-framing -0.015,-0.015,1.046 --stage-sizes 1,2,2 --faces 30 --variants 1
+    --stage-sizes 1,2,2 --faces 30 --variants 1
     --candidates 200 --negatives-per-stage 30 --threads 2)
 # Trained twice: once in one go, once stopped after its first stage and
 # resumed; both must write the same base.
@@ -59,7 +58,6 @@ endif()
 # Five of the six windows are training files (one in ten files is held out by
 # its name's hash), each taken with its mirror image.
 string(FIND "${manifest}" " 10 non-face windows" windows)
-string(FIND "${manifest}" "face scale 0.956" framed)
-if(windows EQUAL -1 OR framed EQUAL -1)
-  message(FATAL_ERROR "the manifest does not tell the non-face windows and the framing")
+if(windows EQUAL -1)
+  message(FATAL_ERROR "the manifest does not count the non-face windows")
 endif()

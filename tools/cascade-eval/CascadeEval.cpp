@@ -1,7 +1,7 @@
 // Compares the library's trained cascade bases with OpenCV's frontal face
 // cascade on the held-out faces and photographs:
 //   cascade_eval --landmarks LIST --negatives DIR [--peer XML] [--threads N]
-//                [--faces N] [--seed S] [--split validation|training]
+//                [--faces N] [--seed S]
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -91,9 +91,6 @@ struct Options {
   unsigned threads = 2;
   std::size_t faces = 0;
   std::uint64_t seed = 2703;
-  // Training faces measure a base's framing bias without touching the
-  // validation split (the negatives stay held out).
-  bool trainingFaces = false;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -113,15 +110,13 @@ Options ParseOptions(int argc, char** argv) {
       options.faces = std::stoul(value);
     else if (key == "--seed")
       options.seed = std::stoull(value);
-    else if (key == "--split" && (value == "validation" || value == "training"))
-      options.trainingFaces = value == "training";
     else
       throw std::runtime_error("unknown option " + key);
   }
   if (options.landmarks.empty() || options.negatives.empty()) {
     throw std::runtime_error(
         "usage: cascade_eval --landmarks LIST --negatives DIR [--peer XML] "
-        "[--threads N] [--faces N] [--seed S] [--split validation|training]");
+        "[--threads N] [--faces N] [--seed S]");
   }
   return options;
 }
@@ -288,7 +283,7 @@ std::array<double, kDetectorCount> TimeFrames(const Options& options,
 int Run(const Options& options) {
   cv::setNumThreads(1);
   std::vector<cascadetrain::LabelledFace> faces =
-      cascadetrain::ReadLandmarks(options.landmarks, !options.trainingFaces);
+      cascadetrain::ReadLandmarks(options.landmarks, true);
   if (options.faces > 0 && faces.size() > options.faces) faces.resize(options.faces);
   // The held-out photographs, no larger than the trainer scans them.
   std::vector<GrayImage> photos;

@@ -21,7 +21,6 @@ constexpr double kPi = 3.14159265358979323846;
 // between its two middle pixels.
 constexpr double kWindowCentre = (kWindowSize - 1) / 2.0;
 constexpr double kEyeOffset = kWindowSize / 6.0;
-constexpr double kFaceBoxSide = kWindowSize * 2 / 3.0;
 // Supersampling per window pixel and axis: the crops are larger than the
 // window, so each pixel averages the crop area under it.
 constexpr int kSubsamples = 3;
@@ -65,17 +64,6 @@ std::vector<LabelledFace> ReadLandmarks(const std::string& listPath, bool valida
   return faces;
 }
 
-void CompensateFraming(const EyeFraming& measured, Augmentation& augmentation) {
-  // The measured face box's centre offset from the detector box's centre, in
-  // units of the detector's box; the inverse framing scales by 1 / width and
-  // moves the centre back by the offset over the width.
-  const double offsetX = measured.left + measured.width / 2 - 0.5;
-  const double offsetY = measured.top + measured.width / 2 - 0.5;
-  augmentation.faceScale = 1 / measured.width;
-  augmentation.faceShiftX = -kFaceBoxSide * offsetX / measured.width;
-  augmentation.faceShiftY = -kFaceBoxSide * offsetY / measured.width;
-}
-
 Framing DrawFraming(FramingKind kind, const Augmentation& augmentation, SeededRandom& random) {
   Framing framing{};
   framing.roll =
@@ -105,9 +93,6 @@ Framing DrawFraming(FramingKind kind, const Augmentation& augmentation, SeededRa
       framing.scale = std::exp(std::log(low) + amount * (std::log(high) - std::log(low)));
     }
   }
-  framing.scale *= augmentation.faceScale;
-  framing.shiftX += augmentation.faceShiftX;
-  framing.shiftY += augmentation.faceShiftY;
   return framing;
 }
 

@@ -39,12 +39,6 @@ struct Augmentation {
   double minContrast = 0.35;
   double maxContrast = 1.8;
   double maxBrightness = 50;
-  // Where a window that should frame the face holds it: the face's size
-  // against the window's face box and its centre's offset in window pixels.
-  // CompensateFraming sets them from a measured bias of the detector's boxes.
-  double faceScale = 1;
-  double faceShiftX = 0;
-  double faceShiftY = 0;
   // Misframed windows: the face shifted by this many pixels in any
   // direction (well beyond the scan's position step), or scaled by a factor
   // in one of the two ranges (a scan step of 2^(1/3) and more away, where a
@@ -56,23 +50,6 @@ struct Augmentation {
   double minMisShrunk = 0.5;
   double maxMisShrunk = 0.77;
 };
-
-// Where the labelled eyes of faces lie in the boxes the detector gives for
-// them, as cascade_eval measures it: the eyes frame a face box (eyes a
-// quarter of the box left and right of its centre and a quarter above) at
-// left, top and width in units of the detector's box.
-struct EyeFraming {
-  double left = 0;
-  double top = 0;
-  double width = 1;
-};
-
-// Frames the positives by the inverse of a measured framing. Merging the
-// windows accepted around a face gives a box a little smaller than the face
-// and a little off its centre; a base trained on faces framed this way
-// accepts windows that much larger and shifted back, so its merged boxes
-// frame the faces again.
-void CompensateFraming(const EyeFraming& measured, Augmentation& augmentation);
 
 // Where a face sits in a window and how its tones change.
 struct Framing {

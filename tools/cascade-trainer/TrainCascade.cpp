@@ -15,7 +15,6 @@
 // UprightCascadeBase.h / TurnedCascadeBase.h and their manifests go to the
 // detector's bases folder.
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -120,20 +119,6 @@ void ParseContrast(const std::string& range, Augmentation& augmentation) {
   augmentation.maxContrast = bounds[1];
 }
 
-// Where the labelled eyes lie in the boxes of a base trained without
-// compensation, LEFT,TOP,WIDTH as cascade_eval prints them for NleDetectFaces
-// on training faces; the positives are framed by its inverse.
-void ParseEyeFraming(const std::string& text, Augmentation& augmentation) {
-  const std::string usage =
-      "--eye-framing needs LEFT,TOP,WIDTH with |LEFT|, |TOP| <= 1 and 0.5 <= WIDTH <= 2";
-  const std::vector<double> values = ParseNumbers(text, 3, usage);
-  if (!(values[2] >= 0.5 && values[2] <= 2 && std::abs(values[0]) <= 1 &&
-        std::abs(values[1]) <= 1)) {
-    throw std::runtime_error(usage);
-  }
-  CompensateFraming({values[0], values[1], values[2]}, augmentation);
-}
-
 std::string Capitalised(std::string name) {
   name[0] = static_cast<char>(std::toupper(name[0]));
   return name;
@@ -175,7 +160,6 @@ int Run(int argc, char** argv) {
                                              {"--non-faces", ""},
                                              {"--hit-rate", "0.996"},
                                              {"--contrast", "0.35,1.8"},
-                                             {"--eye-framing", "0,0,1"},
                                              {"--stage-sizes", ""}};
   for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
   for (const char* required : {"--base", "--landmarks", "--negatives", "--work"}) {
@@ -185,7 +169,6 @@ int Run(int argc, char** argv) {
   Augmentation augmentation;
   augmentation.rollDegrees = base.rollDegrees;
   ParseContrast(options["--contrast"], augmentation);
-  ParseEyeFraming(options["--eye-framing"], augmentation);
   if (!options["--stage-sizes"].empty()) base.stageSizes = ParseSizes(options["--stage-sizes"]);
   const std::filesystem::path work = options["--work"];
   std::filesystem::create_directories(work);
@@ -276,9 +259,7 @@ int Run(int argc, char** argv) {
            << "  positives: " << faces.size() << " MTFL training faces x " << variants
            << " windows (every other mirrored), roll " << base.rollDegrees << " +- "
            << augmentation.maxRollJitter << " degrees, scale +- " << augmentation.maxScaleJitter
-           << ", shift +- " << augmentation.maxShift << " px, face scale "
-           << augmentation.faceScale << " and centre offset (" << augmentation.faceShiftX << ", "
-           << augmentation.faceShiftY << ") px, contrast " << augmentation.minContrast
+           << ", shift +- " << augmentation.maxShift << " px, contrast " << augmentation.minContrast
            << " .. " << augmentation.maxContrast << ", brightness +- " << augmentation.maxBrightness
            << "\n"
            << "  negatives: " << photographs.size() << " training photographs of negatives.tar, "
