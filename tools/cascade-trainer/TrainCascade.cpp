@@ -14,6 +14,7 @@
 // --pool-rounds 48 --misframed 0 (README.md). The written
 // UprightCascadeBase.h / TurnedCascadeBase.h and their manifests go to the
 // detector's bases folder.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -161,9 +162,18 @@ int Run(int argc, char** argv) {
                                              {"--hit-rate", "0.996"},
                                              {"--contrast", "0.35,1.8"},
                                              {"--stage-sizes", ""}};
-  for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
-  for (const char* required : {"--base", "--landmarks", "--negatives", "--work"}) {
-    if (!options.count(required)) throw std::runtime_error(std::string("missing ") + required);
+  const std::vector<std::string> required{"--base", "--landmarks", "--negatives", "--work"};
+  // Options come in pairs; a misspelt or dropped one must not pass silently.
+  if (argc % 2 == 0) throw std::runtime_error(std::string(argv[argc - 1]) + " has no value");
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string key = argv[i];
+    if (!options.count(key) && std::find(required.begin(), required.end(), key) == required.end()) {
+      throw std::runtime_error("unknown option " + key);
+    }
+    options[key] = argv[i + 1];
+  }
+  for (const std::string& option : required) {
+    if (!options.count(option)) throw std::runtime_error("missing " + option);
   }
   Base base = BaseNamed(options["--base"]);
   Augmentation augmentation;
