@@ -11,9 +11,9 @@ namespace cascadetrain {
 namespace {
 
 constexpr const char* kMagic = "cascade-trainer-checkpoint";
-// Version 3: the samples a checkpoint implies include misframed faces and
-// the mining's further views, so a version 2 checkpoint cannot be resumed.
-constexpr int kVersion = 3;
+// Version 4: the samples a checkpoint implies include the mining's views at
+// other contrasts, so an older checkpoint cannot be resumed.
+constexpr int kVersion = 4;
 
 // Hexadecimal keeps a weight exact, so a resumed run replays the same sample
 // weights bit for bit.

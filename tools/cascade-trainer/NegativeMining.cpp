@@ -54,9 +54,27 @@ struct View {
   // Where between two pyramid levels of the first view this view's levels
   // lie, as a share of the step.
   double phase;
+  // The photograph's contrast around its mean grey level. The positives
+  // span a wide range of contrasts, so the deep stages, which exhaust the
+  // photographs as they are, also learn to reject non-faces at half and one
+  // and a half times their contrast.
+  double contrast;
 };
 
-constexpr View kViews[] = {{false, 0}, {true, 0.5}, {false, 0.25}, {true, 0.75}};
+constexpr View kViews[] = {{false, 0, 1},      {true, 0.5, 1},     {false, 0.25, 1},
+                           {true, 0.75, 1},    {false, 0.125, 0.5}, {true, 0.625, 0.5},
+                           {false, 0.375, 1.5}, {true, 0.875, 1.5}};
+
+// The image's levels moved away from (or towards) its mean by a factor.
+void ChangeContrast(GrayImage& image, double contrast) {
+  double mean = 0;
+  for (const std::uint8_t level : image.pixels) mean += level;
+  mean /= static_cast<double>(image.pixels.size());
+  for (std::uint8_t& level : image.pixels) {
+    level = static_cast<std::uint8_t>(
+        std::clamp(std::lround(mean + contrast * (level - mean)), 0L, 255L));
+  }
+}
 
 GrayImage Mirrored(const GrayImage& image) {
   GrayImage mirrored = image;
@@ -76,6 +94,7 @@ PhotoHits ScanPhotograph(const ModelArrays& model, const std::string& path, cons
                          static_cast<int>(photo.height / shrink));
   }
   if (view.mirrored) photo = Mirrored(photo);
+  if (view.contrast != 1) ChangeContrast(photo, view.contrast);
   LibraryCascade cascade(model);
   PhotoHits hits;
   // Reservoir sampling over all accepted windows of all levels.

@@ -4,7 +4,8 @@
 // third of the image, every position at scale 1), over a pyramid of the
 // photograph shrunk by steps of 1.15. When the photographs run short (the
 // deep stages), they are scanned again mirrored and at levels between those
-// of the first scan, which hold other windows.
+// of the first scan, which hold other windows, and then also at half and one
+// and a half times their contrast.
 #pragma once
 
 #include <string>
