@@ -91,33 +91,16 @@ std::vector<NUInt> ParseSizes(const std::string& text) {
   return sizes;
 }
 
-// An option's comma-separated numbers, exactly count of them.
-std::vector<double> ParseNumbers(const std::string& text, std::size_t count,
-                                 const std::string& usage) {
-  std::vector<double> numbers;
-  std::stringstream list(text);
-  std::string item;
-  while (std::getline(list, item, ',')) {
-    std::size_t used = 0;
-    try {
-      numbers.push_back(std::stod(item, &used));
-    } catch (const std::logic_error&) {
-      used = 0;
-    }
-    if (used == 0 || used != item.size()) throw std::runtime_error(usage);
-  }
-  if (numbers.size() != count) throw std::runtime_error(usage);
-  return numbers;
-}
-
 // The contrast factors' range, LOW,HIGH with 0 < LOW <= HIGH: they are drawn
 // log-uniformly between the two.
 void ParseContrast(const std::string& range, Augmentation& augmentation) {
-  const std::string usage = "--contrast needs LOW,HIGH with 0 < LOW <= HIGH";
-  const std::vector<double> bounds = ParseNumbers(range, 2, usage);
-  if (!(bounds[0] > 0 && bounds[0] <= bounds[1])) throw std::runtime_error(usage);
-  augmentation.minContrast = bounds[0];
-  augmentation.maxContrast = bounds[1];
+  const std::size_t comma = range.find(',');
+  if (comma == std::string::npos) throw std::runtime_error("--contrast needs LOW,HIGH");
+  const double low = std::stod(range.substr(0, comma));
+  const double high = std::stod(range.substr(comma + 1));
+  if (!(low > 0 && low <= high)) throw std::runtime_error("--contrast needs 0 < LOW <= HIGH");
+  augmentation.minContrast = low;
+  augmentation.maxContrast = high;
 }
 
 std::string Capitalised(std::string name) {
