@@ -1,7 +1,7 @@
 # Trains a tiny three-stage upright cascade on a few dozen windows: a few faces
 # of the shared data, a few negative photographs and non-face windows,
-# unpacked into the build tree. Says it skipped (which the test's skip pattern catches) when the
-# shared data is not there.
+# unpacked into the build tree. Says it skipped (which the test's skip
+# pattern catches) when the shared data is not there.
 set(faces "${DATA}/faces")
 if(NOT EXISTS "${faces}/mtfl/landmarks.txt" OR NOT EXISTS "${faces}/negatives.tar" OR
    NOT EXISTS "${faces}/cbcl-train.tar")

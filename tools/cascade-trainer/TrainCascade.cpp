@@ -259,9 +259,11 @@ int Run(int argc, char** argv) {
            << settings.negativesPerStage
            << " windows per stage (fewer where the photographs run out), of them at most "
            << settings.windowShare << " window negatives that the stages so far accept: "
-           << nonFaceCount << " non-face windows (the training files of "
-           << (nonFaceCount > 0 ? options["--non-faces"] : std::string("none"))
-           << ", each also mirrored) and " << misframedCount << " misframed faces ("
+           << nonFaceCount << " non-face windows"
+           << (nonFaceCount > 0 ? " (the training files of " + options["--non-faces"] +
+                                      ", each also mirrored)"
+                                : std::string())
+           << " and " << misframedCount << " misframed faces ("
            << misframedVariants << " per training face: shifted " << augmentation.minMisShift
            << " .. " << augmentation.maxMisShift << " px, or scaled " << augmentation.minMisEnlarged
            << " .. " << augmentation.maxMisEnlarged << " or " << augmentation.minMisShrunk << " .. "
