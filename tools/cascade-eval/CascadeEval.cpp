@@ -36,13 +36,15 @@ enum Detector {
   kUprightWindows,
   kTurned,
   kDriverUpright,
+  kDriverPeerStep,
   kDriverRolls,
   kPeer,
   kDetectorCount
 };
 constexpr std::array<const char*, kDetectorCount> kDetectorNames = {
     "upright base",          "upright base windows",           "turned base",
-    "NleDetectFaces, 0 deg", "NleDetectFaces, 0 and +-30 deg", "OpenCV frontalface_alt"};
+    "NleDetectFaces, 0 deg", "NleDetectFaces, 0 deg, peer's step", "NleDetectFaces, 0 and +-30 deg",
+    "OpenCV frontalface_alt"};
 // The driver's smallest face: its scan starts at scale 1, as the plain
 // scans here do.
 constexpr NInt kDriverMinIod = 10;
@@ -62,6 +64,7 @@ struct Detectors {
   LibraryDetector uprightWindows{ModelOf(nle::kUprightCascadeBase, 0), false};
   LibraryDetector turned{ModelOf(nle::kTurnedCascadeBase, 30), true};
   DriverDetector driverUpright{kDriverMinIod, 15};
+  DriverDetector driverPeerStep{kDriverMinIod, 15, float(PeerDetector::kScaleStep)};
   DriverDetector driverRolls{kDriverMinIod, 45};
   PeerDetector peer;
 
@@ -76,6 +79,8 @@ struct Detectors {
         return turned.Detect(image);
       case kDriverUpright:
         return driverUpright.Detect(image);
+      case kDriverPeerStep:
+        return driverPeerStep.Detect(image);
       case kDriverRolls:
         return driverRolls.Detect(image);
       default:
@@ -162,7 +167,7 @@ constexpr double kDefaultConfidence = 50;
 // The score that leaves no more false detections per megapixel than the
 // peer has, found on the negatives.
 constexpr double kAtPeerRate = -1;
-constexpr std::array<Variant, 11> kVariants = {
+constexpr std::array<Variant, 13> kVariants = {
     {{"upright, single windows", kUprightWindows, 0, false},
      {"upright base, every box", kUpright, 0, false},
      {"upright base", kUpright, kDefaultConfidence, false},
@@ -171,6 +176,8 @@ constexpr std::array<Variant, 11> kVariants = {
      {"upright base, peer's rate", kUpright, kAtPeerRate, false},
      {"NleDetectFaces, 0 deg", kDriverUpright, 0, false},
      {"NleDetect 0, peer's rate", kDriverUpright, kAtPeerRate, false},
+     {"NleDetect 0, step 1.1", kDriverPeerStep, 0, false},
+     {"step 1.1, peer's rate", kDriverPeerStep, kAtPeerRate, false},
      {"NleDetectFaces, +-30 deg", kDriverRolls, 0, false},
      {"OpenCV alt", kPeer, 0, false},
      {"OpenCV alt, fitted box", kPeer, 0, true}}};
@@ -304,7 +311,7 @@ int Run(const Options& options) {
     negatives[d] = DetectNegatives(options, photos, Detector(d));
   const std::vector<FaceResult> results = DetectFaces(options, faces, photos);
   const Framing framing = FitFraming(results, kPeer);
-  for (const Detector detector : {kUpright, kDriverUpright, kPeer}) {
+  for (const Detector detector : {kUpright, kDriverUpright, kDriverPeerStep, kPeer}) {
     const Framing fitted = FitFraming(results, detector);
     std::printf(
         "%s: the labelled eyes frame a face box at left %.3f, top %.3f, width %.3f of its box\n",

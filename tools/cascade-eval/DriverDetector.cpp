@@ -19,12 +19,17 @@ void Require(NResult result, const char* what) {
 
 }  // namespace
 
-DriverDetector::DriverDetector(NInt minIod, NShort maxRollDeviation) {
+DriverDetector::DriverDetector(NInt minIod, NShort maxRollDeviation,
+                               std::optional<float> imageRatioStep) {
   Require(NleCreate(&extractor_), "create an extractor");
   Require(NObjectSetParameterW(extractor_, NLE_PARAMETER_MIN_IOD, &minIod), "MinIod");
   Require(
       NObjectSetParameterW(extractor_, NLE_PARAMETER_MAX_ROLL_ANGLE_DEVIATION, &maxRollDeviation),
       "MaxRollAngleDeviation");
+  if (imageRatioStep) {
+    Require(NObjectSetParameterW(extractor_, NLE_PARAMETER_IMAGE_RATIO_STEP, &*imageRatioStep),
+            "ImageRatioStep");
+  }
 }
 
 DriverDetector::~DriverDetector() { NObjectFree(extractor_); }

@@ -12,6 +12,10 @@ namespace cascadeeval {
 
 class PeerDetector {
  public:
+  // detectMultiScale's usual scale step, passed explicitly so that the
+  // library's detector can be run at the same one.
+  static constexpr double kScaleStep = 1.1;
+
   explicit PeerDetector(const std::string& cascadeFile);
   std::vector<FaceBox> Detect(const cascadetrain::GrayImage& image);
 
