@@ -1,19 +1,17 @@
 // train_cascade: trains one base of the face detector (upright, or turned 30
 // degrees clockwise) and writes it as source with its manifest.
 //
-// Full training of the upright base (under half an hour; resumable: rerun
-// the same command after an interruption and it continues from the
-// checkpoint):
+// Full training is resumable: rerun the same command after an interruption
+// and it continues from the checkpoint in its work folder. For example:
 //
 //   tools/cascade-trainer/prepare-data.sh /tmp/cascade-data
 //   train_cascade --base upright --landmarks ../shared/data/faces/mtfl/landmarks.txt
-//       --negatives /tmp/cascade-data/negatives --work /work/cascade-run-12/upright
-//       --seed 2701 --threads 4 --misframed 0 --contrast 0.3,2.2
+//       --negatives /tmp/cascade-data/negatives --non-faces /tmp/cascade-data/non-faces
+//       --work /tmp/cascade-run/upright --seed 2701 --threads 4
 //
-// and the turned one with --base turned --seed 2702 --candidates 6000
-// --pool-rounds 48 --misframed 0 (README.md). The written
+// README.md gives the commands that trained the stored bases. The written
 // UprightCascadeBase.h / TurnedCascadeBase.h and their manifests go to the
-// detector's bases folder.
+// work folder, to be copied to the detector's bases folder.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
