@@ -1,4 +1,4 @@
-#include "ClassObject.h"
+#include "wmi/ClassObject.h"
 
 #include "ComObject.h"
 

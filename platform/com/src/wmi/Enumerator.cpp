@@ -1,6 +1,6 @@
-#include "Enumerator.h"
+#include "wmi/Enumerator.h"
 
-#include "ClassObject.h"
+#include "wmi/ClassObject.h"
 #include "ComObject.h"
 
 namespace platform::com::wmi {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "WmiClass.h"
+#include "wmi/WmiClass.h"
 
 namespace platform::com::wmi {
 

@@ -1,11 +1,11 @@
-#include "Locator.h"
+#include "wmi/Locator.h"
 
 #include <algorithm>
 #include <string>
 
 #include "ComObject.h"
-#include "Enumerator.h"
-#include "WqlQuery.h"
+#include "wmi/Enumerator.h"
+#include "wmi/WqlQuery.h"
 
 namespace platform::com::wmi {
 

@@ -1,4 +1,4 @@
-#include "UserAccountClass.h"
+#include "wmi/UserAccountClass.h"
 
 #include "platform/AccountDatabase.h"
 

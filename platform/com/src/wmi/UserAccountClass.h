@@ -1,7 +1,7 @@
 // Win32_UserAccount: the local users of the account database.
 #pragma once
 
-#include "WmiClass.h"
+#include "wmi/WmiClass.h"
 
 namespace platform::com::wmi {
 

@@ -1,6 +1,6 @@
-#include "WmiClass.h"
+#include "wmi/WmiClass.h"
 
-#include "UserAccountClass.h"
+#include "wmi/UserAccountClass.h"
 #include "platform/WinText.h"
 
 namespace platform::com::wmi {

@@ -1,4 +1,4 @@
-#include "WqlQuery.h"
+#include "wmi/WqlQuery.h"
 
 #include <vector>
 

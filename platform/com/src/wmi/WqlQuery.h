@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "WmiClass.h"
+#include "wmi/WmiClass.h"
 
 namespace platform::com::wmi {
 
