@@ -1,0 +1,100 @@
+# The include walls, checked at configure time.
+#
+# A library shows other libraries only its include/ folder (its API) and,
+# where they read its fields in place, its layouts/ folder. Any other folder
+# of the source tree made PUBLIC or INTERFACE would let every dependant
+# include the library's private headers, and nothing would stop it, so the
+# configuration fails instead.
+#
+# Exempt are the <Library>Internal INTERFACE targets, through which tests
+# and benchmarks reach a library's private root on purpose, and the support
+# targets defined under tests/, bench/ and tools/. Include directories
+# outside the source tree or in the build tree (generated headers, system
+# packages) pass.
+
+# Targets whose private folders are still published while their libraries
+# are regrouped; remove each name as soon as its library passes.
+set(GLIMRA_INCLUDE_WALL_PENDING
+  BioFeaturesFace
+  BioFeaturesCascadeFormat
+)
+
+# Appends to <out> every build-system target defined in <dir> and below.
+function(_glimra_collect_targets dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    _glimra_collect_targets("${subdir}" sub_targets)
+    list(APPEND targets ${sub_targets})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# True in <out> when <path> is <root> or lies below it.
+function(_glimra_path_within path root out)
+  cmake_path(IS_PREFIX root "${path}" NORMALIZE inside)
+  set(${out} ${inside} PARENT_SCOPE)
+endfunction()
+
+function(glimra_check_include_walls)
+  set(source_root "${PROJECT_SOURCE_DIR}")
+  set(exempt_roots
+    "${PROJECT_SOURCE_DIR}/tests"
+    "${PROJECT_SOURCE_DIR}/bench"
+    "${PROJECT_SOURCE_DIR}/tools")
+
+  _glimra_collect_targets("${PROJECT_SOURCE_DIR}" targets)
+  set(violations "")
+  foreach(target IN LISTS targets)
+    if(target MATCHES "Internal$" OR target IN_LIST GLIMRA_INCLUDE_WALL_PENDING)
+      continue()
+    endif()
+    get_target_property(defined_in ${target} SOURCE_DIR)
+    set(support_target FALSE)
+    foreach(root IN LISTS exempt_roots)
+      _glimra_path_within("${defined_in}" "${root}" inside)
+      if(inside)
+        set(support_target TRUE)
+      endif()
+    endforeach()
+    if(support_target)
+      continue()
+    endif()
+
+    get_target_property(published ${target} INTERFACE_INCLUDE_DIRECTORIES)
+    if(NOT published)
+      continue()
+    endif()
+    foreach(dir IN LISTS published)
+      # A build interface names the folder itself; any other generator
+      # expression names binary or install paths and passes.
+      string(REGEX REPLACE "^\\$<BUILD_INTERFACE:(.*)>$" "\\1" dir "${dir}")
+      if(dir MATCHES "^\\$<")
+        continue()
+      endif()
+      cmake_path(NORMAL_PATH dir)
+      _glimra_path_within("${dir}" "${source_root}" in_source)
+      _glimra_path_within("${dir}" "${PROJECT_BINARY_DIR}" generated)
+      if(NOT in_source OR generated)
+        continue()
+      endif()
+      file(RELATIVE_PATH folder "${source_root}" "${dir}")
+      if(folder MATCHES "(^|/)(include|layouts)(/|$)")
+        continue()
+      endif()
+      file(RELATIVE_PATH home "${source_root}" "${defined_in}")
+      string(APPEND violations
+        "\n  target ${target} (defined in ${home}/) publishes ${folder}/")
+    endforeach()
+  endforeach()
+
+  if(violations)
+    message(FATAL_ERROR
+      "Include walls: only include/ and layouts/ folders may be PUBLIC or "
+      "INTERFACE include directories; make these PRIVATE, or let tests reach "
+      "them through a <Library>Internal INTERFACE target:${violations}")
+  endif()
+endfunction()
+
+# Runs once the top-level CMakeLists.txt has been read, when every target exists.
+cmake_language(DEFER CALL glimra_check_include_walls)
