@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "controller/ServicePictures.h"
 #include "unmanaged/ThrowSite.h"
 

@@ -1,4 +1,4 @@
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "controller/FaceCaptureControl.h"
 
 namespace zandrel {

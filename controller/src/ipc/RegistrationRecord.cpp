@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 
 namespace zandrel {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ByteCursor.h"
 #include "WideStrings.h"
+#include "bytes/ByteCursor.h"
 
 namespace platform::registry {
 

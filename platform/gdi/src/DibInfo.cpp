@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "platform/WinError.h"
 
 namespace platform::gdi {

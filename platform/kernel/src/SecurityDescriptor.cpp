@@ -1,7 +1,7 @@
 // Self-relative security descriptors: a 20-byte header, then the access
 // list (an 8-byte header and its entries), all little-endian.
 #include "AccessList.h"
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 
 namespace platform::kernel {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <limits>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 
 namespace platform::kernel {
 

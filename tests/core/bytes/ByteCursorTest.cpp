@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "NDefs.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <limits>
 #include <optional>
 
+#include "bytes/ByteCursor.h"
 #include "registry/BooleanText.h"
-#include "ByteCursor.h"
 #include "platform/WinError.h"
 #include "unmanaged/FrameworkTexts.h"
 #include "unmanaged/TextConversions.h"

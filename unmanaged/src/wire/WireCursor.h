@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "unmanaged/WireFormat.h"
 
 namespace zandrel::wire_detail {
