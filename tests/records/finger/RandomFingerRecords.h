@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FingerRecordTestSupport.h"
+#include "finger/FingerRecordTestSupport.h"
 
 namespace fingertest {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "ErrorTestSupport.h"
-#include "StoredFaceForms.h"
+#include "face/StoredFaceForms.h"
 
 using namespace recordtest;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ErrorTestSupport.h"
-#include "FingerRecordTestSupport.h"
+#include "finger/FingerRecordTestSupport.h"
 #include "finger/neighbors/NeighborTable.h"
 
 using namespace fingertest;

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "FingerRecordTestSupport.h"
-#include "RandomFingerRecords.h"
+#include "finger/FingerRecordTestSupport.h"
+#include "finger/RandomFingerRecords.h"
 #include "finger/neighbors/Neighbors.h"
 
 using namespace fingertest;

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <utility>
 
-#include "FingerRecordTestSupport.h"
-#include "RandomFingerRecords.h"
-#include "StoredFaceForms.h"
-#include "StoredFingerForms.h"
-#include "StoredTemplateForms.h"
+#include "face/StoredFaceForms.h"
 #include "finger/FingerRecord.h"
+#include "finger/FingerRecordTestSupport.h"
+#include "finger/RandomFingerRecords.h"
+#include "finger/StoredFingerForms.h"
+#include "templates/StoredTemplateForms.h"
 
 using namespace recordtest;
 

@@ -1,4 +1,4 @@
-#include "RandomFingerRecords.h"
+#include "finger/RandomFingerRecords.h"
 
 #include <algorithm>
 #include <random>

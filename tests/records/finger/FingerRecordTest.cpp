@@ -8,8 +8,8 @@
 
 #include "AllocationFault.h"
 #include "ErrorTestSupport.h"
-#include "FingerRecordTestSupport.h"
 #include "finger/FingerRecord.h"
+#include "finger/FingerRecordTestSupport.h"
 
 using namespace fingertest;
 

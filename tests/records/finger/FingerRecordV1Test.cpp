@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ErrorTestSupport.h"
-#include "FingerRecordTestSupport.h"
 #include "finger/FingerRecord.h"
+#include "finger/FingerRecordTestSupport.h"
 
 using namespace fingertest;
 using recordtest::Bytes;

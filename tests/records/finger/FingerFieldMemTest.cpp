@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ErrorTestSupport.h"
-#include "FingerRecordTestSupport.h"
 #include "RecordTestSupport.h"
+#include "finger/FingerRecordTestSupport.h"
 
 using recordtest::Bytes;
 using recordtest::ExactCopy;

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <span>
 
-#include "RandomFingerRecords.h"
 #include "finger/FingerRecord.h"
+#include "finger/RandomFingerRecords.h"
 
 using namespace fingertest;
 

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "FingerRecordTestSupport.h"
 #include "NMemory.h"
+#include "finger/FingerRecordTestSupport.h"
 
 namespace fingertest {
 

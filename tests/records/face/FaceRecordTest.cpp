@@ -4,7 +4,7 @@
 
 #include "AllocationFault.h"
 #include "ErrorTestSupport.h"
-#include "StoredFaceForms.h"
+#include "face/StoredFaceForms.h"
 
 using namespace recordtest;
 

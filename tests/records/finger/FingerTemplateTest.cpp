@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "ErrorTestSupport.h"
-#include "RandomFingerRecords.h"
-#include "StoredFaceForms.h"
-#include "StoredTemplateForms.h"
+#include "face/StoredFaceForms.h"
+#include "finger/RandomFingerRecords.h"
+#include "templates/StoredTemplateForms.h"
 
 using namespace recordtest;
 

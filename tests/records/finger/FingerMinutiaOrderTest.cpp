@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ErrorTestSupport.h"
-#include "FingerRecordTestSupport.h"
+#include "finger/FingerRecordTestSupport.h"
 
 using namespace fingertest;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ErrorTestSupport.h"
-#include "RandomFingerRecords.h"
-#include "StoredFingerForms.h"
 #include "finger/FingerRecord.h"
+#include "finger/RandomFingerRecords.h"
+#include "finger/StoredFingerForms.h"
 
 using namespace fingertest;
 using recordtest::Bytes;
