@@ -22,7 +22,7 @@
 #include "BioCompare.h"
 #include "NErrors.h"
 #include "NParameters.h"
-#include "SyntheticFingers.h"
+#include "records/SyntheticFingers.h"
 
 namespace {
 

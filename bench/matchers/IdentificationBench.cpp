@@ -23,7 +23,7 @@
 #include "BioCompare.h"
 #include "PeerComparison.h"
 #include "StoredRecords.h"
-#include "SyntheticFingers.h"
+#include "records/SyntheticFingers.h"
 
 namespace {
 

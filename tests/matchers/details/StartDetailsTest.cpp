@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "DetailsCodecs.h"
+#include "details/DetailsCodecs.h"
 
 namespace {
 

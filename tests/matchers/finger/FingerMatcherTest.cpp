@@ -14,7 +14,7 @@
 
 #include "MatcherTestSupport.h"
 #include "NParameters.h"
-#include "SyntheticFingers.h"
+#include "records/SyntheticFingers.h"
 
 namespace {
 

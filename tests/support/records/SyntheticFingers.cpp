@@ -1,4 +1,4 @@
-#include "SyntheticFingers.h"
+#include "records/SyntheticFingers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,11 +5,11 @@
 #include <climits>
 #include <vector>
 
-#include "DetailsCodecs.h"
 #include "MatcherTestSupport.h"
-#include "SyntheticFingers.h"
+#include "details/DetailsCodecs.h"
 #include "frame/ScoreFusion.h"
 #include "multi/MultiFusion.h"
+#include "records/SyntheticFingers.h"
 
 namespace {
 

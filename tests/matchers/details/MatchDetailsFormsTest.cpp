@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "DetailsCodecs.h"
-#include "StoredDetailsForms.h"
+#include "details/DetailsCodecs.h"
+#include "details/StoredDetailsForms.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "DetailsCodecs.h"
-#include "StoredDetailsForms.h"
+#include "details/DetailsCodecs.h"
+#include "details/StoredDetailsForms.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "DetailsCodecs.h"
 #include "MatcherTestSupport.h"
-#include "SyntheticFingers.h"
+#include "details/DetailsCodecs.h"
 #include "finger/PositionCompatibility.h"
 #include "frame/ScoreFusion.h"
+#include "records/SyntheticFingers.h"
 
 namespace {
 
