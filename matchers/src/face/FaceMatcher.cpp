@@ -23,29 +23,29 @@ constexpr double kAnchorStep = 0x1p-52;
 constexpr FaceGate kLowSpeedGate = {6, 9072};
 constexpr FaceGate kHighSpeedGate = {0, 9072};
 
-FaceNormalization& AsNormalization(void* group) { return *static_cast<FaceNormalization*>(group); }
+FaceNormalisation& AsNormalisation(void* group) { return *static_cast<FaceNormalisation*>(group); }
 
-void UpdateScale(FaceNormalization& normalization) {
-  normalization.scale = 1.0 / (normalization.scoreHigh - normalization.scoreLow);
+void UpdateScale(FaceNormalisation& normalisation) {
+  normalisation.scale = 1.0 / (normalisation.scoreHigh - normalisation.scoreLow);
 }
 
 // A ScoreLow that would reach ScoreHigh stays one step below it. Equal
 // anchors would make the scale infinite, so they are moved apart too.
 NResult SetScoreLow(void* group, const void* pValue) {
-  FaceNormalization& normalization = AsNormalization(group);
+  FaceNormalisation& normalisation = AsNormalisation(group);
   const double value = *static_cast<const double*>(pValue);
-  normalization.scoreLow =
-      value >= normalization.scoreHigh ? normalization.scoreHigh - kAnchorStep : value;
-  UpdateScale(normalization);
+  normalisation.scoreLow =
+      value >= normalisation.scoreHigh ? normalisation.scoreHigh - kAnchorStep : value;
+  UpdateScale(normalisation);
   return N_OK;
 }
 
 NResult SetScoreHigh(void* group, const void* pValue) {
-  FaceNormalization& normalization = AsNormalization(group);
+  FaceNormalisation& normalisation = AsNormalisation(group);
   const double value = *static_cast<const double*>(pValue);
-  normalization.scoreHigh =
-      value <= normalization.scoreLow ? normalization.scoreLow + kAnchorStep : value;
-  UpdateScale(normalization);
+  normalisation.scoreHigh =
+      value <= normalisation.scoreLow ? normalisation.scoreLow + kAnchorStep : value;
+  UpdateScale(normalisation);
   return N_OK;
 }
 
@@ -64,22 +64,22 @@ NResult SetMatchingSpeed(void* matcher, const void* pValue) {
 constexpr double kMinFraction = 0.0;
 constexpr double kMaxFraction = 1.0;
 
-constexpr NParameterDescriptor kNormalization[] = {
+constexpr NParameterDescriptor kNormalisation[] = {
     {.id = NLM_PARAMETER_NORMALIZATION_USE,
      .valueType = N_VALUE_TYPE_BOOL,
      .name = u"Use",
-     .place = offsetof(FaceNormalization, use)},
+     .place = offsetof(FaceNormalisation, use)},
     {.id = NLM_PARAMETER_NORMALIZATION_SCORE_LOW,
      .valueType = N_VALUE_TYPE_DOUBLE,
      .name = u"ScoreLow",
-     .place = offsetof(FaceNormalization, scoreLow),
+     .place = offsetof(FaceNormalisation, scoreLow),
      .minValue = &kMinFraction,
      .maxValue = &kMaxFraction,
      .setter = SetScoreLow},
     {.id = NLM_PARAMETER_NORMALIZATION_SCORE_HIGH,
      .valueType = N_VALUE_TYPE_DOUBLE,
      .name = u"ScoreHigh",
-     .place = offsetof(FaceNormalization, scoreHigh),
+     .place = offsetof(FaceNormalisation, scoreHigh),
      .minValue = &kMinFraction,
      .maxValue = &kMaxFraction,
      .setter = SetScoreHigh},
@@ -95,9 +95,9 @@ constexpr NParameterDescriptor kParameters[] = {
      .place = offsetof(FaceMatcher, limitGallerySubrecordCountTo)},
     {.id = NLM_PARAMETER_NORMALIZATION,
      .name = u"Normalization",
-     .place = offsetof(FaceMatcher, normalization),
-     .childCount = std::size(kNormalization),
-     .children = kNormalization},
+     .place = offsetof(FaceMatcher, normalisation),
+     .childCount = std::size(kNormalisation),
+     .children = kNormalisation},
     {.id = NLM_PARAMETER_MATCHING_THRESHOLD,
      .valueType = N_VALUE_TYPE_DOUBLE,
      .name = u"MatchingThreshold",
@@ -119,10 +119,10 @@ NResult Reset(HNObject hMatcher) {
   EndIfBusy<FaceRecordKind>(matcher);
   matcher.limitProbeSubrecordCountTo = INT_MAX;
   matcher.limitGallerySubrecordCountTo = INT_MAX;
-  matcher.normalization.use = NTrue;
-  matcher.normalization.scoreLow = 0.4;
-  matcher.normalization.scoreHigh = 0.6;
-  UpdateScale(matcher.normalization);
+  matcher.normalisation.use = NTrue;
+  matcher.normalisation.scoreLow = 0.4;
+  matcher.normalisation.scoreHigh = 0.6;
+  UpdateScale(matcher.normalisation);
   matcher.matchingThreshold = 0.65;
   ApplySpeed(matcher, N_MATCHING_SPEED_LOW);
   return N_OK;
@@ -134,9 +134,9 @@ NResult CopyParameters(HNObject hDestination, HNObject hSource) {
   N_CHECK(CheckCopyTarget<FaceRecordKind>(hDestination));
   FaceMatcher& destination = FieldsOf<FaceRecordKind>(hDestination);
   const FaceMatcher& source = FieldsOf<FaceRecordKind>(hSource);
-  destination.normalization.scoreLow = source.normalization.scoreLow;
-  destination.normalization.scoreHigh = source.normalization.scoreHigh;
-  destination.normalization.scale = source.normalization.scale;
+  destination.normalisation.scoreLow = source.normalisation.scoreLow;
+  destination.normalisation.scoreHigh = source.normalisation.scoreHigh;
+  destination.normalisation.scale = source.normalisation.scale;
   destination.matchingSpeed = source.matchingSpeed;
   destination.gate = source.gate;
   return N_OK;
@@ -186,7 +186,7 @@ NResult FaceRecordKind::Next(FaceMatcher& matcher, const void* pGallery, NSizeTy
   const std::uint64_t best =
       BestEqualBits(probeSubrecords, gallerySubrecords, subrecordSize, matcher.gate);
   *pScore = FaceScore(best, subrecordSize, probeSubrecords.count, gallerySubrecords.count,
-                      matcher.normalization, matcher.matchingThreshold);
+                      matcher.normalisation, matcher.matchingThreshold);
   return N_OK;
 }
 

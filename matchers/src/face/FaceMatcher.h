@@ -13,7 +13,7 @@ struct FaceMatcher {
   IdentificationState identification;
   NInt limitProbeSubrecordCountTo;
   NInt limitGallerySubrecordCountTo;
-  FaceNormalization normalization;
+  FaceNormalisation normalisation;
   double matchingThreshold;
   NInt matchingSpeed;
   FaceGate gate;

@@ -52,20 +52,20 @@ std::uint64_t BestEqualBits(const FaceSubrecords& probe, const FaceSubrecords& g
 }
 
 double FaceScore(std::uint64_t bestEqualBits, std::size_t subrecordSize, NInt probeCount,
-                 NInt galleryCount, const FaceNormalization& normalization,
+                 NInt galleryCount, const FaceNormalisation& normalisation,
                  double matchingThreshold) {
   // Vectors of no bits have no fraction of equal ones; they score 0 rather
   // than 0 / 0, which no threshold would catch.
   if (subrecordSize == 0) return 0.0;
   const double fraction =
       static_cast<double>(bestEqualBits) / (8.0 * static_cast<double>(subrecordSize));
-  if (!normalization.use) {
-    const double threshold = matchingThreshold / normalization.scale + normalization.scoreLow;
+  if (!normalisation.use) {
+    const double threshold = matchingThreshold / normalisation.scale + normalisation.scoreLow;
     return fraction < threshold ? 0.0 : fraction;
   }
-  const double normalized = (fraction - normalization.scoreLow) * normalization.scale +
+  const double normalised = (fraction - normalisation.scoreLow) * normalisation.scale +
                             CountCorrection(galleryCount, probeCount);
-  return Thresholded(std::min(normalized, 1.0), matchingThreshold);
+  return Thresholded(std::min(normalised, 1.0), matchingThreshold);
 }
 
 }  // namespace nmatch

@@ -13,7 +13,7 @@ namespace nmatch {
 
 // The anchors of the normalised score and the scale between them,
 // 1 / (ScoreHigh - ScoreLow), which the two setters keep finite.
-struct FaceNormalization {
+struct FaceNormalisation {
   NBool use;
   double scoreLow;
   double scoreHigh;
@@ -42,7 +42,7 @@ std::uint64_t BestEqualBits(const FaceSubrecords& probe, const FaceSubrecords& g
 // The score of a best equal-bit count, with the subrecord counts compared;
 // 0 below the threshold.
 double FaceScore(std::uint64_t bestEqualBits, std::size_t subrecordSize, NInt probeCount,
-                 NInt galleryCount, const FaceNormalization& normalization,
+                 NInt galleryCount, const FaceNormalisation& normalisation,
                  double matchingThreshold);
 
 }  // namespace nmatch

@@ -181,16 +181,16 @@ NLong FineStage(const IrisCodeCopies& probe, const NByte* gallery, const CoarseR
 
 // The powers are taken in single precision, as are the constants and the
 // arithmetic around them; std::lround rounds halves away from zero.
-NInt CoarseScore(NLong value, bool normalized) {
-  if (normalized) {
+NInt CoarseScore(NLong value, bool normalised) {
+  if (normalised) {
     return static_cast<NInt>(
         std::lround(std::pow(static_cast<float>(value), 1.3854f) / 1000.0f * 0.4531f - 8.4322f));
   }
   return static_cast<NInt>(std::trunc(std::sqrt(64.0 * static_cast<double>(value)) + 0.5));
 }
 
-NInt FineScore(NLong value, bool normalized) {
-  if (normalized) {
+NInt FineScore(NLong value, bool normalised) {
+  if (normalised) {
     return static_cast<NInt>(
         std::lround(std::pow(static_cast<float>(value), 1.2892f) / 10000.0f * 0.1364f - 13.9254f));
   }
@@ -200,10 +200,10 @@ NInt FineScore(NLong value, bool normalized) {
 }  // namespace
 
 NInt CompareIrisCodes(const IrisCodeCopies& probe, NInt halfRange, const IrisCodeCopies& gallery,
-                      const IrisSpeedPreset& preset, bool normalized) {
+                      const IrisSpeedPreset& preset, bool normalised) {
   const CoarseResult coarse = CoarseStage(probe, halfRange, gallery.small, preset.pathMode != 0);
-  if (coarse.value <= preset.coarseBar) return CoarseScore(coarse.value, normalized);
-  return FineScore(FineStage(probe, gallery.full, coarse, preset), normalized);
+  if (coarse.value <= preset.coarseBar) return CoarseScore(coarse.value, normalised);
+  return FineScore(FineStage(probe, gallery.full, coarse, preset), normalised);
 }
 
 }  // namespace nmatch

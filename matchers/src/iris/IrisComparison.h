@@ -22,8 +22,8 @@ struct IrisSpeedPreset {
 
 // The probe's rotated copies for the half range (MakeRotatedCopies)
 // against the gallery's codes, one copy of each: the score before the
-// matcher's threshold. normalized selects the normalised score formulas.
+// matcher's threshold. normalised selects the normalised score formulas.
 NInt CompareIrisCodes(const IrisCodeCopies& probe, NInt halfRange, const IrisCodeCopies& gallery,
-                      const IrisSpeedPreset& preset, bool normalized);
+                      const IrisSpeedPreset& preset, bool normalised);
 
 }  // namespace nmatch

@@ -57,18 +57,18 @@ NResult GetMaximalRotation(void* matcher, void* pValue) {
 constexpr NInt kMinThreshold = 0;
 constexpr NByte kMaxRotation = 128;
 
-constexpr NParameterDescriptor kNormalization[] = {
+constexpr NParameterDescriptor kNormalisation[] = {
     {.id = NEM_PARAMETER_NORMALIZATION_USE,
      .valueType = N_VALUE_TYPE_BOOL,
      .name = u"Use",
-     .place = offsetof(IrisNormalization, use)},
+     .place = offsetof(IrisNormalisation, use)},
 };
 constexpr NParameterDescriptor kParameters[] = {
     {.id = NEM_PARAMETER_NORMALIZATION,
      .name = u"Normalization",
-     .place = offsetof(IrisMatcher, normalization),
-     .childCount = std::size(kNormalization),
-     .children = kNormalization},
+     .place = offsetof(IrisMatcher, normalisation),
+     .childCount = std::size(kNormalisation),
+     .children = kNormalisation},
     {.id = NEM_PARAMETER_MATCHING_THRESHOLD,
      .valueType = N_VALUE_TYPE_INT32,
      .name = u"MatchingThreshold",
@@ -97,7 +97,7 @@ constexpr NParameterDescriptor kRoot = {.childCount = std::size(kParameters),
 NResult Reset(HNObject hMatcher) {
   IrisMatcher& matcher = FieldsOf<IrisRecordKind>(hMatcher);
   EndIfBusy<IrisRecordKind>(matcher);
-  matcher.normalization.use = NTrue;
+  matcher.normalisation.use = NTrue;
   matcher.matchingThreshold = 48;
   ApplySpeed(matcher, N_MATCHING_SPEED_LOW);
   ApplyMaximalRotation(matcher, 10);
@@ -199,7 +199,7 @@ NResult IrisRecordKind::Next(IrisMatcher& matcher, const void* pGallery, NSizeTy
   const NInt score =
       Thresholded(CompareIrisCodes(matcher.probeCopies, matcher.rotationHalfRange,
                                    {matcher.galleryFullCode, matcher.gallerySmallCode},
-                                   matcher.preset, matcher.normalization.use != 0),
+                                   matcher.preset, matcher.normalisation.use != 0),
                   matcher.matchingThreshold);
   if (pDetails != nullptr) {
     ResetDetails(*pDetails);

@@ -8,14 +8,14 @@
 
 namespace nmatch {
 
-struct IrisNormalization {
+struct IrisNormalisation {
   NBool use;
 };
 
 struct IrisMatcher {
   NObject header;
   IdentificationState identification;
-  IrisNormalization normalization;
+  IrisNormalisation normalisation;
   NInt matchingThreshold;
   NBool matchWithIrivo20Records;
   NInt matchingSpeed;

@@ -50,7 +50,7 @@ double RecordScore(HNObject hMatcher, const Bytes& probe, const Bytes& gallery) 
 // The default anchors 0.4 and 0.6, as the matcher's scale is computed.
 const double kDefaultScale = 1.0 / (0.6 - 0.4);
 
-double Normalized(int equalBits, double correction) {
+double Normalised(int equalBits, double correction) {
   return (equalBits / kBits - 0.4) * kDefaultScale + correction;
 }
 
@@ -61,14 +61,14 @@ TEST(FaceMatcher, OneSubrecordAgainstOneScoresTheNormalisedFraction) {
   const Bytes vector = RandomVector(random);
   struct Case {
     int equalBits;
-    NBool normalized;
+    NBool normalised;
     double score;
   };
   const Case cases[] = {
       {9072, NTrue, 0.0},                        // 0.5
       {9435, NTrue, 0.0},                        // 0.52
-      {9707, NTrue, Normalized(9707, 0.015)},    // 0.535
-      {10500, NTrue, Normalized(10500, 0.015)},  // 0.58
+      {9707, NTrue, Normalised(9707, 0.015)},    // 0.535
+      {10500, NTrue, Normalised(10500, 0.015)},  // 0.58
       {12000, NTrue, 1.0},
       {18144, NTrue, 1.0},
       // Without normalisation the fraction itself, from 0.65 / 5 + 0.4 = 0.53.
@@ -78,11 +78,11 @@ TEST(FaceMatcher, OneSubrecordAgainstOneScoresTheNormalisedFraction) {
   };
   for (const Case& c : cases) {
     const Object matcher = NewMatcher(NlmCreate);
-    SetParameter(matcher.get(), NLM_PARAMETER_NORMALIZATION_USE, c.normalized);
+    SetParameter(matcher.get(), NLM_PARAMETER_NORMALIZATION_USE, c.normalised);
     EXPECT_EQ(
         RecordScore(matcher.get(), Face({vector}), Face({WithEqualBits(vector, c.equalBits)})),
         c.score)
-        << c.equalBits << " equal bits, normalised " << c.normalized;
+        << c.equalBits << " equal bits, normalised " << c.normalised;
   }
 }
 
@@ -163,7 +163,7 @@ TEST(FaceMatcher, SubrecordCountsCorrectTheScore) {
     SetParameter(matcher.get(), NLM_PARAMETER_LIMIT_GALLERY_SUBRECORD_COUNT_TO, c.galleryLimit);
     EXPECT_EQ(RecordScore(matcher.get(), Face(Copies(probeVector, c.probeCount)),
                           Face(Copies(galleryVector, c.galleryCount))),
-              Normalized(kEqualBits, c.correction));
+              Normalised(kEqualBits, c.correction));
   }
 }
 
@@ -186,10 +186,10 @@ TEST(FaceMatcher, RecordsWithNothingToCompareScoreZero) {
       {"vectors of no bytes", Face({Bytes{}, Bytes{}}, 0), Face({Bytes{}}, 0), INT32_MAX},
   };
   for (const Case& c : cases) {
-    for (const NBool normalized : {NTrue, NFalse}) {
-      SCOPED_TRACE(std::string(c.name) + ", normalised " + std::to_string(normalized));
+    for (const NBool normalised : {NTrue, NFalse}) {
+      SCOPED_TRACE(std::string(c.name) + ", normalised " + std::to_string(normalised));
       const Object matcher = NewMatcher(NlmCreate);
-      SetParameter(matcher.get(), NLM_PARAMETER_NORMALIZATION_USE, normalized);
+      SetParameter(matcher.get(), NLM_PARAMETER_NORMALIZATION_USE, normalised);
       SetParameter(matcher.get(), NLM_PARAMETER_MATCHING_THRESHOLD, 0.0);
       SetParameter(matcher.get(), NLM_PARAMETER_LIMIT_PROBE_SUBRECORD_COUNT_TO, c.probeLimit);
       EXPECT_EQ(RecordScore(matcher.get(), c.probe, c.gallery), 0.0);
@@ -271,7 +271,7 @@ TEST(FaceTemplateMatcher, ScoresTheBestRecordPair) {
   Bytes second = first;
   for (uint8_t& byte : second) byte = static_cast<uint8_t>(~byte);
   const Bytes probe = FaceTemplate({Face({first}), Face({second})});
-  const auto score = [](int equalBits) { return Normalized(equalBits, 0.015); };
+  const auto score = [](int equalBits) { return Normalised(equalBits, 0.015); };
   struct Case {
     const char* name;
     std::vector<Bytes> gallery;

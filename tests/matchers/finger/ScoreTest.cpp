@@ -79,7 +79,7 @@ TEST(RecordScore, WeightsQualityAndFactor) {
     bool useQuality;
     NInt probeQuality;
     NInt galleryQuality;
-    bool normalize;
+    bool normalise;
     NInt factor;
     NInt score;
   } cases[] = {
@@ -94,7 +94,7 @@ TEST(RecordScore, WeightsQualityAndFactor) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     params.useQuality = c.useQuality;
-    params.normalizeScore = c.normalize;
+    params.normalizeScore = c.normalise;
     EXPECT_EQ(RecordScore(c.scores, params, c.probeQuality, c.galleryQuality, c.factor), c.score);
   }
 }
@@ -105,7 +105,7 @@ TEST(RecordScore, TheBandOfThePrimaryScore) {
   EngineParameters params = Defaults();
   const struct {
     const char* name;
-    bool normalize;
+    bool normalise;
     NInt k;
     NInt minScore;
     ScoreBand band;
@@ -115,7 +115,7 @@ TEST(RecordScore, TheBandOfThePrimaryScore) {
                {"raw, negative minimum", false, 200, -5, {INT_MAX, 1000}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    params.normalizeScore = c.normalize;
+    params.normalizeScore = c.normalise;
     params.k = c.k;
     params.subRecordUseMinScore = c.minScore;
     const ScoreBand band = SubRecordScoreBand(params);

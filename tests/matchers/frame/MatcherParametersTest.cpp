@@ -252,9 +252,9 @@ TEST(MatcherParameters, FaceAnchorsKeepTheScaleFinite) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Object matcher = Create(kNlm);
-    const auto& normalization =
-        reinterpret_cast<nmatch::FaceMatcher*>(matcher.get())->normalization;
-    EXPECT_DOUBLE_EQ(normalization.scale, 5.0);
+    const auto& normalisation =
+        reinterpret_cast<nmatch::FaceMatcher*>(matcher.get())->normalisation;
+    EXPECT_DOUBLE_EQ(normalisation.scale, 5.0);
     ASSERT_EQ(Write(matcher.get(), 0, c.id, Kind::kDouble, c.set), N_OK);
     double low = 0;
     double high = 0;
@@ -266,8 +266,8 @@ TEST(MatcherParameters, FaceAnchorsKeepTheScaleFinite) {
               N_OK);
     EXPECT_EQ(low, c.low);
     EXPECT_EQ(high, c.high);
-    EXPECT_EQ(normalization.scale, 1.0 / (c.high - c.low));
-    EXPECT_TRUE(std::isfinite(normalization.scale));
+    EXPECT_EQ(normalisation.scale, 1.0 / (c.high - c.low));
+    EXPECT_TRUE(std::isfinite(normalisation.scale));
   }
   const Object matcher = Create(kNlm);
   EXPECT_EQ(Write(matcher.get(), 0, NLM_PARAMETER_NORMALIZATION_SCORE_LOW, Kind::kDouble, 1.5),
@@ -382,8 +382,8 @@ TEST(MatcherParameters, CopyTakesValuesOverWithoutSetters) {
   ASSERT_EQ(Write(faceSource.get(), 0, NLM_PARAMETER_MATCHING_SPEED, Kind::kInt, 256), N_OK);
   ASSERT_EQ(NObjectCopyParameters(faceDestination.get(), faceSource.get()), N_OK);
   const auto& face = *reinterpret_cast<nmatch::FaceMatcher*>(faceDestination.get());
-  EXPECT_EQ(face.normalization.scoreHigh, 0.9);
-  EXPECT_EQ(face.normalization.scale, 1.0 / (0.9 - 0.4));
+  EXPECT_EQ(face.normalisation.scoreHigh, 0.9);
+  EXPECT_EQ(face.normalisation.scale, 1.0 / (0.9 - 0.4));
   EXPECT_EQ(face.gate.count, 0);
 }
 

@@ -14,7 +14,7 @@ namespace {
 using namespace matchertest;
 
 constexpr NInt kSelfMatch = 3235;
-constexpr NInt kSelfMatchWithoutNormalization = 1774;
+constexpr NInt kSelfMatchWithoutNormalisation = 1774;
 
 struct IrisCodes {
   Bytes full;
@@ -89,13 +89,13 @@ TEST(IrisMatcher, ARecordAgainstItselfScoresTheOracles) {
   std::mt19937 random(3235);
   const Bytes record = Record(RandomCodes(random));
   for (const NInt speed : kSpeeds) {
-    for (const NBool normalized : {NTrue, NFalse}) {
-      SCOPED_TRACE("speed " + std::to_string(speed) + ", normalised " + std::to_string(normalized));
+    for (const NBool normalised : {NTrue, NFalse}) {
+      SCOPED_TRACE("speed " + std::to_string(speed) + ", normalised " + std::to_string(normalised));
       const Object matcher = NewMatcher(NemCreate);
       SetParameter(matcher.get(), NEM_PARAMETER_MATCHING_SPEED, speed);
-      SetParameter(matcher.get(), NEM_PARAMETER_NORMALIZATION_USE, normalized);
+      SetParameter(matcher.get(), NEM_PARAMETER_NORMALIZATION_USE, normalised);
       EXPECT_EQ(RecordScore(matcher.get(), record, record),
-                normalized ? kSelfMatch : kSelfMatchWithoutNormalization);
+                normalised ? kSelfMatch : kSelfMatchWithoutNormalisation);
     }
   }
 }
@@ -227,7 +227,7 @@ TEST(IrisMatcher, CoarseResultsScoreWithoutTheFineStage) {
   gallery.small[8 * 16 + 6] = 0x0F;
   struct Case {
     NInt speed;
-    NBool normalized;
+    NBool normalised;
     NInt threshold;
     NInt score;
   };
@@ -242,7 +242,7 @@ TEST(IrisMatcher, CoarseResultsScoreWithoutTheFineStage) {
   for (const Case& c : cases) {
     const Object matcher = NewMatcher(NemCreate);
     SetParameter(matcher.get(), NEM_PARAMETER_MATCHING_SPEED, c.speed);
-    SetParameter(matcher.get(), NEM_PARAMETER_NORMALIZATION_USE, c.normalized);
+    SetParameter(matcher.get(), NEM_PARAMETER_NORMALIZATION_USE, c.normalised);
     SetParameter(matcher.get(), NEM_PARAMETER_MATCHING_THRESHOLD, c.threshold);
     EXPECT_EQ(RecordScore(matcher.get(), Record(probe), Record(gallery)), c.score)
         << "speed " << c.speed << ", threshold " << c.threshold;
@@ -422,7 +422,7 @@ TEST(IrisTemplateMatcher, TakesASingleRecordAndItsRecordMatchersParameters) {
                                          NEM_PARAMETER_NORMALIZATION_USE, &off),
             N_OK);
   EXPECT_EQ(TemplateScore(matcher.get(), record, IrisTemplate({record})),
-            kSelfMatchWithoutNormalization);
+            kSelfMatchWithoutNormalisation);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ NInt SubRecordScore(const SubRecordMeasures& measures, const ScoreSettings& sett
     if (pairs >= 100) gain = gain * 100 / static_cast<double>(pairs);
     score = Saturated((static_cast<std::int64_t>(gain) + score + 1) / 2);
   }
-  if (settings.normalize) {
+  if (settings.normalise) {
     const NInt qualityK = qualitiesKnown ? 1000 : settings.noQualitiesK;
     score = Saturated(PerMille(score, qualityK));
     score = Saturated(PerMille(score, settings.ridgeCountsK));

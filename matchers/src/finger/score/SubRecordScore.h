@@ -24,7 +24,7 @@ struct SubRecordMeasures {
 struct ScoreSettings {
   bool useEerGain;
   NInt eerGainWeight;
-  bool normalize;
+  bool normalise;
   NInt noQualitiesK;
   // The ridge-count factor chosen for the two records.
   NInt ridgeCountsK;
