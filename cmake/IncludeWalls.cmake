@@ -19,7 +19,7 @@ set(GLIMRA_INCLUDE_WALL_PENDING
   BioFeaturesCascadeFormat
 )
 
-# Appends to <out> every build-system target defined in <dir> and below.
+# Sets <out> to every build-system target defined in <dir> and below.
 function(_glimra_collect_targets dir out)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
@@ -46,7 +46,9 @@ function(glimra_check_include_walls)
   _glimra_collect_targets("${PROJECT_SOURCE_DIR}" targets)
   set(violations "")
   foreach(target IN LISTS targets)
-    if(target MATCHES "Internal$" OR target IN_LIST GLIMRA_INCLUDE_WALL_PENDING)
+    get_target_property(type ${target} TYPE)
+    if((type STREQUAL "INTERFACE_LIBRARY" AND target MATCHES "Internal$")
+       OR target IN_LIST GLIMRA_INCLUDE_WALL_PENDING)
       continue()
     endif()
     get_target_property(defined_in ${target} SOURCE_DIR)
