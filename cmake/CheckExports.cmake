@@ -1,6 +1,6 @@
 # Compares the dynamic symbols a shared library defines with its list of
-# exports. Fault-injection seams of test builds (names starting with NTest)
-# are left out of the comparison.
+# exports. The entries that test builds add for tests to reach internals
+# (names starting with NTest) are left out of the comparison.
 #   cmake -DLIBRARY=<file> -DEXPECTED=<list> -P CheckExports.cmake
 execute_process(COMMAND nm -D --defined-only "${LIBRARY}"
                 OUTPUT_VARIABLE symbols RESULT_VARIABLE status)

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "AllocationFault.h"
 #include "NCheck.h"
 #include "NMemory.h"
+#include "platform/FaultSeams.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ NResult NAlignedOffsetAlloc(NSizeType size, NSizeType alignment, NSizeType offse
   const std::uint64_t rawSize = std::uint64_t{size} + pad + effectiveAlignment + kHeaderSize - 1;
   if (rawSize > UINT32_MAX) return nbase::Fail(N_E_OUT_OF_MEMORY);
 
-  void* raw = nbase::ShouldFailAllocation() ? nullptr : std::malloc(rawSize);
+  const bool fails = platform::FaultSeamHit(platform::FaultSeam::kCoreAllocation);
+  void* raw = fails ? nullptr : std::malloc(rawSize);
   if (raw == nullptr) return nbase::Fail(N_E_OUT_OF_MEMORY);
 
   const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(raw) + pad + offset + kHeaderSize;

@@ -3,19 +3,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "AllocationFault.h"
 #include "NStrings.h"
 #include "StringLength.h"
+#include "platform/FaultSeams.h"
 
 namespace nbase::heap {
 
 void* AllocZeroed(std::size_t count, std::size_t size) {
-  if (ShouldFailAllocation()) return nullptr;
+  if (platform::FaultSeamHit(platform::FaultSeam::kCoreAllocation)) return nullptr;
   return std::calloc(count, size);
 }
 
 void* Resize(void* block, std::size_t size) {
-  if (ShouldFailAllocation()) return nullptr;
+  if (platform::FaultSeamHit(platform::FaultSeam::kCoreAllocation)) return nullptr;
   return std::realloc(block, size);
 }
 

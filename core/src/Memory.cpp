@@ -1,14 +1,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "AllocationFault.h"
 #include "NCheck.h"
 #include "NMemory.h"
+#include "platform/FaultSeams.h"
 
 namespace {
 
 // malloc(0) may return NULL; a zero-size block is still a block.
 std::size_t AtLeastOne(NSizeType size) { return size == 0 ? 1 : size; }
+
+// Every allocation of the core runtime passes this seam, so that a test can
+// fail any one of them.
+bool AllocationFails() { return platform::FaultSeamHit(platform::FaultSeam::kCoreAllocation); }
 
 NResult StoreNewBlock(void* block, void** ppBlock) {
   *ppBlock = block;
@@ -19,14 +23,12 @@ NResult StoreNewBlock(void* block, void** ppBlock) {
 
 NResult NAlloc(NSizeType size, void** ppBlock) {
   N_CHECK_NOT_NULL(ppBlock);
-  return StoreNewBlock(nbase::ShouldFailAllocation() ? nullptr : std::malloc(AtLeastOne(size)),
-                       ppBlock);
+  return StoreNewBlock(AllocationFails() ? nullptr : std::malloc(AtLeastOne(size)), ppBlock);
 }
 
 NResult NCAlloc(NSizeType size, void** ppBlock) {
   N_CHECK_NOT_NULL(ppBlock);
-  return StoreNewBlock(nbase::ShouldFailAllocation() ? nullptr : std::calloc(AtLeastOne(size), 1),
-                       ppBlock);
+  return StoreNewBlock(AllocationFails() ? nullptr : std::calloc(AtLeastOne(size), 1), ppBlock);
 }
 
 NResult NReAlloc(void** ppBlock, NSizeType size) {
@@ -36,7 +38,7 @@ NResult NReAlloc(void** ppBlock, NSizeType size) {
     *ppBlock = nullptr;
     return N_OK;
   }
-  void* block = nbase::ShouldFailAllocation() ? nullptr : std::realloc(*ppBlock, size);
+  void* block = AllocationFails() ? nullptr : std::realloc(*ppBlock, size);
   if (block == nullptr) return nbase::Fail(N_E_OUT_OF_MEMORY);
   *ppBlock = block;
   return N_OK;

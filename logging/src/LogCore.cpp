@@ -7,6 +7,7 @@
 #include "SpinMutex.h"
 #include "logging/BailOut.h"
 #include "logging/FileBackEnd.h"
+#include "platform/FaultSeams.h"
 #include "platform/WinTime.h"
 
 namespace logging {
@@ -23,28 +24,19 @@ constinit std::int32_t startResult = kLogSuccess;
 constinit std::atomic<be_file_Context*> backEnd{nullptr};
 constinit std::atomic<std::int32_t> borrowers{0};
 
-#if defined(GLIMRA_TEST_SEAMS)
-constinit std::atomic<void (*)()> leaseHook{nullptr};
-
-void RunLeaseHook() {
-  if (void (*const hook)() = leaseHook.load()) hook();
-}
-#else
-void RunLeaseHook() {}
-#endif
-
 // A statement's hold on the back-end: it counts itself among the borrowers
 // before it looks at the back-end, and out again when it is done. StopCore
 // withdraws the back-end first and then waits until no borrower is left, so
 // a statement either sees a live back-end or none. Both sides use sequential
 // consistency: a borrower that counts itself in after StopCore has seen no
-// borrowers left also comes after the withdrawal and finds no back-end.
+// borrowers left also comes after the withdrawal and finds no back-end. A
+// test holds a borrower at its seam with an armed action.
 class BackEndLease {
  public:
   BackEndLease() {
     borrowers.fetch_add(1);
     context_ = backEnd.load();
-    if (context_ != nullptr) RunLeaseHook();
+    if (context_ != nullptr) platform::FaultSeamPass(platform::FaultSeam::kLogBackEndLease);
   }
   ~BackEndLease() { borrowers.fetch_sub(1); }
   BackEndLease(const BackEndLease&) = delete;
@@ -110,7 +102,3 @@ std::int32_t BackEndLogEntry(std::int32_t severity, const char* entry, std::uint
 void ExitProcessWithCode(std::int32_t code) { std::_Exit(code); }
 
 }  // namespace logging
-
-#if defined(GLIMRA_TEST_SEAMS)
-void NTestSetBackEndLeaseHook(void (*hook)()) { logging::leaseHook.store(hook); }
-#endif

@@ -1,4 +1,3 @@
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -6,6 +5,7 @@
 
 #include "TimePicture.h"
 #include "logging/TimeText.h"
+#include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinText.h"
@@ -36,15 +36,9 @@ bool ReadInternationalValue(HKEY key, const wchar_t* name, std::string* value) {
   return true;
 }
 
-#if defined(GLIMRA_TEST_SEAMS)
-std::atomic<std::int32_t> markerReads{0};
-#endif
-
 // The user's AM and PM markers, "AM" and "PM" when they cannot be read.
 void ReadTimeMarkers(std::string* am, std::string* pm) {
-#if defined(GLIMRA_TEST_SEAMS)
-  ++markerReads;
-#endif
+  platform::FaultSeamPass(platform::FaultSeam::kTimeMarkerRead);
   HKEY key = nullptr;
   bool read = RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\International", 0, KEY_READ,
                             &key) == ERROR_SUCCESS;
@@ -141,7 +135,3 @@ std::int32_t GetTimeFormatWithMilliseconds(LCID locale, DWORD flags, const SYSTE
 }
 
 }  // namespace logging
-
-#if defined(GLIMRA_TEST_SEAMS)
-std::int32_t NTestTimeMarkerReads() { return logging::markerReads.load(); }
-#endif

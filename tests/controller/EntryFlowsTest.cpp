@@ -1,6 +1,7 @@
 // The flows of the modal entry points: face settings, the manager from the
 // start menu and the start-up welcome.
 #include "ControllerTest.h"
+#include "platform/FaultSeams.h"
 #include "platform/WorkStation.h"
 #include "unmanaged/WinRegistry.h"
 
@@ -108,7 +109,8 @@ TEST_F(EntryFlowsTest, AFailedLockIsShownByItsErrorsClassAndTheModeStays) {
   for (const auto& each : cases) {
     SCOPED_TRACE(each.error);
     fakepages::TestAppController controller;
-    NTestFailNextLockWorkStation(each.error);
+    platform::ArmFaultSeam(platform::FaultSeam::kLockWorkStation,
+                           {.scope = platform::SeamScope::kProcess, .error = each.error});
     controller.RunManagerFromStartMenu();
     EXPECT_EQ(controller.Pages().Messages(),
               (std::vector<std::string>{"LogonInfo_RunManagerFromStartMenu", each.shown}));

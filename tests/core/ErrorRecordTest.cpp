@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "NErrors.h"
 
@@ -199,9 +199,9 @@ TEST_F(ErrorRecordTest, AllocationFailureLeavesNoRecordRatherThanAPartialOne) {
   for (NInt k = 1; k <= 8; ++k) {
     NErrorReset();
     NErrorSet(-1, u"old", nullptr, nullptr, nullptr, 0, NFalse);
-    NTestFailAllocationAt(k);
+    testsupport::FailCoreAllocationAt(k);
     NErrorSet(-11, u"pData is NULL", u"pData", "Function", u"file.cpp", 3, NTrue);
-    NTestFailAllocationAt(0);
+    testsupport::StopFailingCoreAllocations();
     HNError record = NErrorGetLast();
     if (record != nullptr) {
       EXPECT_EQ(LastMessage(), u"pData is NULL") << k;
@@ -213,9 +213,9 @@ TEST_F(ErrorRecordTest, AllocationFailureLeavesNoRecordRatherThanAPartialOne) {
 
   for (NInt k = 1; k <= 4; ++k) {
     NErrorSet(-7, nullptr, nullptr, "First", nullptr, 1, NFalse);
-    NTestFailAllocationAt(k);
+    testsupport::FailCoreAllocationAt(k);
     NErrorAppend("Second", u"second.cpp", 2);
-    NTestFailAllocationAt(0);
+    testsupport::StopFailingCoreAllocations();
     const NInt count = NErrorRecordGetCallStackCount(NErrorGetLast());
     ASSERT_TRUE(count == 1 || count == 2) << k;
     EXPECT_EQ(FrameFunction(NErrorGetLast(), 0), u"First") << k;
@@ -224,7 +224,7 @@ TEST_F(ErrorRecordTest, AllocationFailureLeavesNoRecordRatherThanAPartialOne) {
     }
   }
 
-  NTestFailAllocationAt(1);
+  testsupport::FailCoreAllocationAt(1);
   NErrorSetWin32W(-91, 5, u"x", "ReadFile");
   EXPECT_EQ(NErrorGetLast(), nullptr);
 }

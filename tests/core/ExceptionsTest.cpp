@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "NException.h"
 #include "NMemory.h"
 
@@ -168,7 +168,7 @@ TEST(Exceptions, Win32RecordKeepsItsErrorNumberAndFunction) {
 
 #if defined(GLIMRA_TEST_SEAMS)
 TEST(Exceptions, FailedClassAllocationThrowsOutOfMemory) {
-  NTestFailAllocationAt(1);
+  testsupport::FailCoreAllocationAt(1);
   try {
     std::unique_ptr<NException> e(new NIOException(u"x"));
     FAIL() << "allocation did not fail";

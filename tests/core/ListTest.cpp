@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "NList.h"
 
@@ -168,7 +168,7 @@ TEST_F(ListTest, AFailedResizeKeepsTheOldBlock) {
     list = {INT32_MAX, -1, 0, 0, alignment, nullptr};
     Fill(16);
     NInt* const items = list.Items;
-    NTestFailAllocationAt(1);
+    testsupport::FailCoreAllocationAt(1);
     EXPECT_EQ(N_LIST_ADD(list, 16), -4);
     EXPECT_EQ(list.Items, items);
     EXPECT_EQ(list.Capacity, 16);

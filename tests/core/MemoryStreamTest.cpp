@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "NMemory.h"
 #include "NMemoryStreamFields.h"
@@ -223,7 +223,7 @@ TEST(MemoryStream, CreationChecksItsArguments) {
 #if defined(GLIMRA_TEST_SEAMS)
   for (int k = 1; k <= 2; ++k) {
     stream = reinterpret_cast<HNStream>(1);
-    NTestFailAllocationAt(k);
+    testsupport::FailCoreAllocationAt(k);
     EXPECT_EQ(NMemoryStreamCreateWithCapacity(64, &stream), -4);
     EXPECT_EQ(stream, nullptr);
   }
@@ -290,7 +290,7 @@ TEST(MemoryStream, SetCapacityKeepsTheBytes) {
 TEST(MemoryStream, AFailedWriteChangesNothing) {
   HNStream stream = StreamOfLength(16);
   ASSERT_EQ(NStreamSetPosition(stream, 14), 0);
-  NTestFailAllocationAt(1);
+  testsupport::FailCoreAllocationAt(1);
   EXPECT_EQ(NStreamWrite(stream, "abcd", 4), -4);
   NLong value = -1;
   EXPECT_EQ(NStreamGetLength(stream, &value), 0);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "NMemory.h"
 
@@ -91,7 +91,7 @@ TEST(Memory, CompareIsUnsignedAndChecksResultFirst) {
 #if defined(GLIMRA_TEST_SEAMS)
 TEST(Memory, FailedAllocationsReportOutOfMemoryAndKeepOldBlocks) {
   void* block = reinterpret_cast<void*>(1);
-  NTestFailAllocationAt(1);
+  testsupport::FailCoreAllocationAt(1);
   EXPECT_EQ(NAlloc(8, &block), -4);
   EXPECT_EQ(block, nullptr);
   EXPECT_LAST_ERROR(-4, u"Out of memory", u"");
@@ -99,7 +99,7 @@ TEST(Memory, FailedAllocationsReportOutOfMemoryAndKeepOldBlocks) {
   ASSERT_EQ(NAlloc(4, &block), 0);
   std::memcpy(block, "keep", 4);
   void* const original = block;
-  NTestFailAllocationAt(1);
+  testsupport::FailCoreAllocationAt(1);
   EXPECT_EQ(NReAlloc(&block, 1 << 20), -4);
   EXPECT_EQ(block, original);
   EXPECT_EQ(std::memcmp(block, "keep", 4), 0);

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "NObjectHelpers.h"
 
@@ -73,7 +73,7 @@ TEST_F(ObjectTest, CreateRefusesNullArgumentsAndReportsOutOfMemory) {
   EXPECT_LAST_ERROR(-11, u"ppObject is NULL", u"ppObject");
 #if defined(GLIMRA_TEST_SEAMS)
   object = reinterpret_cast<HNObject>(1);
-  NTestFailAllocationAt(1);
+  testsupport::FailCoreAllocationAt(1);
   EXPECT_EQ(NObjectCreate(&kBaseType, &object), -4);
   EXPECT_EQ(object, nullptr);
 #endif

@@ -10,7 +10,7 @@
 #include <functional>
 #include <limits>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "NParameters.h"
 #include "ParameterTestSupport.h"
@@ -153,13 +153,13 @@ TEST_F(ParameterAccess, AFailedStringCopyLeavesTheOldStrings) {
   ASSERT_EQ(NObjectSetParameterW(object_, kNames, names), 0);
   const NWChar* replacement[2] = {u"up", u"down"};
   // The copy array, the first copy, then the second copy fails.
-  NTestFailAllocationAt(3);
+  testsupport::FailCoreAllocationAt(3);
   EXPECT_EQ(NObjectSetParameterW(object_, kNames, replacement), -4);
   EXPECT_EQ(std::u16string(fields().output.names[0]), u"front");
   EXPECT_EQ(std::u16string(fields().output.names[1]), u"rear");
   // A narrow read whose conversion fails hands out nothing.
   NAChar* read[2] = {reinterpret_cast<NAChar*>(1), reinterpret_cast<NAChar*>(1)};
-  NTestFailAllocationAt(5);
+  testsupport::FailCoreAllocationAt(5);
   EXPECT_EQ(NTypeGetParameterA(RecorderTypeOf(), object_, 0, kNames, read), -4);
   EXPECT_EQ(read[0], nullptr);
 }

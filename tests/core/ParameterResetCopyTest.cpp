@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "NParameters.h"
 #include "ParameterTestSupport.h"
@@ -180,7 +180,7 @@ TEST_F(ParameterResetCopy, CopyRunningOutOfMemoryLeavesTheDestinationAsItWas) {
   ChangeEverything(first_, u"source");
   const Snapshot destination = Take(second_);
   // The staging buffer, the label's copy, then the first name fails.
-  NTestFailAllocationAt(3);
+  testsupport::FailCoreAllocationAt(3);
   EXPECT_EQ(NObjectCopyParameters(second_, first_), -4);
   EXPECT_TRUE(Take(second_) == destination);
 }

@@ -8,6 +8,7 @@
 #include "ErrorTestSupport.h"
 #include "NImageOperations.h"
 #include "bmp/BmpHBitmap.h"
+#include "platform/FaultSeams.h"
 #include "platform/GdiObjects.h"
 #include "platform/WinError.h"
 #include "platform/WinGdi.h"
@@ -264,7 +265,8 @@ TEST_F(BmpHBitmapTest, FewerColoursOrBytesThanAskedFail) {
   const HBITMAP section = SectionWithColors(8, 0, 0);
   const HBITMAP device = CreateBitmap(3, 2, 1, 24, nullptr);
   for (const HBITMAP hBitmap : {section, device}) {
-    NTestGdiShortenNextCopy();
+    platform::ArmFaultSeam(platform::FaultSeam::kGdiShortCopy,
+                           {.scope = platform::SeamScope::kProcess});
     HNImage hImage = nullptr;
     EXPECT_EQ(BmpLoadImageFromHBitmap(hBitmap, &hImage), N_E_FAILED);
     EXPECT_EQ(hImage, nullptr);
@@ -304,7 +306,8 @@ TEST_F(BmpHBitmapTest, FailuresOfTheGdiAreRecordedWithTheFunctionThatFailed) {
 
   const ImagePtr image = PatternImage(NPF_RGB24, 4, 4);
   HBITMAP hBitmap = nullptr;
-  NTestGdiFailNextAllocation();
+  platform::ArmFaultSeam(platform::FaultSeam::kGdiPixelAllocation,
+                         {.scope = platform::SeamScope::kProcess});
   EXPECT_EQ(BmpSaveImageToHBitmap(image.get(), &hBitmap), N_E_OUT_OF_MEMORY);
   EXPECT_EQ(LastFunctionName(), u"CreateDIBSection");
   EXPECT_EQ(hBitmap, nullptr);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "CountingStream.h"
 #include "NImageFile.h"
 #include "NMemoryStream.h"
@@ -182,9 +182,9 @@ TEST_F(ImageFile, EveryFailedAllocationWhileOpeningReleasesTheStreamOnce) {
       StreamCounts caseCounts;
       HNStream stream = CreateCountingStream(caseCounts);
       HNImageFile file = kUntouched;
-      NTestFailAllocationAt(k);
+      testsupport::FailCoreAllocationAt(k);
       const NResult result = NImageFormatOpenFileFromStream(format->handle(), stream, NTrue, &file);
-      NTestFailAllocationAt(0);
+      testsupport::StopFailingCoreAllocations();
       if (result == N_OK) {
         NObjectFree(file);
         EXPECT_EQ(caseCounts.frees, 1);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "CodecTestSupport.h"
 #include "Jpeg.h"
 #include "NMemory.h"
@@ -313,10 +313,10 @@ TEST(LosslessJpegEncoder, FailedAllocationHandsOutNothing) {
   const Planes image = PhotoLike(8, 8, 1, 2);
   NByte* buffer = nullptr;
   NSizeType length = 0;
-  NTestFailAllocationAt(1);
+  testsupport::FailCoreAllocationAt(1);
   const CoderStatus status =
       nraster::LosslessJpegEncodeToMemory(&buffer, &length, DescriptionOf(image));
-  NTestFailAllocationAt(0);
+  testsupport::StopFailingCoreAllocations();
   EXPECT_EQ(status, CoderStatus::kOutOfMemory);
   EXPECT_EQ(buffer, nullptr);
 }

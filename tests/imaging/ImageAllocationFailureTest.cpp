@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ImageTestSupport.h"
 #include "NImageOperations.h"
 #include "RasterLib.h"
@@ -20,9 +20,9 @@ void SweepAllocationFailures(const std::function<NResult(HNImage*)>& create) {
   for (NInt k = 1;; ++k) {
     ASSERT_LT(k, 100) << "no run succeeded";
     HNImage hImage = nullptr;
-    NTestFailAllocationAt(k);
+    testsupport::FailCoreAllocationAt(k);
     const NResult result = create(&hImage);
-    NTestFailAllocationAt(0);
+    testsupport::StopFailingCoreAllocations();
     if (result == N_OK) {
       NObjectFree(hImage);
       return;
@@ -69,9 +69,9 @@ TEST(ImageAllocationFailures, OverlappingCopyChangesNothingWhenItCannotStage) {
   std::mt19937 random(1);
   imagetest::FillRandom(image.get(), random);
   const std::vector<NByte> before = imagetest::PlaneBytes(image.get());
-  NTestFailAllocationAt(1);
+  testsupport::FailCoreAllocationAt(1);
   EXPECT_EQ(NImageCopy(image.get(), 0, 0, 6, 3, image.get(), 2, 0), N_E_OUT_OF_MEMORY);
-  NTestFailAllocationAt(0);
+  testsupport::StopFailingCoreAllocations();
   EXPECT_EQ(imagetest::PlaneBytes(image.get()), before);
 }
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "ImagingTestSupport.h"
 #include "pixels/Palettes.h"
@@ -126,10 +126,10 @@ TEST(PreparePalette, AllocationFailuresLeaveNothingBehind) {
   const Bytes srcPalette = {9, 8, 7, 6, 5, 4};
   NResult result = -4;
   for (NInt k = 1; result == -4; ++k) {
-    NTestFailAllocationAt(k);
+    testsupport::FailCoreAllocationAt(k);
     result = Prepare(NPF_INDEXED4_ALPHA, nullptr, 0, NPF_INDEXED8, &srcPalette, 2).result;
   }
-  NTestFailAllocationAt(0);
+  testsupport::StopFailingCoreAllocations();
   EXPECT_EQ(result, 0);
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "ImagingTestSupport.h"
 #include "pixels/PixelConversion.h"
@@ -403,11 +403,11 @@ TEST(PixelConversion, AllocationFailuresAtAnyStepLeaveNothingBehind) {
   int failures = 0;
   for (NInt k = 1; result == -4; ++k, ++failures) {
     Conversion conversion;
-    NTestFailAllocationAt(k);
+    testsupport::FailCoreAllocationAt(k);
     result = Create(dstSide, srcSide, 2, NTrue, conversion);
     EXPECT_EQ(conversion == nullptr, result == -4);
   }
-  NTestFailAllocationAt(0);
+  testsupport::StopFailingCoreAllocations();
   EXPECT_EQ(result, 0);
   EXPECT_GT(failures, 10);
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "ImagingTestSupport.h"
 #include "pixels/PixelValues.h"
@@ -131,14 +131,14 @@ TEST(PixelValues, NullArgumentsAreRefused) {
 
 TEST(PixelValues, AllocationFailuresArePassedOn) {
   void* value = nullptr;
-  NTestFailAllocationAt(1);
+  testsupport::FailCoreAllocationAt(1);
   EXPECT_EQ(NPixelFormatCreateMinValue(&value, nullptr, NPF_RGB24), -4);
   EXPECT_EQ(value, nullptr);
   NBool isDefault = NTrue;
   const NByte given[3] = {};
-  NTestFailAllocationAt(1);
+  testsupport::FailCoreAllocationAt(1);
   EXPECT_EQ(NPixelFormatIsDefaultMinValue(NPF_RGB24, given, &isDefault), -4);
-  NTestFailAllocationAt(0);
+  testsupport::StopFailingCoreAllocations();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "logging/LogCore.h"
 #include "logging/LogSeverity.h"
 #include "platform/Clock.h"
+#include "platform/FaultSeams.h"
 
 using logging::IsStarted;
 using logging::ShutDown;
@@ -108,12 +109,12 @@ class StatementGate {
  public:
   static void Arm() {
     const std::lock_guard guard(mutex_);
-    armed_ = true;
     holding_ = false;
+    platform::ArmFaultSeam(platform::FaultSeam::kLogBackEndLease,
+                           {.scope = platform::SeamScope::kProcess, .action = &Hold});
   }
   static void Hold() {
     std::unique_lock lock(mutex_);
-    if (!std::exchange(armed_, false)) return;
     holding_ = true;
     changed_.notify_all();
     changed_.wait(lock, [] { return !holding_; });
@@ -131,7 +132,6 @@ class StatementGate {
  private:
   static inline std::mutex mutex_;
   static inline std::condition_variable changed_;
-  static inline bool armed_ = false;
   static inline bool holding_ = false;
 };
 
@@ -142,7 +142,7 @@ TEST(LogCore, StopWaitsForTheStatementsThatHoldTheBackEnd) {
   ASSERT_EQ(StartUp(), 0);
   const std::string path = environment.PathOf("core.log");
   ASSERT_EQ(logging::FileBackEndSetPath(path.c_str(), 0, 0, 0), 0);
-  NTestSetBackEndLeaseHook(&StatementGate::Hold);
+  const std::uint64_t leases = platform::FaultSeamHits(platform::FaultSeam::kLogBackEndLease);
   StatementGate::Arm();
 
   std::int32_t heldResult = 0;
@@ -163,7 +163,7 @@ TEST(LogCore, StopWaitsForTheStatementsThatHoldTheBackEnd) {
   StatementGate::Release();
   statement.join();
   stopper.join();
-  NTestSetBackEndLeaseHook(nullptr);
+  EXPECT_EQ(platform::FaultSeamHits(platform::FaultSeam::kLogBackEndLease), leases + 1);
   EXPECT_GT(heldResult, 0);
   const std::string written = logging::test::ReadWholeFile(path);
   EXPECT_NE(written.find("]: held\r\n"), std::string::npos) << written;

@@ -6,6 +6,7 @@
 #include "RegistryPreset.h"
 #include "logging/BackEndFlags.h"
 #include "logging/TimeText.h"
+#include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
 
@@ -65,16 +66,16 @@ TEST(TimeFormat, MarkersAreReadAgainOnlyAfterTheHiveChanged) {
   logging::test::ScopedTestEnvironment environment("en-US");
   const SYSTEMTIME time = At(14, 5, 7, 45);
   EXPECT_EQ(Format(LOCALE_USER_DEFAULT, 0, time, nullptr), "2:05:07.045 PM");
-  const std::int32_t reads = NTestTimeMarkerReads();
+  const std::uint64_t reads = platform::FaultSeamHits(platform::FaultSeam::kTimeMarkerRead);
   for (int record = 0; record < 3; ++record) {
     EXPECT_EQ(Format(LOCALE_USER_DEFAULT, 0, time, nullptr), "2:05:07.045 PM");
   }
-  EXPECT_EQ(NTestTimeMarkerReads(), reads);
+  EXPECT_EQ(platform::FaultSeamHits(platform::FaultSeam::kTimeMarkerRead), reads);
 
   SetInternationalValue(L"s2359", L"nachm.");
   EXPECT_EQ(Format(LOCALE_USER_DEFAULT, 0, time, nullptr), "2:05:07.045 nachm.");
   EXPECT_EQ(Format(LOCALE_USER_DEFAULT, 0, time, nullptr), "2:05:07.045 nachm.");
-  EXPECT_EQ(NTestTimeMarkerReads(), reads + 1);
+  EXPECT_EQ(platform::FaultSeamHits(platform::FaultSeam::kTimeMarkerRead), reads + 1);
 }
 #endif
 

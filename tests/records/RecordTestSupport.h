@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "BioRecords.h"
 #include "ErrorTestSupport.h"
 #include "NMemory.h"
@@ -119,9 +119,9 @@ inline void EveryAllocationFails(const std::function<NResult()>& operation,
                                  const std::function<void()>& check) {
   for (NInt k = 1;; ++k) {
     SCOPED_TRACE(k);
-    NTestFailAllocationAt(k);
+    testsupport::FailCoreAllocationAt(k);
     const NResult result = operation();
-    NTestFailAllocationAt(0);
+    testsupport::StopFailingCoreAllocations();
     if (result == 0) {
       EXPECT_GT(k, 1);
       return;

@@ -7,6 +7,7 @@
 
 #include "DescriptorText.h"
 #include "WrapperTest.h"
+#include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinMemory.h"
 #include "platform/WinProcess.h"
@@ -46,18 +47,21 @@ TEST_F(SecurityWrappersTest, SidsConvertFromAndToTextAndCopiesShareThem) {
 
 TEST_F(SecurityWrappersTest, AFailedAllocationOfACopyThrowsBadAlloc) {
   const WinSID system(L"S-1-5-18");
-  NTestFailNextLocalAlloc();
+  platform::ArmFaultSeam(platform::FaultSeam::kLocalAlloc,
+                         {.scope = platform::SeamScope::kProcess});
   try {
     WinSID copy(system.Get());
     FAIL() << "nothing was thrown";
   } catch (const std::bad_alloc& caught) {
     EXPECT_STREQ(caught.what(), "LocalAlloc failed.");
   }
-  NTestFailNextLocalAlloc();
+  platform::ArmFaultSeam(platform::FaultSeam::kLocalAlloc,
+                         {.scope = platform::SeamScope::kProcess});
   EXPECT_THROW(WinSecurityAttributes{WinSecurityDescriptor::CreateFromSDDLString(L"D:")},
                WinAPIException);  // the descriptor's allocation failed
   const WinSecurityDescriptor descriptor = WinSecurityDescriptor::CreateFromSDDLString(L"D:");
-  NTestFailNextLocalAlloc();
+  platform::ArmFaultSeam(platform::FaultSeam::kLocalAlloc,
+                         {.scope = platform::SeamScope::kProcess});
   EXPECT_THROW(WinSecurityAttributes{descriptor}, std::bad_alloc);
 }
 
@@ -179,7 +183,8 @@ TEST_F(SecurityWrappersTest, BadPurposesAndObjectKindsThrowStandardExceptions) {
 }
 
 TEST_F(SecurityWrappersTest, AFailedConversionInsideCreateForPurposeLeavesThreeTraceEntries) {
-  NTestFailNextLocalAlloc();
+  platform::ArmFaultSeam(platform::FaultSeam::kLocalAlloc,
+                         {.scope = platform::SeamScope::kProcess});
   ExpectWinApiFailure([] { WinSecurityAttributes::CreateForPurpose(3, 4); },
                       ERROR_NOT_ENOUGH_MEMORY, "InitializeSecurityDescriptor");
   EXPECT_EQ(TraceEntries(), 3u);

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/FaultSeams.h"
 #include "unmanaged/ThrowSiteTrace.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST(ThrowSiteTraceTest, DropsTheEntryWhenTheBlockCannotGrow) {
   ThrowSiteTrace trace;
   for (int line = 1; line <= 1024; ++line) trace.Push("Site.cpp", line);
 
-  NTestFailTraceGrowth();
+  platform::ArmFaultSeam(platform::FaultSeam::kThrowSiteTraceGrowth, {.hit = 1});
   trace.Push("Dropped.cpp", 1);
 
   EXPECT_EQ(trace.Count(), 1024u);

@@ -56,9 +56,3 @@ std::int32_t CallGuarded(Function&& function, Args&&... args) noexcept {
 }
 
 }  // namespace logging
-
-#if defined(GLIMRA_TEST_SEAMS)
-// Calls the hook in every statement that has taken the back-end, before it
-// writes (nullptr: none), so that a test can hold a statement there.
-void NTestSetBackEndLeaseHook(void (*hook)());
-#endif

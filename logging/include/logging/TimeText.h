@@ -42,8 +42,3 @@ std::int32_t GetTimeFormatWithMilliseconds(LCID locale, DWORD flags, const SYSTE
                                            std::int32_t capacity);
 
 }  // namespace logging
-
-#if defined(GLIMRA_TEST_SEAMS)
-// How often the AM and PM markers have been read from the registry.
-std::int32_t NTestTimeMarkerReads();
-#endif

@@ -1,24 +1,8 @@
-#include <atomic>
 #include <cstdlib>
 
+#include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinMemory.h"
-
-namespace {
-
-#if defined(GLIMRA_TEST_SEAMS)
-std::atomic<bool> failNextAllocation = false;
-#endif
-
-bool AllocationFailsForTest() {
-#if defined(GLIMRA_TEST_SEAMS)
-  return failNextAllocation.exchange(false);
-#else
-  return false;
-#endif
-}
-
-}  // namespace
 
 HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
   if ((flags & ~LMEM_ZEROINIT) != LMEM_FIXED) {
@@ -29,7 +13,7 @@ HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
   // failure.
   const SIZE_T size = bytes != 0 ? bytes : 1;
   void* block = nullptr;
-  if (!AllocationFailsForTest()) {
+  if (!platform::FaultSeamHit(platform::FaultSeam::kLocalAlloc)) {
     block = (flags & LMEM_ZEROINIT) != 0 ? std::calloc(1, size) : std::malloc(size);
   }
   if (block == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -40,7 +24,3 @@ HLOCAL LocalFree(HLOCAL block) {
   std::free(block);
   return nullptr;
 }
-
-#if defined(GLIMRA_TEST_SEAMS)
-void NTestFailNextLocalAlloc() { failNextAllocation = true; }
-#endif

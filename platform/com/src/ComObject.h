@@ -7,14 +7,10 @@
 #include <new>
 #include <utility>
 
+#include "platform/FaultSeams.h"
 #include "platform/WinCom.h"
 
 namespace platform::com {
-
-#if defined(GLIMRA_TEST_SEAMS)
-// Adds `change` to the count of live objects (NTestLiveComObjects).
-void CountLiveObjects(LONG change);
-#endif
 
 template <typename Interface, const IID& kInterfaceId>
 class ComObject : public Interface {
@@ -40,17 +36,10 @@ class ComObject : public Interface {
   }
 
  protected:
-  // The maker holds the first reference.
-  ComObject() {
-#if defined(GLIMRA_TEST_SEAMS)
-    CountLiveObjects(1);
-#endif
-  }
-  virtual ~ComObject() {
-#if defined(GLIMRA_TEST_SEAMS)
-    CountLiveObjects(-1);
-#endif
-  }
+  // The maker holds the first reference. Tests count the objects alive as
+  // the seams' made minus deleted.
+  ComObject() { FaultSeamPass(FaultSeam::kComObjectMade); }
+  virtual ~ComObject() { FaultSeamPass(FaultSeam::kComObjectDeleted); }
 
  private:
   std::atomic<ULONG> references_{1};

@@ -8,7 +8,7 @@
 #include "DeviceContext.h"
 #include "DibLines.h"
 #include "Guarded.h"
-#include "TestSeams.h"
+#include "platform/FaultSeams.h"
 
 namespace gdi = platform::gdi;
 using platform::gdi::Bitmap;
@@ -113,7 +113,7 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits) {
   const Surface& pixels = object->Pixels();
   if (bits == nullptr) return static_cast<LONG>(pixels.Size());
   std::size_t remaining = std::min(pixels.Size(), static_cast<std::size_t>(std::max(size, 0)));
-  if (remaining != 0 && gdi::ShortenCopyForTest()) --remaining;
+  if (remaining != 0 && platform::FaultSeamHit(platform::FaultSeam::kGdiShortCopy)) --remaining;
   const auto copied = static_cast<LONG>(remaining);
   auto* out = static_cast<BYTE*>(bits);
   for (LONG y = 0; remaining != 0; ++y) {

@@ -3,7 +3,7 @@
 
 #include "DeviceContext.h"
 #include "Guarded.h"
-#include "TestSeams.h"
+#include "platform/FaultSeams.h"
 
 namespace gdi = platform::gdi;
 using platform::gdi::Bitmap;
@@ -40,7 +40,7 @@ UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors) {
   if (bitmap == nullptr) return 0;
   const std::vector<gdi::Rgb>& table = bitmap->Pixels().Format().Colors();
   UINT reached = EntriesReached(table, start, count);
-  if (reached != 0 && gdi::ShortenCopyForTest()) --reached;
+  if (reached != 0 && platform::FaultSeamHit(platform::FaultSeam::kGdiShortCopy)) --reached;
   for (UINT i = 0; i < reached; ++i) colors[i] = gdi::QuadOf(table[start + i]);
   return reached;
 }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "TestSeams.h"
+#include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 
 namespace platform::gdi {
@@ -28,7 +28,8 @@ std::optional<std::size_t> BlockSize(std::uint64_t stride, std::uint64_t height)
 std::unique_ptr<Surface> Surface::Allocate(PixelFormat format, const Shape& shape) {
   // A block of at least one byte: calloc may answer 0 bytes with null.
   const std::size_t size = shape.stride * static_cast<std::size_t>(shape.height);
-  void* block = FailAllocationForTest() ? nullptr : std::calloc(size != 0 ? size : 1, 1);
+  void* block =
+      FaultSeamHit(FaultSeam::kGdiPixelAllocation) ? nullptr : std::calloc(size != 0 ? size : 1, 1);
   if (block == nullptr) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "BioFeatures.h"
 #include "ErrorTestSupport.h"
 #include "ExtractorTestSupport.h"
@@ -16,9 +16,9 @@ TEST(ExtractorObject, CreationLeavesNothingBehindWhenAnAllocationFails) {
   HNLExtractor hExtractor = nullptr;
   for (NInt k = 1;; ++k) {
     SCOPED_TRACE(k);
-    NTestFailAllocationAt(k);
+    testsupport::FailCoreAllocationAt(k);
     const NResult result = NleCreate(&hExtractor);
-    NTestFailAllocationAt(0);
+    testsupport::StopFailingCoreAllocations();
     if (result == N_OK) break;
     ASSERT_LT(result, 0);
     ASSERT_EQ(hExtractor, nullptr);
@@ -119,9 +119,9 @@ TEST(ExtractorObject, AFailedClassifierRebuildLeavesNoClassifiers) {
   for (NInt k = 1;; ++k) {
     SCOPED_TRACE(k);
     ASSERT_EQ(SetNumber(extractor.get(), NLE_PARAMETER_MAX_ROLL_ANGLE_DEVIATION, 15), N_OK);
-    NTestFailAllocationAt(k);
+    testsupport::FailCoreAllocationAt(k);
     const NResult result = SetNumber(extractor.get(), NLE_PARAMETER_MAX_ROLL_ANGLE_DEVIATION, 180);
-    NTestFailAllocationAt(0);
+    testsupport::StopFailingCoreAllocations();
     EXPECT_EQ(GetNumber(extractor.get(), NLE_PARAMETER_MAX_ROLL_ANGLE_DEVIATION), 180);
     if (result == N_OK) break;
     ASSERT_EQ(result, N_E_OUT_OF_MEMORY);

@@ -8,7 +8,6 @@
 #include <random>
 #include <vector>
 
-#include "AllocationFault.h"
 #include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "ExtractionTestSupport.h"
@@ -328,9 +327,9 @@ TEST(GaborGrid, AFailedAllocationLeavesNoGridOrOneWithoutPoints) {
   for (NInt k = 1;; ++k) {
     SCOPED_TRACE(k);
     NleGaborGrid* grid = nullptr;
-    NTestFailAllocationAt(k);
+    testsupport::FailCoreAllocationAt(k);
     const NResult result = NleGaborGridCreate(4, 15, 15, &params, &grid);
-    NTestFailAllocationAt(0);
+    testsupport::StopFailingCoreAllocations();
     if (result == N_OK) {
       EXPECT_EQ(grid->PointCountX, 9);
       NleGaborGridFree(grid);

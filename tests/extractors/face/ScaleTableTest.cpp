@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "FaceTestSupport.h"
 #include "RandomCascade.h"
@@ -199,9 +199,9 @@ TEST_F(ScaleTableTest, AFailedRebuildIsRedoneByTheNextAttachment) {
     ASSERT_EQ(NleCascadeClassifierSetIntegral(classifier_.get(), integral, 533, 399, 106, 79, 1.0f,
                                               kDefaultStep, 3.0f),
               N_OK);
-    NTestFailAllocationAt(failing);
+    testsupport::FailCoreAllocationAt(failing);
     EXPECT_EQ(attach(), N_E_OUT_OF_MEMORY);
-    NTestFailAllocationAt(0);
+    testsupport::StopFailingCoreAllocations();
     expectForgotten();
     expectRebuilt();
   }

@@ -462,10 +462,10 @@ TEST(FingerMatcher, IdentifyNextAllocatesNothingAfterWarmUp) {
             N_OK);
       }
       for (const Bytes& record : gallery) {
-        NTestFailAllocationAt(1);
+        testsupport::FailCoreAllocationAt(1);
         const NResult result =
             NfmIdentifyNext(matcher.get(), record.data(), SizeOf(record), details.get(), &score);
-        NTestFailAllocationAt(0);
+        testsupport::StopFailingCoreAllocations();
         EXPECT_EQ(result, N_OK);
       }
       EXPECT_EQ(NfmIdentifyEnd(matcher.get()), N_OK);

@@ -118,21 +118,21 @@ TEST_F(ClassTableTest, RefusesWhatItCannotMake) {
 }
 
 TEST_F(ClassTableTest, TheLastReleaseDeletesTheObjectOnce) {
-  const LONG before = NTestLiveComObjects();
+  const std::int64_t before = LiveComObjects();
   void* made = nullptr;
   ASSERT_EQ(CoCreateInstance(CLSID_WbemAdministrativeLocator, nullptr,
                              CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown, &made),
             S_OK);
   auto* unknown = static_cast<IUnknown*>(made);
-  EXPECT_EQ(NTestLiveComObjects(), before + 1);
+  EXPECT_EQ(LiveComObjects(), before + 1);
   void* locator = nullptr;
   ASSERT_EQ(unknown->QueryInterface(IID_IWbemLocator, &locator), S_OK);
   EXPECT_EQ(unknown->AddRef(), 3u);
   EXPECT_EQ(unknown->Release(), 2u);
   EXPECT_EQ(static_cast<IWbemLocator*>(locator)->Release(), 1u);
-  EXPECT_EQ(NTestLiveComObjects(), before + 1);
+  EXPECT_EQ(LiveComObjects(), before + 1);
   EXPECT_EQ(unknown->Release(), 0u);
-  EXPECT_EQ(NTestLiveComObjects(), before);
+  EXPECT_EQ(LiveComObjects(), before);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "GdiTestSupport.h"
+#include "platform/FaultSeams.h"
 #include "platform/WinUser.h"
 
 namespace gditest {
@@ -275,7 +276,8 @@ TEST_F(DibTest, DescriptionsNoSectionCanHaveAreRefused) {
 }
 
 TEST_F(DibTest, PixelsThatCannotBeHadGiveNoBitmap) {
-  NTestGdiFailNextAllocation();
+  platform::ArmFaultSeam(platform::FaultSeam::kGdiPixelAllocation,
+                         {.scope = platform::SeamScope::kProcess});
   Info info(4, 4, 24);
   void* bits = &info;
   EXPECT_EQ(CreateDIBSection(nullptr, info.get(), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "face/StoredFaceForms.h"
 
@@ -340,10 +340,10 @@ TEST(FaceRecord, FailedReloadLeavesAConsistentRecord) {
     ASSERT_EQ(NLRecordLoadFromMemory(record.get(), before.data(),
                                      static_cast<NSizeType>(before.size()), 0, nullptr),
               0);
-    NTestFailAllocationAt(k);
+    testsupport::FailCoreAllocationAt(k);
     const NResult result = NLRecordLoadFromMemory(record.get(), after.data(),
                                                   static_cast<NSizeType>(after.size()), 0, nullptr);
-    NTestFailAllocationAt(0);
+    testsupport::StopFailingCoreAllocations();
     const NLRecord* pRecord = FaceFields(record.get());
     for (NInt i = 0; i < pRecord->Subrecords.Count; ++i) {
       ASSERT_NE(pRecord->Subrecords.Items[i], nullptr);

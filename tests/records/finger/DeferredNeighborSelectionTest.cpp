@@ -3,12 +3,13 @@
 // and what every read gives is what a selection after each addition gave.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <vector>
 
 #include "finger/FingerRecordTestSupport.h"
 #include "finger/RandomFingerRecords.h"
-#include "finger/neighbors/Neighbors.h"
+#include "platform/FaultSeams.h"
 
 using namespace fingertest;
 
@@ -19,10 +20,14 @@ constexpr NInt kSelectedTypes[] = {1, 2, 5, 6};
 // Selections since the counter was made.
 class SelectionCounter {
  public:
-  NLong Count() const { return NTestNFNeighborSelectionCount() - start_; }
+  NLong Count() const { return static_cast<NLong>(Selections() - start_); }
 
  private:
-  NLong start_ = NTestNFNeighborSelectionCount();
+  static std::uint64_t Selections() {
+    return platform::FaultSeamHits(platform::FaultSeam::kFingerNeighborSelection);
+  }
+
+  std::uint64_t start_ = Selections();
 };
 
 NFMinutia SpreadMinutia(std::mt19937& engine) {

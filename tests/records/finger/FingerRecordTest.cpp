@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "finger/FingerRecord.h"
 #include "finger/FingerRecordTestSupport.h"
@@ -647,9 +647,9 @@ TEST(FingerRecord, FailedAllocationsLeaveTheRecordUnchanged) {
     for (NInt k = 1;; ++k) {
       const Object record = SixteenMinutiaeRecord();
       const std::vector<std::int64_t> before = Snapshot(record.get());
-      NTestFailAllocationAt(k);
+      testsupport::FailCoreAllocationAt(k);
       const NResult result = operation.action(record.get());
-      NTestFailAllocationAt(0);
+      testsupport::StopFailingCoreAllocations();
       if (result == 0) break;
       ++failures;
       ASSERT_EQ(result, -4) << k;

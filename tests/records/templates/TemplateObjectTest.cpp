@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "AllocationFault.h"
+#include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "face/StoredFaceForms.h"
 

@@ -61,8 +61,3 @@ void PushThrowSite(const char* sourcePath, std::int32_t line) noexcept;
 void ClearThrowSiteTrace() noexcept;
 
 }  // namespace zandrel
-
-#if defined(GLIMRA_TEST_SEAMS)
-// The next growth of a trace on this thread fails, once.
-void NTestFailTraceGrowth();
-#endif

@@ -5,23 +5,8 @@
 #include <utility>
 
 #include "PerThread.h"
+#include "platform/FaultSeams.h"
 #include "unmanaged/TextConversions.h"
-
-namespace {
-
-#if defined(GLIMRA_TEST_SEAMS)
-thread_local bool failNextGrowth = false;
-
-bool GrowthFailsOnPurpose() { return std::exchange(failNextGrowth, false); }
-#else
-constexpr bool GrowthFailsOnPurpose() { return false; }
-#endif
-
-}  // namespace
-
-#if defined(GLIMRA_TEST_SEAMS)
-void NTestFailTraceGrowth() { failNextGrowth = true; }
-#endif
 
 namespace zandrel {
 
@@ -40,7 +25,9 @@ ThrowSiteTrace* ThrowSiteTrace::ForCurrentThread() noexcept {
 
 bool ThrowSiteTrace::Grow() noexcept {
   const std::uint64_t capacity = std::uint64_t{count_} + kBlockEntries;
-  if (capacity > UINT32_MAX || GrowthFailsOnPurpose()) return false;
+  if (capacity > UINT32_MAX || platform::FaultSeamHit(platform::FaultSeam::kThrowSiteTraceGrowth)) {
+    return false;
+  }
   void* grown = std::realloc(entries_, capacity * sizeof(Entry));
   if (grown == nullptr) return false;
   entries_ = static_cast<Entry*>(grown);

@@ -16,8 +16,3 @@ inline constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
 WINBASEAPI HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
 // Null for success, null blocks included.
 WINBASEAPI HLOCAL LocalFree(HLOCAL block);
-
-#if defined(GLIMRA_TEST_SEAMS)
-// The next LocalAlloc of the process fails, once.
-WINBASEAPI void NTestFailNextLocalAlloc();
-#endif

@@ -92,8 +92,3 @@ WINCOMAPI HRESULT CoInitializeSecurity(PSECURITY_DESCRIPTOR securityDescriptor,
 // lacks the interface; the out-pointer is NULL on failure.
 WINCOMAPI HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD classContext,
                                    REFIID interfaceId, LPVOID* object);
-
-#if defined(GLIMRA_TEST_SEAMS)
-// The objects of the layer that are alive.
-WINCOMAPI LONG NTestLiveComObjects();
-#endif

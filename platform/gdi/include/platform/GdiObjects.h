@@ -27,11 +27,3 @@ struct BitmapPixels {
 WINGDIAPI BOOL GetBitmapPixels(HBITMAP bitmap, BitmapPixels* pixels);
 
 }  // namespace platform::gdi
-
-#if defined(GLIMRA_TEST_SEAMS)
-// The next pixel allocation of the process fails, once.
-WINGDIAPI void NTestGdiFailNextAllocation();
-// The next GetDIBColorTable or GetBitmapBits of the process hands out one
-// entry or byte fewer than it would, once.
-WINGDIAPI void NTestGdiShortenNextCopy();
-#endif

@@ -13,8 +13,3 @@ namespace platform {
 WINGDIAPI unsigned WorkstationLockCount();
 
 }  // namespace platform
-
-#if defined(GLIMRA_TEST_SEAMS)
-// The next LockWorkStation of the process fails with this error, once.
-WINGDIAPI void NTestFailNextLockWorkStation(DWORD error);
-#endif

@@ -1,19 +1,15 @@
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 
 #include "finger/neighbors/NeighborTable.h"
 #include "finger/neighbors/Neighbors.h"
+#include "platform/FaultSeams.h"
 
 namespace nrec {
 
 namespace {
 
 constexpr NInt kHalfTurn = 128;
-
-#if defined(GLIMRA_TEST_SEAMS)
-std::atomic<NLong> selectionCount{0};
-#endif
 
 // The direction from one minutia to another in 1/256 turns, from the
 // table's angle of the absolute differences.
@@ -75,9 +71,7 @@ NInt GeometryWord(const NFSubRecord& subRecord, NInt from, NInt position) {
 }
 
 void SelectNeighbors(NFSubRecord& subRecord, NInt ridgeCountsType) {
-#if defined(GLIMRA_TEST_SEAMS)
-  selectionCount.fetch_add(1, std::memory_order_relaxed);
-#endif
+  platform::FaultSeamPass(platform::FaultSeam::kFingerNeighborSelection);
   const NInt sectorCount = SectorCount(ridgeCountsType);
   const NInt sectorShift = sectorCount == 8 ? 5 : 6;
   // Equal Counts are the set's rule; the smaller one keeps a set whose
@@ -159,9 +153,3 @@ void NeighborRebuild::Run(NFSubRecord& subRecord) {
 }
 
 }  // namespace nrec
-
-#if defined(GLIMRA_TEST_SEAMS)
-NLong NTestNFNeighborSelectionCount(void) {
-  return nrec::selectionCount.load(std::memory_order_relaxed);
-}
-#endif

@@ -149,9 +149,3 @@ class NeighborRebuild {
 };
 
 }  // namespace nrec
-
-#if defined(GLIMRA_TEST_SEAMS)
-// How many neighbour selections over all pairs of a set have run in the
-// process, so that tests can count the work of an operation.
-NREC_API NLong NTestNFNeighborSelectionCount(void);
-#endif
