@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ControllerTest.h"
-#include "logonui/ManagerWizardData.h"
+#include "controller/pages/ManagerWizardData.h"
 
 class WizardController : public fakepages::TestAppController {
  public:

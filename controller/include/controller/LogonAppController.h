@@ -20,7 +20,7 @@
 #include "controller/LogonRecords.h"
 #include "controller/WinLogonEngine.h"
 #include "controller/XPWrapRecord.h"
-#include "logonui/LogonUIProvider.h"
+#include "controller/pages/LogonUIProvider.h"
 #include "unmanaged/ExceptionFamily.h"
 #include "unmanaged/ExceptionRecords.h"
 #include "unmanaged/Message.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "controller/LogonAppController.h"
-#include "logonui/LogonUIProvider.h"
+#include "controller/pages/LogonUIProvider.h"
 
 namespace fakepages {
 

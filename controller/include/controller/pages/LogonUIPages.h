@@ -7,8 +7,8 @@
 
 #include "controller/FaceCaptureControl.h"
 #include "controller/ServicePictures.h"
-#include "logonui/LogonUIWindow.h"
-#include "logonui/PageData.h"
+#include "controller/pages/LogonUIWindow.h"
+#include "controller/pages/PageData.h"
 
 namespace zandrel {
 

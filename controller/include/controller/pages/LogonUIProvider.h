@@ -8,8 +8,8 @@
 
 #include "controller/LogonRecords.h"
 #include "controller/WinLogonEngine.h"
-#include "logonui/LogonUIPages.h"
-#include "logonui/PageData.h"
+#include "controller/pages/LogonUIPages.h"
+#include "controller/pages/PageData.h"
 #include "unmanaged/Message.h"
 
 namespace zandrel {
