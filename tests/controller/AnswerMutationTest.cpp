@@ -17,7 +17,7 @@
 #include "controller/LogonRecords.h"
 #include "ipc/ProtocolTexts.h"
 #include "records/LogonRecordsWire.h"
-#include "unmanaged/Exceptions.h"
+#include "unmanaged/exceptions/Exceptions.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // start menu and the start-up welcome.
 #include "ControllerTest.h"
 #include "platform/WorkStation.h"
-#include "unmanaged/WinRegistry.h"
+#include "unmanaged/registry/WinRegistry.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "WireBytes.h"
 #include "controller/LogonRecords.h"
 #include "records/LogonRecordsWire.h"
-#include "unmanaged/Exceptions.h"
+#include "unmanaged/exceptions/Exceptions.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "WireBytes.h"
 #include "controller/IPCLogonDeclaration.h"
 #include "ipc/ProtocolTexts.h"
-#include "unmanaged/Exceptions.h"
+#include "unmanaged/exceptions/Exceptions.h"
 
 namespace {
 

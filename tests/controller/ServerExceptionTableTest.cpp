@@ -9,7 +9,7 @@
 
 #include "WireBytes.h"
 #include "controller/IPCLogonDeclaration.h"
-#include "unmanaged/Exceptions.h"
+#include "unmanaged/exceptions/Exceptions.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "platform/ProcessToken.h"
 #include "platform/WinCom.h"
 #include "platform/WinError.h"
-#include "unmanaged/WMIUserAccount.h"
-#include "unmanaged/WinAccount.h"
+#include "unmanaged/accounts/WMIUserAccount.h"
+#include "unmanaged/accounts/WinAccount.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "ChildProcess.h"
 #include "WrapperTest.h"
 #include "platform/WinFileMapping.h"
-#include "unmanaged/WinEvent.h"
-#include "unmanaged/WinMultySync.h"
-#include "unmanaged/WinSharedMemory.h"
+#include "unmanaged/kernel/WinEvent.h"
+#include "unmanaged/kernel/WinMultySync.h"
+#include "unmanaged/kernel/WinSharedMemory.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "unmanaged/ExceptionFamily.h"
+#include "unmanaged/exceptions/ExceptionFamily.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "unmanaged/ExceptionLog.h"
-#include "unmanaged/Exceptions.h"
+#include "unmanaged/exceptions/ExceptionLog.h"
+#include "unmanaged/exceptions/Exceptions.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "unmanaged/ExceptionText.h"
-#include "unmanaged/ThrowSiteTrace.h"
+#include "unmanaged/exceptions/ExceptionText.h"
+#include "unmanaged/exceptions/ThrowSiteTrace.h"
 
 namespace {
 

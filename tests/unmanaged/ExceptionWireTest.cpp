@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "WireBytes.h"
-#include "unmanaged/ExceptionWire.h"
-#include "unmanaged/Exceptions.h"
-#include "unmanaged/RethrowRegistry.h"
+#include "unmanaged/exceptions/Exceptions.h"
+#include "unmanaged/exceptions/RethrowRegistry.h"
+#include "unmanaged/wire/ExceptionWire.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/WinFile.h"
 #include "platform/WinHandle.h"
-#include "unmanaged/File.h"
+#include "unmanaged/system/File.h"
 #include "WrapperFailureTest.h"
 
 namespace {

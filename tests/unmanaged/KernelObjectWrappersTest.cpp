@@ -10,11 +10,11 @@
 #include "platform/WinError.h"
 #include "platform/WinFileMapping.h"
 #include "platform/WinSynch.h"
-#include "unmanaged/WinCriticalSection.h"
-#include "unmanaged/WinEvent.h"
-#include "unmanaged/WinMultySync.h"
-#include "unmanaged/WinMutex.h"
-#include "unmanaged/WinSharedMemory.h"
+#include "unmanaged/kernel/WinCriticalSection.h"
+#include "unmanaged/kernel/WinEvent.h"
+#include "unmanaged/kernel/WinMultySync.h"
+#include "unmanaged/kernel/WinMutex.h"
+#include "unmanaged/kernel/WinSharedMemory.h"
 
 namespace {
 

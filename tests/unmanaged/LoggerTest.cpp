@@ -14,7 +14,7 @@
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinShellFolders.h"
-#include "unmanaged/Logger.h"
+#include "unmanaged/logger/Logger.h"
 
 namespace {
 

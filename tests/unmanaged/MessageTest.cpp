@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "unmanaged/Message.h"
+#include "unmanaged/exceptions/Message.h"
 
 namespace {
 

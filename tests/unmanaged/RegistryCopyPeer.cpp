@@ -8,10 +8,10 @@
 // throws. A missing value is copied as an empty text.
 #include <string>
 
-#include "unmanaged/Exceptions.h"
-#include "unmanaged/TextConversions.h"
-#include "unmanaged/WinRegistry.h"
-#include "unmanaged/WinRegistryKey.h"
+#include "unmanaged/exceptions/Exceptions.h"
+#include "unmanaged/registry/WinRegistry.h"
+#include "unmanaged/registry/WinRegistryKey.h"
+#include "unmanaged/text/TextConversions.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 1;

@@ -11,10 +11,10 @@
 #include "platform/WinMemory.h"
 #include "platform/WinProcess.h"
 #include "platform/WinSynch.h"
-#include "unmanaged/WinEvent.h"
-#include "unmanaged/WinSecurityAttributes.h"
-#include "unmanaged/WinSharedMemory.h"
-#include "unmanaged/WinTokenInformation.h"
+#include "unmanaged/kernel/WinEvent.h"
+#include "unmanaged/kernel/WinSharedMemory.h"
+#include "unmanaged/security/WinSecurityAttributes.h"
+#include "unmanaged/security/WinTokenInformation.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "SettingsTestSupport.h"
 #include "WireBytes.h"
 #include "WrapperFailureTest.h"
-#include "unmanaged/Application.h"
-#include "unmanaged/GlimraSettingsFile.h"
-#include "unmanaged/SettingsFiles.h"
+#include "unmanaged/settings/Application.h"
+#include "unmanaged/settings/GlimraSettingsFile.h"
+#include "unmanaged/settings/SettingsFiles.h"
 
 namespace {
 

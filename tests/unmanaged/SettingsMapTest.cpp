@@ -3,8 +3,8 @@
 #include <locale>
 #include <string>
 
-#include "unmanaged/PathText.h"
-#include "unmanaged/SettingsMap.h"
+#include "unmanaged/settings/PathText.h"
+#include "unmanaged/settings/SettingsMap.h"
 
 namespace {
 

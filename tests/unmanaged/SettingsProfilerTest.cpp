@@ -8,9 +8,9 @@
 #include "SettingsTestSupport.h"
 #include "WrapperFailureTest.h"
 #include "logging/FileBackEnd.h"
-#include "unmanaged/Logger.h"
-#include "unmanaged/SettingsFiles.h"
-#include "unmanaged/SettingsProfiler.h"
+#include "unmanaged/logger/Logger.h"
+#include "unmanaged/settings/SettingsFiles.h"
+#include "unmanaged/settings/SettingsProfiler.h"
 
 namespace {
 

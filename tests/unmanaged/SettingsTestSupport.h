@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "unmanaged/SettingsKey.h"
+#include "unmanaged/crypto/SettingsKey.h"
 
 namespace testsupport {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "unmanaged/StringSecured.h"
+#include "unmanaged/text/StringSecured.h"
 
 namespace {
 

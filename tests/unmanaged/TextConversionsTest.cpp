@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "unmanaged/TextConversions.h"
+#include "unmanaged/text/TextConversions.h"
 
 namespace {
 

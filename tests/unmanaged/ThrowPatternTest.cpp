@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "unmanaged/Exceptions.h"
+#include "unmanaged/exceptions/Exceptions.h"
 
 namespace {
 

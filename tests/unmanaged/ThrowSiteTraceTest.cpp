@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "unmanaged/ThrowSiteTrace.h"
+#include "unmanaged/exceptions/ThrowSiteTrace.h"
 
 namespace {
 

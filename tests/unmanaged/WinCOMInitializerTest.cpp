@@ -4,7 +4,7 @@
 
 #include "WrapperFailureTest.h"
 #include "platform/WinCom.h"
-#include "unmanaged/WinCOMInitializer.h"
+#include "unmanaged/accounts/WinCOMInitializer.h"
 
 namespace {
 

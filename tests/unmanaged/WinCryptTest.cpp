@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/WinCrypt.h"
-#include "unmanaged/SettingsKey.h"
-#include "unmanaged/WinCryptHandles.h"
-#include "unmanaged/WinCryptSymmetric.h"
+#include "unmanaged/crypto/SettingsKey.h"
+#include "unmanaged/crypto/WinCryptHandles.h"
+#include "unmanaged/crypto/WinCryptSymmetric.h"
 #include "WrapperFailureTest.h"
 
 namespace {

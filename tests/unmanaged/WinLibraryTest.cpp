@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/WinModule.h"
-#include "unmanaged/WinLibrary.h"
+#include "unmanaged/system/WinLibrary.h"
 #include "WrapperFailureTest.h"
 
 namespace {

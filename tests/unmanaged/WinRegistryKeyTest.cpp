@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "RegistryPreset.h"
-#include "unmanaged/TextConversions.h"
-#include "unmanaged/WinRegistry.h"
-#include "unmanaged/WinRegistryKey.h"
+#include "unmanaged/registry/WinRegistry.h"
+#include "unmanaged/registry/WinRegistryKey.h"
+#include "unmanaged/text/TextConversions.h"
 #include "WrapperFailureTest.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "unmanaged/TextConversions.h"
-#include "unmanaged/WinRegistry.h"
+#include "unmanaged/registry/WinRegistry.h"
+#include "unmanaged/text/TextConversions.h"
 #include "WrapperFailureTest.h"
 
 namespace {

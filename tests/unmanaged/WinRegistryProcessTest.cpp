@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ScopedPlatformRoot.h"
-#include "unmanaged/WinRegistry.h"
-#include "unmanaged/WinRegistryKey.h"
+#include "unmanaged/registry/WinRegistry.h"
+#include "unmanaged/registry/WinRegistryKey.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "WireBytes.h"
-#include "unmanaged/Exceptions.h"
-#include "unmanaged/WireFormat.h"
+#include "unmanaged/exceptions/Exceptions.h"
+#include "unmanaged/wire/WireFormat.h"
 
 namespace {
 

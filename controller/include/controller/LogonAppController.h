@@ -21,12 +21,12 @@
 #include "controller/WinLogonEngine.h"
 #include "controller/XPWrapRecord.h"
 #include "controller/pages/LogonUIProvider.h"
-#include "unmanaged/ExceptionFamily.h"
-#include "unmanaged/ExceptionRecords.h"
-#include "unmanaged/Message.h"
-#include "unmanaged/SettingsProfiler.h"
-#include "unmanaged/WinAccount.h"
-#include "unmanaged/WinCriticalSection.h"
+#include "unmanaged/accounts/WinAccount.h"
+#include "unmanaged/exceptions/ExceptionFamily.h"
+#include "unmanaged/exceptions/ExceptionRecords.h"
+#include "unmanaged/exceptions/Message.h"
+#include "unmanaged/kernel/WinCriticalSection.h"
+#include "unmanaged/settings/SettingsProfiler.h"
 
 namespace zandrel {
 

@@ -9,7 +9,7 @@
 
 #include "controller/LogonRecords.h"
 #include "controller/ServicePictures.h"
-#include "unmanaged/WinAccount.h"
+#include "unmanaged/accounts/WinAccount.h"
 
 namespace zandrel {
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "FlowSites.h"
+#include "app/FlowSites.h"
 #include "controller/LogonAppController.h"
-#include "unmanaged/ExceptionLog.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ExceptionLog.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 

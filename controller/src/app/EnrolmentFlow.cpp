@@ -2,7 +2,7 @@
 // has proved: capture, confirmation, registration, congratulation.
 #include "controller/FaceCaptureReservation.h"
 #include "controller/LogonAppController.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 

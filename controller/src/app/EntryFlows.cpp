@@ -4,15 +4,15 @@
 // lock-screen tile carries on from there.
 #include <exception>
 
-#include "FlowSites.h"
-#include "ManagerWizard.h"
+#include "app/FlowSites.h"
+#include "app/ManagerWizard.h"
 #include "controller/LogonAppController.h"
 #include "platform/WinError.h"
 #include "platform/WorkStation.h"
-#include "unmanaged/SettingsMap.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WinRegistry.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/registry/WinRegistry.h"
+#include "unmanaged/settings/SettingsMap.h"
 
 namespace zandrel {
 

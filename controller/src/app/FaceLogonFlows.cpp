@@ -3,12 +3,12 @@
 // needs when the one it stores no longer works.
 #include <algorithm>
 
-#include "FlowSites.h"
-#include "PageIndex.h"
+#include "app/FlowSites.h"
+#include "app/PageIndex.h"
 #include "controller/FaceCaptureReservation.h"
 #include "controller/LogonAppController.h"
-#include "unmanaged/ExceptionLog.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ExceptionLog.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 

@@ -5,8 +5,8 @@
 
 #include <exception>
 
-#include "unmanaged/ExceptionLog.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ExceptionLog.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 

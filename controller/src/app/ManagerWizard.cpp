@@ -1,10 +1,10 @@
 // The wizard's passes: the choice of the operation, the face logon and the
 // face settings.
-#include "ManagerWizard.h"
+#include "app/ManagerWizard.h"
 
 #include "controller/AdminValidator.h"
 #include "controller/FaceCaptureReservation.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 

@@ -6,7 +6,7 @@
 #include "ipc/ProtocolTexts.h"
 #include "records/LogonRecordsWire.h"
 #include "records/WinAccountWire.h"
-#include "unmanaged/ThrowSiteTrace.h"
+#include "unmanaged/exceptions/ThrowSiteTrace.h"
 
 namespace zandrel {
 

@@ -9,8 +9,8 @@
 #include "platform/WinFileMapping.h"
 #include "platform/WinSynch.h"
 #include "platform/WinThread.h"
-#include "unmanaged/Exceptions.h"
-#include "unmanaged/WinSecurityAttributes.h"
+#include "unmanaged/exceptions/Exceptions.h"
+#include "unmanaged/security/WinSecurityAttributes.h"
 
 namespace zandrel {
 

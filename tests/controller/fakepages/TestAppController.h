@@ -8,7 +8,7 @@
 
 #include "FakePageFactory.h"
 #include "controller/IPCLogonClientAppController.h"
-#include "unmanaged/SettingsProfiler.h"
+#include "unmanaged/settings/SettingsProfiler.h"
 
 namespace fakepages {
 

@@ -1,9 +1,9 @@
 #include <utility>
 
-#include "unmanaged/ExceptionFamily.h"
-#include "unmanaged/FrameworkTexts.h"
 #include "exceptions/SystemErrorText.h"
-#include "unmanaged/TextConversions.h"
+#include "unmanaged/exceptions/ExceptionFamily.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/text/TextConversions.h"
 
 namespace zandrel {
 

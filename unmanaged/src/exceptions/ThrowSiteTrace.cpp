@@ -1,11 +1,11 @@
-#include "unmanaged/ThrowSiteTrace.h"
+#include "unmanaged/exceptions/ThrowSiteTrace.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
-#include "PerThread.h"
-#include "unmanaged/TextConversions.h"
+#include "kernel/PerThread.h"
+#include "unmanaged/text/TextConversions.h"
 
 namespace {
 

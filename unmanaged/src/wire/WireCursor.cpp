@@ -1,11 +1,11 @@
-#include "WireCursor.h"
+#include "wire/WireCursor.h"
 
 #include <limits>
 #include <string>
 
-#include "unmanaged/ExceptionFamily.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ExceptionFamily.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel::wire_detail {
 

@@ -10,7 +10,7 @@
 #include "controller/WinLogonEngine.h"
 #include "controller/pages/LogonUIPages.h"
 #include "controller/pages/PageData.h"
-#include "unmanaged/Message.h"
+#include "unmanaged/exceptions/Message.h"
 
 namespace zandrel {
 

@@ -8,7 +8,7 @@
 
 #include "controller/LogonRecords.h"
 #include "controller/ServicePictures.h"
-#include "unmanaged/StringSecured.h"
+#include "unmanaged/text/StringSecured.h"
 
 namespace zandrel {
 
