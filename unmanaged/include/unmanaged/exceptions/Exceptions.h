@@ -3,13 +3,13 @@
 // patterns, and the failure reporting of the Windows wrappers.
 #pragma once
 
-#include "unmanaged/ExceptionFamily.h"
-#include "unmanaged/ExceptionRecords.h"
-#include "unmanaged/ExceptionText.h"
-#include "unmanaged/FrameworkLogLevel.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/StdExceptionWithText.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/ThrowSiteTrace.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/ExceptionFamily.h"
+#include "unmanaged/exceptions/ExceptionRecords.h"
+#include "unmanaged/exceptions/ExceptionText.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/StdExceptionWithText.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/ThrowSiteTrace.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
+#include "unmanaged/logger/FrameworkLogLevel.h"
