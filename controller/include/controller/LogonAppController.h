@@ -77,8 +77,10 @@ class LogonAppController {
     update(xpWrap_);
   }
 
-  // 1 when the workstation is locked and to be unlocked; forgets the account
-  // to verify.
+  // The unlock mode: a logon, or the unlock of a locked workstation. Setting
+  // it forgets the account to verify.
+  static constexpr std::int32_t kLogonScenario = 0;
+  static constexpr std::int32_t kUnlockScenario = 1;
   void SetUnlockMode(std::int32_t mode);
   std::int32_t GetUnlockMode() const noexcept { return unlockMode_; }
   void SetAccountToVerify(const WinAccount& account);

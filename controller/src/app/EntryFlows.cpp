@@ -19,8 +19,6 @@ namespace zandrel {
 namespace {
 
 constexpr std::uint32_t kSessionWaitMs = 30000;
-constexpr std::int32_t kManagerAppMode = 2;
-constexpr std::int32_t kStartUpAppMode = 3;
 constexpr char kRunManagerMessage[] = "LogonInfo_RunManagerFromStartMenu";
 
 // "HKEY_CURRENT_USER\SOFTWARE\<company>\<product>\DisableStartUp", the value
@@ -54,7 +52,7 @@ void LogonAppController::RunManagerFromStartMenu() try {
   if (!WaitForServiceStarted(kSessionWaitMs)) return;
   try {
     if (GetLogonUIProvider()->ShowMessage(Message(kRunManagerMessage), this) == kPageOK) {
-      LockAfterSettingAppMode(kManagerAppMode, flowsites::kRunManagerFromStartMenu);
+      LockAfterSettingAppMode(kAppModeManager, flowsites::kRunManagerFromStartMenu);
     }
   } catch (const std::exception&) {
     ZANDREL_KEEP_CAUGHT(flowsites::kRunManagerFromStartMenu);
@@ -84,7 +82,7 @@ void LogonAppController::RunStartUp() try {
     WinRegistry::SetValue<bool>(disableStartUp, data.doNotShowAgain != 0);
     if (result == kPageOK &&
         GetLogonUIProvider()->ShowMessage(Message(kRunManagerMessage), this) == kPageOK) {
-      LockAfterSettingAppMode(kStartUpAppMode, flowsites::kRunStartUp);
+      LockAfterSettingAppMode(kAppModeStartUp, flowsites::kRunStartUp);
     }
   } catch (const std::exception&) {
     ZANDREL_KEEP_CAUGHT(flowsites::kRunStartUp);

@@ -54,7 +54,7 @@ bool IPCLogonClientEngine::Ready() {
     Call("Ready", steps::NoArguments, steps::BoolResult(ready));
   } catch (const IPCException& failure) {
     const int reason = failure.GetReason();
-    if (reason != 1 && reason != 2) throw;
+    if (reason != kIPCNoConnection && reason != kIPCConnectionRefused) throw;
     ClearThrowSiteTrace();
     return false;
   }

@@ -29,7 +29,7 @@ constexpr DWORD kAnswerIndex = 1;
 constexpr DWORD kOpenGlobal = objectflags::kOpenExisting | objectflags::kGlobal;
 
 [[noreturn]] void ThrowNoConnection(const char* function) {
-  ZANDREL_THROW(function, IPCException(texts::kNoConnectionToServer, 1));
+  ZANDREL_THROW(function, IPCException(texts::kNoConnectionToServer, kIPCNoConnection));
 }
 
 // Holds the registration mutex while the record is written, waiting for it

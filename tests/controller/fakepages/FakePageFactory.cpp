@@ -31,7 +31,9 @@ std::int32_t FakePage<Interface>::RunModal() {
 }
 
 std::int32_t FakeTilePage::Open() {
-  if (controller_.GetUnlockMode() == 0) return zandrel::kPageStay;
+  if (controller_.GetUnlockMode() == zandrel::LogonAppController::kLogonScenario) {
+    return zandrel::kPageStay;
+  }
   try {
     controller_.IsCurrentAccountEnrolled();
   } catch (...) {
@@ -41,12 +43,15 @@ std::int32_t FakeTilePage::Open() {
 }
 
 std::int32_t FakeTilePage::OwnTick() {
-  if (controller_.GetUnlockMode() == 0 || enrolmentCheckFailed_) return zandrel::kPageStay;
+  if (controller_.GetUnlockMode() == zandrel::LogonAppController::kLogonScenario ||
+      enrolmentCheckFailed_) {
+    return zandrel::kPageStay;
+  }
   zandrel::WinLogonEngine& engine = *controller_.GetEngine();
   const std::int32_t mode = engine.GetAppMode();
-  if (mode == 2 || mode == 3) {
+  if (mode == zandrel::kAppModeManager || mode == zandrel::kAppModeStartUp) {
     factory_.Record("appmode " + std::to_string(mode));
-    engine.SetAppMode(0);
+    engine.SetAppMode(zandrel::kAppModeNone);
     controller_.VistaLogonMain_OnWizard(mode);
   }
   return zandrel::kPageStay;

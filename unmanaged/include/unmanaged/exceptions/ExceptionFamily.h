@@ -80,6 +80,12 @@ class Exception : public std::exception {
   std::shared_ptr<Data> data_;
 };
 
+// The "Reason" of a refused validation that the logon flows answer by asking
+// for a new password: the stored password no longer works. Which refusals
+// carry it is the service's choice; the flows tell only this value from the
+// rest.
+inline constexpr int kCredentialsNewPasswordNeeded = 0;
+
 // Filled in from the logon service's answer: "Reason" and "Credentials".
 class CredentialsValidationException : public Exception {
  public:
@@ -139,11 +145,22 @@ class CrtException : public Exception {
   ZANDREL_EXCEPTION_NAME(CrtException)
 };
 
+// The "Reason" of an IPCException: why a call to the logon service failed.
+// The client sets the first and the last; the service may send any of them.
+enum IPCFailureReason : int {
+  // No registration, no answer, or no usable answer after three attempts.
+  kIPCNoConnection = 1,
+  // The service refused the connection.
+  kIPCConnectionRefused = 2,
+  // The answer carried a tag that the call does not expect.
+  kIPCUnexpectedAnswer = 3,
+};
+
 class IPCException : public Exception {
  public:
   IPCException() = default;
   IPCException(std::string messageId, int reason);
-  // The connection to the server could not be made (reason 1).
+  // The connection to the server could not be made (kIPCNoConnection).
   explicit IPCException(const Exception& inner);
   ZANDREL_EXCEPTION_NAME(IPCException)
 };
