@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "LogonServiceDouble.h"
 #include "ScopedEnvironment.h"
 #include "ScopedPlatformRoot.h"
 #include "controller/IPCLogonClient.h"
+#include "logonservice/LogonServiceDouble.h"
 #include "platform/Clock.h"
 #include "platform/ProcessToken.h"
 #include "unmanaged/exceptions/Exceptions.h"

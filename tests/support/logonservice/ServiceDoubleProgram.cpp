@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "BmpFile.h"
-#include "LogonServiceDouble.h"
+#include "logonservice/BmpFile.h"
+#include "logonservice/LogonServiceDouble.h"
 
 namespace {
 

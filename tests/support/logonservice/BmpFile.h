@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "DoubleWire.h"
+#include "logonservice/DoubleWire.h"
 
 namespace servicedouble {
 

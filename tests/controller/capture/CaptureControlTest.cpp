@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "BmpFile.h"
-#include "FaceRecordBytes.h"
 #include "ServiceTest.h"
 #include "WireBytes.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
+#include "logonservice/BmpFile.h"
+#include "logonservice/FaceRecordBytes.h"
 #include "platform/WinGdi.h"
 
 namespace {

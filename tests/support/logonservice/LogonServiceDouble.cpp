@@ -1,4 +1,4 @@
-#include "LogonServiceDouble.h"
+#include "logonservice/LogonServiceDouble.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "FakePageFactory.h"
+#include "fakepages/FakePageFactory.h"
 
 namespace fakepages {
 

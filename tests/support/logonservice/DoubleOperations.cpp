@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "LogonServiceDouble.h"
+#include "logonservice/LogonServiceDouble.h"
 #include "platform/WinFileMapping.h"
 #include "platform/WinHandle.h"
 

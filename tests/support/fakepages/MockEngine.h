@@ -4,8 +4,8 @@
 
 #include <gmock/gmock.h>
 
-#include "TestAppController.h"
 #include "controller/WinLogonEngine.h"
+#include "fakepages/TestAppController.h"
 
 namespace fakepages {
 

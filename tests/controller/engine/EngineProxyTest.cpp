@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "BmpFile.h"
 #include "ServiceTest.h"
 #include "WireBytes.h"
 #include "controller/IPCLogonClientEngine.h"
+#include "logonservice/BmpFile.h"
 #include "platform/WinGdi.h"
 
 namespace {

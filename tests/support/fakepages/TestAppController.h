@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "FakePageFactory.h"
 #include "controller/IPCLogonClientAppController.h"
+#include "fakepages/FakePageFactory.h"
 #include "unmanaged/settings/SettingsProfiler.h"
 
 namespace fakepages {

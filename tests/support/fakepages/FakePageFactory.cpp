@@ -1,8 +1,8 @@
-#include "FakePageFactory.h"
+#include "fakepages/FakePageFactory.h"
 
 #include <gtest/gtest.h>
 
-#include "FakePages.h"
+#include "fakepages/FakePages.h"
 
 namespace fakepages {
 

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "DoubleWire.h"
+#include "logonservice/DoubleWire.h"
 #include "platform/WinTypes.h"
 
 namespace servicedouble {

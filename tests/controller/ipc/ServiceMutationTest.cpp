@@ -6,10 +6,10 @@
 
 #include <functional>
 
-#include "BmpFile.h"
 #include "ServiceTest.h"
 #include "controller/IPCLogonClientEngine.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
+#include "logonservice/BmpFile.h"
 
 namespace {
 

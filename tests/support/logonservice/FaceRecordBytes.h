@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "DoubleWire.h"
+#include "logonservice/DoubleWire.h"
 
 namespace servicedouble {
 
