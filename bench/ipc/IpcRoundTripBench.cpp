@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "BmpFile.h"
 #include "SocketPairPeer.h"
 #include "controller/IPCLogonClientEngine.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
+#include "logonservice/BmpFile.h"
 #include "platform/Environment.h"
 #include "platform/ProcessToken.h"
 

@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "LogonServiceDouble.h"
 #include "ScopedEnvironment.h"
 #include "ScopedPlatformRoot.h"
 #include "controller/IPCLogonClient.h"
+#include "logonservice/LogonServiceDouble.h"
 #include "platform/Clock.h"
 #include "platform/ProcessToken.h"
-#include "unmanaged/Exceptions.h"
+#include "unmanaged/exceptions/Exceptions.h"
 
 inline constexpr char kServiceTestToken[] =
     "user=S-1-5-21-1-2-3-500;group=WD;group=BA;group=S-1-5-5-0-42:0xC0000007;"

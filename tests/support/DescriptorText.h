@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <string>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "platform/WinMemory.h"
 #include "platform/WinSecurity.h"
 

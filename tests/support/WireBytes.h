@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "unmanaged/WireFormat.h"
+#include "unmanaged/wire/WireFormat.h"
 
 namespace testsupport {
 

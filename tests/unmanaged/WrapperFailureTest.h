@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "unmanaged/Exceptions.h"
+#include "unmanaged/exceptions/Exceptions.h"
 #include "LogRecordCapture.h"
 #include "ScopedPlatformRoot.h"
 

@@ -14,7 +14,7 @@
 #include "ScopedPlatformRoot.h"
 #include "platform/Clock.h"
 #include "platform/ProcessToken.h"
-#include "unmanaged/Exceptions.h"
+#include "unmanaged/exceptions/Exceptions.h"
 
 // An administrator with a logon session, who may create global objects.
 inline constexpr char kAdministratorToken[] =

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "unmanaged/WinSharedMemory.h"
+#include "unmanaged/kernel/WinSharedMemory.h"
 
 namespace zandrel {
 

@@ -44,12 +44,22 @@ inline constexpr std::uint32_t kFaceColourPoor = 0x0000FF;
 // The COLORREF of the face rectangle and the eye line.
 std::uint32_t FaceColour(const FaceDetectionData& face) noexcept;
 
+// The status of a capture poll at which the capture is complete and its
+// result can be fetched.
+inline constexpr std::int32_t kCaptureCompleted = 2;
+
 struct CaptureCombinedResult {
   std::uint8_t flag = 0;
-  // 2: the capture is complete and its result can be fetched.
   std::int32_t status = 0;
   PictureBytes picture;
   FaceDetectionData face;
+};
+
+// What the coming capture is for, told to the service with SetMode.
+enum CaptureControlMode : std::int32_t {
+  // Identification and verification: a logon.
+  kCaptureModeRecognition = 0,
+  kCaptureModeEnrolment = 1,
 };
 
 class FaceCaptureControl {

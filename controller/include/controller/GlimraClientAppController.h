@@ -11,7 +11,7 @@
 #include "controller/IGlimraLogonProvider.h"
 #include "controller/IPCLogonClientAppController.h"
 #include "platform/WinUser.h"
-#include "unmanaged/SettingsProfiler.h"
+#include "unmanaged/settings/SettingsProfiler.h"
 
 namespace zandrel {
 

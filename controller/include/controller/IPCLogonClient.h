@@ -16,11 +16,11 @@
 #include <string_view>
 
 #include "controller/IPCLogonDeclaration.h"
-#include "unmanaged/WinEvent.h"
-#include "unmanaged/WinMultySync.h"
-#include "unmanaged/WinMutex.h"
-#include "unmanaged/WinSID.h"
-#include "unmanaged/WinSharedMemory.h"
+#include "unmanaged/kernel/WinEvent.h"
+#include "unmanaged/kernel/WinMultySync.h"
+#include "unmanaged/kernel/WinMutex.h"
+#include "unmanaged/kernel/WinSharedMemory.h"
+#include "unmanaged/security/WinSID.h"
 
 namespace zandrel {
 

@@ -11,8 +11,9 @@ class IPCLogonClientEngine : public WinLogonEngine {
   // The client is neither owned nor released.
   explicit IPCLogonClientEngine(IPCLogonClient* client) : client_(client) {}
 
-  // False while the service cannot be reached (reasons 1 and 2), with the
-  // thread's throw-site trace cleared; other failures propagate.
+  // False while the service cannot be reached (kIPCNoConnection or
+  // kIPCConnectionRefused), with the thread's throw-site trace cleared;
+  // other failures propagate.
   bool Ready() override;
   // Always true, without a call: the service keeps its captures.
   bool IsCaptureCached() override;

@@ -6,7 +6,7 @@
 // a narrow string at offset 0, then the operation's arguments; an answer is
 // "ServerAnswer_" + the same and the results, or "ServerException_" + class
 // name and the exception's record. The values use the wire primitives of
-// "unmanaged/WireFormat.h".
+// "unmanaged/wire/WireFormat.h".
 #pragma once
 
 #include <cstddef>
@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "unmanaged/ExceptionWire.h"
-#include "unmanaged/WireFormat.h"
+#include "unmanaged/wire/ExceptionWire.h"
+#include "unmanaged/wire/WireFormat.h"
 
 namespace zandrel {
 

@@ -20,13 +20,13 @@
 #include "controller/LogonRecords.h"
 #include "controller/WinLogonEngine.h"
 #include "controller/XPWrapRecord.h"
-#include "logonui/LogonUIProvider.h"
-#include "unmanaged/ExceptionFamily.h"
-#include "unmanaged/ExceptionRecords.h"
-#include "unmanaged/Message.h"
-#include "unmanaged/SettingsProfiler.h"
-#include "unmanaged/WinAccount.h"
-#include "unmanaged/WinCriticalSection.h"
+#include "controller/pages/LogonUIProvider.h"
+#include "unmanaged/accounts/WinAccount.h"
+#include "unmanaged/exceptions/ExceptionFamily.h"
+#include "unmanaged/exceptions/ExceptionRecords.h"
+#include "unmanaged/exceptions/Message.h"
+#include "unmanaged/kernel/WinCriticalSection.h"
+#include "unmanaged/settings/SettingsProfiler.h"
 
 namespace zandrel {
 
@@ -77,8 +77,10 @@ class LogonAppController {
     update(xpWrap_);
   }
 
-  // 1 when the workstation is locked and to be unlocked; forgets the account
-  // to verify.
+  // The unlock mode: a logon, or the unlock of a locked workstation. Setting
+  // it forgets the account to verify.
+  static constexpr std::int32_t kLogonScenario = 0;
+  static constexpr std::int32_t kUnlockScenario = 1;
   void SetUnlockMode(std::int32_t mode);
   std::int32_t GetUnlockMode() const noexcept { return unlockMode_; }
   void SetAccountToVerify(const WinAccount& account);

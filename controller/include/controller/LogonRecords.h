@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "unmanaged/StringSecured.h"
+#include "unmanaged/text/StringSecured.h"
 
 namespace zandrel {
 

@@ -9,7 +9,7 @@
 
 #include "controller/LogonRecords.h"
 #include "controller/ServicePictures.h"
-#include "unmanaged/WinAccount.h"
+#include "unmanaged/accounts/WinAccount.h"
 
 namespace zandrel {
 
@@ -18,6 +18,22 @@ struct FaceSettingsBasic {
   std::int32_t value = 0;
 
   friend bool operator==(const FaceSettingsBasic&, const FaceSettingsBasic&) = default;
+};
+
+// The application mode that the service keeps: how a flow in the user's
+// session hands work across the locked workstation to the lock-screen tile,
+// which resets it and runs the manager wizard with the mode as start type.
+enum AppMode : std::int32_t {
+  kAppModeNone = 0,
+  kAppModeManager = 2,
+  kAppModeStartUp = 3,
+};
+
+// What IsLifeDetectionOn is asked about: the coming capture's purpose, given
+// the reverse of the capture control's mode for the same capture.
+enum LivenessPurpose : std::int32_t {
+  kLivenessForEnrolment = 0,
+  kLivenessForLogon = 1,
 };
 
 class WinLogonEngine {

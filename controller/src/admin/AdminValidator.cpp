@@ -4,8 +4,8 @@
 
 #include "platform/WinError.h"
 #include "platform/WinFileMapping.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WireFormat.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/wire/WireFormat.h"
 
 namespace zandrel {
 

@@ -4,17 +4,15 @@
 #include <algorithm>
 #include <limits>
 
-#include "FlowSites.h"
+#include "app/FlowSites.h"
 #include "controller/LogonAppController.h"
-#include "unmanaged/ExceptionLog.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ExceptionLog.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 
 namespace {
-
-constexpr std::int32_t kCaptureCompleted = 2;
 
 // The service's camera count as the page's count; a count past what the
 // page can number is cut.
@@ -63,7 +61,7 @@ void LogonAppController::ResumeCapture(LogonUI_FaceCapture& page) {
 }
 
 std::int32_t LogonAppController::FaceCapture_OnOpen(LogonUI_FaceCapture& page) try {
-  if (captureMode_ == kCaptureForLogon && unlockMode_ == 1 &&
+  if (captureMode_ == kCaptureForLogon && unlockMode_ == kUnlockScenario &&
       accountToVerify_.GetStrSid().empty()) {
     GetEngine()->GetLastLockedWinAccount(accountToVerify_);
   }
@@ -182,7 +180,7 @@ bool LogonAppController::RecogniseCapture() {
   WinLogonEngine& engine = *GetEngine();
   const bool cached = engine.IsCaptureCached();
   if (captureMode_ == kCaptureForManagerLogon ||
-      (captureMode_ == kCaptureForLogon && unlockMode_ == 1)) {
+      (captureMode_ == kCaptureForLogon && unlockMode_ == kUnlockScenario)) {
     // A locked workstation opens only for its own account: verified, never
     // identified among all profiles.
     const std::wstring sid =

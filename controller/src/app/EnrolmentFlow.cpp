@@ -2,17 +2,17 @@
 // has proved: capture, confirmation, registration, congratulation.
 #include "controller/FaceCaptureReservation.h"
 #include "controller/LogonAppController.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 
 std::int32_t LogonAppController::EnrollFaceProfile(const LogonCredentials& credentials) try {
   WinLogonEngine& engine = *GetEngine();
   FaceCaptureControl& capture = *GetFaceCaptureControl();
-  livenessOn_ = engine.IsLifeDetectionOn(0);
+  livenessOn_ = engine.IsLifeDetectionOn(kLivenessForEnrolment);
   FaceCaptureReservation reservation(capture);
   const std::int32_t result = [&] {
-    capture.SetMode(1);
+    capture.SetMode(kCaptureModeEnrolment);
     std::int32_t pageResult =
         HoldPage(GetLogonUIProvider()->CreateFaceEnrollment(this))->RunModal();
     if (pageResult != kPageOK) return pageResult;

@@ -4,23 +4,21 @@
 // lock-screen tile carries on from there.
 #include <exception>
 
-#include "FlowSites.h"
-#include "ManagerWizard.h"
+#include "app/FlowSites.h"
+#include "app/ManagerWizard.h"
 #include "controller/LogonAppController.h"
 #include "platform/WinError.h"
 #include "platform/WorkStation.h"
-#include "unmanaged/SettingsMap.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WinRegistry.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/registry/WinRegistry.h"
+#include "unmanaged/settings/SettingsMap.h"
 
 namespace zandrel {
 
 namespace {
 
 constexpr std::uint32_t kSessionWaitMs = 30000;
-constexpr std::int32_t kManagerAppMode = 2;
-constexpr std::int32_t kStartUpAppMode = 3;
 constexpr char kRunManagerMessage[] = "LogonInfo_RunManagerFromStartMenu";
 
 // "HKEY_CURRENT_USER\SOFTWARE\<company>\<product>\DisableStartUp", the value
@@ -54,7 +52,7 @@ void LogonAppController::RunManagerFromStartMenu() try {
   if (!WaitForServiceStarted(kSessionWaitMs)) return;
   try {
     if (GetLogonUIProvider()->ShowMessage(Message(kRunManagerMessage), this) == kPageOK) {
-      LockAfterSettingAppMode(kManagerAppMode, flowsites::kRunManagerFromStartMenu);
+      LockAfterSettingAppMode(kAppModeManager, flowsites::kRunManagerFromStartMenu);
     }
   } catch (const std::exception&) {
     ZANDREL_KEEP_CAUGHT(flowsites::kRunManagerFromStartMenu);
@@ -84,7 +82,7 @@ void LogonAppController::RunStartUp() try {
     WinRegistry::SetValue<bool>(disableStartUp, data.doNotShowAgain != 0);
     if (result == kPageOK &&
         GetLogonUIProvider()->ShowMessage(Message(kRunManagerMessage), this) == kPageOK) {
-      LockAfterSettingAppMode(kStartUpAppMode, flowsites::kRunStartUp);
+      LockAfterSettingAppMode(kAppModeStartUp, flowsites::kRunStartUp);
     }
   } catch (const std::exception&) {
     ZANDREL_KEEP_CAUGHT(flowsites::kRunStartUp);

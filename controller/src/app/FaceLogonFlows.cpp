@@ -3,12 +3,12 @@
 // needs when the one it stores no longer works.
 #include <algorithm>
 
-#include "FlowSites.h"
-#include "PageIndex.h"
+#include "app/FlowSites.h"
+#include "app/PageIndex.h"
 #include "controller/FaceCaptureReservation.h"
 #include "controller/LogonAppController.h"
-#include "unmanaged/ExceptionLog.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ExceptionLog.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 
@@ -29,8 +29,8 @@ std::int32_t LogonAppController::IdentifyForLogon() try {
     GetLogonUIProvider()->ShowMessage(Message(kNoFaceProfiles), this);
     return kPageBack;
   }
-  livenessOn_ = engine.IsLifeDetectionOn(1);
-  GetFaceCaptureControl()->SetMode(0);
+  livenessOn_ = engine.IsLifeDetectionOn(kLivenessForLogon);
+  GetFaceCaptureControl()->SetMode(kCaptureModeRecognition);
   std::int32_t result = HoldPage(GetLogonUIProvider()->CreateFaceIdentification(this))->RunModal();
   // The capture handlers end the page with OK only on a match.
   if (result == kPageOK && matches_.empty()) result = kPageBack;
@@ -54,7 +54,7 @@ std::int32_t LogonAppController::IdentifyForLogon() try {
     engine.ValidateCredentials(matches_[selectedMatch_]);
   } catch (const CredentialsValidationException& refusal) {
     ZANDREL_REPORT_CAUGHT(flowsites::kIdentifyForLogon);
-    if (refusal.GetReason() == 0) {
+    if (refusal.GetReason() == kCredentialsNewPasswordNeeded) {
       return AskForNewPassword(matches_[selectedMatch_], flowsites::kIdentifyForLogon);
     }
     // The service knows why it refused and still lets the account log on:
@@ -84,7 +84,7 @@ std::int32_t LogonAppController::AskForNewPassword(LogonCredentials& match, cons
 
 std::int32_t LogonAppController::Logon(std::int32_t kind, LogonCredentials& credentials) try {
   WinLogonEngine& engine = *GetEngine();
-  livenessOn_ = engine.IsLifeDetectionOn(1);
+  livenessOn_ = engine.IsLifeDetectionOn(kLivenessForLogon);
   ProfileMgrLogonData data;
   data.kind = kind;
   if (kind == kManagementLogon) {
@@ -135,7 +135,7 @@ std::int32_t LogonAppController::LogonByFace(const LogonAccount& account,
   FaceCaptureControl& capture = *GetFaceCaptureControl();
   FaceCaptureReservation reservation(capture);
   captureMode_ = kCaptureForManagerLogon;
-  capture.SetMode(0);
+  capture.SetMode(kCaptureModeRecognition);
   matches_.clear();
   matchIds_.clear();
   std::int32_t result = HoldPage(GetLogonUIProvider()->CreateFaceIdentification(this))->RunModal();
@@ -154,7 +154,7 @@ std::int32_t LogonAppController::LogonByFace(const LogonAccount& account,
         done = true;
       } catch (const CredentialsValidationException& refusal) {
         ZANDREL_REPORT_CAUGHT(flowsites::kLogon);
-        if (refusal.GetReason() == 0) {
+        if (refusal.GetReason() == kCredentialsNewPasswordNeeded) {
           result = AskForNewPassword(*match, flowsites::kLogon);
           done = true;
         } else {

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "ManagerWizard.h"
-#include "PageIndex.h"
+#include "app/ManagerWizard.h"
+#include "app/PageIndex.h"
 #include "controller/FaceCaptureReservation.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 

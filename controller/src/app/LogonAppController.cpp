@@ -5,8 +5,9 @@
 
 #include <exception>
 
-#include "unmanaged/ExceptionLog.h"
-#include "unmanaged/ThrowSite.h"
+#include "platform/WinAccounts.h"
+#include "unmanaged/exceptions/ExceptionLog.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 
@@ -29,7 +30,7 @@ void LogonAppController::SetAccountToVerify(const WinAccount& account) {
 
 void LogonAppController::SetAccountToVerifyByName(const std::wstring& userName) {
   accountName_ = userName;
-  accountToVerify_ = WinAccount(L"", userName, L"", 8);
+  accountToVerify_ = WinAccount(L"", userName, L"", SidTypeUnknown);
 }
 
 bool LogonAppController::InTest() {

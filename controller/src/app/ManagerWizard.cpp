@@ -1,10 +1,10 @@
 // The wizard's passes: the choice of the operation, the face logon and the
 // face settings.
-#include "ManagerWizard.h"
+#include "app/ManagerWizard.h"
 
 #include "controller/AdminValidator.h"
 #include "controller/FaceCaptureReservation.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 
@@ -58,7 +58,8 @@ bool ManagerWizard::Choose(OperationChoice& choice) {
   // No face can log on while the store is empty, nor on a locked
   // workstation whose account has no face.
   const bool notEnrolled =
-      controller_.GetUnlockMode() == 1 && !controller_.IsCurrentAccountEnrolled();
+      controller_.GetUnlockMode() == LogonAppController::kUnlockScenario &&
+      !controller_.IsCurrentAccountEnrolled();
   const bool empty = Engine().Empty();
   const bool logonImpossible = empty || notEnrolled;
   const std::int32_t manageFaces = empty ? kOptionDisabled : kOptionEnabled;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "controller/LogonAppController.h"
-#include "logonui/ManagerWizardData.h"
+#include "controller/pages/ManagerWizardData.h"
 
 namespace zandrel {
 

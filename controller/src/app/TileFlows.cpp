@@ -2,11 +2,11 @@
 // and the wizard entry from the tile.
 #include <exception>
 
-#include "FlowSites.h"
-#include "ManagerWizard.h"
+#include "app/FlowSites.h"
+#include "app/ManagerWizard.h"
 #include "controller/LogonAppController.h"
 #include "platform/WinTime.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 

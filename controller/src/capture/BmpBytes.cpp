@@ -2,7 +2,7 @@
 
 #include "bytes/ByteCursor.h"
 #include "controller/ServicePictures.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 

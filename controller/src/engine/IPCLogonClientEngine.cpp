@@ -6,7 +6,7 @@
 #include "ipc/ProtocolTexts.h"
 #include "records/LogonRecordsWire.h"
 #include "records/WinAccountWire.h"
-#include "unmanaged/ThrowSiteTrace.h"
+#include "unmanaged/exceptions/ThrowSiteTrace.h"
 
 namespace zandrel {
 
@@ -54,7 +54,7 @@ bool IPCLogonClientEngine::Ready() {
     Call("Ready", steps::NoArguments, steps::BoolResult(ready));
   } catch (const IPCException& failure) {
     const int reason = failure.GetReason();
-    if (reason != 1 && reason != 2) throw;
+    if (reason != kIPCNoConnection && reason != kIPCConnectionRefused) throw;
     ClearThrowSiteTrace();
     return false;
   }

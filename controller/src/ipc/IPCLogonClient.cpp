@@ -9,8 +9,8 @@
 #include "platform/WinFileMapping.h"
 #include "platform/WinSynch.h"
 #include "platform/WinThread.h"
-#include "unmanaged/Exceptions.h"
-#include "unmanaged/WinSecurityAttributes.h"
+#include "unmanaged/exceptions/Exceptions.h"
+#include "unmanaged/security/WinSecurityAttributes.h"
 
 namespace zandrel {
 
@@ -29,7 +29,7 @@ constexpr DWORD kAnswerIndex = 1;
 constexpr DWORD kOpenGlobal = objectflags::kOpenExisting | objectflags::kGlobal;
 
 [[noreturn]] void ThrowNoConnection(const char* function) {
-  ZANDREL_THROW(function, IPCException(texts::kNoConnectionToServer, 1));
+  ZANDREL_THROW(function, IPCException(texts::kNoConnectionToServer, kIPCNoConnection));
 }
 
 // Holds the registration mutex while the record is written, waiting for it

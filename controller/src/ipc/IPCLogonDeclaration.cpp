@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "ipc/ProtocolTexts.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "controller/LogonRecords.h"
-#include "unmanaged/WireFormat.h"
+#include "unmanaged/wire/WireFormat.h"
 
 namespace zandrel {
 

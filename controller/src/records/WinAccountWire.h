@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "unmanaged/WinAccount.h"
-#include "unmanaged/WireFormat.h"
+#include "unmanaged/accounts/WinAccount.h"
+#include "unmanaged/wire/WireFormat.h"
 
 namespace zandrel {
 

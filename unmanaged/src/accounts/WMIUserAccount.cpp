@@ -1,14 +1,14 @@
-#include "unmanaged/WMIUserAccount.h"
+#include "unmanaged/accounts/WMIUserAccount.h"
 
 #include <new>
 #include <variant>
 
 #include "platform/WbemCli.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WinCOMInitializer.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/accounts/WinCOMInitializer.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
 
 namespace zandrel {
 

@@ -1,4 +1,4 @@
-#include "unmanaged/WinAccount.h"
+#include "unmanaged/accounts/WinAccount.h"
 
 #include <memory>
 
@@ -7,12 +7,12 @@
 #include "platform/WinMemory.h"
 #include "platform/WinNetApi.h"
 #include "platform/WinSecurity.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WMIUserAccount.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WinSID.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/accounts/WMIUserAccount.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
+#include "unmanaged/security/WinSID.h"
 
 namespace zandrel {
 

@@ -1,10 +1,10 @@
-#include "unmanaged/WinCOMInitializer.h"
+#include "unmanaged/accounts/WinCOMInitializer.h"
 
-#include "PerThread.h"
+#include "kernel/PerThread.h"
 #include "platform/WinCom.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
 
 namespace zandrel {
 

@@ -1,8 +1,8 @@
-#include "unmanaged/SettingsKey.h"
+#include "unmanaged/crypto/SettingsKey.h"
 
 #include <string.h>  // explicit_bzero
 
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 

@@ -1,10 +1,10 @@
-#include "unmanaged/WinCryptHandles.h"
+#include "unmanaged/crypto/WinCryptHandles.h"
 
-#include "SharedCryptHandle.h"
+#include "crypto/SharedCryptHandle.h"
 #include "platform/WinError.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
 
 namespace zandrel {
 

@@ -1,4 +1,4 @@
-#include "unmanaged/WinCryptSymmetric.h"
+#include "unmanaged/crypto/WinCryptSymmetric.h"
 
 #include <string.h>  // explicit_bzero
 
@@ -8,10 +8,10 @@
 
 #include "platform/WinError.h"
 #include "platform/WinMemory.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
 
 namespace zandrel {
 

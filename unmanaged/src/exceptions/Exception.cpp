@@ -2,9 +2,9 @@
 #include <cwchar>
 #include <utility>
 
-#include "unmanaged/ExceptionFamily.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/TextConversions.h"
+#include "unmanaged/exceptions/ExceptionFamily.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/text/TextConversions.h"
 
 namespace zandrel {
 

@@ -1,9 +1,9 @@
-#include "unmanaged/ExceptionLog.h"
+#include "unmanaged/exceptions/ExceptionLog.h"
 
 #include <string_view>
 
-#include "unmanaged/ExceptionText.h"
-#include "unmanaged/FrameworkTexts.h"
+#include "unmanaged/exceptions/ExceptionText.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
 
 namespace zandrel {
 

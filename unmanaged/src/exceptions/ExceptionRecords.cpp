@@ -1,11 +1,11 @@
-#include "unmanaged/ExceptionRecords.h"
+#include "unmanaged/exceptions/ExceptionRecords.h"
 
 #include <string>
 
-#include "unmanaged/ExceptionText.h"
-#include "unmanaged/FrameworkLogLevel.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/ThrowSiteTrace.h"
+#include "unmanaged/exceptions/ExceptionText.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSiteTrace.h"
+#include "unmanaged/logger/FrameworkLogLevel.h"
 #include "logging/IntegerPiece.h"
 #include "logging/LogPiece.h"
 #include "logging/LogStatements.h"

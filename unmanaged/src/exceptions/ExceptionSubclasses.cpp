@@ -1,9 +1,9 @@
 #include <utility>
 
-#include "unmanaged/ExceptionFamily.h"
-#include "unmanaged/FrameworkTexts.h"
 #include "exceptions/SystemErrorText.h"
-#include "unmanaged/TextConversions.h"
+#include "unmanaged/exceptions/ExceptionFamily.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/text/TextConversions.h"
 
 namespace zandrel {
 
@@ -49,11 +49,11 @@ IPCException::IPCException(std::string messageId, int reason) : Exception(std::m
 
 IPCException::IPCException(const Exception& inner)
     : Exception(texts::kNoConnectionToServer, inner) {
-  SetValue(texts::kReason, 1);
+  SetValue(texts::kReason, kIPCNoConnection);
 }
 
 IPCUnexpectedDataException::IPCUnexpectedDataException(std::string_view tag)
-    : IPCException(texts::kUnexpectedAnswerFromServer, 3) {
+    : IPCException(texts::kUnexpectedAnswerFromServer, kIPCUnexpectedAnswer) {
   SetValue(texts::kUnexpectedData, tag);
 }
 

@@ -1,7 +1,7 @@
-#include "unmanaged/ExceptionText.h"
+#include "unmanaged/exceptions/ExceptionText.h"
 
-#include "unmanaged/TextConversions.h"
-#include "unmanaged/ThrowSiteTrace.h"
+#include "unmanaged/exceptions/ThrowSiteTrace.h"
+#include "unmanaged/text/TextConversions.h"
 
 namespace zandrel {
 

@@ -1,9 +1,9 @@
-#include "unmanaged/Message.h"
+#include "unmanaged/exceptions/Message.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "unmanaged/TextConversions.h"
+#include "unmanaged/text/TextConversions.h"
 
 namespace zandrel {
 

@@ -1,4 +1,4 @@
-#include "unmanaged/RethrowRegistry.h"
+#include "unmanaged/exceptions/RethrowRegistry.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "exceptions/SystemErrorText.h"
 
-#include "unmanaged/FrameworkTexts.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
 #include "platform/WinMessage.h"
 
 namespace zandrel {

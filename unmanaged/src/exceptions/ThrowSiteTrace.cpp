@@ -1,12 +1,12 @@
-#include "unmanaged/ThrowSiteTrace.h"
+#include "unmanaged/exceptions/ThrowSiteTrace.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
-#include "PerThread.h"
+#include "kernel/PerThread.h"
 #include "platform/FaultSeams.h"
-#include "unmanaged/TextConversions.h"
+#include "unmanaged/text/TextConversions.h"
 
 namespace zandrel {
 

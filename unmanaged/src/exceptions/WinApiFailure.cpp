@@ -1,10 +1,10 @@
-#include "unmanaged/WinApiFailure.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
 
 #include <new>
 
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/StdExceptionWithText.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/StdExceptionWithText.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel {
 

@@ -1,4 +1,4 @@
-#include "unmanaged/WinCriticalSection.h"
+#include "unmanaged/kernel/WinCriticalSection.h"
 
 namespace zandrel {
 

@@ -1,4 +1,4 @@
-#include "unmanaged/WinHandle.h"
+#include "unmanaged/kernel/WinHandle.h"
 
 namespace zandrel {
 

@@ -1,13 +1,13 @@
-#include "unmanaged/WinKernelObject.h"
+#include "unmanaged/kernel/WinKernelObject.h"
 
 #include <string>
 
 #include "platform/WinError.h"
 #include "platform/WinTime.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WinSecurityAttributes.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
+#include "unmanaged/security/WinSecurityAttributes.h"
 
 namespace zandrel {
 

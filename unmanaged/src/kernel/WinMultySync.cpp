@@ -1,9 +1,9 @@
-#include "unmanaged/WinMultySync.h"
+#include "unmanaged/kernel/WinMultySync.h"
 
 #include "platform/WinError.h"
 #include "platform/WinSynch.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
 
 namespace zandrel {
 

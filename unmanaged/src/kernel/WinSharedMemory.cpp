@@ -1,9 +1,9 @@
-#include "unmanaged/WinSharedMemory.h"
+#include "unmanaged/kernel/WinSharedMemory.h"
 
 #include "platform/WinError.h"
 #include "platform/WinFileMapping.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
 
 namespace zandrel {
 

@@ -1,4 +1,4 @@
-#include "unmanaged/Logger.h"
+#include "unmanaged/logger/Logger.h"
 
 #include <locale>
 
@@ -6,14 +6,14 @@
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinShellFolders.h"
-#include "unmanaged/ExceptionRecords.h"
-#include "unmanaged/FrameworkLogLevel.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/PathText.h"
-#include "unmanaged/TextConversions.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/ExceptionRecords.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
+#include "unmanaged/logger/FrameworkLogLevel.h"
+#include "unmanaged/settings/PathText.h"
+#include "unmanaged/text/TextConversions.h"
 
 namespace zandrel {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "unmanaged/FrameworkTexts.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
 
 namespace zandrel {
 

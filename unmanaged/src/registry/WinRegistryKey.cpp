@@ -1,4 +1,4 @@
-#include "unmanaged/WinRegistryKey.h"
+#include "unmanaged/registry/WinRegistryKey.h"
 
 #include <array>
 #include <limits>
@@ -7,11 +7,11 @@
 #include "bytes/ByteCursor.h"
 #include "registry/BooleanText.h"
 #include "platform/WinError.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/TextConversions.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
+#include "unmanaged/text/TextConversions.h"
 
 namespace zandrel {
 

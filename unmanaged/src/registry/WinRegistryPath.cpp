@@ -1,10 +1,10 @@
 #include <array>
 #include <string_view>
 
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinRegistry.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WrapperSites.h"
+#include "unmanaged/registry/WinRegistry.h"
 
 namespace zandrel::WinRegistry {
 

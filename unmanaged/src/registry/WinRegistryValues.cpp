@@ -1,9 +1,9 @@
 // The full-path reads and writes: each opens the value's key for the one
 // call and closes it on the way out.
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinRegistry.h"
-#include "unmanaged/WinRegistryKey.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/registry/WinRegistry.h"
+#include "unmanaged/registry/WinRegistryKey.h"
 
 namespace zandrel::WinRegistry {
 

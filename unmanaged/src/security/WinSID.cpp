@@ -1,13 +1,13 @@
-#include "unmanaged/WinSID.h"
+#include "unmanaged/security/WinSID.h"
 
 #include "platform/WinError.h"
 #include "platform/WinMemory.h"
 #include "platform/WinProcess.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WinHandle.h"
-#include "unmanaged/WinTokenInformation.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
+#include "unmanaged/kernel/WinHandle.h"
+#include "unmanaged/security/WinTokenInformation.h"
 
 namespace zandrel {
 

@@ -1,4 +1,4 @@
-#include "unmanaged/WinSecurityAttributes.h"
+#include "unmanaged/security/WinSecurityAttributes.h"
 
 #include <array>
 #include <stdexcept>
@@ -6,11 +6,11 @@
 #include <typeinfo>
 
 #include "platform/WinMemory.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/StdExceptionWithText.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/StdExceptionWithText.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
 
 namespace zandrel {
 

@@ -1,10 +1,10 @@
-#include "unmanaged/WinSecurityDescriptor.h"
+#include "unmanaged/security/WinSecurityDescriptor.h"
 
 #include "platform/WinError.h"
 #include "platform/WinMemory.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
 
 namespace zandrel {
 

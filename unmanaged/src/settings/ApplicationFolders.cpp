@@ -1,10 +1,10 @@
 #include "platform/WinError.h"
 #include "platform/WinShellFolders.h"
-#include "unmanaged/Application.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/PathText.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
+#include "unmanaged/settings/Application.h"
+#include "unmanaged/settings/PathText.h"
 
 namespace zandrel {
 

@@ -1,6 +1,6 @@
-#include "unmanaged/Application.h"
-#include "unmanaged/SettingsFiles.h"
-#include "unmanaged/WinRegistry.h"
+#include "unmanaged/registry/WinRegistry.h"
+#include "unmanaged/settings/Application.h"
+#include "unmanaged/settings/SettingsFiles.h"
 
 namespace zandrel {
 

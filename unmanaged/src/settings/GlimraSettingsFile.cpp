@@ -1,11 +1,11 @@
-#include "unmanaged/GlimraSettingsFile.h"
+#include "unmanaged/settings/GlimraSettingsFile.h"
 
 #include <algorithm>
 #include <span>
 
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WrapperSites.h"
 
 namespace zandrel {
 

@@ -1,17 +1,17 @@
-#include "unmanaged/SettingsProfiler.h"
+#include "unmanaged/settings/SettingsProfiler.h"
 
 #include <vector>
 
 #include "platform/WinError.h"
-#include "unmanaged/Application.h"
-#include "unmanaged/File.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/Logger.h"
-#include "unmanaged/SettingsKey.h"
-#include "unmanaged/TextConversions.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/crypto/SettingsKey.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
+#include "unmanaged/logger/Logger.h"
+#include "unmanaged/settings/Application.h"
+#include "unmanaged/system/File.h"
+#include "unmanaged/text/TextConversions.h"
 
 using namespace zandrel;
 

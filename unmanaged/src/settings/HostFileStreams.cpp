@@ -1,11 +1,11 @@
-#include "HostFileStreams.h"
+#include "settings/HostFileStreams.h"
 
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "platform/PlatformRoot.h"
-#include "unmanaged/TextConversions.h"
+#include "unmanaged/text/TextConversions.h"
 
 namespace zandrel::settings_detail {
 

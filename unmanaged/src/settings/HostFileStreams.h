@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "unmanaged/GlimraSettingsFile.h"
+#include "unmanaged/settings/GlimraSettingsFile.h"
 
 namespace zandrel::settings_detail {
 

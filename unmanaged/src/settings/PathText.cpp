@@ -1,4 +1,4 @@
-#include "unmanaged/PathText.h"
+#include "unmanaged/settings/PathText.h"
 
 namespace zandrel {
 

@@ -1,12 +1,12 @@
 #include <exception>
 
-#include "HostFileStreams.h"
-#include "unmanaged/File.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/GlimraSettingsFile.h"
-#include "unmanaged/SettingsFiles.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WrapperSites.h"
+#include "settings/HostFileStreams.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WrapperSites.h"
+#include "unmanaged/settings/GlimraSettingsFile.h"
+#include "unmanaged/settings/SettingsFiles.h"
+#include "unmanaged/system/File.h"
 
 namespace zandrel {
 

@@ -1,11 +1,11 @@
 #include <span>
 
-#include "HostFileStreams.h"
-#include "unmanaged/File.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/GlimraSettingsFile.h"
-#include "unmanaged/SettingsFiles.h"
-#include "unmanaged/ThrowSite.h"
+#include "settings/HostFileStreams.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/settings/GlimraSettingsFile.h"
+#include "unmanaged/settings/SettingsFiles.h"
+#include "unmanaged/system/File.h"
 
 namespace zandrel {
 

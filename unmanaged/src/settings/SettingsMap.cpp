@@ -1,7 +1,7 @@
-#include "unmanaged/SettingsMap.h"
+#include "unmanaged/settings/SettingsMap.h"
 
 #include "registry/BooleanText.h"
-#include "unmanaged/FrameworkTexts.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
 
 namespace zandrel {
 

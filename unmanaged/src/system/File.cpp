@@ -1,12 +1,12 @@
-#include "unmanaged/File.h"
+#include "unmanaged/system/File.h"
 
 #include "platform/WinError.h"
 #include "platform/WinFileSystem.h"
 #include "platform/WinFind.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/ThrowSite.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
 
 namespace zandrel {
 

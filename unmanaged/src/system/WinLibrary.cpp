@@ -1,8 +1,8 @@
-#include "unmanaged/WinLibrary.h"
+#include "unmanaged/system/WinLibrary.h"
 
 #include "platform/WinError.h"
-#include "unmanaged/WinApiFailure.h"
-#include "unmanaged/WrapperSites.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+#include "unmanaged/exceptions/WrapperSites.h"
 
 namespace zandrel {
 

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "unmanaged/ExceptionWire.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/wire/ExceptionWire.h"
 
 namespace zandrel {
 

@@ -1,6 +1,6 @@
-#include "Utf16Codec.h"
+#include "wire/Utf16Codec.h"
 
-#include "unmanaged/WireFormat.h"
+#include "unmanaged/wire/WireFormat.h"
 
 namespace zandrel::wire_detail {
 

@@ -1,11 +1,11 @@
-#include "WireCursor.h"
+#include "wire/WireCursor.h"
 
 #include <limits>
 #include <string>
 
-#include "unmanaged/ExceptionFamily.h"
-#include "unmanaged/FrameworkTexts.h"
-#include "unmanaged/ThrowSite.h"
+#include "unmanaged/exceptions/ExceptionFamily.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/exceptions/ThrowSite.h"
 
 namespace zandrel::wire_detail {
 
@@ -37,7 +37,7 @@ std::optional<nbase::ByteWriter> ReserveBytes(WireBuffer buffer, std::uint64_t& 
   }
   if (start > buffer.size() || bytes > buffer.size() - start) {
     ZANDREL_THROW("zandrel::wire_detail::ReserveBytes",
-                  IPCException(texts::kNoConnectionToServer, 1));
+                  IPCException(texts::kNoConnectionToServer, kIPCNoConnection));
   }
   cursor += bytes;
   return nbase::ByteWriter(buffer.data() + start, bytes);
@@ -46,7 +46,7 @@ std::optional<nbase::ByteWriter> ReserveBytes(WireBuffer buffer, std::uint64_t& 
 std::uint32_t WireCount(std::size_t count) {
   if (count > std::numeric_limits<std::uint32_t>::max()) {
     ZANDREL_THROW("zandrel::wire_detail::WireCount",
-                  IPCException(texts::kNoConnectionToServer, 1));
+                  IPCException(texts::kNoConnectionToServer, kIPCNoConnection));
   }
   return static_cast<std::uint32_t>(count);
 }

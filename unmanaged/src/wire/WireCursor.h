@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "bytes/ByteCursor.h"
-#include "unmanaged/WireFormat.h"
+#include "unmanaged/wire/WireFormat.h"
 
 namespace zandrel::wire_detail {
 

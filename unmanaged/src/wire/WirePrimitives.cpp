@@ -2,9 +2,9 @@
 #include <limits>
 #include <utility>
 
-#include "Utf16Codec.h"
-#include "WireCursor.h"
-#include "unmanaged/WireFormat.h"
+#include "unmanaged/wire/WireFormat.h"
+#include "wire/Utf16Codec.h"
+#include "wire/WireCursor.h"
 
 namespace zandrel {
 

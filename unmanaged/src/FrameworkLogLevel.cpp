@@ -1,7 +1,0 @@
-#include "unmanaged/FrameworkLogLevel.h"
-
-namespace zandrel {
-
-std::atomic<std::int32_t> CurrentLogLevel{2};
-
-}  // namespace zandrel
