@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "FaceCrop.h"
-#include "GeometricNormalization.h"
 #include "PeerComparison.h"
-#include "PhotometricNormalization.h"
+#include "face/normalise/GeometricNormalisation.h"
+#include "face/normalise/PhotometricNormalisation.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ NResult Stretch(NUInt width, NUInt height, NByte* source, NByte* target, NInt) {
 
 // The local normalisation from OpenCV's window sums (zeros outside the
 // image, with the pixel counts of the cut windows made once).
-void PeerLocalNormalization(benchmark::State& state) {
+void PeerLocalNormalisation(benchmark::State& state) {
   std::vector<uint8_t> pixels = facebench::MakeFacePixels(151);
   const cv::Mat source(facebench::kFaceSide, facebench::kFaceSide, CV_8UC1, pixels.data());
   const cv::Size window(9, 9);
@@ -132,7 +132,7 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   benchmark::RegisterBenchmark("Photometric/sqi/ours", OursStep, NlePhnSqiGlobalHistEq);
   benchmark::RegisterBenchmark("Photometric/lhe/ours", OursStep, NlePhnLocalHistEq);
   benchmark::RegisterBenchmark("Photometric/ln/ours", OursStep, NlePhnLocalNormalization);
-  benchmark::RegisterBenchmark("Photometric/ln/opencv", PeerLocalNormalization);
+  benchmark::RegisterBenchmark("Photometric/ln/opencv", PeerLocalNormalisation);
   reporter.Compare({"Frontal warp (cv::warpAffine)", "Warp/frontal/ours", "Warp/frontal/opencv"});
   reporter.Compare({"Local normalisation (cv::boxFilter sums)", "Photometric/ln/ours",
                     "Photometric/ln/opencv"});

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "NDefs.h"
-#include "SlidingWindows.h"
+#include "common/SlidingWindows.h"
 
 namespace nle {
 

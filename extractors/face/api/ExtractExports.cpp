@@ -1,10 +1,10 @@
 // The exports that turn one image into a face template.
-#include "AppendedFailure.h"
-#include "ImageArguments.h"
 #include "NCheck.h"
 #include "NleExtraction.h"
 #include "NleFaceDetection.h"
-#include "TemplateExtraction.h"
+#include "common/AppendedFailure.h"
+#include "face/api/ImageArguments.h"
+#include "face/api/TemplateExtraction.h"
 
 namespace {
 

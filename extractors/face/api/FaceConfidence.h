@@ -5,8 +5,8 @@
 
 #include <cfloat>
 
-#include "Detection.h"
 #include "NleFaceRecords.h"
+#include "face/detect/Detection.h"
 
 namespace nle {
 

@@ -3,14 +3,14 @@
 #include <climits>
 #include <utility>
 
-#include "AppendedFailure.h"
-#include "DetectionList.h"
-#include "FaceConfidence.h"
-#include "FaceDetector.h"
-#include "ImageArguments.h"
-#include "NLExtractorObject.h"
 #include "NleFaceDetection.h"
-#include "ScratchBlock.h"
+#include "common/AppendedFailure.h"
+#include "common/ScratchBlock.h"
+#include "face/api/FaceConfidence.h"
+#include "face/api/ImageArguments.h"
+#include "face/detect/DetectionList.h"
+#include "face/detect/FaceDetector.h"
+#include "face/instance/NLExtractorObject.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The eyes of a detected face for the caller: its roll refined, then its
 // eyes located at that roll.
-#include "AppendedFailure.h"
-#include "EyeLocation.h"
-#include "ImageArguments.h"
-#include "NLExtractorObject.h"
 #include "NleFaceDetection.h"
+#include "common/AppendedFailure.h"
+#include "face/api/ImageArguments.h"
+#include "face/instance/NLExtractorObject.h"
+#include "face/locate/EyeLocation.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ImageArguments.h"
+#include "face/api/ImageArguments.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "TemplateExtraction.h"
+#include "face/api/TemplateExtraction.h"
 
-#include "ExtractInternal.h"
 #include "NCheck.h"
 #include "NleTemplates.h"
-#include "ObjectOwner.h"
+#include "common/ObjectOwner.h"
+#include "face/extract/ExtractInternal.h"
 
 namespace nle {
 

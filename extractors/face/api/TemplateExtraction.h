@@ -2,9 +2,9 @@
 // arguments were checked.
 #pragma once
 
-#include "NLExtractorObject.h"
 #include "NLTemplate.h"
 #include "NleFaceRecords.h"
+#include "face/instance/NLExtractorObject.h"
 
 namespace nle {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "DetectionMerge.h"
+#include "face/detect/DetectionMerge.h"
 
 namespace {
 

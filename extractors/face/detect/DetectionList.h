@@ -2,8 +2,8 @@
 // by doubling, and freed on every return path.
 #pragma once
 
-#include "Detection.h"
 #include "NList.h"
+#include "face/detect/Detection.h"
 
 namespace nle {
 

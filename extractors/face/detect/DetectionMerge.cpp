@@ -1,10 +1,10 @@
 // Grouping near boxes and replacing each group by one box.
-#include "DetectionMerge.h"
+#include "face/detect/DetectionMerge.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ScratchBlock.h"
+#include "common/ScratchBlock.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // only the higher-scored one is kept.
 #pragma once
 
-#include "Detection.h"
 #include "NList.h"
+#include "face/detect/Detection.h"
 
 // Groups the items of pIn by the transitive closure of the nearness test and
 // appends one item per group to pOut, in the order of each group's first

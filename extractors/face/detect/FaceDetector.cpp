@@ -1,16 +1,16 @@
-#include "FaceDetector.h"
+#include "face/detect/FaceDetector.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "AppendedFailure.h"
-#include "CascadeClassifier.h"
-#include "DetectionList.h"
-#include "DetectionMerge.h"
-#include "GrayRaster.h"
-#include "IntegralOwner.h"
-#include "WorkingImage.h"
+#include "common/AppendedFailure.h"
+#include "common/GrayRaster.h"
+#include "face/detect/DetectionList.h"
+#include "face/detect/DetectionMerge.h"
+#include "face/detect/IntegralOwner.h"
+#include "face/detect/cascade/CascadeClassifier.h"
+#include "face/frame/WorkingImage.h"
 
 namespace {
 

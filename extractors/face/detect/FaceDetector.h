@@ -3,10 +3,10 @@
 // smallest, and the accepted windows merged into face boxes.
 #pragma once
 
-#include "Detection.h"
 #include "NImage.h"
 #include "NList.h"
-#include "NleFaceParams.h"
+#include "face/detect/Detection.h"
+#include "face/settings/NleFaceParams.h"
 
 // Appends the faces found in an 8-bit image to pFaces, in input-image
 // pixels, each with the roll of its classifier (or the weighted mean roll

@@ -1,4 +1,4 @@
-#include "IntegralImage.h"
+#include "face/detect/IntegralImage.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "IntegralImage.h"
+#include "face/detect/IntegralImage.h"
 
 namespace nle {
 

@@ -1,4 +1,4 @@
-#include "FeatureCoding.h"
+#include "face/encode/FeatureCoding.h"
 
 #include <cstdint>
 

@@ -6,8 +6,8 @@
 // least significant bit; every point starts on a new byte.
 #pragma once
 
-#include "ClusterCenters.h"
 #include "NDefs.h"
+#include "face/encode/ClusterCenters.h"
 
 namespace nle {
 

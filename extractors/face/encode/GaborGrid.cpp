@@ -1,13 +1,13 @@
 // Building a filter grid: the kernels, the point lists and the kernel means
 // over every point's clipped window.
-#include "GaborGrid.h"
+#include "face/encode/GaborGrid.h"
 
 #include <algorithm>
 #include <numbers>
 
 #include "NCheck.h"
 #include "NMemory.h"
-#include "ScratchBlock.h"
+#include "common/ScratchBlock.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // the magnitudes of the responses of all filters, preceded by their norm.
 #pragma once
 
-#include "GaborKernel.h"
 #include "NDefs.h"
 #include "NImage.h"
-#include "NleExtractParams.h"
+#include "face/encode/GaborKernel.h"
+#include "face/settings/NleExtractParams.h"
 
 // Grids are centred on this point of the normalised face.
 inline constexpr NInt kNleGridCentre = 75;

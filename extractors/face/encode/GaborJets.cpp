@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GaborGrid.h"
-#include "GrayRaster.h"
-#include "IntegralOwner.h"
 #include "NCheck.h"
-#include "ScratchBlock.h"
-#include "WeightedColumnSums.h"
+#include "common/GrayRaster.h"
+#include "common/ScratchBlock.h"
+#include "face/detect/IntegralOwner.h"
+#include "face/encode/GaborGrid.h"
+#include "face/encode/WeightedColumnSums.h"
 
 namespace {
 

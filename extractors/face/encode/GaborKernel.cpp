@@ -1,4 +1,4 @@
-#include "GaborKernel.h"
+#include "face/encode/GaborKernel.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,15 +1,15 @@
-#include "SubrecordCoding.h"
+#include "face/encode/SubrecordCoding.h"
 
 #include <algorithm>
 
-#include "AppendedFailure.h"
-#include "FeatureCoding.h"
-#include "GaborGrid.h"
 #include "NCheck.h"
 #include "NRecordLayouts.h"
-#include "ScratchBlock.h"
-#include "SubgridShifts.h"
-#include "SubrecordAppend.h"
+#include "common/AppendedFailure.h"
+#include "common/ScratchBlock.h"
+#include "face/encode/FeatureCoding.h"
+#include "face/encode/GaborGrid.h"
+#include "face/encode/SubgridShifts.h"
+#include "face/templates/SubrecordAppend.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "NDefs.h"
 #include "NLRecord.h"
-#include "NleExtractParams.h"
+#include "face/settings/NleExtractParams.h"
 
 // Codes the CoarseGridPointCount jets of the coarse grid, always divided by
 // the cluster centres whatever UseClusterNormalization says (the jets are

@@ -1,4 +1,4 @@
-#include "WeightedColumnSums.h"
+#include "face/encode/WeightedColumnSums.h"
 
 #include <cstddef>
 

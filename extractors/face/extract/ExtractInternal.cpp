@@ -1,24 +1,24 @@
-#include "ExtractInternal.h"
+#include "face/extract/ExtractInternal.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "AppendedFailure.h"
-#include "EyeLocation.h"
-#include "FaceProductType.h"
-#include "FaceQuality.h"
-#include "GaborGrid.h"
-#include "GeometricNormalization.h"
-#include "GrayRaster.h"
-#include "Interlace.h"
 #include "NCheck.h"
 #include "NImageOperations.h"
-#include "ObjectOwner.h"
-#include "PhotometricNormalization.h"
-#include "PoseVariants.h"
-#include "PositionRounding.h"
-#include "ScratchBlock.h"
-#include "SubrecordCoding.h"
+#include "common/AppendedFailure.h"
+#include "common/GrayRaster.h"
+#include "common/ObjectOwner.h"
+#include "common/ScratchBlock.h"
+#include "face/encode/GaborGrid.h"
+#include "face/encode/SubrecordCoding.h"
+#include "face/extract/PoseVariants.h"
+#include "face/frame/Interlace.h"
+#include "face/locate/EyeLocation.h"
+#include "face/locate/PositionRounding.h"
+#include "face/normalise/GeometricNormalisation.h"
+#include "face/normalise/PhotometricNormalisation.h"
+#include "face/quality/FaceQuality.h"
+#include "face/templates/FaceProductType.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ class VariantCoder {
 
   // Warps the face of one variant; for the centre variant also the quality
   // check, whose *pRejection (0 when the face passes) ends the extraction.
-  NResult Normalize(const nle::PoseVariant& variant, NInt* pRejection) {
+  NResult Normalise(const nle::PoseVariant& variant, NInt* pRejection) {
     N_CHECK(NleNormalizeGeometry(&first_, &second_, working_, geometric_.get(),
                                  nle::YawRadians(variant, params_),
                                  nle::PitchRadians(variant, params_)));
@@ -192,7 +192,7 @@ NResult ExtractInternal(const NleExtractParams& params, HNImage hImage,
     const NInt type = nle::TranslationType(variant, params);
     if (type == -1) continue;
     NInt rejection = nleesNone;
-    N_CHECK(coder.Normalize(variant, &rejection));
+    N_CHECK(coder.Normalise(variant, &rejection));
     if (rejection != nleesNone) {
       *pStatus = rejection;
       return N_OK;

@@ -6,12 +6,12 @@
 // takes the Gabor jets and codes them.
 #pragma once
 
-#include "GeometricNormalization.h"
 #include "NDefs.h"
 #include "NImage.h"
 #include "NLRecord.h"
-#include "NleExtractParams.h"
 #include "NleFaceRecords.h"
+#include "face/normalise/GeometricNormalisation.h"
+#include "face/settings/NleExtractParams.h"
 
 // A face box around two eye centres: a square twice their distance wide,
 // its corner half that distance above and left of the eye with the smaller

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "NDefs.h"
-#include "NleExtractParams.h"
+#include "face/settings/NleExtractParams.h"
 
 namespace nle {
 

@@ -1,4 +1,4 @@
-#include "Interlace.h"
+#include "face/frame/Interlace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "NCheck.h"
-#include "ScratchBlock.h"
+#include "common/ScratchBlock.h"
 
 namespace {
 

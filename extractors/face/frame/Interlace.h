@@ -5,10 +5,10 @@
 // second line with the mean of its neighbours.
 #pragma once
 
-#include "GrayRaster.h"
 #include "NDefs.h"
 #include "NImage.h"
 #include "NleFaceRecords.h"
+#include "common/GrayRaster.h"
 
 namespace nle {
 

@@ -1,14 +1,14 @@
-#include "WorkingImage.h"
+#include "face/frame/WorkingImage.h"
 
 #include <bit>
 #include <cstdint>
 
-#include "ByteRounding.h"
-#include "Interlace.h"
-#include "GrayRaster.h"
 #include "NImageOperations.h"
 #include "NObject.h"
 #include "NPixelFormat.h"
+#include "common/ByteRounding.h"
+#include "common/GrayRaster.h"
+#include "face/frame/Interlace.h"
 
 namespace {
 

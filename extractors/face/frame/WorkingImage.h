@@ -4,7 +4,7 @@
 #pragma once
 
 #include "NImage.h"
-#include "NleFaceParams.h"
+#include "face/settings/NleFaceParams.h"
 
 namespace nle {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "NCheck.h"
-#include "NLExtractorObject.h"
+#include "face/instance/NLExtractorObject.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The detector's classifier set: as many cascades as the roll range needs,
 // each scanning the scales that bracket the inter-ocular distances.
-#include "DetectorClassifiers.h"
+#include "face/instance/DetectorClassifiers.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
-#include "CascadeModels.h"
-#include "NLExtractorObject.h"
-#include "ScratchBlock.h"
+#include "common/ScratchBlock.h"
+#include "face/detect/compiled/CascadeModels.h"
+#include "face/instance/NLExtractorObject.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Cascade classifiers made from the rows of the compiled model table.
 #pragma once
 
-#include "CascadeClassifier.h"
+#include "face/detect/cascade/CascadeClassifier.h"
 
 namespace nle {
 

@@ -2,15 +2,15 @@
 // bounds and names, and the hooks of the values that imply more than
 // themselves (the IOD pair, the stored confidence, the classifier set, the
 // translation types of a template size).
-#include "ExtractorParameters.h"
+#include "face/instance/ExtractorParameters.h"
 
 #include <cfloat>
 #include <cmath>
 #include <iterator>
 
 #include "NCheck.h"
-#include "NLExtractorObject.h"
-#include "TemplateSizes.h"
+#include "face/instance/NLExtractorObject.h"
+#include "face/instance/TemplateSizes.h"
 
 namespace nle {
 

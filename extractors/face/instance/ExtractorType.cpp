@@ -1,11 +1,11 @@
 // The NLExtractor type: creation with the objects its settings imply,
 // disposal, and the parameter operations that must respect a running stream.
-#include "AppendedFailure.h"
-#include "DetectorClassifiers.h"
-#include "ExtractorParameters.h"
-#include "GaborGrid.h"
-#include "NLExtractorObject.h"
 #include "NObjectHelpers.h"
+#include "common/AppendedFailure.h"
+#include "face/encode/GaborGrid.h"
+#include "face/instance/DetectorClassifiers.h"
+#include "face/instance/ExtractorParameters.h"
+#include "face/instance/NLExtractorObject.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr float kFrontalScale = 3.0F;
 // The coder's frame and filter bank: a 151 x 151 face, 8 scales and 16
 // orientations; a coarse grid of 9 x 9 points 15 pixels apart and a fine one
 // of 29 x 29 points 5 pixels apart.
-constexpr NInt kNormalizedSize = 151;
+constexpr NInt kNormalisedSize = 151;
 constexpr NInt kFilterScales = 8;
 constexpr NInt kFilterOrientations = 16;
 constexpr NInt kCoarseHalfCount = 4;
@@ -39,8 +39,8 @@ NResult CreateFrontalFaceClassifier(NleEyesParams& eyes) {
 }
 
 NResult CreateGrids(NleExtractParams& extract) {
-  extract.NormalizedWidth = kNormalizedSize;
-  extract.NormalizedHeight = kNormalizedSize;
+  extract.NormalizedWidth = kNormalisedSize;
+  extract.NormalizedHeight = kNormalisedSize;
   extract.FilterScaleCount = kFilterScales;
   extract.FilterOrientationCount = kFilterOrientations;
   extract.CoarseGridPointCount = (2 * kCoarseHalfCount + 1) * (2 * kCoarseHalfCount + 1);

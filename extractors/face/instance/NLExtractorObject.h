@@ -7,10 +7,10 @@
 #include <stddef.h>
 
 #include "NLExtractor.h"
-#include "NleExtractParams.h"
-#include "NleEyesParams.h"
-#include "NleFaceParams.h"
-#include "NleStreamParams.h"
+#include "face/settings/NleExtractParams.h"
+#include "face/settings/NleEyesParams.h"
+#include "face/settings/NleFaceParams.h"
+#include "face/settings/NleStreamParams.h"
 
 // Held for the parameter tree; nothing reads it.
 struct NleGeneralizationParams {

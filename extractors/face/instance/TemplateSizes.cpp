@@ -1,12 +1,12 @@
 // The template sizes: their names, and the subrecord translation types that
 // each size codes with.
-#include "TemplateSizes.h"
+#include "face/instance/TemplateSizes.h"
 
 #include <iterator>
 
 #include "NCheck.h"
-#include "NLExtractorObject.h"
 #include "NStrings.h"
+#include "face/instance/NLExtractorObject.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "EyeLocation.h"
-#include "PositionRounding.h"
+#include "face/locate/EyeLocation.h"
+#include "face/locate/PositionRounding.h"
 
 namespace {
 

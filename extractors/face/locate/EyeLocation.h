@@ -4,11 +4,11 @@
 // blobs near their default places.
 #pragma once
 
-#include "GeometricNormalization.h"
 #include "NDefs.h"
 #include "NImage.h"
-#include "NleEyesParams.h"
 #include "NleFaceRecords.h"
+#include "face/normalise/GeometricNormalisation.h"
+#include "face/settings/NleEyesParams.h"
 
 // The eyes of an upright face at a quarter of the box's width either side of
 // its centre and a quarter of its height above it, turned with the box by

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <numbers>
 
-#include "AppendedFailure.h"
-#include "ByteRounding.h"
-#include "EyeLocation.h"
-#include "GrayRaster.h"
 #include "NCheck.h"
 #include "NPixelFormat.h"
-#include "ObjectOwner.h"
-#include "PositionRounding.h"
-#include "RadialSymmetry.h"
-#include "RotatedPatch.h"
-#include "ScaledSource.h"
+#include "common/AppendedFailure.h"
+#include "common/ByteRounding.h"
+#include "common/GrayRaster.h"
+#include "common/ObjectOwner.h"
+#include "face/locate/EyeLocation.h"
+#include "face/locate/PositionRounding.h"
+#include "face/locate/RadialSymmetry.h"
+#include "face/locate/RotatedPatch.h"
+#include "face/locate/ScaledSource.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct FloatPoint {
 
 // The patch stretched to mean 128 and deviation 64, so that the votes do
 // not depend on the lighting; a patch without contrast becomes all 0.
-void NormalizePatch(const nle::GrayRaster& patch) {
+void NormalisePatch(const nle::GrayRaster& patch) {
   double sum = 0.0, squares = 0.0;
   for (NUInt y = 0; y < patch.height; ++y) {
     for (NUInt x = 0; x < patch.width; ++x) {
@@ -94,7 +94,7 @@ NResult Observe(const nle::MagnifiedRaster& scaled, const Observation& observati
   const NlePoint centre = observation.CentreOf(eye);
   nle::SampleRotatedPatch(scaled, centre.X, centre.Y, observation.angle, observation.halfWidth,
                           observation.halfHeight, patch);
-  NormalizePatch(patch);
+  NormalisePatch(patch);
   NInt px = 0, py = 0;
   N_CHECK(NleRadialSymmetry(hPatch, params.MinRadius, params.MaxRadius, &px, &py, &finding->votes));
   finding->centre = observation.ToImage(centre, px, py, patch.width, patch.height);

@@ -1,11 +1,11 @@
 // The classifier scans one scale over all candidates through one integral
 // image of the strip, with borders of 3 columns and 4 rows.
-#include "FrontalScores.h"
+#include "face/locate/FrontalScores.h"
 
-#include "IntegralOwner.h"
 #include "NCheck.h"
 #include "NList.h"
-#include "RollStrip.h"
+#include "face/detect/IntegralOwner.h"
+#include "face/locate/RollStrip.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // turns that show a face.
 #pragma once
 
-#include "CascadeClassifier.h"
 #include "NDefs.h"
 #include "NImage.h"
+#include "face/detect/cascade/CascadeClassifier.h"
 
 namespace nle {
 

@@ -1,5 +1,5 @@
 // Integer rescaling: pixel replication up, rounded block means down.
-#include "ImageScaling.h"
+#include "face/locate/ImageScaling.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "AppendedFailure.h"
-#include "GrayRaster.h"
 #include "NCheck.h"
 #include "NImageOperations.h"
 #include "NPixelFormat.h"
+#include "common/AppendedFailure.h"
+#include "common/GrayRaster.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // costs no memory that grows with the square of the factor.
 #pragma once
 
-#include "GrayRaster.h"
 #include "NDefs.h"
+#include "common/GrayRaster.h"
 
 namespace nle {
 

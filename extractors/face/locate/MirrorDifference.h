@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "GrayRaster.h"
 #include "NDefs.h"
+#include "common/GrayRaster.h"
 
 namespace nle {
 

@@ -1,20 +1,20 @@
 // Each pixel becomes (x - m) x 255 / (6 sigma) + 128, clamped to a byte, with
 // the integer mean m and the rounded integer deviation sigma of its window;
 // 128 where sigma is 2 or less, since so little texture is noise.
-#include "PatchContrast.h"
+#include "face/locate/PatchContrast.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "BoxWindows.h"
+#include "common/BoxWindows.h"
 
 namespace {
 
 constexpr NULong kWindowRadius = 2;
 constexpr NLong kFlatDeviation = 2;
 
-NByte NormalizedValue(NByte pixel, const nle::WindowSums& sums) {
+NByte NormalisedValue(NByte pixel, const nle::WindowSums& sums) {
   const NLong n = sums.count;
   const NLong mean = sums.sum / n;
   const NLong variance = (n * sums.squares - sums.sum * sums.sum) / (n * n);
@@ -25,7 +25,7 @@ NByte NormalizedValue(NByte pixel, const nle::WindowSums& sums) {
 
 }  // namespace
 
-void nle::NormalizeInnerContrast(const GrayRaster& patch) {
+void nle::NormaliseInnerContrast(const GrayRaster& patch) {
   constexpr NUInt size = kInnerSquareSize;
   std::array<NByte, size * size> square;
   for (NUInt y = 0; y < size; ++y) {
@@ -36,6 +36,6 @@ void nle::NormalizeInnerContrast(const GrayRaster& patch) {
   ForEachWindow(size, size, square.data(), kWindowRadius, columns.data(),
                 [&](NUInt x, NUInt y, const WindowSums& sums) {
                   patch.Row(kInnerSquareStart + y)[kInnerSquareStart + x] =
-                      NormalizedValue(square[y * size + x], sums);
+                      NormalisedValue(square[y * size + x], sums);
                 });
 }

@@ -4,8 +4,8 @@
 // as asymmetry.
 #pragma once
 
-#include "GrayRaster.h"
 #include "NDefs.h"
+#include "common/GrayRaster.h"
 
 namespace nle {
 
@@ -15,6 +15,6 @@ inline constexpr NUInt kInnerSquareSize = 49;
 
 // Replaces the inner square of patch (at least 61 x 61 pixels) by its
 // normalisation, computed from a copy of the square's original pixels.
-void NormalizeInnerContrast(const GrayRaster& patch);
+void NormaliseInnerContrast(const GrayRaster& patch);
 
 }  // namespace nle

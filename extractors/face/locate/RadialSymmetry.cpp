@@ -2,16 +2,16 @@
 // discs they could bound, and the smoothed votes peak at a disc's centre.
 // Votes are squared gradients, up to 2 x 880^2 each, so they and their
 // sums are 64-bit: a patch of ordinary size would overflow 32 bits.
-#include "RadialSymmetry.h"
+#include "face/locate/RadialSymmetry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "GrayRaster.h"
 #include "NCheck.h"
-#include "ScratchBlock.h"
-#include "SlidingWindows.h"
+#include "common/GrayRaster.h"
+#include "common/ScratchBlock.h"
+#include "common/SlidingWindows.h"
 
 namespace {
 

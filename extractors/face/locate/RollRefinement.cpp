@@ -6,19 +6,19 @@
 #include <algorithm>
 #include <array>
 
-#include "AppendedFailure.h"
-#include "EyeLocation.h"
-#include "FrontalScores.h"
-#include "GrayRaster.h"
-#include "MirrorDifference.h"
 #include "NCheck.h"
 #include "NPixelFormat.h"
-#include "ObjectOwner.h"
-#include "PatchContrast.h"
-#include "PositionRounding.h"
-#include "RollStrip.h"
-#include "RotatedPatch.h"
-#include "ScaledSource.h"
+#include "common/AppendedFailure.h"
+#include "common/GrayRaster.h"
+#include "common/ObjectOwner.h"
+#include "face/locate/EyeLocation.h"
+#include "face/locate/FrontalScores.h"
+#include "face/locate/MirrorDifference.h"
+#include "face/locate/PatchContrast.h"
+#include "face/locate/PositionRounding.h"
+#include "face/locate/RollStrip.h"
+#include "face/locate/RotatedPatch.h"
+#include "face/locate/ScaledSource.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ NResult NleRefineRoll(const NleFace* pFace, HNImage pImage, const NleEyesParams*
   NUInt best = 0;
   for (NUInt k = 0; k < kRollCandidateCount; ++k) {
     const nle::GrayRaster patch = nle::PatchOf(strip, k);
-    nle::NormalizeInnerContrast(patch);
+    nle::NormaliseInnerContrast(patch);
     NULong total = 0;
     for (const NUInt axis : kAxes) {
       const NULong sum = nle::MirrorDifferenceSum(patch, axis);

@@ -4,8 +4,8 @@
 // serves the classifier on all of them.
 #pragma once
 
-#include "GrayRaster.h"
 #include "NDefs.h"
+#include "common/GrayRaster.h"
 
 namespace nle {
 

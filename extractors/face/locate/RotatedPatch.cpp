@@ -1,14 +1,14 @@
 // Sampling a turned rectangle into an upright patch, in float arithmetic:
 // the patch's rows and columns step along the rectangle's turned axes from
 // its top-left corner.
-#include "RotatedPatch.h"
+#include "face/locate/RotatedPatch.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "GrayRaster.h"
-#include "MagnifiedRaster.h"
 #include "NCheck.h"
+#include "common/GrayRaster.h"
+#include "face/locate/MagnifiedRaster.h"
 
 namespace {
 

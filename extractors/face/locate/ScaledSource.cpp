@@ -1,7 +1,7 @@
-#include "ScaledSource.h"
+#include "face/locate/ScaledSource.h"
 
-#include "ImageScaling.h"
 #include "NCheck.h"
+#include "face/locate/ImageScaling.h"
 
 NResult nle::ScaleForSampling(HNImage hImage, double size, double target, ScaledSource* source) {
   GrayRaster image{};

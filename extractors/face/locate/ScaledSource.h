@@ -3,10 +3,10 @@
 // a reduction, which is smaller than the image, is built.
 #pragma once
 
-#include "MagnifiedRaster.h"
 #include "NDefs.h"
 #include "NImage.h"
-#include "ObjectOwner.h"
+#include "common/ObjectOwner.h"
+#include "face/locate/MagnifiedRaster.h"
 
 namespace nle {
 

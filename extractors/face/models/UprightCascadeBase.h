@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "CascadeArrays.h"
+#include "face/detect/compiled/CascadeArrays.h"
 
 namespace nle {
 

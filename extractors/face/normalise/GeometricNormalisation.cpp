@@ -1,12 +1,12 @@
-#include "GeometricNormalization.h"
+#include "face/normalise/GeometricNormalisation.h"
 
 #include <array>
 #include <cmath>
 
-#include "AppendedFailure.h"
-#include "GrayRaster.h"
 #include "NCheck.h"
-#include "ScratchBlock.h"
+#include "common/AppendedFailure.h"
+#include "common/GrayRaster.h"
+#include "common/ScratchBlock.h"
 
 namespace {
 
@@ -179,12 +179,12 @@ NResult NleNormalizeGeometry(const NlePoint* pFirst, const NlePoint* pSecond, HN
   N_CHECK_NOT_NULL(pFirst);
   N_CHECK_NOT_NULL(pSecond);
   N_CHECK_NOT_NULL(pSynthesized);
-  const double outputEyes[4] = {kNleNormalizedFirstEyeX, kNleNormalizedEyeY,
-                                kNleNormalizedSecondEyeX, kNleNormalizedEyeY};
+  const double outputEyes[4] = {kNleNormalisedFirstEyeX, kNleNormalisedEyeY,
+                                kNleNormalisedSecondEyeX, kNleNormalisedEyeY};
   const double inputEyes[4] = {static_cast<double>(pFirst->X), static_cast<double>(pFirst->Y),
                                static_cast<double>(pSecond->X), static_cast<double>(pSecond->Y)};
   const NResult result = NleSynthesizeFace(outputEyes, pImage, inputEyes, pSynthesized, yaw, pitch,
-                                           kNleNormalizedRadiusCoef);
+                                           kNleNormalisedRadiusCoef);
   if (NFailed(result)) return nle::PassUpFrom(__func__, result);
   return N_OK;
 }

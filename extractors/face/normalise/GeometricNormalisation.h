@@ -14,10 +14,10 @@ struct NlePoint {
 
 // Where NleNormalizeGeometry puts the eyes, and the cylinder radius it uses
 // as a multiple of their distance.
-inline constexpr double kNleNormalizedFirstEyeX = 37.0;
-inline constexpr double kNleNormalizedSecondEyeX = 112.0;
-inline constexpr double kNleNormalizedEyeY = 37.0;
-inline constexpr double kNleNormalizedRadiusCoef = 1.5;
+inline constexpr double kNleNormalisedFirstEyeX = 37.0;
+inline constexpr double kNleNormalisedSecondEyeX = 112.0;
+inline constexpr double kNleNormalisedEyeY = 37.0;
+inline constexpr double kNleNormalisedRadiusCoef = 1.5;
 
 // Fills every pixel of pSynthesized (8 bits per pixel, any size) from pImage
 // (8 bits per pixel): the eye centres pInputEyes of the source (first x, y,

@@ -1,9 +1,9 @@
 // Local histogram equalisation: each pixel becomes its rank among the
 // pixels of its window. The window's histogram moves along each row, one
 // column in and one out per step, read straight from the source rows.
-#include "PhotometricNormalization.h"
-#include "RasterStep.h"
-#include "SlidingWindows.h"
+#include "common/SlidingWindows.h"
+#include "face/normalise/PhotometricNormalisation.h"
+#include "face/normalise/RasterStep.h"
 
 NResult NlePhnLocalHistEq(NUInt width, NUInt height, NByte* pSrc, NByte* pDst, NInt radius) {
   N_CHECK(nle::CheckRadius(radius, u"radius is out of range", u"radius"));

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "LocalNormalizationValue.h"
-#include "PhotometricNormalization.h"
-#include "RasterStep.h"
+#include "face/normalise/LocalNormalisationValue.h"
+#include "face/normalise/PhotometricNormalisation.h"
+#include "face/normalise/RasterStep.h"
 
-NByte nle::LocalNormalizationValue(NByte pixel, const WindowSums& sums) {
+NByte nle::LocalNormalisationValue(NByte pixel, const WindowSums& sums) {
   const auto n = static_cast<double>(sums.count);
   const double mean = static_cast<double>(sums.sum) / n;
   // Q / n - m^2 can round to just below zero, and its square root would be
@@ -29,7 +29,7 @@ NResult NlePhnLocalNormalization(NUInt width, NUInt height, NByte* pSrc, NByte* 
     nle::ForEachWindow(width, height, source, static_cast<NULong>(radius), columns.get(),
                        [&](NUInt x, NUInt y, const nle::WindowSums& sums) {
                          const NULong i = NULong{y} * width + x;
-                         target[i] = nle::LocalNormalizationValue(source[i], sums);
+                         target[i] = nle::LocalNormalisationValue(source[i], sums);
                        });
     return N_OK;
   });

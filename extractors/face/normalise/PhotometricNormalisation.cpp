@@ -1,13 +1,13 @@
 // The photometric driver: the contrast stretch, then the enabled local
 // normalisations, either each from the stretched face with their results
 // averaged, or chained, each from the result of the one before.
-#include "PhotometricNormalization.h"
+#include "face/normalise/PhotometricNormalisation.h"
 
 #include <algorithm>
 
-#include "AppendedFailure.h"
-#include "GrayRaster.h"
-#include "ScratchBlock.h"
+#include "common/AppendedFailure.h"
+#include "common/GrayRaster.h"
+#include "common/ScratchBlock.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ NResult CheckImages(HNImage hSource, HNImage hDestination, nle::GrayRaster* sour
 
 // The normalisation of source into destination (which first receives the
 // stretched face), with results a block of three rasters for the steps.
-NResult Normalize(const NleExtractParams& params, const nle::GrayRaster& source,
+NResult Normalise(const NleExtractParams& params, const nle::GrayRaster& source,
                   NByte* destination, NByte* results) {
   const NUInt width = source.width, height = source.height;
   const NULong count = source.PixelCount();
@@ -107,7 +107,7 @@ NResult NleNormalizePhotometric(HNImage pImageSrc, const NleExtractParams* pPara
 
   nle::Scratch<NByte> results;
   NResult result = nle::AllocateScratch(3 * source.PixelCount(), results);
-  if (NSucceeded(result)) result = Normalize(*pParams, source, destination.pixels, results.get());
+  if (NSucceeded(result)) result = Normalise(*pParams, source, destination.pixels, results.get());
   if (NFailed(result)) return nle::PassUpFrom(__func__, result);
   return N_OK;
 }

@@ -6,7 +6,7 @@
 
 #include "NDefs.h"
 #include "NImage.h"
-#include "NleExtractParams.h"
+#include "face/settings/NleExtractParams.h"
 
 // pImageDst := the normalisation of pImageSrc as pParams selects (the
 // UsePhn*, SumPhotometricNormalizations and Phn*Radius settings). Both

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "NCheck.h"
-#include "ScratchBlock.h"
+#include "common/ScratchBlock.h"
 
 namespace nle {
 

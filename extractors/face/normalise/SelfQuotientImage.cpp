@@ -1,10 +1,10 @@
 // The self-quotient image: every pixel divided by the mean of its window,
 // which cancels lighting that varies slowly over the face, then equalised
 // over the whole raster.
-#include "BoxWindows.h"
-#include "ByteRounding.h"
-#include "PhotometricNormalization.h"
-#include "RasterStep.h"
+#include "common/BoxWindows.h"
+#include "common/ByteRounding.h"
+#include "face/normalise/PhotometricNormalisation.h"
+#include "face/normalise/RasterStep.h"
 
 namespace {
 

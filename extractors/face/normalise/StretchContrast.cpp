@@ -2,9 +2,9 @@
 // of the pixels spread over 0..255 through one table of 256 entries.
 #include <algorithm>
 
-#include "ByteRounding.h"
-#include "PhotometricNormalization.h"
-#include "RasterStep.h"
+#include "common/ByteRounding.h"
+#include "face/normalise/PhotometricNormalisation.h"
+#include "face/normalise/RasterStep.h"
 
 NResult NlePhnStretchContrast(NUInt width, NUInt height, NByte* pSrc, NByte* pDst) {
   const NULong count = NULong{width} * height;

@@ -1,9 +1,9 @@
 // The template operations that take their settings from an extractor: the
 // destination size of compression and the record limit of generalisation.
-#include "Generalization.h"
-#include "NLExtractorObject.h"
 #include "NObjectHelpers.h"
 #include "NleTemplates.h"
+#include "face/instance/NLExtractorObject.h"
+#include "face/templates/Generalization.h"
 
 NResult NleCompress(HNLExtractor hExtractor, HNLTemplate hSrcTemplate, HNLTemplate* pHDstTemplate) {
   NErrorReset();

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "CascadeModels.h"
 #include "RandomCascade.h"
 #include "RandomCascadeBase.h"
+#include "face/detect/compiled/CascadeModels.h"
 
 namespace facetest {
 

@@ -15,7 +15,7 @@
 #include "NImageFile.h"
 #include "NImageOperations.h"
 #include "NPixelFormat.h"
-#include "ObjectOwner.h"
+#include "common/ObjectOwner.h"
 
 namespace facetest {
 

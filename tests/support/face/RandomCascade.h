@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "CascadeClassifier.h"
+#include "face/detect/cascade/CascadeClassifier.h"
 
 namespace facetest {
 

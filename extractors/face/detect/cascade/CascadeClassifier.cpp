@@ -1,10 +1,10 @@
 // Creating, freeing and binding a model to a cascade classifier.
-#include "CascadeClassifier.h"
+#include "face/detect/cascade/CascadeClassifier.h"
 
-#include "CascadeModelCheck.h"
 #include "NCheck.h"
 #include "NMemory.h"
-#include "ScaleTables.h"
+#include "face/detect/cascade/CascadeModelCheck.h"
+#include "face/detect/cascade/ScaleTables.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 // One object serves one caller at a time.
 #pragma once
 
-#include "CascadeModel.h"
-#include "Detection.h"
-#include "IntegralImage.h"
 #include "NList.h"
+#include "face/detect/Detection.h"
+#include "face/detect/IntegralImage.h"
+#include "face/detect/cascade/CascadeModel.h"
 
 // One scan scale. Windows start at integral columns XMin <= x < XEnd and rows
 // YMin <= y < YEnd, every Step pixels in both directions.

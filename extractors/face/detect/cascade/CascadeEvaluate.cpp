@@ -2,10 +2,10 @@
 // whatever its shape. Window arithmetic is 32-bit: four integral reads per
 // rectangle, two divisions per weak classifier, one unsigned compare for the
 // interval test.
-#include "CascadeClassifier.h"
-#include "FeatureShapes.h"
-#include "WeakClassifier.h"
-#include "WindowScan.h"
+#include "face/detect/cascade/CascadeClassifier.h"
+#include "face/detect/cascade/FeatureShapes.h"
+#include "face/detect/cascade/WeakClassifier.h"
+#include "face/detect/cascade/WindowScan.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CascadeModelCheck.h"
+#include "face/detect/cascade/CascadeModelCheck.h"
 
 #include "NCheck.h"
 

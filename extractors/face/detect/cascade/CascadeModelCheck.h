@@ -4,8 +4,8 @@
 // compiled into the library is checked at build time as well.
 #pragma once
 
-#include "CascadeClassifier.h"
-#include "FeatureShapes.h"
+#include "face/detect/cascade/CascadeClassifier.h"
+#include "face/detect/cascade/FeatureShapes.h"
 
 namespace nle {
 

@@ -15,7 +15,7 @@
 #include <array>
 #include <cstddef>
 
-#include "CascadeModel.h"
+#include "face/detect/cascade/CascadeModel.h"
 
 namespace nle {
 

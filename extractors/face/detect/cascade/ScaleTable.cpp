@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CascadeClassifier.h"
-#include "FeatureShapes.h"
 #include "NCheck.h"
 #include "NMemory.h"
-#include "ScaleTables.h"
-#include "ScratchBlock.h"
+#include "common/ScratchBlock.h"
+#include "face/detect/cascade/CascadeClassifier.h"
+#include "face/detect/cascade/FeatureShapes.h"
+#include "face/detect/cascade/ScaleTables.h"
 
 namespace {
 

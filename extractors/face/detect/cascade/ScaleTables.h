@@ -2,7 +2,7 @@
 // scale building.
 #pragma once
 
-#include "CascadeClassifier.h"
+#include "face/detect/cascade/CascadeClassifier.h"
 
 namespace nle {
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "CascadeClassifier.h"
+#include "face/detect/cascade/CascadeClassifier.h"
 
 namespace nle {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "CascadeClassifier.h"
 #include "NCheck.h"
+#include "face/detect/cascade/CascadeClassifier.h"
 
 namespace nle {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-#include "CascadeClassifier.h"
+#include "face/detect/cascade/CascadeClassifier.h"
 
 namespace nle {
 

@@ -5,10 +5,10 @@
 // bases made at run time.
 #pragma once
 
-#include "CascadeArrays.h"
-#include "CascadeModelCheck.h"
-#include "ShapeKinds.h"
-#include "WindowSymmetry.h"
+#include "face/detect/cascade/CascadeModelCheck.h"
+#include "face/detect/compiled/CascadeArrays.h"
+#include "face/detect/compiled/ShapeKinds.h"
+#include "face/detect/compiled/WindowSymmetry.h"
 
 namespace nle {
 

@@ -1,11 +1,11 @@
 // The twelve cascades, derived at compile time from the two trained bases by
 // the symmetries of the window, and their compiled evaluators. Only the bases
 // are stored; everything here follows from them.
-#include "CascadeModels.h"
+#include "face/detect/compiled/CascadeModels.h"
 
-#include "CompiledEvaluator.h"
-#include "bases/TurnedCascadeBase.h"
-#include "bases/UprightCascadeBase.h"
+#include "face/detect/compiled/CompiledEvaluator.h"
+#include "face/models/TurnedCascadeBase.h"
+#include "face/models/UprightCascadeBase.h"
 
 namespace nle {
 

@@ -8,9 +8,9 @@
 #include <array>
 #include <type_traits>
 
-#include "CascadeClassifier.h"
-#include "CascadeCompiler.h"
-#include "ShapeKinds.h"
+#include "face/detect/cascade/CascadeClassifier.h"
+#include "face/detect/compiled/CascadeCompiler.h"
+#include "face/detect/compiled/ShapeKinds.h"
 
 struct NleCascadeModel {
   // Degrees, positive for a face turned clockwise on screen.

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "CascadeCompiler.h"
 #include "NCheck.h"
-#include "WindowScan.h"
+#include "face/detect/cascade/WindowScan.h"
+#include "face/detect/compiled/CascadeCompiler.h"
 
 namespace nle {
 

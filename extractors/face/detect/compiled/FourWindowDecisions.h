@@ -7,8 +7,8 @@
 // product and the truncation are single IEEE operations in both).
 #pragma once
 
-#include "CascadeClassifier.h"
-#include "WeakClassifier.h"
+#include "face/detect/cascade/CascadeClassifier.h"
+#include "face/detect/cascade/WeakClassifier.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -18,8 +18,8 @@
 
 #include <array>
 
-#include "CascadeClassifier.h"
-#include "WeakClassifier.h"
+#include "face/detect/cascade/CascadeClassifier.h"
+#include "face/detect/cascade/WeakClassifier.h"
 
 inline constexpr int kNleShapeKindCount = 7;
 

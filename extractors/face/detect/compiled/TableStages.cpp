@@ -4,8 +4,8 @@
 // at a time.
 #include <utility>
 
-#include "CompiledEvaluator.h"
-#include "FourWindowDecisions.h"
+#include "face/detect/compiled/CompiledEvaluator.h"
+#include "face/detect/compiled/FourWindowDecisions.h"
 
 namespace nle {
 

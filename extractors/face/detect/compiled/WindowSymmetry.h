@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <array>
 
-#include "FeatureShapes.h"
+#include "face/detect/cascade/FeatureShapes.h"
 
 namespace nle {
 

@@ -7,8 +7,8 @@
 #include "DetectorTestSupport.h"
 #include "ExtractionTestSupport.h"
 #include "ExtractorTestSupport.h"
-#include "FaceConfidence.h"
 #include "NleFaceDetection.h"
+#include "face/api/FaceConfidence.h"
 
 namespace {
 

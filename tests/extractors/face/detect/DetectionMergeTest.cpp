@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "DetectionMerge.h"
 #include "ErrorTestSupport.h"
 #include "FaceTestSupport.h"
+#include "face/detect/DetectionMerge.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "ErrorTestSupport.h"
 #include "FaceTestSupport.h"
-#include "IntegralImage.h"
+#include "face/detect/IntegralImage.h"
 
 namespace {
 

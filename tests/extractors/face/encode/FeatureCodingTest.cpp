@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "ClusterCenters.h"
 #include "ExtractionTestSupport.h"
-#include "FeatureCoding.h"
+#include "face/encode/ClusterCenters.h"
+#include "face/encode/FeatureCoding.h"
 
 namespace {
 

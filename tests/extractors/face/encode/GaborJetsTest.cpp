@@ -12,7 +12,7 @@
 #include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "ExtractionTestSupport.h"
-#include "GaborGrid.h"
+#include "face/encode/GaborGrid.h"
 
 namespace {
 

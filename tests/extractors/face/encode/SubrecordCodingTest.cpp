@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "ExtractionTestSupport.h"
-#include "FeatureCoding.h"
 #include "NLRecord.h"
 #include "NObject.h"
 #include "NRecordLayouts.h"
-#include "SubrecordCoding.h"
 #include "TemplateTestSupport.h"
+#include "face/encode/FeatureCoding.h"
+#include "face/encode/SubrecordCoding.h"
 
 namespace {
 

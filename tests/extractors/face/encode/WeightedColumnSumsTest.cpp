@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "WeightedColumnSums.h"
+#include "face/encode/WeightedColumnSums.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "ExtractionCoreSupport.h"
-#include "EyeLocation.h"
 #include "EyeTestSupport.h"
-#include "FaceQuality.h"
-#include "GeometricNormalization.h"
-#include "PhotometricNormalization.h"
-#include "PoseVariants.h"
-#include "SubrecordCoding.h"
+#include "face/encode/SubrecordCoding.h"
+#include "face/extract/PoseVariants.h"
+#include "face/locate/EyeLocation.h"
+#include "face/normalise/GeometricNormalisation.h"
+#include "face/normalise/PhotometricNormalisation.h"
+#include "face/quality/FaceQuality.h"
 
 namespace {
 

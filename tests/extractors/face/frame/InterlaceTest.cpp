@@ -7,8 +7,8 @@
 #include "AllocationFaults.h"
 #include "ExtractionCoreSupport.h"
 #include "EyeTestSupport.h"
-#include "Interlace.h"
 #include "NImageOperations.h"
+#include "face/frame/Interlace.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ExtractionTestSupport.h"
-#include "WorkingImage.h"
+#include "face/frame/WorkingImage.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "CascadeModels.h"
-#include "DetectorClassifiers.h"
 #include "ErrorTestSupport.h"
 #include "ExtractorTestSupport.h"
 #include "FaceTestSupport.h"
-#include "GaborGrid.h"
+#include "face/detect/compiled/CascadeModels.h"
+#include "face/encode/GaborGrid.h"
+#include "face/instance/DetectorClassifiers.h"
 
 namespace facetest {
 namespace {

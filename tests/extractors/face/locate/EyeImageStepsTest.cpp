@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "EyeTestSupport.h"
-#include "ImageScaling.h"
-#include "RadialSymmetry.h"
-#include "RotatedPatch.h"
-#include "ScaledSource.h"
+#include "face/locate/ImageScaling.h"
+#include "face/locate/RadialSymmetry.h"
+#include "face/locate/RotatedPatch.h"
+#include "face/locate/ScaledSource.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "EyeLocation.h"
 #include "EyeTestSupport.h"
+#include "face/locate/EyeLocation.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "EyeLocation.h"
 #include "EyeTestSupport.h"
+#include "face/locate/EyeLocation.h"
 
 namespace {
 

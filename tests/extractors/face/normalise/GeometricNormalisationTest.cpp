@@ -9,7 +9,7 @@
 
 #include "ErrorTestSupport.h"
 #include "ExtractionTestSupport.h"
-#include "GeometricNormalization.h"
+#include "face/normalise/GeometricNormalisation.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct Source {
   int At(long x, long y) const { return pixels[y * width + x]; }
 };
 
-std::vector<uint8_t> Normalize(const Source& source, NlePoint first, NlePoint second,
+std::vector<uint8_t> Normalise(const Source& source, NlePoint first, NlePoint second,
                                double yaw = 0, double pitch = 0) {
   const ImagePtr target = MakeGrayImage(kSide, kSide, std::vector<uint8_t>(kSide * kSide, 0xCD));
   EXPECT_EQ(NleNormalizeGeometry(&first, &second, source.image.get(), target.get(), yaw, pitch),
@@ -52,10 +52,10 @@ std::vector<uint8_t> Synthesize(const Source& source, const double (&outputEyes)
 
 // Eyes on one row 75 pixels apart: the target is the source shifted so that
 // the first eye lands on (37, 37).
-TEST(GeometricNormalization, EyesAtTheTargetDistanceShiftTheSource) {
+TEST(GeometricNormalisation, EyesAtTheTargetDistanceShiftTheSource) {
   std::mt19937 rng(4121);
   const Source source(320, 240, RandomPixels(rng, 320 * 240));
-  const auto target = Normalize(source, {100, 120}, {175, 120});
+  const auto target = Normalise(source, {100, 120}, {175, 120});
   for (NUInt y = 0; y < kSide; ++y) {
     for (NUInt x = 0; x < kSide; ++x) {
       ASSERT_EQ(target[y * kSide + x], source.At(x + 63, y + 83)) << x << ", " << y;
@@ -66,10 +66,10 @@ TEST(GeometricNormalization, EyesAtTheTargetDistanceShiftTheSource) {
 
 // Eyes 150 apart: the target is the source at half scale, each target
 // pixel a source pixel; where the source ends the target is 0.
-TEST(GeometricNormalization, EyesTwiceTheTargetDistanceHalveTheSource) {
+TEST(GeometricNormalisation, EyesTwiceTheTargetDistanceHalveTheSource) {
   std::mt19937 rng(150);
   const Source source(320, 400, RandomPixels(rng, 320 * 400, 1, 255));
-  const auto target = Normalize(source, {50, 100}, {200, 100});
+  const auto target = Normalise(source, {50, 100}, {200, 100});
   for (NUInt y = 0; y < kSide; ++y) {
     for (NUInt x = 0; x < kSide; ++x) {
       const long u = 2L * x - 24, v = 2L * y + 26;
@@ -81,7 +81,7 @@ TEST(GeometricNormalization, EyesTwiceTheTargetDistanceHalveTheSource) {
 
 // A source whose eye line rises by 45 degrees inside a bright band: the
 // target shows the band along row 37.
-TEST(GeometricNormalization, ARisingEyeLineBecomesHorizontal) {
+TEST(GeometricNormalisation, ARisingEyeLineBecomesHorizontal) {
   std::vector<uint8_t> pixels(300 * 300);
   for (int y = 0; y < 300; ++y) {
     for (int x = 0; x < 300; ++x) {
@@ -91,7 +91,7 @@ TEST(GeometricNormalization, ARisingEyeLineBecomesHorizontal) {
     }
   }
   const Source source(300, 300, pixels);
-  const auto target = Normalize(source, {100, 200}, {153, 147});
+  const auto target = Normalise(source, {100, 200}, {153, 147});
   for (NUInt x = 37; x <= 112; ++x) {
     EXPECT_EQ(target[37 * kSide + x], 200) << x;
     EXPECT_EQ(target[38 * kSide + x], 200) << x;
@@ -104,7 +104,7 @@ TEST(GeometricNormalization, ARisingEyeLineBecomesHorizontal) {
 // and (112, 37): each source eye sits in a flat 3 x 3 patch in noise, so
 // the sample reads the patch's level only when it lies within a pixel of
 // the eye.
-TEST(GeometricNormalization, EveryPoseVariantKeepsTheEyesInPlace) {
+TEST(GeometricNormalisation, EveryPoseVariantKeepsTheEyesInPlace) {
   std::mt19937 rng(9);
   std::vector<uint8_t> pixels = RandomPixels(rng, 400 * 400, 0, 150);
   const NlePoint first{170, 210}, second{243, 190};
@@ -119,7 +119,7 @@ TEST(GeometricNormalization, EveryPoseVariantKeepsTheEyesInPlace) {
                                  {a, a},  {-a, -a}, {-a, a}, {a, -a}};
   for (const auto& [yaw, pitch] : variants) {
     SCOPED_TRACE(testing::Message() << "yaw " << yaw << ", pitch " << pitch);
-    const auto target = Normalize(source, first, second, yaw, pitch);
+    const auto target = Normalise(source, first, second, yaw, pitch);
     EXPECT_EQ(target[37 * kSide + 37], 201);
     EXPECT_EQ(target[37 * kSide + 112], 222);
   }
@@ -129,13 +129,13 @@ TEST(GeometricNormalization, EveryPoseVariantKeepsTheEyesInPlace) {
 // -sin(yaw) dx + cos(yaw) z < 0, z = sqrt(R^2 - dx^2), that is past
 // R cos(yaw) on the side the face turns away to. Over a white source large
 // enough for every visible position, exactly those pixels are 0.
-TEST(GeometricNormalization, PositionsTurnedToTheBackOfTheCylinderAreBlank) {
+TEST(GeometricNormalisation, PositionsTurnedToTheBackOfTheCylinderAreBlank) {
   const Source source(1000, 1000, std::vector<uint8_t>(1000 * 1000, 255));
   const double radius = 75 * 1.5, axis = 74.5;
   for (const double degrees : {15.0, -15.0, 80.0, -80.0}) {
     SCOPED_TRACE(degrees);
     const double yaw = degrees * kDegree;
-    const auto target = Normalize(source, {400, 300}, {475, 300}, yaw);
+    const auto target = Normalise(source, {400, 300}, {475, 300}, yaw);
     for (NUInt y = 0; y < kSide; ++y) {
       for (NUInt x = 0; x < kSide; ++x) {
         const double dx = x - axis;
@@ -147,7 +147,7 @@ TEST(GeometricNormalization, PositionsTurnedToTheBackOfTheCylinderAreBlank) {
   // At 15 degrees the back begins at dx = 108.7: nothing of the frame.
   EXPECT_GT(radius * std::cos(15 * kDegree), kSide - 1 - axis);
   // At 90 degrees every pixel right of the axis has turned away.
-  const auto turned = Normalize(source, {400, 300}, {475, 300}, 90 * kDegree);
+  const auto turned = Normalise(source, {400, 300}, {475, 300}, 90 * kDegree);
   for (NUInt y = 0; y < kSide; ++y) {
     for (NUInt x = 75; x < kSide; ++x) ASSERT_EQ(turned[y * kSide + x], 0) << x << ", " << y;
   }
@@ -155,7 +155,7 @@ TEST(GeometricNormalization, PositionsTurnedToTheBackOfTheCylinderAreBlank) {
 
 // Samples need all four neighbours inside the source: a position between
 // -1 and 0 reads 0 although its right neighbours lie inside.
-TEST(GeometricNormalization, PositionsJustLeftOfTheSourceAreZero) {
+TEST(GeometricNormalisation, PositionsJustLeftOfTheSourceAreZero) {
   const Source source(200, 200, std::vector<uint8_t>(200 * 200, 255));
   const auto target = Synthesize(source, {37, 37, 112, 37}, {36.5, 50, 111.5, 50});
   for (NUInt y = 0; y < kSide; ++y) {
@@ -166,10 +166,10 @@ TEST(GeometricNormalization, PositionsJustLeftOfTheSourceAreZero) {
 
 // Both source eyes on one point: the scale is 0 and every pixel reads the
 // source at that point.
-TEST(GeometricNormalization, CoincidentSourceEyesFillTheTargetWithOneValue) {
+TEST(GeometricNormalisation, CoincidentSourceEyesFillTheTargetWithOneValue) {
   std::mt19937 rng(0);
   const Source source(100, 100, RandomPixels(rng, 100 * 100));
-  EXPECT_EQ(Normalize(source, {50, 60}, {50, 60}),
+  EXPECT_EQ(Normalise(source, {50, 60}, {50, 60}),
             std::vector<uint8_t>(kSide * kSide, source.At(50, 60)));
   // Coincident target eyes leave no cylinder to draw on; nothing is read.
   const auto empty = Synthesize(source, {40, 40, 40, 40}, {10, 10, 60, 10}, 0, 0, 9, 9);
@@ -177,13 +177,13 @@ TEST(GeometricNormalization, CoincidentSourceEyesFillTheTargetWithOneValue) {
 }
 
 // Any target size: the warp fills every pixel it is given.
-TEST(GeometricNormalization, FillsTargetsOfAnySize) {
+TEST(GeometricNormalisation, FillsTargetsOfAnySize) {
   const Source source(60, 60, std::vector<uint8_t>(60 * 60, 9));
   const auto target = Synthesize(source, {2, 2, 8, 2}, {20, 30, 32, 30}, 0, 0, 11, 7);
   EXPECT_EQ(target, std::vector<uint8_t>(77, 9));
 }
 
-TEST(GeometricNormalization, RefusesBadArguments) {
+TEST(GeometricNormalisation, RefusesBadArguments) {
   const Source source(4, 4, std::vector<uint8_t>(16));
   const ImagePtr target = MakeGrayImage(4, 4, std::vector<uint8_t>(16));
   HNImage rgb = nullptr;
@@ -194,19 +194,19 @@ TEST(GeometricNormalization, RefusesBadArguments) {
   const HNImage src = source.image.get(), dst = target.get();
 
   facetest::ExpectRefusals({
-      {"normalize: null image",
+      {"normalise: null image",
        [&] { return NleNormalizeGeometry(&point, &point, nullptr, nullptr, 0, 0); },
        N_E_ARGUMENT_NULL, u"pImage is NULL", u"pImage"},
-      {"normalize: null first",
+      {"normalise: null first",
        [&] { return NleNormalizeGeometry(nullptr, nullptr, src, nullptr, 0, 0); },
        N_E_ARGUMENT_NULL, u"pFirst is NULL", u"pFirst"},
-      {"normalize: null second",
+      {"normalise: null second",
        [&] { return NleNormalizeGeometry(&point, nullptr, src, nullptr, 0, 0); },
        N_E_ARGUMENT_NULL, u"pSecond is NULL", u"pSecond"},
-      {"normalize: null target",
+      {"normalise: null target",
        [&] { return NleNormalizeGeometry(&point, &point, src, nullptr, 0, 0); },
        N_E_ARGUMENT_NULL, u"pSynthesized is NULL", u"pSynthesized"},
-      {"normalize: colour target", [&] { return NleNormalizeGeometry(&point, &point, src, rgb, 0, 0); },
+      {"normalise: colour target", [&] { return NleNormalizeGeometry(&point, &point, src, rgb, 0, 0); },
        N_E_ARGUMENT, u"pSynthesized is invalid", u"pSynthesized"},
       {"synthesize: null image",
        [&] { return NleSynthesizeFace(nullptr, nullptr, nullptr, nullptr, 0, 0, 0); },

@@ -9,8 +9,8 @@
 #include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "ExtractionTestSupport.h"
-#include "LocalNormalizationValue.h"
-#include "PhotometricNormalization.h"
+#include "face/normalise/LocalNormalisationValue.h"
+#include "face/normalise/PhotometricNormalisation.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ Raster ReferenceLocalHistEq(const Raster& src, int width, int height, int r) {
 }
 
 // Local normalisation straight from its definition.
-Raster ReferenceLocalNormalization(const Raster& src, int width, int height, int r) {
+Raster ReferenceLocalNormalisation(const Raster& src, int width, int height, int r) {
   Raster out(src.size());
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -130,7 +130,7 @@ TEST(PhotometricSteps, LocalStepsMatchDirectComputationOnRandomRasters) {
     EXPECT_EQ(RunStep(NlePhnLocalHistEq, src, c.width, c.height, c.radius),
               ReferenceLocalHistEq(src, c.width, c.height, c.radius));
     EXPECT_EQ(RunStep(NlePhnLocalNormalization, src, c.width, c.height, c.radius),
-              ReferenceLocalNormalization(src, c.width, c.height, c.radius));
+              ReferenceLocalNormalisation(src, c.width, c.height, c.radius));
   }
 }
 
@@ -181,7 +181,7 @@ TEST(PhotometricSteps, SelfQuotientImageOfAUniformRasterIsWhite) {
   }
 }
 
-TEST(PhotometricSteps, LocalNormalizationOfKnownWindows) {
+TEST(PhotometricSteps, LocalNormalisationOfKnownWindows) {
   // Five pixels in one window for every pixel: mean 10, deviation 2. The
   // pixel 4 above the mean gives trunc(8 x 4) + 128, those 1 below
   // trunc(8 x -1) + 128.
@@ -194,10 +194,10 @@ TEST(PhotometricSteps, LocalNormalizationOfKnownWindows) {
 
 // A variance that rounds below zero would take the square root of a
 // negative number; the window is flat instead.
-TEST(PhotometricSteps, LocalNormalizationTreatsANegativeVarianceAsFlat) {
+TEST(PhotometricSteps, LocalNormalisationTreatsANegativeVarianceAsFlat) {
   // sum 3, squares 2, count 2: Q / n - m^2 = 1 - 2.25.
-  EXPECT_EQ(nle::LocalNormalizationValue(0, {3, 2, 2}), 128);
-  EXPECT_EQ(nle::LocalNormalizationValue(255, {3, 2, 2}), 128);
+  EXPECT_EQ(nle::LocalNormalisationValue(0, {3, 2, 2}), 128);
+  EXPECT_EQ(nle::LocalNormalisationValue(255, {3, 2, 2}), 128);
 }
 
 TEST(PhotometricSteps, LocalHistEqOfTheOnlyDarkestAndOnlyBrightestPixel) {
@@ -255,7 +255,7 @@ class PhotometricDriver : public testing::Test {
     NlePhnStretchContrast(kSide, kSide, pixels_.data(), stretched_.data());
   }
 
-  NResult Normalize(const NleExtractParams& params) {
+  NResult Normalise(const NleExtractParams& params) {
     return NleNormalizePhotometric(source_.get(), &params, destination_.get());
   }
   // The default settings with the summing mode and the three steps chosen.
@@ -279,7 +279,7 @@ class PhotometricDriver : public testing::Test {
 };
 
 TEST_F(PhotometricDriver, ByDefaultEveryPixelIsTheRoundedMeanOfTheThreeSteps) {
-  ASSERT_EQ(Normalize(facetest::DefaultExtractParams()), N_OK);
+  ASSERT_EQ(Normalise(facetest::DefaultExtractParams()), N_OK);
   const Raster sqi = Apply(NlePhnSqiGlobalHistEq, stretched_);
   const Raster lhe = Apply(NlePhnLocalHistEq, stretched_);
   const Raster ln = Apply(NlePhnLocalNormalization, stretched_);
@@ -295,19 +295,19 @@ TEST_F(PhotometricDriver, ChainedTheStepsFollowEachOther) {
   params.PhnSqiBlurRadius = 3;
   params.PhnLocalHistEqRadius = 5;
   params.PhnLocalNormalizationRadius = 2;
-  ASSERT_EQ(Normalize(params), N_OK);
+  ASSERT_EQ(Normalise(params), N_OK);
   EXPECT_EQ(Result(), Apply(NlePhnLocalNormalization,
                             Apply(NlePhnLocalHistEq, Apply(NlePhnSqiGlobalHistEq, stretched_, 3), 5),
                             2));
 }
 
 TEST_F(PhotometricDriver, OneStepSummedIsThatStep) {
-  ASSERT_EQ(Normalize(Steps(true, false, false, true)), N_OK);
+  ASSERT_EQ(Normalise(Steps(true, false, false, true)), N_OK);
   EXPECT_EQ(Result(), Apply(NlePhnLocalNormalization, stretched_));
 }
 
 TEST_F(PhotometricDriver, WithEveryStepOffChainedGivesTheStretchedFace) {
-  ASSERT_EQ(Normalize(Steps(false, false, false, false)), N_OK);
+  ASSERT_EQ(Normalise(Steps(false, false, false, false)), N_OK);
   EXPECT_EQ(Result(), stretched_);
 }
 
@@ -316,7 +316,7 @@ TEST_F(PhotometricDriver, WithEveryStepOffChainedGivesTheStretchedFace) {
 TEST_F(PhotometricDriver, TheSumOfLheAndLnFollowsTheSelfQuotientImage) {
   NleExtractParams params = Steps(false, true, true, true);
   params.UsePhnSumOfLheAndLN = 1;
-  ASSERT_EQ(Normalize(params), N_OK);
+  ASSERT_EQ(Normalise(params), N_OK);
   const Raster lhe = Apply(NlePhnLocalHistEq, Apply(NlePhnSqiGlobalHistEq, stretched_));
   const Raster ln = Apply(NlePhnLocalNormalization, lhe);
   Raster expected(lhe.size());
@@ -328,7 +328,7 @@ TEST_F(PhotometricDriver, SummingNothingOrTheFixedPairIsNotImplemented) {
   NleExtractParams pair = facetest::DefaultExtractParams();
   pair.UsePhnSumOfLheAndLN = 1;
   for (const NleExtractParams& params : {Steps(true, false, false, false), pair}) {
-    EXPECT_EQ(Normalize(params), N_E_NOT_IMPLEMENTED);
+    EXPECT_EQ(Normalise(params), N_E_NOT_IMPLEMENTED);
     EXPECT_LAST_ERROR(N_E_NOT_IMPLEMENTED, u"Operation is not implemented", u"");
   }
 }
@@ -378,7 +378,7 @@ TEST_F(PhotometricDriver, RefusesBadArguments) {
 
 TEST_F(PhotometricDriver, AFailedAllocationLeavesNothingBehind) {
   const NleExtractParams params = facetest::DefaultExtractParams();
-  testsupport::EveryAllocationFails([&] { return Normalize(params); }, [] {});
+  testsupport::EveryAllocationFails([&] { return Normalise(params); }, [] {});
 }
 
 }  // namespace

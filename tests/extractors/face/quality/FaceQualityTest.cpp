@@ -9,7 +9,7 @@
 
 #include "ErrorTestSupport.h"
 #include "ExtractionTestSupport.h"
-#include "FaceQuality.h"
+#include "face/quality/FaceQuality.h"
 
 namespace {
 

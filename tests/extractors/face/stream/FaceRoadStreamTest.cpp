@@ -10,9 +10,9 @@
 #include "LiveFrames.h"
 #include "NRecordLayouts.h"
 #include "NleExtraction.h"
-#include "ObjectOwner.h"
 #include "SharedData.h"
 #include "TempDirectory.h"
+#include "common/ObjectOwner.h"
 
 namespace nle {
 namespace {

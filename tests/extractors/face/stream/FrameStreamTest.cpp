@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "FaceTestSupport.h"
-#include "FrameFeed.h"
-#include "NLExtractorObject.h"
 #include "NList.h"
-#include "StreamLifecycle.h"
 #include "TemplateTestSupport.h"
+#include "face/instance/NLExtractorObject.h"
+#include "face/stream/FrameFeed.h"
+#include "face/stream/StreamLifecycle.h"
 
 namespace nle {
 namespace {

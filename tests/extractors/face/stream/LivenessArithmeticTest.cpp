@@ -5,10 +5,10 @@
 #include <random>
 #include <vector>
 
-#include "DistanceMatrixCheck.h"
-#include "FrameChoice.h"
-#include "LivenessScore.h"
-#include "SimilarityMatrix.h"
+#include "face/stream/DistanceMatrixCheck.h"
+#include "face/stream/FrameChoice.h"
+#include "face/stream/LivenessScore.h"
+#include "face/stream/SimilarityMatrix.h"
 
 namespace nle {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FaceTestSupport.h"
-#include "MotionMeasure.h"
+#include "face/stream/MotionMeasure.h"
 
 namespace nle {
 namespace {

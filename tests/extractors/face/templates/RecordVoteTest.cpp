@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TemplateTestSupport.h"
-#include "VoteRecords.h"
+#include "face/templates/VoteRecords.h"
 
 namespace nle {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "AllocationFaults.h"
-#include "Generalization.h"
 #include "TemplateTestSupport.h"
+#include "face/templates/Generalization.h"
 
 namespace nle {
 namespace {

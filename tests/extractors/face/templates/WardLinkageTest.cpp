@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "NErrors.h"
-#include "WardLinkage.h"
+#include "face/templates/WardLinkage.h"
 
 namespace nle {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "CompiledCascadeSupport.h"
 #include "FaceTestSupport.h"
-#include "bases/UprightCascadeBase.h"
+#include "face/models/UprightCascadeBase.h"
 
 namespace {
 

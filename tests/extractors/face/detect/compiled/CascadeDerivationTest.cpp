@@ -9,7 +9,7 @@
 
 #include "BruteForceCascade.h"
 #include "CompiledCascadeSupport.h"
-#include "CompiledEvaluator.h"
+#include "face/detect/compiled/CompiledEvaluator.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "CompiledCascadeSupport.h"
-#include "CompiledEvaluator.h"
 #include "ErrorTestSupport.h"
 #include "FaceTestSupport.h"
-#include "bases/TurnedCascadeBase.h"
-#include "bases/UprightCascadeBase.h"
+#include "face/detect/compiled/CompiledEvaluator.h"
+#include "face/models/TurnedCascadeBase.h"
+#include "face/models/UprightCascadeBase.h"
 
 namespace {
 

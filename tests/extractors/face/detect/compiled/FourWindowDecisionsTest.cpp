@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "FourWindowDecisions.h"
+#include "face/detect/compiled/FourWindowDecisions.h"
 
 namespace {
 
