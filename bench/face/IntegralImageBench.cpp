@@ -13,7 +13,7 @@
 
 #include "DetectionFrame.h"
 #include "PeerComparison.h"
-#include "face/detect/IntegralImage.h"
+#include "face/detect/cascade/IntegralImage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cfloat>
 
 #include "NleFaceRecords.h"
-#include "face/detect/Detection.h"
+#include "face/detect/cascade/Detection.h"
 
 namespace nle {
 

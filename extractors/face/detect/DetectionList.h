@@ -3,7 +3,7 @@
 #pragma once
 
 #include "NList.h"
-#include "face/detect/Detection.h"
+#include "face/detect/cascade/Detection.h"
 
 namespace nle {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "NList.h"
-#include "face/detect/Detection.h"
+#include "face/detect/cascade/Detection.h"
 
 // Groups the items of pIn by the transitive closure of the nearness test and
 // appends one item per group to pOut, in the order of each group's first

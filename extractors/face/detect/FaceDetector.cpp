@@ -8,8 +8,8 @@
 #include "common/GrayRaster.h"
 #include "face/detect/DetectionList.h"
 #include "face/detect/DetectionMerge.h"
-#include "face/detect/IntegralOwner.h"
 #include "face/detect/cascade/CascadeClassifier.h"
+#include "face/detect/cascade/IntegralOwner.h"
 #include "face/frame/WorkingImage.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "NImage.h"
 #include "NList.h"
-#include "face/detect/Detection.h"
+#include "face/detect/cascade/Detection.h"
 #include "face/settings/NleFaceParams.h"
 
 // Appends the faces found in an 8-bit image to pFaces, in input-image

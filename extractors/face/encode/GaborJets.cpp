@@ -13,7 +13,7 @@
 #include "NCheck.h"
 #include "common/GrayRaster.h"
 #include "common/ScratchBlock.h"
-#include "face/detect/IntegralOwner.h"
+#include "face/detect/cascade/IntegralOwner.h"
 #include "face/encode/GaborGrid.h"
 #include "face/encode/WeightedColumnSums.h"
 

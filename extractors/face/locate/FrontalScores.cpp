@@ -4,7 +4,7 @@
 
 #include "NCheck.h"
 #include "NList.h"
-#include "face/detect/IntegralOwner.h"
+#include "face/detect/cascade/IntegralOwner.h"
 #include "face/locate/RollStrip.h"
 
 namespace {

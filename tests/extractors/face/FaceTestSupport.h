@@ -13,8 +13,8 @@
 #include "NObject.h"
 #include "NPixelFormat.h"
 #include "common/ObjectOwner.h"
-#include "face/detect/IntegralOwner.h"
 #include "face/detect/cascade/CascadeClassifier.h"
+#include "face/detect/cascade/IntegralOwner.h"
 
 namespace facetest {
 

@@ -8,9 +8,9 @@
 #pragma once
 
 #include "NList.h"
-#include "face/detect/Detection.h"
-#include "face/detect/IntegralImage.h"
 #include "face/detect/cascade/CascadeModel.h"
+#include "face/detect/cascade/Detection.h"
+#include "face/detect/cascade/IntegralImage.h"
 
 // One scan scale. Windows start at integral columns XMin <= x < XEnd and rows
 // YMin <= y < YEnd, every Step pixels in both directions.

@@ -1,4 +1,4 @@
-#include "face/detect/IntegralImage.h"
+#include "face/detect/cascade/IntegralImage.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "face/detect/IntegralImage.h"
+#include "face/detect/cascade/IntegralImage.h"
 
 namespace nle {
 

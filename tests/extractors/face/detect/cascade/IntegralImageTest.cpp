@@ -6,7 +6,7 @@
 
 #include "ErrorTestSupport.h"
 #include "FaceTestSupport.h"
-#include "face/detect/IntegralImage.h"
+#include "face/detect/cascade/IntegralImage.h"
 
 namespace {
 
