@@ -7,7 +7,7 @@
 #include "NDefs.h"
 #include "NImage.h"
 #include "NleFaceRecords.h"
-#include "face/normalise/GeometricNormalisation.h"
+#include "face/locate/NlePoint.h"
 #include "face/settings/NleEyesParams.h"
 
 // The eyes of an upright face at a quarter of the box's width either side of

@@ -5,12 +5,7 @@
 
 #include "NDefs.h"
 #include "NImage.h"
-
-// A pixel position.
-struct NlePoint {
-  NInt X;
-  NInt Y;
-};
+#include "face/locate/NlePoint.h"
 
 // Where NleNormalizeGeometry puts the eyes, and the cylinder radius it uses
 // as a multiple of their distance.
