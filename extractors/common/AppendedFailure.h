@@ -1,5 +1,5 @@
 // A step's failure passed up with the calling function added to the error
-// record's call stack, so that the record shows which step of the face road
+// record's call stack, so that the record shows which step of an extractor
 // failed inside which operation.
 #pragma once
 

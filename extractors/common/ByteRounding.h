@@ -1,4 +1,4 @@
-// The rounding with which the face road turns measures and levels into
+// The rounding with which the extraction steps turn measures and levels into
 // bytes: half away from zero, then clamped to 0..255.
 #pragma once
 

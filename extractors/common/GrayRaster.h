@@ -1,5 +1,5 @@
 // The rows of an 8-bit image, read in place: the steps that turn a located
-// face into features take NImage handles and work on their bytes.
+// sample into features take NImage handles and work on their bytes.
 #pragma once
 
 #include <cstddef>
