@@ -12,13 +12,6 @@
 # outside the source tree or in the build tree (generated headers, system
 # packages) pass.
 
-# Targets whose private folders are still published while their libraries
-# are regrouped; remove each name as soon as its library passes.
-set(GLIMRA_INCLUDE_WALL_PENDING
-  BioFeaturesFace
-  BioFeaturesCascadeFormat
-)
-
 # Sets <out> to every build-system target defined in <dir> and below.
 function(_glimra_collect_targets dir out)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
@@ -47,8 +40,7 @@ function(glimra_check_include_walls)
   set(violations "")
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if((type STREQUAL "INTERFACE_LIBRARY" AND target MATCHES "Internal$")
-       OR target IN_LIST GLIMRA_INCLUDE_WALL_PENDING)
+    if(type STREQUAL "INTERFACE_LIBRARY" AND target MATCHES "Internal$")
       continue()
     endif()
     get_target_property(defined_in ${target} SOURCE_DIR)

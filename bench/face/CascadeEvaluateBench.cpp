@@ -18,9 +18,9 @@
 #include <random>
 #include <vector>
 
-#include "CascadeClassifier.h"
 #include "FrameScan.h"
 #include "RandomCascade.h"
+#include "face/detect/cascade/CascadeClassifier.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <string>
 
-#include "CascadeModels.h"
 #include "CompiledCascadeSupport.h"
 #include "FrameScan.h"
 #include "PeerComparison.h"
+#include "face/detect/compiled/CascadeModels.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Generalization.h"
 #include "RandomTemplates.h"
+#include "face/templates/Generalization.h"
 
 namespace {
 

@@ -14,20 +14,20 @@
 #include <string>
 #include <vector>
 
-#include "ExtractInternal.h"
-#include "FaceQuality.h"
-#include "GaborGrid.h"
-#include "GeometricNormalization.h"
 #include "NImageFile.h"
 #include "NImageOperations.h"
 #include "NLExtractor.h"
-#include "NLExtractorObject.h"
 #include "NLRecord.h"
 #include "NObject.h"
 #include "PeerComparison.h"
-#include "PhotometricNormalization.h"
-#include "PoseVariants.h"
-#include "SubrecordCoding.h"
+#include "face/encode/GaborGrid.h"
+#include "face/encode/SubrecordCoding.h"
+#include "face/extract/ExtractInternal.h"
+#include "face/extract/PoseVariants.h"
+#include "face/instance/NLExtractorObject.h"
+#include "face/normalise/GeometricNormalisation.h"
+#include "face/normalise/PhotometricNormalisation.h"
+#include "face/quality/FaceQuality.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ void Extract(benchmark::State& state, NleTemplateSize size) {
   }
 }
 
-void Normalize(benchmark::State& state, double yaw) {
+void Normalise(benchmark::State& state, double yaw) {
   Setup& setup = TheSetup();
   for (auto _ : state) {
     NleNormalizeGeometry(&kFirstEye, &kSecondEye, setup.photo, setup.warped, yaw, 0);
@@ -185,8 +185,8 @@ class FastestReporter : public benchmark::ConsoleReporter {
       for (const nle::PoseVariant& variant : nle::kPoseVariants) {
         const NInt type = nle::TranslationType(variant, params);
         if (type == -1) continue;
-        normalisation += ms(variant.kind == nle::PoseKind::Centre ? "Step/Normalize/frontal"
-                                                                  : "Step/Normalize/turned");
+        normalisation += ms(variant.kind == nle::PoseKind::Centre ? "Step/Normalise/frontal"
+                                                                  : "Step/Normalise/turned");
         jets += ms(type == 0 ? "Step/Jets/coarse" : "Step/Jets/fine");
         coding += ms("Step/Code/type" + std::to_string(type));
       }
@@ -207,8 +207,8 @@ void RegisterBenchmarks() {
     benchmark::RegisterBenchmark((std::string("Extract/") + NameOf(size)).c_str(), Extract, size)
         ->Unit(benchmark::kMillisecond);
   }
-  benchmark::RegisterBenchmark("Step/Normalize/frontal", Normalize, 0.0);
-  benchmark::RegisterBenchmark("Step/Normalize/turned", Normalize, kTurn);
+  benchmark::RegisterBenchmark("Step/Normalise/frontal", Normalise, 0.0);
+  benchmark::RegisterBenchmark("Step/Normalise/turned", Normalise, kTurn);
   benchmark::RegisterBenchmark("Step/Quality", Quality);
   benchmark::RegisterBenchmark("Step/Jets/coarse", Jets, false);
   benchmark::RegisterBenchmark("Step/Jets/fine", Jets, true);

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "CascadeClassifier.h"
 #include "DetectionFrame.h"
+#include "face/detect/cascade/CascadeClassifier.h"
 
 namespace facebench {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "FaceCrop.h"
-#include "GaborGrid.h"
 #include "PeerComparison.h"
+#include "face/encode/GaborGrid.h"
 
 namespace {
 

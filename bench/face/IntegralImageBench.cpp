@@ -12,8 +12,8 @@
 #include <cstdlib>
 
 #include "DetectionFrame.h"
-#include "IntegralImage.h"
 #include "PeerComparison.h"
+#include "face/detect/cascade/IntegralImage.h"
 
 namespace {
 

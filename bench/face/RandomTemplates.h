@@ -12,7 +12,7 @@
 #include "NLTemplate.h"
 #include "NRecordLayouts.h"
 #include "PeerComparison.h"
-#include "SubrecordAppend.h"
+#include "face/templates/SubrecordAppend.h"
 
 namespace facebench {
 

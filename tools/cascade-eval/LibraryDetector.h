@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "CascadeArrays.h"
 #include "FaceBox.h"
 #include "GrayImage.h"
+#include "face/detect/compiled/CascadeArrays.h"
 
 namespace cascadeeval {
 

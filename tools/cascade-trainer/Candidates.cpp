@@ -4,7 +4,7 @@
 #include <set>
 #include <tuple>
 
-#include "FeatureShapes.h"
+#include "face/detect/cascade/FeatureShapes.h"
 
 namespace cascadetrain {
 

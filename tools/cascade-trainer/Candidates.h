@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "CascadeModel.h"
 #include "SeededRandom.h"
 #include "TrainingWindow.h"
+#include "face/detect/cascade/CascadeModel.h"
 
 namespace cascadetrain {
 

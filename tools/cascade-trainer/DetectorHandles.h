@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "CascadeClassifier.h"
+#include "face/detect/cascade/CascadeClassifier.h"
 
 namespace cascadetrain {
 

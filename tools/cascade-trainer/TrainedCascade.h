@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Candidates.h"
-#include "CascadeClassifier.h"
 #include "WeakLearner.h"
+#include "face/detect/cascade/CascadeClassifier.h"
 
 namespace cascadetrain {
 

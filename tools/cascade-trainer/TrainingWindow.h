@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "IntegralImage.h"
+#include "face/detect/cascade/IntegralImage.h"
 
 namespace cascadetrain {
 

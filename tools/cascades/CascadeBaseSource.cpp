@@ -51,7 +51,7 @@ void WriteHiddenFeature(std::ostream& out, const NleHiddenFeature& hidden) {
 
 void WriteCascadeBase(std::ostream& out, const CascadeBaseSource& base) {
   WriteComment(out, base.description);
-  out << "#pragma once\n\n#include <cstdint>\n\n#include \"CascadeArrays.h\"\n\nnamespace nle {\n\n"
+  out << "#pragma once\n\n#include <cstdint>\n\n#include \"face/detect/compiled/CascadeArrays.h\"\n\nnamespace nle {\n\n"
       << "inline constexpr CascadeArrays<" << base.featureCounts.size() << ", "
       << base.calcFeatures.size() << "> " << base.name << " = {\n";
   WriteNumbers(out, "FeatureCounts", base.featureCounts);

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "CascadeArrays.h"
+#include "face/detect/compiled/CascadeArrays.h"
 
 namespace cascadegen {
 

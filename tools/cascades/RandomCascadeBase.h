@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "CascadeArrays.h"
-#include "CascadeModelCheck.h"
+#include "face/detect/cascade/CascadeModelCheck.h"
+#include "face/detect/compiled/CascadeArrays.h"
 
 namespace cascadegen {
 

@@ -2,15 +2,15 @@
 
 #include <stdexcept>
 
-#include "GaborGrid.h"
-#include "GeometricNormalization.h"
 #include "NImage.h"
 #include "NImageFile.h"
 #include "NImageOperations.h"
-#include "NLExtractorObject.h"
 #include "NObject.h"
-#include "PhotometricNormalization.h"
-#include "PoseVariants.h"
+#include "face/encode/GaborGrid.h"
+#include "face/extract/PoseVariants.h"
+#include "face/instance/NLExtractorObject.h"
+#include "face/normalise/GeometricNormalisation.h"
+#include "face/normalise/PhotometricNormalisation.h"
 
 namespace clustertables {
 
@@ -51,8 +51,8 @@ std::vector<float> PoseJetsOf(const cascadetrain::LabelledFace& face, const Codi
             "a face image");
   }
   // Sub-pixel landmarks: the warp takes them as they are.
-  const double outputEyes[] = {kNleNormalizedFirstEyeX, kNleNormalizedEyeY,
-                               kNleNormalizedSecondEyeX, kNleNormalizedEyeY};
+  const double outputEyes[] = {kNleNormalisedFirstEyeX, kNleNormalisedEyeY,
+                               kNleNormalisedSecondEyeX, kNleNormalisedEyeY};
   const double inputEyes[] = {face.leftX, face.leftY, face.rightX, face.rightY};
   std::vector<double> jets(kPointCount * kJetLength);
   std::vector<float> result;
@@ -60,7 +60,7 @@ std::vector<float> PoseJetsOf(const cascadetrain::LabelledFace& face, const Codi
   for (const nle::PoseVariant& variant : nle::kPoseVariants) {
     Require(NleSynthesizeFace(outputEyes, gray.handle, inputEyes, warped.handle,
                               nle::YawRadians(variant, params), nle::PitchRadians(variant, params),
-                              kNleNormalizedRadiusCoef),
+                              kNleNormalisedRadiusCoef),
             "the warp of " + face.path);
     Require(NleNormalizePhotometric(warped.handle, &params, normalised.handle),
             "the lighting of " + face.path);

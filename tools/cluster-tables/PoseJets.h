@@ -9,7 +9,7 @@
 
 #include "FaceCrops.h"
 #include "NLExtractor.h"
-#include "NleExtractParams.h"
+#include "face/settings/NleExtractParams.h"
 
 namespace clustertables {
 

@@ -9,11 +9,11 @@
 // window's histogram, which moves along the row one column in and one out.
 #include <algorithm>
 
-#include "ByteRounding.h"
-#include "FaceQuality.h"
-#include "GrayRaster.h"
-#include "ScratchBlock.h"
-#include "SlidingWindows.h"
+#include "common/ByteRounding.h"
+#include "common/GrayRaster.h"
+#include "common/ScratchBlock.h"
+#include "common/SlidingWindows.h"
+#include "face/quality/FaceQuality.h"
 
 namespace {
 

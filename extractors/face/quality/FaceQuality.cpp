@@ -1,5 +1,5 @@
 // The overall quality: the three measures and the smallest of their bytes.
-#include "FaceQuality.h"
+#include "face/quality/FaceQuality.h"
 
 #include <algorithm>
 

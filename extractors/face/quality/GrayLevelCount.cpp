@@ -1,9 +1,9 @@
 // How many grey levels a face shows.
 #include <cmath>
 
-#include "ByteRounding.h"
-#include "FaceQuality.h"
-#include "GrayRaster.h"
+#include "common/ByteRounding.h"
+#include "common/GrayRaster.h"
+#include "face/quality/FaceQuality.h"
 
 NResult NleCountGrayLevels(HNImage pImage, NInt* pCount) {
   N_CHECK_NOT_NULL(pImage);

@@ -2,9 +2,9 @@
 // interior pixel from the mean of its 3 x 3 block.
 #include <cmath>
 
-#include "ByteRounding.h"
-#include "FaceQuality.h"
-#include "GrayRaster.h"
+#include "common/ByteRounding.h"
+#include "common/GrayRaster.h"
+#include "face/quality/FaceQuality.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DistanceMatrixCheck.h"
+#include "face/stream/DistanceMatrixCheck.h"
 
 #include <algorithm>
 #include <array>

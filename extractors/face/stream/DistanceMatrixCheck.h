@@ -4,7 +4,7 @@
 #pragma once
 
 #include "NDefs.h"
-#include "SimilarityMatrix.h"
+#include "face/stream/SimilarityMatrix.h"
 
 namespace nle {
 

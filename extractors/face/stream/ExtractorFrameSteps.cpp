@@ -1,4 +1,4 @@
-#include "ExtractorFrameSteps.h"
+#include "face/stream/ExtractorFrameSteps.h"
 
 #include "NleExtraction.h"
 #include "NleFaceDetection.h"

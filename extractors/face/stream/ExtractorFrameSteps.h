@@ -3,8 +3,8 @@
 // asks for.
 #pragma once
 
-#include "FrameSteps.h"
-#include "NLExtractorObject.h"
+#include "face/instance/NLExtractorObject.h"
+#include "face/stream/FrameSteps.h"
 
 namespace nle {
 

@@ -1,4 +1,4 @@
-#include "FrameChoice.h"
+#include "face/stream/FrameChoice.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "NDefs.h"
-#include "SimilarityMatrix.h"
+#include "face/stream/SimilarityMatrix.h"
 
 namespace nle {
 

@@ -1,11 +1,11 @@
-#include "FrameFeed.h"
+#include "face/stream/FrameFeed.h"
 
-#include "Generalization.h"
-#include "LivenessCheck.h"
 #include "NCheck.h"
 #include "NImageOperations.h"
-#include "ObjectOwner.h"
-#include "StreamLifecycle.h"
+#include "common/ObjectOwner.h"
+#include "face/stream/LivenessCheck.h"
+#include "face/stream/StreamLifecycle.h"
+#include "face/templates/Generalization.h"
 
 namespace nle {
 

@@ -2,8 +2,8 @@
 // it yields kept, and on the last frame the stream's template and status.
 #pragma once
 
-#include "FrameSteps.h"
-#include "NleStreamParams.h"
+#include "face/settings/NleStreamParams.h"
+#include "face/stream/FrameSteps.h"
 
 namespace nle {
 

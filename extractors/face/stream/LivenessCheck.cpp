@@ -1,15 +1,15 @@
-#include "LivenessCheck.h"
+#include "face/stream/LivenessCheck.h"
 
 #include <new>
 #include <vector>
 
-#include "FrameChoice.h"
-#include "Generalization.h"
-#include "LivenessScore.h"
-#include "MotionMeasure.h"
 #include "NCheck.h"
 #include "NRecordLayouts.h"
-#include "ObjectOwner.h"
+#include "common/ObjectOwner.h"
+#include "face/stream/FrameChoice.h"
+#include "face/stream/LivenessScore.h"
+#include "face/stream/MotionMeasure.h"
+#include "face/templates/Generalization.h"
 
 namespace nle {
 

@@ -3,8 +3,8 @@
 // extracted again at full size and voted into one record.
 #pragma once
 
-#include "FrameSteps.h"
-#include "NleStreamParams.h"
+#include "face/settings/NleStreamParams.h"
+#include "face/stream/FrameSteps.h"
 
 namespace nle {
 

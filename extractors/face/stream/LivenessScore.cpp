@@ -1,6 +1,6 @@
-#include "LivenessScore.h"
+#include "face/stream/LivenessScore.h"
 
-#include "DistanceMatrixCheck.h"
+#include "face/stream/DistanceMatrixCheck.h"
 
 namespace nle {
 

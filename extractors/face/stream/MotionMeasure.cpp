@@ -1,10 +1,10 @@
-#include "MotionMeasure.h"
+#include "face/stream/MotionMeasure.h"
 
 #include <cmath>
 #include <new>
 #include <vector>
 
-#include "GrayRaster.h"
+#include "common/GrayRaster.h"
 
 namespace nle {
 

@@ -1,6 +1,6 @@
-#include "SimilarityMatrix.h"
+#include "face/stream/SimilarityMatrix.h"
 
-#include "BitCountTables.h"
+#include "face/templates/BitCountTables.h"
 
 namespace nle {
 

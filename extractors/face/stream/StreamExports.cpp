@@ -1,11 +1,11 @@
 // The exports of extraction from a run of camera frames.
-#include "AppendedFailure.h"
-#include "ExtractorFrameSteps.h"
-#include "FrameFeed.h"
 #include "NCheck.h"
 #include "NObjectHelpers.h"
 #include "NleExtraction.h"
-#include "StreamLifecycle.h"
+#include "common/AppendedFailure.h"
+#include "face/stream/ExtractorFrameSteps.h"
+#include "face/stream/FrameFeed.h"
+#include "face/stream/StreamLifecycle.h"
 
 namespace {
 

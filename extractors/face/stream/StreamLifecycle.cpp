@@ -1,6 +1,6 @@
-#include "StreamLifecycle.h"
+#include "face/stream/StreamLifecycle.h"
 
-#include "NLExtractorObject.h"
+#include "face/instance/NLExtractorObject.h"
 
 namespace nle {
 

@@ -1,7 +1,7 @@
 // Start and end of a stream extraction in the extractor's Stream block.
 #pragma once
 
-#include "NleStreamParams.h"
+#include "face/settings/NleStreamParams.h"
 
 namespace nle {
 

@@ -1,4 +1,4 @@
-#include "BitCountTables.h"
+#include "face/templates/BitCountTables.h"
 
 #include <bit>
 

@@ -1,9 +1,9 @@
-#include "AppendedFailure.h"
 #include "NCheck.h"
 #include "NObjectHelpers.h"
 #include "NRecordLayouts.h"
 #include "NleTemplates.h"
-#include "ObjectOwner.h"
+#include "common/AppendedFailure.h"
+#include "common/ObjectOwner.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "Generalization.h"
+#include "face/templates/Generalization.h"
 
 #include <new>
 #include <vector>
 
-#include "AppendedFailure.h"
-#include "BitCountTables.h"
 #include "NCheck.h"
-#include "ObjectOwner.h"
-#include "VoteRecords.h"
-#include "WardLinkage.h"
+#include "common/AppendedFailure.h"
+#include "common/ObjectOwner.h"
+#include "face/templates/BitCountTables.h"
+#include "face/templates/VoteRecords.h"
+#include "face/templates/WardLinkage.h"
 
 namespace nle {
 

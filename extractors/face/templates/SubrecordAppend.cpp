@@ -1,4 +1,4 @@
-#include "SubrecordAppend.h"
+#include "face/templates/SubrecordAppend.h"
 
 #include "NCheck.h"
 #include "NMemory.h"

@@ -1,13 +1,13 @@
-#include "VoteRecords.h"
+#include "face/templates/VoteRecords.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 
-#include "BitCountTables.h"
-#include "FaceProductType.h"
 #include "NCheck.h"
-#include "SubrecordAppend.h"
+#include "face/templates/BitCountTables.h"
+#include "face/templates/FaceProductType.h"
+#include "face/templates/SubrecordAppend.h"
 
 namespace nle {
 

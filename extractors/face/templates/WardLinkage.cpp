@@ -1,4 +1,4 @@
-#include "WardLinkage.h"
+#include "face/templates/WardLinkage.h"
 
 #include <algorithm>
 #include <cfenv>

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "FaceDetector.h"
 #include "FaceTestSupport.h"
 #include "RandomCascade.h"
+#include "face/detect/FaceDetector.h"
 
 namespace facetest {
 

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "ExtractInternal.h"
 #include "ExtractionTestSupport.h"
 #include "ExtractorTestSupport.h"
 #include "NLRecord.h"
 #include "NObject.h"
 #include "NRecordLayouts.h"
 #include "TemplateTestSupport.h"
+#include "face/extract/ExtractInternal.h"
 
 namespace facetest {
 

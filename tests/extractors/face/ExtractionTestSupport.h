@@ -14,8 +14,8 @@
 
 #include "ErrorTestSupport.h"
 #include "FaceTestSupport.h"
-#include "GaborGrid.h"
-#include "NleExtractParams.h"
+#include "face/encode/GaborGrid.h"
+#include "face/settings/NleExtractParams.h"
 
 namespace facetest {
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "CascadeClassifier.h"
 #include "NLExtractor.h"
-#include "NLExtractorObject.h"
 #include "NParameters.h"
-#include "ObjectOwner.h"
+#include "common/ObjectOwner.h"
+#include "face/detect/cascade/CascadeClassifier.h"
+#include "face/instance/NLExtractorObject.h"
 
 namespace facetest {
 

@@ -8,13 +8,13 @@
 #include <tuple>
 #include <vector>
 
-#include "CascadeClassifier.h"
-#include "IntegralOwner.h"
 #include "NImage.h"
 #include "NList.h"
 #include "NObject.h"
 #include "NPixelFormat.h"
-#include "ObjectOwner.h"
+#include "common/ObjectOwner.h"
+#include "face/detect/cascade/CascadeClassifier.h"
+#include "face/detect/cascade/IntegralOwner.h"
 
 namespace facetest {
 

@@ -13,7 +13,7 @@
 #include "NLTemplate.h"
 #include "NObject.h"
 #include "NRecordLayouts.h"
-#include "SubrecordAppend.h"
+#include "face/templates/SubrecordAppend.h"
 
 namespace nle::test {
 
