@@ -1,9 +1,9 @@
-#include "CodecEntryPoints.h"
+#include "formats/CodecEntryPoints.h"
 
-#include "FileStreams.h"
 #include "ImageLayout.h"
 #include "NMemoryStream.h"
-#include "ScopedObject.h"
+#include "formats/FileStreams.h"
+#include "formats/ScopedObject.h"
 
 namespace nraster {
 namespace {

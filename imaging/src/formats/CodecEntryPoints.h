@@ -20,9 +20,9 @@
 
 #include <type_traits>
 
-#include "ImageEncoding.h"
-#include "ImageFormatCallbacks.h"
 #include "NCheck.h"
+#include "formats/ImageEncoding.h"
+#include "formats/ImageFormatCallbacks.h"
 
 namespace nraster {
 

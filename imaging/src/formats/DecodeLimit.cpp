@@ -1,4 +1,4 @@
-#include "DecodeLimit.h"
+#include "formats/DecodeLimit.h"
 
 #include <atomic>
 

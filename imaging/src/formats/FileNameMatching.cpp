@@ -1,4 +1,4 @@
-#include "FileNameMatching.h"
+#include "formats/FileNameMatching.h"
 
 #include <cwctype>
 

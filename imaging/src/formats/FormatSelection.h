@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "ImageFormatObject.h"
+#include "formats/ImageFormatObject.h"
 
 namespace nraster {
 

@@ -1,9 +1,9 @@
-#include "ImageEncoding.h"
+#include "formats/ImageEncoding.h"
 
 #include "NCheck.h"
-#include "FileStreams.h"
 #include "NMemoryStream.h"
-#include "ScopedObject.h"
+#include "formats/FileStreams.h"
+#include "formats/ScopedObject.h"
 
 namespace nraster {
 namespace {

@@ -1,10 +1,10 @@
 // Image files: creation over a stream, reading image after image, closing
 // and freeing.
-#include "ImageFileObject.h"
-#include "ImageFormatObject.h"
 #include "NMemory.h"
 #include "NObjectHelpers.h"
-#include "ScopedObject.h"
+#include "formats/ImageFileObject.h"
+#include "formats/ImageFormatObject.h"
+#include "formats/ScopedObject.h"
 
 namespace nraster {
 namespace {

@@ -1,8 +1,8 @@
 // The one-call forms: open, load or save a named file, with the format
 // chosen from the name when the caller gives none.
-#include "ImageFormatObject.h"
 #include "NCheck.h"
 #include "NImageFile.h"
+#include "formats/ImageFormatObject.h"
 
 namespace {
 

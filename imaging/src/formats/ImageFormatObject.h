@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "ImageFormatCallbacks.h"
 #include "NImageFormat.h"
+#include "formats/ImageFormatCallbacks.h"
 
 namespace nraster {
 

@@ -1,10 +1,10 @@
 // Opening image files through a format, and loading the first image of one.
-#include "FileStreams.h"
-#include "ImageFileObject.h"
-#include "ImageFormatObject.h"
 #include "NMemoryStream.h"
 #include "NObjectHelpers.h"
-#include "ScopedObject.h"
+#include "formats/FileStreams.h"
+#include "formats/ImageFileObject.h"
+#include "formats/ImageFormatObject.h"
+#include "formats/ScopedObject.h"
 
 namespace {
 

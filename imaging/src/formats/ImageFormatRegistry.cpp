@@ -1,8 +1,8 @@
 // The format objects, the registry's lookups and the format's own texts and
 // abilities.
-#include "ImageFormatObject.h"
 #include "NObjectHelpers.h"
 #include "NStrings.h"
+#include "formats/ImageFormatObject.h"
 
 namespace nraster {
 namespace {

@@ -1,11 +1,11 @@
 // Saving images through a format: the can-save tests and the saves to a
 // file, to memory and to a stream.
-#include "CodecEntryPoints.h"
-#include "FileNameMatching.h"
-#include "ImageEncoding.h"
-#include "ImageFormatObject.h"
 #include "NObjectHelpers.h"
-#include "WideText.h"
+#include "formats/CodecEntryPoints.h"
+#include "formats/FileNameMatching.h"
+#include "formats/ImageEncoding.h"
+#include "formats/ImageFormatObject.h"
+#include "formats/WideText.h"
 
 namespace {
 

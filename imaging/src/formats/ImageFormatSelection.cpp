@@ -1,7 +1,7 @@
-#include "FileNameMatching.h"
-#include "FormatSelection.h"
 #include "NCheck.h"
-#include "WideText.h"
+#include "formats/FileNameMatching.h"
+#include "formats/FormatSelection.h"
+#include "formats/WideText.h"
 
 namespace nraster {
 namespace {

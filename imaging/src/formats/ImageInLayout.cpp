@@ -1,4 +1,4 @@
-#include "ImageInLayout.h"
+#include "formats/ImageInLayout.h"
 
 #include "NCheck.h"
 #include "NImageOperations.h"

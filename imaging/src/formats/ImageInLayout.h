@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ImageLayout.h"
-#include "ScopedObject.h"
+#include "formats/ScopedObject.h"
 
 namespace nraster {
 

@@ -1,10 +1,10 @@
 // Headerless BMP rows to and from images.
 #include "Bmp.h"
-#include "BmpPixels.h"
-#include "BmpWriter.h"
 #include "NCheck.h"
 #include "NMemoryStream.h"
-#include "ScopedObject.h"
+#include "formats/ScopedObject.h"
+#include "formats/bmp/BmpPixels.h"
+#include "formats/bmp/BmpWriter.h"
 
 namespace nraster::bmp {
 namespace {

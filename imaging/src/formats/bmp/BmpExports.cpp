@@ -1,7 +1,7 @@
 // The BMP file, memory and stream exports.
 #include "Bmp.h"
-#include "BmpCodec.h"
-#include "BmpFile.h"
+#include "formats/bmp/BmpCodec.h"
+#include "formats/bmp/BmpFile.h"
 
 namespace nraster::bmp {
 namespace {

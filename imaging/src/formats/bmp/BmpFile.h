@@ -2,7 +2,7 @@
 // the image's default file mode, bottom-up.
 #pragma once
 
-#include "CodecEntryPoints.h"
+#include "formats/CodecEntryPoints.h"
 
 namespace nraster::bmp {
 

@@ -1,8 +1,8 @@
 // The callbacks of the BMP format: one image per file, written in the
 // image's default file mode.
-#include "BmpCodec.h"
-#include "BmpFile.h"
-#include "ImageFormatCallbacks.h"
+#include "formats/ImageFormatCallbacks.h"
+#include "formats/bmp/BmpCodec.h"
+#include "formats/bmp/BmpFile.h"
 
 nraster::ImageFormatCallbacks nraster::BmpFormatCallbacks() {
   using bmp::kFileOptions;

@@ -2,7 +2,7 @@
 // description says about its pixels.
 #pragma once
 
-#include "BmpPixels.h"
+#include "formats/bmp/BmpPixels.h"
 #include "platform/WinGdi.h"
 
 namespace nraster::bmp {

@@ -1,10 +1,10 @@
 // The checks of a bitmap's description before its pixels are read.
 #include <algorithm>
 
-#include "BmpHBitmap.h"
-#include "BmpHeader.h"
 #include "NCheck.h"
-#include "PixelsPerMetre.h"
+#include "formats/PixelsPerMetre.h"
+#include "formats/bmp/BmpHBitmap.h"
+#include "formats/bmp/BmpHeader.h"
 #include "image/SizeArithmetic.h"
 
 namespace nraster::bmp {

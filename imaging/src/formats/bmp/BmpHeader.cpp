@@ -1,8 +1,8 @@
 // The file header and the info headers of every kind the reader accepts.
-#include "BmpHeader.h"
+#include "formats/bmp/BmpHeader.h"
 
 #include "NCheck.h"
-#include "PixelsPerMetre.h"
+#include "formats/PixelsPerMetre.h"
 #include "image/SizeArithmetic.h"
 
 namespace nraster::bmp {

@@ -1,7 +1,7 @@
 // The headers of a BMP file, as the reader accepts them.
 #pragma once
 
-#include "BmpPixels.h"
+#include "formats/bmp/BmpPixels.h"
 
 namespace nraster::bmp {
 

@@ -1,9 +1,9 @@
 // Reading a device-dependent bitmap or a DIB section into a new image.
 #include "Bmp.h"
-#include "BmpHBitmap.h"
 #include "NCheck.h"
 #include "NMemoryStream.h"
-#include "ScopedObject.h"
+#include "formats/ScopedObject.h"
+#include "formats/bmp/BmpHBitmap.h"
 #include "image/ScopedBlock.h"
 #include "platform/WinError.h"
 

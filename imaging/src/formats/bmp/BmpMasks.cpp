@@ -1,4 +1,4 @@
-#include "BmpMasks.h"
+#include "formats/bmp/BmpMasks.h"
 
 #include <algorithm>
 #include <bit>

@@ -2,9 +2,9 @@
 // format and palette.
 #pragma once
 
-#include "BmpMasks.h"
 #include "ImageLayout.h"
 #include "NBinaryReaderWriter.h"
+#include "formats/bmp/BmpMasks.h"
 
 namespace nraster::bmp {
 

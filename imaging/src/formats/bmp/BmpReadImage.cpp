@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "BmpCodec.h"
-#include "BmpHeader.h"
-#include "DecodeLimit.h"
 #include "NCheck.h"
 #include "NObjectHelpers.h"
-#include "ScopedObject.h"
+#include "formats/DecodeLimit.h"
+#include "formats/ScopedObject.h"
+#include "formats/bmp/BmpCodec.h"
+#include "formats/bmp/BmpHeader.h"
 #include "image/ScopedBlock.h"
 #include "image/SizeArithmetic.h"
 

@@ -1,8 +1,8 @@
 // Run-length encoded pixels: RLE8, RLE4 and RLE24.
 #include <algorithm>
 
-#include "BmpPixels.h"
 #include "NCheck.h"
+#include "formats/bmp/BmpPixels.h"
 
 namespace nraster::bmp {
 namespace {

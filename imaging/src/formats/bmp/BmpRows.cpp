@@ -1,8 +1,8 @@
 // Uncompressed and bit-field rows, and the choice of decoder.
 #include <cstring>
 
-#include "BmpPixels.h"
 #include "NCheck.h"
+#include "formats/bmp/BmpPixels.h"
 #include "image/ScopedBlock.h"
 
 namespace nraster::bmp {

@@ -1,14 +1,14 @@
 // The save modes, the default mode of an image and the check whether an
 // image can be written in a mode.
-#include "BmpSaveModes.h"
+#include "formats/bmp/BmpSaveModes.h"
 
 #include <iterator>
 
-#include "BmpCodec.h"
-#include "CodecEntryPoints.h"
 #include "ImageLayout.h"
 #include "NCheck.h"
 #include "NObjectHelpers.h"
+#include "formats/CodecEntryPoints.h"
+#include "formats/bmp/BmpCodec.h"
 
 namespace nraster::bmp {
 namespace {

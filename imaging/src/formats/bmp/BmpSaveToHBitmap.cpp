@@ -1,9 +1,9 @@
 // Writing an image into a new DIB section.
 #include "Bmp.h"
-#include "BmpWriter.h"
 #include "NCheck.h"
 #include "NMemoryStream.h"
-#include "ScopedObject.h"
+#include "formats/ScopedObject.h"
+#include "formats/bmp/BmpWriter.h"
 #include "platform/WinError.h"
 #include "platform/WinGdi.h"
 

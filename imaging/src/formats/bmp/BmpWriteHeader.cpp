@@ -1,9 +1,9 @@
 // Preparing a BMP write: target palette, conversion and headers.
 #include <cstdint>
 
-#include "BmpWriter.h"
 #include "NCheck.h"
-#include "PixelsPerMetre.h"
+#include "formats/PixelsPerMetre.h"
+#include "formats/bmp/BmpWriter.h"
 #include "pixels/Palettes.h"
 
 namespace nraster::bmp {

@@ -1,11 +1,11 @@
 // Converting, packing and writing BMP rows, and the core writer.
 #include <cstring>
 
-#include "BmpPixels.h"
-#include "BmpWriter.h"
 #include "NCheck.h"
 #include "NObjectHelpers.h"
-#include "ScopedObject.h"
+#include "formats/ScopedObject.h"
+#include "formats/bmp/BmpPixels.h"
+#include "formats/bmp/BmpWriter.h"
 
 namespace nraster::bmp {
 namespace {

@@ -1,11 +1,11 @@
 // Writing images as BMP headers and rows.
 #pragma once
 
-#include "BmpCodec.h"
-#include "BmpMasks.h"
-#include "BmpSaveModes.h"
 #include "ImageLayout.h"
 #include "NBinaryReaderWriter.h"
+#include "formats/bmp/BmpCodec.h"
+#include "formats/bmp/BmpMasks.h"
+#include "formats/bmp/BmpSaveModes.h"
 #include "image/ScopedBlock.h"
 #include "pixels/PixelConversion.h"
 

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "CodecEntryPoints.h"
+#include "formats/CodecEntryPoints.h"
 
 namespace nraster {
 

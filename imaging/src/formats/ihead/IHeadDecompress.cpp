@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "ByteCursor.h"
-#include "IHeadCodec.h"
 #include "NCheck.h"
-#include "jpeg/HuffmanCode.h"
+#include "formats/ihead/IHeadCodec.h"
+#include "formats/jpeg/HuffmanCode.h"
 
 namespace nraster {
 namespace {

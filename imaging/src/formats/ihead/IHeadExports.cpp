@@ -1,6 +1,6 @@
 // The NIST IHead file, memory and stream exports.
 #include "IHead.h"
-#include "IHeadCodec.h"
+#include "formats/ihead/IHeadCodec.h"
 
 using nraster::IHeadReadImage;
 using nraster::kIHeadWriter;

@@ -1,7 +1,7 @@
 // The callbacks of the NIST IHead format: one image per file, written
 // uncompressed as 8-bit gray.
-#include "IHeadCodec.h"
-#include "ImageFormatCallbacks.h"
+#include "formats/ImageFormatCallbacks.h"
+#include "formats/ihead/IHeadCodec.h"
 
 nraster::ImageFormatCallbacks nraster::IHeadFormatCallbacks() {
   return {.readImage = codec::ReadImageCallback<IHeadReadImage>,

@@ -1,4 +1,4 @@
-#include "IHeadHeader.h"
+#include "formats/ihead/IHeadHeader.h"
 
 #include <algorithm>
 #include <cstdio>

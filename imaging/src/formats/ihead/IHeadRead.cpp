@@ -3,12 +3,12 @@
 #include <bit>
 #include <optional>
 
-#include "DecodeLimit.h"
-#include "IHeadCodec.h"
-#include "IHeadHeader.h"
 #include "ImageLayout.h"
 #include "NObjectHelpers.h"
-#include "ScopedObject.h"
+#include "formats/DecodeLimit.h"
+#include "formats/ScopedObject.h"
+#include "formats/ihead/IHeadCodec.h"
+#include "formats/ihead/IHeadHeader.h"
 #include "image/ScopedBlock.h"
 
 namespace nraster {

@@ -3,9 +3,9 @@
 #include <array>
 #include <memory>
 
-#include "IHeadCodec.h"
-#include "IHeadHeader.h"
 #include "ImageLayout.h"
+#include "formats/ihead/IHeadCodec.h"
+#include "formats/ihead/IHeadHeader.h"
 #include "image/GrayscaleConversion.h"
 #include "image/ScopedBlock.h"
 

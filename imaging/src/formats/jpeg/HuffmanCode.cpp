@@ -4,7 +4,7 @@
 // place of the all-ones code word, which a code must not use; being the
 // least frequent, it always ends on the longest length, and its code is
 // removed from the counts at the end.
-#include "HuffmanCode.h"
+#include "formats/jpeg/HuffmanCode.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 
-#include "CoderStatus.h"
 #include "NDefs.h"
+#include "formats/CoderStatus.h"
 
 namespace nraster {
 

@@ -3,7 +3,7 @@
 // system's own encoder.
 #pragma once
 
-#include "CodecEntryPoints.h"
+#include "formats/CodecEntryPoints.h"
 
 namespace nraster {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "ImageLayout.h"
-#include "JpegErrorManager.h"
-#include "JpegGlue.h"
-#include "JpegStreamDestination.h"
 #include "NCheck.h"
+#include "formats/jpeg/JpegErrorManager.h"
+#include "formats/jpeg/JpegGlue.h"
+#include "formats/jpeg/JpegStreamDestination.h"
 
 namespace nraster::GLIMRA_JPEG_GLUE {
 

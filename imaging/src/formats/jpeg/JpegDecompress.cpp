@@ -1,12 +1,12 @@
 // Decoding one JPEG image into an 8-bit gray or 24-bit RGB image.
 #include <climits>
 
-#include "DecodeLimit.h"
 #include "ImageLayout.h"
-#include "JpegErrorManager.h"
-#include "JpegStreamSource.h"
 #include "NCheck.h"
 #include "NObject.h"
+#include "formats/DecodeLimit.h"
+#include "formats/jpeg/JpegErrorManager.h"
+#include "formats/jpeg/JpegStreamSource.h"
 #include "image/SizeArithmetic.h"
 
 namespace nraster::GLIMRA_JPEG_GLUE {

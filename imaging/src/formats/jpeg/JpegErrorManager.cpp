@@ -1,4 +1,4 @@
-#include "JpegErrorManager.h"
+#include "formats/jpeg/JpegErrorManager.h"
 
 namespace nraster::GLIMRA_JPEG_GLUE {
 

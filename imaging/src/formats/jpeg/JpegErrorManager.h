@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "JpegLibrary.h"
+#include "formats/jpeg/JpegLibrary.h"
 
 namespace nraster::GLIMRA_JPEG_GLUE {
 

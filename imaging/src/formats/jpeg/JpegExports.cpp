@@ -1,6 +1,6 @@
 // The JPEG and lossless JPEG file, memory and stream exports.
 #include "Jpeg.h"
-#include "JpegCodec.h"
+#include "formats/jpeg/JpegCodec.h"
 
 using nraster::JpegReadImage;
 using nraster::JpegSaveOptions;

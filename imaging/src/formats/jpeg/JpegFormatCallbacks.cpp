@@ -1,9 +1,9 @@
 // The callbacks of the JPEG format: one image per file, written as lossless
 // JPEG when the target name ends in ".jpl" (any case), else as lossy JPEG of
 // quality 75.
-#include "ImageFormatCallbacks.h"
-#include "JpegCodec.h"
 #include "NStrings.h"
+#include "formats/ImageFormatCallbacks.h"
+#include "formats/jpeg/JpegCodec.h"
 
 namespace nraster {
 namespace {

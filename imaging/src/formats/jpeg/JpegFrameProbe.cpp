@@ -1,4 +1,4 @@
-#include "JpegFrameProbe.h"
+#include "formats/jpeg/JpegFrameProbe.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // on the way are kept for the decoder, so the stream need not seek.
 #pragma once
 
-#include "JpegGlue.h"
+#include "formats/jpeg/JpegGlue.h"
 
 namespace nraster {
 

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 
-#include "DecodeLimit.h"
 #include "ImageLayout.h"
 #include "NStream.h"
+#include "formats/DecodeLimit.h"
 
 namespace nraster {
 

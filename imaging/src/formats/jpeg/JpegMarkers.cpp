@@ -1,4 +1,4 @@
-#include "JpegMarkers.h"
+#include "formats/jpeg/JpegMarkers.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "ByteCursor.h"
-#include "CoderStatus.h"
-#include "HuffmanCode.h"
+#include "formats/CoderStatus.h"
+#include "formats/jpeg/HuffmanCode.h"
 
 namespace nraster {
 

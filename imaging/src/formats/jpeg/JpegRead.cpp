@@ -1,6 +1,6 @@
-#include "JpegCodec.h"
-#include "JpegFrameProbe.h"
-#include "JpegGlue.h"
+#include "formats/jpeg/JpegCodec.h"
+#include "formats/jpeg/JpegFrameProbe.h"
+#include "formats/jpeg/JpegGlue.h"
 
 namespace nraster {
 

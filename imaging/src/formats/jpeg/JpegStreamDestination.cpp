@@ -1,4 +1,4 @@
-#include "JpegStreamDestination.h"
+#include "formats/jpeg/JpegStreamDestination.h"
 
 #include <cstddef>
 

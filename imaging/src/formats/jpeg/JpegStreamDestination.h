@@ -1,8 +1,8 @@
 // The libjpeg destination manager over a BioBase stream.
 #pragma once
 
-#include "JpegLibrary.h"
 #include "NStream.h"
+#include "formats/jpeg/JpegLibrary.h"
 
 namespace nraster::GLIMRA_JPEG_GLUE {
 

@@ -1,4 +1,4 @@
-#include "JpegStreamSource.h"
+#include "formats/jpeg/JpegStreamSource.h"
 
 namespace nraster::GLIMRA_JPEG_GLUE {
 

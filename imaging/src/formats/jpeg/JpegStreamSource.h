@@ -1,8 +1,8 @@
 // The libjpeg source manager over a BioBase stream.
 #pragma once
 
-#include "JpegGlue.h"
-#include "JpegLibrary.h"
+#include "formats/jpeg/JpegGlue.h"
+#include "formats/jpeg/JpegLibrary.h"
 
 namespace nraster::GLIMRA_JPEG_GLUE {
 

@@ -3,12 +3,12 @@
 // image has another.
 #include <algorithm>
 
-#include "ImageInLayout.h"
-#include "JpegCodec.h"
-#include "JpegGlue.h"
-#include "LosslessJpegEncoder.h"
 #include "NMemory.h"
 #include "NObjectHelpers.h"
+#include "formats/ImageInLayout.h"
+#include "formats/jpeg/JpegCodec.h"
+#include "formats/jpeg/JpegGlue.h"
+#include "formats/jpeg/LosslessJpegEncoder.h"
 
 namespace nraster {
 

@@ -2,7 +2,7 @@
 // pass over each component gathers the statistics of its differences, from
 // which come its Huffman table and the exact number of coded bits; a second
 // pass codes the differences.
-#include "LosslessJpegEncoder.h"
+#include "formats/jpeg/LosslessJpegEncoder.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,12 +10,12 @@
 #include <string>
 
 #include "ByteCursor.h"
-#include "HuffmanCode.h"
-#include "JpegBitWriter.h"
-#include "JpegMarkers.h"
-#include "LosslessJpegPrediction.h"
+#include "formats/jpeg/HuffmanCode.h"
+#include "formats/jpeg/JpegBitWriter.h"
+#include "formats/jpeg/JpegMarkers.h"
+#include "formats/jpeg/LosslessJpegPrediction.h"
+#include "formats/nistcom/NistCom.h"
 #include "image/ScopedBlock.h"
-#include "nistcom/NistCom.h"
 
 namespace nraster {
 

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "CoderStatus.h"
 #include "NDefs.h"
+#include "formats/CoderStatus.h"
 
 namespace nraster {
 

@@ -1,4 +1,4 @@
-#include "J2kCodestream.h"
+#include "formats/jpeg2000/J2kCodestream.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "Jp2Boxes.h"
+#include "formats/jpeg2000/Jp2Boxes.h"
 
 #include "ByteCursor.h"
-#include "Jp2Resolution.h"
+#include "formats/jpeg2000/Jp2Resolution.h"
 
 namespace nraster {
 

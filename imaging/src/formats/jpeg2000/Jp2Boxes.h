@@ -12,8 +12,8 @@
 #include <span>
 #include <vector>
 
-#include "J2kCodestream.h"
 #include "NDefs.h"
+#include "formats/jpeg2000/J2kCodestream.h"
 
 namespace nraster {
 

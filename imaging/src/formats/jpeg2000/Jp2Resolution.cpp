@@ -1,4 +1,4 @@
-#include "Jp2Resolution.h"
+#include "formats/jpeg2000/Jp2Resolution.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 // profile.
 #pragma once
 
-#include "CodecEntryPoints.h"
+#include "formats/CodecEntryPoints.h"
 
 namespace nraster {
 

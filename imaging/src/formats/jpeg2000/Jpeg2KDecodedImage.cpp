@@ -1,4 +1,4 @@
-#include "Jpeg2KDecodedImage.h"
+#include "formats/jpeg2000/Jpeg2KDecodedImage.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <span>
 
 #include "ImageLayout.h"
-#include "Jpeg2KPlanes.h"
 #include "NCheck.h"
-#include "ScopedObject.h"
+#include "formats/ScopedObject.h"
+#include "formats/jpeg2000/Jpeg2KPlanes.h"
 
 namespace nraster {
 

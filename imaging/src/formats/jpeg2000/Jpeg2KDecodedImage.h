@@ -7,8 +7,8 @@
 
 #include <openjpeg.h>
 
-#include "Jp2Boxes.h"
 #include "NImage.h"
+#include "formats/jpeg2000/Jp2Boxes.h"
 
 namespace nraster {
 

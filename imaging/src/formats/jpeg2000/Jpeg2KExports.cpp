@@ -2,7 +2,7 @@
 // parameters from its profile, which may refuse the image, then runs the
 // save check before it creates anything.
 #include "Jpeg2K.h"
-#include "Jpeg2KCodec.h"
+#include "formats/jpeg2000/Jpeg2KCodec.h"
 
 using nraster::Jpeg2KReadImage;
 using nraster::Jpeg2KSaveParams;

@@ -1,7 +1,7 @@
 // The callbacks of the JPEG 2000 format: one image per file, written with
 // the default profile (one layer at ratio 10).
-#include "ImageFormatCallbacks.h"
-#include "Jpeg2KCodec.h"
+#include "formats/ImageFormatCallbacks.h"
+#include "formats/jpeg2000/Jpeg2KCodec.h"
 
 nraster::ImageFormatCallbacks nraster::Jpeg2KFormatCallbacks() {
   return {.readImage = codec::ReadImageCallback<Jpeg2KReadImage>,

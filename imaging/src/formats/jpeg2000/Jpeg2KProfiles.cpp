@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ImageLayout.h"
-#include "Jpeg2KCodec.h"
+#include "formats/jpeg2000/Jpeg2KCodec.h"
 
 namespace nraster {
 

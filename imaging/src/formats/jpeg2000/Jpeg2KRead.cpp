@@ -3,12 +3,12 @@
 // own handling of palettes and channel definitions switched off.
 #include <algorithm>
 
-#include "Jp2Boxes.h"
-#include "Jpeg2KCodec.h"
-#include "Jpeg2KDecodedImage.h"
-#include "Jpeg2KInputLimit.h"
 #include "NMemoryStreamFields.h"
-#include "OpenJpegGlue.h"
+#include "formats/jpeg2000/Jp2Boxes.h"
+#include "formats/jpeg2000/Jpeg2KCodec.h"
+#include "formats/jpeg2000/Jpeg2KDecodedImage.h"
+#include "formats/jpeg2000/Jpeg2KInputLimit.h"
+#include "formats/jpeg2000/OpenJpegGlue.h"
 #include "image/ScopedBlock.h"
 #include "image/SizeArithmetic.h"
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ImageInLayout.h"
-#include "Jp2Boxes.h"
-#include "Jpeg2KCodec.h"
 #include "NObjectHelpers.h"
-#include "OpenJpegGlue.h"
+#include "formats/ImageInLayout.h"
+#include "formats/jpeg2000/Jp2Boxes.h"
+#include "formats/jpeg2000/Jpeg2KCodec.h"
+#include "formats/jpeg2000/OpenJpegGlue.h"
 
 namespace nraster {
 

@@ -1,4 +1,4 @@
-#include "OpenJpegGlue.h"
+#include "formats/jpeg2000/OpenJpegGlue.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "NistCom.h"
+#include "formats/nistcom/NistCom.h"
 
 #include <charconv>
 #include <cstdio>
 #include <new>
 #include <string>
 
-#include "NistComKeys.h"
+#include "formats/nistcom/NistComKeys.h"
 
 namespace nraster {
 

@@ -5,8 +5,8 @@
 
 #include <span>
 
-#include "CoderStatus.h"
-#include "NistComList.h"
+#include "formats/CoderStatus.h"
+#include "formats/nistcom/NistComList.h"
 
 namespace nraster {
 

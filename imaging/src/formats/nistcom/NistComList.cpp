@@ -1,9 +1,9 @@
-#include "NistComList.h"
+#include "formats/nistcom/NistComList.h"
 
 #include <algorithm>
 #include <new>
 
-#include "NistComKeys.h"
+#include "formats/nistcom/NistComKeys.h"
 
 namespace nraster {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CoderStatus.h"
+#include "formats/CoderStatus.h"
 
 namespace nraster {
 

@@ -3,7 +3,7 @@
 // can be written.
 #pragma once
 
-#include "CodecEntryPoints.h"
+#include "formats/CodecEntryPoints.h"
 
 namespace nraster {
 

@@ -1,6 +1,6 @@
 // The PNG file, memory and stream exports.
 #include "Png.h"
-#include "PngCodec.h"
+#include "formats/png/PngCodec.h"
 
 using nraster::kPngWriter;
 using nraster::PngReadImage;

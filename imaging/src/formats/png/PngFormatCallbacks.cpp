@@ -1,7 +1,7 @@
 // The callbacks of the PNG format: one image per file, written without
 // interlacing at compression level 6.
-#include "ImageFormatCallbacks.h"
-#include "PngCodec.h"
+#include "formats/ImageFormatCallbacks.h"
+#include "formats/png/PngCodec.h"
 
 nraster::ImageFormatCallbacks nraster::PngFormatCallbacks() {
   return {.readImage = codec::ReadImageCallback<PngReadImage>,

@@ -1,4 +1,4 @@
-#include "PngGlue.h"
+#include "formats/png/PngGlue.h"
 
 #include "NCheck.h"
 #include "NMemory.h"

@@ -4,14 +4,14 @@
 #include <bit>
 #include <csetjmp>
 
-#include "DecodeLimit.h"
 #include "ImageLayout.h"
 #include "NCheck.h"
 #include "NMemory.h"
 #include "NObject.h"
-#include "PixelsPerMetre.h"
-#include "PngCodec.h"
-#include "PngGlue.h"
+#include "formats/DecodeLimit.h"
+#include "formats/PixelsPerMetre.h"
+#include "formats/png/PngCodec.h"
+#include "formats/png/PngGlue.h"
 #include "image/SizeArithmetic.h"
 
 namespace nraster {

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "NCheck.h"
-#include "PngCodec.h"
+#include "formats/png/PngCodec.h"
 
 namespace nraster {
 

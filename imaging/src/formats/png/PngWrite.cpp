@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <csetjmp>
 
-#include "ImageInLayout.h"
 #include "NCheck.h"
 #include "NMemory.h"
 #include "NObjectHelpers.h"
-#include "PixelsPerMetre.h"
-#include "PngCodec.h"
-#include "PngGlue.h"
+#include "formats/ImageInLayout.h"
+#include "formats/PixelsPerMetre.h"
+#include "formats/png/PngCodec.h"
+#include "formats/png/PngGlue.h"
 
 namespace nraster {
 

@@ -1,11 +1,11 @@
-#include "TiffDecodeTile.h"
+#include "formats/tiff/TiffDecodeTile.h"
 
 #include <algorithm>
 
 #include "NBinaryReaderWriter.h"
 #include "NCheck.h"
-#include "TiffDecoders.h"
-#include "TiffRows.h"
+#include "formats/tiff/TiffDecoders.h"
+#include "formats/tiff/TiffRows.h"
 #include "image/SizeArithmetic.h"
 
 namespace nraster::tiff {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ImageLayout.h"
-#include "TiffImagePlan.h"
+#include "formats/tiff/TiffImagePlan.h"
 
 namespace nraster::tiff {
 

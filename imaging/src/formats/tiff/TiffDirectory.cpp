@@ -1,4 +1,4 @@
-#include "TiffDirectory.h"
+#include "formats/tiff/TiffDirectory.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "TiffFields.h"
+#include "formats/tiff/TiffFields.h"
 
 namespace nraster::tiff {
 

@@ -1,9 +1,9 @@
 // The TIFF file, memory and stream loads: the image of the first directory.
-#include "CodecEntryPoints.h"
-#include "ImageFileObject.h"
-#include "ScopedObject.h"
 #include "Tiff.h"
-#include "TiffCodec.h"
+#include "formats/CodecEntryPoints.h"
+#include "formats/ImageFileObject.h"
+#include "formats/ScopedObject.h"
+#include "formats/tiff/TiffCodec.h"
 
 namespace nraster {
 

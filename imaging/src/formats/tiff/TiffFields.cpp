@@ -1,4 +1,4 @@
-#include "TiffFields.h"
+#include "formats/tiff/TiffFields.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "TiffReaderState.h"
+#include "formats/tiff/TiffReaderState.h"
 
 namespace nraster::tiff {
 

@@ -1,6 +1,6 @@
 // The callbacks of the TIFF format: a file of several images, read only.
-#include "ImageFormatCallbacks.h"
-#include "TiffCodec.h"
+#include "formats/ImageFormatCallbacks.h"
+#include "formats/tiff/TiffCodec.h"
 
 nraster::ImageFormatCallbacks nraster::TiffFormatCallbacks() {
   return {.openFile = TiffFormatOpenFile,

@@ -1,5 +1,5 @@
 // The layout of strips or tiles, the supported codings and the resolutions.
-#include "TiffImagePlan.h"
+#include "formats/tiff/TiffImagePlan.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "NPixelFormat.h"
-#include "TiffDirectory.h"
+#include "formats/tiff/TiffDirectory.h"
 
 namespace nraster::tiff {
 

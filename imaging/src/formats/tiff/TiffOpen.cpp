@@ -4,8 +4,8 @@
 
 #include "NCheck.h"
 #include "NObjectHelpers.h"
-#include "TiffCodec.h"
-#include "TiffReaderState.h"
+#include "formats/tiff/TiffCodec.h"
+#include "formats/tiff/TiffReaderState.h"
 
 namespace nraster {
 namespace {

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "TiffDecoders.h"
+#include "formats/tiff/TiffDecoders.h"
 
 namespace nraster::tiff {
 

@@ -6,7 +6,7 @@
 
 #include "NCheck.h"
 #include "PixelFormatFields.h"
-#include "TiffImagePlan.h"
+#include "formats/tiff/TiffImagePlan.h"
 
 namespace nraster::tiff {
 namespace {

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <new>
 
-#include "DecodeLimit.h"
 #include "NCheck.h"
-#include "ScopedObject.h"
-#include "TiffCodec.h"
-#include "TiffDecodeTile.h"
+#include "formats/DecodeLimit.h"
+#include "formats/ScopedObject.h"
+#include "formats/tiff/TiffCodec.h"
+#include "formats/tiff/TiffDecodeTile.h"
 #include "image/ScopedBlock.h"
 #include "pixels/PixelValues.h"
 

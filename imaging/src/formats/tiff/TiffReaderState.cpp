@@ -1,4 +1,4 @@
-#include "TiffReaderState.h"
+#include "formats/tiff/TiffReaderState.h"
 
 #include "NCheck.h"
 #include "NMemoryStreamFields.h"

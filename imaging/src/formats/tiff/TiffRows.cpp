@@ -1,4 +1,4 @@
-#include "TiffRows.h"
+#include "formats/tiff/TiffRows.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "WsqBlockDecoder.h"
+#include "formats/wsq/WsqBlockDecoder.h"
 
 #include <algorithm>
 
-#include "WsqSymbols.h"
+#include "formats/wsq/WsqSymbols.h"
 
 namespace nraster {
 

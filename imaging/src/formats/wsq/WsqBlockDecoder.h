@@ -6,8 +6,8 @@
 #include <span>
 
 #include "ByteCursor.h"
-#include "CoderStatus.h"
-#include "jpeg/HuffmanCode.h"
+#include "formats/CoderStatus.h"
+#include "formats/jpeg/HuffmanCode.h"
 
 namespace nraster {
 

@@ -2,7 +2,7 @@
 // decoder and the image objects and streams.
 #pragma once
 
-#include "CodecEntryPoints.h"
+#include "formats/CodecEntryPoints.h"
 
 namespace nraster {
 

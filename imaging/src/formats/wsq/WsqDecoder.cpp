@@ -2,14 +2,14 @@
 // needs) until the end of image, then dequantisation, synthesis and the
 // undoing of the encoder's normalisation. Every buffer is sized from the
 // frame header, which is first held against the bytes the file has.
-#include "WsqDecoder.h"
+#include "formats/wsq/WsqDecoder.h"
 
 #include <new>
 #include <vector>
 
+#include "formats/wsq/WsqBlockDecoder.h"
+#include "formats/wsq/WsqTableReader.h"
 #include "image/ScopedBlock.h"
-#include "WsqBlockDecoder.h"
-#include "WsqTableReader.h"
 
 namespace nraster {
 

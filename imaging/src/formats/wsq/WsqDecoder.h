@@ -1,9 +1,9 @@
 // The WSQ decoder: a complete WSQ file in memory to 8-bit gray pixels.
 #pragma once
 
-#include "CoderStatus.h"
 #include "NDefs.h"
-#include "WsqFormat.h"
+#include "formats/CoderStatus.h"
+#include "formats/wsq/WsqFormat.h"
 
 namespace nraster {
 

@@ -2,7 +2,7 @@
 // quantisation, Huffman tables from the statistics of the blocks, the coded
 // blocks, and the file. The blocks are coded first, into a buffer of the raw
 // image's size, so that the file is allocated at its exact size.
-#include "WsqEncoder.h"
+#include "formats/wsq/WsqEncoder.h"
 
 #include <algorithm>
 #include <array>
@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "ByteCursor.h"
-#include "jpeg/HuffmanCode.h"
-#include "jpeg/JpegBitWriter.h"
-#include "jpeg/JpegMarkers.h"
-#include "nistcom/NistCom.h"
+#include "formats/jpeg/HuffmanCode.h"
+#include "formats/jpeg/JpegBitWriter.h"
+#include "formats/jpeg/JpegMarkers.h"
+#include "formats/nistcom/NistCom.h"
+#include "formats/wsq/WsqFormat.h"
+#include "formats/wsq/WsqHeaderWriter.h"
+#include "formats/wsq/WsqSymbols.h"
 #include "image/ScopedBlock.h"
-#include "WsqFormat.h"
-#include "WsqHeaderWriter.h"
-#include "WsqSymbols.h"
 
 namespace nraster {
 

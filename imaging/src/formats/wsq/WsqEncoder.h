@@ -2,9 +2,9 @@
 // complete WSQ file in memory.
 #pragma once
 
-#include "CoderStatus.h"
 #include "NDefs.h"
-#include "WsqFormat.h"
+#include "formats/CoderStatus.h"
+#include "formats/wsq/WsqFormat.h"
 
 namespace nraster {
 

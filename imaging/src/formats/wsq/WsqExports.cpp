@@ -1,6 +1,6 @@
 // The WSQ file, memory and stream exports.
 #include "Wsq.h"
-#include "WsqCodec.h"
+#include "formats/wsq/WsqCodec.h"
 
 using nraster::kWsqWriter;
 using nraster::WsqReadImage;

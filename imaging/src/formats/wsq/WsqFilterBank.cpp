@@ -10,7 +10,7 @@
 // its extensions. Columns are filtered in strips of a few dozen: each
 // output row of a strip is summed from whole input rows of the strip into
 // a buffer of the strip's size, so that memory is read along rows.
-#include "WsqFilterBank.h"
+#include "formats/wsq/WsqFilterBank.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -8,8 +8,8 @@
 #include <array>
 #include <span>
 
-#include "CoderStatus.h"
-#include "WsqTrees.h"
+#include "formats/CoderStatus.h"
+#include "formats/wsq/WsqTrees.h"
 
 namespace nraster {
 

@@ -1,7 +1,7 @@
 // The callbacks of the WSQ format: one image per file, written at 0.75 bits
 // per pixel.
-#include "ImageFormatCallbacks.h"
-#include "WsqCodec.h"
+#include "formats/ImageFormatCallbacks.h"
+#include "formats/wsq/WsqCodec.h"
 
 nraster::ImageFormatCallbacks nraster::WsqFormatCallbacks() {
   return {.readImage = codec::ReadImageCallback<WsqReadImage>,

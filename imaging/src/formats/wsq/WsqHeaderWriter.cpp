@@ -1,7 +1,7 @@
-#include "WsqHeaderWriter.h"
+#include "formats/wsq/WsqHeaderWriter.h"
 
-#include "WsqFormat.h"
-#include "WsqScaledNumber.h"
+#include "formats/wsq/WsqFormat.h"
+#include "formats/wsq/WsqScaledNumber.h"
 
 namespace nraster {
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "ByteCursor.h"
-#include "CoderStatus.h"
 #include "NDefs.h"
-#include "WsqFilterBank.h"
-#include "WsqQuantizer.h"
+#include "formats/CoderStatus.h"
+#include "formats/wsq/WsqFilterBank.h"
+#include "formats/wsq/WsqQuantizer.h"
 
 namespace nraster {
 

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "ByteCursor.h"
-#include "jpeg/JpegMarkers.h"
-#include "nistcom/NistComKeys.h"
-#include "nistcom/NistComList.h"
-#include "WsqDecoder.h"
+#include "formats/jpeg/JpegMarkers.h"
+#include "formats/nistcom/NistComKeys.h"
+#include "formats/nistcom/NistComList.h"
+#include "formats/wsq/WsqDecoder.h"
 
 namespace nraster {
 

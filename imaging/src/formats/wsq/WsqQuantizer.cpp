@@ -1,4 +1,4 @@
-#include "WsqQuantizer.h"
+#include "formats/wsq/WsqQuantizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "WsqTrees.h"
+#include "formats/wsq/WsqTrees.h"
 
 namespace nraster {
 

@@ -3,9 +3,9 @@
 #include "ImageLayout.h"
 #include "NMemory.h"
 #include "NMemoryStreamFields.h"
+#include "formats/wsq/WsqCodec.h"
+#include "formats/wsq/WsqDecoder.h"
 #include "image/ScopedBlock.h"
-#include "WsqCodec.h"
-#include "WsqDecoder.h"
 
 namespace nraster {
 

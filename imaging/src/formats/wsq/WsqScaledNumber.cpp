@@ -1,4 +1,4 @@
-#include "WsqScaledNumber.h"
+#include "formats/wsq/WsqScaledNumber.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "WsqTableReader.h"
+#include "formats/wsq/WsqTableReader.h"
 
-#include "jpeg/JpegMarkers.h"
-#include "WsqScaledNumber.h"
+#include "formats/jpeg/JpegMarkers.h"
+#include "formats/wsq/WsqScaledNumber.h"
 
 namespace nraster {
 

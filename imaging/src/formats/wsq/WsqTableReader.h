@@ -9,11 +9,11 @@
 #include <optional>
 
 #include "ByteCursor.h"
-#include "CoderStatus.h"
-#include "jpeg/HuffmanCode.h"
-#include "WsqFilterBank.h"
-#include "WsqFormat.h"
-#include "WsqQuantizer.h"
+#include "formats/CoderStatus.h"
+#include "formats/jpeg/HuffmanCode.h"
+#include "formats/wsq/WsqFilterBank.h"
+#include "formats/wsq/WsqFormat.h"
+#include "formats/wsq/WsqQuantizer.h"
 
 namespace nraster {
 

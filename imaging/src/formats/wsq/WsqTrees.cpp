@@ -1,6 +1,6 @@
 // Every split halves a side, the first part taking the odd sample; on a
 // swapped axis the parts change places, so the longer part comes second.
-#include "WsqTrees.h"
+#include "formats/wsq/WsqTrees.h"
 
 #include <utility>
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ImageInLayout.h"
 #include "NMemory.h"
-#include "WsqCodec.h"
-#include "WsqEncoder.h"
+#include "formats/ImageInLayout.h"
+#include "formats/wsq/WsqCodec.h"
+#include "formats/wsq/WsqEncoder.h"
 
 namespace nraster {
 
