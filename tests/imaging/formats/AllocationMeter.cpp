@@ -1,4 +1,4 @@
-#include "AllocationMeter.h"
+#include "formats/AllocationMeter.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "CodecExportsSuite.h"
+#include "formats/CodecExportsSuite.h"
 
 #include <fstream>
 #include <iterator>

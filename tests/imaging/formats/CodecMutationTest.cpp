@@ -9,17 +9,17 @@
 #include <filesystem>
 #include <random>
 
-#include "AllocationMeter.h"
 #include "ByteCursor.h"
-#include "CodecTestSupport.h"
-#include "CraftedHeaders.h"
 #include "IHead.h"
-#include "IHeadTestSupport.h"
 #include "Jpeg.h"
-#include "Jpeg2KTestSupport.h"
 #include "Png.h"
 #include "Tiff.h"
-#include "WsqTestSupport.h"
+#include "formats/AllocationMeter.h"
+#include "formats/CodecTestSupport.h"
+#include "formats/CraftedHeaders.h"
+#include "formats/ihead/IHeadTestSupport.h"
+#include "formats/jpeg2000/Jpeg2KTestSupport.h"
+#include "formats/wsq/WsqTestSupport.h"
 
 namespace {
 
@@ -90,8 +90,7 @@ TEST(CodecMutationTest, DamagedPngFilesGiveImagesOrDefinedFailures) {
 TEST(CodecMutationTest, DamagedJpegFilesGiveImagesOrDefinedFailures) {
   for (const char* name : {"baseline-420.jpg", "progressive-420.jpg", "gray.jpg",
                            "lossless-gray-p4.jpg", "lossless-rgb-jfif-p1.jpg"}) {
-    const Bytes file =
-        codectest::ReadFileBytes(codectest::FixturePath(std::string("jpeg/") + name));
+    const Bytes file = codectest::ReadFileBytes(codectest::FixturePath("jpeg", name));
     ASSERT_FALSE(file.empty()) << name;
     MutateAndLoad(file, JpegLoadImageFromMemory, false, name);
   }
@@ -111,7 +110,7 @@ constexpr std::uint32_t kHostileValues[] = {0,          1,          0xFFFF,    0
 // Every TIFF fixture with every count and value slot of its first directory,
 // and its directory offsets, rewritten in turn.
 TEST(CodecMutationTest, DamagedTiffFilesGiveImagesOrDefinedFailures) {
-  for (const auto& entry : std::filesystem::directory_iterator(codectest::FixturePath("tiff"))) {
+  for (const auto& entry : std::filesystem::directory_iterator(codectest::FixtureFolder("tiff"))) {
     if (entry.path().extension() != ".tif") continue;
     const Bytes original = codectest::ReadFileBytes(entry.path());
     const std::string name = entry.path().filename().string();

@@ -24,9 +24,14 @@ using imagingtest::Bytes;
 // Sample files that the project cannot make itself.
 using testsupport::SharedDataPath;
 
-// Fixtures the project made, committed beside the tests.
-inline std::filesystem::path FixturePath(const std::string& relative) {
-  return std::filesystem::path(GLIMRA_FORMATS_FIXTURES_DIR) / relative;
+// Fixtures the project made, committed in the data/ folder beside each
+// codec's tests.
+inline std::filesystem::path FixtureFolder(const std::string& codec) {
+  return std::filesystem::path(GLIMRA_FORMATS_FIXTURES_DIR) / codec / "data";
+}
+
+inline std::filesystem::path FixturePath(const std::string& codec, const std::string& name) {
+  return FixtureFolder(codec) / name;
 }
 
 inline Bytes ReadFileBytes(const std::filesystem::path& path) {

@@ -1,4 +1,4 @@
-#include "CountingStream.h"
+#include "formats/CountingStream.h"
 
 #include <gtest/gtest.h>
 

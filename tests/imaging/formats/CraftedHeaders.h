@@ -5,8 +5,8 @@
 
 #include <zlib.h>
 
-#include "CodecTestSupport.h"
 #include "Png.h"
+#include "formats/CodecTestSupport.h"
 
 namespace codectest {
 

@@ -1,13 +1,13 @@
 // The readers' limit: a header that claims an image its file could not code
 // is refused with -13 before the image is allocated, and a stream that does
 // not tell its length holds images to the pixel limit a caller can raise.
-#include "AllocationMeter.h"
-#include "BmpTestSupport.h"
-#include "CraftedHeaders.h"
-#include "ForwardStream.h"
 #include "Jpeg.h"
 #include "NImageFormat.h"
 #include "Png.h"
+#include "formats/AllocationMeter.h"
+#include "formats/CraftedHeaders.h"
+#include "formats/ForwardStream.h"
+#include "formats/bmp/BmpTestSupport.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ bmptest::BmpFile Rle24Bmp(NInt side) {
   return file;
 }
 
-Bytes Fixture(const std::string& name) {
-  const Bytes bytes = codectest::ReadFileBytes(codectest::FixturePath(name));
+Bytes Fixture(const std::string& codec, const std::string& name) {
+  const Bytes bytes = codectest::ReadFileBytes(codectest::FixturePath(codec, name));
   EXPECT_FALSE(bytes.empty()) << name;
   return bytes;
 }
@@ -73,16 +73,16 @@ std::vector<CraftedFile> CraftedFiles() {
       {"RLE24 36000 x 36000", Rle24Bmp(36000).Build(), BmpLoadImageFromMemory, N_E_FORMAT},
       {"embedded JPEG 30000 x 30000", embeddedJpeg.Build(), BmpLoadImageFromMemory,
        N_E_NOT_IMPLEMENTED},
-      {"baseline gray 16384 x 16384", JpegWithFrameSize(Fixture("jpeg/gray.jpg"), 16384, 16384),
+      {"baseline gray 16384 x 16384", JpegWithFrameSize(Fixture("jpeg", "gray.jpg"), 16384, 16384),
        JpegLoadImageFromMemory, N_E_FORMAT},
       {"baseline 4:2:0 8192 x 8192",
-       JpegWithFrameSize(Fixture("jpeg/baseline-420.jpg"), 8192, 8192), JpegLoadImageFromMemory,
+       JpegWithFrameSize(Fixture("jpeg", "baseline-420.jpg"), 8192, 8192), JpegLoadImageFromMemory,
        N_E_FORMAT},
       {"progressive 4:2:0 12000 x 12000",
-       JpegWithFrameSize(Fixture("jpeg/progressive-420.jpg"), 12000, 12000),
+       JpegWithFrameSize(Fixture("jpeg", "progressive-420.jpg"), 12000, 12000),
        JpegLoadImageFromMemory, N_E_FORMAT},
       {"lossless gray 8192 x 8192",
-       JpegWithFrameSize(Fixture("jpeg/lossless-gray-p4.jpg"), 8192, 8192),
+       JpegWithFrameSize(Fixture("jpeg", "lossless-gray-p4.jpg"), 8192, 8192),
        JpegLoadImageFromMemory, N_E_FORMAT},
       {"PNG 65535 x 65535", codectest::PngWithSize(SmallPng(), 65535, 65535),
        PngLoadImageFromMemory, N_E_FORMAT},
@@ -160,7 +160,7 @@ TEST(DecodeLimitTest, StreamsOfUnknownLengthHoldImagesToAPixelLimitThatCanBeRais
   // 64 pixels of PNG, 32 x 24 of JPEG.
   const std::pair<StreamLoader, Bytes> files[] = {
       {PngLoadImageFromStream, SmallPng()},
-      {JpegLoadImageFromStream, Fixture("jpeg/baseline-444.jpg")},
+      {JpegLoadImageFromStream, Fixture("jpeg", "baseline-444.jpg")},
   };
   for (const auto& [load, bytes] : files) {
     Owned image;
@@ -179,7 +179,7 @@ TEST(DecodeLimitTest, StreamsOfUnknownLengthHoldImagesToAPixelLimitThatCanBeRais
 TEST(DecodeLimitTest, ARaisedLimitStillRefusesImagesPastTheBlockLimit) {
   const UnknownLengthLimit restore;
   ASSERT_EQ(NImageFormatSetUnknownLengthPixelLimit(NULong{1} << 40), N_OK);
-  const Bytes file = codectest::JpegWithFrameSize(Fixture("jpeg/baseline-420.jpg"), 65500, 65500);
+  const Bytes file = codectest::JpegWithFrameSize(Fixture("jpeg", "baseline-420.jpg"), 65500, 65500);
   const formatstest::AllocationMeter meter;
   Owned image;
   EXPECT_EQ(LoadFromForwardStream(JpegLoadImageFromStream, file, image), N_E_ARGUMENT_OUT_OF_RANGE);

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "FileNameMatching.h"
-#include "FormatSelection.h"
-#include "ScriptedFormat.h"
+#include "formats/FileNameMatching.h"
+#include "formats/FormatSelection.h"
+#include "formats/ScriptedFormat.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ForwardStream.h"
+#include "formats/ForwardStream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // its length: what a reader sees of a pipe or a socket.
 #pragma once
 
-#include "CodecTestSupport.h"
+#include "formats/CodecTestSupport.h"
 
 namespace formatstest {
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "AllocationFault.h"
-#include "CountingStream.h"
 #include "NImageFile.h"
 #include "NMemoryStream.h"
-#include "ScriptedFormat.h"
 #include "TempDirectory.h"
+#include "formats/CountingStream.h"
+#include "formats/ScriptedFormat.h"
 
 namespace {
 

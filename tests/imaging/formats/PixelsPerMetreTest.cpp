@@ -3,7 +3,7 @@
 // their values, so the cases pin both.
 #include <gtest/gtest.h>
 
-#include "PixelsPerMetre.h"
+#include "formats/PixelsPerMetre.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ScriptedFormat.h"
+#include "formats/ScriptedFormat.h"
 
 #include "NCheck.h"
 #include "NMemory.h"

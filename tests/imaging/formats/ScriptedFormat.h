@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ImageFormatObject.h"
+#include "formats/ImageFormatObject.h"
 
 namespace formatstest {
 

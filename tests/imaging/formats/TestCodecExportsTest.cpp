@@ -4,10 +4,10 @@
 // export suite and shows that the entry points need nothing else.
 #include <array>
 
-#include "CodecEntryPoints.h"
-#include "CodecExportsSuite.h"
 #include "NMemory.h"
-#include "ScriptedFormat.h"
+#include "formats/CodecEntryPoints.h"
+#include "formats/CodecExportsSuite.h"
+#include "formats/ScriptedFormat.h"
 
 namespace {
 

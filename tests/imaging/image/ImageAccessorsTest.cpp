@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "ErrorTestSupport.h"
-#include "ImageTestSupport.h"
 #include "NGrayscaleImage.h"
 #include "NMonochromeImage.h"
 #include "NRgbImage.h"
+#include "image/ImageTestSupport.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "AllocationFault.h"
-#include "ImageTestSupport.h"
 #include "NImageOperations.h"
 #include "RasterLib.h"
+#include "image/ImageTestSupport.h"
 
 namespace {
 

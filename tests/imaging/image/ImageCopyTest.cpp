@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
-#include "ImageTestSupport.h"
 #include "NImageOperations.h"
 #include "image/GrayscaleConversion.h"
+#include "image/ImageTestSupport.h"
 #include "pixels/PackedBits.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "ErrorTestSupport.h"
-#include "ImageTestSupport.h"
 #include "NGrayscaleImage.h"
 #include "NMemory.h"
 #include "NMonochromeImage.h"
 #include "NRgbImage.h"
+#include "image/ImageTestSupport.h"
 
 namespace {
 

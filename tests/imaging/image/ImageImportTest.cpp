@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "ImageTestSupport.h"
 #include "NImageOperations.h"
 #include "NMemory.h"
 #include "NRgbImage.h"
+#include "image/ImageTestSupport.h"
 
 namespace {
 

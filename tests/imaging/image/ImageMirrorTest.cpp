@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ImageTestSupport.h"
 #include "NImageOperations.h"
+#include "image/ImageTestSupport.h"
 
 namespace {
 

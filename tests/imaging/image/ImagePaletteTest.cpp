@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ErrorTestSupport.h"
-#include "ImageTestSupport.h"
+#include "image/ImageTestSupport.h"
 
 namespace {
 

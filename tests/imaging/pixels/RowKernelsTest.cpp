@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "ErrorTestSupport.h"
-#include "KernelRow.h"
+#include "pixels/KernelRow.h"
 
 namespace {
 

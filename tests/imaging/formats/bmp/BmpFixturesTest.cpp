@@ -2,7 +2,7 @@
 // the pixels of their references (see tools/fixtures/make-bmp-fixtures.sh).
 #include <filesystem>
 
-#include "BmpTestSupport.h"
+#include "formats/bmp/BmpTestSupport.h"
 
 namespace bmptest {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "AllocationMeter.h"
-#include "BmpTestSupport.h"
+#include "formats/AllocationMeter.h"
+#include "formats/bmp/BmpTestSupport.h"
 
 namespace bmptest {
 namespace {

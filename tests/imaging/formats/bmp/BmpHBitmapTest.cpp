@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "AllocationFaults.h"
-#include "BmpTestSupport.h"
 #include "ErrorTestSupport.h"
 #include "NImageOperations.h"
-#include "bmp/BmpHBitmap.h"
+#include "formats/bmp/BmpHBitmap.h"
+#include "formats/bmp/BmpTestSupport.h"
 #include "platform/GdiObjects.h"
 #include "platform/WinError.h"
 #include "platform/WinGdi.h"

@@ -2,8 +2,8 @@
 // by field.
 #include <functional>
 
-#include "BmpTestSupport.h"
 #include "NMemoryStream.h"
+#include "formats/bmp/BmpTestSupport.h"
 
 namespace bmptest {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Bmp.h"
-#include "CodecTestSupport.h"
 #include "ImageLayout.h"
 #include "NImage.h"
+#include "formats/CodecTestSupport.h"
 
 namespace bmptest {
 
@@ -25,7 +25,7 @@ using codectest::Bytes;
 using codectest::ReadFileBytes;
 
 // The folder of the committed BMP fixtures and one file in it.
-inline std::filesystem::path FixtureFolder() { return codectest::FixturePath("bmp"); }
+inline std::filesystem::path FixtureFolder() { return codectest::FixtureFolder("bmp"); }
 inline std::string FixturePath(const std::string& name) { return (FixtureFolder() / name).string(); }
 
 // Pixels as samples, channel after channel, row after row.

@@ -2,10 +2,10 @@
 // save mode read back by the reader.
 #include <functional>
 
-#include "BmpTestSupport.h"
 #include "NMemory.h"
 #include "NMemoryStream.h"
-#include "bmp/BmpCodec.h"
+#include "formats/bmp/BmpCodec.h"
+#include "formats/bmp/BmpTestSupport.h"
 
 namespace bmptest {
 namespace {

@@ -2,10 +2,10 @@
 // and compressed pixel data, and the writer.
 #include <functional>
 
-#include "CodecTestSupport.h"
 #include "IHead.h"
-#include "IHeadTestSupport.h"
 #include "NImageOperations.h"
+#include "formats/CodecTestSupport.h"
+#include "formats/ihead/IHeadTestSupport.h"
 
 namespace {
 

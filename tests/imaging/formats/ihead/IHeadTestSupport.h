@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ImagingTestSupport.h"
-#include "jpeg/HuffmanCode.h"
+#include "formats/jpeg/HuffmanCode.h"
 
 namespace iheadtest {
 

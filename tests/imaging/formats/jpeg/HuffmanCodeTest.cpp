@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "jpeg/HuffmanCode.h"
+#include "formats/jpeg/HuffmanCode.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // read through gdcmjpeg8, the writers and the ".jpl" routing.
 #include <cstdlib>
 
-#include "CodecTestSupport.h"
-#include "CraftedHeaders.h"
 #include "Jpeg.h"
-#include "JpegReference.h"
 #include "NImageFile.h"
 #include "NImageFormat.h"
 #include "TempDirectory.h"
-#include "jpeg/JpegCodec.h"
+#include "formats/CodecTestSupport.h"
+#include "formats/CraftedHeaders.h"
+#include "formats/jpeg/JpegCodec.h"
+#include "formats/jpeg/JpegReference.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using codectest::Bytes;
 using codectest::Owned;
 
 Bytes Fixture(const std::string& name) {
-  const Bytes bytes = codectest::ReadFileBytes(codectest::FixturePath("jpeg/" + name));
+  const Bytes bytes = codectest::ReadFileBytes(codectest::FixturePath("jpeg", name));
   EXPECT_FALSE(bytes.empty()) << name;
   return bytes;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "jpeg/JpegMarkers.h"
+#include "formats/jpeg/JpegMarkers.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
-#include "CodecTestSupport.h"
+#include "formats/CodecTestSupport.h"
 
 namespace codectest {
 

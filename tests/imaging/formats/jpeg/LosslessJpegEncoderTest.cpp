@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "AllocationFault.h"
-#include "CodecTestSupport.h"
 #include "Jpeg.h"
 #include "NMemory.h"
-#include "jpeg/LosslessJpegEncoder.h"
+#include "formats/CodecTestSupport.h"
+#include "formats/jpeg/LosslessJpegEncoder.h"
 
 namespace {
 

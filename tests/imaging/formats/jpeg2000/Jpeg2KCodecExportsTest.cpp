@@ -1,9 +1,9 @@
 // The JPEG 2000 codec's entry points in the suite every codec shares: the
 // plain exports at ratio 10, and the WithProfile exports with the
 // fingerprint profile, which refuses colour images.
-#include "CodecExportsSuite.h"
-#include "CodecTestSupport.h"
 #include "Jpeg2K.h"
+#include "formats/CodecExportsSuite.h"
+#include "formats/CodecTestSupport.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Jp2Resolution.h"
-#include "Jpeg2KTestSupport.h"
 #include "NFileStream.h"
 #include "NImageFile.h"
 #include "NImageOperations.h"
 #include "TempDirectory.h"
+#include "formats/jpeg2000/Jp2Resolution.h"
+#include "formats/jpeg2000/Jpeg2KTestSupport.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ErrorTestSupport.h"
-#include "Jpeg2KCodec.h"
-#include "Jpeg2KTestSupport.h"
+#include "formats/jpeg2000/Jpeg2KCodec.h"
+#include "formats/jpeg2000/Jpeg2KTestSupport.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "CodecTestSupport.h"
 #include "Jpeg2K.h"
+#include "formats/CodecTestSupport.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "nistcom/NistCom.h"
+#include "formats/nistcom/NistCom.h"
 
 namespace {
 

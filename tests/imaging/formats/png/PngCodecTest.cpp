@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "CodecTestSupport.h"
 #include "NImageFormat.h"
 #include "NImageOperations.h"
 #include "Png.h"
-#include "CraftedHeaders.h"
-#include "PngReference.h"
-#include "png/PngCodec.h"
+#include "formats/CodecTestSupport.h"
+#include "formats/CraftedHeaders.h"
+#include "formats/png/PngCodec.h"
+#include "formats/png/PngReference.h"
 
 namespace {
 

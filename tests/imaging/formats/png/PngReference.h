@@ -7,7 +7,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "CodecTestSupport.h"
+#include "formats/CodecTestSupport.h"
 
 namespace codectest {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "CodecTestSupport.h"
-#include "png/PngCodec.h"
+#include "formats/CodecTestSupport.h"
+#include "formats/png/PngCodec.h"
 
 namespace {
 

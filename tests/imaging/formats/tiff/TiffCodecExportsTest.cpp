@@ -1,7 +1,7 @@
 // The TIFF codec's four load entry points in the suite every codec shares.
-#include "CodecExportsSuite.h"
-#include "CodecTestSupport.h"
 #include "Tiff.h"
+#include "formats/CodecExportsSuite.h"
+#include "formats/CodecTestSupport.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ formatstest::CodecExports TiffExports() {
       .createImage = nullptr,
       .createRefusedImage = nullptr,
       .sampleFile =
-          [] { return codectest::ReadFileBytes(codectest::FixturePath("tiff/rgb8-strips-lzw.tif")); },
+          [] { return codectest::ReadFileBytes(codectest::FixturePath("tiff", "rgb8-strips-lzw.tif")); },
   };
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "ImagingTestSupport.h"
-#include "tiff/TiffDecoders.h"
+#include "formats/tiff/TiffDecoders.h"
 
 namespace {
 

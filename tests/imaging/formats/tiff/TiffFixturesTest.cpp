@@ -1,17 +1,17 @@
 // The TIFF reader against libtiff on files that libtiff's own tools wrote
-// (data/tiff, made by make-fixtures.sh): every byte order, layout,
+// (data/, made by make-fixtures.sh there): every byte order, layout,
 // compression, predictor and sample type the reader supports gives the
 // samples libtiff decodes; and the sample files of the shared test data
 // give their renderings.
 #include <string>
 
-#include "CodecTestSupport.h"
-#include "LibtiffReference.h"
 #include "NImageFile.h"
 #include "NImageFormat.h"
 #include "NImageOperations.h"
 #include "Png.h"
 #include "Tiff.h"
+#include "formats/CodecTestSupport.h"
+#include "formats/tiff/LibtiffReference.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ constexpr Fixture kFixtures[] = {
 };
 
 std::filesystem::path FixtureFile(const std::string& name) {
-  return codectest::FixturePath("tiff/" + name + ".tif");
+  return codectest::FixturePath("tiff", name + ".tif");
 }
 
 TEST(TiffFixtures, EveryFixtureGivesTheSamplesLibtiffDecodes) {

@@ -3,11 +3,11 @@
 // directories.
 #include <functional>
 
-#include "CodecTestSupport.h"
 #include "NImageFile.h"
 #include "NImageFormat.h"
 #include "Tiff.h"
-#include "TiffFileWriter.h"
+#include "formats/CodecTestSupport.h"
+#include "formats/tiff/TiffFileWriter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The WSQ codec's eight entry points in the suite every codec shares.
-#include "CodecExportsSuite.h"
 #include "Wsq.h"
+#include "formats/CodecExportsSuite.h"
 
 namespace {
 

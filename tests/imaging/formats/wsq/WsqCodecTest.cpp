@@ -9,7 +9,7 @@
 #include "NImageFormat.h"
 #include "NImageOperations.h"
 #include "NMemoryStream.h"
-#include "WsqTestSupport.h"
+#include "formats/wsq/WsqTestSupport.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "CodecTestSupport.h"
-#include "PngReference.h"
 #include "Wsq.h"
+#include "formats/CodecTestSupport.h"
+#include "formats/png/PngReference.h"
 
 namespace {
 

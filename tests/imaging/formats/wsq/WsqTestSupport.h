@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "CodecTestSupport.h"
-#include "RidgePattern.h"
 #include "Wsq.h"
-#include "WsqFormat.h"
+#include "formats/CodecTestSupport.h"
+#include "formats/wsq/WsqFormat.h"
+#include "imaging/RidgePattern.h"
 
 namespace wsqtest {
 

@@ -5,11 +5,11 @@
 #include <random>
 #include <vector>
 
-#include "WsqFilterBank.h"
-#include "WsqQuantizer.h"
-#include "WsqScaledNumber.h"
-#include "WsqSymbols.h"
-#include "WsqTrees.h"
+#include "formats/wsq/WsqFilterBank.h"
+#include "formats/wsq/WsqQuantizer.h"
+#include "formats/wsq/WsqScaledNumber.h"
+#include "formats/wsq/WsqSymbols.h"
+#include "formats/wsq/WsqTrees.h"
 
 namespace {
 
