@@ -71,7 +71,7 @@ CoderStatus DecodeBlocks(nbase::ByteReader& reader, WsqDecoderTables& tables,
 }
 
 // shift + scale * value, rounded half up and held to a byte.
-NByte Denormalized(const WsqFrame& frame, float value) {
+NByte Denormalised(const WsqFrame& frame, float value) {
   const float pixel = frame.shift + frame.scale * value + 0.5f;
   if (!(pixel >= 0)) return 0;
   if (pixel >= 255) return 255;
@@ -109,7 +109,7 @@ CoderStatus Decode(const NByte* data, NULong length, WsqDecodedImage& image) {
 
   ScopedBlock block;
   if (NFailed(block.Allocate(pixels))) return CoderStatus::kOutOfMemory;
-  for (std::size_t i = 0; i < pixels; ++i) block.get()[i] = Denormalized(frame, samples[i]);
+  for (std::size_t i = 0; i < pixels; ++i) block.get()[i] = Denormalised(frame, samples[i]);
   image = {block.get(), frame.width, frame.height, 8, ppi, true};
   block.Release();
   return CoderStatus::kOk;

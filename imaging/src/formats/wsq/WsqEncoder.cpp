@@ -32,7 +32,7 @@ constexpr std::array<int, kBlockCount + 1> kBlockStarts = {0, 19, 52, kWsqCodedS
 constexpr int kTableCount = 2;
 constexpr std::array<std::uint8_t, kBlockCount> kBlockTables = {0, 1, 1};
 // The deviation from the mean that the normalised samples span.
-constexpr float kNormalizedRange = 128;
+constexpr float kNormalisedRange = 128;
 
 using SymbolCodes = std::array<HuffmanCode, kHuffmanMaxSymbols>;
 
@@ -40,7 +40,7 @@ using SymbolCodes = std::array<HuffmanCode, kHuffmanMaxSymbols>;
 // image has no spread to divide by and keeps the divisor 1. The statistics
 // come from the histogram, and each of the 256 sample values is converted
 // once.
-WsqFrameHeader Normalize(const NByte* samples, std::span<float> image, int width, int height) {
+WsqFrameHeader Normalise(const NByte* samples, std::span<float> image, int width, int height) {
   std::array<std::uint64_t, 256> histogram{};
   for (std::size_t i = 0; i < image.size(); ++i) ++histogram[samples[i]];
   std::uint64_t sum = 0;
@@ -54,11 +54,11 @@ WsqFrameHeader Normalize(const NByte* samples, std::span<float> image, int width
   }
   const auto mean =
       static_cast<float>(static_cast<double>(sum) / static_cast<double>(image.size()));
-  float scale = std::max(highest - mean, mean - lowest) / kNormalizedRange;
+  float scale = std::max(highest - mean, mean - lowest) / kNormalisedRange;
   if (scale == 0) scale = 1;
-  std::array<float, 256> normalized;
-  for (int value = 0; value < 256; ++value) normalized[value] = (value - mean) / scale;
-  for (std::size_t i = 0; i < image.size(); ++i) image[i] = normalized[samples[i]];
+  std::array<float, 256> normalised;
+  for (int value = 0; value < 256; ++value) normalised[value] = (value - mean) / scale;
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = normalised[samples[i]];
   return {width, height, mean, scale};
 }
 
@@ -180,7 +180,7 @@ CoderStatus Encode(float bitRate, const NByte* samples, int width, int height, i
   std::vector<std::int16_t> values;
   {
     std::vector<float> image(pixels);
-    parts.frame = Normalize(samples, image, width, height);
+    parts.frame = Normalise(samples, image, width, height);
     const CoderStatus analysed = WsqAnalyse(image, width, trees, parts.filters);
     if (analysed != CoderStatus::kOk) return analysed;
     parts.widths = WsqBinWidths(WsqSubbandVariances(image, width, trees), bitRate);

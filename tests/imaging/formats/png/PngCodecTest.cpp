@@ -93,13 +93,13 @@ Bytes PlaneBytes(const NImage& image) {
   return Bytes(bytes, bytes + std::size_t{image.stride} * image.height);
 }
 
-struct NormalizeCase {
+struct NormaliseCase {
   NPixelFormat source;
   NPixelFormat loaded;
 };
 
 TEST(PngWriteTest, LayoutsPngCannotHoldAreWrittenFromACopy) {
-  const NormalizeCase cases[] = {
+  const NormaliseCase cases[] = {
       {NPF_RGB32_PREMULTIPLIED, NPF_RGB32_ALPHA},  // premultiplied becomes straight alpha
       {NPF_PLANAR_RGB24, NPF_RGB24},
       {0x00521001, 0x00401001},               // 32-bit float gray
@@ -109,7 +109,7 @@ TEST(PngWriteTest, LayoutsPngCannotHoldAreWrittenFromACopy) {
       {NPF_GRAY1, NPF_GRAY1},
       {0x00302101, 0x00302101},  // gray with alpha
   };
-  for (const NormalizeCase& c : cases) {
+  for (const NormaliseCase& c : cases) {
     Owned source;
     CreatePattern(c.source, 9, 4, source);
     const Bytes before = PlaneBytes(codectest::ImageOf(source));
@@ -124,12 +124,12 @@ TEST(PngWriteTest, LayoutsPngCannotHoldAreWrittenFromACopy) {
 // converts them, the bottom of the range as 0, not as their two's complement
 // bytes (which would make the darkest signed gray 128).
 TEST(PngWriteTest, SignedSamplesAreWrittenConvertedToUnsigned) {
-  const NormalizeCase cases[] = {
+  const NormaliseCase cases[] = {
       {0x00311001, NPF_GRAY8},   // signed 8-bit gray
       {0x00411001, 0x00401001},  // signed 16-bit gray
       {0x00313003, NPF_RGB24},   // signed 8-bit RGB
   };
-  for (const NormalizeCase& c : cases) {
+  for (const NormaliseCase& c : cases) {
     Owned source;
     CreatePattern(c.source, 9, 4, source);
     Owned expected;
