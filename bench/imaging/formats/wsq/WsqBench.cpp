@@ -28,8 +28,8 @@ extern "C" {
 #include "NMemory.h"
 #include "PeerComparison.h"
 #include "Png.h"
-#include "RidgePattern.h"
 #include "Wsq.h"
+#include "imaging/RidgePattern.h"
 
 namespace {
 
