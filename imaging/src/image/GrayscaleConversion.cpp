@@ -1,4 +1,4 @@
-#include "GrayscaleConversion.h"
+#include "image/GrayscaleConversion.h"
 
 #include "NCheck.h"
 #include "NErrors.h"

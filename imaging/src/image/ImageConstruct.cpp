@@ -1,9 +1,9 @@
-#include "ImageConstruct.h"
+#include "image/ImageConstruct.h"
 
-#include "ImageTypes.h"
 #include "NCheck.h"
 #include "NMemory.h"
-#include "SizeArithmetic.h"
+#include "image/ImageTypes.h"
+#include "image/SizeArithmetic.h"
 #include "pixels/Palettes.h"
 #include "pixels/PixelValues.h"
 

@@ -1,7 +1,7 @@
 // The one constructor that every image creation ends in.
 #pragma once
 
-#include "PixelDescription.h"
+#include "image/PixelDescription.h"
 
 namespace nraster {
 

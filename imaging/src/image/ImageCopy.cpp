@@ -5,8 +5,8 @@
 #include "NErrors.h"
 #include "NImageOperations.h"
 #include "NObjectHelpers.h"
-#include "RectangleConversion.h"
-#include "SizeArithmetic.h"
+#include "image/RectangleConversion.h"
+#include "image/SizeArithmetic.h"
 #include "pixels/PixelValues.h"
 
 using nraster::ImageOf;

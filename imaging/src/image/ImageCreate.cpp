@@ -1,10 +1,10 @@
 // Creating images without converting pixels: owning images and wrappers over
 // caller memory or over a rectangle of another image.
-#include "ImageConstruct.h"
 #include "NCheck.h"
 #include "NErrors.h"
 #include "NObjectHelpers.h"
-#include "SizeArithmetic.h"
+#include "image/ImageConstruct.h"
+#include "image/SizeArithmetic.h"
 
 using nraster::ImageGeometry;
 using nraster::PixelDescription;

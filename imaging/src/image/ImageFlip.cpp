@@ -4,7 +4,7 @@
 #include "NErrors.h"
 #include "NImageOperations.h"
 #include "NObjectHelpers.h"
-#include "RowReversal.h"
+#include "image/RowReversal.h"
 
 using nraster::RowOf;
 

@@ -1,10 +1,10 @@
 // Creating images from other images, converted to any format.
-#include "ImageImport.h"
 #include "NCheck.h"
 #include "NErrors.h"
 #include "NImageOperations.h"
 #include "NObjectHelpers.h"
-#include "SizeArithmetic.h"
+#include "image/ImageImport.h"
+#include "image/SizeArithmetic.h"
 
 using nraster::ImageOf;
 using nraster::PixelDescription;

@@ -1,10 +1,10 @@
 // Creating images from caller memory, in the image's own format or another.
-#include "ImageImport.h"
+#include "image/ImageImport.h"
 
 #include "NCheck.h"
 #include "NErrors.h"
 #include "NImageOperations.h"
-#include "SizeArithmetic.h"
+#include "image/SizeArithmetic.h"
 
 using nraster::ImageGeometry;
 using nraster::PixelDescription;

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "ImageConstruct.h"
-#include "RectangleConversion.h"
+#include "image/ImageConstruct.h"
+#include "image/RectangleConversion.h"
 
 namespace nraster {
 

@@ -4,7 +4,7 @@
 #include "NCheck.h"
 #include "NErrors.h"
 #include "NObjectHelpers.h"
-#include "PixelAccess.h"
+#include "image/PixelAccess.h"
 #include "pixels/PackedBits.h"
 #include "pixels/Palettes.h"
 #include "pixels/PixelValues.h"

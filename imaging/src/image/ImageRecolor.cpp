@@ -1,6 +1,6 @@
 // Recolouring: an image in another pixel format or value range, either as a
 // converted copy or as a view that shares the image's pixels.
-#include "ImageRecolor.h"
+#include "image/ImageRecolor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,9 +9,9 @@
 #include "NErrors.h"
 #include "NImageOperations.h"
 #include "NObjectHelpers.h"
-#include "PaletteConversion.h"
 #include "RasterLib.h"
-#include "ScopedBlock.h"
+#include "image/PaletteConversion.h"
+#include "image/ScopedBlock.h"
 #include "pixels/PixelValues.h"
 
 using nraster::ImageOf;

@@ -1,13 +1,13 @@
 // Turning and mirroring an image into a new one.
 #include <cstring>
 
-#include "ImageConstruct.h"
 #include "NCheck.h"
 #include "NErrors.h"
 #include "NImageOperations.h"
 #include "NObjectHelpers.h"
-#include "QuarterTurn.h"
-#include "RowReversal.h"
+#include "image/ImageConstruct.h"
+#include "image/QuarterTurn.h"
+#include "image/RowReversal.h"
 
 using nraster::ImageOf;
 using nraster::RowOf;

@@ -1,6 +1,6 @@
 // The image type and its three subtypes: the same object under a type record
 // of its own, so that one type test tells an 8-bit grayscale image.
-#include "ImageTypes.h"
+#include "image/ImageTypes.h"
 
 #include "ImageLayout.h"
 #include "NGrayscaleImage.h"

@@ -1,4 +1,4 @@
-#include "PaletteConversion.h"
+#include "image/PaletteConversion.h"
 
 #include "NCheck.h"
 #include "NErrors.h"

@@ -1,7 +1,7 @@
 // The palette that pixels of one description take in an indexed format.
 #pragma once
 
-#include "PixelDescription.h"
+#include "image/PixelDescription.h"
 
 namespace nraster {
 

@@ -1,4 +1,4 @@
-#include "QuarterTurn.h"
+#include "image/QuarterTurn.h"
 
 #include <algorithm>
 #include <cstdint>

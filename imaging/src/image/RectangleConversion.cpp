@@ -1,4 +1,4 @@
-#include "RectangleConversion.h"
+#include "image/RectangleConversion.h"
 
 #include <cstdint>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "NCheck.h"
-#include "ScopedBlock.h"
+#include "image/ScopedBlock.h"
 #include "pixels/PackedBits.h"
 #include "pixels/PixelConversion.h"
 

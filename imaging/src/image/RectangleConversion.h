@@ -2,7 +2,7 @@
 // through.
 #pragma once
 
-#include "PixelDescription.h"
+#include "image/PixelDescription.h"
 
 namespace nraster {
 

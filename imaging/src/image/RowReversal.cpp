@@ -1,4 +1,4 @@
-#include "RowReversal.h"
+#include "image/RowReversal.h"
 
 #include <algorithm>
 #include <array>

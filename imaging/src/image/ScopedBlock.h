@@ -4,7 +4,7 @@
 
 #include "NCheck.h"
 #include "NMemory.h"
-#include "SizeArithmetic.h"
+#include "image/SizeArithmetic.h"
 
 namespace nraster {
 

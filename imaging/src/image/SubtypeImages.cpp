@@ -8,7 +8,7 @@
 #include "NMonochromeImage.h"
 #include "NObjectHelpers.h"
 #include "NRgbImage.h"
-#include "PixelAccess.h"
+#include "image/PixelAccess.h"
 #include "pixels/PackedBits.h"
 
 using nraster::ImageOf;

@@ -2,8 +2,8 @@
 // other layout (planar against interleaved).
 #include <cstring>
 
-#include "ConversionPaths.h"
 #include "NCheck.h"
+#include "pixels/ConversionPaths.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The row paths of the conversion engine, chosen at set-up.
 #pragma once
 
-#include "PixelConversion.h"
+#include "pixels/PixelConversion.h"
 
 namespace nraster {
 

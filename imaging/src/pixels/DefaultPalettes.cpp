@@ -1,4 +1,4 @@
-#include "DefaultPalettes.h"
+#include "pixels/DefaultPalettes.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // The direct converters: one template over the sample types, the colour
 // spaces and the handling of the extra channel, and the table that picks an
 // instance for a pair of sides.
-#include "DirectConverters.h"
+#include "pixels/DirectConverters.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "IntegerSamples.h"
-#include "SampleLayouts.h"
+#include "pixels/IntegerSamples.h"
+#include "pixels/SampleLayouts.h"
 
 namespace nraster {
 namespace {

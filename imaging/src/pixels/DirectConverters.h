@@ -9,8 +9,8 @@
 
 #include <cstddef>
 
-#include "FastConverters.h"
-#include "PixelConversion.h"
+#include "pixels/FastConverters.h"
+#include "pixels/PixelConversion.h"
 
 namespace nraster {
 

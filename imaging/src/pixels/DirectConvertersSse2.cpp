@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "DirectConverters.h"
-#include "VectorInline.h"
+#include "pixels/DirectConverters.h"
+#include "pixels/VectorInline.h"
 
 namespace nraster {
 namespace {

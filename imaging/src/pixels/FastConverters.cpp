@@ -1,6 +1,6 @@
 // The fast-converter table and the converters other than RGB24 to GRAY8's
 // vector forms.
-#include "FastConverters.h"
+#include "pixels/FastConverters.h"
 
 #include "PixelFormatFields.h"
 

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "NormalisedGray.h"
-#include "SampleRange.h"
+#include "pixels/NormalisedGray.h"
+#include "pixels/SampleRange.h"
 
 namespace nraster {
 

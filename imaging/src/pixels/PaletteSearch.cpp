@@ -1,4 +1,4 @@
-#include "PaletteSearch.h"
+#include "pixels/PaletteSearch.h"
 
 #include <algorithm>
 #include <cfloat>

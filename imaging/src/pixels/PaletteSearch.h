@@ -5,7 +5,7 @@
 // few entries that can be nearest to some colour in it.
 #pragma once
 
-#include "PixelConversion.h"
+#include "pixels/PixelConversion.h"
 
 namespace nraster {
 

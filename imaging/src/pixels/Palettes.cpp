@@ -1,15 +1,15 @@
-#include "Palettes.h"
+#include "pixels/Palettes.h"
 
 #include <cfloat>
 #include <cstdint>
 #include <type_traits>
 
-#include "DefaultPalettes.h"
 #include "NCheck.h"
 #include "NMemory.h"
-#include "PixelConversion.h"
 #include "PixelFormatFields.h"
-#include "SampleLayouts.h"
+#include "pixels/DefaultPalettes.h"
+#include "pixels/PixelConversion.h"
+#include "pixels/SampleLayouts.h"
 
 namespace {
 

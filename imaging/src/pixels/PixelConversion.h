@@ -4,8 +4,8 @@
 // NPixelConversionFree releases the record.
 #pragma once
 
-#include "FastConverters.h"
 #include "NPixelFormat.h"
+#include "pixels/FastConverters.h"
 
 namespace nraster {
 struct PaletteSearch;

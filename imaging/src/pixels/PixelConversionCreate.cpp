@@ -2,15 +2,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "ConversionPaths.h"
-#include "DirectConverters.h"
-#include "PaletteSearch.h"
 #include "NCheck.h"
 #include "NMemory.h"
-#include "PixelConversion.h"
 #include "PixelFormatFields.h"
-#include "PixelRowKernels.h"
-#include "PixelValues.h"
+#include "pixels/ConversionPaths.h"
+#include "pixels/DirectConverters.h"
+#include "pixels/PaletteSearch.h"
+#include "pixels/PixelConversion.h"
+#include "pixels/PixelRowKernels.h"
+#include "pixels/PixelValues.h"
 
 namespace {
 

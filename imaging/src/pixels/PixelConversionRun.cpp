@@ -1,9 +1,9 @@
 // Converting one row: the path chosen at set-up, then the rows move on.
 #include <cstdint>
 
-#include "ConversionPaths.h"
 #include "NCheck.h"
-#include "PixelConversion.h"
+#include "pixels/ConversionPaths.h"
+#include "pixels/PixelConversion.h"
 
 namespace {
 

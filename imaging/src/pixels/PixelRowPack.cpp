@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "NCheck.h"
-#include "PackedBits.h"
-#include "PixelRowKernels.h"
-#include "SampleLayouts.h"
+#include "pixels/PackedBits.h"
+#include "pixels/PixelRowKernels.h"
+#include "pixels/SampleLayouts.h"
 
 namespace {
 

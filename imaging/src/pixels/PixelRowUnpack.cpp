@@ -4,10 +4,10 @@
 #include <type_traits>
 
 #include "NCheck.h"
-#include "NormalisedGray.h"
-#include "PackedBits.h"
-#include "PixelRowKernels.h"
-#include "SampleLayouts.h"
+#include "pixels/NormalisedGray.h"
+#include "pixels/PackedBits.h"
+#include "pixels/PixelRowKernels.h"
+#include "pixels/SampleLayouts.h"
 
 namespace {
 

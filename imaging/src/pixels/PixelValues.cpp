@@ -1,5 +1,5 @@
 // Default, copied and compared pixel values.
-#include "PixelValues.h"
+#include "pixels/PixelValues.h"
 
 #include <limits>
 #include <type_traits>
@@ -7,7 +7,7 @@
 #include "NCheck.h"
 #include "NMemory.h"
 #include "PixelFormatFields.h"
-#include "SampleLayouts.h"
+#include "pixels/SampleLayouts.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // form for any layout and SSE2 forms for interleaved and planar rows.
 #include <emmintrin.h>
 
-#include "FastConverters.h"
-#include "VectorInline.h"
+#include "pixels/FastConverters.h"
+#include "pixels/VectorInline.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "NCheck.h"
 #include "PixelFormatFields.h"
-#include "SampleRange.h"
+#include "pixels/SampleRange.h"
 
 namespace nraster {
 

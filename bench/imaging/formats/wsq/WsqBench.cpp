@@ -1,0 +1,273 @@
+// WSQ encoding and decoding of an 800 x 750 print at 0.75 bits per pixel,
+// against libjpeg-turbo encoding and decoding JPEG of the same print at the
+// quality whose file comes closest to the WSQ file's size, in the same run:
+// 8-bit gray in and out on both sides, one output buffer per decode, one
+// thread. Lossless JPEG (the system's own encoder and the JPEG reader; the
+// libjpeg-turbo of Debian 12 has no lossless mode) shows what the lossy
+// codecs save.
+//
+// Before the timings the run prints sizes and PSNRs for two prints: the
+// first reference print of the shared test data cut to 800 x 750, which
+// is itself a WSQ decode and so favours WSQ, and a synthetic print. The
+// timings are of the reference print; without it the benchmark does not
+// run.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+#include "ImageLayout.h"
+#include "Jpeg.h"
+#include "NImageOperations.h"
+#include "NMemory.h"
+#include "PeerComparison.h"
+#include "Png.h"
+#include "Wsq.h"
+#include "imaging/RidgePattern.h"
+
+namespace {
+
+constexpr NUInt kWidth = 800;
+constexpr NUInt kHeight = 750;
+constexpr double kPixels = double{kWidth} * kHeight;
+constexpr float kBitRate = 0.75f;
+
+using Bytes = std::vector<unsigned char>;
+
+using bench::Check;
+
+std::filesystem::path ReferencePrintPath() {
+  const char* root = std::getenv("GLIMRA_SHARED_DATA");
+  return std::filesystem::path(root != nullptr ? root : GLIMRA_SHARED_DATA_DIR) /
+         "formats/wsq/fp-1.png";
+}
+
+// An 800 x 750 print, 8-bit gray, rows exactly kWidth bytes apart, and its
+// files.
+class Print {
+ public:
+  explicit Print(HNImage handle) : handle_(handle) {
+    wsq_ = Saved([](HNImage image, void** buffer, NSizeType* size) {
+      return WsqSaveImageToMemory(image, kBitRate, buffer, size);
+    });
+    losslessJpeg_ = Saved(LosslessJpegSaveImageToMemory);
+    long bestGap = -1;
+    for (int quality = 1; quality <= 100; ++quality) {
+      const long gap =
+          std::labs(static_cast<long>(EncodeJpeg(quality).size()) - static_cast<long>(wsq_.size()));
+      if (bestGap < 0 || gap < bestGap) {
+        jpegQuality_ = quality;
+        bestGap = gap;
+      }
+    }
+    jpeg_ = EncodeJpeg(jpegQuality_);
+  }
+  Print(const Print&) = delete;
+  Print& operator=(const Print&) = delete;
+  ~Print() { NObjectFree(handle_); }
+
+  HNImage handle() const { return handle_; }
+  const Bytes& wsq() const { return wsq_; }
+  const Bytes& jpeg() const { return jpeg_; }
+  const Bytes& losslessJpeg() const { return losslessJpeg_; }
+  int jpegQuality() const { return jpegQuality_; }
+
+  // libjpeg-turbo directly. Errors abort: the input is known to be good.
+  Bytes EncodeJpeg(int quality) const {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr error;
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = kWidth;
+    cinfo.image_height = kHeight;
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+      JSAMPROW row = nraster::RowOf(nraster::ImageOf(handle_), 0, cinfo.next_scanline);
+      jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes file(buffer, buffer + size);
+    std::free(buffer);
+    return file;
+  }
+
+  double Psnr(const NByte* decoded) const {
+    const auto* original = static_cast<const NByte*>(nraster::ImageOf(handle_).planes[0]);
+    double squares = 0;
+    for (std::size_t i = 0; i < kWidth * kHeight; ++i) {
+      squares += std::pow(original[i] - decoded[i], 2);
+    }
+    return 10 * std::log10(255.0 * 255.0 * kPixels / squares);
+  }
+
+ private:
+  Bytes Saved(NResult (*save)(HNImage, void**, NSizeType*)) const {
+    void* buffer = nullptr;
+    NSizeType size = 0;
+    Check(save(handle_, &buffer, &size) == N_OK, "save");
+    Bytes bytes(static_cast<unsigned char*>(buffer), static_cast<unsigned char*>(buffer) + size);
+    NFree(buffer);
+    return bytes;
+  }
+
+  HNImage handle_;
+  Bytes wsq_;
+  Bytes jpeg_;
+  Bytes losslessJpeg_;
+  int jpegQuality_ = 0;
+};
+
+HNImage LoadReferencePrint() {
+  HNImage whole = nullptr;
+  Check(PngLoadImageFromFileA(ReferencePrintPath().c_str(), &whole) == N_OK, "loading the print");
+  HNImage print = nullptr;
+  Check(NImageCreateFromImagePart(NPF_GRAY8, kWidth, whole, 0, 0, kWidth, kHeight, &print) == N_OK,
+        "cutting the print");
+  NObjectFree(whole);
+  return print;
+}
+
+HNImage SyntheticPrint() {
+  const std::vector<std::uint8_t> samples = ridgepattern::RidgePattern(kWidth, kHeight, 7);
+  HNImage print = nullptr;
+  Check(NImageCreateFromData(NPF_GRAY8, kWidth, kHeight, kWidth, 500, 500, kWidth, samples.data(),
+                             &print) == N_OK,
+        "making the synthetic print");
+  return print;
+}
+
+const Print& ReferencePrint() {
+  static const Print print(LoadReferencePrint());
+  return print;
+}
+
+// Pixels in a new block, as the WSQ decoder hands them out.
+unsigned char* DecodeJpeg(const Bytes& file) {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr error;
+  cinfo.err = jpeg_std_error(&error);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  jpeg_start_decompress(&cinfo);
+  auto* pixels = static_cast<unsigned char*>(std::malloc(kWidth * kHeight));
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = pixels + cinfo.output_scanline * kWidth;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return pixels;
+}
+
+void PrintSizesAndQuality(const char* title, const Print& print) {
+  HNImage wsq = nullptr;
+  Check(WsqLoadImageFromMemory(print.wsq().data(), print.wsq().size(), &wsq) == N_OK, "decode");
+  const double wsqPsnr = print.Psnr(static_cast<const NByte*>(nraster::ImageOf(wsq).planes[0]));
+  NObjectFree(wsq);
+  unsigned char* jpeg = DecodeJpeg(print.jpeg());
+  const double jpegPsnr = print.Psnr(jpeg);
+  std::free(jpeg);
+  const auto bitsPerPixel = [](const Bytes& file) { return 8.0 * file.size() / kPixels; };
+  std::printf("%s, 800 x 750 (600000 bytes raw):\n", title);
+  std::printf("  WSQ at %.2f bpp    %7zu bytes (%.3f bpp), PSNR %.2f dB\n", kBitRate,
+              print.wsq().size(), bitsPerPixel(print.wsq()), wsqPsnr);
+  std::printf("  JPEG quality %3d   %7zu bytes (%.3f bpp), PSNR %.2f dB\n", print.jpegQuality(),
+              print.jpeg().size(), bitsPerPixel(print.jpeg()), jpegPsnr);
+  std::printf("  lossless JPEG      %7zu bytes (%.3f bpp)\n", print.losslessJpeg().size(),
+              bitsPerPixel(print.losslessJpeg()));
+  std::printf("  WSQ / lossless JPEG size %.3f; WSQ - JPEG PSNR %+.2f dB\n\n",
+              static_cast<double>(print.wsq().size()) / print.losslessJpeg().size(),
+              wsqPsnr - jpegPsnr);
+}
+
+void WsqEncode(benchmark::State& state) {
+  for (auto _ : state) {
+    void* buffer = nullptr;
+    NSizeType size = 0;
+    Check(WsqSaveImageToMemory(ReferencePrint().handle(), kBitRate, &buffer, &size) == N_OK,
+          "encode");
+    benchmark::DoNotOptimize(buffer);
+    NFree(buffer);
+  }
+  bench::CountPixels(state, kPixels);
+}
+
+void LosslessJpegEncode(benchmark::State& state) {
+  for (auto _ : state) {
+    void* buffer = nullptr;
+    NSizeType size = 0;
+    Check(LosslessJpegSaveImageToMemory(ReferencePrint().handle(), &buffer, &size) == N_OK,
+          "encode");
+    benchmark::DoNotOptimize(buffer);
+    NFree(buffer);
+  }
+  bench::CountPixels(state, kPixels);
+}
+
+void JpegEncode(benchmark::State& state) {
+  const Print& print = ReferencePrint();
+  for (auto _ : state) benchmark::DoNotOptimize(print.EncodeJpeg(print.jpegQuality()).data());
+  bench::CountPixels(state, kPixels);
+}
+
+void OursDecode(benchmark::State& state, NResult (*load)(const void*, NSizeType, HNImage*),
+                const Bytes& file) {
+  for (auto _ : state) {
+    HNImage image = nullptr;
+    Check(load(file.data(), static_cast<NSizeType>(file.size()), &image) == N_OK, "decode");
+    benchmark::DoNotOptimize(image);
+    NObjectFree(image);
+  }
+  bench::CountPixels(state, kPixels);
+}
+
+void JpegDecode(benchmark::State& state) {
+  for (auto _ : state) {
+    unsigned char* pixels = DecodeJpeg(ReferencePrint().jpeg());
+    benchmark::DoNotOptimize(pixels);
+    std::free(pixels);
+  }
+  bench::CountPixels(state, kPixels);
+}
+
+void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
+  PrintSizesAndQuality("Reference print (a WSQ decode itself)", ReferencePrint());
+  PrintSizesAndQuality("Synthetic print", Print(SyntheticPrint()));
+  const Print& print = ReferencePrint();
+  benchmark::RegisterBenchmark("Encode/wsq", WsqEncode);
+  benchmark::RegisterBenchmark("Encode/jpeg-same-size", JpegEncode);
+  benchmark::RegisterBenchmark("Encode/lossless-jpeg", LosslessJpegEncode);
+  benchmark::RegisterBenchmark("Decode/wsq", OursDecode, WsqLoadImageFromMemory, print.wsq());
+  benchmark::RegisterBenchmark("Decode/jpeg-same-size", JpegDecode);
+  benchmark::RegisterBenchmark("Decode/lossless-jpeg", OursDecode, JpegLoadImageFromMemory,
+                               print.losslessJpeg());
+  reporter.Compare({"WSQ / JPEG of the same size, encode", "Encode/wsq", "Encode/jpeg-same-size"});
+  reporter.Compare({"WSQ / JPEG of the same size, decode", "Decode/wsq", "Decode/jpeg-same-size"});
+  reporter.Compare({"WSQ / lossless JPEG, encode", "Encode/wsq", "Encode/lossless-jpeg"});
+  reporter.Compare({"WSQ / lossless JPEG, decode", "Decode/wsq", "Decode/lossless-jpeg"});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::filesystem::exists(ReferencePrintPath())) {
+    std::printf("skipped: the reference print %s is not there\n", ReferencePrintPath().c_str());
+    return 0;
+  }
+  return bench::RunComparisons(argc, argv, RegisterBenchmarks);
+}

@@ -1,0 +1,129 @@
+// Tables up to the frame header, then blocks (each after any tables it
+// needs) until the end of image, then dequantisation, synthesis and the
+// undoing of the encoder's normalisation. Every buffer is sized from the
+// frame header, which is first held against the bytes the file has.
+#include "formats/wsq/WsqDecoder.h"
+
+#include <new>
+#include <vector>
+
+#include "formats/wsq/WsqBlockDecoder.h"
+#include "formats/wsq/WsqTableReader.h"
+#include "image/ScopedBlock.h"
+
+namespace nraster {
+
+namespace {
+
+// Images up to this many pixels are decoded whatever the file's length;
+// larger ones need a byte of file per kMaxPixelsPerByte pixels. A print
+// takes far more than that, so the bound refuses crafted headers (and
+// images that are blank all over) while it keeps the decoder's memory (six
+// bytes per pixel at most) and time in proportion to its input.
+constexpr NULong kPixelsAlwaysDecoded = NULong{1} << 22;
+constexpr NULong kMaxPixelsPerByte = 512;
+
+bool IsPlausible(const WsqFrame& frame, NULong fileLength) {
+  const NULong pixels = NULong(frame.width) * NULong(frame.height);
+  return pixels <= kPixelsAlwaysDecoded || pixels / kMaxPixelsPerByte <= fileLength;
+}
+
+CoderStatus ReadTablesUntil(nbase::ByteReader& reader, WsqDecoderTables& tables,
+                            std::uint16_t& marker) {
+  for (;;) {
+    if (!reader.ReadU16(marker)) return CoderStatus::kCorruptData;
+    if (!WsqIsTableMarker(marker)) return CoderStatus::kOk;
+    const CoderStatus status = WsqReadTableSegment(marker, reader, tables);
+    if (status != CoderStatus::kOk) return status;
+  }
+}
+
+// The table a block names, or table 0 in place of one never defined.
+const HuffmanTable* BlockTable(const WsqDecoderTables& tables, std::uint8_t identifier) {
+  if (identifier < kWsqHuffmanSlotCount && tables.huffman[identifier]) {
+    return &*tables.huffman[identifier];
+  }
+  return tables.huffman[0] ? &*tables.huffman[0] : nullptr;
+}
+
+// Fills the coefficient buffer from the blocks, up to the end of image or
+// until the buffer is full.
+CoderStatus DecodeBlocks(nbase::ByteReader& reader, WsqDecoderTables& tables,
+                         std::span<std::int16_t> coefficients) {
+  WsqBlockProgress progress;
+  for (;;) {
+    std::uint16_t marker = 0;
+    CoderStatus status = ReadTablesUntil(reader, tables, marker);
+    if (status != CoderStatus::kOk) return status;
+    if (marker == kWsqEndOfImage) return CoderStatus::kOk;
+    std::uint8_t identifier = 0;
+    if (marker != kWsqStartOfBlock || WsqReadBlockHeader(reader, identifier) != CoderStatus::kOk) {
+      return CoderStatus::kCorruptData;
+    }
+    const HuffmanTable* table = BlockTable(tables, identifier);
+    HuffmanDecodingTables decoding;
+    if (table == nullptr || HuffmanDecodingTablesOf(*table, decoding) != CoderStatus::kOk) {
+      return CoderStatus::kCorruptData;
+    }
+    status = WsqDecodeBlock(reader, *table, decoding, coefficients, progress);
+    if (status != CoderStatus::kOk || progress.full) return status;
+  }
+}
+
+// shift + scale * value, rounded half up and held to a byte.
+NByte Denormalised(const WsqFrame& frame, float value) {
+  const float pixel = frame.shift + frame.scale * value + 0.5f;
+  if (!(pixel >= 0)) return 0;
+  if (pixel >= 255) return 255;
+  return static_cast<NByte>(pixel);
+}
+
+CoderStatus Decode(const NByte* data, NULong length, WsqDecodedImage& image) {
+  nbase::ByteReader reader(data, length, nbase::ByteOrder::kBigEndian);
+  std::uint16_t marker = 0;
+  if (!reader.ReadU16(marker) || marker != kWsqStartOfImage) return CoderStatus::kCorruptData;
+  WsqDecoderTables tables;
+  CoderStatus status = ReadTablesUntil(reader, tables, marker);
+  if (status != CoderStatus::kOk) return status;
+  WsqFrame frame;
+  if (marker != kWsqStartOfFrame || WsqReadFrameHeader(reader, frame) != CoderStatus::kOk ||
+      frame.width == 0 || frame.height == 0 || !IsPlausible(frame, length)) {
+    return CoderStatus::kCorruptData;
+  }
+  int ppi = kWsqNoResolution;
+  status = WsqGetPpi(data, length, ppi);
+  if (status != CoderStatus::kOk) return status;
+
+  const std::size_t pixels = static_cast<std::size_t>(frame.width) * frame.height;
+  const WsqTrees trees = BuildWsqTrees(frame.width, frame.height);
+  std::vector<float> samples(pixels);
+  {
+    std::vector<std::int16_t> coefficients(pixels);
+    status = DecodeBlocks(reader, tables, coefficients);
+    if (status != CoderStatus::kOk) return status;
+    if (!tables.quantization || !tables.filters) return CoderStatus::kCorruptData;
+    WsqDequantize(coefficients, trees, *tables.quantization, samples, frame.width);
+  }
+  status = WsqSynthesise(samples, frame.width, trees, *tables.filters);
+  if (status != CoderStatus::kOk) return status;
+
+  ScopedBlock block;
+  if (NFailed(block.Allocate(pixels))) return CoderStatus::kOutOfMemory;
+  for (std::size_t i = 0; i < pixels; ++i) block.get()[i] = Denormalised(frame, samples[i]);
+  image = {block.get(), frame.width, frame.height, 8, ppi, true};
+  block.Release();
+  return CoderStatus::kOk;
+}
+
+}  // namespace
+
+CoderStatus WsqDecodeFromMemory(const NByte* data, NULong length, WsqDecodedImage& image) noexcept {
+  if (data == nullptr && length != 0) return CoderStatus::kInvalidArgument;
+  try {
+    return Decode(data, length, image);
+  } catch (const std::bad_alloc&) {
+    return CoderStatus::kOutOfMemory;
+  }
+}
+
+}  // namespace nraster

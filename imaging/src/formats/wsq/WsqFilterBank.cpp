@@ -1,0 +1,297 @@
+// Both directions run one kind of filter: every output sample is a
+// symmetric sum around its own position, with one set of taps at even
+// positions and another at odd ones. The analysis applies the low-pass
+// filter at even and the high-pass filter at odd positions and separates
+// the two halves; the synthesis interleaves the halves again (low-pass
+// samples at even positions) and applies the synthesis filters, which are
+// the analysis filters crossed over and modulated by (-1)^k.
+//
+// Rows are filtered one at a time through a buffer that holds the row with
+// its extensions. Columns are filtered in strips of a few dozen: each
+// output row of a strip is summed from whole input rows of the strip into
+// a buffer of the strip's size, so that memory is read along rows.
+#include "formats/wsq/WsqFilterBank.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace nraster {
+
+namespace {
+
+// Half filters of the CDF 9/7 pair, centre first.
+constexpr float kLowPass97[] = {0.852698679009403f, 0.377402855612654f, -0.110624404418423f,
+                                -0.023849465019380f, 0.037828455506995f};
+constexpr float kHighPass97[] = {0.788485616405664f, -0.418092273222212f, -0.040689417609558f,
+                                 0.064538882628938f};
+// The reach of the 9/7 pair, for which the filter loops are compiled with
+// a fixed count.
+constexpr int kReach97 = 4;
+// Columns filtered together: the strip buffer of a column of 750 samples
+// takes 192 KB.
+constexpr int kStripWidth = 64;
+
+struct PolyphaseTaps {
+  std::array<float, kWsqMaxHalfFilter> even{};
+  std::array<float, kWsqMaxHalfFilter> odd{};
+  // The largest offset of a tap; taps past a filter's own end are 0.
+  int reach = 0;
+
+  const float* At(int position) const { return position % 2 == 0 ? even.data() : odd.data(); }
+};
+
+int ReachOf(const WsqFilters& filters) {
+  return std::max(filters.lowPass.count, filters.highPass.count) - 1;
+}
+
+PolyphaseTaps AnalysisTaps(const WsqFilters& filters) {
+  PolyphaseTaps taps;
+  taps.reach = ReachOf(filters);
+  std::copy_n(filters.lowPass.taps.begin(), filters.lowPass.count, taps.even.begin());
+  std::copy_n(filters.highPass.taps.begin(), filters.highPass.count, taps.odd.begin());
+  return taps;
+}
+
+// At an even output position, even offsets reach low-pass samples (the
+// synthesis low-pass filter: the analysis high-pass one modulated) and odd
+// offsets high-pass samples (the analysis low-pass filter modulated); at an
+// odd position the other way round.
+PolyphaseTaps SynthesisTaps(const WsqFilters& filters) {
+  PolyphaseTaps taps;
+  taps.reach = ReachOf(filters);
+  const auto modulated = [](const WsqHalfFilter& filter, int k) {
+    if (k >= filter.count) return 0.0f;
+    return k % 2 == 0 ? filter.taps[k] : -filter.taps[k];
+  };
+  for (int k = 0; k <= taps.reach; ++k) {
+    const float synthesisLow = modulated(filters.highPass, k);
+    const float synthesisHigh = modulated(filters.lowPass, k);
+    taps.even[k] = k % 2 == 0 ? synthesisLow : synthesisHigh;
+    taps.odd[k] = k % 2 == 0 ? synthesisHigh : synthesisLow;
+  }
+  return taps;
+}
+
+// Position i of a line of n samples extended by whole-sample symmetry about
+// its first and last sample, reflected as often as needed. Reflection keeps
+// the parity of a position, except on a line of one sample.
+int Reflect(int i, int n) {
+  if (n == 1) return 0;
+  const int period = 2 * n - 2;
+  i %= period;
+  if (i < 0) i += period;
+  return i < n ? i : period - i;
+}
+
+// Where the halves of a line of n samples lie: the ceil(n / 2) low-pass
+// samples first, or after the high-pass ones on a swapped axis.
+struct HalfLayout {
+  int lowStart = 0;
+  int highStart = 0;
+
+  HalfLayout(int n, bool swap) : lowStart(swap ? n / 2 : 0), highStart(swap ? 0 : n - n / 2) {}
+
+  // The index in the layout of position p of the interleaved line.
+  int IndexOf(int p) const { return (p % 2 == 0 ? lowStart : highStart) + p / 2; }
+};
+
+template <int FixedReach>
+float SymmetricSum(const float* taps, const float* centre, int reach) {
+  const int count = FixedReach >= 0 ? FixedReach : reach;
+  float sum = taps[0] * centre[0];
+  for (int k = 1; k <= count; ++k) sum += taps[k] * (centre[-k] + centre[k]);
+  return sum;
+}
+
+// target[x] = sum over k of taps[k] * (rows(-k)[x] + rows(k)[x]), for x
+// below a width that a full strip fixes at compile time, which lets the
+// compiler run the loops on vectors.
+template <int FixedWidth, typename Rows>
+void SymmetricRowSum(const float* taps, int reach, Rows rows, float* __restrict target,
+                     int stripWidth) {
+  const int width = FixedWidth >= 0 ? FixedWidth : stripWidth;
+  const float* __restrict centre = rows(0);
+  for (int x = 0; x < width; ++x) target[x] = taps[0] * centre[x];
+  for (int k = 1; k <= reach; ++k) {
+    const float* __restrict before = rows(-k);
+    const float* __restrict after = rows(k);
+    const float tap = taps[k];
+    for (int x = 0; x < width; ++x) target[x] += tap * (before[x] + after[x]);
+  }
+}
+
+class FilterBank {
+ public:
+  FilterBank(std::span<float> image, int stride, const WsqTrees& trees, const PolyphaseTaps& taps)
+      : image_(image),
+        stride_(stride),
+        taps_(taps),
+        line_(static_cast<std::size_t>(LongestLine(trees)) + 2 * taps.reach),
+        zeros_(static_cast<std::size_t>(trees.nodes[0].width)),
+        strip_(static_cast<std::size_t>(trees.nodes[0].height) * kStripWidth) {}
+
+  void Analyse(const WsqTransformNode& node) {
+    if (taps_.reach == kReach97) {
+      AnalyseRows<kReach97>(node);
+    } else {
+      AnalyseRows<-1>(node);
+    }
+    AnalyseColumns(node);
+  }
+
+  void Synthesise(const WsqTransformNode& node) {
+    SynthesiseColumns(node);
+    if (taps_.reach == kReach97) {
+      SynthesiseRows<kReach97>(node);
+    } else {
+      SynthesiseRows<-1>(node);
+    }
+  }
+
+ private:
+  static int LongestLine(const WsqTrees& trees) {
+    return std::max(trees.nodes[0].width, trees.nodes[0].height);
+  }
+
+  float* Row(const WsqTransformNode& node, int y) const {
+    return image_.data() + static_cast<std::ptrdiff_t>(node.y + y) * stride_ + node.x;
+  }
+
+  float* StripRow(int y) { return strip_.data() + static_cast<std::ptrdiff_t>(y) * kStripWidth; }
+
+  // Fills the reach before and after the n samples of the line buffer.
+  // Where parity must be kept (interleaved halves), the odd positions
+  // around a line of one sample are 0.
+  void ExtendLine(int n, bool keepParity) {
+    float* samples = line_.data() + taps_.reach;
+    const auto valueAt = [&](int i) {
+      if (keepParity && n == 1 && i % 2 != 0) return 0.0f;
+      return samples[Reflect(i, n)];
+    };
+    for (int k = 1; k <= taps_.reach; ++k) {
+      samples[-k] = valueAt(-k);
+      samples[n - 1 + k] = valueAt(n - 1 + k);
+    }
+  }
+
+  template <int FixedReach>
+  void AnalyseRows(const WsqTransformNode& node) {
+    const int n = node.width;
+    const HalfLayout layout(n, node.swapX);
+    float* samples = line_.data() + taps_.reach;
+    for (int y = 0; y < node.height; ++y) {
+      float* row = Row(node, y);
+      std::copy_n(row, n, samples);
+      ExtendLine(n, false);
+      for (int p = 0; p < n; ++p) {
+        row[layout.IndexOf(p)] = SymmetricSum<FixedReach>(taps_.At(p), samples + p, taps_.reach);
+      }
+    }
+  }
+
+  template <int FixedReach>
+  void SynthesiseRows(const WsqTransformNode& node) {
+    const int n = node.width;
+    const HalfLayout layout(n, node.swapX);
+    float* samples = line_.data() + taps_.reach;
+    for (int y = 0; y < node.height; ++y) {
+      float* row = Row(node, y);
+      for (int p = 0; p < n; ++p) samples[p] = row[layout.IndexOf(p)];
+      ExtendLine(n, true);
+      for (int p = 0; p < n; ++p) {
+        row[p] = SymmetricSum<FixedReach>(taps_.At(p), samples + p, taps_.reach);
+      }
+    }
+  }
+
+  // Runs filter(rows, target, width) for every output position p of every
+  // strip of columns, where rows(p, k) is the input row at offset k from p
+  // and target is row target(p) of the strip; then copies the strip back.
+  template <typename InputRow, typename TargetRow>
+  void FilterColumns(const WsqTransformNode& node, InputRow inputRow, TargetRow targetRow) {
+    const int n = node.height;
+    for (int left = 0; left < node.width; left += kStripWidth) {
+      const int width = std::min(kStripWidth, node.width - left);
+      for (int p = 0; p < n; ++p) {
+        const auto rows = [&](int k) { return inputRow(p, k) + left; };
+        float* target = StripRow(targetRow(p));
+        if (width == kStripWidth) {
+          SymmetricRowSum<kStripWidth>(taps_.At(p), taps_.reach, rows, target, width);
+        } else {
+          SymmetricRowSum<-1>(taps_.At(p), taps_.reach, rows, target, width);
+        }
+      }
+      for (int y = 0; y < n; ++y) std::copy_n(StripRow(y), width, Row(node, y) + left);
+    }
+  }
+
+  void AnalyseColumns(const WsqTransformNode& node) {
+    const int n = node.height;
+    const HalfLayout layout(n, node.swapY);
+    FilterColumns(
+        node, [&](int p, int k) -> const float* { return Row(node, Reflect(p + k, n)); },
+        [&](int p) { return layout.IndexOf(p); });
+  }
+
+  void SynthesiseColumns(const WsqTransformNode& node) {
+    const int n = node.height;
+    const HalfLayout layout(n, node.swapY);
+    FilterColumns(
+        node,
+        [&](int p, int k) -> const float* {
+          if (n == 1 && (p + k) % 2 != 0) return zeros_.data();
+          return Row(node, layout.IndexOf(Reflect(p + k, n)));
+        },
+        [](int p) { return p; });
+  }
+
+  std::span<float> image_;
+  const int stride_;
+  const PolyphaseTaps taps_;
+  // One row or column with its extensions.
+  std::vector<float> line_;
+  // A row of zeros as wide as the image, for the odd positions around a
+  // column of one sample.
+  std::vector<float> zeros_;
+  // The output of the column filter over one strip.
+  std::vector<float> strip_;
+};
+
+}  // namespace
+
+WsqFilters WsqEncoderFilters() {
+  WsqFilters filters;
+  filters.lowPass.count = static_cast<int>(std::size(kLowPass97));
+  std::copy(std::begin(kLowPass97), std::end(kLowPass97), filters.lowPass.taps.begin());
+  filters.highPass.count = static_cast<int>(std::size(kHighPass97));
+  std::copy(std::begin(kHighPass97), std::end(kHighPass97), filters.highPass.taps.begin());
+  return filters;
+}
+
+CoderStatus WsqAnalyse(std::span<float> image, int stride, const WsqTrees& trees,
+                       const WsqFilters& filters) noexcept {
+  try {
+    FilterBank bank(image, stride, trees, AnalysisTaps(filters));
+    for (const WsqTransformNode& node : trees.nodes) bank.Analyse(node);
+    return CoderStatus::kOk;
+  } catch (const std::bad_alloc&) {
+    return CoderStatus::kOutOfMemory;
+  }
+}
+
+CoderStatus WsqSynthesise(std::span<float> image, int stride, const WsqTrees& trees,
+                          const WsqFilters& filters) noexcept {
+  try {
+    FilterBank bank(image, stride, trees, SynthesisTaps(filters));
+    for (auto node = trees.nodes.rbegin(); node != trees.nodes.rend(); ++node) {
+      bank.Synthesise(*node);
+    }
+    return CoderStatus::kOk;
+  } catch (const std::bad_alloc&) {
+    return CoderStatus::kOutOfMemory;
+  }
+}
+
+}  // namespace nraster
