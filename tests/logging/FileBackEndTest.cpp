@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "LoggingTestEnvironment.h"
 #include "platform/WinThread.h"
@@ -178,6 +179,54 @@ TEST(FileBackEnd, WideContentsAreUtf16) {
   EXPECT_EQ(own.Log("\xFF"), logging::kLogGeneralException);
   EXPECT_EQ(logging::test::ReadWholeFile(path),
             std::string("h\0\xE9\0\r\0\n\0\x3D\xD8\x00\xDE\r\0\n\0", 16));
+}
+
+// A long wide line is converted and written whole wherever it falls against
+// the back end's two stack buffers: the joined line (2,048 bytes with its
+// terminator) and its UTF-16 form (2,048 units). The count returned is the
+// number of bytes written, two for every UTF-16 unit.
+TEST(FileBackEnd, LongWideLinesAreWrittenWhole) {
+  logging::test::ScopedTestEnvironment environment;
+  const std::string path = environment.PathOf("long-wide.log");
+  struct Case {
+    std::string_view narrowUnit;  // UTF-8
+    std::u16string_view wideUnit;
+    std::size_t repeats;
+  } const cases[] = {
+      // 2,048 bytes and units with CR LF: the joined line is the first on the
+      // heap, its UTF-16 form fills the stack exactly.
+      {"x", u"x", 2046},
+      // 2,049 units: the first UTF-16 line on the heap.
+      {"x", u"x", 2047},
+      {"x", u"x", 3000},
+      // 3,002 bytes joined on the heap, 1,502 units on the stack.
+      {"\xC3\xA9", u"\u00E9", 1500},
+      // Surrogate pairs: 4,098 bytes, 2,050 units.
+      {"\xF0\x9F\x98\x80", u"\U0001F600", 1024},
+  };
+  for (const Case& c : cases) {
+    std::string entry;
+    std::u16string expected;
+    for (std::size_t i = 0; i < c.repeats; ++i) {
+      entry += c.narrowUnit;
+      expected += c.wideUnit;
+    }
+    expected += u"\r\n";
+    std::string expectedBytes;
+    for (const char16_t unit : expected) {
+      expectedBytes += static_cast<char>(unit & 0xFF);
+      expectedBytes += static_cast<char>(unit >> 8);
+    }
+
+    OwnContext own(4, kEntryOnly | logging::kWriteWideContents | logging::kTruncateFile,
+                   path.c_str());
+    ASSERT_EQ(own.result, 0);
+    EXPECT_EQ(own.Log(entry.c_str()), static_cast<std::int32_t>(expectedBytes.size()))
+        << c.repeats << " x " << c.narrowUnit;
+    const std::string written = logging::test::ReadWholeFile(path);
+    EXPECT_EQ(written.size(), expectedBytes.size()) << c.repeats << " x " << c.narrowUnit;
+    EXPECT_TRUE(written == expectedBytes) << c.repeats << " x " << c.narrowUnit;
+  }
 }
 
 TEST(FileBackEnd, HeldLinesAreCapped) {
