@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "HostPaths.h"
 #include "ShareModes.h"
 #include "ShortMemory.h"
+#include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinFileSystem.h"
 
@@ -23,6 +26,7 @@ using platform::TranslatePath;
 
 constexpr DWORD kMoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH;
 constexpr std::size_t kCopyChunk = 1 << 16;
+constexpr std::uint64_t kWholeFile = UINT64_MAX;
 
 BOOL Fail(DWORD error) {
   SetLastError(error);
@@ -47,9 +51,11 @@ bool SyncToDisk(const std::string& path) {
   return true;
 }
 
-// Copies through handles, so that the share modes of both files apply. A copy
-// that fails on the way is removed; the last error tells why.
-bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExists) {
+// Copies through handles, so that the share modes of both files apply: the
+// whole file, or its first `limit` bytes. A copy that fails on the way is
+// removed; the last error tells why.
+bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExists,
+                  std::uint64_t limit = kWholeFile) {
   HANDLE source = platform::OpenHostFile(from, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
   if (source == INVALID_HANDLE_VALUE) return false;
   HANDLE target = platform::OpenHostFile(to, GENERIC_WRITE, 0, failIfExists ? CREATE_NEW : CREATE_ALWAYS);
@@ -60,14 +66,16 @@ bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExi
   }
   std::vector<char> chunk(kCopyChunk);
   bool copied = true;
-  for (;;) {
+  for (std::uint64_t left = limit; left != 0;) {
+    const auto wanted = static_cast<DWORD>(std::min<std::uint64_t>(chunk.size(), left));
     DWORD got = 0, put = 0;
-    if (!ReadFile(source, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr) ||
+    if (!ReadFile(source, chunk.data(), wanted, &got, nullptr) ||
         (got != 0 && !WriteFile(target, chunk.data(), got, &put, nullptr))) {
       copied = false;
       break;
     }
     if (got == 0) break;
+    left -= got;
   }
   const DWORD error = GetLastError();
   CloseHandle(source);
@@ -93,6 +101,16 @@ int Rename(const std::string& from, const std::string& to, bool replace) {
   return ::rename(from.c_str(), to.c_str());
 }
 
+// A move that broke off part-way, as a copy to another volume does when it
+// stops: the destination holds the source's first half, rounded up so that a
+// file with content leaves some, and the source stays whole. A part, not an
+// empty file, is what a reader has to tell from a whole one.
+BOOL BreakOffMove(const std::string& from, const std::string& to, bool replace, off_t size) {
+  const std::uint64_t part = (static_cast<std::uint64_t>(size) + 1) / 2;
+  if (!CopyHostFile(from, to, !replace, part)) return FALSE;
+  return Fail(platform::LastFaultSeamError());
+}
+
 }  // namespace
 
 BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags) try {
@@ -106,6 +124,9 @@ BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags) try
   const bool replace = (flags & MOVEFILE_REPLACE_EXISTING) != 0;
   if (replace && platform::CheckDeleteSharing(*to) != ERROR_SUCCESS) return Fail(ERROR_ACCESS_DENIED);
 
+  if (!S_ISDIR(source.st_mode) && platform::FaultSeamHit(platform::FaultSeam::kFileMoveBreakOff)) {
+    return BreakOffMove(*from, *to, replace, source.st_size);
+  }
   if (Rename(*from, *to, replace) != 0) {
     if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
     if (errno != EXDEV) return Fail(PathError(*to, errno));

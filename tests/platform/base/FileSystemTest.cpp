@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ScopedPlatformRoot.h"
+#include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinFileSystem.h"
@@ -120,6 +121,37 @@ TEST_F(FileSystemTest, MoveReplacesOnlyWhenAsked) {
     EXPECT_FALSE(MoveFileExW(c.from, c.to, c.flags)) << c.from;
     EXPECT_EQ(GetLastError(), c.error) << c.from << " " << c.to;
   }
+}
+
+// A move that breaks off leaves a damaged target that a reader must be able
+// to tell from a whole one, beside a source that nothing touched.
+TEST_F(FileSystemTest, AMoveThatBreaksOffLeavesHalfTheSourceAsTheTarget) {
+  const struct {
+    const char* source;
+    const char* previousTarget;  // nullptr: there is none
+    const char* target;
+  } cases[] = {
+      {"", "previous", ""},
+      {"payload", nullptr, "payl"},
+      {"settings", "the previous content", "sett"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    Write(Host("/c/from"), c.source);
+    std::filesystem::remove(Host("/c/to"));
+    if (c.previousTarget != nullptr) Write(Host("/c/to"), c.previousTarget);
+    platform::ArmFaultSeam(platform::FaultSeam::kFileMoveBreakOff, {.error = ERROR_DISK_FULL});
+    EXPECT_FALSE(MoveFileExW(L"C:\\from", L"C:\\to", kSafeMove));
+    EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+    EXPECT_EQ(Read(Host("/c/to")), c.target);
+    EXPECT_EQ(Read(Host("/c/from")), c.source);
+  }
+  platform::DisarmFaultSeam(platform::FaultSeam::kFileMoveBreakOff);
+
+  // Unarmed, the same move is whole.
+  ASSERT_TRUE(MoveFileExW(L"C:\\from", L"C:\\to", kSafeMove));
+  EXPECT_EQ(Read(Host("/c/to")), "settings");
+  EXPECT_FALSE(PathFileExistsW(L"C:\\from"));
 }
 
 TEST_F(FileSystemTest, OpenHandlesGuardTheirFiles) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <ios>
@@ -11,6 +12,8 @@
 #include "SettingsTestSupport.h"
 #include "WireBytes.h"
 #include "WrapperFailureTest.h"
+#include "platform/FaultSeams.h"
+#include "platform/WinError.h"
 #include "unmanaged/settings/Application.h"
 #include "unmanaged/settings/GlimraSettingsFile.h"
 #include "unmanaged/settings/SettingsFiles.h"
@@ -289,6 +292,31 @@ TEST_F(SettingsFilesTest, AWriteThatBrokeOffEarlierKeepsItsSafetyCopyUntilAGoodW
   Encrypted(next);
   EXPECT_EQ(Read(), next);
   EXPECT_FALSE(drive_.Exists(kHostSafetyCopy));
+}
+
+TEST_F(SettingsFilesTest, AFinalMoveThatBreaksOffLeavesThePreviousSettingsReadable) {
+  // The move of the new content onto the file is the last step of a write
+  // and replaces the file in place; when it breaks off part-way, the damaged
+  // file it leaves must not cost the previous settings.
+  const SettingsMap previous{{L"content", L"previous"}};
+  Encrypted(previous);
+  // The fault meets the last move of a write, counted on a write like it.
+  const std::uint64_t movesBefore = platform::FaultSeamHits(platform::FaultSeam::kFileMoveBreakOff);
+  Encrypted(previous);
+  const std::uint64_t movesOfAWrite =
+      platform::FaultSeamHits(platform::FaultSeam::kFileMoveBreakOff) - movesBefore;
+
+  platform::ArmFaultSeam(platform::FaultSeam::kFileMoveBreakOff,
+                         {.hit = movesOfAWrite, .error = ERROR_DISK_FULL});
+  WinCryptSymmetricEncryptor encryptor = testsupport::ProfilerEncryptor();
+  EXPECT_THROW(SerializeToFile(kSettings, kFile, &encryptor, kTag), WinAPIException);
+  platform::DisarmFaultSeam(platform::FaultSeam::kFileMoveBreakOff);
+  EXPECT_EQ(Read(), previous);
+
+  Encrypted(kSettings);
+  EXPECT_EQ(Read(), kSettings);
+  EXPECT_FALSE(drive_.Exists(kHostSafetyCopy));
+  EXPECT_FALSE(drive_.Exists(kHostStaging));
 }
 
 TEST_F(SettingsFilesTest, DamagedFilesGiveOnlyInconsistentData) {
