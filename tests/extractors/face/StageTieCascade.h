@@ -19,6 +19,8 @@
 
 namespace facetest {
 
+// More stages than compiled evaluators unroll, so that ties also fall in the
+// stages they run from their tables.
 inline constexpr NUInt kTieStageCount = 8;
 
 // Stage s holds two weak classifiers of one feature, the window's top-left
