@@ -7,6 +7,7 @@
 #include "BruteForceCascade.h"
 #include "ErrorTestSupport.h"
 #include "FaceTestSupport.h"
+#include "StageTieCascade.h"
 
 namespace {
 
@@ -173,6 +174,12 @@ TEST_F(IntervalTest, BothEndsAreInsideAndValuesBelowLowWrap) {
       {INT32_MIN, UINT32_MAX, kInside},  // every value
   };
   for (const Case& c : cases) EXPECT_EQ(TotalFor(c.low, c.width), c.total) << c.low << " " << c.width;
+}
+
+// A stage sum equal to the stage threshold rejects the window; a unit above
+// it passes.
+TEST(CascadeEvaluate, RejectsAWindowWhoseStageSumEqualsTheThreshold) {
+  facetest::ExpectStageTiesRejected(nle::ModelEntry(0, facetest::kStageTieCascade, nullptr));
 }
 
 class EvaluateArgumentsTest : public testing::Test {

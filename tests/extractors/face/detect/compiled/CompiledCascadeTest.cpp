@@ -10,6 +10,7 @@
 #include "CompiledCascadeSupport.h"
 #include "ErrorTestSupport.h"
 #include "FaceTestSupport.h"
+#include "StageTieCascade.h"
 #include "face/detect/compiled/CompiledEvaluator.h"
 #include "face/models/TurnedCascadeBase.h"
 #include "face/models/UprightCascadeBase.h"
@@ -299,6 +300,14 @@ TEST(CompiledCascades, RejectAtTheFirstStageWindowsWhoseBandContrastLiesIn0To1) 
       }
     }
   }
+}
+
+// A stage sum equal to the stage threshold rejects the window and a unit
+// above it passes, in the stages the evaluator unrolls and in those it runs
+// from its tables.
+TEST(CompiledCascades, RejectAWindowWhoseStageSumEqualsTheThreshold) {
+  static_assert(facetest::kTieStageCount > nle::kUnrolledStageCount);
+  facetest::ExpectStageTiesRejected(CompiledEntry<facetest::kStageTieCascade>(0));
 }
 
 // The table's entries in the order in which the extractor creates its
