@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "FrameScan.h"
-#include "RandomCascade.h"
 #include "face/detect/cascade/CascadeClassifier.h"
+#include "facetest/RandomCascade.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <string>
 
-#include "CompiledCascadeSupport.h"
 #include "FrameScan.h"
 #include "PeerComparison.h"
 #include "face/detect/compiled/CascadeModels.h"
+#include "facetest/CompiledCascadeSupport.h"
 
 namespace {
 

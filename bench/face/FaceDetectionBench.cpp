@@ -19,11 +19,11 @@
 #include <string>
 
 #include "DetectionFrame.h"
-#include "FacePhotos.h"
 #include "NLExtractor.h"
 #include "NMemory.h"
 #include "NleFaceDetection.h"
 #include "PeerComparison.h"
+#include "facetest/FacePhotos.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "LiveFrames.h"
 #include "NLExtractor.h"
 #include "NParameters.h"
 #include "NleExtraction.h"
 #include "NleTemplateSize.h"
+#include "facetest/LiveFrames.h"
 
 namespace {
 

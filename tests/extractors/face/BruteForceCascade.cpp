@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "ReferenceFeatures.h"
+#include "facetest/ReferenceFeatures.h"
 
 namespace facetest {
 

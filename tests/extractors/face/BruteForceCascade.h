@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "RandomCascade.h"
+#include "facetest/RandomCascade.h"
 
 namespace facetest {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "FaceTestSupport.h"
-#include "RandomCascade.h"
 #include "face/detect/FaceDetector.h"
+#include "facetest/RandomCascade.h"
 
 namespace facetest {
 

@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "CompiledCascadeSupport.h"
 #include "FaceTestSupport.h"
 #include "face/detect/compiled/CascadeCompiler.h"
 #include "face/detect/compiled/CascadeModels.h"
+#include "facetest/CompiledCascadeSupport.h"
 
 namespace facetest {
 

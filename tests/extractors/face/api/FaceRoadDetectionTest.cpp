@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "ExtractorTestSupport.h"
-#include "FacePhotos.h"
 #include "FaceTestSupport.h"
 #include "NleFaceDetection.h"
 #include "SharedData.h"
+#include "facetest/FacePhotos.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "ExtractorTestSupport.h"
-#include "LiveFrames.h"
 #include "NRecordLayouts.h"
 #include "NleExtraction.h"
 #include "SharedData.h"
 #include "TempDirectory.h"
 #include "common/ObjectOwner.h"
+#include "facetest/LiveFrames.h"
 
 namespace nle {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "ErrorTestSupport.h"
 #include "FaceTestSupport.h"
-#include "RandomCascade.h"
+#include "facetest/RandomCascade.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "AllocationFaults.h"
 #include "ErrorTestSupport.h"
 #include "FaceTestSupport.h"
-#include "RandomCascade.h"
+#include "facetest/RandomCascade.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "CompiledCascadeSupport.h"
 #include "FaceTestSupport.h"
 #include "face/models/UprightCascadeBase.h"
+#include "facetest/CompiledCascadeSupport.h"
 
 namespace {
 

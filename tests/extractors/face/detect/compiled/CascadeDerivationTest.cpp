@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "BruteForceCascade.h"
-#include "CompiledCascadeSupport.h"
 #include "face/detect/compiled/CompiledEvaluator.h"
+#include "facetest/CompiledCascadeSupport.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "CompiledCascadeSupport.h"
 #include "ErrorTestSupport.h"
 #include "FaceTestSupport.h"
 #include "StageTieCascade.h"
 #include "face/detect/compiled/CompiledEvaluator.h"
 #include "face/models/TurnedCascadeBase.h"
 #include "face/models/UprightCascadeBase.h"
+#include "facetest/CompiledCascadeSupport.h"
 
 namespace {
 

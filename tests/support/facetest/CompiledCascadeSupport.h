@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "RandomCascade.h"
 #include "RandomCascadeBase.h"
 #include "face/detect/compiled/CascadeModels.h"
+#include "facetest/RandomCascade.h"
 
 namespace facetest {
 

@@ -1,10 +1,10 @@
-#include "RandomCascade.h"
+#include "facetest/RandomCascade.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "ReferenceFeatures.h"
+#include "facetest/ReferenceFeatures.h"
 
 namespace facetest {
 

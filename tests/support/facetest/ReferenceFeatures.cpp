@@ -1,4 +1,4 @@
-#include "ReferenceFeatures.h"
+#include "facetest/ReferenceFeatures.h"
 
 #include <stdexcept>
 
