@@ -9,12 +9,14 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FileOpen.h"
 #include "HostPaths.h"
 #include "ShareModes.h"
 #include "ShortMemory.h"
+#include "WideStrings.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinFileSystem.h"
@@ -101,6 +103,22 @@ int Rename(const std::string& from, const std::string& to, bool replace) {
   return ::rename(from.c_str(), to.c_str());
 }
 
+// The target of a move that names its own source in another case, as
+// `a.txt` to `A.txt` does: both names find the one entry, so the host path of
+// the new name is the old one, yet Windows gives the entry the new name's
+// case. The entry's folder with the caller's last name; the host path as it
+// was for any other move.
+std::string WithCallersLastName(const std::string& hostTarget, const std::string& hostSource,
+                                LPCWSTR newFileName) {
+  if (hostTarget != hostSource) return hostTarget;
+  const std::wstring_view given(newFileName);
+  const std::wstring_view lastName = given.substr(given.find_last_of(L"\\/") + 1);
+  if (lastName.empty() || lastName == L"." || lastName == L"..") return hostTarget;
+  const std::optional<std::string> hostName = platform::WideToUtf8(lastName);
+  if (!hostName) return hostTarget;
+  return hostTarget.substr(0, hostTarget.find_last_of('/') + 1) + *hostName;
+}
+
 // A move that broke off part-way, as a copy to another volume does when it
 // stops: the destination holds the source's first half, rounded up so that a
 // file with content leaves some, and the source stays whole. A part, not an
@@ -116,25 +134,26 @@ BOOL BreakOffMove(const std::string& from, const std::string& to, bool replace, 
 BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags) try {
   if ((flags & ~kMoveFlags) != 0 || newFileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   const std::optional<std::string> from = TranslatePath(existingFileName);
-  const std::optional<std::string> to = from ? TranslatePath(newFileName) : std::nullopt;
-  if (!to) return FALSE;
+  const std::optional<std::string> found = from ? TranslatePath(newFileName) : std::nullopt;
+  if (!found) return FALSE;
+  const std::string to = WithCallersLastName(*found, *from, newFileName);
   struct stat source {};
   if (::lstat(from->c_str(), &source) != 0) return Fail(PathError(*from, errno));
   if (const DWORD error = platform::CheckDeleteSharing(*from); error != ERROR_SUCCESS) return Fail(error);
   const bool replace = (flags & MOVEFILE_REPLACE_EXISTING) != 0;
-  if (replace && platform::CheckDeleteSharing(*to) != ERROR_SUCCESS) return Fail(ERROR_ACCESS_DENIED);
+  if (replace && platform::CheckDeleteSharing(to) != ERROR_SUCCESS) return Fail(ERROR_ACCESS_DENIED);
 
   if (!S_ISDIR(source.st_mode) && platform::FaultSeamHit(platform::FaultSeam::kFileMoveBreakOff)) {
-    return BreakOffMove(*from, *to, replace, source.st_size);
+    return BreakOffMove(*from, to, replace, source.st_size);
   }
-  if (Rename(*from, *to, replace) != 0) {
+  if (Rename(*from, to, replace) != 0) {
     if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
-    if (errno != EXDEV) return Fail(PathError(*to, errno));
+    if (errno != EXDEV) return Fail(PathError(to, errno));
     if ((flags & MOVEFILE_COPY_ALLOWED) == 0 || S_ISDIR(source.st_mode)) return Fail(ERROR_NOT_SAME_DEVICE);
-    if (!CopyHostFile(*from, *to, !replace)) return FALSE;
+    if (!CopyHostFile(*from, to, !replace)) return FALSE;
     if (::unlink(from->c_str()) != 0) return Fail(PathError(*from, errno));
   }
-  if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !SyncToDisk(*to)) {
+  if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !SyncToDisk(to)) {
     return Fail(platform::Win32ErrorFromErrno(errno));
   }
   return TRUE;

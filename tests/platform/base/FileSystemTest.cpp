@@ -154,6 +154,32 @@ TEST_F(FileSystemTest, AMoveThatBreaksOffLeavesHalfTheSourceAsTheTarget) {
   EXPECT_FALSE(PathFileExistsW(L"C:\\from"));
 }
 
+// Both names find the one entry, and the entry takes the new name's case;
+// the folders on the way keep theirs.
+TEST_F(FileSystemTest, AMoveToTheSameNameInAnotherCaseRenamesTheEntry) {
+  const struct {
+    const wchar_t* to;
+    DWORD flags;
+    const char* hostName;
+  } cases[] = {
+      {L"C:\\Folder\\A.txt", 0, "A.txt"},
+      {L"C:\\FOLDER\\a.TXT", kSafeMove, "a.TXT"},
+      {L"c:\\folder\\a.txt", MOVEFILE_REPLACE_EXISTING, "a.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hostName);
+    std::filesystem::remove_all(Host("/c/Folder"));
+    Write(Host("/c/Folder/a.txt"), "text");
+    ASSERT_TRUE(MoveFileExW(L"C:\\Folder\\a.txt", c.to, c.flags));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(Host("/c/Folder"))) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{c.hostName});
+    EXPECT_EQ(Read(Host("/c/Folder/") + c.hostName), "text");
+  }
+}
+
 TEST_F(FileSystemTest, OpenHandlesGuardTheirFiles) {
   Write(Host("/c/held.txt"), "held");
   Write(Host("/c/other.txt"), "other");
