@@ -24,9 +24,8 @@ NResult NleExtractUsingDetails(HNLExtractor hExtractor, HNImage hImage,
   N_CHECK_NOT_NULL(pStatus);
   *pStatus = nleesNone;
   N_CHECK(nle::CheckExtractorAndImage(hExtractor, hImage));
-  if (pDetectionDetails == nullptr)
-    return nbase::Fail(N_E_ARGUMENT_NULL, u"pDetectionDetails is NULL");
-  if (pHTemplate == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL, u"pHTemplate is NULL");
+  N_CHECK_NOT_NULL(pDetectionDetails);
+  N_CHECK_NOT_NULL(pHTemplate);
   if (!pDetectionDetails->FaceAvailable && !pDetectionDetails->EyesAvailable) {
     return nbase::Fail(
         N_E_ARGUMENT,
@@ -43,8 +42,7 @@ NResult NleExtractUsingDetails(HNLExtractor hExtractor, HNImage hImage,
 NResult NleExtract(HNLExtractor hExtractor, HNImage hImage, NleDetectionDetails* pDetectionDetails,
                    NleExtractionStatus* pStatus, HNLTemplate* pHTemplate) {
   NErrorReset();
-  if (pDetectionDetails == nullptr)
-    return nbase::Fail(N_E_ARGUMENT_NULL, u"pDetectionDetails is NULL");
+  N_CHECK_NOT_NULL(pDetectionDetails);
   N_CHECK_NOT_NULL(pStatus);
   N_CHECK_NOT_NULL(pHTemplate);
   *pStatus = nleesNone;

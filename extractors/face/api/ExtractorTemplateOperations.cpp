@@ -2,6 +2,7 @@
 // destination size of compression and the record limit of generalisation.
 #include "NObjectHelpers.h"
 #include "NleTemplates.h"
+#include "common/AppendedFailure.h"
 #include "face/instance/NLExtractorObject.h"
 #include "face/templates/Generalization.h"
 
@@ -25,8 +26,10 @@ NResult NleGeneralizeEx(HNLExtractor hExtractor, NInt templateCount,
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"templateCount is out of range",
                        u"templateCount");
   }
-  N_CHECK(nle::GeneralizeTemplates(NleExtractorOf(hExtractor).Stream.MaxRecordsPerTemplate,
-                                   templateCount, arHTemplates, pHTemplate));
+  const NResult result = nle::GeneralizeTemplates(
+      NleExtractorOf(hExtractor).Stream.MaxRecordsPerTemplate, templateCount, arHTemplates,
+      pHTemplate);
+  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
   *pStatus = nleesTemplateCreated;
   *pBaseTemplateIndex = 0;
   return N_OK;
@@ -36,6 +39,7 @@ NResult NleGeneralize(HNLExtractor hExtractor, NInt templateCount, const HNLTemp
                       HNLTemplate* pHTemplate) {
   NleExtractionStatus status = nleesNone;
   NInt baseTemplateIndex = 0;
-  return NleGeneralizeEx(hExtractor, templateCount, arHTemplates, &status, &baseTemplateIndex,
-                         pHTemplate);
+  const NResult result = NleGeneralizeEx(hExtractor, templateCount, arHTemplates, &status,
+                                         &baseTemplateIndex, pHTemplate);
+  return NFailed(result) ? nle::PassUpFrom(__func__, result) : N_OK;
 }

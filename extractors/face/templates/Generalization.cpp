@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "NCheck.h"
-#include "common/AppendedFailure.h"
 #include "common/ObjectOwner.h"
 #include "face/templates/BitCountTables.h"
 #include "face/templates/VoteRecords.h"
@@ -157,7 +156,7 @@ NResult GeneralizeTemplates(NInt maxRecordsPerTemplate, NInt templateCount,
   } catch (const std::bad_alloc&) {
     result = nbase::Fail(N_E_OUT_OF_MEMORY);
   }
-  if (NFailed(result)) return PassUpFrom(__func__, result);
+  if (NFailed(result)) return nbase::PassUp(result);
   *pHTemplate = owned.release();
   return N_OK;
 }

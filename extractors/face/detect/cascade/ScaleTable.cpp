@@ -37,6 +37,25 @@ NInt CountScales(const NleCascadeClassifier& classifier, float minScale, float s
   return count;
 }
 
+// Whether the scales from minScale up to maxScale, or to the last window that
+// fits, number more than the scan can tell apart. A scan tells scales apart by
+// their windows, and the windows that fit take at most IntegralStride widths
+// and IntegralRows heights, each scale's window one pixel wider or taller than
+// the last at the least: more scales than that repeat windows and only
+// multiply the tables and the scanning. A step just above 1 would otherwise
+// count tens of millions of scales. The count is reckoned from logarithms, not
+// by stepping through the scales; rounding the repeated float product may make
+// the real count up to twice the reckoned one for the smallest steps.
+bool TooManyScales(const NleCascadeClassifier& classifier, float minScale, float step,
+                   float maxScale) {
+  const double fitting = std::min(
+      static_cast<double>(classifier.IntegralStride) / classifier.WindowWidth,
+      static_cast<double>(classifier.IntegralRows) / classifier.WindowHeight);
+  const double top = std::min(static_cast<double>(maxScale) + kScaleEpsilon, fitting);
+  const double scales = std::log(top / minScale) / std::log(static_cast<double>(step));
+  return scales > static_cast<double>(classifier.IntegralStride) + classifier.IntegralRows;
+}
+
 // The window positions along one axis: a window may start up to a third of
 // its size (capped by the border) before the image and end two short of that
 // far past it.
@@ -189,6 +208,9 @@ NResult NleCascadeClassifierBuildScales(NleCascadeClassifier* pClassifier, float
     if (!(step > 1.0f)) return nbase::Fail(N_E_ARGUMENT, u"step is not greater than 1", u"step");
     if (!(minScale >= 0.5f)) {
       return nbase::Fail(N_E_ARGUMENT, u"minScale is less than 0.5", u"minScale");
+    }
+    if (TooManyScales(classifier, minScale, step, maxScale)) {
+      return nbase::Fail(N_E_ARGUMENT, u"step is too close to 1", u"step");
     }
   }
   const NInt count = CountScales(classifier, minScale, step, maxScale);

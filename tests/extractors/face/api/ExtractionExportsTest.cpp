@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorTestSupport.h"
 #include "ExtractorTestSupport.h"
 #include "FaceTestSupport.h"
 #include "NleExtraction.h"
@@ -117,6 +118,16 @@ TEST_F(ExtractionExportsTest, ExtractChecksItsOutputsBeforeTheHandles) {
   const std::vector<Case> handles = HandleCases();
   cases.insert(cases.end(), handles.begin(), handles.end());
   RunCases(NleExtract, cases);
+}
+
+// Both exports name the details they refuse, as every other argument check
+// names its argument.
+TEST_F(ExtractionExportsTest, NullDetailsAreNamedAsTheArgument) {
+  for (const Extraction extraction : {Extraction{NleExtract}, Extraction{NleExtractUsingDetails}}) {
+    EXPECT_EQ(extraction(extractor_.get(), image_.get(), nullptr, &status_, &hTemplate_),
+              N_E_ARGUMENT_NULL);
+    EXPECT_LAST_ERROR(N_E_ARGUMENT_NULL, u"pDetectionDetails is NULL", u"pDetectionDetails");
+  }
 }
 
 TEST_F(ExtractionExportsTest, ExtractUsingDetailsChecksTheStatusFirstAndTheDetailsLast) {

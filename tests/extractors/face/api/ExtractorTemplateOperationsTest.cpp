@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ErrorTestSupport.h"
@@ -67,6 +68,42 @@ TEST(ExtractorTemplateOperations, GeneralizationKeepsTheExtractorsRecordLimit) {
                 nle::test::SubrecordsOf(result.Record(i)));
     }
   }
+}
+
+// The function names of the thread's error record's call stack, innermost
+// first.
+std::vector<std::u16string> LastCallStack() {
+  const HNError record = NErrorGetLast();
+  std::vector<std::u16string> frames;
+  for (NInt i = 0; i < NErrorRecordGetCallStackCount(record); ++i) {
+    std::u16string name(static_cast<std::size_t>(
+                            NErrorRecordGetCallStackFunctionW(record, i, nullptr)) + 1,
+                        u'\0');
+    NErrorRecordGetCallStackFunctionW(record, i, name.data());
+    name.resize(name.size() - 1);
+    frames.push_back(name);
+  }
+  return frames;
+}
+
+// Records of different subrecord counts cannot be generalised together; the
+// failure names the exports it passed through, not their inner steps.
+TEST(ExtractorTemplateOperations, AFailedGeneralizationNamesTheExports) {
+  const TemplateHolder single({RecordOf(1, 1)});
+  const TemplateHolder pair({RecordOf(2, 2)});
+  const HNLTemplate templates[] = {single.get(), pair.get()};
+  const ExtractorPtr extractor = MakeExtractor();
+  HNLTemplate hResult = nullptr;
+  NleExtractionStatus status = nleesNone;
+  NInt baseIndex = 0;
+  EXPECT_EQ(NleGeneralizeEx(extractor.get(), 2, templates, &status, &baseIndex, &hResult),
+            N_E_ARGUMENT);
+  EXPECT_LAST_ERROR(N_E_ARGUMENT, u"ppRecords[i] is invalid", u"ppRecords[i]");
+  EXPECT_EQ(LastCallStack(), std::vector<std::u16string>{u"NleGeneralizeEx"});
+  EXPECT_EQ(NleGeneralize(extractor.get(), 2, templates, &hResult), N_E_ARGUMENT);
+  EXPECT_LAST_ERROR(N_E_ARGUMENT, u"ppRecords[i] is invalid", u"ppRecords[i]");
+  EXPECT_EQ(LastCallStack(), (std::vector<std::u16string>{u"NleGeneralizeEx", u"NleGeneralize"}));
+  EXPECT_EQ(hResult, nullptr);
 }
 
 TEST(ExtractorTemplateOperations, ArgumentsAreCheckedInOrder) {

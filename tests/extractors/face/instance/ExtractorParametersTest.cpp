@@ -250,6 +250,23 @@ TEST(ExtractorParameters, ImageRatioStepLiesStrictlyBetweenOneAndTwo) {
   }
 }
 
+// The smallest legal step would give the scan more scales than it can tell
+// apart: the rebuild refuses it like a step not above 1, the value is kept
+// with no classifiers, and the next usable step brings them back.
+TEST(ExtractorParameters, AStepTooCloseTo1LeavesNoClassifiersUntilTheNextStep) {
+  const ExtractorPtr extractor = MakeExtractor();
+  EXPECT_EQ(SetNumber(extractor.get(), NLE_PARAMETER_IMAGE_RATIO_STEP, 1.00000012F),
+            N_E_ARGUMENT);
+  EXPECT_LAST_ERROR(N_E_ARGUMENT, u"step is too close to 1", u"step");
+  const NleFaceParams& face = FieldsOf(extractor).Face;
+  EXPECT_EQ(face.ImageRatioStep, 1.00000012F);
+  EXPECT_EQ(face.ClassifierCount, 0);
+
+  ASSERT_EQ(SetNumber(extractor.get(), NLE_PARAMETER_IMAGE_RATIO_STEP, 1.5F), N_OK);
+  EXPECT_EQ(face.ClassifierCount, 1);
+  ExpectClassifiersScanTheRange(face);
+}
+
 TEST(ExtractorParameters, TemplateSizeSetsTheTranslationTypes) {
   struct Case {
     NInt size;

@@ -148,6 +148,37 @@ TEST_F(ScaleTableTest, RefusedScalesChangeNothing) {
   EXPECT_EQ(classifier_->ScaleCount, 0);
 }
 
+// The float next above 1 would count about 25 million scales between the
+// windows of 48 and 399 pixels; it is refused before anything is allocated
+// and leaves the tables as they were. A small step whose scales the scan can
+// still tell apart is built.
+TEST_F(ScaleTableTest, AStepTooCloseTo1IsRefusedBeforeAnyAllocation) {
+  ASSERT_EQ(Attach(533, 399, 106, 79, 2.0f, kDefaultStep, 256.0f), N_OK);
+  const NleScaleInfo* scales = classifier_->Scales;
+  const auto build = [&] {
+    return NleCascadeClassifierBuildScales(classifier_.get(), 2.0f, std::nextafter(1.0f, 2.0f),
+                                           256.0f);
+  };
+  // The first allocation is the error record's: failing it leaves the record
+  // unwritten but the refusal unchanged.
+  testsupport::FailCoreAllocationAt(1);
+  const NResult result = build();
+  testsupport::StopFailingCoreAllocations();
+  EXPECT_EQ(result, N_E_ARGUMENT);
+  EXPECT_EQ(build(), N_E_ARGUMENT);
+  EXPECT_LAST_ERROR(N_E_ARGUMENT, u"step is too close to 1", u"step");
+  EXPECT_EQ(classifier_->Scales, scales);
+  EXPECT_EQ(classifier_->ScaleCount, 10);
+
+  // Through a new geometry the refusal forgets it, as any failed rebuild does.
+  EXPECT_EQ(Attach(533, 398, 106, 79, 2.0f, std::nextafter(1.0f, 2.0f), 256.0f), N_E_ARGUMENT);
+  EXPECT_EQ(classifier_->IntegralStride, 0u);
+  EXPECT_EQ(classifier_->ScaleCount, 0);
+
+  ASSERT_EQ(Attach(533, 399, 106, 79, 2.0f, 1.01f, 256.0f), N_OK);
+  EXPECT_EQ(classifier_->ScaleCount, 213);
+}
+
 TEST(ScaleTable, AClassifierWithoutModelOrGeometryBuildsNothing) {
   const ClassifierPtr classifier = facetest::MakeClassifier(64, 48);
   EXPECT_EQ(NleCascadeClassifierBuildScales(classifier.get(), 1.0f, 1.5f, 2.0f),
