@@ -28,3 +28,17 @@ function(glimra_add_exports_test target list label)
                    -P ${PROJECT_SOURCE_DIR}/cmake/CheckExports.cmake)
   set_tests_properties(${target}_exports PROPERTIES LABELS "${label}")
 endfunction()
+
+# glimra_add_c_headers_test(<target> <header-folder> <label>)
+# A test that every header of the folder, a public folder of the target,
+# compiles on its own as strict C11 with the target's include folders and
+# those of the libraries it links.
+function(glimra_add_c_headers_test target folder label)
+  set(includes "$<TARGET_PROPERTY:${target},INTERFACE_INCLUDE_DIRECTORIES>")
+  add_test(NAME ${target}_c_headers
+           COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_C_COMPILER} -DHEADERS=${folder}
+                   "-DINCLUDES=$<JOIN:${includes},|>"
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${target}_c_headers
+                   -P ${PROJECT_SOURCE_DIR}/cmake/CheckCHeaders.cmake)
+  set_tests_properties(${target}_c_headers PROPERTIES LABELS "${label}")
+endfunction()

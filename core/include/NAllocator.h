@@ -3,6 +3,9 @@
 // every other block of the toolkit.
 #pragma once
 
+// The allocator is a C++ template; a C program allocates with NAlloc and NFree.
+#ifdef __cplusplus
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -54,3 +57,5 @@ class NAllocated {
 };
 
 }  // namespace nbase
+
+#endif  // __cplusplus

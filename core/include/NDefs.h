@@ -4,6 +4,10 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#ifndef __cplusplus
+// char16_t is a keyword in C++ but a typedef of <uchar.h> in C.
+#include <uchar.h>
+#endif
 
 #ifdef __cplusplus
 #define N_EXTERN_C extern "C"
@@ -12,6 +16,18 @@
 #endif
 
 #define N_EXPORT __attribute__((visibility("default")))
+
+// What the shared headers spell differently in the two languages. C++ code
+// relies on member initialisers to zero a default-initialised structure, and
+// may evaluate a header's small functions at compile time; C has neither, and
+// its structures stay plain.
+#ifdef __cplusplus
+#define N_ZERO_INIT {}
+#define N_CONSTEXPR_FUNCTION constexpr
+#else
+#define N_ZERO_INIT
+#define N_CONSTEXPR_FUNCTION static inline
+#endif
 
 // Every export of the core runtime. Built into a shared library, these are the
 // library's only visible symbols; linked statically into another deliverable,

@@ -4,6 +4,9 @@
 // carries the record's texts and its chain of inner records.
 #pragma once
 
+// Exceptions exist only in C++; a C program reads the error record instead.
+#ifdef __cplusplus
+
 #include "NAllocator.h"
 #include "NErrors.h"
 
@@ -224,3 +227,5 @@ NException* NExceptionCreateForError(NResult code);
 // The call-stack text of a record: the failed external function, then one
 // "   at function in file:line n" line per frame.
 nbase::NWString NErrorRecordFormatCallStack(HNError record);
+
+#endif  // __cplusplus

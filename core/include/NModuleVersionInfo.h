@@ -1,6 +1,8 @@
 // The information record each library's GetInfo export fills.
 #pragma once
 
+#include <assert.h>
+
 #include "NDefs.h"
 
 // Who made a library and which version it is; texts in UTF-8.

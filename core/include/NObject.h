@@ -7,18 +7,24 @@
 // across library boundaries, so their field order and widths are fixed.
 #pragma once
 
-#include <cstddef>
+#include <assert.h>
+#include <stddef.h>
 
 #include "NDefs.h"
 
-struct NType;
+// Tag and type names alike, so C code can name the structures as C++ does.
+typedef struct NType NType;
+typedef struct NObject NObject;
+typedef struct NTypePart NTypePart;
+typedef struct NParameterDescriptor NParameterDescriptor;
+typedef struct NParameterSet NParameterSet;
 
 // The header of every object.
 struct NObject {
-  const NType* type{};
+  const NType* type N_ZERO_INIT;
   // NULL for a free-standing object, the owning object for an owned one, or
   // the object's own address for a static object that is never freed.
-  NObject* owner{};
+  NObject* owner N_ZERO_INIT;
 };
 
 typedef NObject* HNObject;
@@ -29,8 +35,8 @@ typedef void (*NDisposeProc)(HNObject hObject);
 
 // A named sub-component of an object whose parameters are addressed by part id.
 struct NTypePart {
-  NInt id{};
-  const NWChar* name{};
+  NInt id N_ZERO_INIT;
+  const NWChar* name N_ZERO_INIT;
 };
 
 // Value types of parameters: the low byte of NParameterDescriptor::valueType.
@@ -49,7 +55,7 @@ struct NTypePart {
 
 // Bytes one value of a type occupies in its object (a string is a pointer to
 // a wide string the object owns); 0 for a group or an unknown code.
-constexpr std::size_t NValueTypeSize(NUInt valueType) {
+N_CONSTEXPR_FUNCTION size_t NValueTypeSize(NUInt valueType) {
   switch (valueType & N_VALUE_TYPE_CODE_MASK) {
     case N_VALUE_TYPE_BYTE: return 1;
     case N_VALUE_TYPE_INT16: return 2;
@@ -71,23 +77,23 @@ typedef NResult (*NParameterEnumerateProc)(NInt index, void* pValue, NWChar* nam
 
 // One parameter or group of parameters of a type.
 struct NParameterDescriptor {
-  NInt id{};
+  NInt id N_ZERO_INIT;
   // Low byte the value type, N_VALUE_TYPE_ARRAY_FLAG for an array; 0 for a group.
-  NUInt valueType{};
-  NBool isStatic{};
-  NBool isReadOnly{};
-  const NWChar* name{};
+  NUInt valueType N_ZERO_INIT;
+  NBool isStatic N_ZERO_INIT;
+  NBool isReadOnly N_ZERO_INIT;
+  const NWChar* name N_ZERO_INIT;
   // Offset of the value (or of a group's block) from the enclosing group's base.
-  NUInt place{};
-  void* staticValue{};
-  NInt arrayLength{};
-  const void* minValue{};
-  const void* maxValue{};
-  NParameterGetProc getter{};
-  NParameterSetProc setter{};
-  NParameterEnumerateProc enumerateValues{};
-  NInt childCount{};
-  const NParameterDescriptor* children{};
+  NUInt place N_ZERO_INIT;
+  void* staticValue N_ZERO_INIT;
+  NInt arrayLength N_ZERO_INIT;
+  const void* minValue N_ZERO_INIT;
+  const void* maxValue N_ZERO_INIT;
+  NParameterGetProc getter N_ZERO_INIT;
+  NParameterSetProc setter N_ZERO_INIT;
+  NParameterEnumerateProc enumerateValues N_ZERO_INIT;
+  NInt childCount N_ZERO_INIT;
+  const NParameterDescriptor* children N_ZERO_INIT;
 };
 
 typedef NResult (*NObjectProc)(HNObject hObject);
@@ -101,38 +107,38 @@ typedef NResult (*NCopyParametersProc)(HNObject hDestination, HNObject hSource);
 // The parameters of a type and the type-level operations on them.
 struct NParameterSet {
   // A nameless group whose children are the type's top-level parameters.
-  const NParameterDescriptor* root{};
-  NObjectProc reset{};
-  NCanModifyParameterProc canModify{};
-  NGetPartParameterProc getParameterA{};
-  NGetPartParameterProc getParameterW{};
-  NSetPartParameterProc setParameterA{};
-  NSetPartParameterProc setParameterW{};
-  NCopyParametersProc copyParameters{};
-  const void* reserved{};
+  const NParameterDescriptor* root N_ZERO_INIT;
+  NObjectProc reset N_ZERO_INIT;
+  NCanModifyParameterProc canModify N_ZERO_INIT;
+  NGetPartParameterProc getParameterA N_ZERO_INIT;
+  NGetPartParameterProc getParameterW N_ZERO_INIT;
+  NSetPartParameterProc setParameterA N_ZERO_INIT;
+  NSetPartParameterProc setParameterW N_ZERO_INIT;
+  NCopyParametersProc copyParameters N_ZERO_INIT;
+  const void* reserved N_ZERO_INIT;
 };
 
 // The static record of a type. A type may append fields of its own after
 // these (the streams append their operations); the object functions read
 // only these.
 struct NType {
-  const NWChar* name{};
+  const NWChar* name N_ZERO_INIT;
   // NULL only for NObject; every chain of parents ends there.
-  NTypeOfProc parentTypeOf{};
-  NUInt flags{};
-  NUInt instanceSize{};
+  NTypeOfProc parentTypeOf N_ZERO_INIT;
+  NUInt flags N_ZERO_INIT;
+  NUInt instanceSize N_ZERO_INIT;
   // Parameter places count from the instance address minus this value.
-  NUInt parameterBaseOffset{};
+  NUInt parameterBaseOffset N_ZERO_INIT;
   // Releases what an object owns and ends with NObjectFreeInstance. NULL for
   // types never freed free-standing (abstract, always owned or static).
-  NDisposeProc dispose{};
-  const void* reserved1{};
-  const void* reserved2{};
-  NInt partCount{};
-  const NTypePart* parts{};
-  const NParameterSet* parameters{};
-  const void* reserved3{};
-  const void* reserved4{};
+  NDisposeProc dispose N_ZERO_INIT;
+  const void* reserved1 N_ZERO_INIT;
+  const void* reserved2 N_ZERO_INIT;
+  NInt partCount N_ZERO_INIT;
+  const NTypePart* parts N_ZERO_INIT;
+  const NParameterSet* parameters N_ZERO_INIT;
+  const void* reserved3 N_ZERO_INIT;
+  const void* reserved4 N_ZERO_INIT;
 };
 
 static_assert(offsetof(NObject, owner) == sizeof(void*));

@@ -3,6 +3,7 @@
 // extraction. Their fields, widths and order are an interface.
 #pragma once
 
+#include <assert.h>
 #include <stddef.h>
 
 #include "NFeaturesDefs.h"

@@ -69,7 +69,9 @@ typedef struct NFRecordInfo_ {
 #define NFMF_HAS_G 4
 
 // Which neighbours every minutia keeps and whether their indexes are
-// stored. Bit value 4 marks stored indexes.
+// stored. Bit value 4 marks stored indexes. A scoped enumeration exists only
+// in C++; C code passes the same values as an NInt.
+#ifdef __cplusplus
 enum class NFRidgeCountsType : NInt {
   None = 0,
   FourNeighbors = 1,
@@ -78,6 +80,7 @@ enum class NFRidgeCountsType : NInt {
   EightNeighborsWithIndexes = 6,
   VariableNeighborsWithIndexes = 132,
 };
+#endif
 
 // Sort orders: one criterion plus a direction, 1 ascending or 2 descending.
 // Ties keep the previous order. The type criterion sorts types ascending in
