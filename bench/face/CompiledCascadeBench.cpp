@@ -13,9 +13,9 @@
 #include <string>
 
 #include "FrameScan.h"
-#include "PeerComparison.h"
 #include "face/detect/compiled/CascadeModels.h"
 #include "facetest/CompiledCascadeSupport.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include "NLExtractor.h"
 #include "NLRecord.h"
 #include "NObject.h"
-#include "PeerComparison.h"
 #include "face/encode/GaborGrid.h"
 #include "face/encode/SubrecordCoding.h"
 #include "face/extract/ExtractInternal.h"
@@ -28,6 +27,7 @@
 #include "face/normalise/GeometricNormalisation.h"
 #include "face/normalise/PhotometricNormalisation.h"
 #include "face/quality/FaceQuality.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

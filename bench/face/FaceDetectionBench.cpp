@@ -22,8 +22,8 @@
 #include "NLExtractor.h"
 #include "NMemory.h"
 #include "NleFaceDetection.h"
-#include "PeerComparison.h"
 #include "facetest/FacePhotos.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "FaceCrop.h"
-#include "PeerComparison.h"
 #include "face/normalise/GeometricNormalisation.h"
 #include "face/normalise/PhotometricNormalisation.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

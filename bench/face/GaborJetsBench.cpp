@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "FaceCrop.h"
-#include "PeerComparison.h"
 #include "face/encode/GaborGrid.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstdlib>
 
 #include "DetectionFrame.h"
-#include "PeerComparison.h"
 #include "face/detect/cascade/IntegralImage.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "NLTemplate.h"
 #include "NRecordLayouts.h"
-#include "PeerComparison.h"
 #include "face/templates/SubrecordAppend.h"
+#include "support/PeerComparison.h"
 
 namespace facebench {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "PeerComparison.h"
 #include "bits/EqualBits.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

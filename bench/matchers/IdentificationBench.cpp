@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "BioCompare.h"
-#include "PeerComparison.h"
 #include "StoredRecords.h"
 #include "records/SyntheticFingers.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include "BioCompare.h"
 #include "NParameters.h"
-#include "PeerComparison.h"
 #include "StoredRecords.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "BioRecords.h"
 #include "NMemory.h"
 #include "NRecordLayouts.h"
-#include "PeerComparison.h"
+#include "support/PeerComparison.h"
 
 namespace benchrecords {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BioRecords.h"
-#include "PeerComparison.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

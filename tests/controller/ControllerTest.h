@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "AccountDatabaseFile.h"
 #include "ServiceTest.h"
 #include "fakepages/TestAppController.h"
 #include "platform/WinTime.h"
+#include "support/AccountDatabaseFile.h"
 
 // The accounts of the tests' tokens.
 inline constexpr char kControllerTestAccounts[] =

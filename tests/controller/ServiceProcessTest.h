@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ChildProcess.h"
 #include "ServiceTest.h"
+#include "support/ChildProcess.h"
 
 class ServiceProcessTest : public ServiceTest {
  protected:

@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "ScopedEnvironment.h"
-#include "ScopedPlatformRoot.h"
 #include "controller/IPCLogonClient.h"
 #include "logonservice/LogonServiceDouble.h"
 #include "platform/Clock.h"
 #include "platform/ProcessToken.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScopedPlatformRoot.h"
 #include "unmanaged/exceptions/Exceptions.h"
 
 inline constexpr char kServiceTestToken[] =

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ErrorTestSupport.h"
 #include "NMemory.h"
+#include "support/ErrorTestSupport.h"
 
 TEST(AlignedMemory, EveryAlignmentAndOffsetGivesAUsableBlock) {
   const NSizeType alignments[] = {0, 1, 2, 4, 8, 16, 64, 4096};

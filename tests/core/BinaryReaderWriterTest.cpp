@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "ErrorTestSupport.h"
 #include "NBinaryReaderWriter.h"
 #include "NFileStream.h"
 #include "NMemoryStreamFields.h"
 #include "NStopwatch.h"
-#include "TempDirectory.h"
+#include "support/ErrorTestSupport.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

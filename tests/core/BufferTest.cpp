@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <iterator>
 
-#include "ErrorTestSupport.h"
 #include "NList.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <thread>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
 #include "NErrors.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 using testsupport::LastCode;
 using testsupport::LastMessage;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "AllocationFaults.h"
 #include "NException.h"
 #include "NMemory.h"
+#include "support/AllocationFaults.h"
 
 using namespace Tavrel;
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "NFileStream.h"
-#include "TempDirectory.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "ErrorTestSupport.h"
 #include "NFileStream.h"
 #include "NMemory.h"
 #include "NStrings.h"
-#include "TempDirectory.h"
+#include "support/ErrorTestSupport.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

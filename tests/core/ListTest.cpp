@@ -6,9 +6,9 @@
 #include <numeric>
 #include <vector>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
 #include "NList.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
 #include "NMemory.h"
 #include "NMemoryStreamFields.h"
 #include "NNullStream.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

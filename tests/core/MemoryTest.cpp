@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
 #include "NMemory.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 TEST(Memory, AllocationsOfSizeZeroAreBlocks) {
   void* block = nullptr;

@@ -2,9 +2,9 @@
 
 #include <iterator>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
 #include "NObjectHelpers.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

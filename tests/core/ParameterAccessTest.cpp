@@ -10,11 +10,11 @@
 #include <functional>
 #include <limits>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
 #include "NParameters.h"
 #include "ParameterTestSupport.h"
 #include "RecorderType.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
 #include "NParameters.h"
 #include "ParameterTestSupport.h"
 #include "RecorderType.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

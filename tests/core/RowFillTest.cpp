@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "ErrorTestSupport.h"
 #include "NMemory.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

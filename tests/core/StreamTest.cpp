@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <iterator>
 
-#include "ErrorTestSupport.h"
 #include "NFileStream.h"
 #include "NMemoryStream.h"
 #include "NNullStream.h"
 #include "NStopwatch.h"
-#include "TempDirectory.h"
+#include "support/ErrorTestSupport.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

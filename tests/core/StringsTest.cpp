@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ErrorTestSupport.h"
 #include "NMemory.h"
 #include "NStrings.h"
+#include "support/ErrorTestSupport.h"
 
 TEST(Strings, CopyMeasuresAndCopiesWithTerminator) {
   NWChar buffer[8] = {u'x', u'x', u'x', u'x', u'x'};

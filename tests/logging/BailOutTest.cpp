@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "FailingHeap.h"
 #include "LoggingTestEnvironment.h"
 #include "logging/BailOut.h"
 #include "logging/LogCodes.h"
 #include "logging/LogSeverity.h"
 #include "logging/LogStatements.h"
 #include "platform/WinDiagnostics.h"
+#include "support/FailingHeap.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <iterator>
 #include <string>
 
-#include "DiagnosticCapture.h"
-#include "ScopedEnvironment.h"
-#include "ScopedPlatformRoot.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
 #include "platform/WinTime.h"
+#include "support/DiagnosticCapture.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScopedPlatformRoot.h"
 
 namespace logging::test {
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "LoggingTestEnvironment.h"
-#include "RegistryPreset.h"
 #include "logging/BackEndFlags.h"
 #include "logging/TimeText.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
+#include "support/RegistryPreset.h"
 
 using logging::test::At;
 

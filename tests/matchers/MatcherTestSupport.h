@@ -10,13 +10,13 @@
 #include <memory>
 #include <vector>
 
-#include "AllocationFaults.h"
 #include "BioCompare.h"
 #include "BioRecords.h"
-#include "ErrorTestSupport.h"
 #include "NMemory.h"
 #include "NParameters.h"
 #include "NRecordLayouts.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 namespace matchertest {
 

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "AllocationFaults.h"
 #include "BioRecords.h"
-#include "ErrorTestSupport.h"
 #include "NMemory.h"
 #include "NRecordLayouts.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 namespace recordtest {
 

@@ -11,8 +11,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "FailingHeap.h"
-#include "SecretWatch.h"
+#include "support/FailingHeap.h"
+#include "support/SecretWatch.h"
 
 namespace {
 

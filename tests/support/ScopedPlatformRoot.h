@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "ScopedEnvironment.h"
-#include "TempDirectory.h"
 #include "platform/Environment.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDirectory.h"
 
 namespace testsupport {
 

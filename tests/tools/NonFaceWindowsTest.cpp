@@ -7,7 +7,7 @@
 #include "NImageFile.h"
 #include "NObject.h"
 #include "NonFaceWindows.h"
-#include "TempDirectory.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "ScopedEnvironment.h"
-#include "ScopedPlatformRoot.h"
 #include "platform/Clock.h"
 #include "platform/ProcessToken.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScopedPlatformRoot.h"
 #include "unmanaged/exceptions/Exceptions.h"
 
 // An administrator with a logon session, who may create global objects.

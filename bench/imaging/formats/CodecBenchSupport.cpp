@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "NMemory.h"
-#include "PeerComparison.h"
+#include "support/PeerComparison.h"
 
 namespace codecbench {
 

@@ -16,7 +16,7 @@
 
 #include "ImageLayout.h"
 #include "NImageOperations.h"
-#include "PeerComparison.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

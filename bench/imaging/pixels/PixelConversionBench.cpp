@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "PeerComparison.h"
 #include "PixelFormatFields.h"
 #include "pixels/DefaultPalettes.h"
 #include "pixels/PixelConversion.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // what a refusal becomes.
 #include <span>
 
-#include "LogRecordCapture.h"
 #include "ServiceTest.h"
 #include "controller/AdminValidator.h"
 #include "platform/WinError.h"
 #include "platform/WinFileMapping.h"
 #include "platform/WinHandle.h"
 #include "platform/WinSynch.h"
+#include "support/LogRecordCapture.h"
 
 namespace {
 

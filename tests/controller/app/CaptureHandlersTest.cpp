@@ -1,7 +1,7 @@
 // The handlers behind the capture pages, driven by the scripted pages
 // against the service double's capture.
 #include "CaptureFlowTest.h"
-#include "LogRecordCapture.h"
+#include "support/LogRecordCapture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "ControllerTest.h"
-#include "LogRecordCapture.h"
+#include "support/LogRecordCapture.h"
 
 namespace {
 

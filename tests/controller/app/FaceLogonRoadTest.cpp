@@ -4,11 +4,11 @@
 // one on the way.
 #include <gtest/gtest.h>
 
-#include "SecretWatch.h"
 #include "ServiceProcessTest.h"
 #include "controller/FaceCaptureReservation.h"
 #include "controller/GlimraClientAppController.h"
 #include "fakepages/FakePages.h"
+#include "support/SecretWatch.h"
 
 namespace {
 

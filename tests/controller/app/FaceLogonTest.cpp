@@ -1,8 +1,8 @@
 // The face logon and the profile manager's logon, over the scripted pages
 // and the service double.
 #include "CaptureFlowTest.h"
-#include "LogRecordCapture.h"
 #include "fakepages/MockEngine.h"
+#include "support/LogRecordCapture.h"
 
 namespace {
 

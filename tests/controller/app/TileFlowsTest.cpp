@@ -1,8 +1,8 @@
 // Waiting for the service, the tile loop and the wizard entry from the tile.
 #include "ControllerTest.h"
-#include "LogRecordCapture.h"
 #include "fakepages/MockEngine.h"
 #include "platform/Clock.h"
+#include "support/LogRecordCapture.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <functional>
 
 #include "ServiceTest.h"
-#include "WireBytes.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
 #include "logonservice/BmpFile.h"
 #include "logonservice/FaceRecordBytes.h"
 #include "platform/WinGdi.h"
+#include "support/WireBytes.h"
 
 namespace {
 

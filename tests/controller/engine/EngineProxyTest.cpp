@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "ServiceTest.h"
-#include "WireBytes.h"
 #include "controller/IPCLogonClientEngine.h"
 #include "logonservice/BmpFile.h"
 #include "platform/WinGdi.h"
+#include "support/WireBytes.h"
 
 namespace {
 

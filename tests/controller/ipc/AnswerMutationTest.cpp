@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "WireBytes.h"
 #include "controller/IPCLogonDeclaration.h"
 #include "controller/LogonRecords.h"
 #include "ipc/ProtocolTexts.h"
 #include "records/LogonRecordsWire.h"
+#include "support/WireBytes.h"
 #include "unmanaged/exceptions/Exceptions.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "WireBytes.h"
 #include "controller/IPCLogonDeclaration.h"
 #include "ipc/ProtocolTexts.h"
+#include "support/WireBytes.h"
 #include "unmanaged/exceptions/Exceptions.h"
 
 namespace {

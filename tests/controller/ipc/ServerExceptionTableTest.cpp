@@ -7,8 +7,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "WireBytes.h"
 #include "controller/IPCLogonDeclaration.h"
+#include "support/WireBytes.h"
 #include "unmanaged/exceptions/Exceptions.h"
 
 namespace {

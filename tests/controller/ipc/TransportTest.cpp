@@ -4,11 +4,11 @@
 #include <thread>
 
 #include "ServiceTest.h"
-#include "WireBytes.h"
 #include "controller/IPCLogonClientEngine.h"
 #include "ipc/RegistrationRecord.h"
 #include "platform/WinSynch.h"
 #include "platform/WinThread.h"
+#include "support/WireBytes.h"
 
 namespace {
 

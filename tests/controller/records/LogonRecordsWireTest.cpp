@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "WireBytes.h"
 #include "controller/LogonRecords.h"
 #include "records/LogonRecordsWire.h"
+#include "support/WireBytes.h"
 #include "unmanaged/exceptions/Exceptions.h"
 
 namespace {

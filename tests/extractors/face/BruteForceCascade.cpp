@@ -1,4 +1,4 @@
-#include "BruteForceCascade.h"
+#include "extractors/face/BruteForceCascade.h"
 
 #include <algorithm>
 #include <array>

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "FaceTestSupport.h"
+#include "extractors/face/FaceTestSupport.h"
 #include "face/detect/FaceDetector.h"
 #include "facetest/RandomCascade.h"
 

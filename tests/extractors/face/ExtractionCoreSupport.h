@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "ExtractionTestSupport.h"
-#include "ExtractorTestSupport.h"
 #include "NLRecord.h"
 #include "NObject.h"
 #include "NRecordLayouts.h"
-#include "TemplateTestSupport.h"
+#include "extractors/face/ExtractionTestSupport.h"
+#include "extractors/face/ExtractorTestSupport.h"
+#include "extractors/face/TemplateTestSupport.h"
 #include "face/extract/ExtractInternal.h"
 
 namespace facetest {

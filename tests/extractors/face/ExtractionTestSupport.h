@@ -12,10 +12,10 @@
 #include <random>
 #include <vector>
 
-#include "ErrorTestSupport.h"
-#include "FaceTestSupport.h"
+#include "extractors/face/FaceTestSupport.h"
 #include "face/encode/GaborGrid.h"
 #include "face/settings/NleExtractParams.h"
+#include "support/ErrorTestSupport.h"
 
 namespace facetest {
 

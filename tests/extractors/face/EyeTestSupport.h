@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "ExtractionTestSupport.h"
-#include "ExtractorTestSupport.h"
 #include "NImageFile.h"
 #include "NImageOperations.h"
-#include "SharedData.h"
+#include "extractors/face/ExtractionTestSupport.h"
+#include "extractors/face/ExtractorTestSupport.h"
+#include "support/SharedData.h"
 
 namespace facetest {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "FaceTestSupport.h"
+#include "extractors/face/FaceTestSupport.h"
 #include "face/detect/compiled/CascadeCompiler.h"
 #include "face/detect/compiled/CascadeModels.h"
 #include "facetest/CompiledCascadeSupport.h"

@@ -8,7 +8,7 @@
 #include "NMemory.h"
 #include "NMemoryStream.h"
 #include "NStrings.h"
-#include "TempDirectory.h"
+#include "support/TempDirectory.h"
 
 namespace formatstest {
 namespace {

@@ -15,7 +15,7 @@
 #include "ImagingTestSupport.h"
 #include "NMemory.h"
 #include "NMemoryStream.h"
-#include "SharedData.h"
+#include "support/SharedData.h"
 
 namespace codectest {
 

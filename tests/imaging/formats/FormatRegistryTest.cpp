@@ -5,7 +5,7 @@
 
 #include "NImageFile.h"
 #include "NMemory.h"
-#include "TempDirectory.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

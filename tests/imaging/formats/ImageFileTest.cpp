@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "AllocationFaults.h"
 #include "NImageFile.h"
 #include "NMemoryStream.h"
-#include "TempDirectory.h"
 #include "formats/CountingStream.h"
 #include "formats/ScriptedFormat.h"
+#include "support/AllocationFaults.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "NMemory.h"
 #include "NMemoryStream.h"
 #include "NStrings.h"
-#include "TempDirectory.h"
 #include "formats/ScriptedFormat.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "ErrorTestSupport.h"
 #include "NGrayscaleImage.h"
 #include "NMonochromeImage.h"
 #include "NRgbImage.h"
 #include "image/ImageTestSupport.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

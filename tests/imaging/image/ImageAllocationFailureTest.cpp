@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "AllocationFaults.h"
 #include "NImageOperations.h"
 #include "RasterLib.h"
 #include "image/ImageTestSupport.h"
+#include "support/AllocationFaults.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "ErrorTestSupport.h"
 #include "NGrayscaleImage.h"
 #include "NMemory.h"
 #include "NMonochromeImage.h"
 #include "NRgbImage.h"
 #include "image/ImageTestSupport.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ErrorTestSupport.h"
 #include "image/ImageTestSupport.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "ErrorTestSupport.h"
 #include "NGrayscaleImage.h"
 #include "NMonochromeImage.h"
 #include "NRgbImage.h"
 #include "image/ImageTestSupport.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ErrorTestSupport.h"
 #include "NGrayscaleImage.h"
 #include "RasterLib.h"
 #include "image/ImageTestSupport.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

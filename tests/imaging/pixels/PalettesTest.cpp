@@ -6,10 +6,10 @@
 #include <random>
 #include <vector>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
 #include "ImagingTestSupport.h"
 #include "pixels/Palettes.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

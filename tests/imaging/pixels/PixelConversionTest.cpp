@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
 #include "ImagingTestSupport.h"
 #include "pixels/PixelConversion.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

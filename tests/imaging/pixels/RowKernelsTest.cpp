@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "ErrorTestSupport.h"
 #include "pixels/KernelRow.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

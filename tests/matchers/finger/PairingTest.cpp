@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "ErrorTestSupport.h"
 #include "finger/pairing/Consistency.h"
 #include "finger/pairing/GeometryTables.h"
 #include "finger/pairing/MutualBest.h"
 #include "finger/parameters/Derivation.h"
 #include "finger/score/DetailsBlock.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

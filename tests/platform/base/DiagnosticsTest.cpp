@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DiagnosticCapture.h"
 #include "platform/WinDiagnostics.h"
 #include "platform/WinError.h"
+#include "support/DiagnosticCapture.h"
 
 TEST(Diagnostics, DebugOutputAndStandardErrorReachTheSink) {
   testsupport::DiagnosticCapture capture;

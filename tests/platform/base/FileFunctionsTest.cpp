@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
-#include "TempDirectory.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

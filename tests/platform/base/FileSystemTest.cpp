@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "ScopedPlatformRoot.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinFileSystem.h"
 #include "platform/WinFind.h"
+#include "support/ScopedPlatformRoot.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "ScopedEnvironment.h"
 #include "platform/Environment.h"
 #include "platform/WinError.h"
 #include "platform/WinLocale.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <string>
 
-#include "ScopedPlatformRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinModule.h"
 #include "platform/WinVersion.h"
+#include "support/ScopedPlatformRoot.h"
 
 namespace {
 

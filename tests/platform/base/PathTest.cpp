@@ -4,14 +4,14 @@
 #include <fstream>
 #include <string>
 
-#include "ScopedEnvironment.h"
-#include "ScopedPlatformRoot.h"
 #include "platform/Environment.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinFileSystem.h"
 #include "platform/WinShellFolders.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScopedPlatformRoot.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "RegistryPreset.h"
-#include "ScopedEnvironment.h"
-#include "ScopedPlatformRoot.h"
 #include "platform/Environment.h"
 #include "platform/WinError.h"
 #include "platform/WinRegistry.h"
+#include "support/RegistryPreset.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScopedPlatformRoot.h"
 
 namespace {
 

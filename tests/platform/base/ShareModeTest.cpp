@@ -6,10 +6,10 @@
 #include <iterator>
 #include <string>
 
-#include "DiagnosticCapture.h"
-#include "TempDirectory.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
+#include "support/DiagnosticCapture.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

@@ -4,9 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "DiagnosticCapture.h"
-#include "FailingHeap.h"
-#include "ScopedPlatformRoot.h"
 #include "platform/WinDiagnostics.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
@@ -16,6 +13,9 @@
 #include "platform/WinModule.h"
 #include "platform/WinRegistry.h"
 #include "platform/WinShellFolders.h"
+#include "support/DiagnosticCapture.h"
+#include "support/FailingHeap.h"
+#include "support/ScopedPlatformRoot.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "AccountDatabaseFile.h"
 #include "ComTest.h"
-#include "ScopedPlatformRoot.h"
 #include "platform/WbemCli.h"
+#include "support/AccountDatabaseFile.h"
+#include "support/ScopedPlatformRoot.h"
 
 namespace {
 

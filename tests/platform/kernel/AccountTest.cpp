@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "AccountDatabaseFile.h"
-#include "DiagnosticCapture.h"
-#include "ScopedPlatformRoot.h"
-#include "SidText.h"
 #include "platform/AccountDatabase.h"
 #include "platform/WinAccounts.h"
 #include "platform/WinError.h"
 #include "platform/WinMemory.h"
 #include "platform/WinNetApi.h"
 #include "platform/WinSecurity.h"
+#include "support/AccountDatabaseFile.h"
+#include "support/DiagnosticCapture.h"
+#include "support/ScopedPlatformRoot.h"
+#include "support/SidText.h"
 
 namespace {
 

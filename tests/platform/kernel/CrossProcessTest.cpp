@@ -5,7 +5,6 @@
 #include <sstream>
 #include <string>
 
-#include "ChildProcess.h"
 #include "KernelTest.h"
 #include "platform/ObjectNamespace.h"
 #include "platform/ProcessToken.h"
@@ -13,6 +12,7 @@
 #include "platform/WinMemory.h"
 #include "platform/WinProcess.h"
 #include "platform/WinSynch.h"
+#include "support/ChildProcess.h"
 
 namespace {
 

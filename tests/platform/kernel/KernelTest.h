@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ScopedPlatformRoot.h"
 #include "platform/Clock.h"
 #include "platform/WinHandle.h"
+#include "support/ScopedPlatformRoot.h"
 
 class KernelTest : public ::testing::Test {
  protected:

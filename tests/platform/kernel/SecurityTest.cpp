@@ -4,13 +4,13 @@
 #include <string>
 
 #include "KernelTest.h"
-#include "ScopedEnvironment.h"
 #include "platform/ProcessToken.h"
 #include "platform/WinError.h"
 #include "platform/WinFileMapping.h"
 #include "platform/WinMemory.h"
 #include "platform/WinProcess.h"
 #include "platform/WinSynch.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "ScopedEnvironment.h"
-#include "SidText.h"
 #include "platform/ProcessToken.h"
 #include "platform/WinError.h"
 #include "platform/WinMemory.h"
 #include "platform/WinProcess.h"
 #include "platform/WinSecurity.h"
+#include "support/ScopedEnvironment.h"
+#include "support/SidText.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "ErrorTestSupport.h"
 #include "face/StoredFaceForms.h"
+#include "support/ErrorTestSupport.h"
 
 using namespace recordtest;
 

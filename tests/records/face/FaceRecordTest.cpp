@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
 #include "face/StoredFaceForms.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 using namespace recordtest;
 

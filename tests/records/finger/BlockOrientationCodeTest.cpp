@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "ErrorTestSupport.h"
 #include "RecordTestSupport.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

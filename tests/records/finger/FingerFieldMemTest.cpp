@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "ErrorTestSupport.h"
 #include "RecordTestSupport.h"
 #include "finger/FingerRecordTestSupport.h"
+#include "support/ErrorTestSupport.h"
 
 using recordtest::Bytes;
 using recordtest::ExactCopy;

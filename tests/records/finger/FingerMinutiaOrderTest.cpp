@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "ErrorTestSupport.h"
 #include "finger/FingerRecordTestSupport.h"
+#include "support/ErrorTestSupport.h"
 
 using namespace fingertest;
 

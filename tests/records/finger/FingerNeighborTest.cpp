@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "ErrorTestSupport.h"
 #include "finger/FingerRecordTestSupport.h"
 #include "finger/neighbors/NeighborTable.h"
+#include "support/ErrorTestSupport.h"
 
 using namespace fingertest;
 

@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
 #include "finger/FingerRecord.h"
 #include "finger/FingerRecordTestSupport.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 using namespace fingertest;
 

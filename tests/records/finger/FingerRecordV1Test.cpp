@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "ErrorTestSupport.h"
 #include "finger/FingerRecord.h"
 #include "finger/FingerRecordTestSupport.h"
+#include "support/ErrorTestSupport.h"
 
 using namespace fingertest;
 using recordtest::Bytes;

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "ErrorTestSupport.h"
 #include "finger/FingerRecord.h"
 #include "finger/RandomFingerRecords.h"
 #include "finger/StoredFingerForms.h"
+#include "support/ErrorTestSupport.h"
 
 using namespace fingertest;
 using recordtest::Bytes;

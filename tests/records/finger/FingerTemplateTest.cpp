@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "ErrorTestSupport.h"
 #include "face/StoredFaceForms.h"
 #include "finger/RandomFingerRecords.h"
+#include "support/ErrorTestSupport.h"
 #include "templates/StoredTemplateForms.h"
 
 using namespace recordtest;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "ErrorTestSupport.h"
 #include "RecordTestSupport.h"
+#include "support/ErrorTestSupport.h"
 
 using namespace recordtest;
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "ErrorTestSupport.h"
 #include "face/StoredFaceForms.h"
 #include "finger/RandomFingerRecords.h"
+#include "support/ErrorTestSupport.h"
 #include "templates/StoredTemplateForms.h"
 
 using namespace recordtest;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ErrorTestSupport.h"
 #include "face/StoredFaceForms.h"
+#include "support/ErrorTestSupport.h"
 
 using namespace recordtest;
 

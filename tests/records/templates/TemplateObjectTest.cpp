@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
 #include "face/StoredFaceForms.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 using namespace recordtest;
 

@@ -16,9 +16,9 @@
 #include "LibraryFaces.h"
 #include "NLTemplate.h"
 #include "NleExtraction.h"
-#include "SharedData.h"
-#include "TempDirectory.h"
 #include "Verification.h"
+#include "support/SharedData.h"
+#include "support/TempDirectory.h"
 
 namespace faceroad {
 namespace {

@@ -4,12 +4,12 @@
 #include <thread>
 #include <vector>
 
-#include "AccountDatabaseFile.h"
-#include "ScopedEnvironment.h"
 #include "WrapperFailureTest.h"
 #include "platform/ProcessToken.h"
 #include "platform/WinCom.h"
 #include "platform/WinError.h"
+#include "support/AccountDatabaseFile.h"
+#include "support/ScopedEnvironment.h"
 #include "unmanaged/accounts/WMIUserAccount.h"
 #include "unmanaged/accounts/WinAccount.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "support/LogRecordCapture.h"
+#include "support/ScopedPlatformRoot.h"
 #include "unmanaged/exceptions/Exceptions.h"
-#include "LogRecordCapture.h"
-#include "ScopedPlatformRoot.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ChildProcess.h"
 #include "WrapperTest.h"
 #include "platform/WinFileMapping.h"
+#include "support/ChildProcess.h"
 #include "unmanaged/kernel/WinEvent.h"
 #include "unmanaged/kernel/WinMultySync.h"
 #include "unmanaged/kernel/WinSharedMemory.h"

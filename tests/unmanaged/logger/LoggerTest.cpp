@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ScopedCurrentFolder.h"
 #include "WrapperFailureTest.h"
 #include "logging/FileBackEnd.h"
 #include "logging/LogStatements.h"
@@ -14,6 +13,7 @@
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 #include "platform/WinShellFolders.h"
+#include "support/ScopedCurrentFolder.h"
 #include "unmanaged/logger/Logger.h"
 
 namespace {

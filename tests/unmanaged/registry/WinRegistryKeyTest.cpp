@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "RegistryPreset.h"
+#include "WrapperFailureTest.h"
+#include "support/RegistryPreset.h"
 #include "unmanaged/registry/WinRegistry.h"
 #include "unmanaged/registry/WinRegistryKey.h"
 #include "unmanaged/text/TextConversions.h"
-#include "WrapperFailureTest.h"
 
 namespace {
 

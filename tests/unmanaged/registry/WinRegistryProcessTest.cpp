@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ScopedPlatformRoot.h"
+#include "support/ScopedPlatformRoot.h"
 #include "unmanaged/registry/WinRegistry.h"
 #include "unmanaged/registry/WinRegistryKey.h"
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <typeinfo>
 
-#include "DescriptorText.h"
 #include "WrapperTest.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinMemory.h"
 #include "platform/WinProcess.h"
 #include "platform/WinSynch.h"
+#include "support/DescriptorText.h"
 #include "unmanaged/kernel/WinEvent.h"
 #include "unmanaged/kernel/WinSharedMemory.h"
 #include "unmanaged/security/WinSecurityAttributes.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "SettingsTestSupport.h"
-#include "WireBytes.h"
 #include "WrapperFailureTest.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
+#include "support/WireBytes.h"
 #include "unmanaged/settings/Application.h"
 #include "unmanaged/settings/GlimraSettingsFile.h"
 #include "unmanaged/settings/SettingsFiles.h"

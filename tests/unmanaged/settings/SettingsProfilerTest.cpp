@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "RegistryPreset.h"
-#include "ScopedCurrentFolder.h"
 #include "SettingsTestSupport.h"
 #include "WrapperFailureTest.h"
 #include "logging/FileBackEnd.h"
+#include "support/RegistryPreset.h"
+#include "support/ScopedCurrentFolder.h"
 #include "unmanaged/logger/Logger.h"
 #include "unmanaged/settings/SettingsFiles.h"
 #include "unmanaged/settings/SettingsProfiler.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "WireBytes.h"
+#include "support/WireBytes.h"
 #include "unmanaged/exceptions/Exceptions.h"
 #include "unmanaged/exceptions/RethrowRegistry.h"
 #include "unmanaged/wire/ExceptionWire.h"

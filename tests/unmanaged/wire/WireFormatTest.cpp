@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "WireBytes.h"
+#include "support/WireBytes.h"
 #include "unmanaged/exceptions/Exceptions.h"
 #include "unmanaged/wire/WireFormat.h"
 

@@ -14,8 +14,8 @@ extern "C" {
 }
 
 #include "Jpeg.h"
-#include "PeerComparison.h"
 #include "formats/CodecBenchSupport.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

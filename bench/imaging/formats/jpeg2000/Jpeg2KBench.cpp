@@ -11,8 +11,8 @@
 #include <string>
 
 #include "Jpeg2K.h"
-#include "PeerComparison.h"
 #include "formats/CodecBenchSupport.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include <unistd.h>
 
-#include "PeerComparison.h"
 #include "Png.h"
 #include "formats/CodecBenchSupport.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

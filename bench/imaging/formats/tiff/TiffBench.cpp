@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "NMemory.h"
-#include "PeerComparison.h"
 #include "Tiff.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

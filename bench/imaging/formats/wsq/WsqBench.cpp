@@ -26,10 +26,10 @@ extern "C" {
 #include "Jpeg.h"
 #include "NImageOperations.h"
 #include "NMemory.h"
-#include "PeerComparison.h"
 #include "Png.h"
 #include "Wsq.h"
 #include "imaging/RidgePattern.h"
+#include "support/PeerComparison.h"
 
 namespace {
 

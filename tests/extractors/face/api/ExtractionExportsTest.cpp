@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "ErrorTestSupport.h"
-#include "ExtractorTestSupport.h"
-#include "FaceTestSupport.h"
 #include "NleExtraction.h"
-#include "TemplateTestSupport.h"
+#include "extractors/face/ExtractorTestSupport.h"
+#include "extractors/face/FaceTestSupport.h"
+#include "extractors/face/TemplateTestSupport.h"
+#include "support/ErrorTestSupport.h"
 
 namespace nle {
 namespace {

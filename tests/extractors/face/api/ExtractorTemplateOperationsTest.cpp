@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "ErrorTestSupport.h"
-#include "ExtractionTestSupport.h"
-#include "ExtractorTestSupport.h"
 #include "NleTemplates.h"
-#include "TemplateTestSupport.h"
+#include "extractors/face/ExtractionTestSupport.h"
+#include "extractors/face/ExtractorTestSupport.h"
+#include "extractors/face/TemplateTestSupport.h"
+#include "support/ErrorTestSupport.h"
 
 namespace facetest {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "DetectorTestSupport.h"
-#include "ExtractionTestSupport.h"
-#include "ExtractorTestSupport.h"
 #include "NleFaceDetection.h"
+#include "extractors/face/DetectorTestSupport.h"
+#include "extractors/face/ExtractionTestSupport.h"
+#include "extractors/face/ExtractorTestSupport.h"
 #include "face/api/FaceConfidence.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <utility>
 
-#include "ExtractorTestSupport.h"
-#include "FaceTestSupport.h"
 #include "NleFaceDetection.h"
-#include "SharedData.h"
+#include "extractors/face/ExtractorTestSupport.h"
+#include "extractors/face/FaceTestSupport.h"
 #include "facetest/FacePhotos.h"
+#include "support/SharedData.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "ErrorTestSupport.h"
-#include "FaceTestSupport.h"
+#include "extractors/face/FaceTestSupport.h"
 #include "face/detect/DetectionMerge.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

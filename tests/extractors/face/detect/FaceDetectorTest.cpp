@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "DetectorTestSupport.h"
-#include "ExtractionTestSupport.h"
+#include "extractors/face/DetectorTestSupport.h"
+#include "extractors/face/ExtractionTestSupport.h"
 
 namespace {
 

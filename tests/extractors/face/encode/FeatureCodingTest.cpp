@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "ExtractionTestSupport.h"
+#include "extractors/face/ExtractionTestSupport.h"
 #include "face/encode/ClusterCenters.h"
 #include "face/encode/FeatureCoding.h"
 

@@ -8,10 +8,10 @@
 #include <random>
 #include <vector>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
-#include "ExtractionTestSupport.h"
+#include "extractors/face/ExtractionTestSupport.h"
 #include "face/encode/GaborGrid.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <random>
 #include <vector>
 
-#include "ExtractionTestSupport.h"
 #include "NLRecord.h"
 #include "NObject.h"
 #include "NRecordLayouts.h"
-#include "TemplateTestSupport.h"
+#include "extractors/face/ExtractionTestSupport.h"
+#include "extractors/face/TemplateTestSupport.h"
 #include "face/encode/FeatureCoding.h"
 #include "face/encode/SubrecordCoding.h"
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "ExtractionCoreSupport.h"
-#include "EyeTestSupport.h"
+#include "extractors/face/ExtractionCoreSupport.h"
+#include "extractors/face/EyeTestSupport.h"
 #include "face/encode/SubrecordCoding.h"
 #include "face/extract/PoseVariants.h"
 #include "face/locate/EyeLocation.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "ExtractionCoreSupport.h"
-#include "EyeTestSupport.h"
-#include "SharedData.h"
-#include "TempDirectory.h"
+#include "extractors/face/ExtractionCoreSupport.h"
+#include "extractors/face/EyeTestSupport.h"
+#include "support/SharedData.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

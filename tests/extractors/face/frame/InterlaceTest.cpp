@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "AllocationFaults.h"
-#include "ExtractionCoreSupport.h"
-#include "EyeTestSupport.h"
 #include "NImageOperations.h"
+#include "extractors/face/ExtractionCoreSupport.h"
+#include "extractors/face/EyeTestSupport.h"
 #include "face/frame/Interlace.h"
+#include "support/AllocationFaults.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ExtractionTestSupport.h"
+#include "extractors/face/ExtractionTestSupport.h"
 #include "face/frame/WorkingImage.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "AllocationFaults.h"
 #include "BioFeatures.h"
-#include "ErrorTestSupport.h"
-#include "ExtractorTestSupport.h"
+#include "extractors/face/ExtractorTestSupport.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 namespace facetest {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "ErrorTestSupport.h"
-#include "ExtractorTestSupport.h"
-#include "FaceTestSupport.h"
+#include "extractors/face/ExtractorTestSupport.h"
+#include "extractors/face/FaceTestSupport.h"
 #include "face/detect/compiled/CascadeModels.h"
 #include "face/encode/GaborGrid.h"
 #include "face/instance/DetectorClassifiers.h"
+#include "support/ErrorTestSupport.h"
 
 namespace facetest {
 namespace {

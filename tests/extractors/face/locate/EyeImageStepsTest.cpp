@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "EyeTestSupport.h"
+#include "extractors/face/EyeTestSupport.h"
 #include "face/locate/ImageScaling.h"
 #include "face/locate/RadialSymmetry.h"
 #include "face/locate/RotatedPatch.h"

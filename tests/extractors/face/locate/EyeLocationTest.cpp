@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "EyeTestSupport.h"
+#include "extractors/face/EyeTestSupport.h"
 #include "face/locate/EyeLocation.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "EyeTestSupport.h"
+#include "extractors/face/EyeTestSupport.h"
 #include "face/locate/EyeLocation.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <random>
 #include <vector>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
-#include "ExtractionTestSupport.h"
+#include "extractors/face/ExtractionTestSupport.h"
 #include "face/normalise/LocalNormalisationValue.h"
 #include "face/normalise/PhotometricNormalisation.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "ErrorTestSupport.h"
-#include "ExtractionTestSupport.h"
+#include "extractors/face/ExtractionTestSupport.h"
 #include "face/quality/FaceQuality.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

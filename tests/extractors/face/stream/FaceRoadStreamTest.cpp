@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ExtractorTestSupport.h"
 #include "NRecordLayouts.h"
 #include "NleExtraction.h"
-#include "SharedData.h"
-#include "TempDirectory.h"
 #include "common/ObjectOwner.h"
+#include "extractors/face/ExtractorTestSupport.h"
 #include "facetest/LiveFrames.h"
+#include "support/SharedData.h"
+#include "support/TempDirectory.h"
 
 namespace nle {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "FaceTestSupport.h"
 #include "NList.h"
-#include "TemplateTestSupport.h"
+#include "extractors/face/FaceTestSupport.h"
+#include "extractors/face/TemplateTestSupport.h"
 #include "face/instance/NLExtractorObject.h"
 #include "face/stream/FrameFeed.h"
 #include "face/stream/StreamLifecycle.h"

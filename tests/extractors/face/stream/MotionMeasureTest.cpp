@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "FaceTestSupport.h"
+#include "extractors/face/FaceTestSupport.h"
 #include "face/stream/MotionMeasure.h"
 
 namespace nle {

@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "TemplateTestSupport.h"
+#include "extractors/face/TemplateTestSupport.h"
 #include "face/templates/VoteRecords.h"
 
 namespace nle {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "AllocationFaults.h"
 #include "NleTemplates.h"
-#include "TemplateTestSupport.h"
+#include "extractors/face/TemplateTestSupport.h"
+#include "support/AllocationFaults.h"
 
 namespace nle {
 namespace {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "AllocationFaults.h"
-#include "TemplateTestSupport.h"
+#include "extractors/face/TemplateTestSupport.h"
 #include "face/templates/Generalization.h"
+#include "support/AllocationFaults.h"
 
 namespace nle {
 namespace {

@@ -3,8 +3,6 @@
 // failures of the GDI calls on the way.
 #include <cstring>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
 #include "NImageOperations.h"
 #include "formats/bmp/BmpHBitmap.h"
 #include "formats/bmp/BmpTestSupport.h"
@@ -12,6 +10,8 @@
 #include "platform/GdiObjects.h"
 #include "platform/WinError.h"
 #include "platform/WinGdi.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 namespace bmptest {
 namespace {

@@ -5,11 +5,11 @@
 #include "Jpeg.h"
 #include "NImageFile.h"
 #include "NImageFormat.h"
-#include "TempDirectory.h"
 #include "formats/CodecTestSupport.h"
 #include "formats/CraftedHeaders.h"
 #include "formats/jpeg/JpegCodec.h"
 #include "formats/jpeg/JpegReference.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "AllocationFaults.h"
 #include "Jpeg.h"
 #include "NMemory.h"
 #include "formats/CodecTestSupport.h"
 #include "formats/jpeg/LosslessJpegEncoder.h"
+#include "support/AllocationFaults.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "NFileStream.h"
 #include "NImageFile.h"
 #include "NImageOperations.h"
-#include "TempDirectory.h"
 #include "formats/jpeg2000/Jp2Resolution.h"
 #include "formats/jpeg2000/Jpeg2KTestSupport.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

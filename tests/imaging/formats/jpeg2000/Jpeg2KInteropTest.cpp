@@ -4,8 +4,8 @@
 // samples opj_decompress gives for them.
 #include <fstream>
 
-#include "TempDirectory.h"
 #include "formats/jpeg2000/Jpeg2KTestSupport.h"
+#include "support/TempDirectory.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "ErrorTestSupport.h"
 #include "formats/jpeg2000/Jpeg2KCodec.h"
 #include "formats/jpeg2000/Jpeg2KTestSupport.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
-#include "BruteForceCascade.h"
-#include "ErrorTestSupport.h"
-#include "FaceTestSupport.h"
-#include "StageTieCascade.h"
+#include "extractors/face/BruteForceCascade.h"
+#include "extractors/face/FaceTestSupport.h"
+#include "extractors/face/StageTieCascade.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "ErrorTestSupport.h"
-#include "FaceTestSupport.h"
+#include "extractors/face/FaceTestSupport.h"
 #include "facetest/RandomCascade.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

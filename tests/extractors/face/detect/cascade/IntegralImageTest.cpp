@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
-#include "ErrorTestSupport.h"
-#include "FaceTestSupport.h"
+#include "extractors/face/FaceTestSupport.h"
 #include "face/detect/cascade/IntegralImage.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

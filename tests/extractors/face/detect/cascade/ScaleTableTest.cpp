@@ -5,10 +5,10 @@
 #include <random>
 #include <vector>
 
-#include "AllocationFaults.h"
-#include "ErrorTestSupport.h"
-#include "FaceTestSupport.h"
+#include "extractors/face/FaceTestSupport.h"
 #include "facetest/RandomCascade.h"
+#include "support/AllocationFaults.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 

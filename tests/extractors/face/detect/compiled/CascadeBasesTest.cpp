@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "FaceTestSupport.h"
+#include "extractors/face/FaceTestSupport.h"
 #include "face/models/UprightCascadeBase.h"
 #include "facetest/CompiledCascadeSupport.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "BruteForceCascade.h"
+#include "extractors/face/BruteForceCascade.h"
 #include "face/detect/compiled/CompiledEvaluator.h"
 #include "facetest/CompiledCascadeSupport.h"
 

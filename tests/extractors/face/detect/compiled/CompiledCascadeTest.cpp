@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "ErrorTestSupport.h"
-#include "FaceTestSupport.h"
-#include "StageTieCascade.h"
+#include "extractors/face/FaceTestSupport.h"
+#include "extractors/face/StageTieCascade.h"
 #include "face/detect/compiled/CompiledEvaluator.h"
 #include "face/models/TurnedCascadeBase.h"
 #include "face/models/UprightCascadeBase.h"
 #include "facetest/CompiledCascadeSupport.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 
