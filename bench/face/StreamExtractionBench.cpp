@@ -59,6 +59,10 @@ nle::ObjectOwner MakeExtractor(NInt templateSize, NBool liveness) {
   nle::ObjectOwner extractor(hExtractor);
   NObjectSetParameterW(hExtractor, NLE_PARAMETER_TEMPLATE_SIZE, &templateSize);
   NObjectSetParameterW(hExtractor, NLE_PARAMETER_USE_LIVENESS_CHECK, &liveness);
+  if (liveness) {
+    const double threshold = facetest::kLiveFramesLivenessThreshold;
+    NObjectSetParameterW(hExtractor, NLE_PARAMETER_LIVENESS_THRESHOLD, &threshold);
+  }
   return extractor;
 }
 
@@ -86,7 +90,8 @@ BENCHMARK(BM_NleExtract)
     ->Unit(benchmark::kMillisecond);
 
 // One stream of twelve frames per iteration: each frame at the small size,
-// then the liveness check and the chosen frames again at full size.
+// then the liveness check (at the threshold these frames pass, as the face
+// road's stream test runs them) and the chosen frames again at full size.
 void BM_LiveStream(benchmark::State& state) {
   if (Photos().empty()) return state.SkipWithError("the shared data's lit faces are missing");
   const std::vector<nle::ObjectOwner> frames = facetest::LiveFrames(Photos());
@@ -101,7 +106,11 @@ void BM_LiveStream(benchmark::State& state) {
         return state.SkipWithError("a frame failed");
       }
     }
-    if (status != nleesTemplateCreated) return state.SkipWithError("the live stream made no template");
+    if (status != nleesTemplateCreated) {
+      const std::string reason =
+          "the live stream made no template (status " + std::to_string(status) + ")";
+      return state.SkipWithError(reason.c_str());
+    }
     NObjectFree(hTemplate);
   }
   state.counters["frames/s"] = benchmark::Counter(

@@ -7,6 +7,7 @@
 #include "common/AppendedFailure.h"
 #include "common/GrayRaster.h"
 #include "common/ScratchBlock.h"
+#include "face/normalise/WarpRows.h"
 
 namespace {
 
@@ -91,42 +92,45 @@ Matrix4 CylinderToSource(const Cylinder& cylinder, const double* outputEyes,
   return Multiply(map, turn);
 }
 
-// Bilinear sample at (u, v), truncated toward zero; 0 unless all four
-// neighbours lie inside the image, which for u0 = floor(u) means
-// 0 <= u0 < width - 1, that is 0 <= u < width - 1. NaN positions give 0 as
-// well. Within that range the conversion is the floor.
-NByte SampleBilinear(const nle::GrayRaster& source, double u, double v) {
-  if (!(u >= 0.0 && v >= 0.0 && u < source.width - 1.0 && v < source.height - 1.0)) return 0;
-  const auto column = static_cast<NUInt>(u), line = static_cast<NUInt>(v);
-  const NByte* top = source.Row(line) + column;
-  const NByte* bottom = top + source.stride;
-  const double fx = u - column, fy = v - line;
-  const int p00 = top[0], p10 = top[1], p01 = bottom[0], p11 = bottom[1];
-  const double value =
-      p00 + fx * (p10 - p00) + fy * (p01 - p00) + fx * fy * (p00 + p11 - p10 - p01);
-  return static_cast<NByte>(value);
-}
+// The terms of every target column, laid out for the row kernels: the
+// column's terms of the two source coordinates, and whether the column faces
+// the viewer at all. A column is blank when it lies beyond the cylinder or
+// has turned to its back; only the yaw can turn a point of the cylinder away
+// from the viewer.
+class ColumnTerms {
+ public:
+  NResult Compute(const Cylinder& cylinder, const Matrix4& map, double yaw, NUInt width) {
+    N_CHECK(nle::AllocateScratch(NULong{width} * 4, terms_));
+    N_CHECK(nle::AllocateScratch(width, visible_));
+    const double sinYaw = std::sin(yaw), cosYaw = std::cos(yaw);
+    double* const uFromX = terms_.get();
+    double* const uFromZ = uFromX + width;
+    double* const vFromX = uFromZ + width;
+    double* const vFromZ = vFromX + width;
+    for (NUInt x = 0; x < width; ++x) {
+      const double dx = x - cylinder.axisX;
+      const double z = std::fabs(dx) > cylinder.radius
+                           ? 0.0
+                           : std::sqrt(cylinder.radius * cylinder.radius - dx * dx);
+      const bool visible =
+          std::fabs(dx) <= cylinder.radius && !(-sinYaw * dx + cosYaw * z < 0.0);
+      visible_[x] = visible ? 1 : 0;
+      uFromX[x] = visible ? map[0][0] * dx : 0.0;
+      uFromZ[x] = visible ? map[0][2] * z : 0.0;
+      vFromX[x] = visible ? map[1][0] * dx : 0.0;
+      vFromZ[x] = visible ? map[1][2] * z : 0.0;
+    }
+    columns_ = {uFromX, uFromZ, vFromX, vFromZ, visible_.get()};
+    return N_OK;
+  }
 
-// What the map needs of one target column: the column's terms of the two
-// source coordinates, and whether the column faces the viewer at all.
-struct ColumnTerms {
-  double uFromX;
-  double uFromZ;
-  double vFromX;
-  double vFromZ;
-  bool visible;
+  const nle::WarpColumns& Columns() const { return columns_; }
+
+ private:
+  nle::Scratch<double> terms_;
+  nle::Scratch<NByte> visible_;
+  nle::WarpColumns columns_{};
 };
-
-// A column is blank when it lies beyond the cylinder or has turned to its
-// back; only the yaw can turn a point of the cylinder away from the viewer.
-ColumnTerms TermsOfColumn(const Cylinder& cylinder, const Matrix4& map, double sinYaw,
-                          double cosYaw, NUInt x) {
-  const double dx = x - cylinder.axisX;
-  if (std::fabs(dx) > cylinder.radius) return {0, 0, 0, 0, false};
-  const double z = std::sqrt(cylinder.radius * cylinder.radius - dx * dx);
-  if (-sinYaw * dx + cosYaw * z < 0.0) return {0, 0, 0, 0, false};
-  return {map[0][0] * dx, map[0][2] * z, map[1][0] * dx, map[1][2] * z, true};
-}
 
 }  // namespace
 
@@ -149,26 +153,15 @@ NResult NleSynthesizeFace(const double* pOutputEyes, HNImage pImage, const doubl
   const Cylinder cylinder{eyeDistance * radiusCoef, (pOutputEyes[0] + pOutputEyes[2]) / 2,
                           (pOutputEyes[1] + pOutputEyes[3]) / 2};
   const Matrix4 map = CylinderToSource(cylinder, pOutputEyes, pInputEyes, yaw, pitch);
-  const double sinYaw = std::sin(yaw), cosYaw = std::cos(yaw);
-  nle::Scratch<ColumnTerms> columns;
-  N_CHECK(nle::AllocateScratch(target.width, columns));
-  for (NUInt x = 0; x < target.width; ++x) {
-    columns[x] = TermsOfColumn(cylinder, map, sinYaw, cosYaw, x);
-  }
+  ColumnTerms columns;
+  N_CHECK(columns.Compute(cylinder, map, yaw, target.width));
 
   // The source position is the map applied to (dx, dy, z, 1), summed in
   // that order, with the terms of x and z taken from the column.
   for (NUInt y = 0; y < target.height; ++y) {
-    NByte* row = target.Row(y);
     const double dy = y - cylinder.axisY;
-    const double uFromY = map[0][1] * dy, vFromY = map[1][1] * dy;
-    for (NUInt x = 0; x < target.width; ++x) {
-      const ColumnTerms& column = columns[x];
-      row[x] = column.visible
-                   ? SampleBilinear(source, column.uFromX + uFromY + column.uFromZ + map[0][3],
-                                    column.vFromX + vFromY + column.vFromZ + map[1][3])
-                   : 0;
-    }
+    const nle::WarpRowTerms terms{map[0][1] * dy, map[1][1] * dy, map[0][3], map[1][3]};
+    nle::WarpRow(source, columns.Columns(), terms, target.Row(y), target.width);
   }
   return N_OK;
 }

@@ -113,6 +113,13 @@ inline std::vector<Photo> UnpackLitFaces(const std::filesystem::path& archive,
   return photos;
 }
 
+// The liveness threshold that tells these frames apart. Light alone changes a
+// face's templates less than a face that turns and changes expression: the
+// live frames score about 43 to 51 against the extractor's default threshold
+// of 50, depending on the detector's boxes, and a photo held still scores 0.
+// This threshold lies between the two.
+inline constexpr double kLiveFramesLivenessThreshold = 30.0;
+
 // A live face: each photo moved by a few pixels either way.
 inline std::vector<nle::ObjectOwner> LiveFrames(const std::vector<Photo>& photos) {
   constexpr int kShifts[kLiveFrameCount][2] = {{0, 0},  {4, 2},   {-4, 1}, {6, -2},

@@ -6,25 +6,31 @@
 #include "ImageLayout.h"
 #include "NCheck.h"
 #include "NMemory.h"
+#include "face/detect/cascade/IntegralRows.h"
 
 namespace {
 
-// Row by + 1 + y holds the entry above plus the running sum of image row y;
-// the entries right of the image repeat the row's last image column. Images
-// are at least one pixel wide and high.
-void SumImageRows(const NImage& image, NULong bx, NULong by, NULong stride,
+// Fills every entry of a block of `rows` rows: the top border (rows 0 to
+// by) and the left border (columns 0 to bx) are 0; row by + 1 + y holds the
+// entry above plus the running sum of image row y, the entries right of the
+// image repeating the row's last image column; the rows below the image
+// repeat its last row. Images are at least one pixel wide and high.
+void FillIntegral(const NImage& image, NULong bx, NULong by, NULong stride, NULong rows,
                   NleIntegralEntry* integral) {
   const NULong width = image.width;
-  for (NUInt y = 0; y < image.height; ++y) {
-    const NByte* pixels = nraster::RowOf(image, 0, y);
-    NleIntegralEntry* row = integral + (by + 1 + y) * stride + bx + 1;
-    const NleIntegralEntry* above = row - stride;
-    NleIntegralEntry rowSum = 0;
-    for (NULong x = 0; x < width; ++x) {
-      rowSum += pixels[x];
-      row[x] = above[x] + rowSum;
+  const NULong bottom = by + 1 + image.height;
+  std::fill_n(integral, (by + 1) * stride, NleIntegralEntry{0});
+  for (NULong r = by + 1; r < rows; ++r) {
+    NleIntegralEntry* row = integral + r * stride;
+    std::fill_n(row, bx + 1, NleIntegralEntry{0});
+    row += bx + 1;
+    if (r < bottom) {
+      nle::IntegralRow(nraster::RowOf(image, 0, static_cast<NUInt>(r - by - 1)), row - stride, row,
+                       width);
+      std::fill(row + width, row + (stride - bx - 1), row[width - 1]);
+    } else {
+      std::copy_n(row - stride, stride - bx - 1, row);
     }
-    std::fill(row + width, row + (stride - bx - 1), row[width - 1]);
   }
 }
 
@@ -60,19 +66,14 @@ NResult NleComputeIntegralImage(HNImage pImage, NUInt bx, NUInt by, NleIntegralE
   if (!NleIntegralGeometry(image.width, image.height, bx, by, &stride, &rows)) {
     return nbase::Fail(N_E_ARGUMENT, u"pImage is too large for an integral image", u"pImage");
   }
-  // Blocks are 32-bit sized.
+  // Blocks are 32-bit sized. Every entry is written below, so the block is
+  // not cleared first.
   const NULong size = NULong{stride} * rows * sizeof(NleIntegralEntry);
   if (size > UINT32_MAX) return nbase::Fail(N_E_OUT_OF_MEMORY);
   void* block = nullptr;
-  N_CHECK(NCAlloc(static_cast<NSizeType>(size), &block));
+  N_CHECK(NAlloc(static_cast<NSizeType>(size), &block));
   auto* integral = static_cast<NleIntegralEntry*>(block);
-
-  SumImageRows(image, bx, by, stride, integral);
-  // The rows below the image repeat its last row.
-  const NleIntegralEntry* lastRow = integral + (NULong{by} + image.height) * stride + bx + 1;
-  for (NULong r = NULong{by} + image.height + 1; r < rows; ++r) {
-    std::copy_n(lastRow, stride - bx - 1, integral + r * stride + bx + 1);
-  }
+  FillIntegral(image, bx, by, stride, rows, integral);
   *ppIntegral = integral;
   return N_OK;
 }

@@ -138,11 +138,9 @@ TEST_F(LitFaceRoad, ExtractCodesAFaceUnderEachLight) {
 TEST_F(LitFaceRoad, APhotoHeldStillFailsTheLivenessCheckWhileALiveFacePasses) {
   const ExtractorPtr extractor = facetest::MakeExtractor();
   ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_USE_LIVENESS_CHECK, 1), N_OK);
-  // Light alone changes a face's templates less than a face that turns and
-  // changes expression: this live face scores about 43 to 51 against the
-  // default threshold of 50, depending on the detector's boxes, and the
-  // photo held still scores 0. The threshold is set between the two.
-  ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_LIVENESS_THRESHOLD, 30), N_OK);
+  ASSERT_EQ(facetest::SetNumber(extractor.get(), NLE_PARAMETER_LIVENESS_THRESHOLD,
+                                facetest::kLiveFramesLivenessThreshold),
+            N_OK);
   NInt base = 0;
   ObjectOwner held;
   EXPECT_EQ(RunStream(extractor.get(), facetest::StillFrames(photos_), &base, held),
