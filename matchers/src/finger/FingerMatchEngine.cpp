@@ -14,6 +14,10 @@ NResult NfmEngineCreate(NBool isPalm, HNFMatcher* pHMatcher) {
   return nmatch::CreateMatcher<FingerRecordKind>(pHMatcher, isPalm);
 }
 
+NResult NfmEngineIsPalm(HNFMatcher hMatcher, NBool* pValue) {
+  return nmatch::GetIsPalm<FingerRecordKind>(hMatcher, pValue);
+}
+
 NResult NfmEngineIdentifyStart(HNFMatcher hMatcher, const void* pProbe, NSizeType probeSize,
                                NfmMatchDetails** ppDetails) {
   return nmatch::StartIdentification<FingerRecordKind>(hMatcher, pProbe, probeSize, ppDetails);
@@ -31,14 +35,17 @@ NResult NfmEngineIdentifyEnd(HNFMatcher hMatcher) {
 void NfmEngineMatchDetailsFree(NfmMatchDetails* pDetails) { nmatch::FreeDetails(pDetails); }
 
 NResult NfmEngineSelfMatchStart(HNFMatcher hMatcher, const void* pRecord, NSizeType recordSize,
-                                NInt maximalRotation, NfmMatchDetails** ppDetails) {
+                                NInt maximalRotation, NInt* pSubRecordMask,
+                                NfmMatchDetails** ppDetails) {
   N_CHECK_HANDLE(hMatcher, NFMatcherTypeOf());
+  N_CHECK_NOT_NULL(pSubRecordMask);
   N_CHECK_NOT_NULL(ppDetails);
   *ppDetails = nullptr;
   nmatch::FingerMatcher& matcher = FieldsOf<FingerRecordKind>(hMatcher);
   if (matcher.identification.busy) return nbase::Fail(N_E_INVALID_OPERATION);
   N_CHECK(nmatch::finger::PrepareSelfMatch(matcher.engine, matcher.parameters, matcher.isPalm,
                                            pRecord, recordSize, maximalRotation));
+  *pSubRecordMask = reinterpret_cast<const NFRecord*>(matcher.engine.probeRecord)->SubRecordMask;
   nmatch::DetailsOwner<NfmMatchDetails> details;
   NfmMatchDetails* pDetails = nullptr;
   N_CHECK(nmatch::NewNfmMatchDetails(matcher.isPalm, &pDetails));
