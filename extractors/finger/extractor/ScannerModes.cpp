@@ -70,10 +70,8 @@ struct LightPreset {
 };
 
 constexpr LightPreset kLightPresets[] = {
-    {100, 1, 80, kKeep, 8, 8},
-    {201, kKeep, 60, 70, kKeep, kKeep},
-    {810, kKeep, 40, 40, kKeep, kKeep},
-    {1000, kKeep, 50, 60, kKeep, kKeep},
+    {100, 1, 80, kKeep, 8, 8},           {201, kKeep, 60, 70, kKeep, kKeep},
+    {810, kKeep, 40, 40, kKeep, kKeep},  {1000, kKeep, 50, 60, kKeep, kKeep},
     {1100, kKeep, 60, 80, kKeep, kKeep},
 };
 

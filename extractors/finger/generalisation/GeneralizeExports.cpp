@@ -12,6 +12,7 @@
 #include "finger/extractor/NFExtractorObject.h"
 #include "finger/generalisation/GeneralizeRecords.h"
 #include "finger/quality/InternalMatcher.h"
+#include "finger/quality/StoredRecord.h"
 
 namespace nfe {
 
@@ -70,19 +71,6 @@ NResult CheckArguments(HNObject hExtractor, NInt recordCount, const HNObject* ar
   return N_OK;
 }
 
-NResult Save(HNObject hRecord, const void** ppBuffer, NSizeType* pSize) {
-  NSizeType size = 0;
-  N_CHECK(NFRecordGetSize(hRecord, 0, &size));
-  void* pBlock = nullptr;
-  N_CHECK(NAlloc(size, &pBlock));
-  *ppBuffer = pBlock;
-  NSizeType written = 0;
-  N_CHECK(NFRecordSaveToMemory(hRecord, pBlock, size, 0, &written));
-  if (written != size) return nbase::Fail(N_E_FAILED);
-  *pSize = size;
-  return N_OK;
-}
-
 NResult SetUpMatcher(const NFExtractor& extractor, HNFMatcher* pHMatcher) {
   N_CHECK(NfeCreateMatcher(extractor.IsPalm, pHMatcher));
   const HNFMatcher hMatcher = *pHMatcher;
@@ -117,7 +105,9 @@ NResult Generalize(const NFExtractor& extractor, NInt recordCount, const HNObjec
                    NfeExtractionStatus* pStatus, NInt* pBaseTemplateIndex, HNObject* pHRecord) {
   Work work;
   for (NInt i = 0; i < recordCount; ++i) {
-    N_CHECK(Save(arHRecords[i], &work.records.buffers[i], &work.records.sizes[i]));
+    void* pBuffer = nullptr;
+    N_CHECK(NfeSaveRecord(arHRecords[i], &pBuffer, &work.records.sizes[i]));
+    work.records.buffers[i] = pBuffer;
     ++work.records.count;
   }
   N_CHECK(SetUpMatcher(extractor, &work.hMatcher));

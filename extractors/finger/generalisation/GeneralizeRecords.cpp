@@ -9,15 +9,11 @@
 #include "finger/extractor/NFExtractorObject.h"
 #include "finger/generalisation/MergeMinutiae.h"
 #include "finger/generalisation/RidgeCountVote.h"
+#include "finger/quality/StoredRecord.h"
 
 namespace nfe {
 
 namespace {
-
-constexpr NFSubRecord NFRecord::*kSubRecords[NFM_SUBRECORD_COUNT] = {
-    &NFRecord::SubRecord,      &NFRecord::InvertedSubRecord,
-    &NFRecord::AuxSubRecord,   &NFRecord::AuxInvertedSubRecord,
-    &NFRecord::LightSubRecord, &NFRecord::LightInvertedSubRecord};
 
 NFRecord& FieldsOf(HNObject hRecord) { return *reinterpret_cast<NFRecord*>(hRecord); }
 
@@ -44,7 +40,7 @@ NResult ReadBack(const StoredRecords& records, nle::ObjectOwner* owners) {
     HNObject hRecord = nullptr;
     N_CHECK(NFRecordCreateFromMemory(records.buffers[i], records.sizes[i], 0, nullptr, &hRecord));
     owners[i].reset(hRecord);
-    for (NFSubRecord NFRecord::*kind : kSubRecords) {
+    for (NFSubRecord NFRecord::*kind : kSubRecordsByKind) {
       N_CHECK(NFSubRecordUpdate(&(FieldsOf(hRecord).*kind).header));
     }
   }
@@ -77,8 +73,8 @@ struct MemberLists {
   }
 };
 
-NResult MergeKinds(const NInt n, NInt base, const nle::ObjectOwner* inputs, const PairMatches& matches,
-                   NFRecord& result, MemberLists& members) {
+NResult MergeKinds(const NInt n, NInt base, const nle::ObjectOwner* inputs,
+                   const PairMatches& matches, NFRecord& result, MemberLists& members) {
   const NFRecord& baseRecord = FieldsOf(inputs[base].get());
   for (NInt kind = 0; kind < NFM_SUBRECORD_COUNT; ++kind) {
     MergeInputs merge{};
@@ -90,17 +86,18 @@ NResult MergeKinds(const NInt n, NInt base, const nle::ObjectOwner* inputs, cons
     merge.horzResolution = baseRecord.HorzResolution;
     merge.vertResolution = baseRecord.VertResolution;
     for (NInt i = 0; i < n; ++i) {
-      merge.subRecords[i] = &(FieldsOf(inputs[i].get()).*kSubRecords[kind]);
+      merge.subRecords[i] = &(FieldsOf(inputs[i].get()).*kSubRecordsByKind[kind]);
       for (NInt j = 0; j < n; ++j) {
         const NfmMatchDetails* details = matches.details[i][j];
-        merge.pairs.blocks[i][j] = i != j && details != nullptr ? &details->SubRecords[kind] : nullptr;
+        merge.pairs.blocks[i][j] =
+            i != j && details != nullptr ? &details->SubRecords[kind] : nullptr;
       }
     }
     NList<MemberArray>& list = members.lists[kind];
     list.MaxCapacity = INT32_MAX;
     list.GrowthDelta = -2;
     N_CHECK(nbase::ListInit(list));
-    N_CHECK(NfeMergeMinutiae(merge, &(result.*kSubRecords[kind]), &list));
+    N_CHECK(NfeMergeMinutiae(merge, &(result.*kSubRecordsByKind[kind]), &list));
   }
   return N_OK;
 }
@@ -116,7 +113,8 @@ NResult CopySingularPoints(const NFRecord& base, NFRecord& result) {
                               N_LIST_EXPRESSION(result.DoubleCores.Count),
                               N_LIST_EXPRESSION(base.DoubleCores.Count)));
   if (base.BlockOrientations == nullptr || base.BoWidth <= 0 || base.BoHeight <= 0) return N_OK;
-  const NSizeType size = static_cast<NSizeType>(base.BoWidth) * static_cast<NSizeType>(base.BoHeight);
+  const NSizeType size =
+      static_cast<NSizeType>(base.BoWidth) * static_cast<NSizeType>(base.BoHeight);
   void* pBlock = nullptr;
   N_CHECK(NAlloc(size, &pBlock));
   std::memcpy(pBlock, base.BlockOrientations, size);
@@ -150,8 +148,9 @@ NResult NfeGeneralizeRecords(const StoredRecords& records, const PairMatches& ma
   NFRecordSetRidgeCountsType(result.get(), baseRecord.RidgeCountsType);
   for (NInt kind = 0; kind < NFM_SUBRECORD_COUNT; ++kind) {
     const NFSubRecord* inputsOfKind[kMaxGeneralizedRecords] = {};
-    for (NInt i = 0; i < n; ++i) inputsOfKind[i] = &(FieldsOf(inputs[i].get()).*kSubRecords[kind]);
-    NfeVoteRidgeCounts(record.*kSubRecords[kind], n, inputsOfKind, members.lists[kind]);
+    for (NInt i = 0; i < n; ++i)
+      inputsOfKind[i] = &(FieldsOf(inputs[i].get()).*kSubRecordsByKind[kind]);
+    NfeVoteRidgeCounts(record.*kSubRecordsByKind[kind], n, inputsOfKind, members.lists[kind]);
   }
   N_CHECK(CopySingularPoints(baseRecord, record));
   *pHRecord = result.release();

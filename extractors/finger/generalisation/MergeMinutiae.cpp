@@ -49,11 +49,10 @@ Placed InBaseFrame(const NFMinutia& minutia, const NfmSubRecordMatch& alignment,
   const std::int64_t s = tables.sine[turn];
   const std::int64_t dx = minutia.X - std::int64_t{alignment.CenterX};
   const std::int64_t dy = minutia.Y - std::int64_t{alignment.CenterY};
-  return {((dx * c + dy * s + kHalfUnit) >> kFixedShift) + alignment.TranslationX +
-              alignment.CenterX,
-          ((dy * c - dx * s + kHalfUnit) >> kFixedShift) + alignment.TranslationY +
-              alignment.CenterY,
-          static_cast<NByte>((minutia.Angle + alignment.Rotation) % 256)};
+  return {
+      ((dx * c + dy * s + kHalfUnit) >> kFixedShift) + alignment.TranslationX + alignment.CenterX,
+      ((dy * c - dx * s + kHalfUnit) >> kFixedShift) + alignment.TranslationY + alignment.CenterY,
+      static_cast<NByte>((minutia.Angle + alignment.Rotation) % 256)};
 }
 
 void Add(MemberSums& sums, const Placed& placed, const NFMinutia& m, const AngleTables& tables) {

@@ -24,8 +24,8 @@ NInt VoteOf(const NFSubRecord& input, const MemberArray& u, const MemberArray& v
 
 }  // namespace
 
-void NfeVoteRidgeCounts(NFSubRecord& result, NInt recordCount,
-                        const NFSubRecord* const* subRecords, const NList<MemberArray>& members) {
+void NfeVoteRidgeCounts(NFSubRecord& result, NInt recordCount, const NFSubRecord* const* subRecords,
+                        const NList<MemberArray>& members) {
   const NInt merged = std::min(result.MinutiaeNeighbors.Count, members.Count);
   if (merged <= 0) return;
   const NInt slots =

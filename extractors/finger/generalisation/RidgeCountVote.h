@@ -12,7 +12,7 @@ namespace nfe {
 // count their own neighbour list holds in the same slot for that neighbour;
 // the smallest count with the most votes wins. Slots without a vote keep
 // their count.
-void NfeVoteRidgeCounts(NFSubRecord& result, NInt recordCount,
-                        const NFSubRecord* const* subRecords, const NList<MemberArray>& members);
+void NfeVoteRidgeCounts(NFSubRecord& result, NInt recordCount, const NFSubRecord* const* subRecords,
+                        const NList<MemberArray>& members);
 
 }  // namespace nfe

@@ -8,6 +8,7 @@
 #include "NFRecordLayout.h"
 #include "NMemory.h"
 #include "finger/quality/InternalMatcher.h"
+#include "finger/quality/StoredRecord.h"
 
 namespace nfe {
 
@@ -15,12 +16,6 @@ namespace {
 
 constexpr std::int64_t kMaxQuality = 255;
 constexpr NByte kUnknownQuality = 255;
-
-// The subrecords of a record in the order of the self-match kinds.
-constexpr NFSubRecord NFRecord::*kSubRecords[kSubRecordKinds] = {
-    &NFRecord::SubRecord,      &NFRecord::InvertedSubRecord,
-    &NFRecord::AuxSubRecord,   &NFRecord::AuxInvertedSubRecord,
-    &NFRecord::LightSubRecord, &NFRecord::LightInvertedSubRecord};
 
 // The match tolerances of a self-match are half the matcher's: a record
 // matched against itself needs no slack for distortion.
@@ -42,19 +37,6 @@ struct MatcherFree {
   void operator()(NObject* hMatcher) const { NObjectFree(hMatcher); }
 };
 using Matcher = std::unique_ptr<NObject, MatcherFree>;
-
-NResult SaveRecord(HNObject hRecord, Buffer& buffer, NSizeType* pSize) {
-  NSizeType size = 0;
-  N_CHECK(NFRecordGetSize(hRecord, 0, &size));
-  void* pBlock = nullptr;
-  N_CHECK(NAlloc(size, &pBlock));
-  buffer.reset(pBlock);
-  NSizeType written = 0;
-  N_CHECK(NFRecordSaveToMemory(hRecord, pBlock, size, 0, &written));
-  if (written != size) return nbase::Fail(N_E_FAILED);
-  *pSize = size;
-  return N_OK;
-}
 
 }  // namespace
 
@@ -106,7 +88,8 @@ SelfMatchQualities QualitiesFromScores(const SelfMatchScores& scores) {
       qualities.subRecord[i] = kUnknownQuality;
       continue;
     }
-    qualities.subRecord[i] = RoundedRatio(1020 * countSum, std::int64_t{scores.count[i][i]} * compared);
+    qualities.subRecord[i] =
+        RoundedRatio(1020 * countSum, std::int64_t{scores.count[i][i]} * compared);
     selfSum += scores.score[i][i];
     ++presentCount;
   }
@@ -115,9 +98,10 @@ SelfMatchQualities QualitiesFromScores(const SelfMatchScores& scores) {
 }
 
 NResult NfeSelfMatchQuality(const NFExtractor& extractor, HNObject hRecord) {
-  Buffer buffer;
+  void* pBuffer = nullptr;
   NSizeType size = 0;
-  N_CHECK(SaveRecord(hRecord, buffer, &size));
+  N_CHECK(NfeSaveRecord(hRecord, &pBuffer, &size));
+  const Buffer buffer(pBuffer);
   HNFMatcher hMatcher = nullptr;
   N_CHECK(NfeCreateMatcher(extractor.IsPalm, &hMatcher));
   const Matcher matcher(hMatcher);
@@ -128,7 +112,8 @@ NResult NfeSelfMatchQuality(const NFExtractor& extractor, HNObject hRecord) {
   const SelfMatchQualities qualities = QualitiesFromScores(ScoresOf(matrix));
   NFRecord& record = *reinterpret_cast<NFRecord*>(hRecord);
   if (extractor.UseSubRecordQualities) {
-    for (int i = 0; i < kSubRecordKinds; ++i) (record.*kSubRecords[i]).G = qualities.subRecord[i];
+    for (int i = 0; i < kSubRecordKinds; ++i)
+      (record.*kSubRecordsByKind[i]).G = qualities.subRecord[i];
   }
   if (extractor.UseQuality) record.Quality = qualities.record;
   return N_OK;

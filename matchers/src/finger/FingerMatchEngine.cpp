@@ -1,7 +1,6 @@
 // The engine entry points of NFMatchEngine.h: the matcher frame's steps for
 // a library that compiles in its own copy, and the self-match.
 #include "NFMatchEngine.h"
-
 #include "details/DetailsRecords.h"
 #include "finger/FingerMatcher.h"
 #include "finger/engine/FingerEngine.h"

@@ -28,8 +28,7 @@ ObjectPtr RecordOf(const std::vector<synthetic::Minutia>& minutiae, double ridge
 
 synthetic::Bytes Saved(const ObjectPtr& record) {
   NSizeType size = 0;
-  EXPECT_EQ(NFRecordGetSize(record.get(), 0, &size), N_OK)
-      << LastMessageText();
+  EXPECT_EQ(NFRecordGetSize(record.get(), 0, &size), N_OK) << LastMessageText();
   synthetic::Bytes bytes(size);
   NSizeType written = 0;
   EXPECT_EQ(NFRecordSaveToMemory(record.get(), bytes.data(), size, 0, &written), N_OK);
@@ -45,8 +44,9 @@ void AddInvertedSubRecord(const ObjectPtr& record) {
   for (NInt i = 0; i < main.Minutiae.Count; ++i) {
     NFMinutia minutia = main.Minutiae.Items[i];
     if (minutia.Type == 1 || minutia.Type == 2) minutia.Type = 3 - minutia.Type;
-    ASSERT_EQ(nbase::ListAdd(inverted.Minutiae, minutia, N_LIST_EXPRESSION(inverted.Minutiae.Count)),
-              N_OK);
+    ASSERT_EQ(
+        nbase::ListAdd(inverted.Minutiae, minutia, N_LIST_EXPRESSION(inverted.Minutiae.Count)),
+        N_OK);
     ASSERT_EQ(nbase::ListAdd(inverted.MinutiaeNeighbors, main.MinutiaeNeighbors.Items[i],
                              N_LIST_EXPRESSION(inverted.MinutiaeNeighbors.Count)),
               N_OK);

@@ -19,9 +19,7 @@ inline ObjectPtr MakeExtractor(bool isPalm = false) {
   return ObjectPtr(hExtractor);
 }
 
-inline NFExtractor& FieldsOf(const ObjectPtr& extractor) {
-  return NfeExtractorOf(extractor.get());
-}
+inline NFExtractor& FieldsOf(const ObjectPtr& extractor) { return NfeExtractorOf(extractor.get()); }
 
 // Any value up to 32 bits, read into a zeroed word: bytes land in its low
 // byte.

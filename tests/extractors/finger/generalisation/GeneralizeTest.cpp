@@ -27,7 +27,8 @@ NInt MinutiaCount(HNObject hRecord) {
 class ThreeImpressions : public testing::Test {
  protected:
   void SetUp() override {
-    const synthetic::Master master = synthetic::MakeMaster(11, kMasterMinutiae, synthetic::kFingerArea);
+    const synthetic::Master master =
+        synthetic::MakeMaster(11, kMasterMinutiae, synthetic::kFingerArea);
     std::vector<Minutia> first = Rigid(master, 0, 0, 0);
     first.push_back({150, 40, 17, 1, 255, 255});
     std::vector<Minutia> third = Rigid(master, -6, -8, 5);
@@ -80,12 +81,13 @@ TEST_F(ThreeImpressions, TooFewMergedMinutiaeGiveStatus90) {
 }
 
 TEST_F(ThreeImpressions, ARecordThatMatchesNothingGivesStatus200) {
-  const synthetic::Master other = synthetic::MakeMaster(99, kMasterMinutiae, synthetic::kFingerArea);
+  const synthetic::Master other =
+      synthetic::MakeMaster(99, kMasterMinutiae, synthetic::kFingerArea);
   const ObjectPtr stranger = RecordOf(Rigid(other, 0, 0, 0), other.ridgePeriod);
   NInt threshold = 1000000;
-  ASSERT_EQ(NObjectSetParameterW(extractor_.get(), NFE_PARAMETER_GENERALIZATION_THRESHOLD,
-                                 &threshold),
-            N_OK);
+  ASSERT_EQ(
+      NObjectSetParameterW(extractor_.get(), NFE_PARAMETER_GENERALIZATION_THRESHOLD, &threshold),
+      N_OK);
   handles_[1] = stranger.get();
   NfeExtractionStatus status = nfeesTemplateCreated;
   NInt base = 7;

@@ -41,8 +41,8 @@ struct MemberList {
 class MergeOfThree : public testing::Test {
  protected:
   void SetUp() override {
-    records_.push_back(HandMadeRecord(
-        {At(100, 100, 1, 10, 40), At(300, 300, 1, 100, 40), At(400, 50, 2, 0, 40)}));
+    records_.push_back(
+        HandMadeRecord({At(100, 100, 1, 10, 40), At(300, 300, 1, 100, 40), At(400, 50, 2, 0, 40)}));
     records_.push_back(HandMadeRecord({At(110, 100, 1, 250, 50), At(300, 300, 2, 100, 40)}));
     records_.push_back(HandMadeRecord({At(100, 110, 2, 20, 60), At(300, 300, 0, 100, 40)}));
     identity_ = {};
@@ -135,7 +135,8 @@ TEST_F(MergeOfThree, RidgeCountsAreVotedSmallestOfTheMostVoted) {
   for (int r = 0; r < 3; ++r) {
     NFSubRecord& input = RecordFields(records_[r]).SubRecord;
     ASSERT_GE(input.MinutiaeNeighbors.Count, 2);
-    for (NInt f = 0; f < 2; ++f) input.MinutiaeNeighbors.Items[f].Neighbors[0] = {1 - f, kCounts[r][f]};
+    for (NInt f = 0; f < 2; ++f)
+      input.MinutiaeNeighbors.Items[f].Neighbors[0] = {1 - f, kCounts[r][f]};
   }
   const NFSubRecord* inputs[] = {inputs_.subRecords[0], inputs_.subRecords[1],
                                  inputs_.subRecords[2]};

@@ -149,7 +149,8 @@ TEST_F(RealSelfMatch, KindsTakePartByMaskAndMatchThemselvesBest) {
   // A busy matcher refuses.
   NfmMatchDetails* pDetails = nullptr;
   ASSERT_EQ(NfmEngineIdentifyStart(hMatcher, bytes.data(), bytes.size(), &pDetails), N_OK);
-  EXPECT_EQ(nfe::NfeSelfMatch(hMatcher, bytes.data(), bytes.size(), 11, matrix), N_E_INVALID_OPERATION);
+  EXPECT_EQ(nfe::NfeSelfMatch(hMatcher, bytes.data(), bytes.size(), 11, matrix),
+            N_E_INVALID_OPERATION);
   EXPECT_EQ(NfmEngineIdentifyEnd(hMatcher), N_OK);
   NfmEngineMatchDetailsFree(pDetails);
 }
