@@ -61,9 +61,9 @@ void BM_Generalize(benchmark::State& state) {
   // Every pair matched unless some pair scored 0 (status 200).
   if (status == nfeesNoGeneralizedRecord) state.SkipWithError("two impressions did not match");
   state.counters["matcher_calls"] = static_cast<double>(count * (count - 1));
-  // The inverted rate of calls / 1000 per second is milliseconds per call.
-  state.counters["ms_per_matcher_call"] = benchmark::Counter(
-      static_cast<double>(count * (count - 1)) / 1000.0,
+  // The inverted rate of calls per second: the time of one call.
+  state.counters["time_per_matcher_call"] = benchmark::Counter(
+      static_cast<double>(count * (count - 1)),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Generalize)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
