@@ -96,7 +96,7 @@ NResult NfeResetMatcher(HNFMatcher hMatcher) {
 }
 
 NResult NfeCreateMatcher(NBool isPalm, HNFMatcher* pHMatcher) {
-  N_CHECK_NOT_NULL(pHMatcher);
+  if (pHMatcher == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
   *pHMatcher = nullptr;
   HNFMatcher hMatcher = nullptr;
   N_CHECK(NfmEngineCreate(isPalm, &hMatcher));
