@@ -2,6 +2,7 @@
 // templates, and the library's own information.
 #pragma once
 
+#include "NFExtractor.h"
 #include "NFeaturesDefs.h"
 #include "NLExtractor.h"
 #include "NleExtraction.h"

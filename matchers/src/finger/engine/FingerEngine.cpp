@@ -130,4 +130,24 @@ NResult CompareGallery(EngineState& state, const FingerParameters& parameters, N
   return N_OK;
 }
 
+NResult PrepareSelfMatch(EngineState& state, const FingerParameters& parameters, NBool isPalm,
+                         const void* pRecord, NSizeType recordSize, NInt maximalRotation) {
+  N_CHECK(PrepareProbe(state, parameters, isPalm, pRecord, recordSize));
+  state.settings.similarity.maximalRotation = maximalRotation;
+  N_CHECK(LoadRecord(state.galleryRecord, pRecord, recordSize, state.settings.galleryLoadFlags,
+                     isPalm, state.settings.ridgeCountsType, &state.galleryStoredRidgeCountsType));
+  return N_OK;
+}
+
+NResult CompareLoadedSubRecords(EngineState& state, const FingerParameters& parameters,
+                                NInt probeKind, NInt galleryKind, NfmMatchDetails& details) {
+  const EngineParameters& params = parameters.params;
+  const ScoreSettings scoreSettings =
+      MakeScoreSettings(params, RidgeCountsFactor(params, state.probeStoredRidgeCountsType,
+                                                  state.galleryStoredRidgeCountsType));
+  NInt score = 0;
+  return CompareSubRecords(state, {probeKind, galleryKind, 1}, scoreSettings, details, true,
+                           &score);
+}
+
 }  // namespace nmatch::finger

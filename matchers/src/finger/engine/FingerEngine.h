@@ -24,4 +24,15 @@ NResult CompareGallery(EngineState& state, const FingerParameters& parameters, N
                        const void* pGallery, NSizeType gallerySize, NfmMatchDetails& details,
                        bool withPairs, NInt* pScore);
 
+// Loads one record as the probe and as the gallery, so that its subrecords
+// can be compared with one another within maximalRotation (1/256 turn).
+NResult PrepareSelfMatch(EngineState& state, const FingerParameters& parameters, NBool isPalm,
+                         const void* pRecord, NSizeType recordSize, NInt maximalRotation);
+
+// Compares the probe's subrecord probeKind with the gallery's galleryKind
+// (places 0 to 5) of the record PrepareSelfMatch loaded, and fills the block
+// of probeKind in details, pairs included (details has room for them).
+NResult CompareLoadedSubRecords(EngineState& state, const FingerParameters& parameters,
+                                NInt probeKind, NInt galleryKind, NfmMatchDetails& details);
+
 }  // namespace nmatch::finger
