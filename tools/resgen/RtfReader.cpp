@@ -18,6 +18,9 @@ std::optional<Diagnostic> FindFault(const SourceFile& file) {
     const std::string& line = file.lines[i];
     for (std::size_t k = 0; k < line.size(); ++k) {
       const auto c = static_cast<unsigned char>(line[k]);
+      if (c == '}' && openGroups.empty()) {
+        return Diagnostic{file.At(i), "unbalanced braces: '}' closes no group"};
+      }
       if (ended && c != ' ' && c != '\t') {
         return Diagnostic{file.At(i), "text after the end of the RTF document"};
       }
@@ -29,7 +32,6 @@ std::optional<Diagnostic> FindFault(const SourceFile& file) {
       } else if (c == '{') {
         openGroups.push_back(file.At(i));
       } else if (c == '}') {
-        if (openGroups.empty()) return Diagnostic{file.At(i), "unbalanced braces: '}' closes no group"};
         openGroups.pop_back();
         ended = openGroups.empty();
       }
