@@ -61,7 +61,7 @@ constexpr std::int32_t kPixelsPerMetre = 3780;  // 96 dots per inch
 
 }  // namespace
 
-std::vector<std::uint8_t> PaintDib(const BitmapSpec& bitmap) {
+std::vector<std::uint8_t> PaintDib(const BitmapDrawing& bitmap) {
   Canvas canvas(bitmap.width, bitmap.height);
   for (const DrawStep& step : bitmap.steps) Draw(canvas, step);
 

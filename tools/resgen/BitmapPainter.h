@@ -11,6 +11,6 @@
 
 namespace resgen {
 
-std::vector<std::uint8_t> PaintDib(const BitmapSpec& bitmap);
+std::vector<std::uint8_t> PaintDib(const BitmapDrawing& bitmap);
 
 }  // namespace resgen

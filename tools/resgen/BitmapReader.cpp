@@ -7,7 +7,6 @@
 #include <array>
 #include <string_view>
 
-#include "LineTokens.h"
 #include "SourceReaders.h"
 
 namespace resgen {
@@ -45,7 +44,7 @@ std::optional<std::uint32_t> ParseColour(const std::string& word) {
 }
 
 // Reads one step from its words; returns an error text, empty on success.
-std::string ReadStep(const std::vector<std::string>& words, const BitmapSpec& bitmap,
+std::string ReadStep(const std::vector<std::string>& words, const BitmapDrawing& bitmap,
                      DrawStep& step) {
   const StepForm* form = nullptr;
   for (const StepForm& candidate : kStepForms) {
@@ -93,9 +92,9 @@ std::vector<std::vector<std::string>> SplitSteps(const std::vector<Token>& token
   return steps;
 }
 
-std::optional<BitmapSpec> ReadBitmap(const std::vector<Token>& tokens, const SourcePlace& place,
+std::optional<BitmapDrawing> ReadBitmap(const std::vector<Token>& tokens, const SourcePlace& place,
                                      Diagnostics& diagnostics) {
-  BitmapSpec bitmap;
+  BitmapDrawing bitmap;
   bitmap.place = place;
   const std::optional<long long> number = ParseNumber(tokens[0].text);
   if (!number || *number < 1 || *number > 65535) {
@@ -134,23 +133,17 @@ std::optional<BitmapSpec> ReadBitmap(const std::vector<Token>& tokens, const Sou
 }  // namespace
 
 void ReadBitmaps(const SourceFile& file, ResourceSource& tree, Diagnostics& diagnostics) {
-  for (std::size_t i = 0; i < file.lines.size(); ++i) {
-    const SourcePlace place = file.At(i);
-    const TokenizedLine tokenized = TokenizeLine(file.lines[i]);
-    if (!tokenized.error.empty()) {
-      diagnostics.Error(place, tokenized.error);
-      continue;
-    }
-    if (tokenized.tokens.empty()) continue;
-    std::optional<BitmapSpec> bitmap = ReadBitmap(tokenized.tokens, place, diagnostics);
-    if (!bitmap) continue;
+  ForEachLine(file, diagnostics, [&](const std::vector<Token>& tokens, const SourcePlace& place) {
+    std::optional<BitmapDrawing> bitmap = ReadBitmap(tokens, place, diagnostics);
+    if (!bitmap) return true;
     const int number = bitmap->number;
     const auto [existing, added] = tree.bitmaps.try_emplace(number, std::move(*bitmap));
     if (!added) {
       diagnostics.Error(place, "bitmap " + std::to_string(number) + " is defined twice (" +
                                    FirstAt(existing->second.place) + ")");
     }
-  }
+    return true;
+  });
 }
 
 }  // namespace resgen

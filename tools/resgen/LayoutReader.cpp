@@ -112,29 +112,26 @@ void ReadLayout(const SourceFile& file, ResourceSource& tree, Diagnostics& diagn
   bool haveDialog = false;
   bool haveSize = false;
   bool haveFont = false;
-  for (std::size_t i = 0; i < file.lines.size(); ++i) {
-    const TokenizedLine tokenized = TokenizeLine(file.lines[i]);
-    const SourcePlace place = file.At(i);
-    if (!tokenized.error.empty()) {
-      diagnostics.Error(place, tokenized.error);
-      continue;
-    }
-    const std::vector<Token>& tokens = tokenized.tokens;
-    if (tokens.empty()) continue;
+  bool stopped = false;  // a fault that leaves the rest of the file meaningless
+  ForEachLine(file, diagnostics, [&](const std::vector<Token>& tokens, const SourcePlace& place) {
     LayoutLine line(tokens, place, diagnostics);
     const std::string& keyword = tokens[0].text;
     if (!haveDialog && keyword != "dialog") {
       line.Fail("a layout begins with 'dialog <number>'");
-      return;
+      stopped = true;
+      return false;
     }
     if (keyword == "dialog") {
       if (haveDialog) {
         line.Fail("a layout holds one dialog");
-        return;
+        stopped = true;
+        return false;
       }
-      if (!line.Count(2)) return;
-      const auto number = line.Number(1, 1, kMaxNumber);
-      if (!number) return;
+      const auto number = line.Count(2) ? line.Number(1, 1, kMaxNumber) : std::nullopt;
+      if (!number) {
+        stopped = true;
+        return false;
+      }
       dialog.number = *number;
       dialog.place = place;
       haveDialog = true;
@@ -149,10 +146,10 @@ void ReadLayout(const SourceFile& file, ResourceSource& tree, Diagnostics& diagn
     } else if (keyword == "font") {
       if (tokens.size() != 3 || !tokens[1].quoted) {
         line.Fail("'font' takes a quoted face name and a point size");
-        continue;
+        return true;
       }
       const auto points = line.Number(2, 1, 72);
-      if (!points) continue;
+      if (!points) return true;
       dialog.fontName = tokens[1].text;
       dialog.fontSize = *points;
       haveFont = true;
@@ -162,23 +159,25 @@ void ReadLayout(const SourceFile& file, ResourceSource& tree, Diagnostics& diagn
       if (styles) (kind == StyleKind::kWindow ? dialog.style : dialog.exStyle) |= *styles;
     } else if (keyword == "control") {
       std::optional<ControlLayout> control = ReadControl(tokens, line);
-      if (!control) continue;
+      if (!control) return true;
       control->place = place;
       if (const ControlLayout* first = dialog.FindControl(control->id);
           first != nullptr && control->id != -1) {
         line.Fail("control " + std::to_string(control->id) + " appears twice in dialog " +
                   std::to_string(dialog.number) + " (" + FirstAt(first->place) + ")");
-        continue;
+        return true;
       }
       if (haveSize && (control->x + control->cx > dialog.cx || control->y + control->cy > dialog.cy)) {
         line.Fail("control " + std::to_string(control->id) + " reaches outside the dialog");
-        continue;
+        return true;
       }
       dialog.controls.push_back(std::move(*control));
     } else {
       line.Fail("unknown keyword '" + keyword + "'");
     }
-  }
+    return true;
+  });
+  if (stopped) return;
   if (!haveDialog) {
     diagnostics.Error(file.At(0), "the layout holds no dialog");
     return;

@@ -63,7 +63,7 @@ struct DrawStep {
   std::uint32_t rgb = 0;  // 0xRRGGBB
 };
 
-struct BitmapSpec {
+struct BitmapDrawing {
   int number = 0;
   int width = 0, height = 0;
   std::vector<DrawStep> steps;
@@ -77,7 +77,7 @@ struct RtfText {
 
 struct ResourceSource {
   std::map<int, DialogLayout> dialogs;
-  std::map<int, BitmapSpec> bitmaps;
+  std::map<int, BitmapDrawing> bitmaps;
   std::vector<std::string> languages;  // the first is the one others are checked against
   std::map<std::string, LanguageTexts> texts;
   std::map<std::string, std::map<int, RtfText>> rtf;

@@ -124,12 +124,28 @@ void CheckPictures(const ResourceSource& tree, Diagnostics& diagnostics) {
   }
 }
 
+// The reference language holds the originals, which nobody translated; a mark
+// there would hide a text from the reviewers who look for translations.
+void CheckOriginalsUnmarked(const LanguageTexts& originals, Diagnostics& diagnostics) {
+  const auto check = [&](const auto& texts) {
+    for (const auto& [key, text] : texts) {
+      if (text.translated) {
+        diagnostics.Error(text.place, "a text of the reference language is an original, not a translation");
+      }
+    }
+  };
+  check(originals.strings);
+  check(originals.captions);
+  check(originals.controlTexts);
+}
+
 }  // namespace
 
 void CheckSourceTree(const ResourceSource& tree, Diagnostics& diagnostics) {
   if (tree.languages.empty()) return;
   const std::string& reference = tree.languages.front();
   const LanguageTexts& originals = tree.texts.at(reference);
+  CheckOriginalsUnmarked(originals, diagnostics);
   for (const std::string& language : tree.languages) {
     CheckControlTexts(tree, language, diagnostics);
     if (language == reference) continue;

@@ -1,8 +1,8 @@
 #include "SourceFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
-#include <sstream>
 
 namespace resgen {
 

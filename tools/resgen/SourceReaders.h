@@ -4,12 +4,29 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Diagnostics.h"
+#include "LineTokens.h"
 #include "ResourceSource.h"
 #include "SourceFile.h"
 
 namespace resgen {
+
+// Calls `read(tokens, place)` for each line of `file` that holds words, until
+// it returns false; a line that cannot be split into words is reported and
+// skipped.
+template <typename Read>
+void ForEachLine(const SourceFile& file, Diagnostics& diagnostics, Read read) {
+  for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    const TokenizedLine tokenized = TokenizeLine(file.lines[i]);
+    if (!tokenized.error.empty()) {
+      diagnostics.Error(file.At(i), tokenized.error);
+    } else if (!tokenized.tokens.empty() && !read(tokenized.tokens, file.At(i))) {
+      return;
+    }
+  }
+}
 
 // layouts/<n>.dlg: one dialog template.
 void ReadLayout(const SourceFile& file, ResourceSource& tree, Diagnostics& diagnostics);

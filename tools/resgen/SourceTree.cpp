@@ -1,7 +1,6 @@
 #include "SourceTree.h"
 
 #include "SourceFile.h"
-#include "LineTokens.h"
 #include "SourceReaders.h"
 
 namespace resgen {

@@ -77,7 +77,7 @@ std::string Hex(std::uint32_t value) {
 
 std::string BitmapSymbol(int number) { return "kBitmap" + std::to_string(number); }
 
-std::size_t DibSize(const BitmapSpec& bitmap) {
+std::size_t DibSize(const BitmapDrawing& bitmap) {
   const std::size_t stride = (static_cast<std::size_t>(bitmap.width) * 3 + 3) & ~std::size_t{3};
   return 40 + stride * static_cast<std::size_t>(bitmap.height);
 }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
 #include <vector>
 
+#include "logonui/ResourceTables.h"
 #include "logonui/resources/RegisteredResources.h"
 #include "platform/WinError.h"
 
@@ -137,6 +139,13 @@ TEST(LanguageVariantsTest, EachStringKeepsItsPlaceholdersInBothLanguages) {
   // The ones the pages fill in, so that the comparison above has teeth.
   EXPECT_EQ(Placeholders(*german.String(174)), (std::set<std::wstring>{L"%1%", L"%2%", L"%3%"}));
   EXPECT_EQ(Placeholders(*german.String(178)), (std::set<std::wstring>{L"%1%"}));
+}
+
+// The module carries the one table that GLIMRA_UI_LANGUAGE chose.
+TEST(LanguageVariantsTest, TheModuleTableIsTheChosenLanguage) {
+  const Language chosen =
+      std::string_view(GLIMRA_UI_LANGUAGE_CHOSEN) == "de" ? Language::kGerman : Language::kEnglish;
+  EXPECT_EQ(&logonui::ModuleResourceTable(), &TableOf(chosen));
 }
 
 }  // namespace

@@ -130,6 +130,9 @@ const BrokenSource kBrokenSources[] = {
     {"a picture of a bitmap that does not exist",
      {{"layouts/100.dlg", kValidTree.at("layouts/100.dlg") + "control 3 5 30 10 10 Static SS_BITMAP image 9\n"}},
      "layouts/100.dlg:7: control 3 of dialog 100 shows bitmap 9, which is not defined"},
+    {"a translation mark on an original",
+     {{"en/texts.txt", kValidTree.at("en/texts.txt") + "caption 100 translated \"Title\"\n"}},
+     "en/texts.txt:5: a text of the reference language is an original, not a translation"},
     {"text that is not UTF-8",
      {{"en/texts.txt", "string 1 \"Hello\"\nstring 2 \"Value %1% of %2% \xFF\"\n"
                        "control 100 1 \"Ok\"\ncontrol 100 2 \"Cancel\"\n"}},
