@@ -1,0 +1,160 @@
+// The bitmaps as the drawing code receives them: packed 24-bit DIBs of the
+// sizes the windows and controls need. The quality bars' frames are checked
+// pixel by pixel; the placeholders by their state colours and the colours
+// the drawing code treats as transparent.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "bytes/ByteCursor.h"
+#include "logonui/resources/RegisteredResources.h"
+
+namespace logonuitest {
+namespace {
+
+using Rgb = std::uint32_t;  // 0xRRGGBB
+
+// A bitmap resource read field by field; pixels are addressed from the top.
+class Dib {
+ public:
+  explicit Dib(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
+    nbase::ByteReader reader(bytes);
+    std::uint32_t headerSize = 0, width = 0, height = 0, compression = 0, imageSize = 0;
+    std::uint16_t planes = 0, bits = 0;
+    valid_ = reader.ReadU32(headerSize) && reader.ReadU32(width) && reader.ReadU32(height) &&
+             reader.ReadU16(planes) && reader.ReadU16(bits) && reader.ReadU32(compression) &&
+             reader.ReadU32(imageSize) && headerSize == 40 && planes == 1 && bits == 24 &&
+             compression == 0;
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
+    stride_ = (width * 3 + 3) & ~3u;
+    valid_ = valid_ && imageSize == stride_ * height && bytes.size() == 40 + imageSize;
+  }
+
+  bool Valid() const { return valid_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  Rgb At(int x, int y) const {
+    // Rows are stored bottom row first.
+    const std::size_t offset = 40 + static_cast<std::size_t>(height_ - 1 - y) * stride_ + 3 * x;
+    return Rgb{bytes_[offset + 2]} << 16 | Rgb{bytes_[offset + 1]} << 8 | bytes_[offset];
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  bool valid_ = false;
+  int width_ = 0;
+  int height_ = 0;
+  std::uint32_t stride_ = 0;
+};
+
+constexpr Rgb kWhite = 0xFFFFFF;
+constexpr Rgb kBlack = 0x000000;
+constexpr Rgb kFrame = 0x2C2C58;  // RGB 44, 44, 88
+
+class BitmapResourcesTest : public testing::Test {
+ protected:
+  Dib Bitmap(WORD number) { return Dib(resources_.Bitmap(number)); }
+  RegisteredResources resources_{Language::kEnglish};
+};
+
+// White, a frame in columns 4 and 12 from row 0 to 116 and along rows 0 and
+// 116 between them, and full-width tick rows at the band borders.
+TEST_F(BitmapResourcesTest, QualityBarFramesArePixelExact) {
+  const struct {
+    WORD number;
+    std::set<int> ticks;
+  } kFrames[] = {{165, {29, 58}}, {166, {}}, {167, {58}}};
+  for (const auto& frame : kFrames) {
+    const Dib dib = Bitmap(frame.number);
+    ASSERT_TRUE(dib.Valid()) << frame.number;
+    ASSERT_EQ(dib.Width(), 17);
+    ASSERT_EQ(dib.Height(), 117);
+    int mismatches = 0;
+    for (int y = 0; y < 117; ++y) {
+      for (int x = 0; x < 17; ++x) {
+        const bool column = (x == 4 || x == 12);
+        const bool edgeRow = (y == 0 || y == 116) && x >= 4 && x <= 12;
+        const bool tick = frame.ticks.contains(y);
+        const Rgb expected = column || edgeRow || tick ? kFrame : kWhite;
+        if (dib.At(x, y) != expected && ++mismatches <= 5) {
+          ADD_FAILURE() << "bitmap " << frame.number << " at (" << x << ", " << y << ")";
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << frame.number;
+  }
+}
+
+TEST_F(BitmapResourcesTest, EveryBitmapHasTheSizeOfWhatShowsIt) {
+  const struct {
+    std::vector<WORD> numbers;
+    int width, height;
+  } kSizes[] = {
+      {{133}, 533, 325},                  // wizard pages, 355 x 200 DLU
+      {{160}, 434, 403},                  // capture pages, 289 x 248 DLU
+      {{184, 190}, 195, 195},             // the tile, 130 x 120 DLU
+      {{125, 126, 127, 157, 139, 140, 141, 155, 142, 143, 144, 156, 203}, 92, 42},
+      {{213, 216}, 23, 24},               // help button, 15 x 15 DLU
+      {{168, 169, 170, 171}, 135, 42},    // face list buttons, 90 x 26 DLU
+      {{205, 206, 207, 208}, 173, 41},    // tile buttons, 115 x 25 DLU
+      {{147, 148, 149, 150, 151, 152, 153, 154}, 16, 16},
+      {{230, 231, 232, 233, 234, 235}, 60, 26},  // level buttons, 40 x 16 DLU
+      {{239, 240}, 36, 23},               // wrap check box, 24 x 14 DLU
+      {{178, 179, 180}, 59, 59},          // message pictures, 39 x 36 DLU
+      {{247}, 3, 226},                    // help page separator, 2 x 139 DLU
+  };
+  for (const auto& size : kSizes) {
+    for (const WORD number : size.numbers) {
+      const Dib dib = Bitmap(number);
+      ASSERT_TRUE(dib.Valid()) << "bitmap " << number;
+      EXPECT_EQ(dib.Width(), size.width) << "bitmap " << number;
+      EXPECT_EQ(dib.Height(), size.height) << "bitmap " << number;
+    }
+  }
+}
+
+// Within one image set every state has its own colour, and the margin has
+// the colour the drawing code leaves out: black for command buttons, white
+// (the style's imageKeyColor) for state buttons.
+TEST_F(BitmapResourcesTest, StatesOfAnImageSetDifferInColour) {
+  const struct {
+    std::vector<WORD> states;
+    Rgb transparent;
+  } kSets[] = {
+      {{126, 127, 125, 157}, kBlack}, {{213, 216}, kBlack},           {{140, 141, 139, 155}, kBlack},
+      {{143, 144, 142, 156}, kBlack}, {{203, 127, 125, 157}, kBlack}, {{170, 171, 169, 168}, kBlack},
+      {{207, 208, 206, 205}, kBlack}, {{147, 149, 148, 150}, kWhite}, {{151, 153, 152, 154}, kWhite},
+      {{232, 233}, kWhite},           {{230, 231}, kWhite},           {{234, 235}, kWhite},
+      {{239, 240}, kWhite},
+  };
+  for (const auto& set : kSets) {
+    std::set<Rgb> colours;
+    for (const WORD number : set.states) {
+      const Dib dib = Bitmap(number);
+      ASSERT_TRUE(dib.Valid()) << "bitmap " << number;
+      colours.insert(dib.At(3, 3));
+      EXPECT_EQ(dib.At(0, 0), set.transparent) << "bitmap " << number;
+    }
+    EXPECT_EQ(colours.size(), set.states.size()) << "set of bitmap " << set.states.front();
+  }
+}
+
+// The marks that tell states apart beyond colour: a bar for pressed, a dot
+// for checked.
+TEST_F(BitmapResourcesTest, PressedImagesCarryABarAndCheckedImagesADot) {
+  const Dib pressed = Bitmap(125);
+  const Dib normal = Bitmap(126);
+  EXPECT_EQ(pressed.At(46, 21), kFrame);
+  EXPECT_NE(normal.At(46, 21), kFrame);
+  const Dib checked = Bitmap(147);
+  const Dib unchecked = Bitmap(149);
+  EXPECT_EQ(checked.At(8, 8), kFrame);
+  EXPECT_NE(unchecked.At(8, 8), kFrame);
+}
+
+}  // namespace
+}  // namespace logonuitest
