@@ -50,8 +50,9 @@ TiffTile TileAt(const TiffDirectory& directory, const TiffImagePlan& plan, std::
 
 // Before the image is allocated: every tile's bytes lie within the file,
 // and what the tiles decode to and what the reader holds at once are
-// within what the file's bytes can code.
-NResult CheckTiles(const TiffReaderState& state, const TiffDirectory& directory,
+// within what the file's unclaimed bytes can code; those bytes are then
+// claimed.
+NResult CheckTiles(TiffReaderState& state, const TiffDirectory& directory,
                    const TiffImagePlan& plan) {
   const TiffCoding& coding = plan.coding;
   NULong decoded = 0;
@@ -69,8 +70,10 @@ NResult CheckTiles(const TiffReaderState& state, const TiffDirectory& directory,
   NULong held = CheckedProduct(CheckedProduct(fields.DefaultStride(plan.width), plan.height),
                                fields.PlaneCount());
   if (coding.predictor == kTiffFloatingPointPredictor) held = CheckedSum(held, widestRow);
-  N_CHECK(CheckDecodedSizePlausible(std::max(decoded, held), state.length,
-                                    MaxDecodedPerDataByte(coding.compression)));
+  const NULong needed = std::max(decoded, held);
+  const NULong perDataByte = MaxDecodedPerDataByte(coding.compression);
+  N_CHECK(CheckDecodedSizePlausible(needed, state.length - state.claimedBytes, perDataByte));
+  state.claimedBytes += needed / perDataByte + (needed % perDataByte != 0);
   return N_OK;
 }
 
