@@ -98,8 +98,9 @@ class TiffLzwDecoder {
   // The next code, or -1 when the data holds fewer bits than a code.
   static int NextCode(nbase::ByteReader& data, CodeState& state);
   static void Clear(CodeState& state);
-  // Appends the code's string to the history; returns where it lies.
-  String Append(int code, CodeState& state);
+  // Appends the code's string to the history, which has room for the
+  // longest string and a word; returns where it lies.
+  static String Append(int code, NByte* history, const String* strings, CodeState& state);
 
   nbase::ByteReader data_;
   CodeState state_;

@@ -78,22 +78,19 @@ inline int TiffLzwDecoder::NextCode(nbase::ByteReader& data, CodeState& state) {
   return code;
 }
 
-inline TiffLzwDecoder::String TiffLzwDecoder::Append(int code, CodeState& state) {
+inline TiffLzwDecoder::String TiffLzwDecoder::Append(int code, NByte* history,
+                                                      const String* strings, CodeState& state) {
   const std::size_t at = state.historySize;
-  if (history_.size() < at + kLongestString + kWord) {
-    history_.resize(std::max(2 * history_.size(), at + kLongestString + kWord));
-  }
-  NByte* const history = history_.data();
   std::size_t length = 1;
   if (code < kClearCode) {
     history[at] = static_cast<NByte>(code);
   } else if (code < state.nextCode) {
-    const String& known = strings_[code];
+    const String known = strings[code];
     CopyWithin(history, known.start, at, known.length);
     length = known.length;
   } else {
     // The next free code: the previous string and its own first byte.
-    const String& previous = state.previous;
+    const String previous = state.previous;
     CopyWithin(history, previous.start, at, previous.length);
     history[at + previous.length] = history[previous.start];
     length = previous.length + 1;
@@ -106,18 +103,31 @@ std::size_t TiffLzwDecoder::Decode(std::span<NByte> out) {
   NByte* const begin = out.data();
   const std::size_t size = out.size();
   std::size_t written = 0;
+  // Locals, which the bytes written cannot alias.
+  NByte* history = history_.data();
+  String* const strings = strings_.data();
   // Writes what fits of the string; the rest waits for the next piece.
+  // Away from the end of the piece whole words are copied: what a word
+  // writes past the string is overwritten by the strings that follow.
   const auto emit = [&](String string) {
+    NByte* const to = begin + written;
+    const NByte* const from = history + string.start;
+    if (size - written >= std::size_t{string.length} + kWord) {
+      for (std::size_t i = 0; i < string.length; i += kWord) std::memcpy(to + i, from + i, kWord);
+      written += string.length;
+      return String{0, 0};
+    }
     const std::size_t count = std::min<std::size_t>(string.length, size - written);
-    std::memcpy(begin + written, history_.data() + string.start, count);
+    std::memcpy(to, from, count);
     written += count;
-    pending_ = {string.start + static_cast<std::uint32_t>(count),
-                string.length - static_cast<std::uint32_t>(count)};
+    return String{string.start + static_cast<std::uint32_t>(count),
+                  string.length - static_cast<std::uint32_t>(count)};
   };
-  if (pending_.length != 0) emit(pending_);
+  if (pending_.length != 0) pending_ = emit(pending_);
   nbase::ByteReader data = data_;
   CodeState state = state_;
   bool ended = ended_;
+  String pending = pending_;
   while (written < size && !ended) {
     const int code = NextCode(data, state);
     if (code < 0 || code == kEndCode) {
@@ -141,26 +151,31 @@ std::size_t TiffLzwDecoder::Decode(std::span<NByte> out) {
       if (code < kClearCode) {
         begin[written++] = static_cast<NByte>(code);
       } else {
-        emit(strings_[code]);
+        pending = emit(strings[code]);
       }
       continue;
     }
-    const String string = Append(code, state);
+    if (history_.size() < state.historySize + kLongestString + kWord) {
+      history_.resize(std::max(2 * history_.size(), state.historySize + kLongestString + kWord));
+      history = history_.data();
+    }
+    const String string = Append(code, history, strings, state);
     if (state.previous.length != 0) {
       // The previous string and the first byte of this one, which follows
       // it in the history.
-      strings_[state.nextCode] = {state.previous.start, state.previous.length + 1};
+      strings[state.nextCode] = {state.previous.start, state.previous.length + 1};
       if (++state.nextCode == state.widerAt && state.width < kMaxWidth) {
         ++state.width;
         state.widerAt = 2 * state.widerAt + 1;
       }
     }
     state.previous = string;
-    emit(string);
+    pending = emit(string);
   }
   data_ = data;
   state_ = state;
   ended_ = ended;
+  pending_ = pending;
   return written;
 }
 

@@ -384,26 +384,29 @@ std::vector<NResult> ReadPages(const Bytes& bytes, std::size_t reads) {
   return results;
 }
 
-// The images of a file must together be codable in its bytes: a chain of
-// directories that each claim about what the whole file could code gives
-// the first image and refuses the others before allocating them.
-TEST(TiffReader, DirectoriesShareTheFilesBudget) {
+// An image must be codable in its own strips' bytes, and the images of a
+// file together in the file's: of a chain of directories that each claim
+// about what the whole file could code, none is read when its strip holds
+// 3 bytes, and only the first when its strip names the whole file after
+// the header.
+TEST(TiffReader, ImagesMustBeCodableInTheirOwnBytesAndTogetherInTheFile) {
   constexpr int kDirectories = 20;
-  const auto build = [](NUInt height) {
+  const auto build = [](NUInt height, NUInt stripBytes) {
     TiffFileWriter file;
     for (int i = 0; i < kDirectories; ++i) {
-      file.Directory().Gray8(1000, height).Set(259, kShort, {5}).Strip({0x80, 0x00, 0x00});
+      file.Directory().Gray8(1000, height).Set(259, kShort, {5}).Set(273, kLong, {8}).Set(
+          279, kLong, {stripBytes});
     }
     return file.Build();
   };
   // LZW codes at most 2560 bytes in one; six tenths of what the file codes.
-  const std::size_t length = build(1).size();
-  const Bytes bytes = build(static_cast<NUInt>(length * 2560 * 6 / 10 / 1000));
-  ASSERT_EQ(bytes.size(), length);
+  const std::size_t length = build(1, 3).size();
+  const auto height = static_cast<NUInt>(length * 2560 * 6 / 10 / 1000);
   std::vector<NResult> expected(kDirectories + 1, N_E_FORMAT);
-  expected.front() = 1;
   expected.back() = 0;
-  EXPECT_EQ(ReadPages(bytes, kDirectories + 1), expected);
+  EXPECT_EQ(ReadPages(build(height, 3), kDirectories + 1), expected);
+  expected.front() = 1;
+  EXPECT_EQ(ReadPages(build(height, static_cast<NUInt>(length - 8)), kDirectories + 1), expected);
 }
 
 TEST(TiffReader, AChainThatComesBackEnds) {
