@@ -48,10 +48,10 @@ std::size_t WsqCodedCount(const WsqQuantization& widths, const WsqTrees& trees, 
 void WsqQuantize(std::span<const float> image, int stride, const WsqTrees& trees,
                  const WsqQuantization& widths, std::span<std::int16_t> values);
 
-// Writes the reconstructed coefficients into the coded subbands of the
-// image, taking them from `values` in coding order for as long as it has
-// some; every other sample is left as it is.
-void WsqDequantize(std::span<const std::int16_t> values, const WsqTrees& trees,
-                   const WsqQuantization& quantization, std::span<float> image, int stride);
+// Replaces the quantisation index that every sample of the coded subbands
+// holds with its reconstructed coefficient; every other sample is left as
+// it is.
+void WsqDequantize(const WsqTrees& trees, const WsqQuantization& quantization,
+                   std::span<float> image, int stride);
 
 }  // namespace nraster

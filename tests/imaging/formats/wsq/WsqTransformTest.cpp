@@ -217,8 +217,8 @@ TEST(WsqQuantizerTest, IndicesAndReconstructedValues) {
   std::vector<std::int16_t> values(3);
   nraster::WsqQuantize(image, 3, trees, widths, values);
   EXPECT_EQ(values, (std::vector<std::int16_t>{2, 0, -2}));
-  std::vector<float> reconstructed(3, 9.0f);
-  nraster::WsqDequantize(values, trees, widths, reconstructed, 3);
+  std::vector<float> reconstructed(values.begin(), values.end());
+  nraster::WsqDequantize(trees, widths, reconstructed, 3);
   EXPECT_NEAR(reconstructed[0], 4.32f, 1e-5f);
   EXPECT_EQ(reconstructed[1], 0.0f);
   EXPECT_NEAR(reconstructed[2], -4.32f, 1e-5f);
