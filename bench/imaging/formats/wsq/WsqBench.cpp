@@ -142,10 +142,10 @@ HNImage LoadReferencePrint() {
   return print;
 }
 
-HNImage SyntheticPrint() {
-  const std::vector<std::uint8_t> samples = ridgepattern::RidgePattern(kWidth, kHeight, 7);
+HNImage SyntheticPrint(NUInt width = kWidth, NUInt height = kHeight) {
+  const std::vector<std::uint8_t> samples = ridgepattern::RidgePattern(width, height, 7);
   HNImage print = nullptr;
-  Check(NImageCreateFromData(NPF_GRAY8, kWidth, kHeight, kWidth, 500, 500, kWidth, samples.data(),
+  Check(NImageCreateFromData(NPF_GRAY8, width, height, width, 500, 500, width, samples.data(),
                              &print) == N_OK,
         "making the synthetic print");
   return print;
@@ -248,11 +248,7 @@ void JpegDecode(benchmark::State& state) {
 
 // A synthetic print of the size, at the benchmark's bit rate.
 Bytes SyntheticWsq(NUInt width, NUInt height, float bitRate) {
-  const std::vector<std::uint8_t> samples = ridgepattern::RidgePattern(width, height, 7);
-  HNImage print = nullptr;
-  Check(NImageCreateFromData(NPF_GRAY8, width, height, width, 500, 500, width, samples.data(),
-                             &print) == N_OK,
-        "making the synthetic print");
+  HNImage print = SyntheticPrint(width, height);
   void* buffer = nullptr;
   NSizeType size = 0;
   Check(WsqSaveImageToMemory(print, bitRate, &buffer, &size) == N_OK, "save");
