@@ -1,9 +1,9 @@
 // The samples of a float image that a WSQ file codes, in coding order:
 // subband by subband in increasing k, each in raster order, leaving out
 // the subbands the quantisation table does not code. The block decoder
-// puts each quantisation index into the next sample and moves past zero
-// runs, so that the indices land where their coefficients belong and no
-// buffer of indices is needed beside the image.
+// hands it each quantisation index, whose coefficient goes into the next
+// sample, and moves it past zero runs, so that no buffer of indices is
+// needed beside the image and no pass over it after the blocks.
 #pragma once
 
 #include <algorithm>
@@ -23,11 +23,11 @@ class WsqCoefficientCursor {
   // that goes beyond them is cut short.
   WsqCoefficientCursor(float* image, int stride, const WsqTrees& trees,
                        const WsqQuantization& widths)
-      : image_(image), stride_(stride) {
+      : image_(image), stride_(stride), centre_(widths.binCentre) {
     std::size_t spare = static_cast<std::size_t>(trees.nodes[0].width) * trees.nodes[0].height;
     for (int k = 0; k < kWsqCodedSubbandCount; ++k) {
       if (widths.binWidth[k] != 0.0f && trees.subbands[k].Area() != 0) {
-        bands_[bandCount_++] = trees.subbands[k];
+        bands_[bandCount_++] = {trees.subbands[k], widths.binWidth[k], widths.zeroBinWidth[k] / 2};
         spare -= trees.subbands[k].Area();
       }
     }
@@ -39,13 +39,14 @@ class WsqCoefficientCursor {
   // follow them have been dropped.
   bool Full() const { return InSpare() && spare_ == 0; }
 
-  // Stores the index (exactly: it has at most 16 bits) in the next sample.
+  // Stores the index's coefficient in the next sample.
   void Put(float index) {
     if (InSpare()) {
       --spare_;
       return;
     }
-    *at_++ = index;
+    const Band& band = bands_[band_];
+    *at_++ = WsqReconstructed(index, band.width, band.half, centre_);
     if (at_ == rowEnd_) NextRow();
   }
 
@@ -69,13 +70,13 @@ class WsqCoefficientCursor {
   }
 
   void StartRow() {
-    const WsqSubband& band = bands_[band_];
+    const WsqSubband& band = bands_[band_].area;
     at_ = image_ + static_cast<std::ptrdiff_t>(band.y + row_) * stride_ + band.x;
     rowEnd_ = at_ + band.width;
   }
 
   void NextRow() {
-    if (++row_ < bands_[band_].height) {
+    if (++row_ < bands_[band_].area.height) {
       StartRow();
     } else {
       ++band_;
@@ -83,9 +84,17 @@ class WsqCoefficientCursor {
     }
   }
 
+  // A coded subband and its bins.
+  struct Band {
+    WsqSubband area;
+    float width = 0;
+    float half = 0;
+  };
+
   float* const image_;
   const int stride_;
-  std::array<WsqSubband, kWsqCodedSubbandCount> bands_{};
+  const float centre_;
+  std::array<Band, kWsqCodedSubbandCount> bands_{};
   int bandCount_ = 0;
   // Indices still to be dropped once the coded samples are filled.
   std::size_t spare_ = 0;

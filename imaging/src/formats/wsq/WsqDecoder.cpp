@@ -1,7 +1,7 @@
 // Tables up to the frame header, then blocks (each after any tables it
-// needs) until the end of image, each index put into its sample, then
-// dequantisation, synthesis and the undoing of the encoder's
-// normalisation, all in one block. Every buffer is sized from the
+// needs) until the end of image, each index's coefficient put into its
+// sample, then synthesis and the undoing of the encoder's normalisation,
+// all in one block. Every buffer is sized from the
 // frame header, which is first held against the bytes the file has.
 #include "formats/wsq/WsqDecoder.h"
 
@@ -51,19 +51,16 @@ const HuffmanTable* BlockTable(const WsqDecoderTables& tables, std::uint8_t iden
   return tables.huffman[0] ? &*tables.huffman[0] : nullptr;
 }
 
-// True when both tables code the same subbands.
-bool SameCodedSubbands(const WsqQuantization& a, const WsqQuantization& b) {
-  for (int k = 0; k < kWsqCodedSubbandCount; ++k) {
-    if ((a.binWidth[k] == 0.0f) != (b.binWidth[k] == 0.0f)) return false;
-  }
-  return true;
+bool SameTable(const WsqQuantization& a, const WsqQuantization& b) {
+  return a.binCentre == b.binCentre && a.binWidth == b.binWidth &&
+         a.zeroBinWidth == b.zeroBinWidth;
 }
 
-// Puts the blocks' quantisation indices into the image's coded samples, up
-// to the end of image or until every coded sample has one. Which subbands
-// are coded is the quantisation table's to say, so it must come before the
-// first block (as every encoder writes it); a later table may change the
-// bin widths but not which subbands are coded.
+// Puts the coefficients of the blocks' quantisation indices into the
+// image's coded samples, up to the end of image or until every coded sample
+// has one. The quantisation table says which subbands are coded and what
+// their indices stand for, so it must come before the first block (as
+// every encoder writes it), and a table after it must be the same.
 CoderStatus DecodeBlocks(nbase::ByteReader& reader, WsqDecoderTables& tables,
                          const WsqTrees& trees, float* image, int stride) {
   std::optional<WsqCoefficientCursor> cursor;
@@ -72,7 +69,7 @@ CoderStatus DecodeBlocks(nbase::ByteReader& reader, WsqDecoderTables& tables,
     std::uint16_t marker = 0;
     CoderStatus status = ReadTablesUntil(reader, tables, marker);
     if (status != CoderStatus::kOk) return status;
-    if (placedBy && !SameCodedSubbands(*placedBy, *tables.quantization)) {
+    if (placedBy && !SameTable(*placedBy, *tables.quantization)) {
       return CoderStatus::kCorruptData;
     }
     if (marker == kWsqEndOfImage) return CoderStatus::kOk;
@@ -120,8 +117,8 @@ CoderStatus Decode(const NByte* data, NULong length, WsqDecodedImage& image) {
   if (status != CoderStatus::kOk) return status;
 
   // One block serves the whole decode, so that it never holds more than
-  // four bytes per pixel: the indices go straight into their samples, the
-  // transform runs in place, and each pixel's byte is written over the
+  // four bytes per pixel: the coefficients go straight into their samples,
+  // the transform runs in place, and each pixel's byte is written over the
   // samples already read before the block shrinks to the pixels.
   const std::size_t pixels = static_cast<std::size_t>(frame.width) * frame.height;
   if (!FitsInBlock(NULong{pixels} * sizeof(float))) return CoderStatus::kOutOfMemory;
@@ -132,7 +129,6 @@ CoderStatus Decode(const NByte* data, NULong length, WsqDecodedImage& image) {
   status = DecodeBlocks(reader, tables, trees, samples.data(), frame.width);
   if (status != CoderStatus::kOk) return status;
   if (!tables.quantization || !tables.filters) return CoderStatus::kCorruptData;
-  WsqDequantize(trees, *tables.quantization, samples, frame.width);
   status = WsqSynthesise(samples, frame.width, trees, *tables.filters);
   if (status != CoderStatus::kOk) return status;
 

@@ -153,19 +153,4 @@ void WsqQuantize(std::span<const float> image, int stride, const WsqTrees& trees
   });
 }
 
-void WsqDequantize(const WsqTrees& trees, const WsqQuantization& quantization,
-                   std::span<float> image, int stride) {
-  const float centre = quantization.binCentre;
-  ForEachCoded(image, stride, trees, quantization, [&](int k, float& sample) {
-    const float index = sample;
-    const float width = quantization.binWidth[k];
-    const float half = quantization.zeroBinWidth[k] / 2;
-    if (index > 0) {
-      sample = width * (index - centre) + half;
-    } else if (index < 0) {
-      sample = width * (index + centre) - half;
-    }
-  });
-}
-
 }  // namespace nraster

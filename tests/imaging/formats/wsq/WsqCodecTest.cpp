@@ -292,9 +292,9 @@ TEST(WsqDecoderTest, ABlockNamingAnUndefinedTableUsesTableZero) {
   EXPECT_EQ(wsqtest::Psnr(codectest::ImageOf(original), codectest::ImageOf(redirected)), INFINITY);
 }
 
-// The quantisation table says which subbands the blocks' indices fill, so
-// it must come before the first block; a later one may change the bin
-// widths but not which subbands are coded.
+// The quantisation table says which subbands the blocks' indices fill and
+// what they stand for, so it must come before the first block, and a later
+// one must be the same.
 TEST(WsqDecoderTest, TheQuantisationTableComesBeforeTheFirstBlock) {
   const Bytes& file = RidgeFile();
   Owned original;
