@@ -66,8 +66,13 @@ bool LoadCheckpoint(const std::string& path, CheckpointHeader& header, TrainedCa
     stage.faceShare = std::strtod(share.c_str(), nullptr);
     for (std::size_t i = 0; i < count && in; ++i) {
       TrainedWeak weak{};
+      // The feature's type, place and sizes are bytes: a larger value is
+      // damage, not a value to wrap.
       unsigned fields[9];
-      for (unsigned& field : fields) in >> field;
+      for (unsigned& field : fields) {
+        in >> field;
+        if (field > 0xFF) throw std::runtime_error("damaged checkpoint: " + path);
+      }
       weak.calc.Type = static_cast<NByte>(fields[0]);
       weak.calc.X = static_cast<NByte>(fields[1]);
       weak.calc.Y = static_cast<NByte>(fields[2]);

@@ -8,6 +8,7 @@
 
 #include "ProcessHandle.h"
 #include "Token.h"
+#include "platform/FaultSeams.h"
 #include "platform/HandleTable.h"
 #include "platform/WinError.h"
 #include "platform/WinProcess.h"
@@ -120,5 +121,6 @@ BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass,
     auto* groups = new (buffer) TOKEN_GROUPS{static_cast<DWORD>(layout->entries.size()), {}};
     layout->WriteEntries(groups->Groups, buffer);
   }
+  if (platform::FaultSeamHit(platform::FaultSeam::kTokenInformationShort)) --*returnLength;
   return TRUE;
 }

@@ -12,6 +12,7 @@ struct ForwardStreamFields {
   NStreamFields stream;
   const codectest::Bytes* bytes;
   std::size_t position;
+  std::uint64_t* bytesRead;
 };
 
 ForwardStreamFields& FieldsOf(HNStream hStream) {
@@ -23,6 +24,7 @@ NResult Read(HNStream hStream, void* pBuffer, NSizeType count, NSizeType* pCount
   const std::size_t countRead = std::min<std::size_t>(count, fields.bytes->size() - fields.position);
   std::memcpy(pBuffer, fields.bytes->data() + fields.position, countRead);
   fields.position += countRead;
+  if (fields.bytesRead != nullptr) *fields.bytesRead += countRead;
   *pCountRead = countRead;
   return N_OK;
 }
@@ -32,6 +34,22 @@ NResult ReadByte(HNStream hStream, NInt* pValue) {
   NSizeType countRead = 0;
   Read(hStream, &byte, 1, &countRead);
   *pValue = countRead == 1 ? byte : -1;
+  return N_OK;
+}
+
+NResult GetLength(HNStream hStream, NLong* pValue) {
+  *pValue = static_cast<NLong>(FieldsOf(hStream).bytes->size());
+  return N_OK;
+}
+
+NResult GetPosition(HNStream hStream, NLong* pValue) {
+  *pValue = static_cast<NLong>(FieldsOf(hStream).position);
+  return N_OK;
+}
+
+NResult SetPosition(HNStream hStream, NLong value) {
+  ForwardStreamFields& fields = FieldsOf(hStream);
+  fields.position = std::min(static_cast<std::size_t>(value), fields.bytes->size());
   return N_OK;
 }
 
@@ -48,6 +66,10 @@ constexpr nbase::NStreamType MakeForwardStreamType() {
   type.operations.close = Close;
   type.operations.read = Read;
   type.operations.readByte = ReadByte;
+  // Reached only through a stream that says it can seek.
+  type.operations.getLength = GetLength;
+  type.operations.getPosition = GetPosition;
+  type.operations.setPosition = SetPosition;
   return type;
 }
 
@@ -63,7 +85,16 @@ HNStream CreateForwardStream(const codectest::Bytes& bytes) {
   fields.stream.isOpen = NTrue;
   fields.bytes = &bytes;
   fields.position = 0;
+  fields.bytesRead = nullptr;
   return object;
+}
+
+HNStream CreateReadCountingStream(const codectest::Bytes& bytes, std::uint64_t& bytesRead) {
+  HNStream stream = CreateForwardStream(bytes);
+  ForwardStreamFields& fields = FieldsOf(stream);
+  fields.stream.canSeek = NTrue;
+  fields.bytesRead = &bytesRead;
+  return stream;
 }
 
 }  // namespace formatstest

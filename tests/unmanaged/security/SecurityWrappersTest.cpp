@@ -92,6 +92,23 @@ TEST_F(SecurityWrappersTest, TokenInformationHoldsTheGroups) {
   EXPECT_EQ(groups->Groups[2].Attributes, 0xC0000007u);
 }
 
+// Information shorter than its fixed part and the entries it counts is
+// refused instead of read past its end.
+TEST_F(SecurityWrappersTest, TokenInformationShorterThanItsEntriesIsRefused) {
+  RunAs(kUserToken);
+  HANDLE token = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+  const WinHandle owner(token);
+  // The seam is reached by the call that fills the buffer.
+  platform::ArmFaultSeam(platform::FaultSeam::kTokenInformationShort, {});
+  ExpectWinApiFailure([token] { WinTokenInformation<TOKEN_GROUPS>{token}; }, ERROR_INSUFFICIENT_BUFFER,
+                      "GetTokenInformation");
+  platform::ArmFaultSeam(platform::FaultSeam::kTokenInformationShort, {});
+  ExpectWinApiFailure([token] { WinTokenInformation<TOKEN_USER>{token}; }, ERROR_INSUFFICIENT_BUFFER,
+                      "GetTokenInformation");
+  platform::DisarmFaultSeam(platform::FaultSeam::kTokenInformationShort);
+}
+
 TEST_F(SecurityWrappersTest, AnSddlTextThatDoesNotConvertIsReportedAsTheDescriptorsFailure) {
   const WinSecurityDescriptor descriptor =
       WinSecurityDescriptor::CreateFromSDDLString(L"D:(A;;0x1f0003;;;WD)");

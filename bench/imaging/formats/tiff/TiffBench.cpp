@@ -16,10 +16,14 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
+#include "NImageFile.h"
+#include "NImageFormat.h"
 #include "NMemory.h"
 #include "Tiff.h"
+#include "formats/tiff/HostileTiffFiles.h"
 #include "support/PeerComparison.h"
 
 namespace {
@@ -156,6 +160,49 @@ void Libtiff(benchmark::State& state, const Bytes& (*file)()) {
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
+// Every image of a hostile file read through an image file, as a caller
+// who reads all pages does; the pages the reader refuses count as read.
+// These cases have no peer: they show that the time stays in proportion to
+// the file (16 KB against 64 KB) and well under a fifth of a second.
+void OursEveryPage(benchmark::State& state, const Bytes& bytes) {
+  HNImageFormat format = nullptr;
+  Check(NImageFormatGetTiff(&format) == N_OK, "format");
+  for (auto _ : state) {
+    HNImageFile file = nullptr;
+    Check(NImageFormatOpenFileFromMemory(format, bytes.data(), bytes.size(), &file) == N_OK,
+          "open");
+    int pages = 0;
+    for (;;) {
+      HNImage image = nullptr;
+      const NResult result = NImageFileReadImage(file, &image);
+      if (result == N_OK && image == nullptr) break;
+      NObjectFree(image);
+      ++pages;
+    }
+    benchmark::DoNotOptimize(pages);
+    NObjectFree(file);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+void RegisterHostileFiles() {
+  // 16 bytes per row: 1350 rows make 16 KB, 5400 rows 64 KB.
+  for (const auto& [name, compression] :
+       {std::pair{"Lzw", std::uint16_t{5}}, std::pair{"PackBits", std::uint16_t{32773}}}) {
+    for (const std::uint32_t rows : {1350u, 5400u}) {
+      const std::string label = std::string("TiffSharedStrips") + name + "/" +
+                                std::to_string(rows * 12 / 1000) + "KB";
+      benchmark::RegisterBenchmark(label.c_str(), OursEveryPage,
+                                   tiffbench::SharedStripsFile(compression, rows));
+    }
+  }
+  // Directories that each claim about what the whole file could code.
+  benchmark::RegisterBenchmark("TiffChainedDirectories/16KB", OursEveryPage,
+                               tiffbench::ChainedDirectoriesFile(130, 12000, 3400, 16384));
+  benchmark::RegisterBenchmark("TiffChainedDirectories/64KB", OursEveryPage,
+                               tiffbench::ChainedDirectoriesFile(400, 12000, 13900, 65536));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,5 +215,6 @@ int main(int argc, char** argv) {
     reporter.Compare({"TIFF uncompressed 2000 x 2000 RGB decode", "TiffUncompressed/ours",
                       "TiffUncompressed/libtiff"});
     reporter.Compare({"TIFF LZW 2000 x 2000 RGB decode", "TiffLzw/ours", "TiffLzw/libtiff"});
+    RegisterHostileFiles();
   });
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -141,10 +142,10 @@ HNImage LoadReferencePrint() {
   return print;
 }
 
-HNImage SyntheticPrint() {
-  const std::vector<std::uint8_t> samples = ridgepattern::RidgePattern(kWidth, kHeight, 7);
+HNImage SyntheticPrint(NUInt width = kWidth, NUInt height = kHeight) {
+  const std::vector<std::uint8_t> samples = ridgepattern::RidgePattern(width, height, 7);
   HNImage print = nullptr;
-  Check(NImageCreateFromData(NPF_GRAY8, kWidth, kHeight, kWidth, 500, 500, kWidth, samples.data(),
+  Check(NImageCreateFromData(NPF_GRAY8, width, height, width, 500, 500, width, samples.data(),
                              &print) == N_OK,
         "making the synthetic print");
   return print;
@@ -245,6 +246,69 @@ void JpegDecode(benchmark::State& state) {
   bench::CountPixels(state, kPixels);
 }
 
+// A synthetic print of the size, at the benchmark's bit rate.
+Bytes SyntheticWsq(NUInt width, NUInt height, float bitRate) {
+  HNImage print = SyntheticPrint(width, height);
+  void* buffer = nullptr;
+  NSizeType size = 0;
+  Check(WsqSaveImageToMemory(print, bitRate, &buffer, &size) == N_OK, "save");
+  NObjectFree(print);
+  Bytes bytes(static_cast<unsigned char*>(buffer), static_cast<unsigned char*>(buffer) + size);
+  NFree(buffer);
+  return bytes;
+}
+
+// The largest file the decoder takes without its pixel bound: 65,535
+// bytes whose frame header claims 5792 x 5792 (33.5 Mpx, 512 pixels per
+// byte), its blocks those of a 512 x 512 print and the rest padding after
+// the end of image.
+constexpr NUInt kEdgeSide = 5792;
+constexpr std::size_t kEdgeLength = 65535;
+
+Bytes EdgeWsq() {
+  Bytes file = SyntheticWsq(512, 512, 1.5f);
+  Check(file.size() <= kEdgeLength, "the print's file is too large");
+  // SOF: the marker, its length, two calibration bytes, then height and width.
+  for (std::size_t i = 0; i + 10 <= file.size(); ++i) {
+    if (file[i] == 0xFF && file[i + 1] == 0xA2) {
+      for (const std::size_t at : {i + 6, i + 8}) {
+        file[at] = static_cast<unsigned char>(kEdgeSide >> 8);
+        file[at + 1] = static_cast<unsigned char>(kEdgeSide & 0xFF);
+      }
+      file.resize(kEdgeLength, 0);
+      return file;
+    }
+  }
+  Check(false, "no frame header");
+  return file;
+}
+
+void DecodeSynthetic(benchmark::State& state, const Bytes& file, double pixels) {
+  for (auto _ : state) {
+    HNImage image = nullptr;
+    Check(WsqLoadImageFromMemory(file.data(), static_cast<NSizeType>(file.size()), &image) == N_OK,
+          "decode");
+    benchmark::DoNotOptimize(image);
+    NObjectFree(image);
+  }
+  bench::CountPixels(state, pixels);
+}
+
+// The decoder's cost per pixel from a small to a large print (Mpixel/s of
+// each), and the file at the edge of its pixel bound; ours alone, as the
+// peer has no such files.
+void RegisterScaling() {
+  for (const auto& [width, height] : {std::pair{320u, 240u}, std::pair{4096u, 4096u}}) {
+    const std::string name =
+        "DecodeSynthetic/" + std::to_string(width) + "x" + std::to_string(height);
+    benchmark::RegisterBenchmark(name.c_str(), DecodeSynthetic,
+                                 SyntheticWsq(width, height, kBitRate),
+                                 static_cast<double>(width) * height);
+  }
+  benchmark::RegisterBenchmark("DecodeEdge/65535-bytes-5792x5792", DecodeSynthetic, EdgeWsq(),
+                               double{kEdgeSide} * kEdgeSide);
+}
+
 void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   PrintSizesAndQuality("Reference print (a WSQ decode itself)", ReferencePrint());
   PrintSizesAndQuality("Synthetic print", Print(SyntheticPrint()));
@@ -260,6 +324,7 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   reporter.Compare({"WSQ / JPEG of the same size, decode", "Decode/wsq", "Decode/jpeg-same-size"});
   reporter.Compare({"WSQ / lossless JPEG, encode", "Encode/wsq", "Encode/lossless-jpeg"});
   reporter.Compare({"WSQ / lossless JPEG, decode", "Decode/wsq", "Decode/lossless-jpeg"});
+  RegisterScaling();
 }
 
 }  // namespace

@@ -68,6 +68,19 @@ void DecodeRows(Decoder& decoder, const TiffTile& tile, const TiffCoding& coding
   }
 }
 
+// The most coded bytes the tile's decoded rows can need. No encoder spends
+// more than one and a half bytes of LZW codes, or 1 + 1/128 bytes of
+// PackBits, on a decoded byte, besides a few Clear and End codes; twice the
+// rows and 64 bytes leave room for any of them. Reading no further keeps
+// the work of strips that all name the same bytes, or far more bytes than
+// their rows need, in proportion to the image rather than to their counts.
+NULong UsableDataSize(const TiffTile& tile, const TiffCoding& coding, NULong size) {
+  if (coding.compression == kTiffNoCompression) return size;
+  const NULong rows = CheckedProduct(tile.copyRows, TiffRowSize(coding, tile.storedWidth));
+  // rows below half the size cannot wrap in the sum.
+  return rows < size / 2 ? std::min(size, 2 * rows + 64) : size;
+}
+
 }  // namespace
 
 NULong TiffRowSize(const TiffCoding& coding, NUInt width) {
@@ -90,7 +103,8 @@ NResult TiffDecodeTile(const TiffReaderState& state, const TiffTile& tile,
   NULong size = 0;
   N_CHECK(TiffTileDataSize(tile, coding, size));
   std::span<const NByte> data;
-  N_CHECK(TileData(state, tile.offset, size, coding, buffers.data, data));
+  N_CHECK(TileData(state, tile.offset, UsableDataSize(tile, coding, size), coding, buffers.data,
+                   data));
   if (coding.predictor == kTiffFloatingPointPredictor) {
     buffers.row.resize(static_cast<std::size_t>(TiffRowSize(coding, tile.storedWidth)));
   }
@@ -101,7 +115,7 @@ NResult TiffDecodeTile(const TiffReaderState& state, const TiffTile& tile,
       return N_OK;
     }
     case kTiffLzw: {
-      TiffLzwDecoder decoder(data);
+      TiffLzwDecoder decoder(data, buffers.lzwHistory);
       DecodeRows(decoder, tile, coding, image, buffers.row);
       return N_OK;
     }

@@ -39,6 +39,8 @@ struct TiffTileBuffers {
   std::vector<NByte> data;
   // One stored row, for the floating-point predictor.
   std::vector<NByte> row;
+  // What the LZW decoder keeps of the strings it decoded.
+  std::vector<NByte> lzwHistory;
 };
 
 // Decodes the tile and stores its rows into the image. Rows beyond what the

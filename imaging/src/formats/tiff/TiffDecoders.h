@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "ByteCursor.h"
 #include "NDefs.h"
@@ -54,24 +55,28 @@ class TiffPackBitsDecoder {
 // TIFF's LZW: codes of 9 to 12 bits, most significant bit first; 256
 // clears the table, 257 ends the data, new strings take the codes from 258
 // on, and the code width grows one code early. Decoding ends at a code
-// beyond the next free one; once the table holds 4096 strings, no more are
-// added and decoding goes on with 12-bit codes.
+// beyond the next free one and after a run of Clear codes; once the table
+// holds 4096 strings, no more are added and decoding goes on with 12-bit
+// codes.
+//
+// Every string the table can name was decoded since the last Clear code,
+// so the decoder keeps those bytes in one block, the history, and copies
+// each code's string from where it was written there. The history is the
+// caller's, so that the strips of an image share one; it never grows past
+// the bytes the strip decodes to and one string.
 class TiffLzwDecoder {
  public:
-  explicit TiffLzwDecoder(std::span<const NByte> data);
+  TiffLzwDecoder(std::span<const NByte> data, std::vector<NByte>& history);
 
   std::size_t Decode(std::span<NByte> out);
 
  private:
   static constexpr int kTableSize = 4096;
 
-  // String c is the string of its prefix followed by its last byte; the
-  // first 256 are single bytes.
+  // Where a string lies in the history.
   struct String {
-    std::uint16_t prefix;
-    std::uint16_t length;
-    NByte last;
-    NByte first;
+    std::uint32_t start;
+    std::uint32_t length;
   };
 
   // What decoding carries from one code to the next. Decode works on a
@@ -83,27 +88,27 @@ class TiffLzwDecoder {
     int nextCode = 258;
     // The next free code at which the code width grows.
     int widerAt = 511;
-    int previousCode = -1;
+    // The string of the previous code; none (length 0) after a clear.
+    String previous = {0, 0};
+    // Bytes of the history in use.
+    std::size_t historySize = 0;
+    int clearsInARow = 0;
   };
 
   // The next code, or -1 when the data holds fewer bits than a code.
   static int NextCode(nbase::ByteReader& data, CodeState& state);
   static void Clear(CodeState& state);
-  static void AddString(String* strings, CodeState& state, int prefix, NByte last);
-  // Writes count bytes of the code's string, from byte `from` on, to
-  // destination.
-  void CopyString(int code, std::size_t from, std::size_t count, NByte* destination) const;
-  // Writes what fits of the code's string from byte `from` on; what does
-  // not fit waits for the next call. Returns the bytes written.
-  std::size_t Emit(int code, std::size_t from, NByte* out, std::size_t room);
+  // Appends the code's string to the history, which has room for the
+  // longest string and a word; returns where it lies.
+  static String Append(int code, NByte* history, const String* strings, CodeState& state);
 
   nbase::ByteReader data_;
   CodeState state_;
   bool ended_ = false;
-  // A string whose end did not fit into the last piece.
-  int pendingCode_ = -1;
-  std::size_t pendingFrom_ = 0;
-  // Entries from nextCode_ on are not set.
+  std::vector<NByte>& history_;
+  // The end of a string that did not fit into the last piece.
+  String pending_ = {0, 0};
+  // Entries from 258 to the next free code.
   std::array<String, kTableSize> strings_;
 };
 

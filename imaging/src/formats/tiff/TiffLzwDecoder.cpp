@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "formats/tiff/TiffDecoders.h"
 
@@ -15,25 +16,47 @@ constexpr int kMaxWidth = 12;
 // once 511 is the next free code, 11 at 1023, 12 at 2047.
 constexpr int kFirstWiderAt = 511;
 
+// Each new string is one byte longer than a string before it.
+constexpr std::size_t kLongestString = 4096 - kFirstFreeCode + 1;
+
+// Clear codes write nothing, and encoders send one at a time; data that
+// sends a run of them ends there, so that a strip of nothing but Clear
+// codes costs no more than a short one.
+constexpr int kMostClearsInARow = 8;
+
+// Strings are copied in words of 8 bytes; the history keeps this much room
+// past its end for the last word.
+constexpr std::size_t kWord = 8;
+
+// Copies at least count bytes of an earlier part of the history to its
+// end, a word at a time: a word may reach past the source string into the
+// bytes being written, but the bytes of the string itself all lie before
+// the destination and are read before they could be overwritten.
+inline void CopyWithin(NByte* history, std::size_t from, std::size_t to, std::size_t count) {
+  for (std::size_t i = 0; i < count; i += kWord) {
+    NByte word[kWord];
+    std::memcpy(word, history + from + i, kWord);
+    std::memcpy(history + to + i, word, kWord);
+  }
+}
+
 }  // namespace
 
 // Codes are read big-endian from the top of a 64-bit buffer.
-TiffLzwDecoder::TiffLzwDecoder(std::span<const NByte> data)
-    : data_(data.data(), data.size(), nbase::ByteOrder::kBigEndian) {
-  for (int code = 0; code < kClearCode; ++code) {
-    const auto byte = static_cast<NByte>(code);
-    strings_[code] = {0, 1, byte, byte};
-  }
+TiffLzwDecoder::TiffLzwDecoder(std::span<const NByte> data, std::vector<NByte>& history)
+    : data_(data.data(), data.size(), nbase::ByteOrder::kBigEndian), history_(history) {
+  Clear(state_);
 }
 
 void TiffLzwDecoder::Clear(CodeState& state) {
   state.nextCode = kFirstFreeCode;
   state.width = kMinWidth;
   state.widerAt = kFirstWiderAt;
-  state.previousCode = -1;
+  state.previous = {0, 0};
+  state.historySize = 0;
 }
 
-// NextCode and AddString run once per code: kept inline in Decode's loop.
+// NextCode and Append run once per code: kept inline in Decode's loop.
 inline int TiffLzwDecoder::NextCode(nbase::ByteReader& data, CodeState& state) {
   if (state.bitCount < state.width) {
     std::uint32_t word = 0;
@@ -55,92 +78,104 @@ inline int TiffLzwDecoder::NextCode(nbase::ByteReader& data, CodeState& state) {
   return code;
 }
 
-inline void TiffLzwDecoder::AddString(String* strings, CodeState& state, int prefix, NByte last) {
-  if (state.nextCode == kTableSize) return;
-  const String& before = strings[prefix];
-  strings[state.nextCode] = {static_cast<std::uint16_t>(prefix),
-                             static_cast<std::uint16_t>(before.length + 1), last, before.first};
-  if (++state.nextCode == state.widerAt && state.width < kMaxWidth) {
-    ++state.width;
-    state.widerAt = 2 * state.widerAt + 1;
-  }
-}
-
-void TiffLzwDecoder::CopyString(int code, std::size_t from, std::size_t count,
-                                NByte* destination) const {
-  // Strings are linked from their last byte back to their first.
-  for (std::size_t skip = strings_[code].length - from - count; skip != 0; --skip) {
-    code = strings_[code].prefix;
-  }
-  for (std::size_t i = count; i != 0; --i) {
-    destination[i - 1] = strings_[code].last;
-    code = strings_[code].prefix;
-  }
-}
-
-std::size_t TiffLzwDecoder::Emit(int code, std::size_t from, NByte* out, std::size_t room) {
-  const std::size_t remaining = strings_[code].length - from;
-  const std::size_t count = std::min(remaining, room);
-  CopyString(code, from, count, out);
-  if (count < remaining) {
-    pendingCode_ = code;
-    pendingFrom_ = from + count;
+inline TiffLzwDecoder::String TiffLzwDecoder::Append(int code, NByte* history,
+                                                      const String* strings, CodeState& state) {
+  const std::size_t at = state.historySize;
+  std::size_t length = 1;
+  if (code < kClearCode) {
+    history[at] = static_cast<NByte>(code);
+  } else if (code < state.nextCode) {
+    const String known = strings[code];
+    CopyWithin(history, known.start, at, known.length);
+    length = known.length;
   } else {
-    pendingCode_ = -1;
+    // The next free code: the previous string and its own first byte.
+    const String previous = state.previous;
+    CopyWithin(history, previous.start, at, previous.length);
+    history[at + previous.length] = history[previous.start];
+    length = previous.length + 1;
   }
-  return count;
+  state.historySize = at + length;
+  return {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length)};
 }
 
 std::size_t TiffLzwDecoder::Decode(std::span<NByte> out) {
   NByte* const begin = out.data();
   const std::size_t size = out.size();
   std::size_t written = 0;
-  if (pendingCode_ >= 0) written = Emit(pendingCode_, pendingFrom_, begin, size);
+  // Locals, which the bytes written cannot alias.
+  NByte* history = history_.data();
   String* const strings = strings_.data();
+  // Writes what fits of the string; the rest waits for the next piece.
+  // Away from the end of the piece whole words are copied: what a word
+  // writes past the string is overwritten by the strings that follow.
+  const auto emit = [&](String string) {
+    NByte* const to = begin + written;
+    const NByte* const from = history + string.start;
+    if (size - written >= std::size_t{string.length} + kWord) {
+      for (std::size_t i = 0; i < string.length; i += kWord) std::memcpy(to + i, from + i, kWord);
+      written += string.length;
+      return String{0, 0};
+    }
+    const std::size_t count = std::min<std::size_t>(string.length, size - written);
+    std::memcpy(to, from, count);
+    written += count;
+    return String{string.start + static_cast<std::uint32_t>(count),
+                  string.length - static_cast<std::uint32_t>(count)};
+  };
+  if (pending_.length != 0) pending_ = emit(pending_);
   nbase::ByteReader data = data_;
   CodeState state = state_;
   bool ended = ended_;
+  String pending = pending_;
   while (written < size && !ended) {
     const int code = NextCode(data, state);
     if (code < 0 || code == kEndCode) {
       ended = true;
-    } else if (code == kClearCode) {
-      Clear(state);
-    } else if (state.previousCode < 0) {
-      // After a clear only single bytes are known.
-      if (code > kClearCode) {
-        ended = true;
-      } else {
-        begin[written++] = static_cast<NByte>(code);
-        state.previousCode = code;
-      }
-    } else if (code > state.nextCode) {
-      ended = true;
-    } else {
-      // The next free code stands for the previous string and its own first
-      // byte; any other adds the previous string and the code's first byte.
-      // Codes are at most 12 bits, so the next free code is always in the
-      // table when it comes.
-      const int firstOf = code == state.nextCode ? state.previousCode : code;
-      AddString(strings, state, state.previousCode, strings[firstOf].first);
-      const std::size_t length = strings[code].length;
-      if (length <= size - written) {
-        // The whole string fits: written from its last byte back to its
-        // first, a single byte.
-        NByte* at = begin + written + length;
-        int link = code;
-        for (; link >= kClearCode; link = strings[link].prefix) *--at = strings[link].last;
-        *--at = static_cast<NByte>(link);
-        written += length;
-      } else {
-        written += Emit(code, 0, begin + written, size - written);
-      }
-      state.previousCode = code;
+      continue;
     }
+    if (code == kClearCode) {
+      Clear(state);
+      ended = ++state.clearsInARow > kMostClearsInARow;
+      continue;
+    }
+    state.clearsInARow = 0;
+    // After a clear only single bytes are known.
+    if (code > state.nextCode || (state.previous.length == 0 && code > kClearCode)) {
+      ended = true;
+      continue;
+    }
+    if (state.nextCode == kTableSize) {
+      // A full table takes no more strings, so nothing refers to what is
+      // decoded until the next clear and it is not kept.
+      if (code < kClearCode) {
+        begin[written++] = static_cast<NByte>(code);
+      } else {
+        pending = emit(strings[code]);
+      }
+      continue;
+    }
+    if (history_.size() < state.historySize + kLongestString + kWord) {
+      history_.resize(std::max(2 * history_.size(), state.historySize + kLongestString + kWord));
+      history = history_.data();
+    }
+    const String string = Append(code, history, strings, state);
+    if (state.previous.length != 0) {
+      // The previous string and the first byte of this one, which follows
+      // it in the history.
+      strings[state.nextCode] = {state.previous.start, state.previous.length + 1};
+      if (++state.nextCode == state.widerAt && state.width < kMaxWidth) {
+        ++state.width;
+        state.widerAt = 2 * state.widerAt + 1;
+      }
+    }
+    state.previous = string;
+    pending = emit(string);
   }
   data_ = data;
   state_ = state;
   ended_ = ended;
+  pending_ = pending;
   return written;
 }
 

@@ -50,10 +50,13 @@ TiffTile TileAt(const TiffDirectory& directory, const TiffImagePlan& plan, std::
 
 // Before the image is allocated: every tile's bytes lie within the file,
 // and what the tiles decode to and what the reader holds at once are
-// within what the file's bytes can code.
-NResult CheckTiles(const TiffReaderState& state, const TiffDirectory& directory,
+// within what the tiles' own bytes can code, and within what the bytes of
+// the file that no image read before claimed can code; those are then
+// claimed.
+NResult CheckTiles(TiffReaderState& state, const TiffDirectory& directory,
                    const TiffImagePlan& plan) {
   const TiffCoding& coding = plan.coding;
+  NULong tileBytes = 0;
   NULong decoded = 0;
   NULong widestRow = 0;
   for (std::size_t i = 0; i < directory.offsets.size(); ++i) {
@@ -61,6 +64,7 @@ NResult CheckTiles(const TiffReaderState& state, const TiffDirectory& directory,
     NULong size = 0;
     N_CHECK(TiffTileDataSize(tile, coding, size));
     N_CHECK(CheckWithinFile(state, tile.offset, size));
+    tileBytes = CheckedSum(tileBytes, size);
     const NULong rowSize = TiffRowSize(coding, tile.storedWidth);
     decoded = CheckedSum(decoded, CheckedProduct(tile.copyRows, rowSize));
     widestRow = std::max(widestRow, rowSize);
@@ -69,8 +73,11 @@ NResult CheckTiles(const TiffReaderState& state, const TiffDirectory& directory,
   NULong held = CheckedProduct(CheckedProduct(fields.DefaultStride(plan.width), plan.height),
                                fields.PlaneCount());
   if (coding.predictor == kTiffFloatingPointPredictor) held = CheckedSum(held, widestRow);
-  N_CHECK(CheckDecodedSizePlausible(std::max(decoded, held), state.length,
-                                    MaxDecodedPerDataByte(coding.compression)));
+  const NULong needed = std::max(decoded, held);
+  const NULong perDataByte = MaxDecodedPerDataByte(coding.compression);
+  const NULong available = std::min(tileBytes, state.length - state.claimedBytes);
+  N_CHECK(CheckDecodedSizePlausible(needed, available, perDataByte));
+  state.claimedBytes += needed / perDataByte + (needed % perDataByte != 0);
   return N_OK;
 }
 

@@ -25,6 +25,11 @@ struct TiffReaderState {
   // that comes back to one of them ends there instead of returning pages
   // without end.
   std::vector<NULong> visitedDirectories;
+  // Bytes of the file that the images read so far need at their coding's
+  // best density. Each image must be codable in the bytes not yet claimed,
+  // so that a chain of directories that all name the same few bytes cannot
+  // each make the reader allocate what the whole file could code.
+  NULong claimedBytes = 0;
 };
 
 // -15 when the count bytes at offset do not all lie within the file.

@@ -124,10 +124,9 @@ bool Interpret(int symbol, BitReader& bits, Decoded& decoded) {
 }  // namespace
 
 CoderStatus WsqDecodeBlock(nbase::ByteReader& reader, const HuffmanTable& table,
-                           const HuffmanDecodingTables& decoding,
-                           std::span<std::int16_t> coefficients, WsqBlockProgress& progress) {
+                           const HuffmanDecodingTables& decoding, WsqCoefficientCursor& cursor) {
   BitReader bits(reader);
-  while (progress.next < coefficients.size()) {
+  while (!cursor.Full()) {
     int symbol = 0;
     const BitStatus status = DecodeSymbol(bits, table, decoding, symbol);
     if (status == BitStatus::kMarker) return CoderStatus::kOk;
@@ -136,12 +135,11 @@ CoderStatus WsqDecodeBlock(nbase::ByteReader& reader, const HuffmanTable& table,
       return CoderStatus::kCorruptData;
     }
     if (decoded.isIndex) {
-      coefficients[progress.next++] = Clamped(decoded.index);
+      cursor.Put(Clamped(decoded.index));
     } else {
-      progress.next += std::min<std::size_t>(decoded.zeros, coefficients.size() - progress.next);
+      cursor.Skip(static_cast<std::size_t>(decoded.zeros));
     }
   }
-  progress.full = true;
   return CoderStatus::kOk;
 }
 

@@ -1,15 +1,20 @@
 // Tables up to the frame header, then blocks (each after any tables it
-// needs) until the end of image, then dequantisation, synthesis and the
-// undoing of the encoder's normalisation. Every buffer is sized from the
+// needs) until the end of image, each index's coefficient put into its
+// sample, then synthesis and the undoing of the encoder's normalisation,
+// all in one block. Every buffer is sized from the
 // frame header, which is first held against the bytes the file has.
 #include "formats/wsq/WsqDecoder.h"
 
 #include <new>
-#include <vector>
+#include <optional>
+#include <span>
 
+#include "NMemory.h"
 #include "formats/wsq/WsqBlockDecoder.h"
+#include "formats/wsq/WsqCoefficientCursor.h"
 #include "formats/wsq/WsqTableReader.h"
 #include "image/ScopedBlock.h"
+#include "image/SizeArithmetic.h"
 
 namespace nraster {
 
@@ -18,7 +23,7 @@ namespace {
 // Images up to this many pixels are decoded whatever the file's length;
 // larger ones need a byte of file per kMaxPixelsPerByte pixels. A print
 // takes far more than that, so the bound refuses crafted headers (and
-// images that are blank all over) while it keeps the decoder's memory (six
+// images that are blank all over) while it keeps the decoder's memory (four
 // bytes per pixel at most) and time in proportion to its input.
 constexpr NULong kPixelsAlwaysDecoded = NULong{1} << 22;
 constexpr NULong kMaxPixelsPerByte = 512;
@@ -46,15 +51,27 @@ const HuffmanTable* BlockTable(const WsqDecoderTables& tables, std::uint8_t iden
   return tables.huffman[0] ? &*tables.huffman[0] : nullptr;
 }
 
-// Fills the coefficient buffer from the blocks, up to the end of image or
-// until the buffer is full.
+bool SameTable(const WsqQuantization& a, const WsqQuantization& b) {
+  return a.binCentre == b.binCentre && a.binWidth == b.binWidth &&
+         a.zeroBinWidth == b.zeroBinWidth;
+}
+
+// Puts the coefficients of the blocks' quantisation indices into the
+// image's coded samples, up to the end of image or until every coded sample
+// has one. The quantisation table says which subbands are coded and what
+// their indices stand for, so it must come before the first block (as
+// every encoder writes it), and a table after it must be the same.
 CoderStatus DecodeBlocks(nbase::ByteReader& reader, WsqDecoderTables& tables,
-                         std::span<std::int16_t> coefficients) {
-  WsqBlockProgress progress;
+                         const WsqTrees& trees, float* image, int stride) {
+  std::optional<WsqCoefficientCursor> cursor;
+  std::optional<WsqQuantization> placedBy;
   for (;;) {
     std::uint16_t marker = 0;
     CoderStatus status = ReadTablesUntil(reader, tables, marker);
     if (status != CoderStatus::kOk) return status;
+    if (placedBy && !SameTable(*placedBy, *tables.quantization)) {
+      return CoderStatus::kCorruptData;
+    }
     if (marker == kWsqEndOfImage) return CoderStatus::kOk;
     std::uint8_t identifier = 0;
     if (marker != kWsqStartOfBlock || WsqReadBlockHeader(reader, identifier) != CoderStatus::kOk) {
@@ -65,8 +82,13 @@ CoderStatus DecodeBlocks(nbase::ByteReader& reader, WsqDecoderTables& tables,
     if (table == nullptr || HuffmanDecodingTablesOf(*table, decoding) != CoderStatus::kOk) {
       return CoderStatus::kCorruptData;
     }
-    status = WsqDecodeBlock(reader, *table, decoding, coefficients, progress);
-    if (status != CoderStatus::kOk || progress.full) return status;
+    if (!cursor) {
+      if (!tables.quantization) return CoderStatus::kCorruptData;
+      placedBy = *tables.quantization;
+      cursor.emplace(image, stride, trees, *placedBy);
+    }
+    status = WsqDecodeBlock(reader, *table, decoding, *cursor);
+    if (status != CoderStatus::kOk || cursor->Full()) return status;
   }
 }
 
@@ -94,24 +116,30 @@ CoderStatus Decode(const NByte* data, NULong length, WsqDecodedImage& image) {
   status = WsqGetPpi(data, length, ppi);
   if (status != CoderStatus::kOk) return status;
 
+  // One block serves the whole decode, so that it never holds more than
+  // four bytes per pixel: the coefficients go straight into their samples,
+  // the transform runs in place, and each pixel's byte is written over the
+  // samples already read before the block shrinks to the pixels.
   const std::size_t pixels = static_cast<std::size_t>(frame.width) * frame.height;
+  if (!FitsInBlock(NULong{pixels} * sizeof(float))) return CoderStatus::kOutOfMemory;
+  ScopedBlock block;
+  if (NFailed(NCAlloc(pixels * sizeof(float), block.Out()))) return CoderStatus::kOutOfMemory;
+  const std::span<float> samples(reinterpret_cast<float*>(block.get()), pixels);
   const WsqTrees trees = BuildWsqTrees(frame.width, frame.height);
-  std::vector<float> samples(pixels);
-  {
-    std::vector<std::int16_t> coefficients(pixels);
-    status = DecodeBlocks(reader, tables, coefficients);
-    if (status != CoderStatus::kOk) return status;
-    if (!tables.quantization || !tables.filters) return CoderStatus::kCorruptData;
-    WsqDequantize(coefficients, trees, *tables.quantization, samples, frame.width);
-  }
+  status = DecodeBlocks(reader, tables, trees, samples.data(), frame.width);
+  if (status != CoderStatus::kOk) return status;
+  if (!tables.quantization || !tables.filters) return CoderStatus::kCorruptData;
   status = WsqSynthesise(samples, frame.width, trees, *tables.filters);
   if (status != CoderStatus::kOk) return status;
 
-  ScopedBlock block;
-  if (NFailed(block.Allocate(pixels))) return CoderStatus::kOutOfMemory;
-  for (std::size_t i = 0; i < pixels; ++i) block.get()[i] = Denormalised(frame, samples[i]);
-  image = {block.get(), frame.width, frame.height, 8, ppi, true};
-  block.Release();
+  NByte* const bytes = block.get();
+  for (std::size_t i = 0; i < pixels; ++i) bytes[i] = Denormalised(frame, samples[i]);
+  void* shrunk = block.Release();
+  if (NFailed(NReAlloc(&shrunk, pixels))) {
+    NFree(shrunk);
+    return CoderStatus::kOutOfMemory;
+  }
+  image = {static_cast<NByte*>(shrunk), frame.width, frame.height, 8, ppi, true};
   return CoderStatus::kOk;
 }
 

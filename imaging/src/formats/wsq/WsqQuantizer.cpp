@@ -153,23 +153,4 @@ void WsqQuantize(std::span<const float> image, int stride, const WsqTrees& trees
   });
 }
 
-void WsqDequantize(std::span<const std::int16_t> values, const WsqTrees& trees,
-                   const WsqQuantization& quantization, std::span<float> image, int stride) {
-  std::size_t next = 0;
-  const float centre = quantization.binCentre;
-  ForEachCoded(image, stride, trees, quantization, [&](int k, float& sample) {
-    if (next == values.size()) return;
-    const float index = values[next++];
-    const float width = quantization.binWidth[k];
-    const float half = quantization.zeroBinWidth[k] / 2;
-    if (index > 0) {
-      sample = width * (index - centre) + half;
-    } else if (index < 0) {
-      sample = width * (index + centre) - half;
-    } else {
-      sample = 0;
-    }
-  });
-}
-
 }  // namespace nraster

@@ -48,10 +48,12 @@ std::size_t WsqCodedCount(const WsqQuantization& widths, const WsqTrees& trees, 
 void WsqQuantize(std::span<const float> image, int stride, const WsqTrees& trees,
                  const WsqQuantization& widths, std::span<std::int16_t> values);
 
-// Writes the reconstructed coefficients into the coded subbands of the
-// image, taking them from `values` in coding order for as long as it has
-// some; every other sample is left as it is.
-void WsqDequantize(std::span<const std::int16_t> values, const WsqTrees& trees,
-                   const WsqQuantization& quantization, std::span<float> image, int stride);
+// The coefficient that a quantisation index stands for in a subband of bin
+// width `width` and zero-bin width 2 * `half`: (|p| - C) Q + Z / 2, signed.
+inline float WsqReconstructed(float index, float width, float half, float centre) {
+  if (index > 0) return width * (index - centre) + half;
+  if (index < 0) return width * (index + centre) - half;
+  return 0;
+}
 
 }  // namespace nraster

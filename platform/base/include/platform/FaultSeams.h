@@ -26,6 +26,7 @@ enum class FaultSeam : std::uint8_t {
   kGdiPixelAllocation,       // a bitmap's pixel block cannot be had
   kGdiShortCopy,             // GetDIBColorTable or GetBitmapBits hands out one entry or byte fewer
   kLockWorkStation,          // LockWorkStation fails with the armed error
+  kTokenInformationShort,    // GetTokenInformation succeeds but reports one byte less than it wrote
   kFileMoveBreakOff,         // MoveFileExW fails with the armed error, the target holding half the source
   kThrowSiteTraceGrowth,     // a throw-site trace cannot grow its block
   kTimeMarkerRead,           // (counts) the AM and PM markers are read from the registry

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ImagingTestSupport.h"
+#include "formats/tiff/LzwCodes.h"
 #include "formats/tiff/TiffDecoders.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 using imagingtest::Bytes;
 using nraster::tiff::TiffLzwDecoder;
 using nraster::tiff::TiffPackBitsDecoder;
+using tifftest::LzwCodes;
 
 template <typename Decoder>
 Bytes DecodeAll(const Bytes& data, std::size_t limit, std::size_t piece) {
@@ -42,30 +44,15 @@ TEST(TiffPackBits, DataThatEndsEarlyEndsDecoding) {
   EXPECT_EQ(DecodeAll<TiffPackBitsDecoder>({0, 'x', 0xF0}, 100, 100), Bytes({'x'}));
 }
 
-// Codes of the widths the decoder expects, most significant bit first.
-class LzwCodes {
+// The LZW decoder with a history of its own.
+class LzwDecoder {
  public:
-  // A code read while `nextCode` is the next free code.
-  void Put(int code, int nextCode) {
-    const int width = nextCode <= 510 ? 9 : nextCode <= 1022 ? 10 : nextCode <= 2046 ? 11 : 12;
-    for (int bit = width - 1; bit >= 0; --bit) {
-      current_ = static_cast<NByte>(current_ << 1 | ((code >> bit) & 1));
-      if (++bits_ == 8) {
-        bytes_.push_back(current_);
-        bits_ = 0;
-      }
-    }
-  }
-
-  Bytes Finish() {
-    if (bits_ != 0) bytes_.push_back(static_cast<NByte>(current_ << (8 - bits_)));
-    return bytes_;
-  }
+  explicit LzwDecoder(std::span<const NByte> data) : decoder_(data, history_) {}
+  std::size_t Decode(std::span<NByte> out) { return decoder_.Decode(out); }
 
  private:
-  Bytes bytes_;
-  NByte current_ = 0;
-  int bits_ = 0;
+  std::vector<NByte> history_;
+  TiffLzwDecoder decoder_;
 };
 
 TEST(TiffLzw, StringsGrowFromThePreviousCode) {
@@ -78,9 +65,9 @@ TEST(TiffLzw, StringsGrowFromThePreviousCode) {
   codes.Put(257, 261);
   const Bytes data = codes.Finish();
   const Bytes expected = {'a', 'b', 'a', 'b', 'a', 'b', 'a'};
-  EXPECT_EQ(DecodeAll<TiffLzwDecoder>(data, 100, 100), expected);
-  EXPECT_EQ(DecodeAll<TiffLzwDecoder>(data, 100, 1), expected);
-  EXPECT_EQ(DecodeAll<TiffLzwDecoder>(data, 100, 2), expected);
+  EXPECT_EQ(DecodeAll<LzwDecoder>(data, 100, 100), expected);
+  EXPECT_EQ(DecodeAll<LzwDecoder>(data, 100, 1), expected);
+  EXPECT_EQ(DecodeAll<LzwDecoder>(data, 100, 2), expected);
 }
 
 TEST(TiffLzw, ACodeBeyondTheTableEndsDecoding) {
@@ -89,7 +76,7 @@ TEST(TiffLzw, ACodeBeyondTheTableEndsDecoding) {
   codes.Put('a', 258);
   codes.Put(300, 258);
   codes.Put('b', 258);
-  EXPECT_EQ(DecodeAll<TiffLzwDecoder>(codes.Finish(), 100, 100), Bytes({'a'}));
+  EXPECT_EQ(DecodeAll<LzwDecoder>(codes.Finish(), 100, 100), Bytes({'a'}));
 }
 
 TEST(TiffLzw, AFullTableTakesNoMoreStrings) {
@@ -112,7 +99,7 @@ TEST(TiffLzw, AFullTableTakesNoMoreStrings) {
   const NByte last = expected.back();
   const NByte beforeLast = expected[expected.size() - 2];
   expected.insert(expected.end(), {beforeLast, last, 7, beforeLast, last});
-  EXPECT_EQ(DecodeAll<TiffLzwDecoder>(codes.Finish(), 10000, 100), expected);
+  EXPECT_EQ(DecodeAll<LzwDecoder>(codes.Finish(), 10000, 100), expected);
 }
 
 TEST(TiffLzw, DataThatEndsInsideACodeEndsDecoding) {
@@ -122,7 +109,44 @@ TEST(TiffLzw, DataThatEndsInsideACodeEndsDecoding) {
   codes.Put('b', 258);
   Bytes data = codes.Finish();
   data.pop_back();
-  EXPECT_EQ(DecodeAll<TiffLzwDecoder>(data, 100, 100), Bytes({'a'}));
+  EXPECT_EQ(DecodeAll<LzwDecoder>(data, 100, 100), Bytes({'a'}));
+}
+
+// Strings longer than the pieces they are written into, before and after a
+// clear, decode the same in any pieces.
+TEST(TiffLzw, LongStringsAcrossPiecesAndClears) {
+  LzwCodes codes;
+  Bytes expected;
+  for (int round = 0; round < 2; ++round) {
+    codes.Put(LzwCodes::kClear, round == 0 ? 258 : 1201);
+    codes.Put('x', 258);
+    expected.push_back('x');
+    // Each code names the string it adds: "xx", "xxx", ...
+    for (int next = 258; next < 1200; ++next) {
+      codes.Put(next, next);
+      expected.insert(expected.end(), static_cast<std::size_t>(next - 256), 'x');
+    }
+    // An earlier string again.
+    codes.Put(600, 1200);
+    expected.insert(expected.end(), 344, 'x');
+  }
+  codes.Put(LzwCodes::kEnd, 1201);
+  const Bytes data = codes.Finish();
+  EXPECT_EQ(DecodeAll<LzwDecoder>(data, expected.size() + 10, 1 << 20), expected);
+  EXPECT_EQ(DecodeAll<LzwDecoder>(data, expected.size() + 10, 1000), expected);
+  EXPECT_EQ(DecodeAll<LzwDecoder>(data, expected.size() + 10, 7), expected);
+}
+
+// Encoders send one Clear code at a time; a run of them ends the data, so
+// that a strip of nothing else costs little.
+TEST(TiffLzw, ARunOfClearCodesEndsDecoding) {
+  for (const int clears : {1, 8, 9, 4000}) {
+    LzwCodes codes;
+    for (int i = 0; i < clears; ++i) codes.Put(LzwCodes::kClear);
+    codes.Put('a');
+    const Bytes expected = clears <= 8 ? Bytes{'a'} : Bytes{};
+    EXPECT_EQ(DecodeAll<LzwDecoder>(codes.Finish(), 100, 100), expected) << clears;
+  }
 }
 
 }  // namespace

@@ -111,6 +111,13 @@ class TiffDirectoryWriter {
     return *this;
   }
   TiffDirectoryWriter& Strip(Bytes pixels) { return Blocks({std::move(pixels)}); }
+  // `strips` strips that all name the same block.
+  TiffDirectoryWriter& SharedStrips(Bytes block, NUInt strips) {
+    Put({273, kLong, strips, std::vector<std::uint64_t>(strips, blocks_.size()), {}, true});
+    Set(279, kLong, std::vector<std::uint64_t>(strips, block.size()));
+    blocks_.push_back(std::move(block));
+    return *this;
+  }
 
   std::vector<Entry> SortedEntries() const {
     std::vector<Entry> entries = entries_;

@@ -7,6 +7,8 @@
 #include "NImageFormat.h"
 #include "Tiff.h"
 #include "formats/CodecTestSupport.h"
+#include "formats/ForwardStream.h"
+#include "formats/tiff/LzwCodes.h"
 #include "formats/tiff/TiffFileWriter.h"
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 using codectest::Owned;
 using imagingtest::Bytes;
 using tifftest::TiffDirectoryWriter;
+using tifftest::LzwCodes;
 using tifftest::TiffFileWriter;
 using namespace tifftest;  // field types
 
@@ -207,6 +210,58 @@ TEST(TiffReader, SizesTheDataCannotCodeAreFormatErrors) {
   }
 }
 
+// Strips may name the same bytes: each decodes them.
+TEST(TiffReader, StripsThatShareTheirBytesEachDecodeThem) {
+  LzwCodes codes;
+  codes.Put(LzwCodes::kClear);
+  for (const NByte value : {10, 20, 30, 40}) codes.Put(value);
+  codes.Put(LzwCodes::kEnd, 262);
+  TiffFileWriter file;
+  file.Directory().Gray8(4, 3).Set(259, kShort, {5}).Set(278, kLong, {1}).SharedStrips(
+      codes.Finish(), 3);
+  Owned image;
+  ASSERT_EQ(Load(file.Build(), image), N_OK);
+  for (NUInt row = 0; row < 3; ++row) {
+    EXPECT_EQ(codectest::RowBytes(codectest::ImageOf(image), row), Bytes({10, 20, 30, 40}));
+  }
+}
+
+// Bytes read from the file for a 1 x rows image of one-row strips that all
+// name the same block of 4 bytes per row that code nothing: LZW Clear codes
+// or PackBits no-ops.
+std::uint64_t BytesReadForSharedStrips(NUInt compression, NUInt rows) {
+  Bytes block;
+  if (compression == 5) {
+    LzwCodes codes;
+    for (NUInt i = 0; i < rows * 32 / 9; ++i) codes.Put(LzwCodes::kClear);
+    block = codes.Finish();
+  } else {
+    block.assign(std::size_t{rows} * 4, 0x80);
+  }
+  TiffFileWriter file;
+  file.Directory().Gray8(1, rows).Set(259, kShort, {compression}).Set(278, kLong, {1})
+      .SharedStrips(std::move(block), rows);
+  const Bytes bytes = file.Build();
+  std::uint64_t read = 0;
+  Owned stream(formatstest::CreateReadCountingStream(bytes, read));
+  Owned image;
+  EXPECT_EQ(TiffLoadImageFromStream(stream.get(), image.Out()), N_OK);
+  return read;
+}
+
+// What the strips' byte counts add up to grows with the square of the
+// file; what the reader reads and decodes grows with the file: four times
+// the rows, about four times the bytes.
+TEST(TiffReader, StripsThatShareTheirBytesCostInProportionToTheFile) {
+  for (const NUInt compression : {5u, 32773u}) {
+    const std::uint64_t small = BytesReadForSharedStrips(compression, 1600);
+    const std::uint64_t large = BytesReadForSharedStrips(compression, 6400);
+    EXPECT_LE(large, small * 9 / 2) << compression;
+    // A 6400-row file holds about 77 KB: 51 KB of strip entries and the block.
+    EXPECT_LT(large, std::uint64_t{1} << 20) << compression;
+  }
+}
+
 TEST(TiffReader, ARepeatedTagKeepsItsFirstValue) {
   Owned image;
   ASSERT_EQ(Load(GrayFile([](auto& d) { d.Append(256, kLong, {2}); }), image), N_OK);
@@ -327,6 +382,31 @@ std::vector<NResult> ReadPages(const Bytes& bytes, std::size_t reads) {
     results.push_back(result == N_OK ? (image.get() != nullptr ? 1 : 0) : result);
   }
   return results;
+}
+
+// An image must be codable in its own strips' bytes, and the images of a
+// file together in the file's: of a chain of directories that each claim
+// about what the whole file could code, none is read when its strip holds
+// 3 bytes, and only the first when its strip names the whole file after
+// the header.
+TEST(TiffReader, ImagesMustBeCodableInTheirOwnBytesAndTogetherInTheFile) {
+  constexpr int kDirectories = 20;
+  const auto build = [](NUInt height, NUInt stripBytes) {
+    TiffFileWriter file;
+    for (int i = 0; i < kDirectories; ++i) {
+      file.Directory().Gray8(1000, height).Set(259, kShort, {5}).Set(273, kLong, {8}).Set(
+          279, kLong, {stripBytes});
+    }
+    return file.Build();
+  };
+  // LZW codes at most 2560 bytes in one; six tenths of what the file codes.
+  const std::size_t length = build(1, 3).size();
+  const auto height = static_cast<NUInt>(length * 2560 * 6 / 10 / 1000);
+  std::vector<NResult> expected(kDirectories + 1, N_E_FORMAT);
+  expected.back() = 0;
+  EXPECT_EQ(ReadPages(build(height, 3), kDirectories + 1), expected);
+  expected.front() = 1;
+  EXPECT_EQ(ReadPages(build(height, static_cast<NUInt>(length - 8)), kDirectories + 1), expected);
 }
 
 TEST(TiffReader, AChainThatComesBackEnds) {

@@ -3,6 +3,7 @@
 // and the decoder's handling of unusual and damaged files.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <tuple>
 
@@ -289,6 +290,38 @@ TEST(WsqDecoderTest, ABlockNamingAnUndefinedTableUsesTableZero) {
   Owned redirected;
   ASSERT_EQ(wsqtest::Decode(wsqtest::Join(segments), redirected), N_OK);
   EXPECT_EQ(wsqtest::Psnr(codectest::ImageOf(original), codectest::ImageOf(redirected)), INFINITY);
+}
+
+// The quantisation table says which subbands the blocks' indices fill and
+// what they stand for, so it must come before the first block, and a later
+// one must be the same.
+TEST(WsqDecoderTest, TheQuantisationTableComesBeforeTheFirstBlock) {
+  const Bytes& file = RidgeFile();
+  Owned original;
+  ASSERT_EQ(wsqtest::Decode(file, original), N_OK);
+  // The file with a copy of its table (edited) after the first block, or
+  // with the table moved there.
+  const auto withTableAfterTheFirstBlock = [&](bool keepTheFirst,
+                                               const std::function<void(Bytes&)>& edit) {
+    std::vector<Segment> segments = wsqtest::SegmentsOf(file);
+    Segment table = FirstOf(segments, kDqt);
+    edit(table.bytes);
+    if (!keepTheFirst) segments = Without(file, kDqt);
+    const auto firstBlock = std::find_if(segments.begin(), segments.end(),
+                                         [](const Segment& s) { return s.marker == kSob; });
+    segments.insert(firstBlock + 1, table);
+    return wsqtest::Join(segments);
+  };
+  const auto unchanged = [](Bytes&) {};
+  // Subband 0's bin width, Q_0, at marker, length, Ec, C and Eq.
+  const auto subbandZeroNotCoded = [](Bytes& table) { table[8] = table[9] = 0; };
+
+  Owned image;
+  EXPECT_EQ(wsqtest::Decode(withTableAfterTheFirstBlock(false, unchanged), image), N_E_FORMAT);
+  EXPECT_EQ(wsqtest::Decode(withTableAfterTheFirstBlock(true, subbandZeroNotCoded), image),
+            N_E_FORMAT);
+  ASSERT_EQ(wsqtest::Decode(withTableAfterTheFirstBlock(true, unchanged), image), N_OK);
+  EXPECT_EQ(wsqtest::Psnr(codectest::ImageOf(original), codectest::ImageOf(image)), INFINITY);
 }
 
 TEST(WsqDecoderTest, FilesThatBreakTheFormatFailWithMinusThirteen) {

@@ -217,11 +217,13 @@ TEST(WsqQuantizerTest, IndicesAndReconstructedValues) {
   std::vector<std::int16_t> values(3);
   nraster::WsqQuantize(image, 3, trees, widths, values);
   EXPECT_EQ(values, (std::vector<std::int16_t>{2, 0, -2}));
-  std::vector<float> reconstructed(3, 9.0f);
-  nraster::WsqDequantize(values, trees, widths, reconstructed, 3);
-  EXPECT_NEAR(reconstructed[0], 4.32f, 1e-5f);
-  EXPECT_EQ(reconstructed[1], 0.0f);
-  EXPECT_NEAR(reconstructed[2], -4.32f, 1e-5f);
+  const auto reconstructed = [&](std::int16_t index) {
+    return nraster::WsqReconstructed(index, widths.binWidth[5], widths.zeroBinWidth[5] / 2,
+                                     widths.binCentre);
+  };
+  EXPECT_NEAR(reconstructed(values[0]), 4.32f, 1e-5f);
+  EXPECT_EQ(reconstructed(values[1]), 0.0f);
+  EXPECT_NEAR(reconstructed(values[2]), -4.32f, 1e-5f);
 }
 
 // Subbands of too little variance are not coded; a higher rate narrows
