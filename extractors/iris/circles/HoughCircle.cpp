@@ -222,6 +222,9 @@ NResult NeeHoughCircle(NInt maxR, NeeCircle* circle, const NeeImage& gray, const
   *circle = NeeCircle{};
   if (minR > maxR) return N_OK;
   const Accumulator grid(edges, minR, maxR);
+  // An image halved to nothing (1 pixel wide or high) has no cell, not even
+  // cell 0 to weigh.
+  if (grid.Cells() == 0) return N_OK;
   nle::Scratch<NInt> tableX;
   nle::Scratch<NInt> tableY;
   N_CHECK(BuildVoteTables(grid, tableX, tableY));
