@@ -15,12 +15,12 @@ constexpr double kPupilVotes = 20;
 constexpr double kLimbusCanny = 60;
 constexpr double kLimbusVotes = 15;
 
-PeerCircle Strongest(const cv::Mat& blurred, double canny, double votes, int from, int to) {
+NeeCircle Strongest(const cv::Mat& blurred, double canny, double votes, int from, int to) {
   std::vector<cv::Vec3f> circles;
   // One circle per eye: the minimum distance between centres is the image.
   cv::HoughCircles(blurred, circles, cv::HOUGH_GRADIENT, 1, blurred.rows, canny, votes, from, to);
   if (circles.empty()) return {};
-  return {cvRound(circles[0][0]), cvRound(circles[0][1]), cvRound(circles[0][2])};
+  return {cvRound(circles[0][2]), cvRound(circles[0][1]), cvRound(circles[0][0])};
 }
 
 }  // namespace

@@ -4,17 +4,12 @@
 #pragma once
 
 #include "EyeSet.h"
+#include "iris/circles/CircleSearch.h"
 
-struct PeerCircle {
-  int x = -1;
-  int y = -1;
-  int r = -1;
-  bool Found() const { return r >= 0; }
-};
-
+// Circles in the library's form, (-1, -1, -1) when a call finds none.
 struct PeerEye {
-  PeerCircle pupil;
-  PeerCircle limbus;
+  NeeCircle pupil;
+  NeeCircle limbus;
 };
 
 PeerEye FindPeerCircles(const EyeImage& eye, int pupilFrom, int pupilTo, int limbusFrom,

@@ -15,12 +15,8 @@ const cv::Scalar kOurs(0, 220, 0);
 const cv::Scalar kPeer(0, 0, 255);
 const cv::Scalar kLabel(0, 255, 255);
 
-void Draw(cv::Mat& picture, const NeeCircle& circle) {
-  if (circle.Found()) cv::circle(picture, {circle.x, circle.y}, circle.r, kOurs, 1, cv::LINE_AA);
-}
-
-void Draw(cv::Mat& picture, const PeerCircle& circle) {
-  if (circle.Found()) cv::circle(picture, {circle.x, circle.y}, circle.r, kPeer, 1, cv::LINE_AA);
+void Draw(cv::Mat& picture, const NeeCircle& circle, const cv::Scalar& colour) {
+  if (circle.Found()) cv::circle(picture, {circle.x, circle.y}, circle.r, colour, 1, cv::LINE_AA);
 }
 
 cv::Mat Overlay(const JudgedEye& judged, int index) {
@@ -28,18 +24,18 @@ cv::Mat Overlay(const JudgedEye& judged, int index) {
   const cv::Mat gray(eye.height, eye.width, CV_8UC1, const_cast<std::uint8_t*>(eye.pixels.data()));
   cv::Mat picture;
   cv::cvtColor(gray, picture, cv::COLOR_GRAY2BGR);
-  Draw(picture, judged.peer.pupil);
-  Draw(picture, judged.peer.limbus);
-  Draw(picture, judged.ours.pupil);
-  Draw(picture, judged.ours.iris);
+  Draw(picture, judged.peer.pupil, kPeer);
+  Draw(picture, judged.peer.limbus, kPeer);
+  Draw(picture, judged.ours.pupil, kOurs);
+  Draw(picture, judged.ours.iris, kOurs);
   const std::string label =
       std::to_string(index) + " " + std::filesystem::path(eye.path).stem().string();
   cv::putText(picture, label, {4, 16}, cv::FONT_HERSHEY_SIMPLEX, 0.5, kLabel, 1, cv::LINE_AA);
   return picture;
 }
 
-std::string Circle(int x, int y, int r) {
-  return std::to_string(x) + "\t" + std::to_string(y) + "\t" + std::to_string(r);
+std::string Columns(const NeeCircle& c) {
+  return std::to_string(c.x) + "\t" + std::to_string(c.y) + "\t" + std::to_string(c.r);
 }
 
 void Write(const std::string& path, const cv::Mat& picture) {
@@ -64,10 +60,8 @@ void WriteOverlays(const std::string& dir, const std::vector<JudgedEye>& eyes) {
     Write(dir + "/" + std::to_string(index) + "-" + stem + ".png", picture);
     const NeeEyeCircles& ours = judged.ours;
     const PeerEye& peer = judged.peer;
-    table << index << "\t" << stem << "\t" << Circle(ours.pupil.x, ours.pupil.y, ours.pupil.r)
-          << "\t" << Circle(ours.iris.x, ours.iris.y, ours.iris.r) << "\t"
-          << Circle(peer.pupil.x, peer.pupil.y, peer.pupil.r) << "\t"
-          << Circle(peer.limbus.x, peer.limbus.y, peer.limbus.r) << "\n";
+    table << index << "\t" << stem << "\t" << Columns(ours.pupil) << "\t" << Columns(ours.iris)
+          << "\t" << Columns(peer.pupil) << "\t" << Columns(peer.limbus) << "\n";
 
     const int slot = static_cast<int>(i) % perSheet;
     if (slot == 0) {

@@ -6,12 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "NImage.h"
-#include "NImageFile.h"
-#include "NImageOperations.h"
-#include "NPixelFormat.h"
-#include "common/ObjectOwner.h"
 #include "extractors/iris/IrisTestSupport.h"
+#include "facetest/FacePhotos.h"
 #include "support/SharedData.h"
 
 namespace iristest {
@@ -63,28 +59,6 @@ Picture ReadPgm(const std::string& path) {
   in.read(reinterpret_cast<char*>(picture.pixels.data()),
           static_cast<std::streamsize>(picture.pixels.size()));
   EXPECT_TRUE(magic == "P5" && in) << path;
-  return picture;
-}
-
-// An image file read by the image library and converted to 8-bit gray.
-Picture ReadThroughLibrary(const std::string& path) {
-  HNImage hSource = nullptr;
-  EXPECT_EQ(NImageCreateFromFileA(path.c_str(), nullptr, &hSource), N_OK) << path;
-  const nle::ObjectOwner source(hSource);
-  HNImage hGray = nullptr;
-  EXPECT_EQ(NImageCreateFromImage(NPF_GRAY8, 0, hSource, &hGray), N_OK);
-  const nle::ObjectOwner gray(hGray);
-  NUInt width = 0, height = 0, stride = 0;
-  void* pixels = nullptr;
-  NImageGetWidth(hGray, &width);
-  NImageGetHeight(hGray, &height);
-  NImageGetStride(hGray, &stride);
-  NImageGetPixels(hGray, &pixels);
-  Picture picture = Filled(int(width), int(height), 0);
-  for (NUInt y = 0; y < height; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(pixels) + std::size_t{y} * stride;
-    std::copy(row, row + width, picture.pixels.begin() + std::ptrdiff_t(y * width));
-  }
   return picture;
 }
 
@@ -146,8 +120,9 @@ TEST(IrisBadInput, AFacePhotoAndAFingerprintEndPlausibly) {
   const std::string finger = "fingerprints/fvc2002/DB1_B/101_1.tif";
   SKIP_WITHOUT_SHARED_DATA(face);
   SKIP_WITHOUT_SHARED_DATA(finger);
+  facetest::GrayPhoto print = facetest::LoadGrayPhoto(testsupport::SharedDataPath(finger));
   const Picture pictures[] = {ReadPgm(testsupport::SharedDataPath(face).string()),
-                              ReadThroughLibrary(testsupport::SharedDataPath(finger).string())};
+                              {print.width, print.height, std::move(print.pixels)}};
   for (const Picture& picture : pictures) {
     ASSERT_GT(picture.width, 0);
     NeeEyeCircles circles;
