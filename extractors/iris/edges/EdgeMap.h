@@ -1,7 +1,7 @@
-// The edge map of the boundary search and the image helpers the iris steps
-// share. Float maps are width x height 32-bit floats, row-major with no gap
-// between rows. Angles: x grows to the right, y downwards, and an angle
-// names the direction (cos, -sin), so 90 degrees points to the top.
+// The edge map of the boundary search and the image steps that the later
+// iris stages reuse. Float maps are width x height 32-bit floats, row-major
+// with no gap between rows. Angles: x grows to the right, y downwards, and an
+// angle names the direction (cos, -sin), so 90 degrees points to the top.
 #pragma once
 
 #include "common/GrayRaster.h"

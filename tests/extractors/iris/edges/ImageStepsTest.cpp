@@ -45,7 +45,7 @@ struct Size {
 
 const Size kSizes[] = {{1, 1, 2}, {7, 3, 0}, {7, 3, 1}, {16, 9, 2}, {5, 12, 5}, {30, 20, 9}};
 
-TEST(IrisImageHelpers, BoxMeanMatchesTheClippedWindowMean) {
+TEST(IrisImageSteps, BoxMeanMatchesTheClippedWindowMean) {
   for (const Size& s : kSizes) {
     SCOPED_TRACE(testing::Message() << s.width << "x" << s.height << " r" << s.radius);
     std::vector<float> source = RandomMap(s.width, s.height, 7);
@@ -59,7 +59,7 @@ TEST(IrisImageHelpers, BoxMeanMatchesTheClippedWindowMean) {
   }
 }
 
-TEST(IrisImageHelpers, DilationMarksEveryWindowHoldingASetByte) {
+TEST(IrisImageSteps, DilationMarksEveryWindowHoldingASetByte) {
   for (const Size& s : kSizes) {
     SCOPED_TRACE(testing::Message() << s.width << "x" << s.height << " r" << s.radius);
     std::vector<NByte> mask(std::size_t(s.width) * s.height, 0);
@@ -76,7 +76,7 @@ TEST(IrisImageHelpers, DilationMarksEveryWindowHoldingASetByte) {
 
 // Inside, the two passes equal the 2-D sum of the kernel's products; near
 // the border the taps outside are left out and the rest renormalised.
-TEST(IrisImageHelpers, GaussianSmoothingRenormalisesAtTheBorder) {
+TEST(IrisImageSteps, GaussianSmoothingRenormalisesAtTheBorder) {
   const int width = 12;
   const int height = 9;
   std::vector<NByte> pixels(std::size_t(width) * height);
