@@ -1,9 +1,10 @@
 // The extractor library: the face extractor object, its operations on face
-// templates, and the library's own information.
+// templates, the iris extractor object, and the library's own information.
 #pragma once
 
 #include "NFExtractor.h"
 #include "NFeaturesDefs.h"
+#include "NEExtractor.h"
 #include "NLExtractor.h"
 #include "NleExtraction.h"
 #include "NleFaceDetection.h"

@@ -1,0 +1,97 @@
+// The iris boundary search as a user runs it with the default parameters: the
+// edge map and the pupil and iris circle searches of one 320 x 280 developer
+// eye and of a 640 x 480 interlaced synthetic eye, against OpenCV's
+// cv::medianBlur and two cv::HoughCircles calls (pupil and limbus, in the
+// same radius ranges) on the same pixels. Single thread on both sides; each
+// side allocates its working images on every call.
+#include <opencv2/core.hpp>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "EyeSet.h"
+#include "HoughPeer.h"
+#include "iris/circles/CircleSearch.h"
+#include "iris/edges/EdgeMap.h"
+#include "iristest/SyntheticEye.h"
+#include "support/PeerComparison.h"
+
+namespace {
+
+const char kDeveloperEye[] = GLIMRA_SHARED_DATA_DIR "/iris/casia-interval/001/L/S1001L02.jpg";
+
+EyeImage SyntheticInterlacedEye() {
+  iristest::EyeSpec spec;
+  spec.width = 640;
+  spec.height = 480;
+  spec.pupil = {318, 242, 56};
+  spec.iris = {322, 238, 140};
+  spec.interlaceShift = 4;
+  return {"synthetic", spec.width, spec.height, iristest::DrawEye(spec)};
+}
+
+NeeSegmentParams Defaults() {
+  NEExtractor extractor{};
+  NeeSetDefaultParams(&extractor);
+  return extractor.Segment;
+}
+
+nle::GrayRaster RasterOf(EyeImage& eye) {
+  return {static_cast<NUInt>(eye.width), static_cast<NUInt>(eye.height),
+          static_cast<NUInt>(eye.width), eye.pixels.data()};
+}
+
+void OursSegment(benchmark::State& state, EyeImage eye) {
+  const NeeSegmentParams parameters = Defaults();
+  const nle::GrayRaster raster = RasterOf(eye);
+  for (auto _ : state) {
+    NeeEyeCircles circles;
+    bench::Check(NSucceeded(NeeFindEyeCircles(raster, parameters, &circles)), "NeeFindEyeCircles");
+    benchmark::DoNotOptimize(circles);
+  }
+  bench::CountPixels(state, double(eye.width) * eye.height);
+}
+
+void OursEdgeMap(benchmark::State& state, EyeImage eye) {
+  const nle::GrayRaster raster = RasterOf(eye);
+  for (auto _ : state) {
+    NeeEdgeMap map;
+    bench::Check(NSucceeded(NeeBuildEdgeMap(raster, true, &map)), "NeeBuildEdgeMap");
+    benchmark::DoNotOptimize(map.edges.pixels);
+  }
+  bench::CountPixels(state, double(eye.width) * eye.height);
+}
+
+void PeerSegment(benchmark::State& state, EyeImage eye) {
+  const NeeSegmentParams p = Defaults();
+  for (auto _ : state) {
+    const PeerEye circles = FindPeerCircles(eye, p.InnerBoundaryFrom, p.InnerBoundaryTo,
+                                            p.OuterBoundaryFrom, p.OuterBoundaryTo);
+    benchmark::DoNotOptimize(circles);
+  }
+  bench::CountPixels(state, double(eye.width) * eye.height);
+}
+
+void Register(const char* name, const EyeImage& eye, bench::PeerRatioReporter& reporter) {
+  const std::string base = std::string("IrisSegment/") + name;
+  benchmark::RegisterBenchmark((base + "/ours").c_str(), OursSegment, eye);
+  benchmark::RegisterBenchmark((base + "/opencv").c_str(), PeerSegment, eye);
+  benchmark::RegisterBenchmark((base + "/ours/edge_map_only").c_str(), OursEdgeMap, eye);
+  reporter.Compare({base + " (medianBlur + 2 HoughCircles)", base + "/ours", base + "/opencv"});
+}
+
+void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
+  if (std::filesystem::exists(kDeveloperEye)) {
+    Register("developer_320x280", LoadEye(kDeveloperEye), reporter);
+  } else {
+    std::fprintf(stderr, "%s not found: the developer eye is skipped\n", kDeveloperEye);
+  }
+  Register("synthetic_interlaced_640x480", SyntheticInterlacedEye(), reporter);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  cv::setNumThreads(1);
+  return bench::RunComparisons(argc, argv, RegisterBenchmarks);
+}

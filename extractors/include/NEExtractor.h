@@ -1,0 +1,45 @@
+// The iris extractor object (NEExtractor, prefix Nee): the settings of the
+// pupil and iris boundary search and of the iris strip, read and set by id
+// through the core's parameter functions (NObjectGetParameterW,
+// NObjectSetParameterW, NObjectCopyParameters, NObjectReset), and freed with
+// NObjectFree.
+#pragma once
+
+#include "NFeaturesDefs.h"
+#include "NObject.h"
+
+typedef HNObject HNEExtractor;
+
+// Groups; they hold no value. The two Extract groups bear the same name.
+#define NEE_PARAMETER_SEGMENT 10000
+#define NEE_PARAMETER_EXTRACT 10100
+#define NEE_PARAMETER_EXTRACT_THRESHOLD_GROUP 10200
+
+// Boundary search. The four radii (int32, pixels, 16..256) keep From <= To:
+// setting one past its sibling fails with -12 and keeps the old value.
+#define NEE_PARAMETER_DEINTERLACE 10001
+#define NEE_PARAMETER_INNER_BOUNDARY_FROM 10002
+#define NEE_PARAMETER_INNER_BOUNDARY_TO 10003
+#define NEE_PARAMETER_OUTER_BOUNDARY_FROM 10004
+#define NEE_PARAMETER_OUTER_BOUNDARY_TO 10005
+#define NEE_PARAMETER_USE_SNAKES 10006
+// The hint circle (int32; -1 none): Circle0 how far the pupil centre may lie
+// from the hint centre, Circle1 its row, Circle2 its column.
+#define NEE_PARAMETER_CIRCLE0 10007
+#define NEE_PARAMETER_CIRCLE1 10008
+#define NEE_PARAMETER_CIRCLE2 10009
+#define NEE_PARAMETER_USE_EYELIDS 10010
+#define NEE_PARAMETER_PRECISE_INNER_BOUNDARY 10011
+// float: half-width of the narrowed pupil radius band, a fraction of the
+// first pupil radius.
+#define NEE_PARAMETER_PIB_LEAVE_PERCENT 10012
+
+// The iris strip (int32, 32..1024): angular and radial samples.
+#define NEE_PARAMETER_WIDTH 10101
+#define NEE_PARAMETER_HEIGHT 10102
+
+// uint8.
+#define NEE_PARAMETER_THRESHOLD 10201
+
+NFEATURES_API NResult NeeCreate(HNEExtractor* pHExtractor);
+NFEATURES_API HNType NEExtractorTypeOf(void);
