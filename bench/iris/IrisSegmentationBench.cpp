@@ -21,13 +21,13 @@ namespace {
 const char kDeveloperEye[] = GLIMRA_SHARED_DATA_DIR "/iris/casia-interval/001/L/S1001L02.jpg";
 
 EyeImage SyntheticInterlacedEye() {
-  iristest::EyeSpec spec;
-  spec.width = 640;
-  spec.height = 480;
-  spec.pupil = {318, 242, 56};
-  spec.iris = {322, 238, 140};
-  spec.interlaceShift = 4;
-  return {"synthetic", spec.width, spec.height, iristest::DrawEye(spec)};
+  iristest::EyeShape shape;
+  shape.width = 640;
+  shape.height = 480;
+  shape.pupil = {318, 242, 56};
+  shape.iris = {322, 238, 140};
+  shape.interlaceShift = 4;
+  return {"synthetic", shape.width, shape.height, iristest::DrawEye(shape)};
 }
 
 NeeSegmentParams Defaults() {

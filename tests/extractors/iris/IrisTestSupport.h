@@ -24,10 +24,10 @@ inline NeeSegmentParams DefaultSegment() {
   return extractor.Segment;
 }
 
-inline NeeEyeCircles FindCircles(const EyeSpec& spec, const NeeSegmentParams& parameters) {
-  std::vector<std::uint8_t> pixels = DrawEye(spec);
+inline NeeEyeCircles FindCircles(const EyeShape& shape, const NeeSegmentParams& parameters) {
+  std::vector<std::uint8_t> pixels = DrawEye(shape);
   NeeEyeCircles circles;
-  EXPECT_EQ(NeeFindEyeCircles(RasterOf(spec, pixels), parameters, &circles), N_OK);
+  EXPECT_EQ(NeeFindEyeCircles(RasterOf(shape, pixels), parameters, &circles), N_OK);
   return circles;
 }
 

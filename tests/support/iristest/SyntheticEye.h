@@ -16,7 +16,7 @@ struct Circle {
   double r;
 };
 
-struct EyeSpec {
+struct EyeShape {
   int width = 320;
   int height = 280;
   Circle pupil{160, 140, 32};
@@ -37,12 +37,12 @@ struct EyeSpec {
 };
 
 // Row-major pixels, width x height, no gap between rows.
-std::vector<std::uint8_t> DrawEye(const EyeSpec& spec);
+std::vector<std::uint8_t> DrawEye(const EyeShape& shape);
 
-// A raster over pixels drawn for spec.
-inline nle::GrayRaster RasterOf(const EyeSpec& spec, std::vector<std::uint8_t>& pixels) {
-  return {static_cast<NUInt>(spec.width), static_cast<NUInt>(spec.height),
-          static_cast<NUInt>(spec.width), pixels.data()};
+// A raster over pixels drawn for shape.
+inline nle::GrayRaster RasterOf(const EyeShape& shape, std::vector<std::uint8_t>& pixels) {
+  return {static_cast<NUInt>(shape.width), static_cast<NUInt>(shape.height),
+          static_cast<NUInt>(shape.width), pixels.data()};
 }
 
 }  // namespace iristest

@@ -208,7 +208,7 @@ TEST(IrisCircleSearch, RefinementReadsTheBoundaryNearestTheSearchRadius) {
 }
 
 TEST(IrisCircleSearch, HintToleranceZeroLeavesNoPupil) {
-  EyeSpec spec;
+  EyeShape shape;
   struct Case {
     NBool deinterlace;
     NInt tolerance;
@@ -219,39 +219,39 @@ TEST(IrisCircleSearch, HintToleranceZeroLeavesNoPupil) {
     NeeSegmentParams parameters = DefaultSegment();
     parameters.Deinterlace = c.deinterlace;
     parameters.Circle0 = c.tolerance;
-    parameters.Circle1 = static_cast<NInt>(spec.pupil.y);
-    parameters.Circle2 = static_cast<NInt>(spec.pupil.x);
-    const NeeEyeCircles circles = FindCircles(spec, parameters);
+    parameters.Circle1 = static_cast<NInt>(shape.pupil.y);
+    parameters.Circle2 = static_cast<NInt>(shape.pupil.x);
+    const NeeEyeCircles circles = FindCircles(shape, parameters);
     EXPECT_FALSE(circles.pupil.Found()) << circles.pupil;
     EXPECT_FALSE(circles.iris.Found());
   }
 }
 
 TEST(IrisCircleSearch, AHintNearThePupilKeepsItAndAFarOneLosesIt) {
-  EyeSpec spec;
+  EyeShape shape;
   NeeSegmentParams parameters = DefaultSegment();
   parameters.Deinterlace = NFalse;
   parameters.Circle0 = 20;
-  parameters.Circle1 = static_cast<NInt>(spec.pupil.y);
-  parameters.Circle2 = static_cast<NInt>(spec.pupil.x) + 8;
-  ExpectNear(FindCircles(spec, parameters).pupil, spec.pupil, 2);
-  parameters.Circle2 = static_cast<NInt>(spec.pupil.x) + 40;
-  const NeeCircle far = FindCircles(spec, parameters).pupil;
+  parameters.Circle1 = static_cast<NInt>(shape.pupil.y);
+  parameters.Circle2 = static_cast<NInt>(shape.pupil.x) + 8;
+  ExpectNear(FindCircles(shape, parameters).pupil, shape.pupil, 2);
+  parameters.Circle2 = static_cast<NInt>(shape.pupil.x) + 40;
+  const NeeCircle far = FindCircles(shape, parameters).pupil;
   if (far.Found()) {
-    EXPECT_GT(std::fabs(far.x - spec.pupil.x), 2) << far;
+    EXPECT_GT(std::fabs(far.x - shape.pupil.x), 2) << far;
   }
 }
 
 TEST(IrisCircleSearch, SegmentStoresBothCirclesAsBoundingSquares) {
-  EyeSpec spec;
-  std::vector<std::uint8_t> pixels = DrawEye(spec);
+  EyeShape shape;
+  std::vector<std::uint8_t> pixels = DrawEye(shape);
   HNERecord hRecord = nullptr;
   ASSERT_EQ(NERecordCreate(320, 280, 0, &hRecord), N_OK);
   const nle::ObjectOwner owner(hRecord);
   NERecord& record = *reinterpret_cast<NERecord*>(hRecord);
   const NeeSegmentParams parameters = DefaultSegment();
-  ASSERT_EQ(NeeSegment(RasterOf(spec, pixels), &record, parameters), N_OK);
-  const NeeEyeCircles circles = FindCircles(spec, parameters);
+  ASSERT_EQ(NeeSegment(RasterOf(shape, pixels), &record, parameters), N_OK);
+  const NeeEyeCircles circles = FindCircles(shape, parameters);
   ASSERT_TRUE(record.FirstBoxPresent);
   ASSERT_TRUE(record.SecondBoxPresent);
   const NeeCircle& p = circles.pupil;
@@ -264,7 +264,7 @@ TEST(IrisCircleSearch, SegmentStoresBothCirclesAsBoundingSquares) {
   EXPECT_EQ(record.SecondBox.Width, 2 * i.r);
   // A blank image clears both marks.
   std::fill(pixels.begin(), pixels.end(), 128);
-  ASSERT_EQ(NeeSegment(RasterOf(spec, pixels), &record, parameters), N_OK);
+  ASSERT_EQ(NeeSegment(RasterOf(shape, pixels), &record, parameters), N_OK);
   EXPECT_FALSE(record.FirstBoxPresent);
   EXPECT_FALSE(record.SecondBoxPresent);
 }

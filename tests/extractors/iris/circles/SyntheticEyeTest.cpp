@@ -5,30 +5,30 @@ namespace {
 
 struct EyeCase {
   const char* name;
-  EyeSpec spec;
+  EyeShape shape;
   bool deinterlace;
 };
 
-EyeSpec Moved(Circle pupil, Circle iris) {
-  EyeSpec spec;
-  spec.pupil = pupil;
-  spec.iris = iris;
-  return spec;
+EyeShape Moved(Circle pupil, Circle iris) {
+  EyeShape shape;
+  shape.pupil = pupil;
+  shape.iris = iris;
+  return shape;
 }
 
-EyeSpec Interlaced(int shift) {
-  EyeSpec spec;
-  spec.width = 640;
-  spec.height = 480;
-  spec.pupil = {318, 242, 56};
-  spec.iris = {322, 238, 190};
-  spec.interlaceShift = shift;
-  return spec;
+EyeShape Interlaced(int shift) {
+  EyeShape shape;
+  shape.width = 640;
+  shape.height = 480;
+  shape.pupil = {318, 242, 56};
+  shape.iris = {322, 238, 190};
+  shape.interlaceShift = shift;
+  return shape;
 }
 
 TEST(SyntheticEyes, BothCirclesAreFoundWithinTwoPixels) {
-  EyeSpec plain;
-  EyeSpec noLids;
+  EyeShape plain;
+  EyeShape noLids;
   noLids.eyelids = false;
   const EyeCase cases[] = {
       {"default eye, halved", plain, true},
@@ -43,13 +43,13 @@ TEST(SyntheticEyes, BothCirclesAreFoundWithinTwoPixels) {
     SCOPED_TRACE(c.name);
     NeeSegmentParams parameters = DefaultSegment();
     parameters.Deinterlace = c.deinterlace ? NTrue : NFalse;
-    if (c.spec.width == 640) {
+    if (c.shape.width == 640) {
       parameters.InnerBoundaryTo = 100;
       parameters.OuterBoundaryTo = 230;
     }
-    const NeeEyeCircles circles = FindCircles(c.spec, parameters);
-    ExpectNear(circles.pupil, c.spec.pupil, 2);
-    ExpectNear(circles.iris, c.spec.iris, 2);
+    const NeeEyeCircles circles = FindCircles(c.shape, parameters);
+    ExpectNear(circles.pupil, c.shape.pupil, 2);
+    ExpectNear(circles.iris, c.shape.iris, 2);
   }
 }
 

@@ -68,14 +68,14 @@ TEST(IrisEdgeMap, RunsAreInterpolatedAndARunAtTheLastColumnStays) {
 }
 
 TEST(IrisEdgeMap, DeinterlacingHalvesA640By480Image) {
-  EyeSpec spec;
-  spec.width = 640;
-  spec.height = 480;
-  spec.pupil = {320, 240, 50};
-  spec.iris = {320, 240, 160};
-  std::vector<std::uint8_t> pixels = DrawEye(spec);
+  EyeShape shape;
+  shape.width = 640;
+  shape.height = 480;
+  shape.pupil = {320, 240, 50};
+  shape.iris = {320, 240, 160};
+  std::vector<std::uint8_t> pixels = DrawEye(shape);
   NeeEdgeMap map;
-  ASSERT_EQ(NeeBuildEdgeMap(RasterOf(spec, pixels), true, &map), N_OK);
+  ASSERT_EQ(NeeBuildEdgeMap(RasterOf(shape, pixels), true, &map), N_OK);
   EXPECT_EQ(map.gray.width, 320);
   EXPECT_EQ(map.gray.height, 240);
   EXPECT_EQ(map.edges.width, 320);
@@ -167,16 +167,16 @@ TEST(IrisEdgeMap, HysteresisGrowsFromSeedsThroughLowPixels) {
 }
 
 TEST(IrisEdgeMap, NoEdgeLiesWithinTwoPixelsOfTheBorder) {
-  EyeSpec cut;
+  EyeShape cut;
   // Pupil and iris run off the image's edges.
   cut.pupil = {20, 20, 30};
   cut.iris = {20, 20, 110};
-  const EyeSpec specs[] = {EyeSpec{}, cut};
-  for (const EyeSpec& spec : specs) {
+  const EyeShape shapes[] = {EyeShape{}, cut};
+  for (const EyeShape& shape : shapes) {
     for (const bool halve : {true, false}) {
-      std::vector<std::uint8_t> pixels = DrawEye(spec);
+      std::vector<std::uint8_t> pixels = DrawEye(shape);
       NeeEdgeMap map;
-      ASSERT_EQ(NeeBuildEdgeMap(RasterOf(spec, pixels), halve, &map), N_OK);
+      ASSERT_EQ(NeeBuildEdgeMap(RasterOf(shape, pixels), halve, &map), N_OK);
       const NeeImage& e = map.edges;
       int edges = 0;
       for (int y = 0; y < e.height; ++y) {
