@@ -258,6 +258,12 @@ TEST_F(CameraTest, AModuleWithoutCallbacksIsNotImplemented) {
   EXPECT_EQ(image, nullptr);
 }
 
+TEST_F(CameraTest, ACallerCannotFreeACamera) {
+  NObjectFree(camera_);
+  EXPECT_TRUE(Calls().empty());  // no Destroy
+  EXPECT_EQ(CameraGetIdW(camera_, nullptr), 3);
+}
+
 TEST_F(CameraTest, IdsAndLookups) {
   EXPECT_EQ(CameraGetIdW(camera_, nullptr), 3);
   NAChar narrow[4] = {};

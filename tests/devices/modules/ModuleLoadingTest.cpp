@@ -157,6 +157,22 @@ TEST_F(ModuleLoadingTest, TheCurrentDirectoryIsRestoredFromAnyStartingFolder) {
   EXPECT_EQ(CameraCount(), 1);
 }
 
+TEST_F(ModuleLoadingTest, AStartingFolderThatVanishesIsRestoredABoundedNumberOfTimes) {
+  Install("good", "Cmm", "CmmGood.so");
+  Script("good").cameras = {Camera(u"one")};
+  const std::filesystem::path start = folder_.Path("start");
+  std::filesystem::create_directories(start);
+  testsupport::ScopedCurrentFolder current(start);
+  Script("good").duringInitialize = [&] { std::filesystem::remove(start); };
+  ASSERT_EQ(CameraManInitialize(), N_OK);
+  EXPECT_EQ(testsupport::LastCode(), N_E_FILE_NOT_FOUND);
+  EXPECT_EQ(testsupport::ReadText(NErrorGetLast(), NErrorRecordGetExternalFunctionNameW),
+            u"SetCurrentDirectoryW");
+  EXPECT_EQ(CameraCount(), 1);
+  // The load ended in the module folder, which the test leaves itself.
+  EXPECT_EQ(std::filesystem::current_path(), folder_.Folder() / "Cmm");
+}
+
 TEST_F(ModuleLoadingTest, IrisCameraModulesComeFromTheirOwnFolder) {
   Install("iris", "ICmm", "ICmmScripted.so");
   Install("good", "Cmm", "CmmGood.so");

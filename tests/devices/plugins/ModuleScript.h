@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ struct ModuleScript {
   std::vector<CameraScript> cameras;
   // What every device callback of the module returns.
   NResult callbackResult = N_OK;
+  // Run by Initialize before it appends anything.
+  std::function<void()> duringInitialize;
 };
 
 struct ScriptHost {

@@ -209,6 +209,7 @@ SCRIPT_EXPORT NResult N_STDCALL Initialize(NList<HNObject>* pDevices,
                                            DeviceCreateProc createDevice) {
   if (Host() == nullptr) return N_OK;
   Host()->calls.push_back("Initialize " MODULE_NAME);
+  if (Script().duringInitialize) Script().duringInitialize();
   if (kBehaviour == 3) return N_E_FAILED;
   N_CHECK(AppendDevices(pDevices, createDevice));
   return kBehaviour == 4 ? N_E_FAILED : N_OK;
