@@ -21,14 +21,14 @@
 
 namespace platform::kernel {
 
-inline constexpr std::uint32_t kLayoutVersion = 1;
+inline constexpr std::uint32_t kLayoutVersion = 2;
 inline constexpr std::uint32_t kObjectSlots = 1024;
 inline constexpr std::uint32_t kReferenceSlots = 8192;
 inline constexpr std::uint32_t kProcessSlots = 256;
 inline constexpr std::uint32_t kMaxNameUnits = MAX_PATH;
 inline constexpr std::uint32_t kNoSlot = 0xFFFFFFFF;
 
-enum class ObjectKind : std::uint32_t { kFree, kEvent, kMutex, kSection };
+enum class ObjectKind : std::uint32_t { kFree, kEvent, kMutex, kSection, kSemaphore };
 enum class Scope : std::uint32_t { kUnnamed, kSession, kGlobal };
 
 // A thread, told apart from a later one with the same id by its start time
@@ -54,6 +54,12 @@ struct MutexState {
   std::uint32_t abandoned;
 };
 
+// Signalled while count is above 0; each wait it satisfies takes one.
+struct SemaphoreState {
+  std::int32_t count;
+  std::int32_t maximum;
+};
+
 struct SectionState {
   std::uint64_t size;
   DWORD protection;
@@ -73,6 +79,7 @@ struct ObjectSlot {
   EventState event;
   MutexState mutex;
   SectionState section;
+  SemaphoreState semaphore;
 };
 
 enum class ReferenceKind : std::uint32_t { kFree, kHandle, kView };

@@ -33,14 +33,20 @@ bool HeldByOtherThread(const ObjectSlot& slot, const ThreadIdentity& self) {
 
 bool IsSignalled(const ObjectSlot& slot, const ThreadIdentity& self) {
   if (slot.kind == ObjectKind::kEvent) return slot.event.signalled != 0;
+  if (slot.kind == ObjectKind::kSemaphore) return slot.semaphore.count > 0;
   return !HeldByOtherThread(slot, self);
 }
 
-// Takes a signalled object: resets an auto-reset event, acquires a mutex.
-// True when the mutex had been abandoned.
+// Takes a signalled object: resets an auto-reset event, lowers a
+// semaphore's count, acquires a mutex. True when the mutex had been
+// abandoned.
 bool Take(ObjectSlot& slot, const ThreadIdentity& self) {
   if (slot.kind == ObjectKind::kEvent) {
     if (slot.event.manualReset == 0) slot.event.signalled = 0;
+    return false;
+  }
+  if (slot.kind == ObjectKind::kSemaphore) {
+    --slot.semaphore.count;
     return false;
   }
   slot.mutex.owner = self;
@@ -141,7 +147,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
   std::array<std::shared_ptr<ObjectHandle>, MAXIMUM_WAIT_OBJECTS> waited;
   for (DWORD i = 0; i < count; ++i) {
     waited[i] = platform::kernel::FindObjectHandle(
-        handles[i], {ObjectKind::kEvent, ObjectKind::kMutex}, SYNCHRONIZE);
+        handles[i], {ObjectKind::kEvent, ObjectKind::kMutex, ObjectKind::kSemaphore}, SYNCHRONIZE);
     if (waited[i] == nullptr) return WAIT_FAILED;
     if (waited[i]->Space() != waited[0]->Space()) return Fail(ERROR_INVALID_PARAMETER);
     for (DWORD j = 0; waitAll && j < i; ++j) {

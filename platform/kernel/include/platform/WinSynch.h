@@ -1,6 +1,6 @@
-// Events, mutexes, waits and critical sections.
+// Events, mutexes, semaphores, waits and critical sections.
 //
-// Events and mutexes live in the shared object namespace
+// Events, mutexes and semaphores live in the shared object namespace
 // (platform/ObjectNamespace.h): a name reaches every process of the
 // namespace. Names are case-sensitive; "Global\" names the global namespace,
 // "Local\" or no prefix the session's; any other backslash gives
@@ -36,6 +36,9 @@ inline constexpr ACCESS_MASK EVENT_ALL_ACCESS = STANDARD_RIGHTS_REQUIRED | SYNCH
 inline constexpr ACCESS_MASK MUTEX_MODIFY_STATE = 0x0001;
 inline constexpr ACCESS_MASK MUTEX_ALL_ACCESS = STANDARD_RIGHTS_REQUIRED | SYNCHRONIZE | 0x1;
 
+inline constexpr ACCESS_MASK SEMAPHORE_MODIFY_STATE = 0x0002;
+inline constexpr ACCESS_MASK SEMAPHORE_ALL_ACCESS = STANDARD_RIGHTS_REQUIRED | SYNCHRONIZE | 0x3;
+
 inline constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
 inline constexpr DWORD WAIT_ABANDONED_0 = 0x00000080;
 inline constexpr DWORD WAIT_TIMEOUT = 0x00000102;
@@ -56,8 +59,20 @@ WINKERNELAPI HANDLE OpenMutexW(DWORD desiredAccess, BOOL inheritHandle, LPCWSTR 
 // FALSE with ERROR_NOT_OWNER unless the calling thread owns the mutex.
 WINKERNELAPI BOOL ReleaseMutex(HANDLE mutex);
 
-// Waits on events and mutexes (handles with SYNCHRONIZE). An auto-reset
-// event is reset and a mutex acquired by the wait that it satisfies.
+// A semaphore is signalled while its count is above 0. The initial count
+// must lie in 0..maximum and the maximum be above 0, else
+// ERROR_INVALID_PARAMETER; an existing semaphore is opened as it is.
+WINKERNELAPI HANDLE CreateSemaphoreW(LPSECURITY_ATTRIBUTES attributes, LONG initialCount,
+                                     LONG maximumCount, LPCWSTR name);
+// Raises the count by `releaseCount` (above 0, else ERROR_INVALID_PARAMETER)
+// and stores the count before it in *previousCount when that is not null. A
+// count that would pass the maximum leaves the count as it is and gives
+// ERROR_TOO_MANY_POSTS. Needs SEMAPHORE_MODIFY_STATE on the handle.
+WINKERNELAPI BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, PLONG previousCount);
+
+// Waits on events, mutexes and semaphores (handles with SYNCHRONIZE). An
+// auto-reset event is reset, a semaphore's count lowered by one and a mutex
+// acquired by the wait that it satisfies.
 WINKERNELAPI DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // Any: the lowest index whose object is signalled; all: the objects are
 // taken together once all are signalled, and the result names the first

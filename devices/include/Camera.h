@@ -1,0 +1,62 @@
+// Cameras: the objects that camera modules serve, and the camera manager
+// that lists them.
+//
+// The manager is initialised and uninitialised with reference counts; the
+// cameras exist from the first CameraManInitialize to the last
+// CameraManUninitialize and belong to the manager: callers never free them.
+//
+// Parameters are read and set with the core's object parameter functions
+// (NParameters.h) by the ids below. AutomaticSettings, Gain and Exposure
+// (and their limits) live in the camera's module; while a camera captures,
+// only the two mirrors, AutomaticSettings, Gain and Exposure may be set.
+#pragma once
+
+#include "NImage.h"
+#include "SensorHubDefs.h"
+
+typedef HNObject HCamera;
+
+#define CAMERA_PARAMETER_MIRROR_HORIZONTAL 10200
+#define CAMERA_PARAMETER_MIRROR_VERTICAL 10201
+#define CAMERA_PARAMETER_AUTOMATIC_SETTINGS 10301
+#define CAMERA_PARAMETER_GAIN 10410
+#define CAMERA_PARAMETER_GAIN_MIN 10411
+#define CAMERA_PARAMETER_GAIN_MAX 10412
+#define CAMERA_PARAMETER_EXPOSURE 10420
+#define CAMERA_PARAMETER_EXPOSURE_MIN 10421
+#define CAMERA_PARAMETER_EXPOSURE_MAX 10422
+#define CAMERA_PARAMETER_IP_USER_NAME 10501
+#define CAMERA_PARAMETER_IP_PASSWORD 10502
+#define CAMERA_PARAMETER_IP_CHANNEL_ID 10503
+#define CAMERA_PARAMETER_IP_CHANNEL_NAME 10504
+#define CAMERA_PARAMETER_VIDEO_FILE_NAME 10601
+#define CAMERA_PARAMETER_VIDEO_DROP_FRAMES 10602
+
+NSH_API HNType N_STDCALL CameraTypeOf(void);
+
+// The id with its terminator; the result is the id's length in characters.
+// The buffer carries no size: query the length first with a NULL buffer and
+// pass a buffer of length + 1 characters (for the A form, bytes of UTF-8,
+// queried the same way).
+NSH_API NInt N_STDCALL CameraGetIdW(HCamera hCamera, NWChar* szValue);
+NSH_API NInt N_STDCALL CameraGetIdA(HCamera hCamera, NAChar* szValue);
+// The number of formats; with an array, all of them are copied into it
+// first. The array carries no size: query the count with NULL first.
+NSH_API NInt N_STDCALL CameraGetVideoFormats(HCamera hCamera, VideoFormat* arVideoFormats);
+NSH_API NResult N_STDCALL CameraGetVideoFormat(HCamera hCamera, VideoFormat* pVideoFormat);
+// Only one of the listed formats, and only while the camera is stopped.
+NSH_API NResult N_STDCALL CameraSetVideoFormat(HCamera hCamera, const VideoFormat* pVideoFormat);
+NSH_API NResult N_STDCALL CameraIsCapturing(HCamera hCamera, NBool* pValue);
+NSH_API NResult N_STDCALL CameraStartCapturing(HCamera hCamera);
+NSH_API NResult N_STDCALL CameraStopCapturing(HCamera hCamera);
+// A new image of the current frame, which the caller frees; NULL when the
+// module had none. Mirrored as the mirror parameters say, left-right first.
+NSH_API NResult N_STDCALL CameraGetCurrentFrame(HCamera hCamera, HNImage* pHImage);
+
+NSH_API NResult N_STDCALL CameraManInitialize(void);
+NSH_API void N_STDCALL CameraManUninitialize(void);
+NSH_API NResult N_STDCALL CameraManGetCameraCount(NInt* pValue);
+NSH_API NResult N_STDCALL CameraManGetCamera(NInt index, HCamera* pHCamera);
+// NULL and 0 when no camera has the id (compared case by case).
+NSH_API NResult N_STDCALL CameraManGetCameraByIdW(const NWChar* szId, HCamera* pHCamera);
+NSH_API NResult N_STDCALL CameraManGetCameraByIdA(const NAChar* szId, HCamera* pHCamera);

@@ -1,0 +1,46 @@
+// Every message text of the device library, in one table.
+#pragma once
+
+#include "NDefs.h"
+
+namespace sensorhub::text {
+
+// Module search and loading.
+inline constexpr const NWChar* kSplitModulesPath = u"Failed to split modules path";
+inline constexpr const NWChar* kAppendModulesPath = u"Failed to append modules path";
+inline constexpr const NWChar* kAppendSearchPattern = u"Failed to append search pattern";
+inline constexpr const NWChar* kMakeModulesPath = u"Failed to make modules path";
+inline constexpr const NWChar* kCurrentDirectoryBuffer =
+    u"Buffer is too small for GetCurrentDirectory";
+inline constexpr const NWChar* kFullPathNameBuffer = u"Buffer is too small for GetFullPathName";
+inline constexpr const NWChar* kChangeToModulesDirectory =
+    u"Failed to change path to modules directory";
+inline constexpr const NWChar* kMakeModulePath = u"Failed to make module path";
+inline constexpr const NWChar* kLoadModule = u"Failed to load module";
+inline constexpr const NWChar* kInitializeModule = u"Failed to initialize module";
+
+// Managers.
+inline constexpr const NWChar* kCameraManNotInitialized = u"CameraMan is not initialized";
+inline constexpr const NWChar* kIrisCameraManNotInitialized = u"IrisCameraMan is not initialized";
+
+// Cameras.
+inline constexpr const NWChar* kFormatWhileCapturing =
+    u"Cannot change camera video format while capturing";
+inline constexpr const NWChar* kFormatNotListed =
+    u"Selecting a video format that is not present in available video formats is not supported";
+inline constexpr const NWChar* kCapturingNotStarted = u"Capturing is not started";
+inline constexpr const NWChar* kCameraSetWhileCapturing =
+    u"Cannot set parameter while camera is capturing";
+inline constexpr const NWChar* kCameraCopyWhileCapturing =
+    u"Cannot copy parameters while camera is capturing";
+
+// Iris cameras.
+inline constexpr const NWChar* kCallbackNotSet = u"IrisesAcquiredCallback is not set";
+inline constexpr const NWChar* kDeviceAlreadyCapturing = u"Device is already capturing";
+inline constexpr const NWChar* kIrisCameraAlreadyCapturing = u"Iris camera is already capturing";
+inline constexpr const NWChar* kIrisSetWhileCapturing =
+    u"Cannot set parameter while iris camera is capturing";
+inline constexpr const NWChar* kIrisCopyWhileCapturing =
+    u"Cannot copy parameters while iris camera is capturing";
+
+}  // namespace sensorhub::text
