@@ -36,12 +36,13 @@ std::array<std::uint8_t, kCellHeight> CellRows(char32_t character) {
       place(letter.own);
     } else {
       const builtin::Shape& base = ShapeOfBase(letter.base);
-      // Small letters carry their accent in the two rows above their body,
-      // where the dot of an i would be; capitals above the cell's body.
+      // Capitals carry their accent in the two rows above the cell's body;
+      // small letters one row higher than their own top, so that a row
+      // stays free between accent and letter.
       const bool small = base[0] == 0 && base[1] == 0;
       place(base);
       const auto& accent = builtin::kAccentRows[static_cast<std::size_t>(letter.accent)];
-      const std::size_t at = small ? kAccentRows : 0;
+      const std::size_t at = small ? 1 : 0;
       rows[at] |= accent[0];
       rows[at + 1] |= accent[1];
       if (letter.accent == builtin::Accent::kCedilla) {
