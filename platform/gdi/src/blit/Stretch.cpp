@@ -24,12 +24,24 @@ bool AllInside(const std::vector<LONG>& indices) {
   return std::find(indices.begin(), indices.end(), -1) == indices.end();
 }
 
+// One row's pixels of kBytes each, gathered by column; the size is a
+// constant so that each copy is a single load and store.
+template <std::size_t kBytes>
+void GatherRow(const BYTE* from, BYTE* to, const std::vector<LONG>& columns) {
+  for (std::size_t x = 0; x < columns.size(); ++x) {
+    std::memcpy(to + kBytes * x, from + kBytes * static_cast<std::size_t>(columns[x]), kBytes);
+  }
+}
+
 // Same format, whole bytes per pixel, plain copy: pixels are gathered as
 // bytes, and a row that repeats the one above is copied whole.
 void GatherBytes(Surface& dest, const Surface& source, const Box& piece,
                  const std::vector<LONG>& columns, const std::vector<LONG>& rows) {
   const std::size_t bytes = dest.Format().BitsPerPixel() / 8;
-  const std::size_t width = columns.size();
+  constexpr void (*kGather[])(const BYTE*, BYTE*, const std::vector<LONG>&) = {
+      GatherRow<1>, GatherRow<2>, GatherRow<3>, GatherRow<4>};
+  const auto gather = kGather[bytes - 1];
+  const std::size_t rowBytes = columns.size() * bytes;
   const BYTE* previousSource = nullptr;
   BYTE* previousDest = nullptr;
   for (LONG y = piece.top; y < piece.bottom; ++y) {
@@ -38,20 +50,9 @@ void GatherBytes(Surface& dest, const Surface& source, const Box& piece,
     const BYTE* from = source.Row(sourceRow);
     BYTE* to = dest.Row(y) + static_cast<std::size_t>(piece.left) * bytes;
     if (from == previousSource) {
-      std::memcpy(to, previousDest, width * bytes);
-      continue;
-    }
-    if (bytes == 4) {
-      const auto* in = reinterpret_cast<const std::uint32_t*>(from);
-      for (std::size_t x = 0; x < width; ++x) {
-        std::uint32_t value;
-        std::memcpy(&value, in + columns[x], 4);
-        std::memcpy(to + 4 * x, &value, 4);
-      }
+      std::memcpy(to, previousDest, rowBytes);
     } else {
-      for (std::size_t x = 0; x < width; ++x) {
-        std::memcpy(to + bytes * x, from + bytes * static_cast<std::size_t>(columns[x]), bytes);
-      }
+      gather(from, to, columns);
     }
     previousSource = from;
     previousDest = to;
