@@ -44,6 +44,7 @@ class Canvas {
   }
 
   HDC dc() const { return dc_; }
+  HBITMAP bitmap() const { return bitmap_; }
   LONG width() const { return width_; }
   LONG height() const { return height_; }
   BYTE* Row(LONG y) const { return pixels_ + DibStride(width_, bits_) * std::size_t(y); }
