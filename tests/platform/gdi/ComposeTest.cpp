@@ -5,6 +5,7 @@
 #include <random>
 
 #include "Canvas.h"
+#include "compose/BlendRows.h"
 #include "platform/GdiCompose.h"
 
 namespace gditest {
@@ -153,6 +154,23 @@ TEST_F(ComposeTest, LayersStackInOrderClippedByRegionsAndTheScreen) {
                                                          r, r, b, o, o, o,  //
                                                          r, r, b, o, o, o}));
   EXPECT_TRUE(DeleteObject(column));
+}
+
+TEST_F(ComposeTest, TheSse2RowsEqualTheirScalarTwinBitForBit) {
+  std::mt19937 random(53);
+  for (int round = 0; round < 200; ++round) {
+    // Any bytes: sources whose colour exceeds their alpha must saturate alike.
+    const LONG count = LONG(random() % 37);
+    std::vector<BYTE> from(std::size_t(count) * 4), scalar(from.size());
+    for (BYTE& byte : from) byte = BYTE(random());
+    for (BYTE& byte : scalar) byte = BYTE(random());
+    std::vector<BYTE> vector = scalar;
+    const std::uint32_t constant = round % 3 == 0 ? 255 : random() % 256;
+    const std::uint32_t fill = round % 2 == 0 ? 0 : 0xFF000000;
+    platform::gdi::blend::BlendRowScalar(from.data(), scalar.data(), count, constant, fill);
+    platform::gdi::blend::BlendRowSse2(from.data(), vector.data(), count, constant, fill);
+    ASSERT_EQ(vector, scalar) << "round " << round;
+  }
 }
 
 TEST_F(ComposeTest, BadLayersDrawNothing) {

@@ -4,7 +4,7 @@
 
 #include "Bitmap.h"
 #include "Guarded.h"
-#include "compose/Blend.h"
+#include "compose/BlendRows.h"
 #include "platform/GdiCompose.h"
 #include "regions/RegionObject.h"
 
@@ -32,32 +32,24 @@ void Store(BYTE* row, LONG x, std::uint32_t value) {
 // One row of the layer onto one row of the screen, `count` pixels.
 void ComposeRow(const ComposeLayer& layer, const BYTE* from, BYTE* to, LONG count) {
   const std::uint32_t constant = layer.constantAlpha;
-  const Rgb key = RgbOf(layer.key);
   switch (layer.blend) {
     case LayerBlend::kOpaque:
       if (constant == 255) {
         for (LONG x = 0; x < count; ++x) Store(to, x, Load(from, x) | kOpaque);
-        return;
-      }
-      for (LONG x = 0; x < count; ++x) {
-        Store(to, x, blend::Over(blend::Scale(Load(from, x) | kOpaque, constant), Load(to, x)));
+      } else {
+        blend::BlendRowSse2(from, to, count, constant, kOpaque);
       }
       return;
-    case LayerBlend::kColorKey:
+    case LayerBlend::kColorKey: {
+      const Rgb key = RgbOf(layer.key);
       for (LONG x = 0; x < count; ++x) {
-        const std::uint32_t pixel = Load(from, x);
-        if ((pixel & 0x00FFFFFF) == key) continue;
-        Store(to, x, constant == 255 ? pixel | kOpaque
-                                     : blend::Over(blend::Scale(pixel | kOpaque, constant),
-                                                   Load(to, x)));
+        if ((Load(from, x) & 0x00FFFFFF) == key) continue;
+        blend::BlendRowScalar(from + 4 * x, to + 4 * x, 1, constant, kOpaque);
       }
       return;
+    }
     case LayerBlend::kPerPixelAlpha:
-      for (LONG x = 0; x < count; ++x) {
-        const std::uint32_t pixel = Load(from, x);
-        Store(to, x,
-              blend::Over(constant == 255 ? pixel : blend::Scale(pixel, constant), Load(to, x)));
-      }
+      blend::BlendRowSse2(from, to, count, constant, 0);
       return;
   }
 }
