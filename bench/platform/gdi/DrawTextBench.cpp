@@ -44,9 +44,9 @@ void Ours(benchmark::State& state) {
   const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
   const HDC dc = CreateCompatibleDC(nullptr);
   const HGDIOBJ previous = SelectObject(dc, bitmap);
-  const HFONT font = CreateFontW(kCellHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 FF_SWISS, L"Arial");
+  const HFONT font =
+      CreateFontW(kCellHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Arial");
   SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(44, 44, 88));
@@ -121,8 +121,8 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   }
   benchmark::RegisterBenchmark("DrawText/ours", Ours);
   benchmark::RegisterBenchmark("DrawText/freetype", PeerFreeType, file);
-  reporter.Compare({"DrawTextW, 40 characters (raw FreeType, no cache)", "DrawText/ours",
-                    "DrawText/freetype"});
+  reporter.Compare(
+      {"DrawTextW, 40 characters (raw FreeType, no cache)", "DrawText/ours", "DrawText/freetype"});
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ class Picture {
  public:
   Picture(int width, int height, int bits) : width_(width), height_(height), bits_(bits) {
     BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, WORD(bits), BI_RGB, 0, 0, 0,
-                      0, 0};
+    info.bmiHeader = {
+        sizeof(BITMAPINFOHEADER), width, -height, 1, WORD(bits), BI_RGB, 0, 0, 0, 0, 0};
     void* pixels = nullptr;
     bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
     bench::Check(bitmap_ != nullptr, "CreateDIBSection");
@@ -52,8 +52,8 @@ class Picture {
 
   HDC dc() const { return dc_; }
   pixman_image_t* Pixman() const {
-    return pixman_image_create_bits(bits_ == 32 ? PIXMAN_x8r8g8b8 : PIXMAN_r8g8b8, width_,
-                                    height_, reinterpret_cast<std::uint32_t*>(pixels_),
+    return pixman_image_create_bits(bits_ == 32 ? PIXMAN_x8r8g8b8 : PIXMAN_r8g8b8, width_, height_,
+                                    reinterpret_cast<std::uint32_t*>(pixels_),
                                     Stride(width_, bits_));
   }
   cv::Mat Mat() const {

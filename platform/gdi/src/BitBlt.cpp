@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "Guarded.h"
+#include "Transfer.h"
 #include "blit/BlitSource.h"
 #include "draw/DrawTarget.h"
-#include "Transfer.h"
 
 namespace gdi = platform::gdi;
 using platform::gdi::Box;
@@ -66,9 +66,12 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
     target->clip.ForEachPiece(*box, [&](const Box& piece) { pieces.push_back(piece); });
     if (fromPixels == &toPixels && offsetY < 0) std::reverse(pieces.begin(), pieces.end());
     for (const Box& piece : pieces) {
-      const Placement placement = {piece.left,           piece.top,
-                                   piece.left + offsetX, piece.top + offsetY,
-                                   piece.right - piece.left, piece.bottom - piece.top};
+      const Placement placement = {piece.left,
+                                   piece.top,
+                                   piece.left + offsetX,
+                                   piece.top + offsetY,
+                                   piece.right - piece.left,
+                                   piece.bottom - piece.top};
       gdi::Transfer(toPixels, fromPixels, placement, map, op);
     }
     return TRUE;

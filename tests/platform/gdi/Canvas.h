@@ -21,7 +21,6 @@ inline std::ostream& operator<<(std::ostream& out, const RECT& r) {
   return out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
 }
 
-
 namespace gditest {
 
 // 32-bit pixels (0x00RRGGBB) top-down; other depths through Row().

@@ -16,8 +16,8 @@ using platform::gdi::ComposeLayer;
 using platform::gdi::ComposeLayers;
 using platform::gdi::LayerBlend;
 
-ComposeLayer LayerOf(const Canvas& canvas, LayerBlend blend, BYTE constantAlpha = 255,
-                     LONG x = 0, LONG y = 0, HRGN region = nullptr) {
+ComposeLayer LayerOf(const Canvas& canvas, LayerBlend blend, BYTE constantAlpha = 255, LONG x = 0,
+                     LONG y = 0, HRGN region = nullptr) {
   return {canvas.bitmap(), x, y, region, blend, constantAlpha, 0};
 }
 
@@ -97,8 +97,8 @@ TEST_F(ComposeTest, SourceOverEqualsPixmans) {
     CombineRgn(region, region, foot, RGN_OR);
 
     std::vector<std::uint32_t> expected = screen.Pixels();
-    pixman_image_t* dest = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight,
-                                                    expected.data(), kWidth * 4);
+    pixman_image_t* dest =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, expected.data(), kWidth * 4);
     pixman_image_t* source = pixman_image_create_bits(
         PIXMAN_a8r8g8b8, 23, 17, reinterpret_cast<std::uint32_t*>(layer.Row(0)), 23 * 4);
     const pixman_color_t maskColor = {0, 0, 0, std::uint16_t(constant * 257)};

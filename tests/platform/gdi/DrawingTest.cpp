@@ -174,13 +174,16 @@ using Draw = std::function<void(HDC dc, HDC source)>;
 TEST_F(DrawingTest, EveryDrawingCallStaysInsideTheClip) {
   const RECT everything = {-5, -5, 40, 40};
   const std::pair<const char*, Draw> calls[] = {
-      {"FillRect", [&](HDC dc, HDC) { FillRect(dc, &everything, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)); }},
-      {"FrameRect", [&](HDC dc, HDC) {
+      {"FillRect",
+       [&](HDC dc, HDC) { FillRect(dc, &everything, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)); }},
+      {"FrameRect",
+       [&](HDC dc, HDC) {
          const RECT frame = {2, 2, 20, 14};
          FrameRect(dc, &frame, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
        }},
       {"PatBlt", [](HDC dc, HDC) { PatBlt(dc, -5, -5, 50, 50, WHITENESS); }},
-      {"LineTo", [](HDC dc, HDC) {
+      {"LineTo",
+       [](HDC dc, HDC) {
          SelectObject(dc, GetStockObject(WHITE_PEN));
          for (int y = 0; y < 16; ++y) {
            MoveToEx(dc, -3, y, nullptr);
@@ -188,13 +191,19 @@ TEST_F(DrawingTest, EveryDrawingCallStaysInsideTheClip) {
          }
        }},
       {"BitBlt", [](HDC dc, HDC source) { BitBlt(dc, 0, 0, 24, 16, source, 0, 0, SRCCOPY); }},
-      {"StretchBlt", [](HDC dc, HDC source) { StretchBlt(dc, -4, -4, 40, 30, source, 0, 0, 8, 8, SRCCOPY); }},
-      {"TransparentBlt", [](HDC dc, HDC source) { TransparentBlt(dc, 0, 0, 24, 16, source, 0, 0, 24, 16, RGB(1, 2, 3)); }},
-      {"TextOutW", [](HDC dc, HDC) {
+      {"StretchBlt",
+       [](HDC dc, HDC source) { StretchBlt(dc, -4, -4, 40, 30, source, 0, 0, 8, 8, SRCCOPY); }},
+      {"TransparentBlt",
+       [](HDC dc, HDC source) {
+         TransparentBlt(dc, 0, 0, 24, 16, source, 0, 0, 24, 16, RGB(1, 2, 3));
+       }},
+      {"TextOutW",
+       [](HDC dc, HDC) {
          SetTextColor(dc, RGB(255, 255, 255));
          for (int y = -6; y < 16; y += 6) TextOutW(dc, -3, y, L"MMMMMMMM", 8);
        }},
-      {"DrawTextW DT_NOCLIP", [](HDC dc, HDC) {
+      {"DrawTextW DT_NOCLIP",
+       [](HDC dc, HDC) {
          SetTextColor(dc, RGB(255, 255, 255));
          RECT rect = {-3, -3, 1, 1};
          DrawTextW(dc, L"WWWWWWWW\nWWWWWWWW", -1, &rect, DT_NOCLIP);

@@ -109,17 +109,15 @@ TEST_F(StretchTest, TransparentBltLeavesOutTheKeyColourPlainAndStretched) {
   Canvas plain(3, 2);
   plain.Fill([](LONG, LONG) { return kBefore; });
   ASSERT_TRUE(TransparentBlt(plain.dc(), 0, 0, 3, 2, source.dc(), 0, 0, 3, 2, RGB(0, 0, 1)));
-  EXPECT_EQ(plain.Pixels(), (std::vector<std::uint32_t>{kBefore, 0xFF0000, kBefore, 0x00FF00,
-                                                        kBefore, 0x0000FF}));
+  EXPECT_EQ(plain.Pixels(),
+            (std::vector<std::uint32_t>{kBefore, 0xFF0000, kBefore, 0x00FF00, kBefore, 0x0000FF}));
 
   Canvas stretched(6, 2);
   stretched.Fill([](LONG, LONG) { return kBefore; });
-  ASSERT_TRUE(
-      TransparentBlt(stretched.dc(), 0, 0, 6, 2, source.dc(), 0, 0, 3, 2, RGB(0, 0, 1)));
+  ASSERT_TRUE(TransparentBlt(stretched.dc(), 0, 0, 6, 2, source.dc(), 0, 0, 3, 2, RGB(0, 0, 1)));
   EXPECT_EQ(stretched.Pixels(),
             (std::vector<std::uint32_t>{kBefore, kBefore, 0xFF0000, 0xFF0000, kBefore, kBefore,
-                                        0x00FF00, 0x00FF00, kBefore, kBefore, 0x0000FF,
-                                        0x0000FF}));
+                                        0x00FF00, 0x00FF00, kBefore, kBefore, 0x0000FF, 0x0000FF}));
 }
 
 }  // namespace

@@ -38,13 +38,8 @@ TEST_F(TextTest, TheBuiltInFontDrawsItsShapesPixelByPixel) {
   const char* expected[] = {
       "............",
       ".........#.#",  // the diaeresis of the A, in the row above its body
-      "..#...#..###",
-      "..#...#.#...#",
-      "..#...#.#...#",
-      "..#####.#####",
-      "..#...#.#...#",
-      "..#...#.#...#",
-      "..#...#.#...#",
+      "..#...#..###",  "..#...#.#...#", "..#...#.#...#", "..#####.#####",
+      "..#...#.#...#", "..#...#.#...#", "..#...#.#...#",
   };
   for (LONG row = 0; row < 9; ++row) {
     const std::string line = expected[row];
@@ -203,9 +198,9 @@ TEST_F(TextTest, FacesOfTheTableRenderWithPlausibleExtents) {
     if (!FontInstalled(c.file)) {
       GTEST_SKIP() << c.file << " is not installed (fonts-liberation2, fonts-crosextra-carlito)";
     }
-    const HFONT font = CreateFontW(c.height, 0, 0, 0, c.weight, c.italic, 0, 0, ANSI_CHARSET,
-                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                   FF_SWISS, c.face);
+    const HFONT font =
+        CreateFontW(c.height, 0, 0, 0, c.weight, c.italic, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, c.face);
     ASSERT_NE(font, nullptr);
     const Metrics m = Measure(font);
     EXPECT_NEAR(m.text.tmHeight, c.height, 1) << c.file;

@@ -3,14 +3,9 @@
 namespace platform::gdi {
 
 std::optional<BlitSource> SourceOf(HDC dc) {
-  std::shared_ptr<DeviceContext> context = FindContext(dc);
-  if (context == nullptr) return std::nullopt;
-  std::lock_guard lock(SelectionMutex());
-  if (context->SelectedBitmap() == nullptr) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return std::nullopt;
-  }
-  return BlitSource{context, context->SelectedBitmap()};
+  std::optional<DrawTarget> target = TargetOf(dc);
+  if (!target) return std::nullopt;
+  return BlitSource{std::move(target->context), std::move(target->bitmap)};
 }
 
 ValueMap MapBetween(const BlitSource& source, const DrawTarget& dest) {

@@ -14,9 +14,9 @@ void MapAxis(LONG first, LONG last, LONG destStart, LONG destSize, LONG sourceSt
              LONG sourceSize, LONG limit, std::vector<LONG>& indices) {
   indices.resize(static_cast<std::size_t>(last - first));
   for (LONG d = first; d < last; ++d) {
-    const std::int64_t at =
-        sourceStart + std::int64_t{d - destStart} * sourceSize / destSize;
-    indices[static_cast<std::size_t>(d - first)] = at >= 0 && at < limit ? static_cast<LONG>(at) : -1;
+    const std::int64_t at = sourceStart + std::int64_t{d - destStart} * sourceSize / destSize;
+    indices[static_cast<std::size_t>(d - first)] =
+        at >= 0 && at < limit ? static_cast<LONG>(at) : -1;
   }
 }
 
@@ -72,7 +72,8 @@ void GatherValues(Surface& dest, const Surface& source, const Box& piece,
   std::vector<std::uint32_t> sourceValues(static_cast<std::size_t>(std::max(span, LONG{1})));
   std::vector<std::uint32_t> gathered(static_cast<std::size_t>(width));
   std::vector<BYTE> keep(static_cast<std::size_t>(width));
-  const std::size_t stride = DibStride(static_cast<std::uint64_t>(width), source.Format().BitsPerPixel());
+  const std::size_t stride =
+      DibStride(static_cast<std::uint64_t>(width), source.Format().BitsPerPixel());
   std::vector<BYTE> rowBytes(stride);
   Surface row(source.Format(), {width, 1, stride, RowOrder::kTopDown}, rowBytes.data());
   const LONG base = std::max(firstColumn, LONG{0});
@@ -82,7 +83,8 @@ void GatherValues(Surface& dest, const Surface& source, const Box& piece,
     source.ReadValues(sourceRow, base, span, sourceValues.data());
     for (LONG x = 0; x < width; ++x) {
       const LONG column = columns[static_cast<std::size_t>(x)];
-      const std::uint32_t value = column >= 0 ? sourceValues[static_cast<std::size_t>(column - base)] : 0;
+      const std::uint32_t value =
+          column >= 0 ? sourceValues[static_cast<std::size_t>(column - base)] : 0;
       gathered[static_cast<std::size_t>(x)] = value;
       keep[static_cast<std::size_t>(x)] =
           column >= 0 && (!request.key || source.Format().ColorOf(value) != *request.key);
@@ -114,10 +116,10 @@ void Stretch(const DrawTarget& target, const Surface& source, const ValueMap& ma
   std::vector<LONG> columns;
   std::vector<LONG> rows;
   target.clip.ForEachPiece(to, [&](const Box& piece) {
-    MapAxis(piece.left, piece.right, to.left, to.right - to.left, from.left,
-            from.right - from.left, source.Width(), columns);
-    MapAxis(piece.top, piece.bottom, to.top, to.bottom - to.top, from.top,
-            from.bottom - from.top, source.Height(), rows);
+    MapAxis(piece.left, piece.right, to.left, to.right - to.left, from.left, from.right - from.left,
+            source.Width(), columns);
+    MapAxis(piece.top, piece.bottom, to.top, to.bottom - to.top, from.top, from.bottom - from.top,
+            source.Height(), rows);
     if (plainCopy && AllInside(columns)) {
       GatherBytes(dest, source, piece, columns, rows);
     } else {

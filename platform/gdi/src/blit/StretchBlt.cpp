@@ -25,7 +25,8 @@ std::optional<std::pair<Box, Box>> BoxesOf(const Rectangles& r) {
   }
   const auto box = [](int x, int y, int width, int height) {
     const auto clamp = [](std::int64_t v) {
-      return static_cast<LONG>(std::clamp<std::int64_t>(v, -gdi::kMaxCoordinate, gdi::kMaxCoordinate));
+      return static_cast<LONG>(
+          std::clamp<std::int64_t>(v, -gdi::kMaxCoordinate, gdi::kMaxCoordinate));
     };
     return Box{clamp(x), clamp(y), clamp(std::int64_t{x} + width), clamp(std::int64_t{y} + height)};
   };
@@ -57,8 +58,8 @@ BOOL StretchBetween(HDC dest, HDC source, const Rectangles& rectangles, DWORD ro
 
 }  // namespace
 
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
-                int sourceY, int sourceWidth, int sourceHeight, DWORD rop) {
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop) {
   return StretchBetween(dest, source,
                         {x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight}, rop,
                         std::nullopt);
@@ -67,6 +68,6 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
 BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
                     int sourceY, int sourceWidth, int sourceHeight, UINT transparent) {
   return StretchBetween(dest, source,
-                        {x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight},
-                        SRCCOPY, gdi::RgbOf(static_cast<COLORREF>(transparent)));
+                        {x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight}, SRCCOPY,
+                        gdi::RgbOf(static_cast<COLORREF>(transparent)));
 }

@@ -31,8 +31,7 @@ inline void BlendRowScalar(const BYTE* from, BYTE* to, LONG count, std::uint32_t
 
 // 16-bit lanes t / 255 rounded, for t up to 255 * 255: (t + 128) * 257 >> 16.
 inline __m128i DivideBy255(__m128i products) {
-  return _mm_mulhi_epu16(_mm_add_epi16(products, _mm_set1_epi16(0x80)),
-                         _mm_set1_epi16(0x0101));
+  return _mm_mulhi_epu16(_mm_add_epi16(products, _mm_set1_epi16(0x80)), _mm_set1_epi16(0x0101));
 }
 
 // Two pixels in 16-bit lanes: the source over the pixels beneath, before the

@@ -100,7 +100,8 @@ BOOL ComposeLayers(HBITMAP screen, const ComposeLayer* layers, std::size_t count
       shown = Region::Combine(shown, whole, RegionOp::kAnd);
       shown.ForEachPiece(whole.Bounds(), [&](const Box& piece) {
         for (LONG y = piece.top; y < piece.bottom; ++y) {
-          const BYTE* from = source.Row(y - request.y) + 4 * static_cast<std::size_t>(piece.left - request.x);
+          const BYTE* from =
+              source.Row(y - request.y) + 4 * static_cast<std::size_t>(piece.left - request.x);
           BYTE* to = pixels.Row(y) + 4 * static_cast<std::size_t>(piece.left);
           ComposeRow(request, from, to, piece.right - piece.left);
         }

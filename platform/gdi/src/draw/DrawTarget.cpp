@@ -38,8 +38,8 @@ void PatternBox(const DrawTarget& target, const Box& box, RasterOp op) {
   Surface& pixels = target.Pixels();
   const ValueMap same = ValueMap::Between(pixels.Format(), pixels.Format());
   target.clip.ForEachPiece(box, [&](const Box& piece) {
-    const Placement placement = {piece.left, piece.top, 0, 0, piece.right - piece.left,
-                                 piece.bottom - piece.top};
+    const Placement placement = {
+        piece.left, piece.top, 0, 0, piece.right - piece.left, piece.bottom - piece.top};
     Transfer(pixels, nullptr, placement, same, op);
   });
 }

@@ -22,8 +22,9 @@ struct DrawTarget {
   std::uint32_t ValueOf(COLORREF color) const { return Pixels().Format().ValueOf(RgbOf(color)); }
 };
 
-// Nothing with ERROR_INVALID_HANDLE for a handle that is no context, and with
-// ERROR_NOT_SUPPORTED for the screen's context, which has no pixels yet.
+// The context and its bitmap: nothing with ERROR_INVALID_HANDLE for a handle
+// that is no context, and with ERROR_NOT_SUPPORTED for the screen's context,
+// which has no pixels yet. The state is read under the same lock.
 std::optional<DrawTarget> TargetOf(HDC dc);
 
 // The part of the bitmap a context's clip lets through (the selection lock

@@ -51,16 +51,15 @@ void DrawLine(const DrawTarget& target, const Pen& pen, std::int64_t x0, std::in
   for (std::int64_t i = first; i <= last; ++i) {
     const std::int64_t along = majorStart + majorSign * i;
     const std::int64_t scaled = 2 * i * minor + steps;
-    const std::int64_t floorDiv = scaled >= 0 ? scaled / twiceSteps
-                                              : -((-scaled + twiceSteps - 1) / twiceSteps);
+    const std::int64_t floorDiv =
+        scaled >= 0 ? scaled / twiceSteps : -((-scaled + twiceSteps - 1) / twiceSteps);
     const std::int64_t across = minorStart + floorDiv;
     const auto x = static_cast<LONG>(alongX ? along : across);
     const auto y = static_cast<LONG>(alongX ? across : along);
     if (width == 1) {
       if (target.clip.Contains(x, y)) target.Pixels().WriteValues(y, x, 1, &value);
     } else {
-      gdi::FillBox(target, {x - before, y - before, x - before + width, y - before + width},
-                   value);
+      gdi::FillBox(target, {x - before, y - before, x - before + width, y - before + width}, value);
     }
   }
 }
@@ -121,8 +120,8 @@ BOOL LineTo(HDC dc, int x, int y) {
     if (!target) return FALSE;
     const gdi::DrawingState& state = target->state;
     if (state.pen->IsVisible()) {
-      DrawLine(*target, *state.pen, Clamped(state.positionX), Clamped(state.positionY),
-               Clamped(x), Clamped(y));
+      DrawLine(*target, *state.pen, Clamped(state.positionX), Clamped(state.positionY), Clamped(x),
+               Clamped(y));
     }
     return MoveToEx(dc, x, y, nullptr);
   });

@@ -33,9 +33,10 @@ Box BoxOf(const RECT& rect) {
   return {clamp(rect.left), clamp(rect.top), clamp(rect.right), clamp(rect.bottom)};
 }
 
-}  // namespace
-
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+// Runs the drawing with the target, the rectangle's box and the brush's
+// value; 0 with the last error set when one of them is bad.
+template <typename Draw>
+int WithBrush(HDC dc, const RECT* rect, HBRUSH brush, Draw draw) {
   return gdi::Guarded<int>(0, [&]() -> int {
     const std::optional<DrawTarget> target = gdi::TargetOf(dc);
     if (!target) return 0;
@@ -45,30 +46,26 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return 0;
     }
-    gdi::FillBox(*target, BoxOf(*rect), target->ValueOf(*color));
+    draw(*target, BoxOf(*rect), target->ValueOf(*color));
     return 1;
   });
 }
 
+}  // namespace
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  return WithBrush(dc, rect, brush, gdi::FillBox);
+}
+
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
-  return gdi::Guarded<int>(0, [&]() -> int {
-    const std::optional<DrawTarget> target = gdi::TargetOf(dc);
-    if (!target) return 0;
-    const std::optional<COLORREF> color = BrushColor(brush);
-    if (!color) return 0;
-    if (rect == nullptr) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return 0;
-    }
-    const Box box = BoxOf(*rect);
-    if (box.IsEmpty()) return 1;
-    const std::uint32_t value = target->ValueOf(*color);
-    gdi::FillBox(*target, {box.left, box.top, box.right, box.top + 1}, value);
-    gdi::FillBox(*target, {box.left, box.bottom - 1, box.right, box.bottom}, value);
-    gdi::FillBox(*target, {box.left, box.top + 1, box.left + 1, box.bottom - 1}, value);
-    gdi::FillBox(*target, {box.right - 1, box.top + 1, box.right, box.bottom - 1}, value);
-    return 1;
-  });
+  return WithBrush(
+      dc, rect, brush, [](const DrawTarget& target, const Box& box, std::uint32_t value) {
+        if (box.IsEmpty()) return;
+        gdi::FillBox(target, {box.left, box.top, box.right, box.top + 1}, value);
+        gdi::FillBox(target, {box.left, box.bottom - 1, box.right, box.bottom}, value);
+        gdi::FillBox(target, {box.left, box.top + 1, box.left + 1, box.bottom - 1}, value);
+        gdi::FillBox(target, {box.right - 1, box.top + 1, box.right, box.bottom - 1}, value);
+      });
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
@@ -81,14 +78,15 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     std::optional<DrawTarget> target = gdi::TargetOf(dc);
     if (!target) return FALSE;
     // A negative size reaches from the corner the other way.
+    const auto clamp = [](std::int64_t value) {
+      return static_cast<LONG>(
+          std::clamp<std::int64_t>(value, -gdi::kMaxCoordinate, gdi::kMaxCoordinate));
+    };
     const std::int64_t x1 = std::int64_t{x} + width;
     const std::int64_t y1 = std::int64_t{y} + height;
-    const RECT rect = {static_cast<LONG>(std::min<std::int64_t>(x, x1)),
-                       static_cast<LONG>(std::min<std::int64_t>(y, y1)),
-                       static_cast<LONG>(std::clamp<std::int64_t>(std::max<std::int64_t>(x, x1), -gdi::kMaxCoordinate, gdi::kMaxCoordinate)),
-                       static_cast<LONG>(std::clamp<std::int64_t>(std::max<std::int64_t>(y, y1), -gdi::kMaxCoordinate, gdi::kMaxCoordinate))};
-    gdi::PatternBox(*target, BoxOf(rect),
-                    {op.code, target->ValueOf(target->state.brush->Color())});
+    const RECT rect = {clamp(std::min<std::int64_t>(x, x1)), clamp(std::min<std::int64_t>(y, y1)),
+                       clamp(std::max<std::int64_t>(x, x1)), clamp(std::max<std::int64_t>(y, y1))};
+    gdi::PatternBox(*target, BoxOf(rect), {op.code, target->ValueOf(target->state.brush->Color())});
     return TRUE;
   });
 }

@@ -30,8 +30,8 @@ bool Keeps(RegionOp op, bool inA, bool inB) {
 // The spans of the band of the region that covers row y.
 void SpansAt(const std::vector<Box>& boxes, LONG y, std::vector<Span>& spans) {
   spans.clear();
-  auto box = std::partition_point(boxes.begin(), boxes.end(),
-                                  [y](const Box& b) { return b.bottom <= y; });
+  auto box =
+      std::partition_point(boxes.begin(), boxes.end(), [y](const Box& b) { return b.bottom <= y; });
   for (; box != boxes.end() && box->top <= y; ++box) spans.push_back({box->left, box->right});
 }
 

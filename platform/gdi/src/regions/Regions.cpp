@@ -17,7 +17,9 @@ std::shared_ptr<RegionObject> FindRegion(HRGN region) {
   return gdi::FindObjectOf<RegionObject>(region);
 }
 
-LONG Clamped(int value) { return std::clamp<LONG>(value, -gdi::kMaxCoordinate, gdi::kMaxCoordinate); }
+LONG Clamped(int value) {
+  return std::clamp<LONG>(value, -gdi::kMaxCoordinate, gdi::kMaxCoordinate);
+}
 
 }  // namespace
 

@@ -145,8 +145,16 @@ inline constexpr std::array<Shape, 32> kLatin1Symbols = {{
 }};
 
 // The accents of the Latin-1 letters, two rows above the letter's body.
-enum class Accent : std::uint8_t { kNone, kGrave, kAcute, kCircumflex, kTilde, kDiaeresis, kRing,
-                                   kCedilla };
+enum class Accent : std::uint8_t {
+  kNone,
+  kGrave,
+  kAcute,
+  kCircumflex,
+  kTilde,
+  kDiaeresis,
+  kRing,
+  kCedilla
+};
 inline constexpr std::array<std::array<std::uint8_t, 2>, 8> kAccentRows = {{
     {0x00, 0x00},  // none
     {0x08, 0x04},  // grave
@@ -167,43 +175,67 @@ struct Letter {
 
 inline constexpr Shape kNoShape = {};
 inline constexpr std::array<Letter, 64> kLatin1Letters = {{
-    {'A', Accent::kGrave, kNoShape},      {'A', Accent::kAcute, kNoShape},
-    {'A', Accent::kCircumflex, kNoShape}, {'A', Accent::kTilde, kNoShape},
-    {'A', Accent::kDiaeresis, kNoShape},  {'A', Accent::kRing, kNoShape},
+    {'A', Accent::kGrave, kNoShape},
+    {'A', Accent::kAcute, kNoShape},
+    {'A', Accent::kCircumflex, kNoShape},
+    {'A', Accent::kTilde, kNoShape},
+    {'A', Accent::kDiaeresis, kNoShape},
+    {'A', Accent::kRing, kNoShape},
     {0, Accent::kNone, {0x0F, 0x14, 0x14, 0x1F, 0x14, 0x14, 0x17, 0x00, 0x00}},  // AE
-    {'C', Accent::kCedilla, kNoShape},    {'E', Accent::kGrave, kNoShape},
-    {'E', Accent::kAcute, kNoShape},      {'E', Accent::kCircumflex, kNoShape},
-    {'E', Accent::kDiaeresis, kNoShape},  {'I', Accent::kGrave, kNoShape},
-    {'I', Accent::kAcute, kNoShape},      {'I', Accent::kCircumflex, kNoShape},
+    {'C', Accent::kCedilla, kNoShape},
+    {'E', Accent::kGrave, kNoShape},
+    {'E', Accent::kAcute, kNoShape},
+    {'E', Accent::kCircumflex, kNoShape},
+    {'E', Accent::kDiaeresis, kNoShape},
+    {'I', Accent::kGrave, kNoShape},
+    {'I', Accent::kAcute, kNoShape},
+    {'I', Accent::kCircumflex, kNoShape},
     {'I', Accent::kDiaeresis, kNoShape},
     {0, Accent::kNone, {0x1C, 0x12, 0x11, 0x1D, 0x11, 0x12, 0x1C, 0x00, 0x00}},  // Eth
-    {'N', Accent::kTilde, kNoShape},      {'O', Accent::kGrave, kNoShape},
-    {'O', Accent::kAcute, kNoShape},      {'O', Accent::kCircumflex, kNoShape},
-    {'O', Accent::kTilde, kNoShape},      {'O', Accent::kDiaeresis, kNoShape},
+    {'N', Accent::kTilde, kNoShape},
+    {'O', Accent::kGrave, kNoShape},
+    {'O', Accent::kAcute, kNoShape},
+    {'O', Accent::kCircumflex, kNoShape},
+    {'O', Accent::kTilde, kNoShape},
+    {'O', Accent::kDiaeresis, kNoShape},
     {0, Accent::kNone, {0x00, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x00, 0x00, 0x00}},  // times
     {0, Accent::kNone, {0x0F, 0x13, 0x15, 0x15, 0x15, 0x19, 0x1E, 0x00, 0x00}},  // O stroke
-    {'U', Accent::kGrave, kNoShape},      {'U', Accent::kAcute, kNoShape},
-    {'U', Accent::kCircumflex, kNoShape}, {'U', Accent::kDiaeresis, kNoShape},
+    {'U', Accent::kGrave, kNoShape},
+    {'U', Accent::kAcute, kNoShape},
+    {'U', Accent::kCircumflex, kNoShape},
+    {'U', Accent::kDiaeresis, kNoShape},
     {'Y', Accent::kAcute, kNoShape},
     {0, Accent::kNone, {0x10, 0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x00, 0x00}},  // Thorn
     {0, Accent::kNone, {0x0C, 0x12, 0x12, 0x16, 0x11, 0x11, 0x16, 0x00, 0x00}},  // sharp s
-    {'a', Accent::kGrave, kNoShape},      {'a', Accent::kAcute, kNoShape},
-    {'a', Accent::kCircumflex, kNoShape}, {'a', Accent::kTilde, kNoShape},
-    {'a', Accent::kDiaeresis, kNoShape},  {'a', Accent::kRing, kNoShape},
+    {'a', Accent::kGrave, kNoShape},
+    {'a', Accent::kAcute, kNoShape},
+    {'a', Accent::kCircumflex, kNoShape},
+    {'a', Accent::kTilde, kNoShape},
+    {'a', Accent::kDiaeresis, kNoShape},
+    {'a', Accent::kRing, kNoShape},
     {0, Accent::kNone, {0x00, 0x00, 0x1A, 0x05, 0x1F, 0x14, 0x0B, 0x00, 0x00}},  // ae
-    {'c', Accent::kCedilla, kNoShape},    {'e', Accent::kGrave, kNoShape},
-    {'e', Accent::kAcute, kNoShape},      {'e', Accent::kCircumflex, kNoShape},
-    {'e', Accent::kDiaeresis, kNoShape},  {'\x01', Accent::kGrave, kNoShape},
-    {'\x01', Accent::kAcute, kNoShape},   {'\x01', Accent::kCircumflex, kNoShape},
+    {'c', Accent::kCedilla, kNoShape},
+    {'e', Accent::kGrave, kNoShape},
+    {'e', Accent::kAcute, kNoShape},
+    {'e', Accent::kCircumflex, kNoShape},
+    {'e', Accent::kDiaeresis, kNoShape},
+    {'\x01', Accent::kGrave, kNoShape},
+    {'\x01', Accent::kAcute, kNoShape},
+    {'\x01', Accent::kCircumflex, kNoShape},
     {'\x01', Accent::kDiaeresis, kNoShape},
     {0, Accent::kNone, {0x02, 0x07, 0x02, 0x0F, 0x11, 0x11, 0x0E, 0x00, 0x00}},  // eth
-    {'n', Accent::kTilde, kNoShape},      {'o', Accent::kGrave, kNoShape},
-    {'o', Accent::kAcute, kNoShape},      {'o', Accent::kCircumflex, kNoShape},
-    {'o', Accent::kTilde, kNoShape},      {'o', Accent::kDiaeresis, kNoShape},
+    {'n', Accent::kTilde, kNoShape},
+    {'o', Accent::kGrave, kNoShape},
+    {'o', Accent::kAcute, kNoShape},
+    {'o', Accent::kCircumflex, kNoShape},
+    {'o', Accent::kTilde, kNoShape},
+    {'o', Accent::kDiaeresis, kNoShape},
     {0, Accent::kNone, {0x00, 0x04, 0x00, 0x1F, 0x00, 0x04, 0x00, 0x00, 0x00}},  // divide
     {0, Accent::kNone, {0x00, 0x00, 0x0F, 0x13, 0x15, 0x19, 0x1E, 0x00, 0x00}},  // o stroke
-    {'u', Accent::kGrave, kNoShape},      {'u', Accent::kAcute, kNoShape},
-    {'u', Accent::kCircumflex, kNoShape}, {'u', Accent::kDiaeresis, kNoShape},
+    {'u', Accent::kGrave, kNoShape},
+    {'u', Accent::kAcute, kNoShape},
+    {'u', Accent::kCircumflex, kNoShape},
+    {'u', Accent::kDiaeresis, kNoShape},
     {'y', Accent::kAcute, kNoShape},
     {0, Accent::kNone, {0x10, 0x10, 0x1E, 0x11, 0x11, 0x11, 0x1E, 0x10, 0x10}},  // thorn
     {'y', Accent::kDiaeresis, kNoShape},

@@ -46,9 +46,11 @@ std::size_t BreakAt(TextPainter& painter, std::wstring_view text, std::size_t st
                     std::size_t end, LONG width, bool breakWords) {
   std::size_t fits = start;
   std::size_t lastSpace = std::wstring_view::npos;
+  LONG reached = 0;
   for (std::size_t i = start; i < end; ++i) {
     if (text[i] == L' ') lastSpace = i;
-    if (painter.Width(text.substr(start, i + 1 - start)) > width && text[i] != L' ') {
+    reached = painter.Next(text[i], 0, reached);
+    if (reached > width && text[i] != L' ') {
       if (lastSpace != std::wstring_view::npos) return lastSpace;
       if (breakWords) return std::max(fits, start + 1);
       std::size_t wordEnd = i;
@@ -104,8 +106,9 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     }
     const std::optional<gdi::DrawTarget> target = gdi::TargetOf(dc);
     if (!target) return 0;
-    const std::wstring_view whole =
-        count < 0 ? std::wstring_view(text) : std::wstring_view(text, static_cast<std::size_t>(count));
+    const std::wstring_view whole = count < 0
+                                        ? std::wstring_view(text)
+                                        : std::wstring_view(text, static_cast<std::size_t>(count));
     const Shown shown = StripPrefixes(whole, (format & DT_NOPREFIX) == 0);
 
     gdi::Font::Glyphs glyphs(*target->state.font);
@@ -128,8 +131,10 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     // An edit control shows no line that the bottom would cut, but always
     // the first.
     if ((format & DT_EDITCONTROL) != 0 && (format & DT_SINGLELINE) == 0) {
-      const auto fitting = std::max<LONG>(1, (rect->bottom - rect->top) / std::max<LONG>(1, lineHeight));
-      if (lines.size() > static_cast<std::size_t>(fitting)) lines.resize(static_cast<std::size_t>(fitting));
+      const auto fitting =
+          std::max<LONG>(1, (rect->bottom - rect->top) / std::max<LONG>(1, lineHeight));
+      if (lines.size() > static_cast<std::size_t>(fitting))
+        lines.resize(static_cast<std::size_t>(fitting));
     }
     const auto textHeight = lineHeight * static_cast<LONG>(lines.size());
     LONG top = rect->top;

@@ -100,7 +100,9 @@ std::unique_ptr<FontFace> OpenFile(const std::string& folder, const char* name, 
   const std::string path = Files().Find(folder, name);
   std::unique_ptr<FontFace> face = path.empty() ? nullptr : OpenFreeTypeFace(path, height);
   if (face == nullptr && Files().FirstReport(folder + "/" + name)) {
-    const std::string message = std::string("GDI: font file ") + name + (path.empty() ? " not found under " + folder : " cannot be read") + "; the next face is used\n";
+    const std::string message = std::string("GDI: font file ") + name +
+                                (path.empty() ? " not found under " + folder : " cannot be read") +
+                                "; the next face is used\n";
     OutputDebugStringA(message.c_str());
   }
   return face;

@@ -15,6 +15,15 @@ namespace {
 
 constexpr LONG kDotsPerInch = 96;
 
+// The context's font; NULL with ERROR_INVALID_HANDLE for a handle that is no
+// context.
+std::shared_ptr<Font> SelectedFont(HDC dc) {
+  const std::shared_ptr<gdi::DeviceContext> context = gdi::FindContext(dc);
+  if (context == nullptr) return nullptr;
+  std::lock_guard lock(gdi::SelectionMutex());
+  return context->State().font;
+}
+
 std::wstring_view TextOf(LPCWSTR text, int count) {
   return count > 0 ? std::wstring_view(text, static_cast<std::size_t>(count)) : std::wstring_view();
 }
@@ -45,15 +54,13 @@ HFONT CreateFontIndirectW(const LOGFONTW* description) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;
     }
-    return gdi::Register<HFONT>(
-        std::make_shared<Font>(*description, gdi::OpenFace(*description)));
+    return gdi::Register<HFONT>(std::make_shared<Font>(*description, gdi::OpenFace(*description)));
   });
 }
 
-HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight,
-                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                  DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
-                  LPCWSTR faceName) {
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCWSTR faceName) {
   LOGFONTW description = {height,
                           width,
                           escapement,
@@ -86,13 +93,8 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
-    const std::shared_ptr<gdi::DeviceContext> context = gdi::FindContext(dc);
-    if (context == nullptr) return FALSE;
-    std::shared_ptr<Font> font;
-    {
-      std::lock_guard lock(gdi::SelectionMutex());
-      font = context->State().font;
-    }
+    const std::shared_ptr<Font> font = SelectedFont(dc);
+    if (font == nullptr) return FALSE;
     Font::Glyphs glyphs(*font);
     gdi::TextPainter painter(*glyphs, false);
     *size = {painter.Width(TextOf(text, count)), painter.CellHeight()};
@@ -105,13 +107,8 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const std::shared_ptr<gdi::DeviceContext> context = gdi::FindContext(dc);
-  if (context == nullptr) return FALSE;
-  std::shared_ptr<Font> font;
-  {
-    std::lock_guard lock(gdi::SelectionMutex());
-    font = context->State().font;
-  }
+  const std::shared_ptr<Font> font = SelectedFont(dc);
+  if (font == nullptr) return FALSE;
   const LOGFONTW& asked = font->Describe();
   Font::Glyphs glyphs(*font);
   const gdi::FaceMetrics& face = glyphs->Metrics();

@@ -76,7 +76,8 @@ void TextPainter::Blend(const DrawTarget& target, const GlyphImage& image, LONG 
   std::uint32_t value = 0;
   target.clip.ForEachPiece(glyph, [&](const Box& piece) {
     for (LONG y = piece.top; y < piece.bottom; ++y) {
-      const BYTE* coverage = image.coverage.data() + static_cast<std::size_t>(y - top) * image.width;
+      const BYTE* coverage =
+          image.coverage.data() + static_cast<std::size_t>(y - top) * image.width;
       for (LONG px = piece.left; px < piece.right; ++px) {
         const unsigned amount = coverage[px - left];
         if (amount == 0) continue;

@@ -17,6 +17,9 @@ class TextPainter {
 
   LONG CellHeight() const { return glyphs_.Metrics().ascent + glyphs_.Metrics().descent; }
   LONG Width(std::wstring_view text);
+  // The pen position after the character, drawn at x on a line that starts
+  // at `start` (where tab stops are counted from).
+  LONG Next(wchar_t character, LONG start, LONG x);
 
   // Draws the line with its cells' top left at (x, top), inside both the
   // target's clip and the limit; only the glyphs that reach into both are
@@ -26,8 +29,6 @@ class TextPainter {
             const std::vector<std::size_t>& underlined, bool opaque);
 
  private:
-  // The pen position after the character.
-  LONG Next(wchar_t character, LONG start, LONG x);
   void Blend(const DrawTarget& target, const GlyphImage& image, LONG x, LONG baseline,
              const Box& limit, Rgb color);
 
