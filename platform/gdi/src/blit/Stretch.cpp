@@ -28,8 +28,12 @@ bool AllInside(const std::vector<LONG>& indices) {
 // constant so that each copy is a single load and store.
 template <std::size_t kBytes>
 void GatherRow(const BYTE* from, BYTE* to, const std::vector<LONG>& columns) {
-  for (std::size_t x = 0; x < columns.size(); ++x) {
-    std::memcpy(to + kBytes * x, from + kBytes * static_cast<std::size_t>(columns[x]), kBytes);
+  // Held in locals: the bytes written could alias the vector's own fields,
+  // which would make the compiler read them again for every pixel.
+  const LONG* column = columns.data();
+  const std::size_t count = columns.size();
+  for (std::size_t x = 0; x < count; ++x) {
+    std::memcpy(to + kBytes * x, from + kBytes * static_cast<std::size_t>(column[x]), kBytes);
   }
 }
 
