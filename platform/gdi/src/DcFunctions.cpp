@@ -2,6 +2,7 @@
 #include "DeviceContext.h"
 #include "Guarded.h"
 #include "platform/WinUser.h"
+#include "regions/RegionObject.h"
 
 namespace gdi = platform::gdi;
 using platform::gdi::Bitmap;
@@ -62,7 +63,7 @@ int ReleaseDC(HWND window, HDC dc) {
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-  std::lock_guard lock(gdi::SelectionMutex());
+  std::unique_lock lock(gdi::SelectionMutex());
   const std::shared_ptr<DeviceContext> context = gdi::FindContext(dc);
   const std::shared_ptr<GdiObject> selected = gdi::FindObject(object);
   if (context == nullptr || selected == nullptr) return nullptr;
@@ -71,6 +72,17 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   }
   if (auto brush = std::dynamic_pointer_cast<Brush>(selected)) {
     return context->Select(std::move(brush))->Handle();
+  }
+  if (auto pen = std::dynamic_pointer_cast<gdi::Pen>(selected)) {
+    return context->Select(std::move(pen))->Handle();
+  }
+  if (auto font = std::dynamic_pointer_cast<gdi::Font>(selected)) {
+    return context->Select(std::move(font))->Handle();
+  }
+  // A region becomes the clip, and the clip's shape is the answer.
+  if (auto* region = dynamic_cast<gdi::RegionObject*>(selected.get())) {
+    lock.unlock();
+    return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(gdi::SelectClip(*context, region)));
   }
   SetLastError(ERROR_INVALID_PARAMETER);
   return nullptr;

@@ -5,6 +5,7 @@
 #include "DeviceContext.h"
 #include "Guarded.h"
 #include "StockObjects.h"
+#include "platform/GdiDrawing.h"
 #include "platform/GdiObjects.h"
 
 namespace gdi = platform::gdi;
@@ -69,9 +70,11 @@ BOOL DeleteObject(HGDIOBJ object) {
 
 HGDIOBJ GetStockObject(int object) {
   return gdi::Guarded<HGDIOBJ>(nullptr, [&]() -> HGDIOBJ {
-    const std::shared_ptr<Brush> brush = gdi::StockBrush(object);
-    if (brush == nullptr) SetLastError(ERROR_INVALID_PARAMETER);
-    return brush != nullptr ? brush->Handle() : nullptr;
+    if (const std::shared_ptr<Brush> brush = gdi::StockBrush(object)) return brush->Handle();
+    if (const std::shared_ptr<gdi::Pen> pen = gdi::StockPen(object)) return pen->Handle();
+    if (object == SYSTEM_FONT || object == DEFAULT_GUI_FONT) return gdi::StockFont()->Handle();
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
   });
 }
 

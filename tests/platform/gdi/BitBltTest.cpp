@@ -3,7 +3,7 @@
 #include <cstring>
 #include <functional>
 
-#include "GdiTestSupport.h"
+#include "Canvas.h"
 #include "platform/WinUser.h"
 
 namespace gditest {
@@ -11,47 +11,12 @@ namespace {
 
 using BitBltTest = GdiTest;
 
-// A top-down 32-bit DIB section selected into a context of its own.
-class Canvas {
- public:
-  Canvas(LONG width, LONG height) : width_(width) {
-    Info info(width, -height, 32);
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, info.get(), DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<std::uint32_t*>(bits);
-    dc_ = CreateCompatibleDC(nullptr);
-    stock_ = SelectObject(dc_, bitmap_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-  ~Canvas() {
-    SelectObject(dc_, stock_);
-    EXPECT_TRUE(DeleteDC(dc_));
-    EXPECT_TRUE(DeleteObject(bitmap_));
-  }
-
-  HDC dc() const { return dc_; }
-  std::uint32_t& at(LONG x, LONG y) { return pixels_[y * width_ + x]; }
-  void Fill(const std::function<std::uint32_t(LONG, LONG)>& value, LONG height) {
-    for (LONG y = 0; y < height; ++y) {
-      for (LONG x = 0; x < width_; ++x) at(x, y) = value(x, y);
-    }
-  }
-
- private:
-  LONG width_;
-  HBITMAP bitmap_ = nullptr;
-  std::uint32_t* pixels_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ stock_ = nullptr;
-};
-
 std::uint32_t Marked(LONG x, LONG y) { return 0x00100000u * (y + 1) + 0x100u * (x + 1); }
 
 TEST_F(BitBltTest, CopiesARectangleBetweenMemoryContexts) {
   Canvas source(6, 5);
   Canvas dest(6, 5);
-  source.Fill(Marked, 5);
+  source.Fill(Marked);
   ASSERT_TRUE(BitBlt(dest.dc(), 1, 2, 3, 2, source.dc(), 2, 1, SRCCOPY));
   for (LONG y = 0; y < 5; ++y) {
     for (LONG x = 0; x < 6; ++x) {
@@ -64,7 +29,7 @@ TEST_F(BitBltTest, CopiesARectangleBetweenMemoryContexts) {
 TEST_F(BitBltTest, RectanglesAreClippedToBothBitmaps) {
   Canvas source(4, 3);
   Canvas dest(6, 5);
-  source.Fill(Marked, 3);
+  source.Fill(Marked);
   // From (-1, -1) on the destination: only what lies on both is copied.
   ASSERT_TRUE(BitBlt(dest.dc(), -1, -1, 10, 10, source.dc(), 0, 0, SRCCOPY));
   for (LONG y = 0; y < 5; ++y) {
@@ -82,7 +47,7 @@ TEST_F(BitBltTest, RectanglesAreClippedToBothBitmaps) {
 
 TEST_F(BitBltTest, ACopyWithinOneBitmapReadsEachRowBeforeItIsOverwritten) {
   Canvas canvas(3, 4);
-  canvas.Fill(Marked, 4);
+  canvas.Fill(Marked);
   ASSERT_TRUE(BitBlt(canvas.dc(), 0, 1, 3, 3, canvas.dc(), 0, 0, SRCCOPY));
   for (LONG y = 1; y < 4; ++y) EXPECT_EQ(canvas.at(2, y), Marked(2, y - 1)) << y;
   ASSERT_TRUE(BitBlt(canvas.dc(), 1, 0, 2, 4, canvas.dc(), 0, 0, SRCCOPY));

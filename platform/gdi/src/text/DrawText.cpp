@@ -1,0 +1,165 @@
+// DrawTextW: prefixes, lines, word breaks, alignment and the rectangle's clip.
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Guarded.h"
+#include "platform/GdiDrawing.h"
+#include "text/TextPainter.h"
+
+namespace gdi = platform::gdi;
+using platform::gdi::Box;
+using platform::gdi::TextPainter;
+
+namespace {
+
+struct Shown {
+  std::wstring text;
+  // Indices into text of the characters an ampersand marked.
+  std::vector<std::size_t> underlined;
+};
+
+// "&x" shows x underlined and "&&" one ampersand.
+Shown StripPrefixes(std::wstring_view text, bool prefixes) {
+  Shown shown;
+  shown.text.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (prefixes && text[i] == L'&' && i + 1 < text.size()) {
+      ++i;
+      if (text[i] != L'&') shown.underlined.push_back(shown.text.size());
+    }
+    shown.text.push_back(text[i]);
+  }
+  return shown;
+}
+
+struct Line {
+  std::size_t start;
+  std::size_t end;
+};
+
+// The end of the longest run of [start, end) that fits the width, broken
+// after the last space that lets it fit; a word wider than the width is
+// broken between characters when `breakWords`, else kept whole.
+std::size_t BreakAt(TextPainter& painter, std::wstring_view text, std::size_t start,
+                    std::size_t end, LONG width, bool breakWords) {
+  std::size_t fits = start;
+  std::size_t lastSpace = std::wstring_view::npos;
+  LONG reached = 0;
+  for (std::size_t i = start; i < end; ++i) {
+    if (text[i] == L' ') lastSpace = i;
+    reached = painter.Next(text[i], 0, reached);
+    if (reached > width && text[i] != L' ') {
+      if (lastSpace != std::wstring_view::npos) return lastSpace;
+      if (breakWords) return std::max(fits, start + 1);
+      std::size_t wordEnd = i;
+      while (wordEnd < end && text[wordEnd] != L' ') ++wordEnd;
+      return wordEnd;
+    }
+    fits = i + 1;
+  }
+  return end;
+}
+
+std::vector<Line> SplitLines(TextPainter& painter, std::wstring_view text, UINT format,
+                             LONG width) {
+  std::vector<Line> lines;
+  if ((format & DT_SINGLELINE) != 0) return {{0, text.size()}};
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(L'\n', start);
+    const std::size_t next = end == std::wstring_view::npos ? text.size() + 1 : end + 1;
+    if (end == std::wstring_view::npos) end = text.size();
+    const std::size_t paragraphEnd = end > start && text[end - 1] == L'\r' ? end - 1 : end;
+    std::size_t from = start;
+    do {
+      std::size_t to = paragraphEnd;
+      if ((format & DT_WORDBREAK) != 0) {
+        to = BreakAt(painter, text, from, paragraphEnd, width, (format & DT_EDITCONTROL) != 0);
+      }
+      lines.push_back({from, to});
+      from = to;
+      // The spaces a line was broken at start no line.
+      while (from < paragraphEnd && text[from] == L' ') ++from;
+    } while (from < paragraphEnd);
+    start = next;
+  }
+  return lines;
+}
+
+std::vector<std::size_t> UnderlinedIn(const Shown& shown, const Line& line) {
+  std::vector<std::size_t> inside;
+  for (const std::size_t at : shown.underlined) {
+    if (at >= line.start && at < line.end) inside.push_back(at - line.start);
+  }
+  return inside;
+}
+
+}  // namespace
+
+int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
+  return gdi::Guarded<int>(0, [&]() -> int {
+    if (rect == nullptr || (text == nullptr && count != 0)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    const std::optional<gdi::DrawTarget> target = gdi::TargetOf(dc);
+    if (!target) return 0;
+    const std::wstring_view whole = count < 0
+                                        ? std::wstring_view(text)
+                                        : std::wstring_view(text, static_cast<std::size_t>(count));
+    const Shown shown = StripPrefixes(whole, (format & DT_NOPREFIX) == 0);
+
+    gdi::Font::Glyphs glyphs(*target->state.font);
+    TextPainter painter(*glyphs, (format & DT_EXPANDTABS) != 0);
+    const LONG lineHeight = painter.CellHeight();
+    const LONG width = rect->right - rect->left;
+    std::vector<Line> lines = SplitLines(painter, shown.text, format, width);
+    const std::wstring_view all = shown.text;
+
+    if ((format & DT_CALCRECT) != 0) {
+      LONG widest = 0;
+      for (const Line& line : lines) {
+        widest = std::max(widest, painter.Width(all.substr(line.start, line.end - line.start)));
+      }
+      rect->right = rect->left + widest;
+      rect->bottom = rect->top + lineHeight * static_cast<LONG>(lines.size());
+      return lineHeight * static_cast<LONG>(lines.size());
+    }
+
+    // An edit control shows no line that the bottom would cut, but always
+    // the first.
+    if ((format & DT_EDITCONTROL) != 0 && (format & DT_SINGLELINE) == 0) {
+      const auto fitting =
+          std::max<LONG>(1, (rect->bottom - rect->top) / std::max<LONG>(1, lineHeight));
+      if (lines.size() > static_cast<std::size_t>(fitting))
+        lines.resize(static_cast<std::size_t>(fitting));
+    }
+    const auto textHeight = lineHeight * static_cast<LONG>(lines.size());
+    LONG top = rect->top;
+    const bool single = (format & DT_SINGLELINE) != 0;
+    if (single && (format & DT_VCENTER) != 0) {
+      top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+    } else if (single && (format & DT_BOTTOM) != 0) {
+      top = rect->bottom - lineHeight;
+    }
+    const Box limit = (format & DT_NOCLIP) != 0
+                          ? gdi::kUnlimited
+                          : Box{rect->left, rect->top, rect->right, rect->bottom};
+    const bool opaque = target->state.backgroundMode == OPAQUE;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      const Line& line = lines[n];
+      const std::wstring_view shownLine = all.substr(line.start, line.end - line.start);
+      LONG x = rect->left;
+      if ((format & (DT_CENTER | DT_RIGHT)) != 0) {
+        const LONG room = width - painter.Width(shownLine);
+        x += (format & DT_RIGHT) != 0 ? room : room / 2;
+      }
+      painter.Draw(*target, shownLine, x, top + lineHeight * static_cast<LONG>(n), limit,
+                   UnderlinedIn(shown, line), opaque);
+    }
+    if (single && (format & (DT_VCENTER | DT_BOTTOM)) != 0) return top + lineHeight - rect->top;
+    return textHeight;
+  });
+}
