@@ -13,6 +13,7 @@
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "ObjectHandle.h"
 #include "platform/WinError.h"
@@ -34,11 +35,31 @@ struct ThreadRecord {
   DWORD exitCode = STILL_ACTIVE;
   bool terminated = false;
   bool returned = false;
+  DWORD threadId = 0;
   // The thread's own handle of its end event, which it signals and closes.
   HANDLE endEvent = nullptr;
 };
 
 thread_local ThreadRecord* currentRecord = nullptr;
+
+struct EndHandlers {
+  std::mutex mutex;
+  std::vector<void (*)()> handlers;
+};
+
+EndHandlers& Handlers() {
+  static EndHandlers handlers;
+  return handlers;
+}
+
+void RunEndHandlers() {
+  std::vector<void (*)()> handlers;
+  {
+    std::lock_guard lock(Handlers().mutex);
+    handlers = Handlers().handlers;
+  }
+  for (const auto handler : handlers) handler();
+}
 
 // Records by the end event's object in the namespace: every duplicate of a
 // thread handle names the same object, told apart from a later object in
@@ -49,6 +70,15 @@ class ThreadRegistry {
   void Add(const platform::kernel::ObjectHandle& handle, std::shared_ptr<ThreadRecord> record) {
     std::lock_guard lock(mutex_);
     records_.insert_or_assign(KeyOf(handle), Entry{handle.Space(), std::move(record)});
+  }
+
+  std::shared_ptr<ThreadRecord> FindRunning(DWORD threadId) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, entry] : records_) {
+      std::lock_guard recordLock(entry.record->mutex);
+      if (entry.record->threadId == threadId && !entry.record->returned) return entry.record;
+    }
+    return nullptr;
   }
 
   std::shared_ptr<ThreadRecord> Find(HANDLE handle) {
@@ -93,6 +123,7 @@ void Run(const std::shared_ptr<ThreadRecord>& record, LPTHREAD_START_ROUTINE sta
   if (runs) {
     currentRecord = record.get();
     result = start(parameter);
+    RunEndHandlers();
     currentRecord = nullptr;
   }
   std::lock_guard lock(record->mutex);
@@ -131,6 +162,10 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES /*attributes*/, SIZE_T stackSize, LPTH
     std::promise<DWORD> started;
     std::future<DWORD> id = started.get_future();
     std::thread([record, start, parameter, &started] {
+      {
+        std::lock_guard lock(record->mutex);
+        record->threadId = GetCurrentThreadId();
+      }
       started.set_value(GetCurrentThreadId());
       Run(record, start, parameter);
     }).detach();
@@ -190,6 +225,18 @@ bool IsCurrentThreadTerminated() {
   if (currentRecord == nullptr) return false;
   std::lock_guard lock(currentRecord->mutex);
   return currentRecord->terminated;
+}
+
+void AddThreadEndHandler(void (*handler)()) {
+  std::lock_guard lock(Handlers().mutex);
+  Handlers().handlers.push_back(handler);
+}
+
+bool IsThreadTerminated(DWORD threadId) {
+  const auto record = Registry().FindRunning(threadId);
+  if (record == nullptr) return false;
+  std::lock_guard lock(record->mutex);
+  return record->terminated;
 }
 
 DWORD WaitForThreadEnd(HANDLE thread, DWORD milliseconds) {

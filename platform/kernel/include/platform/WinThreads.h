@@ -41,6 +41,16 @@ namespace platform {
 
 // True on a thread that TerminateThread marked; its loops and waits end.
 WINKERNELAPI bool IsCurrentThreadTerminated();
+// The same for the thread with that id (false for a thread that CreateThread
+// did not start), so that a thread never waits for an answer from one that
+// no longer answers.
+WINKERNELAPI bool IsThreadTerminated(DWORD threadId);
+
+// Runs `handler` on every thread that CreateThread started, once its start
+// routine has returned and before its handle is signalled, so that a layer
+// above can let go of what the thread held (its windows and timers) before
+// anyone sees the thread end. Handlers run in the order they were added.
+WINKERNELAPI void AddThreadEndHandler(void (*handler)());
 
 // Waits up to `milliseconds` of host time (INFINITE: without limit) until
 // the thread has really returned from its start routine, after a
