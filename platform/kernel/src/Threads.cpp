@@ -1,13 +1,11 @@
 // Threads started through CreateThread: a host thread each, a record of its
 // state, and an event of the shared namespace that its handles stand for.
-#include "platform/WinThreads.h"
-
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <future>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -21,6 +19,7 @@
 #include "platform/WinProcess.h"
 #include "platform/WinSynch.h"
 #include "platform/WinThread.h"
+#include "platform/WinThreads.h"
 #include "platform/WinTime.h"
 
 namespace {
@@ -86,7 +85,8 @@ class ThreadRegistry {
     if (object != nullptr) {
       std::lock_guard lock(mutex_);
       const auto found = records_.find(KeyOf(*object));
-      if (found != records_.end() && found->second.space.lock() == object->Space()) return found->second.record;
+      if (found != records_.end() && found->second.space.lock() == object->Space())
+        return found->second.record;
     }
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
@@ -112,7 +112,8 @@ ThreadRegistry& Registry() {
   return registry;
 }
 
-void Run(const std::shared_ptr<ThreadRecord>& record, LPTHREAD_START_ROUTINE start, LPVOID parameter) {
+void Run(const std::shared_ptr<ThreadRecord>& record, LPTHREAD_START_ROUTINE start,
+         LPVOID parameter) {
   bool runs = false;
   {
     std::unique_lock lock(record->mutex);
@@ -138,8 +139,8 @@ void Run(const std::shared_ptr<ThreadRecord>& record, LPTHREAD_START_ROUTINE sta
 
 }  // namespace
 
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES /*attributes*/, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
-                    LPVOID parameter, DWORD flags, LPDWORD threadId) {
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES /*attributes*/, SIZE_T stackSize,
+                    LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags, LPDWORD threadId) {
   (void)stackSize;  // host threads take the host's default stack
   if (start == nullptr || (flags & ~CREATE_SUSPENDED) != 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -151,7 +152,8 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES /*attributes*/, SIZE_T stackSize, LPTH
     auto record = std::make_shared<ThreadRecord>();
     record->suspendCount = (flags & CREATE_SUSPENDED) != 0 ? 1 : 0;
     HANDLE own = nullptr;
-    if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &own, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &own, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
       CloseHandle(handle);
       return nullptr;
     }
@@ -248,8 +250,9 @@ DWORD WaitForThreadEnd(HANDLE thread, DWORD milliseconds) {
     record->changed.wait(lock, returned);
     return WAIT_OBJECT_0;
   }
-  return record->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), returned) ? WAIT_OBJECT_0
-                                                                                          : WAIT_TIMEOUT;
+  return record->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), returned)
+             ? WAIT_OBJECT_0
+             : WAIT_TIMEOUT;
 }
 
 }  // namespace platform

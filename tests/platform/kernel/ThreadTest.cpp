@@ -12,7 +12,9 @@ namespace {
 
 class ThreadTest : public KernelTest {};
 
-DWORD ReturnParameter(LPVOID parameter) { return static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(parameter)); }
+DWORD ReturnParameter(LPVOID parameter) {
+  return static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(parameter));
+}
 
 // Runs until TerminateThread marks it, as a loop that checks its stop would.
 DWORD LoopUntilTerminated(LPVOID started) {
@@ -25,7 +27,11 @@ TEST_F(ThreadTest, ASuspendedThreadRunsOnlyOnceResumed) {
   std::atomic<bool> ran{false};
   DWORD id = 0;
   HANDLE thread = Keep(CreateThread(
-      nullptr, 0, [](LPVOID flag) -> DWORD { static_cast<std::atomic<bool>*>(flag)->store(true); return 7; },
+      nullptr, 0,
+      [](LPVOID flag) -> DWORD {
+        static_cast<std::atomic<bool>*>(flag)->store(true);
+        return 7;
+      },
       &ran, CREATE_SUSPENDED, &id));
   ASSERT_NE(thread, nullptr);
   EXPECT_NE(id, 0u);
@@ -44,7 +50,8 @@ TEST_F(ThreadTest, ASuspendedThreadRunsOnlyOnceResumed) {
 }
 
 TEST_F(ThreadTest, ADuplicatedHandleNamesTheSameThread) {
-  HANDLE thread = Keep(CreateThread(nullptr, 0, ReturnParameter, reinterpret_cast<LPVOID>(42), 0, nullptr));
+  HANDLE thread =
+      Keep(CreateThread(nullptr, 0, ReturnParameter, reinterpret_cast<LPVOID>(42), 0, nullptr));
   ASSERT_NE(thread, nullptr);
   HANDLE copy = nullptr;
   ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &copy, 0, FALSE,

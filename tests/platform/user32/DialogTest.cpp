@@ -20,16 +20,20 @@ constexpr std::array<DialogControl, 3> kPageControls{{
     {L"Button", IDCANCEL, 116, 172, 61, 26, WS_VISIBLE | WS_TABSTOP, 0, L"Cancel"},
     {L"Button", 1064, 6, 150, 342, 18, WS_VISIBLE | BS_AUTOCHECKBOX, 0, L"Do not show this window"},
 }};
-constexpr DialogTemplate kPage{kPageStyle, 0, 0, 0, 355, 200, L"", L"MS Shell Dlg", 8, kPageControls};
-constexpr std::array<ResourceEntry, 1> kProgramResources{{{kResourceTypeDialog, 1500, &kPage, sizeof(DialogTemplate)}}};
-constexpr std::array<ResourceEntry, 1> kOtherResources{{{kResourceTypeDialog, 7, &kPage, sizeof(DialogTemplate)}}};
+constexpr DialogTemplate kPage{kPageStyle,   0, 0, 0, 355, 200, L"", L"MS Shell Dlg", 8,
+                               kPageControls};
+constexpr std::array<ResourceEntry, 1> kProgramResources{
+    {{kResourceTypeDialog, 1500, &kPage, sizeof(DialogTemplate)}}};
+constexpr std::array<ResourceEntry, 1> kOtherResources{
+    {{kResourceTypeDialog, 7, &kPage, sizeof(DialogTemplate)}}};
 const HMODULE kOtherModule = reinterpret_cast<HMODULE>(0x7100'0000);
 
 class DialogTest : public UserTest {
  protected:
   DialogTest() {
     EXPECT_TRUE(platform::RegisterModuleResources(nullptr, ModuleResources{{}, kProgramResources}));
-    EXPECT_TRUE(platform::RegisterModuleResources(kOtherModule, ModuleResources{{}, kOtherResources}));
+    EXPECT_TRUE(
+        platform::RegisterModuleResources(kOtherModule, ModuleResources{{}, kOtherResources}));
   }
   ~DialogTest() override {
     platform::UnregisterModuleResources(nullptr);
@@ -40,7 +44,7 @@ class DialogTest : public UserTest {
 // What the dialog procedures of these tests saw and do, through lParam.
 struct Script {
   RECT placed{};
-  UINT key = 0;        // pressed once the dialog shows
+  UINT key = 0;         // pressed once the dialog shows
   INT_PTR endWith = 0;  // ended with at WM_INITDIALOG when not 0
 };
 
@@ -61,13 +65,16 @@ INT_PTR CALLBACK ScriptedDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_COMMAND:
       EndDialog(dialog, LOWORD(wParam));
       return TRUE;
-    default: return FALSE;
+    default:
+      return FALSE;
   }
 }
 
 TEST_F(DialogTest, ATemplateIsSizedInDialogUnitsAndCentred) {
   Script script{.endWith = 8};
-  EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(1500), nullptr, ScriptedDialog, reinterpret_cast<LPARAM>(&script)), 8);
+  EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(1500), nullptr, ScriptedDialog,
+                            reinterpret_cast<LPARAM>(&script)),
+            8);
   EXPECT_EQ(script.placed.left, 246);
   EXPECT_EQ(script.placed.top, 222);
   EXPECT_EQ(script.placed.right - script.placed.left, 533);
@@ -77,14 +84,17 @@ TEST_F(DialogTest, ATemplateIsSizedInDialogUnitsAndCentred) {
 TEST_F(DialogTest, EnterAndEscapeGiveOkAndCancel) {
   for (const auto& [key, result] : {std::pair{VK_RETURN, IDOK}, std::pair{VK_ESCAPE, IDCANCEL}}) {
     Script script{.key = key};
-    EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(1500), nullptr, ScriptedDialog, reinterpret_cast<LPARAM>(&script)),
+    EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(1500), nullptr, ScriptedDialog,
+                              reinterpret_cast<LPARAM>(&script)),
               result);
   }
 }
 
 TEST_F(DialogTest, TemplatesAreFoundByNumberInTheirOwnModule) {
   Script script{.endWith = 4};
-  EXPECT_EQ(DialogBoxParamW(kOtherModule, MAKEINTRESOURCEW(7), nullptr, ScriptedDialog, reinterpret_cast<LPARAM>(&script)), 4);
+  EXPECT_EQ(DialogBoxParamW(kOtherModule, MAKEINTRESOURCEW(7), nullptr, ScriptedDialog,
+                            reinterpret_cast<LPARAM>(&script)),
+            4);
 
   struct Case {
     HINSTANCE module;
@@ -93,30 +103,38 @@ TEST_F(DialogTest, TemplatesAreFoundByNumberInTheirOwnModule) {
   };
   for (const Case& c : {Case{nullptr, L"1500", ERROR_RESOURCE_NAME_NOT_FOUND},
                         Case{nullptr, MAKEINTRESOURCEW(7), ERROR_RESOURCE_NAME_NOT_FOUND},
-                        Case{reinterpret_cast<HINSTANCE>(0x7200'0000), MAKEINTRESOURCEW(7), ERROR_RESOURCE_TYPE_NOT_FOUND}}) {
+                        Case{reinterpret_cast<HINSTANCE>(0x7200'0000), MAKEINTRESOURCEW(7),
+                             ERROR_RESOURCE_TYPE_NOT_FOUND}}) {
     SetLastError(0);
-    EXPECT_EQ(DialogBoxParamW(c.module, c.name, nullptr, ScriptedDialog, reinterpret_cast<LPARAM>(&script)), -1);
+    EXPECT_EQ(DialogBoxParamW(c.module, c.name, nullptr, ScriptedDialog,
+                              reinterpret_cast<LPARAM>(&script)),
+              -1);
     EXPECT_EQ(GetLastError(), c.error);
   }
 }
 
 TEST_F(DialogTest, MalformedTemplatesAreRefused) {
   static constexpr std::array<DialogControl, 1> kNoClass{{{L"", 1, 0, 0, 10, 10, 0, 0, L""}}};
-  static constexpr std::array<DialogControl, 1> kUnknownClass{{{L"NoSuchClass", 1, 0, 0, 10, 10, 0, 0, L""}}};
+  static constexpr std::array<DialogControl, 1> kUnknownClass{
+      {{L"NoSuchClass", 1, 0, 0, 10, 10, 0, 0, L""}}};
   struct Case {
     DialogTemplate layout;
     DWORD error;
   };
   const Case cases[] = {
       {DialogTemplate{WS_POPUP, 0, 0, 0, -5, 20, L"", L"", 0, {}}, ERROR_INVALID_PARAMETER},
-      {DialogTemplate{WS_POPUP | DS_SETFONT, 0, 0, 0, 50, 20, L"", L"", 8, {}}, ERROR_INVALID_PARAMETER},
+      {DialogTemplate{WS_POPUP | DS_SETFONT, 0, 0, 0, 50, 20, L"", L"", 8, {}},
+       ERROR_INVALID_PARAMETER},
       {DialogTemplate{WS_POPUP, 0, 0, 0, 50, 20, L"", L"", 0, kNoClass}, ERROR_INVALID_PARAMETER},
-      {DialogTemplate{WS_POPUP, 0, 0, 0, 50, 20, L"", L"", 0, kUnknownClass}, ERROR_CANNOT_FIND_WND_CLASS},
+      {DialogTemplate{WS_POPUP, 0, 0, 0, 50, 20, L"", L"", 0, kUnknownClass},
+       ERROR_CANNOT_FIND_WND_CLASS},
   };
   Script script;
   for (const Case& c : cases) {
     SetLastError(0);
-    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &c.layout, nullptr, ScriptedDialog, reinterpret_cast<LPARAM>(&script)), -1);
+    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &c.layout, nullptr, ScriptedDialog,
+                                      reinterpret_cast<LPARAM>(&script)),
+              -1);
     EXPECT_EQ(GetLastError(), c.error);
   }
 }
@@ -154,8 +172,8 @@ INT_PTR CALLBACK OuterDialog(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
   }
   if (message == WM_TIMER) {
     KillTimer(dialog, 1);
-    nesting->innerResult =
-        DialogBoxParamW(nullptr, MAKEINTRESOURCEW(1500), dialog, InnerDialog, reinterpret_cast<LPARAM>(nesting));
+    nesting->innerResult = DialogBoxParamW(nullptr, MAKEINTRESOURCEW(1500), dialog, InnerDialog,
+                                           reinterpret_cast<LPARAM>(nesting));
     EXPECT_TRUE(IsWindowEnabled(dialog));
     EndDialog(dialog, 6);
     return TRUE;
@@ -165,7 +183,9 @@ INT_PTR CALLBACK OuterDialog(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
 
 TEST_F(DialogTest, AModalDialogOpenedFromAnotherRunsNested) {
   Nesting nesting;
-  EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(1500), nullptr, OuterDialog, reinterpret_cast<LPARAM>(&nesting)), 6);
+  EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(1500), nullptr, OuterDialog,
+                            reinterpret_cast<LPARAM>(&nesting)),
+            6);
   EXPECT_EQ(nesting.innerResult, 5);
   EXPECT_FALSE(nesting.outerEnabledDuringInner);
 }
@@ -176,11 +196,12 @@ INT_PTR CALLBACK ThrowingDialog(HWND, UINT message, WPARAM, LPARAM) {
 }
 
 TEST_F(DialogTest, AnExceptionInInitDialogLeavesTheOwnerEnabledAndTheDialogGone) {
-  const HWND owner = CreateWindowExW(0, ClassWith(DefWindowProcW), L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
-                                     nullptr, nullptr, nullptr, nullptr);
+  const HWND owner = CreateWindowExW(0, ClassWith(DefWindowProcW), L"owner", WS_POPUP | WS_VISIBLE,
+                                     0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(owner, nullptr);
   const std::size_t windows = platform::LiveWindowCount();
-  EXPECT_THROW(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(1500), owner, ThrowingDialog, 0), std::runtime_error);
+  EXPECT_THROW(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(1500), owner, ThrowingDialog, 0),
+               std::runtime_error);
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(platform::LiveWindowCount(), windows);
   DestroyWindow(owner);
@@ -213,7 +234,9 @@ INT_PTR CALLBACK PollingDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 
 TEST_F(DialogTest, ASecondPollEndsAModalDialogWithinASecondOfItsFlag) {
   StopPoll poll;
-  EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(1500), nullptr, PollingDialog, reinterpret_cast<LPARAM>(&poll)), 8);
+  EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(1500), nullptr, PollingDialog,
+                            reinterpret_cast<LPARAM>(&poll)),
+            8);
   const auto ended = platform::ReadClock().monotonic;
   EXPECT_TRUE(poll.stop);
   EXPECT_LE(ended - poll.stoppedAt, std::chrono::seconds(1));
@@ -232,7 +255,8 @@ TEST_F(DialogTest, ModelessDialogsTakeTextChecksAndClicks) {
   EXPECT_EQ(IsDlgButtonChecked(dialog, 1064), BST_UNCHECKED);
   ShowWindow(dialog, SW_SHOW);
   platform::ui::Click(GetDlgItem(dialog, 1064), POINT{3, 3});
-  EXPECT_TRUE(platform::ui::PumpUntil([&] { return IsDlgButtonChecked(dialog, 1064) == BST_CHECKED; }));
+  EXPECT_TRUE(
+      platform::ui::PumpUntil([&] { return IsDlgButtonChecked(dialog, 1064) == BST_CHECKED; }));
 
   SetLastError(0);
   EXPECT_EQ(GetDlgItem(dialog, 4242), nullptr);
@@ -245,7 +269,8 @@ TEST_F(DialogTest, SetDlgItemTextCanBeMadeToFailOnce) {
   const HWND dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(1500), nullptr, ScriptedDialog,
                                          reinterpret_cast<LPARAM>(&script));
   ASSERT_NE(dialog, nullptr);
-  platform::ArmFaultSeam(platform::FaultSeam::kSetDlgItemText, {.hit = 1, .error = ERROR_NOT_ENOUGH_MEMORY});
+  platform::ArmFaultSeam(platform::FaultSeam::kSetDlgItemText,
+                         {.hit = 1, .error = ERROR_NOT_ENOUGH_MEMORY});
   EXPECT_FALSE(SetDlgItemTextW(dialog, IDOK, L"Next"));
   EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
   EXPECT_EQ(platform::ui::TextOf(GetDlgItem(dialog, IDOK)), L"Ok");

@@ -9,12 +9,13 @@ namespace {
 std::vector<MSG>* received = nullptr;
 
 bool IsInput(UINT message) {
-  return message == WM_MOUSEHOVER || message == WM_MOUSELEAVE || message == WM_ACTIVATE || message == WM_ENTERSIZEMOVE ||
-         message == WM_EXITSIZEMOVE || message == WM_LBUTTONDOWN;
+  return message == WM_MOUSEHOVER || message == WM_MOUSELEAVE || message == WM_ACTIVATE ||
+         message == WM_ENTERSIZEMOVE || message == WM_EXITSIZEMOVE || message == WM_LBUTTONDOWN;
 }
 
 LRESULT CALLBACK Recording(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (received != nullptr && IsInput(message)) received->push_back(MSG{window, message, wParam, lParam, 0, {}});
+  if (received != nullptr && IsInput(message))
+    received->push_back(MSG{window, message, wParam, lParam, 0, {}});
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -24,14 +25,15 @@ class InputTest : public UserTest {
   ~InputTest() override { received = nullptr; }
 
   std::size_t Count(UINT message) const {
-    return static_cast<std::size_t>(
-        std::count_if(seen_.begin(), seen_.end(), [&](const MSG& m) { return m.message == message; }));
+    return static_cast<std::size_t>(std::count_if(
+        seen_.begin(), seen_.end(), [&](const MSG& m) { return m.message == message; }));
   }
 
-  HWND Make(DWORD style, int x, int y, int width, int height, HWND parent = nullptr, DWORD exStyle = 0) {
+  HWND Make(DWORD style, int x, int y, int width, int height, HWND parent = nullptr,
+            DWORD exStyle = 0) {
     if (recording_ == nullptr) recording_ = ClassWith(Recording);
-    return CreateWindowExW(exStyle, recording_, L"", style | WS_VISIBLE, x, y, width, height, parent, nullptr, nullptr,
-                           nullptr);
+    return CreateWindowExW(exStyle, recording_, L"", style | WS_VISIBLE, x, y, width, height,
+                           parent, nullptr, nullptr, nullptr);
   }
 
   std::vector<MSG> seen_;
@@ -58,14 +60,16 @@ TEST_F(InputTest, HoverAndLeaveComeOncePerTracking) {
 
 TEST_F(InputTest, HitTestingSkipsHiddenDisabledAndTransparentWindows) {
   const HWND top = Make(WS_POPUP, 0, 0, 200, 200);
-  const HWND hidden = CreateWindowExW(0, recording_, L"", WS_CHILD, 0, 0, 50, 50, top, nullptr, nullptr, nullptr);
+  const HWND hidden =
+      CreateWindowExW(0, recording_, L"", WS_CHILD, 0, 0, 50, 50, top, nullptr, nullptr, nullptr);
   const HWND disabled = Make(WS_CHILD | WS_DISABLED, 50, 0, 50, 50, top);
   const HWND transparent = Make(WS_CHILD, 100, 0, 50, 50, top, WS_EX_TRANSPARENT);
   const HWND plain = Make(WS_CHILD, 150, 0, 50, 50, top);
   ASSERT_NE(hidden, nullptr);
   ASSERT_NE(disabled, nullptr);
   ASSERT_NE(transparent, nullptr);
-  for (const auto& [x, expected] : {std::pair{10, top}, std::pair{60, top}, std::pair{110, top}, std::pair{160, plain}}) {
+  for (const auto& [x, expected] :
+       {std::pair{10, top}, std::pair{60, top}, std::pair{110, top}, std::pair{160, plain}}) {
     EXPECT_EQ(WindowFromPoint(POINT{x, 10}), expected) << x;
   }
   DestroyWindow(top);
@@ -78,8 +82,9 @@ TEST_F(InputTest, AClickActivatesWithClickActive) {
   seen_.clear();
   platform::ui::Click(first, POINT{5, 5});
   EXPECT_EQ(GetActiveWindow(), first);
-  const auto activation = std::find_if(seen_.begin(), seen_.end(),
-                                       [&](const MSG& m) { return m.hwnd == first && m.message == WM_ACTIVATE; });
+  const auto activation = std::find_if(seen_.begin(), seen_.end(), [&](const MSG& m) {
+    return m.hwnd == first && m.message == WM_ACTIVATE;
+  });
   ASSERT_NE(activation, seen_.end());
   EXPECT_EQ(LOWORD(activation->wParam), WA_CLICKACTIVE);
   EXPECT_TRUE(platform::ui::PumpUntil([&] { return Count(WM_LBUTTONDOWN) == 1; }));

@@ -10,7 +10,8 @@ std::vector<UINT>* painting = nullptr;
 
 // Fills far more than its own client area: what lands must be clipped.
 LRESULT CALLBACK RedFiller(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (painting != nullptr && (message == WM_PAINT || message == WM_ERASEBKGND)) painting->push_back(message);
+  if (painting != nullptr && (message == WM_PAINT || message == WM_ERASEBKGND))
+    painting->push_back(message);
   if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
   PAINTSTRUCT paint{};
   const HDC context = BeginPaint(window, &paint);
@@ -37,10 +38,10 @@ class PaintTest : public UserTest {
 };
 
 TEST_F(PaintTest, AChildsFillLandsAtItsOffsetClippedToIt) {
-  const HWND top = CreateWindowExW(0, ClassWith(DefWindowProcW), L"", WS_POPUP | WS_VISIBLE, 300, 200, 100, 100, nullptr,
-                                   nullptr, nullptr, nullptr);
-  const HWND child = CreateWindowExW(0, ClassWith(RedFiller), L"", WS_CHILD | WS_VISIBLE, 20, 30, 10, 10, top, nullptr,
-                                     nullptr, nullptr);
+  const HWND top = CreateWindowExW(0, ClassWith(DefWindowProcW), L"", WS_POPUP | WS_VISIBLE, 300,
+                                   200, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  const HWND child = CreateWindowExW(0, ClassWith(RedFiller), L"", WS_CHILD | WS_VISIBLE, 20, 30,
+                                     10, 10, top, nullptr, nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   Pump();
   EXPECT_EQ(platform::ui::PixelOf(top, POINT{20, 30}), kRed);
@@ -53,8 +54,8 @@ TEST_F(PaintTest, AChildsFillLandsAtItsOffsetClippedToIt) {
 }
 
 TEST_F(PaintTest, EraseBackgroundComesOnlyWithAnErasingInvalidation) {
-  const HWND window = CreateWindowExW(0, ClassWith(RedFiller), L"", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
-                                      nullptr, nullptr, nullptr);
+  const HWND window = CreateWindowExW(0, ClassWith(RedFiller), L"", WS_POPUP | WS_VISIBLE, 0, 0, 20,
+                                      20, nullptr, nullptr, nullptr, nullptr);
   Pump();
   seen_.clear();
   InvalidateRect(window, nullptr, FALSE);

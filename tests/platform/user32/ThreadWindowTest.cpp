@@ -22,7 +22,8 @@ struct LoopThread {
 
   static DWORD Run(LPVOID parameter) {
     auto* self = static_cast<LoopThread*>(parameter);
-    self->window = CreateWindowExW(0, self->windowClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    self->window = CreateWindowExW(0, self->windowClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                   nullptr, nullptr, nullptr);
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
     return static_cast<DWORD>(message.wParam);

@@ -9,7 +9,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
-milliseconds Now() { return std::chrono::duration_cast<milliseconds>(platform::ReadClock().monotonic); }
+milliseconds Now() {
+  return std::chrono::duration_cast<milliseconds>(platform::ReadClock().monotonic);
+}
 
 // The messages a window got, in order, and whether it kills its timer at
 // the first tick.
@@ -29,7 +31,8 @@ class TimerTest : public UserTest {
  protected:
   TimerTest() {
     seen = &seen_;
-    window_ = CreateWindowExW(0, ClassWith(Recording), L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    window_ = CreateWindowExW(0, ClassWith(Recording), L"", WS_POPUP, 0, 0, 50, 50, nullptr,
+                              nullptr, nullptr, nullptr);
   }
   ~TimerTest() override {
     DestroyWindow(window_);
@@ -42,7 +45,9 @@ class TimerTest : public UserTest {
     while (Now() < until && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
   }
 
-  std::size_t Ticks() const { return std::count(seen_.messages.begin(), seen_.messages.end(), WM_TIMER); }
+  std::size_t Ticks() const {
+    return std::count(seen_.messages.begin(), seen_.messages.end(), WM_TIMER);
+  }
 
   Seen seen_;
   HWND window_ = nullptr;
@@ -112,8 +117,8 @@ TEST_F(TimerTest, PostedMessagesComeBeforePaintAndPaintBeforeTimers) {
 }
 
 TEST_F(TimerTest, TimersDieWithTheirWindowAndRefuseBadWindows) {
-  const HWND other = CreateWindowExW(0, ClassWith(DefWindowProcW), L"", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr,
-                                     nullptr, nullptr);
+  const HWND other = CreateWindowExW(0, ClassWith(DefWindowProcW), L"", WS_POPUP, 0, 0, 5, 5,
+                                     nullptr, nullptr, nullptr, nullptr);
   SetTimer(other, 1, 100, nullptr);
   EXPECT_EQ(platform::LiveTimerCount(), 1u);
   DestroyWindow(other);

@@ -37,7 +37,8 @@ HWND FindFirst(HWND parent, const std::function<bool(HWND)>& matches) {
 }  // namespace
 
 HWND FindByTemplate(const DialogTemplate* dialogTemplate) {
-  return FindFirst(nullptr, [&](HWND window) { return TemplateOfDialog(window) == dialogTemplate; });
+  return FindFirst(nullptr,
+                   [&](HWND window) { return TemplateOfDialog(window) == dialogTemplate; });
 }
 
 HWND FindByClass(std::wstring_view className) {
@@ -76,7 +77,8 @@ void Press(UINT virtualKey) { PressKey(virtualKey); }
 
 void AdvanceClock(std::chrono::milliseconds by) { platform::AdvanceClock(by); }
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit, std::chrono::milliseconds step) {
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+               std::chrono::milliseconds step) {
   const auto end = ReadClock().monotonic + limit;
   MSG message{};
   while (!done()) {
@@ -94,7 +96,8 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 
 std::wstring TextOf(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -109,8 +112,10 @@ COLORREF PixelOf(HWND window, POINT point) {
   DIBSECTION section{};
   if (GetObjectW(WindowBitmap(top), sizeof(section), &section) != sizeof(section)) return kNoPixel;
   const BITMAP& bitmap = section.dsBm;
-  if (inTop.x < 0 || inTop.y < 0 || inTop.x >= bitmap.bmWidth || inTop.y >= bitmap.bmHeight) return kNoPixel;
-  const auto* row = static_cast<const BYTE*>(bitmap.bmBits) + static_cast<std::size_t>(inTop.y) * bitmap.bmWidthBytes;
+  if (inTop.x < 0 || inTop.y < 0 || inTop.x >= bitmap.bmWidth || inTop.y >= bitmap.bmHeight)
+    return kNoPixel;
+  const auto* row = static_cast<const BYTE*>(bitmap.bmBits) +
+                    static_cast<std::size_t>(inTop.y) * bitmap.bmWidthBytes;
   const BYTE* pixel = row + static_cast<std::size_t>(inTop.x) * 4;
   return RGB(pixel[2], pixel[1], pixel[0]);
 }

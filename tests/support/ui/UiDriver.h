@@ -32,7 +32,8 @@ void AdvanceClock(std::chrono::milliseconds by);
 // Handles the calling thread's messages until `done` holds; when none is
 // waiting, moves the virtual clock on by `step`. False when `done` still
 // does not hold after `limit` of platform time.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60),
+bool PumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(60),
                std::chrono::milliseconds step = std::chrono::milliseconds(10));
 
 std::wstring TextOf(HWND window);

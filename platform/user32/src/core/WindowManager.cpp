@@ -87,7 +87,9 @@ Window* WindowManager::FindOrFail(HWND handle) {
   return window;
 }
 
-HWND WindowManager::NewHandle() { return reinterpret_cast<HWND>(kFirstHandle + kHandleStep * created_++); }
+HWND WindowManager::NewHandle() {
+  return reinterpret_cast<HWND>(kFirstHandle + kHandleStep * created_++);
+}
 
 void WindowManager::Add(std::unique_ptr<Window> window) {
   const HWND handle = window->handle;
@@ -109,7 +111,8 @@ std::vector<HWND> WindowManager::WindowsOf(const ThreadQueue& queue) const {
 
 std::shared_ptr<ThreadQueue> WindowManager::QueueOf(DWORD threadId) const {
   for (const auto& queue : queues_) {
-    if (auto live = queue.lock(); live != nullptr && live->threadId == threadId && !live->ended) return live;
+    if (auto live = queue.lock(); live != nullptr && live->threadId == threadId && !live->ended)
+      return live;
   }
   return nullptr;
 }
@@ -144,8 +147,8 @@ std::size_t WindowManager::TimerCount() const {
 }
 
 bool SameName(std::wstring_view a, std::wstring_view b) {
-  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 POINT ScreenOrigin(WindowManager& manager, const Window& window) {
@@ -186,18 +189,15 @@ WNDPROC ProcedureOf(HWND handle) {
 }
 
 LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WNDPROC procedure = nullptr;
-  {
-    WindowManager::Lock lock(WindowManager::Instance().Mutex());
-    procedure = ProcedureOf(window);
-  }
-  if (procedure == nullptr) return Fail<LRESULT>(ERROR_INVALID_WINDOW_HANDLE, 0);
-  return procedure(window, message, wParam, lParam);
+  // A window's procedure runs on its own thread: a call made on another
+  // thread (a ShowWindow or EnableWindow across threads) goes as a send.
+  return SendMessageW(window, message, wParam, lParam);
 }
 
 bool PassesFilter(WindowManager& manager, HWND filter, HWND handle) {
   if (filter == nullptr) return true;
-  for (const Window* window = manager.Find(handle); window != nullptr; window = manager.Find(window->parent)) {
+  for (const Window* window = manager.Find(handle); window != nullptr;
+       window = manager.Find(window->parent)) {
     if (window->handle == filter) return true;
   }
   return false;

@@ -185,7 +185,8 @@ Window* TopLevelOf(WindowManager& manager, Window& window);
 // held; null for a window that is gone.
 WNDPROC ProcedureOf(HWND handle);
 
-// Calls the window's procedure on the calling thread, without the lock.
+// Calls the window's procedure on the window's thread (at once on the
+// calling thread when it is the window's), without the lock.
 LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Whether a message for `handle` passes a window filter: the filter window

@@ -12,8 +12,10 @@ using platform::user32::FindDialogTemplate;
 // meanwhile; whatever way the loop ends (an exception of a procedure too),
 // the owner is enabled again before the dialog is destroyed, so that it
 // takes the activation back.
-INT_PTR RunModal(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner, DLGPROC procedure, LPARAM initParam) {
-  if (owner != nullptr && !IsWindow(owner)) return platform::user32::Fail<INT_PTR>(ERROR_INVALID_WINDOW_HANDLE, -1);
+INT_PTR RunModal(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner, DLGPROC procedure,
+                 LPARAM initParam) {
+  if (owner != nullptr && !IsWindow(owner))
+    return platform::user32::Fail<INT_PTR>(ERROR_INVALID_WINDOW_HANDLE, -1);
   struct Modal {
     HWND owner;
     bool ownerDisabled = false;
@@ -46,25 +48,27 @@ INT_PTR RunModal(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
 
 }  // namespace
 
-INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam) {
+INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC procedure,
+                        LPARAM initParam) {
   const platform::DialogTemplate* found = FindDialogTemplate(instance, templateName);
   if (found == nullptr) return -1;
   return RunModal(instance, found, owner, procedure, initParam);
 }
 
-INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner, DLGPROC procedure,
-                                LPARAM initParam) {
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
+                                DLGPROC procedure, LPARAM initParam) {
   return RunModal(instance, dialogTemplate, owner, procedure, initParam);
 }
 
-HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC procedure, LPARAM initParam) {
+HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC procedure,
+                        LPARAM initParam) {
   const platform::DialogTemplate* found = FindDialogTemplate(instance, templateName);
   if (found == nullptr) return nullptr;
   return CreateDialogWindow(instance, found, owner, procedure, initParam, false);
 }
 
-HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner, DLGPROC procedure,
-                                LPARAM initParam) {
+HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
+                                DLGPROC procedure, LPARAM initParam) {
   return CreateDialogWindow(instance, dialogTemplate, owner, procedure, initParam, false);
 }
 

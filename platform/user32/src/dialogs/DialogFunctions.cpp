@@ -22,13 +22,16 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (handled != 0) return IsWindow(dialog) ? GetWindowLongPtrW(dialog, DWLP_MSGRESULT) : 0;
   }
   switch (message) {
-    case WM_INITDIALOG: return 0;
+    case WM_INITDIALOG:
+      return 0;
     // Closing a dialog is the same as its cancel button; what that does is
     // the dialog procedure's choice.
     case WM_CLOSE:
-      SendMessageW(dialog, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+      SendMessageW(dialog, WM_COMMAND, IDCANCEL,
+                   reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
       return 0;
-    default: return DefWindowProcW(dialog, message, wParam, lParam);
+    default:
+      return DefWindowProcW(dialog, message, wParam, lParam);
   }
 }
 
@@ -79,9 +82,11 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
 BOOL IsDialogMessageW(HWND dialog, MSG* message) {
   if (message == nullptr || !IsWindow(dialog)) return FALSE;
   if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
-  if (message->message == WM_KEYDOWN && (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE)) {
+  if (message->message == WM_KEYDOWN &&
+      (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE)) {
     const int command = message->wParam == VK_RETURN ? IDOK : IDCANCEL;
-    SendMessageW(dialog, WM_COMMAND, static_cast<WPARAM>(command), reinterpret_cast<LPARAM>(GetDlgItem(dialog, command)));
+    SendMessageW(dialog, WM_COMMAND, static_cast<WPARAM>(command),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, command)));
     return TRUE;
   }
   TranslateMessage(message);

@@ -17,8 +17,8 @@ const DialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCWSTR name);
 // the template asks to or `show` is set. Null with the error set (see
 // DialogBoxParamW). Exceptions of the procedure pass through, the dialog
 // then destroyed.
-HWND CreateDialogWindow(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC procedure,
-                        LPARAM initParam, bool show);
+HWND CreateDialogWindow(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner,
+                        DLGPROC procedure, LPARAM initParam, bool show);
 
 // EndDialog's value once it was called for the dialog.
 std::optional<INT_PTR> DialogResult(HWND dialog);

@@ -29,8 +29,8 @@ int FirstButton(UINT type) {
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   MessageBoxScript& script = Script();
   std::lock_guard lock(script.mutex);
-  script.shown.push_back(
-      platform::MessageBoxRecord{owner, text != nullptr ? text : L"", caption != nullptr ? caption : L"Error", type});
+  script.shown.push_back(platform::MessageBoxRecord{owner, text != nullptr ? text : L"",
+                                                    caption != nullptr ? caption : L"Error", type});
   if (script.answers.empty()) return FirstButton(type);
   const int answer = script.answers.front();
   script.answers.pop_front();

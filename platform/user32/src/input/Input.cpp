@@ -52,7 +52,8 @@ HWND Hit(WindowManager& manager, POINT screen) {
 void PostInput(WindowManager& manager, HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* window = manager.Find(target);
   if (window == nullptr) return;
-  window->queue->posted.push_back(MSG{target, message, wParam, lParam, GetTickCount(), manager.cursor});
+  window->queue->posted.push_back(
+      MSG{target, message, wParam, lParam, GetTickCount(), manager.cursor});
   window->queue->wake.notify_all();
 }
 
@@ -80,15 +81,16 @@ void StopHoverWatch(Window& window) {
 void WatchHover(Window& window, DWORD hoverTime) {
   StopHoverWatch(window);
   const std::chrono::nanoseconds period = std::chrono::milliseconds(hoverTime);
-  window.queue->timers.push_back(
-      Timer{window.handle, kHoverTimer, nullptr, period, platform::ReadClock().monotonic + period, WM_MOUSEHOVER});
+  window.queue->timers.push_back(Timer{window.handle, kHoverTimer, nullptr, period,
+                                       platform::ReadClock().monotonic + period, WM_MOUSEHOVER});
   window.queue->wake.notify_all();
 }
 
 }  // namespace
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
-  if (track == nullptr || track->cbSize != sizeof(TRACKMOUSEEVENT)) return Fail<BOOL>(ERROR_INVALID_PARAMETER, FALSE);
+  if (track == nullptr || track->cbSize != sizeof(TRACKMOUSEEVENT))
+    return Fail<BOOL>(ERROR_INVALID_PARAMETER, FALSE);
   WindowManager& manager = WindowManager::Instance();
   WindowManager::Lock lock(manager.Mutex());
   Window* window = manager.FindOrFail(track->hwndTrack);
@@ -107,7 +109,8 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
     }
   }
   if ((track->dwFlags & TME_HOVER) != 0 && under) {
-    WatchHover(*window, track->dwHoverTime == HOVER_DEFAULT ? kDefaultHoverTime : track->dwHoverTime);
+    WatchHover(*window,
+               track->dwHoverTime == HOVER_DEFAULT ? kDefaultHoverTime : track->dwHoverTime);
   }
   return TRUE;
 }
@@ -143,8 +146,9 @@ void MoveCursor(POINT screen) {
     manager.hovered = target;
   } else if (Window* still = manager.Find(target)) {
     // A hover needs the cursor to rest: a move starts the wait again.
-    const auto watch = std::find_if(still->queue->timers.begin(), still->queue->timers.end(),
-                                    [&](const Timer& t) { return t.window == target && t.id == kHoverTimer; });
+    const auto watch =
+        std::find_if(still->queue->timers.begin(), still->queue->timers.end(),
+                     [&](const Timer& t) { return t.window == target && t.id == kHoverTimer; });
     if (watch != still->queue->timers.end()) watch->due = ReadClock().monotonic + watch->period;
   }
   if (target != nullptr) PostInput(manager, target, WM_MOUSEMOVE, 0, ClientPoint(manager, target));
@@ -164,7 +168,8 @@ void PressLeftButton() {
   POINT cursor{};
   GetCursorPos(&cursor);
   const LRESULT hit = SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(cursor.x, cursor.y));
-  if (GetActiveWindow() != top && GetWindowThreadProcessId(top, nullptr) == GetWindowThreadProcessId(target, nullptr)) {
+  if (GetActiveWindow() != top &&
+      GetWindowThreadProcessId(top, nullptr) == GetWindowThreadProcessId(target, nullptr)) {
     platform::user32::Activate(top, WA_CLICKACTIVE);
   }
   WindowManager::Lock lock(manager.Mutex());

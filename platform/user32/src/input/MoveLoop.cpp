@@ -7,7 +7,8 @@ void RunMoveLoop(HWND window, LPARAM start) {
   if (!GetWindowRect(window, &rect)) return;
   // A child moves within its parent's client area.
   POINT origin{rect.left, rect.top};
-  if (const HWND parent = (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) != 0 ? GetParent(window) : nullptr) {
+  if (const HWND parent =
+          (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) != 0 ? GetParent(window) : nullptr) {
     ScreenToClient(parent, &origin);
   }
   const POINT grab{GET_X_LPARAM(start), GET_Y_LPARAM(start)};
@@ -22,7 +23,8 @@ void RunMoveLoop(HWND window, LPARAM start) {
       break;
     }
     if (message.message == WM_MOUSEMOVE || message.message == WM_LBUTTONUP) {
-      SetWindowPos(window, nullptr, origin.x + message.pt.x - grab.x, origin.y + message.pt.y - grab.y, 0, 0,
+      SetWindowPos(window, nullptr, origin.x + message.pt.x - grab.x,
+                   origin.y + message.pt.y - grab.y, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       if (message.message == WM_LBUTTONUP) break;
       continue;

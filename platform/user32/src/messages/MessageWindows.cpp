@@ -5,7 +5,8 @@
 namespace platform {
 
 HWND CreateMessageWindow() {
-  return CreateWindowExW(0, user32::kMessageWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  return CreateWindowExW(0, user32::kMessageWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                         nullptr, nullptr);
 }
 
 }  // namespace platform

@@ -34,10 +34,12 @@ BOOL Post(ThreadQueue& queue, HWND window, UINT message, WPARAM wParam, LPARAM l
   return TRUE;
 }
 
-bool Answers(const ThreadQueue& queue) { return !queue.ended && !platform::IsThreadTerminated(queue.threadId); }
+bool Answers(const ThreadQueue& queue) {
+  return !queue.ended && !platform::IsThreadTerminated(queue.threadId);
+}
 
-LRESULT SendAcross(WindowManager::Lock& lock, const std::shared_ptr<ThreadQueue>& target, ThreadQueue& own,
-                   HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT SendAcross(WindowManager::Lock& lock, const std::shared_ptr<ThreadQueue>& target,
+                   ThreadQueue& own, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!Answers(*target)) return 0;
   const auto sent = std::make_shared<SentMessage>(SentMessage{window, message, wParam, lParam});
   sent->senderWake = &own.wake;
@@ -73,13 +75,16 @@ void AwaitMessages(WindowManager::Lock& lock, ThreadQueue& queue) {
         return;
       }
     } else {
-      limit = std::min<nanoseconds>(limit, platform::HostTimeFor(std::max(left, nanoseconds::zero())));
+      limit =
+          std::min<nanoseconds>(limit, platform::HostTimeFor(std::max(left, nanoseconds::zero())));
     }
   }
   queue.wake.wait_for(lock, limit);
 }
 
-bool ValidFilter(WindowManager& manager, HWND window) { return window == nullptr || manager.FindOrFail(window) != nullptr; }
+bool ValidFilter(WindowManager& manager, HWND window) {
+  return window == nullptr || manager.FindOrFail(window) != nullptr;
+}
 
 }  // namespace
 
@@ -110,7 +115,8 @@ BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowManager& manager = WindowManager::Instance();
   WindowManager::Lock lock(manager.Mutex());
-  if (threadId == GetCurrentThreadId()) return Post(*manager.CurrentQueue(lock), nullptr, message, wParam, lParam);
+  if (threadId == GetCurrentThreadId())
+    return Post(*manager.CurrentQueue(lock), nullptr, message, wParam, lParam);
   const auto queue = manager.QueueOf(threadId);
   if (queue == nullptr) return Fail<BOOL>(ERROR_INVALID_THREAD_ID, FALSE);
   return Post(*queue, nullptr, message, wParam, lParam);
@@ -131,10 +137,15 @@ BOOL GetMessageW(MSG* message, HWND window, UINT first, UINT last) {
   if (!ValidFilter(manager, window)) return -1;
   const auto queue = manager.CurrentQueue(lock);
   for (;;) {
-    switch (platform::user32::TakeNextMessage(lock, *queue, MessageFilter{window, first, last}, true, message)) {
-      case Retrieved::kMessage: return TRUE;
-      case Retrieved::kQuit: return FALSE;
-      case Retrieved::kNothing: AwaitMessages(lock, *queue); break;
+    switch (platform::user32::TakeNextMessage(lock, *queue, MessageFilter{window, first, last},
+                                              true, message)) {
+      case Retrieved::kMessage:
+        return TRUE;
+      case Retrieved::kQuit:
+        return FALSE;
+      case Retrieved::kNothing:
+        AwaitMessages(lock, *queue);
+        break;
     }
   }
 }
@@ -145,8 +156,8 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove)
   WindowManager::Lock lock(manager.Mutex());
   if (!ValidFilter(manager, window)) return FALSE;
   const auto queue = manager.CurrentQueue(lock);
-  const Retrieved taken = platform::user32::TakeNextMessage(lock, *queue, MessageFilter{window, first, last},
-                                                             (remove & PM_REMOVE) != 0, message);
+  const Retrieved taken = platform::user32::TakeNextMessage(
+      lock, *queue, MessageFilter{window, first, last}, (remove & PM_REMOVE) != 0, message);
   return taken == Retrieved::kNothing ? FALSE : TRUE;
 }
 
@@ -166,11 +177,13 @@ BOOL TranslateMessage(const MSG* message) {
 LRESULT DispatchMessageW(const MSG* message) {
   if (message == nullptr) return 0;
   if (message->message == WM_TIMER && message->lParam != 0) {
-    reinterpret_cast<TIMERPROC>(message->lParam)(message->hwnd, WM_TIMER, message->wParam, GetTickCount());
+    reinterpret_cast<TIMERPROC>(message->lParam)(message->hwnd, WM_TIMER, message->wParam,
+                                                 GetTickCount());
     return 0;
   }
   if (message->hwnd == nullptr) return 0;
-  return platform::user32::CallProcedure(message->hwnd, message->message, message->wParam, message->lParam);
+  return platform::user32::CallProcedure(message->hwnd, message->message, message->wParam,
+                                         message->lParam);
 }
 
 namespace platform {

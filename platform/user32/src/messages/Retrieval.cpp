@@ -8,8 +8,8 @@
 
 namespace platform::user32 {
 
-Retrieved TakeNextMessage(WindowManager::Lock& lock, ThreadQueue& queue, const MessageFilter& filter, bool remove,
-                          MSG* message) {
+Retrieved TakeNextMessage(WindowManager::Lock& lock, ThreadQueue& queue,
+                          const MessageFilter& filter, bool remove, MSG* message) {
   HandleSentMessages(lock, queue);
   WindowManager& manager = WindowManager::Instance();
   if (IsCurrentThreadTerminated()) {
@@ -17,7 +17,8 @@ Retrieved TakeNextMessage(WindowManager::Lock& lock, ThreadQueue& queue, const M
     return Retrieved::kQuit;
   }
   const auto posted = std::find_if(queue.posted.begin(), queue.posted.end(), [&](const MSG& m) {
-    return (filter.window == nullptr || (m.hwnd != nullptr && PassesFilter(manager, filter.window, m.hwnd))) &&
+    return (filter.window == nullptr ||
+            (m.hwnd != nullptr && PassesFilter(manager, filter.window, m.hwnd))) &&
            filter.Passes(m.message);
   });
   if (posted != queue.posted.end()) {
@@ -26,7 +27,8 @@ Retrieved TakeNextMessage(WindowManager::Lock& lock, ThreadQueue& queue, const M
     return Retrieved::kMessage;
   }
   if (queue.quitCode && queue.posted.empty()) {
-    *message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(*queue.quitCode), 0, GetTickCount(), manager.cursor};
+    *message = MSG{nullptr, WM_QUIT,        static_cast<WPARAM>(*queue.quitCode),
+                   0,       GetTickCount(), manager.cursor};
     if (remove) queue.quitCode.reset();
     return Retrieved::kQuit;
   }
@@ -48,7 +50,8 @@ std::optional<std::chrono::nanoseconds> NextTimerDue(const ThreadQueue& queue) {
       ->due;
 }
 
-std::optional<MSG> TakeDueTimer(WindowManager& manager, ThreadQueue& queue, const MessageFilter& filter, bool remove) {
+std::optional<MSG> TakeDueTimer(WindowManager& manager, ThreadQueue& queue,
+                                const MessageFilter& filter, bool remove) {
   const std::chrono::nanoseconds now = ReadClock().monotonic;
   auto due = queue.timers.end();
   for (auto timer = queue.timers.begin(); timer != queue.timers.end(); ++timer) {
@@ -65,18 +68,20 @@ std::optional<MSG> TakeDueTimer(WindowManager& manager, ThreadQueue& queue, cons
       const POINT origin = ClientOrigin(manager, *window);
       inClient = POINT{inClient.x - origin.x, inClient.y - origin.y};
     }
-    const MSG hover{due->window, WM_MOUSEHOVER, 0, MAKELPARAM(inClient.x, inClient.y), GetTickCount(), manager.cursor};
+    const MSG hover{due->window,    WM_MOUSEHOVER, 0, MAKELPARAM(inClient.x, inClient.y),
+                    GetTickCount(), manager.cursor};
     if (remove) queue.timers.erase(due);
     return hover;
   }
   // The next tick is a period after this one is taken: a timer never has
   // more than one WM_TIMER waiting, however late its thread comes.
   if (remove) due->due = now + due->period;
-  return MSG{due->window, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->procedure), GetTickCount(),
-             manager.cursor};
+  return MSG{due->window,    WM_TIMER,      due->id, reinterpret_cast<LPARAM>(due->procedure),
+             GetTickCount(), manager.cursor};
 }
 
-std::optional<MSG> PaintMessage(WindowManager& manager, const ThreadQueue& queue, const MessageFilter& filter) {
+std::optional<MSG> PaintMessage(WindowManager& manager, const ThreadQueue& queue,
+                                const MessageFilter& filter) {
   if (!filter.Passes(WM_PAINT)) return std::nullopt;
   for (HWND handle : manager.WindowsOf(queue)) {
     // Parents before their children, as their pictures lie underneath.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/WindowManager.h"
+#include "paint/WindowSurface.h"
 #include "platform/WinError.h"
 
 namespace {
@@ -55,7 +56,8 @@ Placement PlaceInBitmap(WindowManager& manager, Window& window) {
   Placement placement{POINT{client.x - topOrigin.x, client.y - topOrigin.y}, {}};
   placement.visible = ClientRect(window);
   OffsetRect(&placement.visible, placement.origin.x, placement.origin.y);
-  for (Window* ancestor = manager.Find(window.parent); ancestor != nullptr; ancestor = manager.Find(ancestor->parent)) {
+  for (Window* ancestor = manager.Find(window.parent); ancestor != nullptr;
+       ancestor = manager.Find(ancestor->parent)) {
     const POINT origin = platform::user32::ClientOrigin(manager, *ancestor);
     RECT area = ClientRect(*ancestor);
     OffsetRect(&area, origin.x - topOrigin.x, origin.y - topOrigin.y);
@@ -129,11 +131,7 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
     window->eraseOnPaint = false;
     if (window->paintContext != nullptr) return Fail<HDC>(ERROR_INVALID_PARAMETER, nullptr);
 
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), std::max<LONG>(1, client.right), -std::max<LONG>(1, client.bottom), 1,
-                      32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    window->paintBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    window->paintBitmap = platform::user32::NewWindowSurface(client.right, client.bottom);
     context = CreateCompatibleDC(nullptr);
     if (window->paintBitmap == nullptr || context == nullptr) {
       if (context != nullptr) DeleteDC(context);
@@ -146,13 +144,16 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
     const Placement placement = PlaceInBitmap(manager, *window);
     const HDC source = CreateCompatibleDC(nullptr);
     const HGDIOBJ previous = SelectObject(source, top->bitmap);
-    BitBlt(context, 0, 0, client.right, client.bottom, source, placement.origin.x, placement.origin.y, SRCCOPY);
+    BitBlt(context, 0, 0, client.right, client.bottom, source, placement.origin.x,
+           placement.origin.y, SRCCOPY);
     SelectObject(source, previous);
     DeleteDC(source);
   }
   paint->hdc = context;
   if (erase) {
-    paint->fErase = SendMessageW(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(context), 0) == 0 ? TRUE : FALSE;
+    paint->fErase = SendMessageW(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(context), 0) == 0
+                        ? TRUE
+                        : FALSE;
   }
   return context;
 }
@@ -172,8 +173,9 @@ BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint) {
   if (!IsRectEmpty(&visible)) {
     const HDC target = CreateCompatibleDC(nullptr);
     const HGDIOBJ previous = SelectObject(target, top->bitmap);
-    BitBlt(target, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top,
-           window->paintContext, visible.left - placement.origin.x, visible.top - placement.origin.y, SRCCOPY);
+    BitBlt(target, visible.left, visible.top, visible.right - visible.left,
+           visible.bottom - visible.top, window->paintContext, visible.left - placement.origin.x,
+           visible.top - placement.origin.y, SRCCOPY);
     SelectObject(target, previous);
     DeleteDC(target);
   }

@@ -20,14 +20,16 @@ struct DibLayout {
 
 std::optional<DibLayout> LayoutOf(const BITMAPINFOHEADER& header) {
   const std::uint64_t bits = header.biBitCount;
-  if (header.biSize != kInfoHeaderSize || header.biWidth <= 0 || header.biHeight == 0 || header.biPlanes != 1 ||
-      header.biCompression != BI_RGB) {
+  if (header.biSize != kInfoHeaderSize || header.biWidth <= 0 || header.biHeight == 0 ||
+      header.biPlanes != 1 || header.biCompression != BI_RGB) {
     return std::nullopt;
   }
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return std::nullopt;
-  const std::uint64_t colors = bits <= 8 ? (header.biClrUsed != 0 ? header.biClrUsed : (std::uint64_t{1} << bits)) : 0;
+  const std::uint64_t colors =
+      bits <= 8 ? (header.biClrUsed != 0 ? header.biClrUsed : (std::uint64_t{1} << bits)) : 0;
   if (colors > (std::uint64_t{1} << bits) && bits <= 8) return std::nullopt;
-  const std::uint64_t height = header.biHeight < 0 ? -static_cast<std::int64_t>(header.biHeight) : header.biHeight;
+  const std::uint64_t height =
+      header.biHeight < 0 ? -static_cast<std::int64_t>(header.biHeight) : header.biHeight;
   const std::uint64_t stride = (static_cast<std::uint64_t>(header.biWidth) * bits + 31) / 32 * 4;
   return DibLayout{colors * 4, stride * height};
 }
@@ -43,9 +45,10 @@ HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
   BITMAPINFOHEADER header{};
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  const bool read = reader.ReadU32(header.biSize) && reader.ReadU32(width) && reader.ReadU32(height) &&
-                    reader.ReadU16(header.biPlanes) && reader.ReadU16(header.biBitCount) &&
-                    reader.ReadU32(header.biCompression) && reader.ReadU32(header.biSizeImage) &&
+  const bool read = reader.ReadU32(header.biSize) && reader.ReadU32(width) &&
+                    reader.ReadU32(height) && reader.ReadU16(header.biPlanes) &&
+                    reader.ReadU16(header.biBitCount) && reader.ReadU32(header.biCompression) &&
+                    reader.ReadU32(header.biSizeImage) &&
                     reader.ReadU32(reinterpret_cast<std::uint32_t&>(header.biXPelsPerMeter)) &&
                     reader.ReadU32(reinterpret_cast<std::uint32_t&>(header.biYPelsPerMeter)) &&
                     reader.ReadU32(header.biClrUsed) && reader.ReadU32(header.biClrImportant);
@@ -58,7 +61,8 @@ HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
   // The header and colour table are the resource's own bytes, now known to
   // hold all that the header promises.
   const auto* info = static_cast<const BITMAPINFO*>(bytes);
-  const auto* rows = static_cast<const std::uint8_t*>(bytes) + kInfoHeaderSize + layout->colorTableBytes;
+  const auto* rows =
+      static_cast<const std::uint8_t*>(bytes) + kInfoHeaderSize + layout->colorTableBytes;
   const HDC screen = GetDC(nullptr);
   const HBITMAP bitmap = CreateDIBitmap(screen, &header, CBM_INIT, rows, info, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);

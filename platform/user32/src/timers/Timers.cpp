@@ -28,10 +28,12 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
   } else {
     id = nextThreadTimerId++;
   }
-  const std::chrono::nanoseconds period = std::chrono::milliseconds(std::max(elapse, USER_TIMER_MINIMUM));
+  const std::chrono::nanoseconds period =
+      std::chrono::milliseconds(std::max(elapse, USER_TIMER_MINIMUM));
   const std::chrono::nanoseconds due = platform::ReadClock().monotonic + period;
-  const auto running = std::find_if(queue->timers.begin(), queue->timers.end(),
-                                    [&](const Timer& t) { return t.window == window && t.id == id; });
+  const auto running =
+      std::find_if(queue->timers.begin(), queue->timers.end(),
+                   [&](const Timer& t) { return t.window == window && t.id == id; });
   if (running != queue->timers.end()) {
     *running = Timer{window, id, procedure, period, due};
   } else {
@@ -46,7 +48,7 @@ BOOL KillTimer(HWND window, UINT_PTR id) {
   WindowManager::Lock lock(manager.Mutex());
   if (window != nullptr && manager.FindOrFail(window) == nullptr) return FALSE;
   const auto queue = manager.CurrentQueue(lock);
-  const std::size_t removed =
-      std::erase_if(queue->timers, [&](const Timer& t) { return t.window == window && t.id == id; });
+  const std::size_t removed = std::erase_if(
+      queue->timers, [&](const Timer& t) { return t.window == window && t.id == id; });
   return removed != 0 ? TRUE : Fail<BOOL>(ERROR_INVALID_PARAMETER, FALSE);
 }

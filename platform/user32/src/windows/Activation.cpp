@@ -1,10 +1,11 @@
 // The active window and the focus of each thread, the foreground window of
 // the process, and mouse capture.
+#include "input/Activation.h"
+
 #include <optional>
 #include <utility>
 
 #include "core/WindowManager.h"
-#include "input/Activation.h"
 #include "platform/WinError.h"
 
 namespace {
@@ -45,7 +46,8 @@ HWND Activate(HWND handle, WORD how) {
       manager.foreground = handle;
     }
   }
-  if (*before != nullptr && IsWindow(*before)) CallProcedure(*before, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(handle));
+  if (*before != nullptr && IsWindow(*before))
+    CallProcedure(*before, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(handle));
   if (handle != nullptr) CallProcedure(handle, WM_ACTIVATE, how, reinterpret_cast<LPARAM>(*before));
   return *before;
 }
@@ -79,7 +81,8 @@ HWND SetFocus(HWND handle) {
   if (*before != nullptr && IsWindow(*before)) {
     platform::user32::CallProcedure(*before, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle), 0);
   }
-  if (handle != nullptr) platform::user32::CallProcedure(handle, WM_SETFOCUS, reinterpret_cast<WPARAM>(*before), 0);
+  if (handle != nullptr)
+    platform::user32::CallProcedure(handle, WM_SETFOCUS, reinterpret_cast<WPARAM>(*before), 0);
   return *before;
 }
 
@@ -89,7 +92,9 @@ HWND GetFocus() {
   return manager.CurrentQueue(lock)->focus;
 }
 
-HWND SetCapture(HWND handle) { return Swap(handle, &platform::user32::ThreadQueue::capture).value_or(nullptr); }
+HWND SetCapture(HWND handle) {
+  return Swap(handle, &platform::user32::ThreadQueue::capture).value_or(nullptr);
+}
 
 BOOL ReleaseCapture() {
   Swap(nullptr, &platform::user32::ThreadQueue::capture);

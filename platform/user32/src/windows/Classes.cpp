@@ -12,13 +12,15 @@ ATOM nextAtom = 0xC000;
 }  // namespace
 
 ATOM RegisterClassExW(const WNDCLASSEXW* windowClass) {
-  if (windowClass == nullptr || windowClass->lpfnWndProc == nullptr || windowClass->lpszClassName == nullptr ||
-      IS_INTRESOURCE(windowClass->lpszClassName) || windowClass->cbWndExtra < 0) {
+  if (windowClass == nullptr || windowClass->lpfnWndProc == nullptr ||
+      windowClass->lpszClassName == nullptr || IS_INTRESOURCE(windowClass->lpszClassName) ||
+      windowClass->cbWndExtra < 0) {
     return Fail<ATOM>(ERROR_INVALID_PARAMETER, 0);
   }
   WindowManager& manager = WindowManager::Instance();
   WindowManager::Lock lock(manager.Mutex());
-  if (manager.FindClass(windowClass->lpszClassName) != nullptr) return Fail<ATOM>(ERROR_CLASS_ALREADY_EXISTS, 0);
+  if (manager.FindClass(windowClass->lpszClassName) != nullptr)
+    return Fail<ATOM>(ERROR_CLASS_ALREADY_EXISTS, 0);
   auto registered = std::make_shared<WindowClass>();
   registered->name = windowClass->lpszClassName;
   registered->procedure = windowClass->lpfnWndProc;
@@ -31,7 +33,8 @@ ATOM RegisterClassExW(const WNDCLASSEXW* windowClass) {
 }
 
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE /*instance*/) {
-  if (className == nullptr || IS_INTRESOURCE(className)) return Fail<BOOL>(ERROR_CLASS_DOES_NOT_EXIST, FALSE);
+  if (className == nullptr || IS_INTRESOURCE(className))
+    return Fail<BOOL>(ERROR_CLASS_DOES_NOT_EXIST, FALSE);
   WindowManager& manager = WindowManager::Instance();
   WindowManager::Lock lock(manager.Mutex());
   const auto found = manager.FindClass(className);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/WindowManager.h"
+#include "paint/WindowSurface.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
 #include "windows/SystemClasses.h"
@@ -13,19 +14,6 @@ using platform::user32::Window;
 using platform::user32::WindowManager;
 
 int OrZero(int value) { return value == CW_USEDEFAULT ? 0 : value; }
-
-// A 32-bit top-down bitmap that the top-level window paints into.
-HBITMAP NewWindowBitmap(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = std::max(1, width);
-  info.bmiHeader.biHeight = -std::max(1, height);
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
 
 // Destroys the window's descendants and the window itself, children first
 // for WM_NCDESTROY, and drops what the window holds.
@@ -45,7 +33,8 @@ void Dismantle(HWND handle) {
   Window* window = manager.Find(handle);
   if (window == nullptr) return;
   std::erase_if(window->queue->posted, [&](const MSG& m) { return m.hwnd == handle; });
-  std::erase_if(window->queue->timers, [&](const platform::user32::Timer& t) { return t.window == handle; });
+  std::erase_if(window->queue->timers,
+                [&](const platform::user32::Timer& t) { return t.window == handle; });
   for (HWND* slot : {&window->queue->active, &window->queue->focus, &window->queue->capture}) {
     if (*slot == handle) *slot = nullptr;
   }
@@ -58,13 +47,15 @@ void Dismantle(HWND handle) {
 
 }  // namespace
 
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
-                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter) {
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
+                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     LPVOID parameter) {
   WindowManager& manager = WindowManager::Instance();
   HWND handle = nullptr;
   {
     WindowManager::Lock lock(manager.Mutex());
-    if (className == nullptr || IS_INTRESOURCE(className)) return Fail<HWND>(ERROR_CANNOT_FIND_WND_CLASS, nullptr);
+    if (className == nullptr || IS_INTRESOURCE(className))
+      return Fail<HWND>(ERROR_CANNOT_FIND_WND_CLASS, nullptr);
     platform::user32::RegisterSystemClasses(manager);
     const auto windowClass = manager.FindClass(className);
     if (windowClass == nullptr) return Fail<HWND>(ERROR_CANNOT_FIND_WND_CLASS, nullptr);
@@ -86,8 +77,10 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     window->exStyle = exStyle;
     window->messageOnly = messageOnly;
     window->instance = instance;
-    window->extra.assign((static_cast<std::size_t>(windowClass->windowExtra) + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR),
-                         0);
+    window->extra.assign(
+        (static_cast<std::size_t>(windowClass->windowExtra) + sizeof(LONG_PTR) - 1) /
+            sizeof(LONG_PTR),
+        0);
     if (child) {
       window->parent = parent;
       window->id = static_cast<int>(reinterpret_cast<std::intptr_t>(menu));
@@ -102,14 +95,16 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                         OrZero(y) + std::max(0, OrZero(height))};
     if (windowName != nullptr) window->text = windowName;
     if (!child && !messageOnly) {
-      window->bitmap = NewWindowBitmap(window->rect.right - window->rect.left, window->rect.bottom - window->rect.top);
+      window->bitmap = platform::user32::NewWindowSurface(window->rect.right - window->rect.left,
+                                                          window->rect.bottom - window->rect.top);
       if (window->bitmap == nullptr) return nullptr;
     }
     manager.Add(std::move(window));
     if (!child && !messageOnly) manager.BringToTop(handle);
   }
-  CREATESTRUCTW create{parameter, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
-                       className, exStyle};
+  CREATESTRUCTW create{
+      parameter,  instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+      windowName, className, exStyle};
   const auto createParam = reinterpret_cast<LPARAM>(&create);
   if (!platform::user32::CallProcedure(handle, WM_NCCREATE, 0, createParam) ||
       platform::user32::CallProcedure(handle, WM_CREATE, 0, createParam) == -1) {
@@ -134,7 +129,8 @@ BOOL DestroyWindow(HWND handle) {
     WindowManager::Lock lock(manager.Mutex());
     Window* window = manager.FindOrFail(handle);
     if (window == nullptr) return FALSE;
-    if (window->queue->threadId != GetCurrentThreadId()) return Fail<BOOL>(ERROR_ACCESS_DENIED, FALSE);
+    if (window->queue->threadId != GetCurrentThreadId())
+      return Fail<BOOL>(ERROR_ACCESS_DENIED, FALSE);
     if (window->destroying) return TRUE;
     window->destroying = true;
     for (HWND other : manager.TopLevel()) {
@@ -144,7 +140,8 @@ BOOL DestroyWindow(HWND handle) {
   }
   for (HWND window : owned) DestroyWindow(window);
   if (IsWindowVisible(handle)) {
-    SetWindowPos(handle, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(handle, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   platform::user32::CallProcedure(handle, WM_DESTROY, 0, 0);
   Dismantle(handle);

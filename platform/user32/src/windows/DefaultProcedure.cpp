@@ -58,7 +58,8 @@ LRESULT HitTest(HWND handle, LPARAM lParam) {
   const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   if (!PtInRect(&rect, point)) return HTNOWHERE;
   const LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE);
-  if ((style & WS_CAPTION) == WS_CAPTION && point.y < rect.top + GetSystemMetrics(SM_CYCAPTION)) return HTCAPTION;
+  if ((style & WS_CAPTION) == WS_CAPTION && point.y < rect.top + GetSystemMetrics(SM_CYCAPTION))
+    return HTCAPTION;
   return HTCLIENT;
 }
 
@@ -66,13 +67,21 @@ LRESULT HitTest(HWND handle, LPARAM lParam) {
 
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_NCCREATE: return TRUE;
-    case WM_SETTEXT: return SetText(window, reinterpret_cast<LPCWSTR>(lParam));
-    case WM_GETTEXT: return GetText(window, wParam, reinterpret_cast<LPWSTR>(lParam), false);
-    case WM_GETTEXTLENGTH: return GetText(window, 0, nullptr, true);
-    case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_ERASEBKGND: return EraseBackground(window, reinterpret_cast<HDC>(wParam));
-    case WM_NCHITTEST: return HitTest(window, lParam);
+    case WM_NCCREATE:
+      return TRUE;
+    case WM_SETTEXT:
+      return SetText(window, reinterpret_cast<LPCWSTR>(lParam));
+    case WM_GETTEXT:
+      return GetText(window, wParam, reinterpret_cast<LPWSTR>(lParam), false);
+    case WM_GETTEXTLENGTH:
+      return GetText(window, 0, nullptr, true);
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_ERASEBKGND:
+      return EraseBackground(window, reinterpret_cast<HDC>(wParam));
+    case WM_NCHITTEST:
+      return HitTest(window, lParam);
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       BeginPaint(window, &paint);
@@ -96,7 +105,9 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_NCLBUTTONDOWN:
       if (wParam == HTCAPTION) platform::user32::RunMoveLoop(window, lParam);
       return 0;
-    case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
-    default: return 0;
+    case WM_MOUSEACTIVATE:
+      return 1;  // MA_ACTIVATE
+    default:
+      return 0;
   }
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/WindowManager.h"
+#include "paint/WindowSurface.h"
 #include "platform/WinError.h"
 
 namespace {
@@ -20,7 +21,8 @@ void Restack(WindowManager& manager, Window& window, HWND insertAfter) {
     auto place = parent->children.begin();
     if (insertAfter == HWND_BOTTOM) {
       place = parent->children.end();
-    } else if (insertAfter != HWND_TOP && insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST) {
+    } else if (insertAfter != HWND_TOP && insertAfter != HWND_TOPMOST &&
+               insertAfter != HWND_NOTOPMOST) {
       place = std::find(parent->children.begin(), parent->children.end(), insertAfter);
       if (place != parent->children.end()) ++place;
     }
@@ -66,8 +68,10 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     shown = (flags & SWP_SHOWWINDOW) != 0 && !visible;
     hidden = (flags & SWP_HIDEWINDOW) != 0 && visible;
   }
-  if (shown || hidden) platform::user32::CallProcedure(handle, WM_SHOWWINDOW, shown ? TRUE : FALSE, 0);
-  platform::user32::CallProcedure(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+  if (shown || hidden)
+    platform::user32::CallProcedure(handle, WM_SHOWWINDOW, shown ? TRUE : FALSE, 0);
+  platform::user32::CallProcedure(handle, WM_WINDOWPOSCHANGING, 0,
+                                  reinterpret_cast<LPARAM>(&position));
   {
     WindowManager::Lock lock(manager.Mutex());
     Window* window = manager.FindOrFail(handle);
@@ -78,25 +82,24 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     if ((flags & SWP_NOZORDER) == 0) Restack(manager, *window, insertAfter);
     if (sized && window->bitmap != nullptr) {
       // The bitmap follows the window's size; what it showed is repainted.
-      BITMAPINFO info{};
-      info.bmiHeader = {sizeof(BITMAPINFOHEADER), std::max(1, position.cx), -std::max(1, position.cy), 1, 32, BI_RGB,
-                        0, 0, 0, 0, 0};
-      void* bits = nullptr;
-      if (HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)) {
+      if (HBITMAP bitmap = platform::user32::NewWindowSurface(position.cx, position.cy)) {
         DeleteObject(std::exchange(window->bitmap, bitmap));
       }
     }
   }
-  platform::user32::CallProcedure(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+  platform::user32::CallProcedure(handle, WM_WINDOWPOSCHANGED, 0,
+                                  reinterpret_cast<LPARAM>(&position));
   if ((shown || sized) && (flags & SWP_NOREDRAW) == 0) InvalidateRect(handle, nullptr, TRUE);
-  if (shown && (flags & SWP_NOACTIVATE) == 0 && (GetWindowLongPtrW(handle, GWL_STYLE) & WS_CHILD) == 0) {
+  if (shown && (flags & SWP_NOACTIVATE) == 0 &&
+      (GetWindowLongPtrW(handle, GWL_STYLE) & WS_CHILD) == 0) {
     SetActiveWindow(handle);
   }
   return TRUE;
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
-  return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+  return SetWindowPos(window, nullptr, x, y, width, height,
+                      SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
 BOOL ShowWindow(HWND window, int command) {
@@ -193,10 +196,14 @@ int GetSystemMetrics(int index) {
   WindowManager& manager = WindowManager::Instance();
   WindowManager::Lock lock(manager.Mutex());
   switch (index) {
-    case SM_CXSCREEN: return manager.screen.cx;
-    case SM_CYSCREEN: return manager.screen.cy;
-    case SM_CYCAPTION: return platform::user32::kCaptionHeight;
-    default: return 0;
+    case SM_CXSCREEN:
+      return manager.screen.cx;
+    case SM_CYSCREEN:
+      return manager.screen.cy;
+    case SM_CYCAPTION:
+      return platform::user32::kCaptionHeight;
+    default:
+      return 0;
   }
 }
 

@@ -21,16 +21,16 @@ BOOL IsRectEmpty(const RECT* rect) {
 }
 
 BOOL PtInRect(const RECT* rect, POINT point) {
-  return rect != nullptr && point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
-                 point.y < rect->bottom
+  return rect != nullptr && point.x >= rect->left && point.x < rect->right &&
+                 point.y >= rect->top && point.y < rect->bottom
              ? TRUE
              : FALSE;
 }
 
 BOOL IntersectRect(LPRECT result, const RECT* a, const RECT* b) {
   if (result == nullptr || a == nullptr || b == nullptr) return FALSE;
-  const RECT both{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-                  std::min(a->bottom, b->bottom)};
+  const RECT both{std::max(a->left, b->left), std::max(a->top, b->top),
+                  std::min(a->right, b->right), std::min(a->bottom, b->bottom)};
   *result = IsRectEmpty(&both) ? RECT{0, 0, 0, 0} : both;
   return IsRectEmpty(result) ? FALSE : TRUE;
 }
@@ -42,8 +42,8 @@ BOOL UnionRect(LPRECT result, const RECT* a, const RECT* b) {
   } else if (IsRectEmpty(b)) {
     *result = *a;
   } else {
-    *result = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                   std::max(a->bottom, b->bottom)};
+    *result = RECT{std::min(a->left, b->left), std::min(a->top, b->top),
+                   std::max(a->right, b->right), std::max(a->bottom, b->bottom)};
   }
   return IsRectEmpty(result) ? FALSE : TRUE;
 }

@@ -23,18 +23,24 @@ void SetCheckState(HWND handle, WPARAM state) {
 // tells its parent of a click.
 LRESULT ButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case BM_GETCHECK: return static_cast<LRESULT>(CheckState(button));
-    case BM_SETCHECK: SetCheckState(button, wParam); return 0;
+    case BM_GETCHECK:
+      return static_cast<LRESULT>(CheckState(button));
+    case BM_SETCHECK:
+      SetCheckState(button, wParam);
+      return 0;
     case WM_LBUTTONUP: {
       const DWORD kind = static_cast<DWORD>(GetWindowLongPtrW(button, GWL_STYLE)) & 0xF;
-      if (kind == BS_AUTOCHECKBOX) SetCheckState(button, CheckState(button) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+      if (kind == BS_AUTOCHECKBOX)
+        SetCheckState(button, CheckState(button) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
       if (kind == BS_AUTORADIOBUTTON) SetCheckState(button, BST_CHECKED);
       const int id = GetDlgCtrlID(button);
-      SendMessageW(GetParent(button), WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF) | (WPARAM{BN_CLICKED} << 16),
+      SendMessageW(GetParent(button), WM_COMMAND,
+                   static_cast<WPARAM>(id & 0xFFFF) | (WPARAM{BN_CLICKED} << 16),
                    reinterpret_cast<LPARAM>(button));
       return 0;
     }
-    default: return DefWindowProcW(button, message, wParam, lParam);
+    default:
+      return DefWindowProcW(button, message, wParam, lParam);
   }
 }
 

@@ -34,14 +34,22 @@ LONG_PTR* ExtraSlot(Window& window, int index) {
 LONG_PTR GetWindowLongPtrW(HWND handle, int index) {
   return WithWindow<LONG_PTR>(handle, 0, [&](WindowManager&, Window& window) -> LONG_PTR {
     switch (index) {
-      case GWL_STYLE: return window.style;
-      case GWL_EXSTYLE: return window.exStyle;
-      case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(window.procedure);
-      case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(window.instance);
-      case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(window.parent != nullptr ? window.parent : window.owner);
-      case GWLP_ID: return window.id;
-      case GWLP_USERDATA: return window.userData;
-      default: break;
+      case GWL_STYLE:
+        return window.style;
+      case GWL_EXSTYLE:
+        return window.exStyle;
+      case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(window.procedure);
+      case GWLP_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(window.instance);
+      case GWLP_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(window.parent != nullptr ? window.parent : window.owner);
+      case GWLP_ID:
+        return window.id;
+      case GWLP_USERDATA:
+        return window.userData;
+      default:
+        break;
     }
     const LONG_PTR* slot = ExtraSlot(window, index);
     return slot == nullptr ? Fail<LONG_PTR>(ERROR_INVALID_INDEX, 0) : *slot;
@@ -51,23 +59,31 @@ LONG_PTR GetWindowLongPtrW(HWND handle, int index) {
 LONG_PTR SetWindowLongPtrW(HWND handle, int index, LONG_PTR value) {
   return WithWindow<LONG_PTR>(handle, 0, [&](WindowManager&, Window& window) -> LONG_PTR {
     switch (index) {
-      case GWL_STYLE: return std::exchange(window.style, static_cast<DWORD>(value));
-      case GWL_EXSTYLE: return std::exchange(window.exStyle, static_cast<DWORD>(value));
+      case GWL_STYLE:
+        return std::exchange(window.style, static_cast<DWORD>(value));
+      case GWL_EXSTYLE:
+        return std::exchange(window.exStyle, static_cast<DWORD>(value));
       case GWLP_WNDPROC:
         if (value == 0) return Fail<LONG_PTR>(ERROR_INVALID_PARAMETER, 0);
-        return reinterpret_cast<LONG_PTR>(std::exchange(window.procedure, reinterpret_cast<WNDPROC>(value)));
+        return reinterpret_cast<LONG_PTR>(
+            std::exchange(window.procedure, reinterpret_cast<WNDPROC>(value)));
       case GWLP_HINSTANCE:
-        return reinterpret_cast<LONG_PTR>(std::exchange(window.instance, reinterpret_cast<HINSTANCE>(value)));
-      case GWLP_ID: return std::exchange(window.id, static_cast<int>(value));
-      case GWLP_USERDATA: return std::exchange(window.userData, value);
-      default: break;
+        return reinterpret_cast<LONG_PTR>(
+            std::exchange(window.instance, reinterpret_cast<HINSTANCE>(value)));
+      case GWLP_ID:
+        return std::exchange(window.id, static_cast<int>(value));
+      case GWLP_USERDATA:
+        return std::exchange(window.userData, value);
+      default:
+        break;
     }
     LONG_PTR* slot = ExtraSlot(window, index);
     return slot == nullptr ? Fail<LONG_PTR>(ERROR_INVALID_INDEX, 0) : std::exchange(*slot, value);
   });
 }
 
-LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
+                        LPARAM lParam) {
   if (procedure == nullptr) return 0;
   return procedure(window, message, wParam, lParam);
 }
@@ -100,8 +116,9 @@ HANDLE RemovePropW(HWND handle, LPCWSTR name) {
   if (name == nullptr) return nullptr;
   return WithWindow<HANDLE>(handle, nullptr, [&](WindowManager&, Window& window) -> HANDLE {
     auto& properties = window.properties;
-    const auto found = std::find_if(properties.begin(), properties.end(),
-                                    [&](const auto& p) { return platform::user32::SameName(p.first, name); });
+    const auto found = std::find_if(properties.begin(), properties.end(), [&](const auto& p) {
+      return platform::user32::SameName(p.first, name);
+    });
     if (found == properties.end()) return nullptr;
     const HANDLE value = found->second;
     properties.erase(found);
@@ -118,7 +135,8 @@ int GetWindowTextW(HWND window, LPWSTR text, int size) {
   if (text == nullptr || size <= 0) return 0;
   text[0] = L'\0';
   if (!IsWindow(window)) return Fail<int>(ERROR_INVALID_WINDOW_HANDLE, 0);
-  return static_cast<int>(SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
+  return static_cast<int>(
+      SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(text)));
 }
 
 int GetWindowTextLengthW(HWND window) {
@@ -128,7 +146,8 @@ int GetWindowTextLengthW(HWND window) {
 
 BOOL IsWindowVisible(HWND handle) {
   return WithWindow<BOOL>(handle, FALSE, [](WindowManager& manager, Window& window) {
-    for (const Window* current = &window; current != nullptr; current = manager.Find(current->parent)) {
+    for (const Window* current = &window; current != nullptr;
+         current = manager.Find(current->parent)) {
       if ((current->style & WS_VISIBLE) == 0) return FALSE;
     }
     return TRUE;
@@ -136,8 +155,9 @@ BOOL IsWindowVisible(HWND handle) {
 }
 
 BOOL IsWindowEnabled(HWND handle) {
-  return WithWindow<BOOL>(handle, FALSE,
-                          [](WindowManager&, Window& window) { return (window.style & WS_DISABLED) == 0 ? TRUE : FALSE; });
+  return WithWindow<BOOL>(handle, FALSE, [](WindowManager&, Window& window) {
+    return (window.style & WS_DISABLED) == 0 ? TRUE : FALSE;
+  });
 }
 
 BOOL IsChild(HWND parent, HWND handle) {
@@ -159,17 +179,21 @@ HWND GetParent(HWND handle) {
 HWND GetWindow(HWND handle, UINT relation) {
   return WithWindow<HWND>(handle, nullptr, [&](WindowManager& manager, Window& window) -> HWND {
     switch (relation) {
-      case GW_OWNER: return window.owner;
-      case GW_CHILD: return window.children.empty() ? nullptr : window.children.front();
+      case GW_OWNER:
+        return window.owner;
+      case GW_CHILD:
+        return window.children.empty() ? nullptr : window.children.front();
       case GW_HWNDFIRST:
       case GW_HWNDNEXT: {
         const Window* parent = manager.Find(window.parent);
-        const std::vector<HWND>& siblings = parent != nullptr ? parent->children : manager.TopLevel();
+        const std::vector<HWND>& siblings =
+            parent != nullptr ? parent->children : manager.TopLevel();
         if (relation == GW_HWNDFIRST) return siblings.empty() ? nullptr : siblings.front();
         const auto at = std::find(siblings.begin(), siblings.end(), handle);
         return at == siblings.end() || at + 1 == siblings.end() ? nullptr : *(at + 1);
       }
-      default: return Fail<HWND>(ERROR_INVALID_PARAMETER, nullptr);
+      default:
+        return Fail<HWND>(ERROR_INVALID_PARAMETER, nullptr);
     }
   });
 }
@@ -213,7 +237,8 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam) {
       const HWND next = pending.back();
       pending.pop_back();
       descendants.push_back(next);
-      if (const Window* child = manager.Find(next)) pending.insert(pending.end(), child->children.rbegin(), child->children.rend());
+      if (const Window* child = manager.Find(next))
+        pending.insert(pending.end(), child->children.rbegin(), child->children.rend());
     }
   }
   for (HWND window : descendants) {
