@@ -22,25 +22,30 @@ using platform::ResourceName;
 
 bool Matches(const ResourceName& stored, LPCWSTR asked) {
   if (IS_INTRESOURCE(asked)) {
-    return stored.text.empty() && stored.number == static_cast<WORD>(reinterpret_cast<ULONG_PTR>(asked));
+    return stored.text.empty() &&
+           stored.number == static_cast<WORD>(reinterpret_cast<ULONG_PTR>(asked));
   }
   return !stored.text.empty() && platform::SameNameIgnoringCase(stored.text, asked);
 }
 
 bool SameName(const ResourceName& a, const ResourceName& b) {
-  if (a.text.empty() || b.text.empty()) return a.text.empty() && b.text.empty() && a.number == b.number;
+  if (a.text.empty() || b.text.empty())
+    return a.text.empty() && b.text.empty() && a.number == b.number;
   return platform::SameNameIgnoringCase(a.text, b.text);
 }
 
-bool IsDialogType(const ResourceName& type) { return type.text.empty() && type.number == kResourceTypeDialog; }
+bool IsDialogType(const ResourceName& type) {
+  return type.text.empty() && type.number == kResourceTypeDialog;
+}
 
 bool IsWellFormed(const ModuleResources& table) {
   for (auto entry = table.resources.begin(); entry != table.resources.end(); ++entry) {
     if (entry->data == nullptr) return false;
     if (IsDialogType(entry->type) && entry->size != sizeof(platform::DialogTemplate)) return false;
-    const bool repeated = std::any_of(table.resources.begin(), entry, [&](const ResourceEntry& earlier) {
-      return SameName(earlier.type, entry->type) && SameName(earlier.name, entry->name);
-    });
+    const bool repeated =
+        std::any_of(table.resources.begin(), entry, [&](const ResourceEntry& earlier) {
+          return SameName(earlier.type, entry->type) && SameName(earlier.name, entry->name);
+        });
     if (repeated) return false;
   }
   std::set<UINT> ids;
@@ -76,7 +81,8 @@ class ResourceTables {
     for (const ResourceEntry& entry : table->resources) {
       if (!Matches(entry.type, type)) continue;
       typeSeen = true;
-      if (Matches(entry.name, name)) return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(&entry));
+      if (Matches(entry.name, name))
+        return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(&entry));
     }
     Fail(typeSeen ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
     return nullptr;
@@ -93,7 +99,8 @@ class ResourceTables {
     const auto address = reinterpret_cast<std::uintptr_t>(entry);
     const auto first = reinterpret_cast<std::uintptr_t>(resources.data());
     const auto end = reinterpret_cast<std::uintptr_t>(resources.data() + resources.size());
-    if (address < first || address >= end || (address - first) % sizeof(ResourceEntry) != 0) return nullptr;
+    if (address < first || address >= end || (address - first) % sizeof(ResourceEntry) != 0)
+      return nullptr;
     return entry;
   }
 
@@ -113,7 +120,9 @@ class ResourceTables {
   }
 
  private:
-  static HMODULE Key(HMODULE module) { return module != nullptr ? module : GetModuleHandleW(nullptr); }
+  static HMODULE Key(HMODULE module) {
+    return module != nullptr ? module : GetModuleHandleW(nullptr);
+  }
 
   const ModuleResources* TableOf(HMODULE module) const {
     const auto table = tables_.find(Key(module));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 
 namespace {
@@ -20,6 +21,10 @@ BOOL GetVersionExW(LPOSVERSIONINFOW info) {
   const DWORD size = info->dwOSVersionInfoSize;
   if (size != sizeof(OSVERSIONINFOW) && size != sizeof(OSVERSIONINFOEXW)) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  if (platform::FaultSeamHit(platform::FaultSeam::kGetVersionEx)) {
+    SetLastError(platform::LastFaultSeamError());
     return FALSE;
   }
   std::lock_guard lock(versionMutex);

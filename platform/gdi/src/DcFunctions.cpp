@@ -1,7 +1,7 @@
 // Device contexts: making, deleting and selecting into them.
 #include "DeviceContext.h"
 #include "Guarded.h"
-#include "platform/WinUser.h"
+#include "platform/ScreenContext.h"
 #include "regions/RegionObject.h"
 
 namespace gdi = platform::gdi;

@@ -28,6 +28,8 @@ class ObjectHandle final : public KernelObject {
   const std::shared_ptr<Namespace>& Space() const { return space_; }
   ObjectKind Kind() const { return kind_; }
   std::uint32_t Object() const { return object_; }
+  // Tells the object apart from a later one in the same slot.
+  std::uint64_t Serial() const { return serial_; }
   ACCESS_MASK Access() const { return access_; }
   bool Grants(ACCESS_MASK access) const { return (access & ~access_) == 0; }
 

@@ -50,7 +50,8 @@ TEST_F(ResourcesTest, FindsATemplateByNumberAndHandsOutTheRecord) {
   const HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(1500), RT_DIALOG);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(SizeofResource(nullptr, found), sizeof(DialogTemplate));
-  const auto* dialog = static_cast<const DialogTemplate*>(LockResource(LoadResource(nullptr, found)));
+  const auto* dialog =
+      static_cast<const DialogTemplate*>(LockResource(LoadResource(nullptr, found)));
   ASSERT_EQ(dialog, &kLogonDialog);
   EXPECT_EQ(dialog->controls[0].id, 1502);
   EXPECT_EQ(dialog->fontFace, L"MS Shell Dlg");
@@ -126,7 +127,8 @@ TEST_F(ResourcesTest, RefusesATableALookupCouldNotTrust) {
       {L"RTF", 224, kHelpText.data(), kHelpText.size()},
       {L"Rtf", 224, kHelpText.data(), kHelpText.size()},
   }};
-  static constexpr std::array<ResourceEntry, 1> kShortDialog{{{kResourceTypeDialog, 1, kHelpText.data(), 5}}};
+  static constexpr std::array<ResourceEntry, 1> kShortDialog{
+      {{kResourceTypeDialog, 1, kHelpText.data(), 5}}};
   static constexpr std::array<ResourceEntry, 1> kNoData{{{kResourceTypeBitmap, 1, nullptr, 0}}};
   static constexpr std::array<StringEntry, 2> kRepeatedStrings{{{1, L"a"}, {1, L"b"}}};
   const ModuleResources tables[] = {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "Canvas.h"
-#include "platform/WinUser.h"
+#include "platform/WinDef.h"
 
 namespace gditest {
 namespace {

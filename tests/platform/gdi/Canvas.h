@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "GdiTestSupport.h"
-#include "platform/WinUser.h"
+#include "platform/WinDef.h"
 
 // Rectangles compare and print in test failures (found by their namespace).
 inline bool operator==(const RECT& a, const RECT& b) {

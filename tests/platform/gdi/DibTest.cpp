@@ -4,7 +4,7 @@
 
 #include "GdiTestSupport.h"
 #include "platform/FaultSeams.h"
-#include "platform/WinUser.h"
+#include "platform/WinDef.h"
 
 namespace gditest {
 namespace {

@@ -34,6 +34,8 @@ enum class FaultSeam : std::uint8_t {
   kComObjectMade,            // (counts) an object of the COM layer is made
   kComObjectDeleted,         // (counts) an object of the COM layer is deleted
   kFingerNeighborSelection,  // (counts) neighbours are selected over all pairs of a minutiae set
+  kGetVersionEx,             // GetVersionExW fails with the armed error
+  kSetDlgItemText,           // SetDlgItemTextW fails with the armed error
   kCount
 };
 

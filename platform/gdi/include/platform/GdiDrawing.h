@@ -10,7 +10,7 @@
 
 #include "platform/GdiApi.h"
 #include "platform/WinGdi.h"
-#include "platform/WinUser.h"
+#include "platform/WinDef.h"
 
 struct HPEN__;
 using HPEN = HPEN__*;

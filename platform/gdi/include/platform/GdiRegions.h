@@ -14,7 +14,7 @@
 
 #include "platform/GdiApi.h"
 #include "platform/WinGdi.h"
-#include "platform/WinUser.h"
+#include "platform/WinDef.h"
 
 struct HRGN__;
 using HRGN = HRGN__*;

@@ -21,15 +21,10 @@
 
 #include "platform/GdiApi.h"
 #include "platform/WinGdi.h"
-#include "platform/WinUser.h"
+#include "platform/WinDef.h"
 
 struct HFONT__;
 using HFONT = HFONT__*;
-
-struct SIZE {
-  LONG cx;
-  LONG cy;
-};
 
 inline constexpr int LF_FACESIZE = 32;
 

@@ -1,0 +1,95 @@
+// The dialog manager's calls on a dialog and its controls.
+#include "core/WindowManager.h"
+#include "platform/FaultSeams.h"
+#include "platform/WinError.h"
+
+namespace {
+
+using platform::user32::Fail;
+
+// The answer of an ordinary message, which a dialog procedure leaves in
+// DWLP_MSGRESULT; these few answer with the procedure's own result.
+bool AnswersDirectly(UINT message) { return message == WM_INITDIALOG; }
+
+}  // namespace
+
+LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto procedure = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(dialog, DWLP_DLGPROC));
+  if (procedure != nullptr) {
+    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);
+    const INT_PTR handled = procedure(dialog, message, wParam, lParam);
+    if (AnswersDirectly(message)) return handled;
+    if (handled != 0) return IsWindow(dialog) ? GetWindowLongPtrW(dialog, DWLP_MSGRESULT) : 0;
+  }
+  switch (message) {
+    case WM_INITDIALOG:
+      return 0;
+    // Closing a dialog is the same as its cancel button; what that does is
+    // the dialog procedure's choice.
+    case WM_CLOSE:
+      SendMessageW(dialog, WM_COMMAND, IDCANCEL,
+                   reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+      return 0;
+    default:
+      return DefWindowProcW(dialog, message, wParam, lParam);
+  }
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+  platform::user32::WindowManager& manager = platform::user32::WindowManager::Instance();
+  platform::user32::WindowManager::Lock lock(manager.Mutex());
+  const platform::user32::Window* window = manager.FindOrFail(dialog);
+  if (window == nullptr) return nullptr;
+  for (HWND handle : window->children) {
+    const platform::user32::Window* child = manager.Find(handle);
+    if (child != nullptr && child->id == id) return handle;
+  }
+  return Fail<HWND>(ERROR_CONTROL_ID_NOT_FOUND, nullptr);
+}
+
+int GetDlgCtrlID(HWND window) { return static_cast<int>(GetWindowLongPtrW(window, GWLP_ID)); }
+
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
+  if (platform::FaultSeamHit(platform::FaultSeam::kSetDlgItemText)) {
+    return Fail<BOOL>(platform::LastFaultSeamError(), FALSE);
+  }
+  const HWND control = GetDlgItem(dialog, id);
+  return control == nullptr ? FALSE : SetWindowTextW(control, text);
+}
+
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR text, int size) {
+  if (text != nullptr && size > 0) text[0] = L'\0';
+  const HWND control = GetDlgItem(dialog, id);
+  return control == nullptr ? 0 : static_cast<UINT>(GetWindowTextW(control, text, size));
+}
+
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND control = GetDlgItem(dialog, id);
+  return control == nullptr ? 0 : SendMessageW(control, message, wParam, lParam);
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  return static_cast<UINT>(SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0));
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+  const HWND control = GetDlgItem(dialog, id);
+  if (control == nullptr) return FALSE;
+  SendMessageW(control, BM_SETCHECK, check, 0);
+  return TRUE;
+}
+
+BOOL IsDialogMessageW(HWND dialog, MSG* message) {
+  if (message == nullptr || !IsWindow(dialog)) return FALSE;
+  if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
+  if (message->message == WM_KEYDOWN &&
+      (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE)) {
+    const int command = message->wParam == VK_RETURN ? IDOK : IDCANCEL;
+    SendMessageW(dialog, WM_COMMAND, static_cast<WPARAM>(command),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, command)));
+    return TRUE;
+  }
+  TranslateMessage(message);
+  DispatchMessageW(message);
+  return TRUE;
+}

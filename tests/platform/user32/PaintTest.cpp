@@ -1,0 +1,78 @@
+#include <vector>
+
+#include "UserTest.h"
+#include "ui/UiDriver.h"
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+std::vector<UINT>* painting = nullptr;
+
+// Fills far more than its own client area: what lands must be clipped.
+LRESULT CALLBACK RedFiller(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (painting != nullptr && (message == WM_PAINT || message == WM_ERASEBKGND))
+    painting->push_back(message);
+  if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
+  PAINTSTRUCT paint{};
+  const HDC context = BeginPaint(window, &paint);
+  const HBRUSH red = CreateSolidBrush(kRed);
+  const HGDIOBJ previous = SelectObject(context, red);
+  BitBlt(context, -50, -50, 500, 500, nullptr, 0, 0, PATCOPY);
+  SelectObject(context, previous);
+  DeleteObject(red);
+  EndPaint(window, &paint);
+  return 0;
+}
+
+class PaintTest : public UserTest {
+ protected:
+  PaintTest() { painting = &seen_; }
+  ~PaintTest() override { painting = nullptr; }
+
+  void Pump() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+
+  std::vector<UINT> seen_;
+};
+
+TEST_F(PaintTest, AChildsFillLandsAtItsOffsetClippedToIt) {
+  const HWND top = CreateWindowExW(0, ClassWith(DefWindowProcW), L"", WS_POPUP | WS_VISIBLE, 300,
+                                   200, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  const HWND child = CreateWindowExW(0, ClassWith(RedFiller), L"", WS_CHILD | WS_VISIBLE, 20, 30,
+                                     10, 10, top, nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  Pump();
+  EXPECT_EQ(platform::ui::PixelOf(top, POINT{20, 30}), kRed);
+  EXPECT_EQ(platform::ui::PixelOf(top, POINT{29, 39}), kRed);
+  EXPECT_EQ(platform::ui::PixelOf(child, POINT{0, 0}), kRed);
+  for (POINT outside : {POINT{19, 30}, POINT{30, 30}, POINT{20, 40}, POINT{0, 0}, POINT{99, 99}}) {
+    EXPECT_NE(platform::ui::PixelOf(top, outside), kRed) << outside.x << "," << outside.y;
+  }
+  DestroyWindow(top);
+}
+
+TEST_F(PaintTest, EraseBackgroundComesOnlyWithAnErasingInvalidation) {
+  const HWND window = CreateWindowExW(0, ClassWith(RedFiller), L"", WS_POPUP | WS_VISIBLE, 0, 0, 20,
+                                      20, nullptr, nullptr, nullptr, nullptr);
+  Pump();
+  seen_.clear();
+  InvalidateRect(window, nullptr, FALSE);
+  RECT update{};
+  EXPECT_TRUE(GetUpdateRect(window, &update, FALSE));
+  EXPECT_EQ(update.right, 20);
+  Pump();
+  EXPECT_EQ(seen_, std::vector<UINT>{WM_PAINT});
+  EXPECT_FALSE(GetUpdateRect(window, &update, FALSE));
+
+  seen_.clear();
+  InvalidateRect(window, nullptr, TRUE);
+  UpdateWindow(window);
+  EXPECT_EQ(seen_, (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
+  Pump();
+  EXPECT_EQ(seen_.size(), 2u);
+  DestroyWindow(window);
+}
+
+}  // namespace
