@@ -33,6 +33,7 @@ enum class FaultSeam : std::uint8_t {
   kComObjectMade,            // (counts) an object of the COM layer is made
   kComObjectDeleted,         // (counts) an object of the COM layer is deleted
   kFingerNeighborSelection,  // (counts) neighbours are selected over all pairs of a minutiae set
+  kCaptureFrameDropped,      // (counts) a captured frame is dropped: corrupt, or shorter than its format
   kCount
 };
 
