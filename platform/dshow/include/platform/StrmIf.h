@@ -55,11 +55,14 @@ inline constexpr IID IID_ISpecifyPropertyPages = {
     0xB196B28B, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 inline constexpr IID IID_IMpeg2Demultiplexer = {
     0x436EEE9C, 0x264F, 0x4242, {0x90, 0xE1, 0x4E, 0x33, 0x0C, 0x10, 0x75, 0x12}};
+inline constexpr IID IID_IEnumPIDMap = {
+    0xAFB6C2A2, 0x2C41, 0x11D3, {0x8A, 0x60, 0x00, 0x00, 0xF8, 0x1E, 0x0E, 0x4A}};
 inline constexpr IID IID_IMPEG2PIDMap = {
     0xAFB6C2A1, 0x2C41, 0x11D3, {0x8A, 0x60, 0x00, 0x00, 0xF8, 0x1E, 0x0E, 0x4A}};
 
 // Results of the streaming layer.
 inline constexpr HRESULT VFW_S_NO_MORE_ITEMS = 0x00040103;
+inline constexpr HRESULT VFW_S_DUPLICATE_NAME = 0x0004022D;
 inline constexpr HRESULT VFW_E_INVALIDMEDIATYPE = static_cast<HRESULT>(0x80040200);
 inline constexpr HRESULT VFW_E_NOT_CONNECTED = static_cast<HRESULT>(0x80040209);
 inline constexpr HRESULT VFW_E_NO_ALLOCATOR = static_cast<HRESULT>(0x8004020A);
@@ -343,6 +346,9 @@ inline constexpr GUID AMPROPSETID_Pin = {
 inline constexpr DWORD AMPROPERTY_PIN_CATEGORY = 0;
 inline constexpr GUID PIN_CATEGORY_CAPTURE = {
     0xFB6C4281, 0x0353, 0x11D1, {0x90, 0x5F, 0x00, 0x00, 0xC0, 0xCC, 0x16, 0xBA}};
+
+inline constexpr HRESULT E_PROP_SET_UNSUPPORTED = static_cast<HRESULT>(0x80070492);
+inline constexpr HRESULT E_PROP_ID_UNSUPPORTED = static_cast<HRESULT>(0x80070490);
 
 struct IKsPropertySet : IUnknown {
   virtual HRESULT Set(REFGUID set, DWORD id, LPVOID instance, DWORD instanceLength, LPVOID data,
