@@ -19,6 +19,7 @@ struct SeenFrame {
   REFERENCE_TIME start;
   int counter;  // -1 when a cell was neither black nor white
   platform::dshow::sources::synthetic::Bgr corners[4];  // top left, top right, bottom left, bottom right
+  platform::dshow::sources::synthetic::Bgr centre;
 };
 
 class FrameCollector final : public CTransInPlaceFilter {
@@ -80,6 +81,7 @@ class FrameCollector final : public CTransInPlaceFilter {
     seen.corners[1] = pixel(width - 1 - middle, middle);
     seen.corners[2] = pixel(middle, height - 1 - middle);
     seen.corners[3] = pixel(width - 1 - middle, height - 1 - middle);
+    seen.centre = pixel(width / 2, height / 2);
     seen.counter = 0;
     for (int bit = 0; bit < platform::dshow::sources::synthetic::kCounterBits; ++bit) {
       const BYTE green = pixel(layout.counterLeft + bit * layout.cell + layout.cell / 2,
