@@ -12,7 +12,11 @@ class GraphTest : public DShowTest {
   // cannot be built.
   bool Build(const std::string& cameraText) {
     source_ = OnlyCamera(cameraText);
-    if (!source_) return false;
+    return source_ != nullptr && Connect();
+  }
+
+  // Builds the graph around source_.
+  bool Connect() {
     void* graph = nullptr;
     EXPECT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, &graph),
               S_OK);
