@@ -1,26 +1,29 @@
-// Enumerators over a snapshot taken when they are made: pins, filters and
-// media types hand out references or copies of what they hold.
+// Enumerators over a snapshot taken when they are made.
 #pragma once
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "platform/StreamBase.h"
 
 namespace platform::dshow {
 
-// Interfaces enumerated with a reference each (IEnumPins, IEnumFilters,
-// IEnumMoniker).
+// Enumerators over a snapshot: interfaces (IEnumPins, IEnumFilters,
+// IEnumMoniker), each handed out with a reference, or plain records
+// (IEnumPIDMap), handed out as copies.
 template <typename Enumerator, typename Item, const IID& kInterfaceId>
-class InterfaceEnumerator final : public CUnknown, public Enumerator {
+class SnapshotEnumerator final : public CUnknown, public Enumerator {
  public:
-  explicit InterfaceEnumerator(std::vector<Item*> items)
+  explicit SnapshotEnumerator(std::vector<Item> items)
       : CUnknown(L"enumerator", nullptr), items_(std::move(items)) {
-    for (Item* item : items_) item->AddRef();
+    for (Item& item : items_) Hold(item);
   }
-  ~InterfaceEnumerator() override {
-    for (Item* item : items_) item->Release();
+  ~SnapshotEnumerator() override {
+    if constexpr (std::is_pointer_v<Item>) {
+      for (Item item : items_) item->Release();
+    }
   }
 
   DECLARE_IUNKNOWN
@@ -29,13 +32,12 @@ class InterfaceEnumerator final : public CUnknown, public Enumerator {
     return CUnknown::NonDelegatingQueryInterface(interfaceId, object);
   }
 
-  HRESULT Next(ULONG count, Item** out, ULONG* fetched) override {
+  HRESULT Next(ULONG count, Item* out, ULONG* fetched) override {
     if (out == nullptr || (fetched == nullptr && count != 1)) return E_POINTER;
     ULONG given = 0;
     while (given < count && next_ < items_.size()) {
       out[given] = items_[next_++];
-      out[given]->AddRef();
-      ++given;
+      Hold(out[given++]);
     }
     if (fetched != nullptr) *fetched = given;
     return given == count ? S_OK : S_FALSE;
@@ -50,30 +52,33 @@ class InterfaceEnumerator final : public CUnknown, public Enumerator {
     return S_OK;
   }
   HRESULT Clone(Enumerator** copy) override {
-    if (copy == nullptr) return E_POINTER;
-    auto* clone = new (std::nothrow) InterfaceEnumerator(items_);
-    if (clone == nullptr) return E_OUTOFMEMORY;
-    clone->next_ = next_;
-    return GetInterface(static_cast<Enumerator*>(clone), reinterpret_cast<void**>(copy));
+    const HRESULT result = Make(items_, copy);
+    if (SUCCEEDED(result)) static_cast<SnapshotEnumerator*>(*copy)->next_ = next_;
+    return result;
   }
 
   // Hands out a new enumerator over `items`.
-  static HRESULT Make(std::vector<Item*> items, Enumerator** out) {
+  static HRESULT Make(std::vector<Item> items, Enumerator** out) {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
-    auto* made = new (std::nothrow) InterfaceEnumerator(std::move(items));
+    auto* made = new (std::nothrow) SnapshotEnumerator(std::move(items));
     if (made == nullptr) return E_OUTOFMEMORY;
     return GetInterface(static_cast<Enumerator*>(made), reinterpret_cast<void**>(out));
   }
 
  private:
-  std::vector<Item*> items_;
+  static void Hold(Item& item) {
+    if constexpr (std::is_pointer_v<Item>) item->AddRef();
+  }
+
+  std::vector<Item> items_;
   std::size_t next_ = 0;
 };
 
-using PinEnumerator = InterfaceEnumerator<IEnumPins, IPin, IID_IEnumPins>;
-using FilterEnumerator = InterfaceEnumerator<IEnumFilters, IBaseFilter, IID_IEnumFilters>;
-using MonikerEnumerator = InterfaceEnumerator<IEnumMoniker, IMoniker, IID_IEnumMoniker>;
+using PinEnumerator = SnapshotEnumerator<IEnumPins, IPin*, IID_IEnumPins>;
+using FilterEnumerator = SnapshotEnumerator<IEnumFilters, IBaseFilter*, IID_IEnumFilters>;
+using MonikerEnumerator = SnapshotEnumerator<IEnumMoniker, IMoniker*, IID_IEnumMoniker>;
+using PidMapEnumerator = SnapshotEnumerator<IEnumPIDMap, PID_MAP, IID_IEnumPIDMap>;
 
 // Media types, each handed out as a CreateMediaType copy.
 class MediaTypeEnumerator final : public CUnknown, public IEnumMediaTypes {

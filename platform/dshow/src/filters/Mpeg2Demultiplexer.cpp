@@ -13,41 +13,6 @@ namespace platform::dshow {
 
 namespace {
 
-class PidMapEnumerator final : public CUnknown, public IEnumPIDMap {
- public:
-  explicit PidMapEnumerator(std::vector<PID_MAP> maps)
-      : CUnknown(L"PID map enumerator", nullptr), maps_(std::move(maps)) {}
-
-  DECLARE_IUNKNOWN
-  HRESULT NonDelegatingQueryInterface(REFIID interfaceId, void** object) override {
-    if (interfaceId == IID_IEnumPIDMap) return GetInterface(static_cast<IEnumPIDMap*>(this), object);
-    return CUnknown::NonDelegatingQueryInterface(interfaceId, object);
-  }
-  HRESULT Next(ULONG count, PID_MAP* maps, ULONG* fetched) override {
-    if (maps == nullptr || (fetched == nullptr && count != 1)) return E_POINTER;
-    ULONG given = 0;
-    while (given < count && next_ < maps_.size()) maps[given++] = maps_[next_++];
-    if (fetched != nullptr) *fetched = given;
-    return given == count ? S_OK : S_FALSE;
-  }
-  HRESULT Skip(ULONG count) override {
-    const std::size_t left = maps_.size() - next_;
-    next_ += std::min<std::size_t>(count, left);
-    return count <= left ? S_OK : S_FALSE;
-  }
-  HRESULT Reset() override {
-    next_ = 0;
-    return S_OK;
-  }
-  HRESULT Clone(IEnumPIDMap** copy) override {
-    return MakeObject<PidMapEnumerator>(IID_IEnumPIDMap, reinterpret_cast<void**>(copy), maps_);
-  }
-
- private:
-  std::vector<PID_MAP> maps_;
-  std::size_t next_ = 0;
-};
-
 class DemultiplexerInput final : public CBaseInputPin {
  public:
   DemultiplexerInput(CBaseFilter* filter, CCritSec* lock)
@@ -115,7 +80,7 @@ class DemultiplexerOutput final : public CBaseOutputPin, public IMPEG2PIDMap {
   }
   HRESULT EnumPIDMap(IEnumPIDMap** maps) override {
     return WithoutExceptions(E_OUTOFMEMORY, [&] {
-      return MakeObject<PidMapEnumerator>(IID_IEnumPIDMap, reinterpret_cast<void**>(maps), maps_);
+      return PidMapEnumerator::Make(maps_, maps);
     });
   }
 

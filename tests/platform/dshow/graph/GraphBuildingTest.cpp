@@ -118,6 +118,20 @@ TEST_F(GraphBuildingTest, AProxyOfTwentyFourBitsRefusesRgb32WithoutTheGraphsConv
   // connects directly.
   IBaseFilter* converter = nullptr;
   ASSERT_EQ(graph_->FindFilterByName(L"RGB32 converter", &converter), S_OK);
+  // The converter takes no format block it cannot read whole, nor a size
+  // past what a frame may have.
+  Owned<IPin> converterInput = PinOf(converter, PINDIR_INPUT);
+  AM_MEDIA_TYPE offered{};
+  ASSERT_EQ(converterInput->ConnectionMediaType(&offered), S_OK);
+  CMediaType hostile(offered);
+  FreeMediaType(offered);
+  reinterpret_cast<VIDEOINFOHEADER*>(hostile.Format())->bmiHeader.biWidth = 1 << 30;
+  EXPECT_EQ(converterInput->QueryAccept(&hostile), S_FALSE);
+  reinterpret_cast<VIDEOINFOHEADER*>(hostile.Format())->bmiHeader.biWidth = 0;
+  EXPECT_EQ(converterInput->QueryAccept(&hostile), S_FALSE);
+  hostile.cbFormat = 60;
+  EXPECT_EQ(converterInput->QueryAccept(&hostile), S_FALSE);
+  hostile.cbFormat = sizeof(VIDEOINFOHEADER);
   EXPECT_EQ(graph_->RemoveFilter(converter), S_OK);
   converter->Release();
   Owned<IPin> capture = PinOf(source_.get(), PINDIR_OUTPUT);
