@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "src/filters/kernels/RowKernels.h"
 #include "src/filters/kernels/Yuy2Coefficients.h"
 
@@ -7,23 +5,22 @@ namespace platform::dshow::kernels {
 
 namespace {
 
-// Rounds to nearest, ties to even, as the SSE2 conversion does.
-BYTE ToByte(float value) {
-  const long rounded = std::lrintf(value);
-  return static_cast<BYTE>(rounded < 0 ? 0 : rounded > 255 ? 255 : rounded);
+BYTE ToByte(int sum) {
+  const int value = (sum + (1 << (kOutputShift - 1))) >> kOutputShift;
+  return static_cast<BYTE>(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
 }  // namespace
 
 void Yuy2ToBgrRowScalar(const BYTE* yuy2, BYTE* bgr, std::size_t width) {
   for (std::size_t pair = 0; pair < width / 2; ++pair, yuy2 += 4, bgr += 6) {
-    const float u = static_cast<float>(yuy2[1] - 128);
-    const float v = static_cast<float>(yuy2[3] - 128);
-    const float red = v * kCrToRed;
-    const float green = u * kCbToGreen + v * kCrToGreen;
-    const float blue = u * kCbToBlue;
+    const int u = (yuy2[1] - 128) << kInputShift;
+    const int v = (yuy2[3] - 128) << kInputShift;
+    const int red = MulHigh(v, kCrToRed);
+    const int green = MulHigh(u, kCbToGreen) + MulHigh(v, kCrToGreen);
+    const int blue = MulHigh(u, kCbToBlue) * 2;
     for (int half = 0; half < 2; ++half) {
-      const float y = static_cast<float>(yuy2[2 * half] - 16) * kLumaScale;
+      const int y = MulHigh((yuy2[2 * half] - 16) << kInputShift, kLumaScale);
       bgr[3 * half] = ToByte(y + blue);
       bgr[3 * half + 1] = ToByte(y + green);
       bgr[3 * half + 2] = ToByte(y + red);

@@ -22,43 +22,38 @@ inline __m128i PackBgrx(__m128i bgrx) {
   return _mm_or_si128(_mm_and_si128(pairs, firstSix), _mm_and_si128(_mm_srli_si128(pairs, 2), nextSix));
 }
 
-// Blue, green and red of four pixels as 32-bit values, from the 16-bit
-// lanes Y0 U Y1 V Y2 U Y3 V.
-struct Channels {
-  __m128i blue;
-  __m128i green;
-  __m128i red;
-};
-
-inline Channels ConvertFour(__m128i wide) {
-  const __m128i lowWords = _mm_set1_epi32(0x0000FFFF);
-  const __m128i luma = _mm_sub_epi32(_mm_and_si128(wide, lowWords), _mm_set1_epi32(16));
-  const __m128i chroma = _mm_sub_epi32(_mm_srli_epi32(wide, 16), _mm_set1_epi32(128));  // U0 V0 U1 V1
-  const __m128 u = _mm_cvtepi32_ps(_mm_shuffle_epi32(chroma, _MM_SHUFFLE(2, 2, 0, 0)));
-  const __m128 v = _mm_cvtepi32_ps(_mm_shuffle_epi32(chroma, _MM_SHUFFLE(3, 3, 1, 1)));
-  const __m128 y = _mm_mul_ps(_mm_cvtepi32_ps(luma), _mm_set1_ps(kLumaScale));
-  const __m128 red = _mm_mul_ps(v, _mm_set1_ps(kCrToRed));
-  const __m128 green =
-      _mm_add_ps(_mm_mul_ps(u, _mm_set1_ps(kCbToGreen)), _mm_mul_ps(v, _mm_set1_ps(kCrToGreen)));
-  const __m128 blue = _mm_mul_ps(u, _mm_set1_ps(kCbToBlue));
-  return {_mm_cvtps_epi32(_mm_add_ps(y, blue)), _mm_cvtps_epi32(_mm_add_ps(y, green)),
-          _mm_cvtps_epi32(_mm_add_ps(y, red))};
-}
-
 }  // namespace
 
 void Yuy2ToBgrRowSse2(const BYTE* yuy2, BYTE* bgr, std::size_t width) {
+  const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+  const __m128i lowWords = _mm_set1_epi32(0x0000FFFF);
+  const __m128i lumaOffset = _mm_set1_epi16(16);
+  const __m128i chromaOffset = _mm_set1_epi16(128);
+  const __m128i rounding = _mm_set1_epi16(1 << (kOutputShift - 1));
   const __m128i zero = _mm_setzero_si128();
   // Eight pixels (sixteen bytes in, twenty-four out) per step.
   const std::size_t blocks = width / 8;
   for (std::size_t block = 0; block < blocks; ++block, yuy2 += 16, bgr += 24) {
     const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(yuy2));
-    const Channels first = ConvertFour(_mm_unpacklo_epi8(words, zero));
-    const Channels second = ConvertFour(_mm_unpackhi_epi8(words, zero));
-    // Saturating packs clamp to 0..255: B0-7 G0-7, and R0-7 twice.
-    const __m128i blueGreen = _mm_packus_epi16(_mm_packs_epi32(first.blue, second.blue),
-                                               _mm_packs_epi32(first.green, second.green));
-    const __m128i reds = _mm_packus_epi16(_mm_packs_epi32(first.red, second.red), zero);
+    const __m128i luma = _mm_slli_epi16(_mm_sub_epi16(_mm_and_si128(words, lowBytes), lumaOffset), kInputShift);
+    // U0 V0 U1 V1 ... as 16-bit values; each chroma value doubled for its pixel pair.
+    const __m128i chroma = _mm_sub_epi16(_mm_srli_epi16(words, 8), chromaOffset);
+    const __m128i cb = _mm_and_si128(chroma, lowWords);
+    const __m128i cr = _mm_srli_epi32(chroma, 16);
+    const __m128i u = _mm_slli_epi16(_mm_or_si128(cb, _mm_slli_epi32(cb, 16)), kInputShift);
+    const __m128i v = _mm_slli_epi16(_mm_or_si128(cr, _mm_slli_epi32(cr, 16)), kInputShift);
+    const __m128i y = _mm_mulhi_epi16(luma, _mm_set1_epi16(kLumaScale));
+    const __m128i red = _mm_mulhi_epi16(v, _mm_set1_epi16(kCrToRed));
+    const __m128i green = _mm_add_epi16(_mm_mulhi_epi16(u, _mm_set1_epi16(kCbToGreen)),
+                                        _mm_mulhi_epi16(v, _mm_set1_epi16(kCrToGreen)));
+    const __m128i blueTerm = _mm_mulhi_epi16(u, _mm_set1_epi16(kCbToBlue));
+    const __m128i blue = _mm_add_epi16(blueTerm, blueTerm);
+    const auto channel = [&](__m128i term) {
+      return _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(y, term), rounding), kOutputShift);
+    };
+    // Saturating packs clamp to 0..255: B0-7 G0-7, and R0-7.
+    const __m128i blueGreen = _mm_packus_epi16(channel(blue), channel(green));
+    const __m128i reds = _mm_packus_epi16(channel(red), zero);
     const __m128i pairs = _mm_unpacklo_epi8(blueGreen, _mm_srli_si128(blueGreen, 8));  // B G per pixel
     const __m128i redsWide = _mm_unpacklo_epi8(reds, zero);                           // R 0 per pixel
     const __m128i low = PackBgrx(_mm_unpacklo_epi16(pairs, redsWide));
