@@ -1,5 +1,7 @@
 #include "sources/CaptureSourceFilter.h"
 
+#include <thread>
+
 #include "src/base/MakeObject.h"
 #include "sources/CapturePin.h"
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <memory>
-#include <thread>
 
 #include "platform/StreamBase.h"
 #include "sources/CaptureSource.h"
