@@ -7,6 +7,8 @@
 
 #include "platform/DShowApi.h"
 #include "platform/WinCom.h"
+// RECT, BITMAPINFOHEADER and BI_RGB are the window and GDI layers' own.
+#include "platform/WinUser.h"
 
 // 100-nanosecond units.
 using REFERENCE_TIME = LONGLONG;
@@ -14,34 +16,10 @@ inline constexpr REFERENCE_TIME kUnitsPerSecond = 10'000'000;
 
 using REFGUID = const GUID&;
 
-struct RECT {
-  LONG left;
-  LONG top;
-  LONG right;
-  LONG bottom;
-};
-
 struct SIZE {
   LONG cx;
   LONG cy;
 };
-
-struct BITMAPINFOHEADER {
-  DWORD biSize;
-  LONG biWidth;
-  LONG biHeight;  // negative: rows top first
-  WORD biPlanes;
-  WORD biBitCount;
-  DWORD biCompression;
-  DWORD biSizeImage;
-  LONG biXPelsPerMeter;
-  LONG biYPelsPerMeter;
-  DWORD biClrUsed;
-  DWORD biClrImportant;
-};
-static_assert(sizeof(BITMAPINFOHEADER) == 40);
-
-inline constexpr DWORD BI_RGB = 0;
 
 // FOURCC codes are the four letters in memory order.
 constexpr DWORD MakeFourCC(char a, char b, char c, char d) {
