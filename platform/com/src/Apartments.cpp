@@ -36,6 +36,8 @@ HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit) {
   return S_FALSE;
 }
 
+HRESULT CoInitialize(LPVOID reserved) { return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED); }
+
 void CoUninitialize() {
   if (apartment.initializations > 0) --apartment.initializations;
 }

@@ -1,5 +1,7 @@
-// The classes that CoCreateInstance makes.
+// The classes that CoCreateInstance makes: the layer's own, then those
+// that libraries registered.
 #include "Apartment.h"
+#include "ClassRegistry.h"
 #include "platform/WbemCli.h"
 #include "platform/WinCom.h"
 #include "wmi/Locator.h"
@@ -27,5 +29,5 @@ HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD classContext, 
   for (const ComClass& comClass : kClasses) {
     if (comClass.classId == classId) return comClass.create(interfaceId, object);
   }
-  return REGDB_E_CLASSNOTREG;
+  return platform::com::CreateRegisteredInstance(classId, interfaceId, object);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Canvas.h"
+#include "platform/ScreenContext.h"
 #include "platform/WinDef.h"
 
 namespace gditest {

@@ -4,6 +4,7 @@
 
 #include "GdiTestSupport.h"
 #include "platform/FaultSeams.h"
+#include "platform/ScreenContext.h"
 #include "platform/WinDef.h"
 
 namespace gditest {

@@ -4,6 +4,7 @@
 
 #include "GdiTestSupport.h"
 #include "platform/WinHandle.h"
+#include "platform/ScreenContext.h"
 #include "platform/WinDef.h"
 
 namespace gditest {

@@ -36,6 +36,7 @@ enum class FaultSeam : std::uint8_t {
   kFingerNeighborSelection,  // (counts) neighbours are selected over all pairs of a minutiae set
   kGetVersionEx,             // GetVersionExW fails with the armed error
   kSetDlgItemText,           // SetDlgItemTextW fails with the armed error
+  kCaptureFrameDropped,      // (counts) a captured frame is dropped: corrupt, or shorter than its format
   kCount
 };
 

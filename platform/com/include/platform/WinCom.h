@@ -73,6 +73,8 @@ using PSECURITY_DESCRIPTOR = void*;
 // RPC_E_CHANGED_MODE for another model; E_INVALIDARG for a reserved pointer
 // or an unknown option.
 WINCOMAPI HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit);
+// CoInitializeEx in the single-threaded model; `reserved` must be NULL.
+WINCOMAPI HRESULT CoInitialize(LPVOID reserved);
 // Undoes one successful CoInitializeEx of the thread; nothing when none is
 // left.
 WINCOMAPI void CoUninitialize();
@@ -86,7 +88,8 @@ WINCOMAPI HRESULT CoInitializeSecurity(PSECURITY_DESCRIPTOR securityDescriptor,
                                        DWORD impersonationLevel, void* authenticationList,
                                        DWORD capabilities, void* reserved3);
 // Makes an object of a class of the process's class table (the WMI locators
-// of platform/WbemCli.h) and gives its interface. REGDB_E_CLASSNOTREG for
+// of platform/WbemCli.h, then the classes registered with
+// CoRegisterClassObject of platform/ObjIdl.h) and gives its interface. REGDB_E_CLASSNOTREG for
 // another class or a context without CLSCTX_INPROC_SERVER,
 // CLASS_E_NOAGGREGATION for an outer object, E_NOINTERFACE when the class
 // lacks the interface; the out-pointer is NULL on failure.

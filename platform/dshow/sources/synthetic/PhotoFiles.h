@@ -1,0 +1,21 @@
+// Photographs for the photos scene: PNG and JPEG files read into canvases
+// and scaled to a frame.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "sources/synthetic/Canvas.h"
+
+namespace platform::dshow::sources::synthetic {
+
+// nullopt for a file that is neither a readable PNG nor a readable JPEG,
+// or whose sides pass 8192 pixels.
+std::optional<Canvas> ReadPhoto(const std::string& path);
+
+// The photo scaled (bilinear) to the largest size that fits the frame
+// with its proportions kept.
+Canvas ScaleToFit(const Canvas& photo, std::int64_t width, std::int64_t height);
+
+}  // namespace platform::dshow::sources::synthetic
