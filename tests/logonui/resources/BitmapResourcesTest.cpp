@@ -10,6 +10,8 @@
 
 #include "bytes/ByteCursor.h"
 #include "logonui/resources/RegisteredResources.h"
+#include "platform/WinGdi.h"
+#include "platform/WinUser.h"
 
 namespace logonuitest {
 namespace {
@@ -113,6 +115,14 @@ TEST_F(BitmapResourcesTest, EveryBitmapHasTheSizeOfWhatShowsIt) {
       ASSERT_TRUE(dib.Valid()) << "bitmap " << number;
       EXPECT_EQ(dib.Width(), size.width) << "bitmap " << number;
       EXPECT_EQ(dib.Height(), size.height) << "bitmap " << number;
+      // And as the pages load it.
+      const HBITMAP loaded = LoadBitmapW(resources_.Module(), MAKEINTRESOURCEW(number));
+      ASSERT_NE(loaded, nullptr) << "bitmap " << number;
+      BITMAP header{};
+      EXPECT_EQ(GetObjectW(loaded, sizeof header, &header), static_cast<int>(sizeof header));
+      EXPECT_EQ(header.bmWidth, size.width) << "bitmap " << number;
+      EXPECT_EQ(header.bmHeight, size.height) << "bitmap " << number;
+      DeleteObject(loaded);
     }
   }
 }
