@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "pixels/IntegerSamples.h"
+#include "pixels/PremultipliedToStraight.h"
 #include "pixels/SampleLayouts.h"
+#include "pixels/VectorInline.h"
 
 namespace nraster {
 namespace {
@@ -36,23 +38,18 @@ constexpr bool kDestinationHasAlpha =
 template <Alpha kAlpha>
 constexpr bool kComposites = kAlpha == Alpha::kComposited || kAlpha == Alpha::kCompositedAndKept;
 
+// One row, samples `srcStep` and `dstStep` samples apart. Called with the
+// steps of contiguous pixels as constants, the compiler can vectorise it.
 template <typename Src, typename Dst, bool kSrcRgb, bool kDstRgb, Alpha kAlpha>
-void ConvertDirect(NByte* const* dstChannels, NSizeType dstStep, const void*, NUInt,
-                   const NByte* const* srcChannels, NSizeType srcStep, const void*, NUInt,
-                   NUInt width) {
+N_VECTOR_INLINE void ConvertPixels(NByte* const* dsts, std::size_t dstStep, const NByte* const* srcs,
+                                   std::size_t srcStep, std::size_t width) {
   constexpr NUInt kSrcColors = kSrcRgb ? 3 : 1;
   constexpr NUInt kDstColors = kDstRgb ? 3 : 1;
   constexpr NUInt kSrcChannels = kSrcColors + (kSourceHasAlpha<kAlpha> ? 1 : 0);
   constexpr NUInt kDstChannels = kDstColors + (kDestinationHasAlpha<kAlpha> ? 1 : 0);
   constexpr bool kComposite = kComposites<kAlpha>;
-  const std::size_t srcBytes = std::size_t{srcStep} * sizeof(Src);
-  const std::size_t dstBytes = std::size_t{dstStep} * sizeof(Dst);
-  // Local copies: the stores below could alias the callers' pointer arrays,
-  // which would make every pixel read them again.
-  const NByte* srcs[kSrcChannels];
-  NByte* dsts[kDstChannels];
-  std::copy_n(srcChannels, kSrcChannels, srcs);
-  std::copy_n(dstChannels, kDstChannels, dsts);
+  const std::size_t srcBytes = srcStep * sizeof(Src);
+  const std::size_t dstBytes = dstStep * sizeof(Dst);
   // The channel loops are unrolled, so that the samples stay in registers.
   for (std::size_t x = 0; x < width; ++x) {
     Src in[4] = {};
@@ -77,6 +74,35 @@ void ConvertDirect(NByte* const* dstChannels, NSizeType dstStep, const void*, NU
     }
 #pragma GCC unroll 4
     for (NUInt c = 0; c < kDstChannels; ++c) StoreSample<Dst>(dsts[c] + x * dstBytes, out[c]);
+  }
+}
+
+bool IsContiguous(const NByte* const* channels, NSizeType step, NUInt channelCount,
+                  NUInt sampleSize) {
+  for (NUInt c = 1; c < channelCount; ++c) {
+    if (channels[c] != channels[0] + c * sampleSize) return false;
+  }
+  return step == channelCount;
+}
+
+template <typename Src, typename Dst, bool kSrcRgb, bool kDstRgb, Alpha kAlpha>
+void ConvertDirect(NByte* const* dstChannels, NSizeType dstStep, const void*, NUInt,
+                   const NByte* const* srcChannels, NSizeType srcStep, const void*, NUInt,
+                   NUInt width) {
+  constexpr NUInt kSrcChannels = (kSrcRgb ? 3 : 1) + (kSourceHasAlpha<kAlpha> ? 1 : 0);
+  constexpr NUInt kDstChannels = (kDstRgb ? 3 : 1) + (kDestinationHasAlpha<kAlpha> ? 1 : 0);
+  // Local copies: the stores could alias the callers' pointer arrays, which
+  // would make every pixel read them again.
+  const NByte* srcs[kSrcChannels];
+  NByte* dsts[kDstChannels];
+  std::copy_n(srcChannels, kSrcChannels, srcs);
+  std::copy_n(dstChannels, kDstChannels, dsts);
+  if (IsContiguous(srcs, srcStep, kSrcChannels, sizeof(Src)) &&
+      IsContiguous(dsts, dstStep, kDstChannels, sizeof(Dst))) {
+    ConvertPixels<Src, Dst, kSrcRgb, kDstRgb, kAlpha>(dsts, kDstChannels, srcs, kSrcChannels,
+                                                      width);
+  } else {
+    ConvertPixels<Src, Dst, kSrcRgb, kDstRgb, kAlpha>(dsts, dstStep, srcs, srcStep, width);
   }
 }
 
@@ -116,7 +142,7 @@ bool IsDirectSide(const NPixelConversionSide& side) {
 }
 
 // False for premultiplied colour headed for straight alpha, which takes a
-// division the converters leave to the general path.
+// division the template leaves to the table or to the general path.
 bool AlphaOf(NUInt srcExtra, NUInt dstExtra, Alpha& alpha) {
   if (srcExtra == kExtraNone) {
     alpha = dstExtra == kExtraNone ? Alpha::kNone : Alpha::kOpaque;
@@ -130,13 +156,6 @@ bool AlphaOf(NUInt srcExtra, NUInt dstExtra, Alpha& alpha) {
     return false;
   }
   return true;
-}
-
-bool IsContiguous(const NByte* const* channels, NSizeType step, NUInt channelCount) {
-  for (NUInt c = 1; c < channelCount; ++c) {
-    if (channels[c] != channels[0] + c) return false;
-  }
-  return step == channelCount;
 }
 
 constexpr NPixelFastConverter kGray16ToGray8 =
@@ -161,7 +180,7 @@ void ConvertRgba32ToRgb24(NByte* const* dstChannels, NSizeType dstStep, const vo
                           NUInt dstPaletteLength, const NByte* const* srcChannels,
                           NSizeType srcStep, const void* srcPalette, NUInt srcPaletteLength,
                           NUInt width) {
-  if (IsContiguous(dstChannels, dstStep, 3) && IsContiguous(srcChannels, srcStep, 4)) {
+  if (IsContiguous(dstChannels, dstStep, 3, 1) && IsContiguous(srcChannels, srcStep, 4, 1)) {
     Rgba32ToRgb24Sse2(srcChannels[0], dstChannels[0], width);
     return;
   }
@@ -174,9 +193,9 @@ void ConvertRgba32ToRgb24(NByte* const* dstChannels, NSizeType dstStep, const vo
 NPixelFastConverter FindDirectConverter(const NPixelConversionSide& dst,
                                         const NPixelConversionSide& src) {
   Alpha alpha = Alpha::kNone;
-  if (!IsDirectSide(dst) || !IsDirectSide(src) ||
-      !AlphaOf(src.extraChannel, dst.extraChannel, alpha)) {
-    return nullptr;
+  if (!IsDirectSide(dst) || !IsDirectSide(src)) return nullptr;
+  if (!AlphaOf(src.extraChannel, dst.extraChannel, alpha)) {
+    return FindPremultipliedToStraight(dst, src);
   }
   const NPixelFastConverter converter =
       kDirectConverters[TableIndex(src.bitsPerSample == 16, dst.bitsPerSample == 16,

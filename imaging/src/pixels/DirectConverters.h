@@ -3,8 +3,9 @@
 // planar, in both directions, with the default ranges. They give exactly
 // the samples of the general path (unpack to doubles, pack) in integer
 // arithmetic, one pass per row, and take the general path's place for
-// these pairs. Conversions that divide by alpha (premultiplied to straight)
-// stay on the general path.
+// these pairs. Premultiplied colour headed for straight alpha is divided by
+// it: 8-bit samples through a table (PremultipliedToStraight.h), 16-bit ones
+// on the general path.
 #pragma once
 
 #include <cstddef>

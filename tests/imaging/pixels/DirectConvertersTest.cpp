@@ -122,10 +122,15 @@ bool SameSamples(NPixelFormat a, NPixelFormat b) {
   return (a & ~nraster::kPlanarBit) == (b & ~nraster::kPlanarBit);
 }
 
-// Premultiplied colour headed for straight alpha is divided by it.
-bool Divides(NPixelFormat dst, NPixelFormat src) {
-  return PixelFormatFields::Of(src).extraChannel == nraster::kExtraPremultipliedAlpha &&
-         PixelFormatFields::Of(dst).extraChannel == nraster::kExtraAlpha;
+// Premultiplied colour headed for straight alpha is divided by it: directly
+// for 8-bit samples of one colour space, else on the general path.
+bool DividesOnTheGeneralPath(NPixelFormat dst, NPixelFormat src) {
+  const PixelFormatFields s = PixelFormatFields::Of(src);
+  const PixelFormatFields d = PixelFormatFields::Of(dst);
+  const bool divides =
+      s.extraChannel == nraster::kExtraPremultipliedAlpha && d.extraChannel == nraster::kExtraAlpha;
+  const bool bytes = s.BitsPerSample() == 8 && d.BitsPerSample() == 8;
+  return divides && (!bytes || s.colorSpace != d.colorSpace);
 }
 
 TEST(DirectConverters, EveryPairOfCommonLayoutsGivesTheGeneralPathsSamples) {
@@ -146,7 +151,7 @@ TEST(DirectConverters, EveryPairOfCommonLayoutsGivesTheGeneralPathsSamples) {
                 N_OK);
       const bool direct = conversion->directConverter != nullptr;
       const bool fast = conversion->fastConverter != nullptr;
-      EXPECT_EQ(direct, !fast && !Divides(dstFormat, srcFormat));
+      EXPECT_EQ(direct, !fast && !DividesOnTheGeneralPath(dstFormat, srcFormat));
       EXPECT_EQ(NPixelConversionRun(conversion), N_OK);
       NPixelConversionFree(conversion);
       if (direct) {
