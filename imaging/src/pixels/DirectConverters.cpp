@@ -160,20 +160,53 @@ bool AlphaOf(NUInt srcExtra, NUInt dstExtra, Alpha& alpha) {
 
 constexpr NPixelFastConverter kGray16ToGray8 =
     kDirectConverters[TableIndex(true, false, false, false, Alpha::kNone)];
+constexpr NPixelFastConverter kGray8ToGray16 =
+    kDirectConverters[TableIndex(false, true, false, false, Alpha::kNone)];
 constexpr NPixelFastConverter kRgba32ToRgb24 =
     kDirectConverters[TableIndex(false, false, true, true, Alpha::kComposited)];
 
-// The pairs with vector forms take them when their rows are contiguous.
-void ConvertGray16ToGray8(NByte* const* dstChannels, NSizeType dstStep, const void* dstPalette,
-                          NUInt dstPaletteLength, const NByte* const* srcChannels,
-                          NSizeType srcStep, const void* srcPalette, NUInt srcPaletteLength,
-                          NUInt width) {
-  if (dstStep == 1 && srcStep == 1) {
-    Gray16ToGray8Sse2(srcChannels[0], dstChannels[0], width);
-    return;
+using SampleKernel = void(const NByte* src, NByte* dst, std::size_t count);
+
+// Pairs that change only the width of every sample (gray or RGB, no extra
+// channel on either side) take the vector form over a row's samples as one
+// run when both sides are interleaved, over each plane when both are planar,
+// and the template otherwise.
+template <bool kRgb, bool kNarrows, SampleKernel kVector>
+void ConvertSamplewise(NByte* const* dstChannels, NSizeType dstStep, const void* dstPalette,
+                       NUInt dstPaletteLength, const NByte* const* srcChannels, NSizeType srcStep,
+                       const void* srcPalette, NUInt srcPaletteLength, NUInt width) {
+  constexpr NUInt kChannels = kRgb ? 3 : 1;
+  constexpr NUInt kSrcSize = kNarrows ? 2 : 1;
+  constexpr NUInt kDstSize = kNarrows ? 1 : 2;
+  if (IsContiguous(srcChannels, srcStep, kChannels, kSrcSize) &&
+      IsContiguous(dstChannels, dstStep, kChannels, kDstSize)) {
+    kVector(srcChannels[0], dstChannels[0], std::size_t{width} * kChannels);
+  } else if (srcStep == 1 && dstStep == 1) {
+    for (NUInt c = 0; c < kChannels; ++c) kVector(srcChannels[c], dstChannels[c], width);
+  } else {
+    kDirectConverters[TableIndex(kNarrows, !kNarrows, kRgb, kRgb, Alpha::kNone)](
+        dstChannels, dstStep, dstPalette, dstPaletteLength, srcChannels, srcStep, srcPalette,
+        srcPaletteLength, width);
   }
-  kGray16ToGray8(dstChannels, dstStep, dstPalette, dstPaletteLength, srcChannels, srcStep,
-                 srcPalette, srcPaletteLength, width);
+}
+
+// The samplewise converter standing in for a template instance, or NULL.
+NPixelFastConverter SamplewiseConverter(NPixelFastConverter converter) {
+  constexpr struct {
+    NPixelFastConverter instance;
+    NPixelFastConverter samplewise;
+  } kSamplewise[] = {
+      {kGray16ToGray8, ConvertSamplewise<false, true, Gray16ToGray8Sse2>},
+      {kDirectConverters[TableIndex(true, false, true, true, Alpha::kNone)],
+       ConvertSamplewise<true, true, Gray16ToGray8Sse2>},
+      {kGray8ToGray16, ConvertSamplewise<false, false, Gray8ToGray16Sse2>},
+      {kDirectConverters[TableIndex(false, true, true, true, Alpha::kNone)],
+       ConvertSamplewise<true, false, Gray8ToGray16Sse2>},
+  };
+  for (const auto& entry : kSamplewise) {
+    if (entry.instance == converter) return entry.samplewise;
+  }
+  return nullptr;
 }
 
 void ConvertRgba32ToRgb24(NByte* const* dstChannels, NSizeType dstStep, const void* dstPalette,
@@ -201,15 +234,21 @@ NPixelFastConverter FindDirectConverter(const NPixelConversionSide& dst,
       kDirectConverters[TableIndex(src.bitsPerSample == 16, dst.bitsPerSample == 16,
                                    src.colorSpace == kColorSpaceRgb,
                                    dst.colorSpace == kColorSpaceRgb, alpha)];
-  if (converter == kGray16ToGray8) return ConvertGray16ToGray8;
   if (converter == kRgba32ToRgb24) return ConvertRgba32ToRgb24;
-  return converter;
+  const NPixelFastConverter samplewise = SamplewiseConverter(converter);
+  return samplewise != nullptr ? samplewise : converter;
 }
 
 void Gray16ToGray8Scalar(const NByte* gray16, NByte* gray8, std::size_t count) {
   const NByte* const src[1] = {gray16};
   NByte* const dst[1] = {gray8};
   kGray16ToGray8(dst, 1, nullptr, 0, src, 1, nullptr, 0, static_cast<NUInt>(count));
+}
+
+void Gray8ToGray16Scalar(const NByte* gray8, NByte* gray16, std::size_t count) {
+  const NByte* const src[1] = {gray8};
+  NByte* const dst[1] = {gray16};
+  kGray8ToGray16(dst, 1, nullptr, 0, src, 1, nullptr, 0, static_cast<NUInt>(count));
 }
 
 void Rgba32ToRgb24Scalar(const NByte* rgba, NByte* rgb, std::size_t count) {

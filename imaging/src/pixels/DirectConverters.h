@@ -20,11 +20,13 @@ namespace nraster {
 NPixelFastConverter FindDirectConverter(const NPixelConversionSide& dst,
                                         const NPixelConversionSide& src);
 
-// The two pairs with vector forms, GRAY16 to GRAY8 and RGB32 with alpha to
-// RGB24 (colour over black), each beside its scalar twin; they give the
-// same bytes.
+// The pairs with vector forms, GRAY16 to GRAY8 and back (each also serving
+// RGB48 and RGB24, sample by sample) and RGB32 with alpha to RGB24 (colour
+// over black), each beside its scalar twin; they give the same bytes.
 void Gray16ToGray8Scalar(const NByte* gray16, NByte* gray8, std::size_t count);
 void Gray16ToGray8Sse2(const NByte* gray16, NByte* gray8, std::size_t count);
+void Gray8ToGray16Scalar(const NByte* gray8, NByte* gray16, std::size_t count);
+void Gray8ToGray16Sse2(const NByte* gray8, NByte* gray16, std::size_t count);
 void Rgba32ToRgb24Scalar(const NByte* rgba, NByte* rgb, std::size_t count);
 void Rgba32ToRgb24Sse2(const NByte* rgba, NByte* rgb, std::size_t count);
 

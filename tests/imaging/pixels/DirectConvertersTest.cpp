@@ -36,6 +36,7 @@ constexpr NPixelFormat kLayouts[] = {
     NPF_RGB64_ALPHA,
     NPF_RGB64_PREMULTIPLIED,
     NPF_PLANAR_RGB24,
+    NPF_RGB48 | nraster::kPlanarBit,
     NPF_RGB64_ALPHA | nraster::kPlanarBit,
 };
 
@@ -192,6 +193,25 @@ TEST(DirectConverters, Gray16ToGray8VectorFormMatchesItsScalarTwin) {
     Bytes vectorRow(width + 1, 0xEE);
     nraster::Gray16ToGray8Scalar(every.data() + 1001, scalarRow.data(), width);
     nraster::Gray16ToGray8Sse2(every.data() + 1001, vectorRow.data(), width);
+    EXPECT_EQ(vectorRow, scalarRow);
+    EXPECT_EQ(vectorRow.back(), 0xEE);
+  }
+}
+
+TEST(DirectConverters, Gray8ToGray16VectorFormMatchesItsScalarTwin) {
+  // Every value, then every length around the block size at an odd address,
+  // nothing written past the row.
+  Bytes every(256 + 1001 + 40);
+  for (std::size_t v = 0; v < every.size(); ++v) every[v] = static_cast<NByte>(v);
+  for (const std::size_t width : {std::size_t{256}, std::size_t{0}, std::size_t{1},
+                                  std::size_t{15}, std::size_t{16}, std::size_t{17},
+                                  std::size_t{31}, std::size_t{33}, std::size_t{40}}) {
+    SCOPED_TRACE(width);
+    const NByte* src = every.data() + (width == 256 ? 0 : 1001);
+    Bytes scalarRow(2 * width + 1, 0xEE);
+    Bytes vectorRow(2 * width + 1, 0xEE);
+    nraster::Gray8ToGray16Scalar(src, scalarRow.data(), width);
+    nraster::Gray8ToGray16Sse2(src, vectorRow.data(), width);
     EXPECT_EQ(vectorRow, scalarRow);
     EXPECT_EQ(vectorRow.back(), 0xEE);
   }
