@@ -17,34 +17,59 @@ using Sample = std::conditional_t<
     std::conditional_t<kSampleSize == 2, std::uint16_t,
                        std::conditional_t<kSampleSize == 4, std::uint32_t, std::uint64_t>>>;
 
-// Moves every sample between plane c (pixel x) and the interleaved row
-// (position x * kChannels + c), in the direction given. The plane pointers
-// are local copies and the channel count a constant: with the callers'
-// array, every store could change the pointers read for the next one, and
-// the loop would move one sample at a time instead of being vectorised.
+template <typename T>
+inline T Load(const NByte* at) {
+  T sample;
+  std::memcpy(&sample, at, sizeof sample);
+  return sample;
+}
+
+template <typename T>
+inline void Store(NByte* at, T sample) {
+  std::memcpy(at, &sample, sizeof sample);
+}
+
+// Samples of pixel x between the planes and the interleaved row (position
+// x * kChannels + c). The planes and the row never overlap, and saying so
+// (with the channel count a constant) lets the compiler vectorise the loops
+// without checking at run time.
+template <typename T, NUInt kChannels>
+void ToPlanar(const NByte* __restrict row, NByte* __restrict p0, NByte* __restrict p1,
+              NByte* __restrict p2, NByte* __restrict p3, std::size_t width) {
+  constexpr std::size_t kSize = sizeof(T);
+  for (std::size_t x = 0; x < width; ++x) {
+    const NByte* pixel = row + x * kChannels * kSize;
+    Store(p0 + x * kSize, Load<T>(pixel));
+    if constexpr (kChannels > 1) Store(p1 + x * kSize, Load<T>(pixel + kSize));
+    if constexpr (kChannels > 2) Store(p2 + x * kSize, Load<T>(pixel + 2 * kSize));
+    if constexpr (kChannels > 3) Store(p3 + x * kSize, Load<T>(pixel + 3 * kSize));
+  }
+}
+
+template <typename T, NUInt kChannels>
+void ToInterleaved(NByte* __restrict row, const NByte* __restrict p0, const NByte* __restrict p1,
+                   const NByte* __restrict p2, const NByte* __restrict p3, std::size_t width) {
+  constexpr std::size_t kSize = sizeof(T);
+  for (std::size_t x = 0; x < width; ++x) {
+    NByte* pixel = row + x * kChannels * kSize;
+    Store(pixel, Load<T>(p0 + x * kSize));
+    if constexpr (kChannels > 1) Store(pixel + kSize, Load<T>(p1 + x * kSize));
+    if constexpr (kChannels > 2) Store(pixel + 2 * kSize, Load<T>(p2 + x * kSize));
+    if constexpr (kChannels > 3) Store(pixel + 3 * kSize, Load<T>(p3 + x * kSize));
+  }
+}
+
+// Moves every sample between the planes and the interleaved row, in the
+// direction given; the pointers past the channel count are not used.
 template <std::size_t kSampleSize, NUInt kChannels>
-void MoveSamples(NByte* const* planeArray, NByte* interleaved, NUInt width, bool toPlanar) {
+void MoveSamples(NByte* const* planes, NByte* interleaved, NUInt width, bool toPlanar) {
   using T = Sample<kSampleSize>;
-  NByte* planes[kChannels];
-  std::copy_n(planeArray, kChannels, planes);
+  NByte* p[4] = {};
+  std::copy_n(planes, kChannels, p);
   if (toPlanar) {
-    for (std::size_t x = 0; x < width; ++x) {
-#pragma GCC unroll 4
-      for (NUInt c = 0; c < kChannels; ++c) {
-        T sample;
-        std::memcpy(&sample, interleaved + (x * kChannels + c) * kSampleSize, kSampleSize);
-        std::memcpy(planes[c] + x * kSampleSize, &sample, kSampleSize);
-      }
-    }
+    ToPlanar<T, kChannels>(interleaved, p[0], p[1], p[2], p[3], width);
   } else {
-    for (std::size_t x = 0; x < width; ++x) {
-#pragma GCC unroll 4
-      for (NUInt c = 0; c < kChannels; ++c) {
-        T sample;
-        std::memcpy(&sample, planes[c] + x * kSampleSize, kSampleSize);
-        std::memcpy(interleaved + (x * kChannels + c) * kSampleSize, &sample, kSampleSize);
-      }
-    }
+    ToInterleaved<T, kChannels>(interleaved, p[0], p[1], p[2], p[3], width);
   }
 }
 
