@@ -164,6 +164,8 @@ constexpr NPixelFastConverter kGray8ToGray16 =
     kDirectConverters[TableIndex(false, true, false, false, Alpha::kNone)];
 constexpr NPixelFastConverter kRgba32ToRgb24 =
     kDirectConverters[TableIndex(false, false, true, true, Alpha::kComposited)];
+constexpr NPixelFastConverter kRgb24ToRgba32 =
+    kDirectConverters[TableIndex(false, false, true, true, Alpha::kOpaque)];
 
 using SampleKernel = void(const NByte* src, NByte* dst, std::size_t count);
 
@@ -221,6 +223,18 @@ void ConvertRgba32ToRgb24(NByte* const* dstChannels, NSizeType dstStep, const vo
                  srcPalette, srcPaletteLength, width);
 }
 
+void ConvertRgb24ToRgba32(NByte* const* dstChannels, NSizeType dstStep, const void* dstPalette,
+                          NUInt dstPaletteLength, const NByte* const* srcChannels,
+                          NSizeType srcStep, const void* srcPalette, NUInt srcPaletteLength,
+                          NUInt width) {
+  if (IsContiguous(dstChannels, dstStep, 4, 1) && IsContiguous(srcChannels, srcStep, 3, 1)) {
+    Rgb24ToOpaqueRgba32(srcChannels[0], dstChannels[0], width);
+    return;
+  }
+  kRgb24ToRgba32(dstChannels, dstStep, dstPalette, dstPaletteLength, srcChannels, srcStep,
+                 srcPalette, srcPaletteLength, width);
+}
+
 }  // namespace
 
 NPixelFastConverter FindDirectConverter(const NPixelConversionSide& dst,
@@ -235,6 +249,7 @@ NPixelFastConverter FindDirectConverter(const NPixelConversionSide& dst,
                                    src.colorSpace == kColorSpaceRgb,
                                    dst.colorSpace == kColorSpaceRgb, alpha)];
   if (converter == kRgba32ToRgb24) return ConvertRgba32ToRgb24;
+  if (converter == kRgb24ToRgba32) return ConvertRgb24ToRgba32;
   const NPixelFastConverter samplewise = SamplewiseConverter(converter);
   return samplewise != nullptr ? samplewise : converter;
 }

@@ -1,10 +1,11 @@
-// Interleaved RGB24 rows written two pixels per 8-byte store: the six bytes
-// of a pair are built in a general register and stored with two bytes of the
-// next pixel after them, which that pixel's own store writes over. So a pair
-// is stored this way only while a pixel follows it; the last pixels are
-// written byte by byte.
+// Interleaved RGB24 rows moved through general registers. Rows are written
+// two pixels per 8-byte store: the six bytes of a pair are built in a
+// register and stored with two bytes of the next pixel after them, which that
+// pixel's own store writes over. So a pair is stored this way only while a
+// pixel follows it; the last pixels are written byte by byte.
 #include <cstring>
 
+#include "pixels/DirectConverters.h"
 #include "pixels/FastConverters.h"
 
 namespace nraster {
@@ -42,6 +43,24 @@ void ColorsToInterleavedRgb24(const std::uint32_t colors[256], const NByte* indi
     StorePair(rgb + 3 * x, colors[indices[x]], colors[indices[x + 1]]);
   }
   for (; x < count; ++x) StoreLast(rgb + 3 * x, colors[indices[x]]);
+}
+
+// Reads four bytes at each pixel, one of them the next pixel's red, so the
+// last pixel is read byte by byte.
+void Rgb24ToOpaqueRgba32(const NByte* rgb, NByte* rgba, std::size_t count) {
+  std::size_t x = 0;
+  for (; x + 1 < count; ++x) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, rgb + 3 * x, sizeof pixel);
+    pixel |= 0xFF000000u;
+    std::memcpy(rgba + 4 * x, &pixel, sizeof pixel);
+  }
+  for (; x < count; ++x) {
+    rgba[4 * x] = rgb[3 * x];
+    rgba[4 * x + 1] = rgb[3 * x + 1];
+    rgba[4 * x + 2] = rgb[3 * x + 2];
+    rgba[4 * x + 3] = 255;
+  }
 }
 
 }  // namespace nraster
