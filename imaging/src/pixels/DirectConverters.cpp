@@ -164,6 +164,8 @@ constexpr NPixelFastConverter kGray8ToGray16 =
     kDirectConverters[TableIndex(false, true, false, false, Alpha::kNone)];
 constexpr NPixelFastConverter kRgba32ToRgb24 =
     kDirectConverters[TableIndex(false, false, true, true, Alpha::kComposited)];
+constexpr NPixelFastConverter kPremultipliedToRgb24 =
+    kDirectConverters[TableIndex(false, false, true, true, Alpha::kDropped)];
 constexpr NPixelFastConverter kRgb24ToRgba32 =
     kDirectConverters[TableIndex(false, false, true, true, Alpha::kOpaque)];
 
@@ -211,28 +213,21 @@ NPixelFastConverter SamplewiseConverter(NPixelFastConverter converter) {
   return nullptr;
 }
 
-void ConvertRgba32ToRgb24(NByte* const* dstChannels, NSizeType dstStep, const void* dstPalette,
+// Contiguous RGB24 and RGB32 rows take the kernel for them (vector or
+// general registers), others the template instance.
+template <NUInt kSrcChannels, NUInt kDstChannels, SampleKernel kContiguous,
+          const NPixelFastConverter& kInstance>
+void ConvertContiguousRgb(NByte* const* dstChannels, NSizeType dstStep, const void* dstPalette,
                           NUInt dstPaletteLength, const NByte* const* srcChannels,
                           NSizeType srcStep, const void* srcPalette, NUInt srcPaletteLength,
                           NUInt width) {
-  if (IsContiguous(dstChannels, dstStep, 3, 1) && IsContiguous(srcChannels, srcStep, 4, 1)) {
-    Rgba32ToRgb24Sse2(srcChannels[0], dstChannels[0], width);
+  if (IsContiguous(dstChannels, dstStep, kDstChannels, 1) &&
+      IsContiguous(srcChannels, srcStep, kSrcChannels, 1)) {
+    kContiguous(srcChannels[0], dstChannels[0], width);
     return;
   }
-  kRgba32ToRgb24(dstChannels, dstStep, dstPalette, dstPaletteLength, srcChannels, srcStep,
-                 srcPalette, srcPaletteLength, width);
-}
-
-void ConvertRgb24ToRgba32(NByte* const* dstChannels, NSizeType dstStep, const void* dstPalette,
-                          NUInt dstPaletteLength, const NByte* const* srcChannels,
-                          NSizeType srcStep, const void* srcPalette, NUInt srcPaletteLength,
-                          NUInt width) {
-  if (IsContiguous(dstChannels, dstStep, 4, 1) && IsContiguous(srcChannels, srcStep, 3, 1)) {
-    Rgb24ToOpaqueRgba32(srcChannels[0], dstChannels[0], width);
-    return;
-  }
-  kRgb24ToRgba32(dstChannels, dstStep, dstPalette, dstPaletteLength, srcChannels, srcStep,
-                 srcPalette, srcPaletteLength, width);
+  kInstance(dstChannels, dstStep, dstPalette, dstPaletteLength, srcChannels, srcStep, srcPalette,
+            srcPaletteLength, width);
 }
 
 }  // namespace
@@ -248,8 +243,15 @@ NPixelFastConverter FindDirectConverter(const NPixelConversionSide& dst,
       kDirectConverters[TableIndex(src.bitsPerSample == 16, dst.bitsPerSample == 16,
                                    src.colorSpace == kColorSpaceRgb,
                                    dst.colorSpace == kColorSpaceRgb, alpha)];
-  if (converter == kRgba32ToRgb24) return ConvertRgba32ToRgb24;
-  if (converter == kRgb24ToRgba32) return ConvertRgb24ToRgba32;
+  if (converter == kRgba32ToRgb24) {
+    return ConvertContiguousRgb<4, 3, Rgba32ToRgb24Sse2, kRgba32ToRgb24>;
+  }
+  if (converter == kRgb24ToRgba32) {
+    return ConvertContiguousRgb<3, 4, Rgb24ToOpaqueRgba32, kRgb24ToRgba32>;
+  }
+  if (converter == kPremultipliedToRgb24) {
+    return ConvertContiguousRgb<4, 3, Rgba32ToRgb24DroppingAlpha, kPremultipliedToRgb24>;
+  }
   const NPixelFastConverter samplewise = SamplewiseConverter(converter);
   return samplewise != nullptr ? samplewise : converter;
 }

@@ -27,9 +27,11 @@ void Gray16ToGray8Scalar(const NByte* gray16, NByte* gray8, std::size_t count);
 void Gray16ToGray8Sse2(const NByte* gray16, NByte* gray8, std::size_t count);
 void Gray8ToGray16Scalar(const NByte* gray8, NByte* gray16, std::size_t count);
 void Gray8ToGray16Sse2(const NByte* gray8, NByte* gray16, std::size_t count);
-// RGB24 to RGB32 with an opaque alpha over contiguous pixels, a word per
-// pixel (InterleavedRgb24.cpp).
+// RGB24 to RGB32 with an opaque alpha and back without compositing, over
+// contiguous pixels through general registers (InterleavedRgb24.cpp).
 void Rgb24ToOpaqueRgba32(const NByte* rgb, NByte* rgba, std::size_t count);
+// Premultiplied RGB32 to RGB24: the colour as it is, alpha dropped.
+void Rgba32ToRgb24DroppingAlpha(const NByte* rgba, NByte* rgb, std::size_t count);
 void Rgba32ToRgb24Scalar(const NByte* rgba, NByte* rgb, std::size_t count);
 void Rgba32ToRgb24Sse2(const NByte* rgba, NByte* rgb, std::size_t count);
 

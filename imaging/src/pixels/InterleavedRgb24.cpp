@@ -45,6 +45,21 @@ void ColorsToInterleavedRgb24(const std::uint32_t colors[256], const NByte* indi
   for (; x < count; ++x) StoreLast(rgb + 3 * x, colors[indices[x]]);
 }
 
+// Two pixels R G B A R G B A per 8-byte load, their alpha bytes squeezed out.
+void Rgba32ToRgb24DroppingAlpha(const NByte* rgba, NByte* rgb, std::size_t count) {
+  std::size_t x = 0;
+  for (; x + 2 < count; x += 2) {
+    std::uint64_t pair;
+    std::memcpy(&pair, rgba + 4 * x, sizeof pair);
+    StorePair(rgb + 3 * x, pair & 0xFFFFFFu, (pair >> 32) & 0xFFFFFFu);
+  }
+  for (; x < count; ++x) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, rgba + 4 * x, sizeof pixel);
+    StoreLast(rgb + 3 * x, pixel);
+  }
+}
+
 // Reads four bytes at each pixel, one of them the next pixel's red, so the
 // last pixel is read byte by byte.
 void Rgb24ToOpaqueRgba32(const NByte* rgb, NByte* rgba, std::size_t count) {

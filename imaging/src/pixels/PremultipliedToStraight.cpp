@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "PixelFormatFields.h"
 #include "pixels/IntegerSamples.h"
@@ -33,11 +34,37 @@ const StraighteningTable& Straightening() {
   return table;
 }
 
+bool IsContiguousRgba(const NByte* const* channels, NSizeType step) {
+  return step == 4 && channels[1] == channels[0] + 1 && channels[2] == channels[0] + 2 &&
+         channels[3] == channels[0] + 3;
+}
+
+// Contiguous 8-bit RGBA: a word per pixel, so that a pixel is one load and
+// one store.
+void StraightenRgbaWords(const NByte* rgba, NByte* straight, std::size_t count) {
+  const NByte* const table = Straightening().data();
+  for (std::size_t x = 0; x < count; ++x) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, rgba + 4 * x, sizeof pixel);
+    const std::uint32_t alpha = pixel >> 24;
+    const NByte* const row = table + alpha * 256;
+    pixel = std::uint32_t{row[pixel & 0xFF]} | std::uint32_t{row[(pixel >> 8) & 0xFF]} << 8 |
+            std::uint32_t{row[(pixel >> 16) & 0xFF]} << 16 | alpha << 24;
+    std::memcpy(straight + 4 * x, &pixel, sizeof pixel);
+  }
+}
+
 template <NUInt kColors>
 void Straighten(NByte* const* dstChannels, NSizeType dstStep, const void*, NUInt,
                 const NByte* const* srcChannels, NSizeType srcStep, const void*, NUInt,
                 NUInt width) {
   constexpr NUInt kChannels = kColors + 1;
+  if constexpr (kColors == 3) {
+    if (IsContiguousRgba(srcChannels, srcStep) && IsContiguousRgba(dstChannels, dstStep)) {
+      StraightenRgbaWords(srcChannels[0], dstChannels[0], width);
+      return;
+    }
+  }
   const NByte* const table = Straightening().data();
   // Local copies: the stores below could alias the callers' pointer arrays.
   const NByte* srcs[kChannels];

@@ -217,22 +217,30 @@ TEST(DirectConverters, Gray8ToGray16VectorFormMatchesItsScalarTwin) {
   }
 }
 
-TEST(DirectConverters, RgbToOpaqueRgbaReadsNothingPastTheRow) {
-  // The word loads stop one pixel before the end; every short length, the
-  // source ending exactly at its buffer (which the address sanitiser
-  // watches), nothing written past the destination.
+TEST(DirectConverters, WordKernelsTouchNothingPastTheRows) {
+  // RGB24 to opaque RGB32 and RGB32 to RGB24 without alpha move words and
+  // stop one or two pixels before the end; every short length, the source
+  // ending exactly at its buffer (which the address sanitiser watches),
+  // nothing written past the destination.
   for (std::size_t width = 0; width <= 5; ++width) {
     SCOPED_TRACE(width);
     Bytes rgb(3 * width);
     for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<NByte>(i * 29 + 1);
     Bytes rgba(4 * width + 1, 0xEE);
     nraster::Rgb24ToOpaqueRgba32(rgb.data(), rgba.data(), width);
+    EXPECT_EQ(rgba.back(), 0xEE);
+    rgba.pop_back();
     for (std::size_t x = 0; x < width; ++x) {
       EXPECT_EQ(Bytes(rgba.begin() + 4 * x, rgba.begin() + 4 * x + 3),
                 Bytes(rgb.begin() + 3 * x, rgb.begin() + 3 * x + 3));
       EXPECT_EQ(rgba[4 * x + 3], 255);
+      rgba[4 * x + 3] = static_cast<NByte>(x);  // alpha the way back must drop
     }
-    EXPECT_EQ(rgba.back(), 0xEE);
+    Bytes back(3 * width + 1, 0xEE);
+    nraster::Rgba32ToRgb24DroppingAlpha(rgba.data(), back.data(), width);
+    EXPECT_EQ(back.back(), 0xEE);
+    back.pop_back();
+    EXPECT_EQ(back, rgb);
   }
 }
 
