@@ -2,8 +2,8 @@
 // frames, single-threaded, each beside the OpenCV call that does the same
 // work on the same buffers (destination allocated once on both sides): the
 // fast converters, the copy path (planar to interleaved and back), the
-// direct integer converters, the general path (premultiplied to straight
-// alpha) and the palette search. OpenCV has no palette search; it is set
+// direct integer converters (premultiplied to straight alpha among them)
+// and the palette search. OpenCV has no palette search; it is set
 // against an exact nearest-entry search with pruning written here, over the
 // same 8-bit colours and palette. Where OpenCV's call does less than ours
 // (dropping alpha where we composite over black), the summary says so.
@@ -248,13 +248,16 @@ const PeerPath kPeerPaths[] = {
     {"RgbaToRgb", "direct", {NPF_RGB24, NPF_RGB32_ALPHA},
      [](Frame& d, Frame& s) { cv::cvtColor(s.Mat(CV_8UC4), d.Mat(CV_8UC3), cv::COLOR_RGBA2RGB); },
      "cv::cvtColor RGBA2RGB", "peer drops alpha, ours composites over black"},
+    {"PremultipliedToRgb", "direct", {NPF_RGB24, NPF_RGB32_PREMULTIPLIED},
+     [](Frame& d, Frame& s) { cv::cvtColor(s.Mat(CV_8UC4), d.Mat(CV_8UC3), cv::COLOR_RGBA2RGB); },
+     "cv::cvtColor RGBA2RGB", "both drop alpha"},
     {"RgbToRgba", "direct", {NPF_RGB32_ALPHA, NPF_RGB24},
      [](Frame& d, Frame& s) { cv::cvtColor(s.Mat(CV_8UC3), d.Mat(CV_8UC4), cv::COLOR_RGB2RGBA); },
      "cv::cvtColor RGB2RGBA", ""},
     {"RgbaToGray8", "direct", {NPF_GRAY8, NPF_RGB32_ALPHA},
      [](Frame& d, Frame& s) { cv::cvtColor(s.Mat(CV_8UC4), d.Mat(CV_8UC1), cv::COLOR_RGBA2GRAY); },
      "cv::cvtColor RGBA2GRAY", "peer ignores alpha, ours composites over black"},
-    {"PremultipliedToStraight", "general", {NPF_RGB32_ALPHA, NPF_RGB32_PREMULTIPLIED},
+    {"PremultipliedToStraight", "direct", {NPF_RGB32_ALPHA, NPF_RGB32_PREMULTIPLIED},
      [](Frame& d, Frame& s) {
        cv::cvtColor(s.Mat(CV_8UC4), d.Mat(CV_8UC4), cv::COLOR_mRGBA2RGBA);
      },

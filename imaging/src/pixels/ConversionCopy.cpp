@@ -1,27 +1,98 @@
 // The copy path: both sides hold the same samples, in the same or in the
 // other layout (planar against interleaved).
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "NCheck.h"
 #include "pixels/ConversionPaths.h"
 
 namespace {
 
-// Moves every sample between plane c (pixel x) and the interleaved row
-// (position x * channelCount + c), in the direction given.
+// Samples of one byte size, moved as unsigned integers of that size.
 template <std::size_t kSampleSize>
-void MoveSamples(NByte* const* planes, NByte* interleaved, NUInt channelCount, NUInt width,
-                 bool toPlanar) {
+using Sample = std::conditional_t<
+    kSampleSize == 1, std::uint8_t,
+    std::conditional_t<kSampleSize == 2, std::uint16_t,
+                       std::conditional_t<kSampleSize == 4, std::uint32_t, std::uint64_t>>>;
+
+template <typename T>
+inline T Load(const NByte* at) {
+  T sample;
+  std::memcpy(&sample, at, sizeof sample);
+  return sample;
+}
+
+template <typename T>
+inline void Store(NByte* at, T sample) {
+  std::memcpy(at, &sample, sizeof sample);
+}
+
+// Samples of pixel x between the planes and the interleaved row (position
+// x * kChannels + c). The planes and the row never overlap, and saying so
+// (with the channel count a constant) lets the compiler vectorise the loops
+// without checking at run time.
+template <typename T, NUInt kChannels>
+void ToPlanar(const NByte* __restrict row, NByte* __restrict p0, NByte* __restrict p1,
+              NByte* __restrict p2, NByte* __restrict p3, std::size_t width) {
+  constexpr std::size_t kSize = sizeof(T);
   for (std::size_t x = 0; x < width; ++x) {
-    for (NUInt c = 0; c < channelCount; ++c) {
-      NByte* planar = planes[c] + x * kSampleSize;
-      NByte* packed = interleaved + (x * channelCount + c) * kSampleSize;
-      if (toPlanar) {
-        std::memcpy(planar, packed, kSampleSize);
-      } else {
-        std::memcpy(packed, planar, kSampleSize);
-      }
-    }
+    const NByte* pixel = row + x * kChannels * kSize;
+    Store(p0 + x * kSize, Load<T>(pixel));
+    if constexpr (kChannels > 1) Store(p1 + x * kSize, Load<T>(pixel + kSize));
+    if constexpr (kChannels > 2) Store(p2 + x * kSize, Load<T>(pixel + 2 * kSize));
+    if constexpr (kChannels > 3) Store(p3 + x * kSize, Load<T>(pixel + 3 * kSize));
+  }
+}
+
+template <typename T, NUInt kChannels>
+void ToInterleaved(NByte* __restrict row, const NByte* __restrict p0, const NByte* __restrict p1,
+                   const NByte* __restrict p2, const NByte* __restrict p3, std::size_t width) {
+  constexpr std::size_t kSize = sizeof(T);
+  for (std::size_t x = 0; x < width; ++x) {
+    NByte* pixel = row + x * kChannels * kSize;
+    Store(pixel, Load<T>(p0 + x * kSize));
+    if constexpr (kChannels > 1) Store(pixel + kSize, Load<T>(p1 + x * kSize));
+    if constexpr (kChannels > 2) Store(pixel + 2 * kSize, Load<T>(p2 + x * kSize));
+    if constexpr (kChannels > 3) Store(pixel + 3 * kSize, Load<T>(p3 + x * kSize));
+  }
+}
+
+// Moves every sample between the planes and the interleaved row, in the
+// direction given; the pointers past the channel count are not used.
+template <std::size_t kSampleSize, NUInt kChannels>
+void MoveSamples(NByte* const* planes, NByte* interleaved, NUInt width, bool toPlanar) {
+  using T = Sample<kSampleSize>;
+  NByte* p[4] = {};
+  std::copy_n(planes, kChannels, p);
+  if (toPlanar) {
+    ToPlanar<T, kChannels>(interleaved, p[0], p[1], p[2], p[3], width);
+  } else {
+    ToInterleaved<T, kChannels>(interleaved, p[0], p[1], p[2], p[3], width);
+  }
+}
+
+// Moves samples of the given byte size for every channel count a format
+// can have.
+template <std::size_t kSampleSize>
+bool MoveSamplesOfChannels(NByte* const* planes, NByte* interleaved, NUInt channelCount,
+                           NUInt width, bool toPlanar) {
+  switch (channelCount) {
+    case 1:
+      MoveSamples<kSampleSize, 1>(planes, interleaved, width, toPlanar);
+      return true;
+    case 2:
+      MoveSamples<kSampleSize, 2>(planes, interleaved, width, toPlanar);
+      return true;
+    case 3:
+      MoveSamples<kSampleSize, 3>(planes, interleaved, width, toPlanar);
+      return true;
+    case 4:
+      MoveSamples<kSampleSize, 4>(planes, interleaved, width, toPlanar);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -31,7 +102,8 @@ template <std::size_t... kSampleSizes>
 bool MoveSamplesOfSize(std::size_t sampleSize, NByte* const* planes, NByte* interleaved,
                        NUInt channelCount, NUInt width, bool toPlanar) {
   return ((sampleSize == kSampleSizes &&
-           (MoveSamples<kSampleSizes>(planes, interleaved, channelCount, width, toPlanar), true)) ||
+           MoveSamplesOfChannels<kSampleSizes>(planes, interleaved, channelCount, width,
+                                               toPlanar)) ||
           ...);
 }
 

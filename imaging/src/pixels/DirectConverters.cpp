@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "pixels/IntegerSamples.h"
+#include "pixels/PremultipliedToStraight.h"
 #include "pixels/SampleLayouts.h"
+#include "pixels/VectorInline.h"
 
 namespace nraster {
 namespace {
@@ -36,23 +38,18 @@ constexpr bool kDestinationHasAlpha =
 template <Alpha kAlpha>
 constexpr bool kComposites = kAlpha == Alpha::kComposited || kAlpha == Alpha::kCompositedAndKept;
 
+// One row, samples `srcStep` and `dstStep` samples apart. Called with the
+// steps of contiguous pixels as constants, the compiler can vectorise it.
 template <typename Src, typename Dst, bool kSrcRgb, bool kDstRgb, Alpha kAlpha>
-void ConvertDirect(NByte* const* dstChannels, NSizeType dstStep, const void*, NUInt,
-                   const NByte* const* srcChannels, NSizeType srcStep, const void*, NUInt,
-                   NUInt width) {
+N_VECTOR_INLINE void ConvertPixels(NByte* const* dsts, std::size_t dstStep, const NByte* const* srcs,
+                                   std::size_t srcStep, std::size_t width) {
   constexpr NUInt kSrcColors = kSrcRgb ? 3 : 1;
   constexpr NUInt kDstColors = kDstRgb ? 3 : 1;
   constexpr NUInt kSrcChannels = kSrcColors + (kSourceHasAlpha<kAlpha> ? 1 : 0);
   constexpr NUInt kDstChannels = kDstColors + (kDestinationHasAlpha<kAlpha> ? 1 : 0);
   constexpr bool kComposite = kComposites<kAlpha>;
-  const std::size_t srcBytes = std::size_t{srcStep} * sizeof(Src);
-  const std::size_t dstBytes = std::size_t{dstStep} * sizeof(Dst);
-  // Local copies: the stores below could alias the callers' pointer arrays,
-  // which would make every pixel read them again.
-  const NByte* srcs[kSrcChannels];
-  NByte* dsts[kDstChannels];
-  std::copy_n(srcChannels, kSrcChannels, srcs);
-  std::copy_n(dstChannels, kDstChannels, dsts);
+  const std::size_t srcBytes = srcStep * sizeof(Src);
+  const std::size_t dstBytes = dstStep * sizeof(Dst);
   // The channel loops are unrolled, so that the samples stay in registers.
   for (std::size_t x = 0; x < width; ++x) {
     Src in[4] = {};
@@ -77,6 +74,35 @@ void ConvertDirect(NByte* const* dstChannels, NSizeType dstStep, const void*, NU
     }
 #pragma GCC unroll 4
     for (NUInt c = 0; c < kDstChannels; ++c) StoreSample<Dst>(dsts[c] + x * dstBytes, out[c]);
+  }
+}
+
+bool IsContiguous(const NByte* const* channels, NSizeType step, NUInt channelCount,
+                  NUInt sampleSize) {
+  for (NUInt c = 1; c < channelCount; ++c) {
+    if (channels[c] != channels[0] + c * sampleSize) return false;
+  }
+  return step == channelCount;
+}
+
+template <typename Src, typename Dst, bool kSrcRgb, bool kDstRgb, Alpha kAlpha>
+void ConvertDirect(NByte* const* dstChannels, NSizeType dstStep, const void*, NUInt,
+                   const NByte* const* srcChannels, NSizeType srcStep, const void*, NUInt,
+                   NUInt width) {
+  constexpr NUInt kSrcChannels = (kSrcRgb ? 3 : 1) + (kSourceHasAlpha<kAlpha> ? 1 : 0);
+  constexpr NUInt kDstChannels = (kDstRgb ? 3 : 1) + (kDestinationHasAlpha<kAlpha> ? 1 : 0);
+  // Local copies: the stores could alias the callers' pointer arrays, which
+  // would make every pixel read them again.
+  const NByte* srcs[kSrcChannels];
+  NByte* dsts[kDstChannels];
+  std::copy_n(srcChannels, kSrcChannels, srcs);
+  std::copy_n(dstChannels, kDstChannels, dsts);
+  if (IsContiguous(srcs, srcStep, kSrcChannels, sizeof(Src)) &&
+      IsContiguous(dsts, dstStep, kDstChannels, sizeof(Dst))) {
+    ConvertPixels<Src, Dst, kSrcRgb, kDstRgb, kAlpha>(dsts, kDstChannels, srcs, kSrcChannels,
+                                                      width);
+  } else {
+    ConvertPixels<Src, Dst, kSrcRgb, kDstRgb, kAlpha>(dsts, dstStep, srcs, srcStep, width);
   }
 }
 
@@ -116,7 +142,7 @@ bool IsDirectSide(const NPixelConversionSide& side) {
 }
 
 // False for premultiplied colour headed for straight alpha, which takes a
-// division the converters leave to the general path.
+// division the template leaves to the table or to the general path.
 bool AlphaOf(NUInt srcExtra, NUInt dstExtra, Alpha& alpha) {
   if (srcExtra == kExtraNone) {
     alpha = dstExtra == kExtraNone ? Alpha::kNone : Alpha::kOpaque;
@@ -132,41 +158,76 @@ bool AlphaOf(NUInt srcExtra, NUInt dstExtra, Alpha& alpha) {
   return true;
 }
 
-bool IsContiguous(const NByte* const* channels, NSizeType step, NUInt channelCount) {
-  for (NUInt c = 1; c < channelCount; ++c) {
-    if (channels[c] != channels[0] + c) return false;
-  }
-  return step == channelCount;
-}
-
 constexpr NPixelFastConverter kGray16ToGray8 =
     kDirectConverters[TableIndex(true, false, false, false, Alpha::kNone)];
+constexpr NPixelFastConverter kGray8ToGray16 =
+    kDirectConverters[TableIndex(false, true, false, false, Alpha::kNone)];
 constexpr NPixelFastConverter kRgba32ToRgb24 =
     kDirectConverters[TableIndex(false, false, true, true, Alpha::kComposited)];
+constexpr NPixelFastConverter kPremultipliedToRgb24 =
+    kDirectConverters[TableIndex(false, false, true, true, Alpha::kDropped)];
+constexpr NPixelFastConverter kRgb24ToRgba32 =
+    kDirectConverters[TableIndex(false, false, true, true, Alpha::kOpaque)];
 
-// The pairs with vector forms take them when their rows are contiguous.
-void ConvertGray16ToGray8(NByte* const* dstChannels, NSizeType dstStep, const void* dstPalette,
-                          NUInt dstPaletteLength, const NByte* const* srcChannels,
-                          NSizeType srcStep, const void* srcPalette, NUInt srcPaletteLength,
-                          NUInt width) {
-  if (dstStep == 1 && srcStep == 1) {
-    Gray16ToGray8Sse2(srcChannels[0], dstChannels[0], width);
-    return;
+using SampleKernel = void(const NByte* src, NByte* dst, std::size_t count);
+
+// Pairs that change only the width of every sample (gray or RGB, no extra
+// channel on either side) take the vector form over a row's samples as one
+// run when both sides are interleaved, over each plane when both are planar,
+// and the template otherwise.
+template <bool kRgb, bool kNarrows, SampleKernel kVector>
+void ConvertSamplewise(NByte* const* dstChannels, NSizeType dstStep, const void* dstPalette,
+                       NUInt dstPaletteLength, const NByte* const* srcChannels, NSizeType srcStep,
+                       const void* srcPalette, NUInt srcPaletteLength, NUInt width) {
+  constexpr NUInt kChannels = kRgb ? 3 : 1;
+  constexpr NUInt kSrcSize = kNarrows ? 2 : 1;
+  constexpr NUInt kDstSize = kNarrows ? 1 : 2;
+  if (IsContiguous(srcChannels, srcStep, kChannels, kSrcSize) &&
+      IsContiguous(dstChannels, dstStep, kChannels, kDstSize)) {
+    kVector(srcChannels[0], dstChannels[0], std::size_t{width} * kChannels);
+  } else if (srcStep == 1 && dstStep == 1) {
+    for (NUInt c = 0; c < kChannels; ++c) kVector(srcChannels[c], dstChannels[c], width);
+  } else {
+    kDirectConverters[TableIndex(kNarrows, !kNarrows, kRgb, kRgb, Alpha::kNone)](
+        dstChannels, dstStep, dstPalette, dstPaletteLength, srcChannels, srcStep, srcPalette,
+        srcPaletteLength, width);
   }
-  kGray16ToGray8(dstChannels, dstStep, dstPalette, dstPaletteLength, srcChannels, srcStep,
-                 srcPalette, srcPaletteLength, width);
 }
 
-void ConvertRgba32ToRgb24(NByte* const* dstChannels, NSizeType dstStep, const void* dstPalette,
+// The samplewise converter standing in for a template instance, or NULL.
+NPixelFastConverter SamplewiseConverter(NPixelFastConverter converter) {
+  constexpr struct {
+    NPixelFastConverter instance;
+    NPixelFastConverter samplewise;
+  } kSamplewise[] = {
+      {kGray16ToGray8, ConvertSamplewise<false, true, Gray16ToGray8Sse2>},
+      {kDirectConverters[TableIndex(true, false, true, true, Alpha::kNone)],
+       ConvertSamplewise<true, true, Gray16ToGray8Sse2>},
+      {kGray8ToGray16, ConvertSamplewise<false, false, Gray8ToGray16Sse2>},
+      {kDirectConverters[TableIndex(false, true, true, true, Alpha::kNone)],
+       ConvertSamplewise<true, false, Gray8ToGray16Sse2>},
+  };
+  for (const auto& entry : kSamplewise) {
+    if (entry.instance == converter) return entry.samplewise;
+  }
+  return nullptr;
+}
+
+// Contiguous RGB24 and RGB32 rows take the kernel for them (vector or
+// general registers), others the template instance.
+template <NUInt kSrcChannels, NUInt kDstChannels, SampleKernel kContiguous,
+          const NPixelFastConverter& kInstance>
+void ConvertContiguousRgb(NByte* const* dstChannels, NSizeType dstStep, const void* dstPalette,
                           NUInt dstPaletteLength, const NByte* const* srcChannels,
                           NSizeType srcStep, const void* srcPalette, NUInt srcPaletteLength,
                           NUInt width) {
-  if (IsContiguous(dstChannels, dstStep, 3) && IsContiguous(srcChannels, srcStep, 4)) {
-    Rgba32ToRgb24Sse2(srcChannels[0], dstChannels[0], width);
+  if (IsContiguous(dstChannels, dstStep, kDstChannels, 1) &&
+      IsContiguous(srcChannels, srcStep, kSrcChannels, 1)) {
+    kContiguous(srcChannels[0], dstChannels[0], width);
     return;
   }
-  kRgba32ToRgb24(dstChannels, dstStep, dstPalette, dstPaletteLength, srcChannels, srcStep,
-                 srcPalette, srcPaletteLength, width);
+  kInstance(dstChannels, dstStep, dstPalette, dstPaletteLength, srcChannels, srcStep, srcPalette,
+            srcPaletteLength, width);
 }
 
 }  // namespace
@@ -174,23 +235,37 @@ void ConvertRgba32ToRgb24(NByte* const* dstChannels, NSizeType dstStep, const vo
 NPixelFastConverter FindDirectConverter(const NPixelConversionSide& dst,
                                         const NPixelConversionSide& src) {
   Alpha alpha = Alpha::kNone;
-  if (!IsDirectSide(dst) || !IsDirectSide(src) ||
-      !AlphaOf(src.extraChannel, dst.extraChannel, alpha)) {
-    return nullptr;
+  if (!IsDirectSide(dst) || !IsDirectSide(src)) return nullptr;
+  if (!AlphaOf(src.extraChannel, dst.extraChannel, alpha)) {
+    return FindPremultipliedToStraight(dst, src);
   }
   const NPixelFastConverter converter =
       kDirectConverters[TableIndex(src.bitsPerSample == 16, dst.bitsPerSample == 16,
                                    src.colorSpace == kColorSpaceRgb,
                                    dst.colorSpace == kColorSpaceRgb, alpha)];
-  if (converter == kGray16ToGray8) return ConvertGray16ToGray8;
-  if (converter == kRgba32ToRgb24) return ConvertRgba32ToRgb24;
-  return converter;
+  if (converter == kRgba32ToRgb24) {
+    return ConvertContiguousRgb<4, 3, Rgba32ToRgb24Sse2, kRgba32ToRgb24>;
+  }
+  if (converter == kRgb24ToRgba32) {
+    return ConvertContiguousRgb<3, 4, Rgb24ToOpaqueRgba32, kRgb24ToRgba32>;
+  }
+  if (converter == kPremultipliedToRgb24) {
+    return ConvertContiguousRgb<4, 3, Rgba32ToRgb24DroppingAlpha, kPremultipliedToRgb24>;
+  }
+  const NPixelFastConverter samplewise = SamplewiseConverter(converter);
+  return samplewise != nullptr ? samplewise : converter;
 }
 
 void Gray16ToGray8Scalar(const NByte* gray16, NByte* gray8, std::size_t count) {
   const NByte* const src[1] = {gray16};
   NByte* const dst[1] = {gray8};
   kGray16ToGray8(dst, 1, nullptr, 0, src, 1, nullptr, 0, static_cast<NUInt>(count));
+}
+
+void Gray8ToGray16Scalar(const NByte* gray8, NByte* gray16, std::size_t count) {
+  const NByte* const src[1] = {gray8};
+  NByte* const dst[1] = {gray16};
+  kGray8ToGray16(dst, 1, nullptr, 0, src, 1, nullptr, 0, static_cast<NUInt>(count));
 }
 
 void Rgba32ToRgb24Scalar(const NByte* rgba, NByte* rgb, std::size_t count) {

@@ -1,5 +1,5 @@
-// SSE2 forms of two direct converters: GRAY16 to GRAY8 and RGB32 with
-// straight alpha to RGB24. They handle whole blocks and leave the pixels
+// SSE2 forms of three direct converters: GRAY16 to GRAY8 and back, and
+// RGB32 with straight alpha to RGB24. They handle whole blocks and leave the pixels
 // after the last one to their scalar twins.
 #include <emmintrin.h>
 
@@ -52,6 +52,18 @@ void Gray16ToGray8Sse2(const NByte* gray16, NByte* gray8, std::size_t count) {
                      _mm_packus_epi16(ToEightBits(low), ToEightBits(high)));
   }
   Gray16ToGray8Scalar(gray16 + 2 * x, gray8 + x, count - x);
+}
+
+// 257 v is v in both bytes of a 16-bit sample: each byte paired with itself.
+void Gray8ToGray16Sse2(const NByte* gray8, NByte* gray16, std::size_t count) {
+  std::size_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gray8 + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(gray16 + 2 * x), _mm_unpacklo_epi8(bytes, bytes));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(gray16 + 2 * x + 16),
+                     _mm_unpackhi_epi8(bytes, bytes));
+  }
+  Gray8ToGray16Scalar(gray8 + x, gray16 + 2 * x, count - x);
 }
 
 // Four pixels per block, written as two overlapping 8-byte stores of six

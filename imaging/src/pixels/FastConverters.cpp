@@ -2,13 +2,20 @@
 // vector forms.
 #include "pixels/FastConverters.h"
 
+#include <cstdint>
+
 #include "PixelFormatFields.h"
 
 namespace {
 
 // The palette entry of an 8-bit index: R, G, B bytes.
-const NByte* PaletteEntry(const void* palette, NByte index) {
+const NByte* PaletteEntry(const void* palette, NUInt index) {
   return static_cast<const NByte*>(palette) + 3 * std::size_t{index};
+}
+
+// Red, green and blue of each pixel side by side, three bytes per pixel.
+bool IsInterleavedRgb(NByte* const* channels, NSizeType step) {
+  return step == 3 && channels[1] == channels[0] + 1 && channels[2] == channels[0] + 2;
 }
 
 struct FastConverterEntry {
@@ -50,35 +57,62 @@ void NPixelConvertRgb24ToGray8(NByte* const* dstChannels, NSizeType dstStep, con
 void NPixelConvertIndexed8ToGray8(NByte* const* dstChannels, NSizeType dstStep, const void*, NUInt,
                                   const NByte* const* srcChannels, NSizeType,
                                   const void* srcPalette, NUInt srcPaletteLength, NUInt width) {
-  for (std::size_t x = 0; x < width; ++x) {
-    const NByte index = srcChannels[0][x];
-    NByte gray = 0;
-    if (index < srcPaletteLength) {
-      const NByte* entry = PaletteEntry(srcPalette, index);
-      gray = nraster::GrayOfRgb(entry[0], entry[1], entry[2]);
-    }
-    dstChannels[0][x * dstStep] = gray;
+  // The gray of each index, weighed once per row rather than once per pixel.
+  NByte grays[256];
+  for (NUInt index = 0; index < 256; ++index) {
+    const NByte* entry = index < srcPaletteLength ? PaletteEntry(srcPalette, index) : nullptr;
+    grays[index] = entry != nullptr ? nraster::GrayOfRgb(entry[0], entry[1], entry[2]) : 0;
   }
+  const NByte* const indices = srcChannels[0];
+  NByte* const gray = dstChannels[0];
+  for (std::size_t x = 0; x < width; ++x) gray[x * dstStep] = grays[indices[x]];
 }
 
 void NPixelConvertGray8ToRgb24(NByte* const* dstChannels, NSizeType dstStep, const void*, NUInt,
                                const NByte* const* srcChannels, NSizeType srcStep, const void*,
                                NUInt, NUInt width) {
+  const NByte* const gray = srcChannels[0];
+  if (srcStep == 1 && IsInterleavedRgb(dstChannels, dstStep)) {
+    nraster::Gray8ToInterleavedRgb24(gray, dstChannels[0], width);
+    return;
+  }
+  // Local pointers: a store through the callers' array could change them.
+  NByte* const red = dstChannels[0];
+  NByte* const green = dstChannels[1];
+  NByte* const blue = dstChannels[2];
   for (std::size_t x = 0; x < width; ++x) {
-    const NByte gray = srcChannels[0][x * srcStep];
-    for (int c = 0; c < 3; ++c) dstChannels[c][x * dstStep] = gray;
+    const NByte value = gray[x * srcStep];
+    red[x * dstStep] = value;
+    green[x * dstStep] = value;
+    blue[x * dstStep] = value;
   }
 }
 
 void NPixelConvertIndexed8ToRgb24(NByte* const* dstChannels, NSizeType dstStep, const void*, NUInt,
                                   const NByte* const* srcChannels, NSizeType,
                                   const void* srcPalette, NUInt srcPaletteLength, NUInt width) {
+  const NByte* const indices = srcChannels[0];
+  // Each index's colour as the bytes R, G, B, 0 of one word, so that an
+  // interleaved pixel is one store; indices past the palette read as black.
+  std::uint32_t colors[256];
+  for (NUInt index = 0; index < 256; ++index) {
+    const NByte* entry = index < srcPaletteLength ? PaletteEntry(srcPalette, index) : nullptr;
+    colors[index] = entry != nullptr ? std::uint32_t{entry[0]} | std::uint32_t{entry[1]} << 8 |
+                                           std::uint32_t{entry[2]} << 16
+                                     : 0;
+  }
+  if (IsInterleavedRgb(dstChannels, dstStep)) {
+    nraster::ColorsToInterleavedRgb24(colors, indices, dstChannels[0], width);
+    return;
+  }
+  NByte* const red = dstChannels[0];
+  NByte* const green = dstChannels[1];
+  NByte* const blue = dstChannels[2];
   for (std::size_t x = 0; x < width; ++x) {
-    const NByte index = srcChannels[0][x];
-    const bool inPalette = index < srcPaletteLength;
-    for (int c = 0; c < 3; ++c) {
-      dstChannels[c][x * dstStep] = inPalette ? PaletteEntry(srcPalette, index)[c] : 0;
-    }
+    const std::uint32_t color = colors[indices[x]];
+    red[x * dstStep] = static_cast<NByte>(color);
+    green[x * dstStep] = static_cast<NByte>(color >> 8);
+    blue[x * dstStep] = static_cast<NByte>(color >> 16);
   }
 }
 

@@ -54,27 +54,46 @@ constexpr Dst Composited(Src v, Src alpha) {
   return static_cast<Dst>((2 * std::uint64_t{v} * alpha * kFullScale<Dst> + kS2) / (2 * kS2));
 }
 
+// The general path's gray, for the values the integers leave to it. Kept out
+// of line: it runs for about a thousandth of the pixels, and inlined it would
+// keep the per-pixel integer path from being inlined into its loop.
+template <typename Dst, typename Src, bool kComposite>
+[[gnu::noinline]] Dst WeightedGrayThroughDoubles(Src red, Src green, Src blue, Src alpha) {
+  double gray = WeightedGray(UnitOf(red), UnitOf(green), UnitOf(blue));
+  if constexpr (kComposite) gray *= UnitOf(alpha);
+  return SampleOf<Dst>(gray);
+}
+
 // Gray of red, green and blue, composited over black when kComposite:
 // floor(n D / Q + 1/2) with n = 299 R + 587 G + 114 B (times alpha) and
 // Q = 1000 S (times S). Values within 2^-32 of a half (a thousandth of the
 // pixels, mostly exact ties) are left to the doubles, whose error stays
 // below 10^-10.
 template <typename Dst, typename Src, bool kComposite>
-Dst WeightedGrayOf(Src red, Src green, Src blue, Src alpha) {
-  constexpr std::uint64_t kS = kFullScale<Src>;
-  constexpr std::uint64_t kTwiceQ = 2000 * kS * (kComposite ? kS : 1);
-  const std::uint64_t weighted = 299 * std::uint64_t{red} + 587 * std::uint64_t{green} +
-                                 114 * std::uint64_t{blue};
-  const std::uint64_t numerator =
-      2 * weighted * (kComposite ? alpha : 1) * kFullScale<Dst> + kTwiceQ / 2;
-  const std::uint64_t remainder = numerator % kTwiceQ;
-  constexpr std::uint64_t kBand = (kTwiceQ >> 32) + 1;
-  if (remainder >= kBand && kTwiceQ - remainder >= kBand) {
-    return static_cast<Dst>(numerator / kTwiceQ);
+inline Dst WeightedGrayOf(Src red, Src green, Src blue, Src alpha) {
+  if constexpr (kComposite && sizeof(Src) == 1 && sizeof(Dst) == 1) {
+    // With S = D = 255 the value is n / 255000 + 1/2, and the band holds the
+    // exact halves only: (n + 127500) / 255000, which stays below 2^26, so
+    // 32-bit arithmetic suffices (its division by the constant compiles to a
+    // multiply and a shift).
+    const std::uint32_t weighted = 299u * red + 587u * green + 114u * blue;
+    const std::uint32_t shifted = weighted * alpha + 127500u;
+    const std::uint32_t quotient = shifted / 255000u;
+    if (shifted != quotient * 255000u) return static_cast<Dst>(quotient);
+  } else {
+    constexpr std::uint64_t kS = kFullScale<Src>;
+    constexpr std::uint64_t kTwiceQ = 2000 * kS * (kComposite ? kS : 1);
+    const std::uint64_t weighted = 299 * std::uint64_t{red} + 587 * std::uint64_t{green} +
+                                   114 * std::uint64_t{blue};
+    const std::uint64_t numerator =
+        2 * weighted * (kComposite ? alpha : 1) * kFullScale<Dst> + kTwiceQ / 2;
+    const std::uint64_t remainder = numerator % kTwiceQ;
+    constexpr std::uint64_t kBand = (kTwiceQ >> 32) + 1;
+    if (remainder >= kBand && kTwiceQ - remainder >= kBand) {
+      return static_cast<Dst>(numerator / kTwiceQ);
+    }
   }
-  double gray = WeightedGray(UnitOf(red), UnitOf(green), UnitOf(blue));
-  if constexpr (kComposite) gray *= UnitOf(alpha);
-  return SampleOf<Dst>(gray);
+  return WeightedGrayThroughDoubles<Dst, Src, kComposite>(red, green, blue, alpha);
 }
 
 }  // namespace nraster

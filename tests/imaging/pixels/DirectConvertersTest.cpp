@@ -36,6 +36,7 @@ constexpr NPixelFormat kLayouts[] = {
     NPF_RGB64_ALPHA,
     NPF_RGB64_PREMULTIPLIED,
     NPF_PLANAR_RGB24,
+    NPF_RGB48 | nraster::kPlanarBit,
     NPF_RGB64_ALPHA | nraster::kPlanarBit,
 };
 
@@ -122,10 +123,15 @@ bool SameSamples(NPixelFormat a, NPixelFormat b) {
   return (a & ~nraster::kPlanarBit) == (b & ~nraster::kPlanarBit);
 }
 
-// Premultiplied colour headed for straight alpha is divided by it.
-bool Divides(NPixelFormat dst, NPixelFormat src) {
-  return PixelFormatFields::Of(src).extraChannel == nraster::kExtraPremultipliedAlpha &&
-         PixelFormatFields::Of(dst).extraChannel == nraster::kExtraAlpha;
+// Premultiplied colour headed for straight alpha is divided by it: directly
+// for 8-bit samples of one colour space, else on the general path.
+bool DividesOnTheGeneralPath(NPixelFormat dst, NPixelFormat src) {
+  const PixelFormatFields s = PixelFormatFields::Of(src);
+  const PixelFormatFields d = PixelFormatFields::Of(dst);
+  const bool divides =
+      s.extraChannel == nraster::kExtraPremultipliedAlpha && d.extraChannel == nraster::kExtraAlpha;
+  const bool bytes = s.BitsPerSample() == 8 && d.BitsPerSample() == 8;
+  return divides && (!bytes || s.colorSpace != d.colorSpace);
 }
 
 TEST(DirectConverters, EveryPairOfCommonLayoutsGivesTheGeneralPathsSamples) {
@@ -146,7 +152,7 @@ TEST(DirectConverters, EveryPairOfCommonLayoutsGivesTheGeneralPathsSamples) {
                 N_OK);
       const bool direct = conversion->directConverter != nullptr;
       const bool fast = conversion->fastConverter != nullptr;
-      EXPECT_EQ(direct, !fast && !Divides(dstFormat, srcFormat));
+      EXPECT_EQ(direct, !fast && !DividesOnTheGeneralPath(dstFormat, srcFormat));
       EXPECT_EQ(NPixelConversionRun(conversion), N_OK);
       NPixelConversionFree(conversion);
       if (direct) {
@@ -189,6 +195,52 @@ TEST(DirectConverters, Gray16ToGray8VectorFormMatchesItsScalarTwin) {
     nraster::Gray16ToGray8Sse2(every.data() + 1001, vectorRow.data(), width);
     EXPECT_EQ(vectorRow, scalarRow);
     EXPECT_EQ(vectorRow.back(), 0xEE);
+  }
+}
+
+TEST(DirectConverters, Gray8ToGray16VectorFormMatchesItsScalarTwin) {
+  // Every value, then every length around the block size at an odd address,
+  // nothing written past the row.
+  Bytes every(256 + 1001 + 40);
+  for (std::size_t v = 0; v < every.size(); ++v) every[v] = static_cast<NByte>(v);
+  for (const std::size_t width : {std::size_t{256}, std::size_t{0}, std::size_t{1},
+                                  std::size_t{15}, std::size_t{16}, std::size_t{17},
+                                  std::size_t{31}, std::size_t{33}, std::size_t{40}}) {
+    SCOPED_TRACE(width);
+    const NByte* src = every.data() + (width == 256 ? 0 : 1001);
+    Bytes scalarRow(2 * width + 1, 0xEE);
+    Bytes vectorRow(2 * width + 1, 0xEE);
+    nraster::Gray8ToGray16Scalar(src, scalarRow.data(), width);
+    nraster::Gray8ToGray16Sse2(src, vectorRow.data(), width);
+    EXPECT_EQ(vectorRow, scalarRow);
+    EXPECT_EQ(vectorRow.back(), 0xEE);
+  }
+}
+
+TEST(DirectConverters, WordKernelsTouchNothingPastTheRows) {
+  // RGB24 to opaque RGB32 and RGB32 to RGB24 without alpha move words and
+  // stop one or two pixels before the end; every short length, the source
+  // ending exactly at its buffer (which the address sanitiser watches),
+  // nothing written past the destination.
+  for (std::size_t width = 0; width <= 5; ++width) {
+    SCOPED_TRACE(width);
+    Bytes rgb(3 * width);
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<NByte>(i * 29 + 1);
+    Bytes rgba(4 * width + 1, 0xEE);
+    nraster::Rgb24ToOpaqueRgba32(rgb.data(), rgba.data(), width);
+    EXPECT_EQ(rgba.back(), 0xEE);
+    rgba.pop_back();
+    for (std::size_t x = 0; x < width; ++x) {
+      EXPECT_EQ(Bytes(rgba.begin() + 4 * x, rgba.begin() + 4 * x + 3),
+                Bytes(rgb.begin() + 3 * x, rgb.begin() + 3 * x + 3));
+      EXPECT_EQ(rgba[4 * x + 3], 255);
+      rgba[4 * x + 3] = static_cast<NByte>(x);  // alpha the way back must drop
+    }
+    Bytes back(3 * width + 1, 0xEE);
+    nraster::Rgba32ToRgb24DroppingAlpha(rgba.data(), back.data(), width);
+    EXPECT_EQ(back.back(), 0xEE);
+    back.pop_back();
+    EXPECT_EQ(back, rgb);
   }
 }
 

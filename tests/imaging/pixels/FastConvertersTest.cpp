@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ImagingTestSupport.h"
@@ -104,6 +105,54 @@ TEST(FastConverters, GrayToRgbRepeatsTheLevel) {
   Row rgb(3, Bytes(9, 0xEE));
   Convert(NPixelConvertGray8ToRgb24, rgb, gray, {});
   EXPECT_EQ(rgb.data, (Bytes{0, 0, 0, 77, 77, 77, 255, 255, 255}));
+}
+
+// The interleaved RGB24 destinations are written two pixels per store:
+// every length around a pair, every index, palettes of every kind of length,
+// set against planes written one sample at a time and against the palette
+// itself, with nothing written past the row.
+TEST(FastConverters, InterleavedRgbDestinationsMatchPlanesAtEveryLength) {
+  Bytes fullPalette(3 * 256);
+  for (std::size_t i = 0; i < fullPalette.size(); ++i) {
+    fullPalette[i] = static_cast<NByte>(i * 37 + 11);
+  }
+  Bytes every(256 + 7);
+  for (std::size_t x = 0; x < every.size(); ++x) every[x] = static_cast<NByte>(255 - x);
+  const std::size_t paletteLengths[] = {0, 1, 100, 256};
+  const std::size_t widths[] = {0, 1, 2, 3, 4, 5, 6, 7, 256, 263};
+  for (const std::size_t paletteLength : paletteLengths) {
+    const Bytes palette(fullPalette.begin(), fullPalette.begin() + 3 * paletteLength);
+    for (const std::size_t width : widths) {
+      SCOPED_TRACE(std::to_string(paletteLength) + " entries, width " + std::to_string(width));
+      const Bytes source(every.begin(), every.begin() + width);
+      for (const NPixelFastConverter converter :
+           {&NPixelConvertIndexed8ToRgb24, &NPixelConvertGray8ToRgb24}) {
+        const bool indexed = converter == &NPixelConvertIndexed8ToRgb24;
+        Row src(1, source);
+        Bytes interleaved(3 * width + 1, 0xEE);
+        NByte* const dstChannels[3] = {interleaved.data(), interleaved.data() + 1,
+                                       interleaved.data() + 2};
+        Bytes planes[3] = {Bytes(width), Bytes(width), Bytes(width)};
+        NByte* const planeChannels[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+        const NByte* const srcChannels[1] = {src.data.data()};
+        const NUInt length = indexed ? static_cast<NUInt>(paletteLength) : 0;
+        converter(dstChannels, 3, nullptr, 0, srcChannels, 1, palette.data(), length,
+                  static_cast<NUInt>(width));
+        converter(planeChannels, 1, nullptr, 0, srcChannels, 1, palette.data(), length,
+                  static_cast<NUInt>(width));
+        EXPECT_EQ(interleaved.back(), 0xEE);
+        for (std::size_t x = 0; x < width; ++x) {
+          const NByte value = source[x];
+          for (int c = 0; c < 3; ++c) {
+            const NByte expected =
+                !indexed ? value : value < paletteLength ? palette[3 * value + c] : 0;
+            ASSERT_EQ(interleaved[3 * x + c], expected) << "pixel " << x;
+            ASSERT_EQ(planes[c][x], expected) << "pixel " << x;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(FastConverters, LookupIgnoresTheLayoutOfMultiChannelFormats) {

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "ImagingTestSupport.h"
+#include "PixelFormatFields.h"
 #include "pixels/PixelConversion.h"
 #include "support/AllocationFaults.h"
 #include "support/ErrorTestSupport.h"
@@ -129,6 +131,52 @@ TEST(PixelConversion, SameFormatWithAnotherRangeIsNotACopy) {
   EXPECT_EQ(conversion->fastConverter, nullptr);
   ASSERT_EQ(NPixelConversionRun(conversion.get()), 0);
   EXPECT_EQ(dst, (Bytes{128}));  // 100 / 200 * 255 = 127.5, rounded up
+}
+
+TEST(PixelConversion, LayoutChangesMoveEverySampleOfEveryChannelCountAndSize) {
+  // Formats of two, three and four channels of one and two bytes, over a
+  // row longer than any vector block and of odd length.
+  constexpr NUInt kWidth = 37;
+  constexpr NPixelFormat kInterleaved[] = {0x00302101, NPF_RGB24, NPF_RGB32_ALPHA, NPF_RGB48,
+                                           NPF_RGB64_ALPHA};
+  for (const NPixelFormat interleavedFormat : kInterleaved) {
+    SCOPED_TRACE(interleavedFormat);
+    const auto fields = nraster::PixelFormatFields::Of(interleavedFormat);
+    const NUInt channels = fields.channelCount;
+    const NUInt sampleSize = fields.SampleSize();
+    Bytes interleaved(std::size_t{kWidth} * channels * sampleSize);
+    for (std::size_t i = 0; i < interleaved.size(); ++i) {
+      interleaved[i] = static_cast<NByte>(i * 131 + 7);
+    }
+    std::vector<Bytes> planes(channels, Bytes(std::size_t{kWidth} * sampleSize + 1, 0xEE));
+    std::vector<void*> planePointers;
+    for (Bytes& plane : planes) planePointers.push_back(plane.data());
+    const NPixelFormat planarFormat = interleavedFormat | nraster::kPlanarBit;
+
+    Conversion conversion;
+    ASSERT_EQ(Create({planarFormat, planePointers}, {interleavedFormat, {interleaved.data()}},
+                     kWidth, NFalse, conversion),
+              0);
+    ASSERT_EQ(NPixelConversionRun(conversion.get()), 0);
+    for (NUInt c = 0; c < channels; ++c) {
+      for (std::size_t x = 0; x < kWidth; ++x) {
+        for (NUInt b = 0; b < sampleSize; ++b) {
+          ASSERT_EQ(planes[c][x * sampleSize + b],
+                    interleaved[(x * channels + c) * sampleSize + b]);
+        }
+      }
+      EXPECT_EQ(planes[c].back(), 0xEE);
+    }
+
+    Bytes back(interleaved.size() + 1, 0xEE);
+    ASSERT_EQ(Create({interleavedFormat, {back.data()}}, {planarFormat, planePointers}, kWidth,
+                     NFalse, conversion),
+              0);
+    ASSERT_EQ(NPixelConversionRun(conversion.get()), 0);
+    EXPECT_EQ(back.back(), 0xEE);
+    back.pop_back();
+    EXPECT_EQ(back, interleaved);
+  }
 }
 
 TEST(PixelConversion, NegativeStrideWalksBottomUp) {
@@ -303,10 +351,10 @@ TEST(PixelConversion, ArgumentsAreChecked) {
 
 TEST(PixelConversion, RowsBeyondTheAllocatorAreRefused) {
   // Five rows of 2^32 - 1 doubles cannot be sized in 32 bits; nothing is read.
-  // Premultiplied colour divided by alpha takes the general path.
+  // 16-bit premultiplied colour divided by alpha takes the general path.
   Bytes row(1);
   Conversion conversion;
-  EXPECT_EQ(Create({NPF_RGB32_ALPHA, {row.data()}}, {NPF_RGB32_PREMULTIPLIED, {row.data()}},
+  EXPECT_EQ(Create({NPF_RGB64_ALPHA, {row.data()}}, {NPF_RGB64_PREMULTIPLIED, {row.data()}},
                    0xFFFFFFFFu, NFalse, conversion),
             -4);
   EXPECT_EQ(conversion, nullptr);
