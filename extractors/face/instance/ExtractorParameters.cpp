@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "NCheck.h"
+#include "common/ParameterDescriptors.h"
 #include "face/instance/NLExtractorObject.h"
 #include "face/instance/TemplateSizes.h"
 
@@ -97,30 +98,11 @@ NResult SetCompressedTemplateSize(void* group, const void* pValue) {
   return N_OK;
 }
 
-constexpr NParameterDescriptor Value(NInt id, NUInt valueType, const NWChar* name, NUInt place,
-                                     const void* minValue = nullptr,
-                                     const void* maxValue = nullptr) {
-  return {.id = id,
-          .valueType = valueType,
-          .name = name,
-          .place = place,
-          .minValue = minValue,
-          .maxValue = maxValue};
-}
 
 constexpr NParameterDescriptor Bool(NInt id, const NWChar* name, NUInt place) {
   return Value(id, N_VALUE_TYPE_BOOL, name, place);
 }
 
-template <std::size_t count>
-constexpr NParameterDescriptor Group(NInt id, const NWChar* name, NUInt place,
-                                     const NParameterDescriptor (&children)[count]) {
-  return {.id = id,
-          .name = name,
-          .place = place,
-          .childCount = static_cast<NInt>(count),
-          .children = children};
-}
 
 constexpr NInt kZeroInt = 0;
 constexpr NInt kMinIodBound = 10;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "NCheck.h"
+#include "common/ParameterDescriptors.h"
 #include "finger/extractor/ExtractorParameters.h"
 #include "finger/extractor/GroupParameterTable.h"
 #include "finger/extractor/ScannerModes.h"
@@ -12,6 +13,8 @@
 namespace nfe {
 
 namespace {
+
+using nle::Value;
 
 constexpr NInt kFingerMinutiaLimit = 255;
 constexpr NInt kPalmMinutiaLimit = 65535;
@@ -55,16 +58,6 @@ NResult SetMode(void* group, const void* pValue) {
   return N_OK;
 }
 
-constexpr NParameterDescriptor Value(NInt id, NUInt valueType, const NWChar* name, size_t place,
-                                     const void* minValue = nullptr,
-                                     const void* maxValue = nullptr) {
-  return {.id = id,
-          .valueType = valueType,
-          .name = name,
-          .place = static_cast<NUInt>(place),
-          .minValue = minValue,
-          .maxValue = maxValue};
-}
 
 constexpr NParameterDescriptor Hooked(NInt id, NUInt valueType, const NWChar* name, size_t place,
                                       NParameterSetProc setter,

@@ -5,11 +5,15 @@
 #include <iterator>
 
 #include "NCheck.h"
+#include "common/ParameterDescriptors.h"
 #include "iris/extractor/NEExtractorObject.h"
 
 namespace nee {
 
 namespace {
+
+using nle::Group;
+using nle::Value;
 
 NeeSegmentParams& SegmentOf(void* group) { return *static_cast<NeeSegmentParams*>(group); }
 
@@ -56,16 +60,6 @@ constexpr NInt kMaxRadius = 256;
 constexpr NInt kMinStripSize = 32;
 constexpr NInt kMaxStripSize = 1024;
 
-constexpr NParameterDescriptor Value(NInt id, NUInt valueType, const NWChar* name, NUInt place,
-                                     const void* minValue = nullptr,
-                                     const void* maxValue = nullptr) {
-  return {.id = id,
-          .valueType = valueType,
-          .name = name,
-          .place = place,
-          .minValue = minValue,
-          .maxValue = maxValue};
-}
 
 constexpr NParameterDescriptor Radius(NInt id, const NWChar* name, NUInt place,
                                       NParameterSetProc setter) {
@@ -78,15 +72,6 @@ constexpr NParameterDescriptor Radius(NInt id, const NWChar* name, NUInt place,
           .setter = setter};
 }
 
-template <std::size_t count>
-constexpr NParameterDescriptor Group(NInt id, const NWChar* name, NUInt place,
-                                     const NParameterDescriptor (&children)[count]) {
-  return {.id = id,
-          .name = name,
-          .place = place,
-          .childCount = static_cast<NInt>(count),
-          .children = children};
-}
 
 #define NEE_SEGMENT(field) offsetof(NeeSegmentParams, field)
 
