@@ -25,6 +25,10 @@ class DShowTest : public ::testing::Test {
     platform::UseScaledClock(4.0);
   }
   ~DShowTest() override {
+    // Whether a camera is plugged in is kept by its name for the whole
+    // process, and a stream that runs into UnplugAfter unplugs it whenever
+    // its thread gets there: every test starts with its cameras plugged in.
+    for (const std::string& name : written_) platform::dshow::SetCapturePresent(name, true);
     platform::UseRealClock();
     CoUninitialize();
     EXPECT_EQ(LiveComObjects(), liveBefore_) << "an object was not released";
@@ -35,6 +39,7 @@ class DShowTest : public ::testing::Test {
     const std::filesystem::path folder = std::filesystem::path(root_.Path()) / "devices" / "cameras";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / (name + ".camera")) << text;
+    written_.push_back(name);
   }
 
   // The monikers of the video input category, in order.
@@ -105,4 +110,5 @@ class DShowTest : public ::testing::Test {
  private:
   testsupport::ScopedEnvironment sources_{platform::dshow::kCaptureSourcesVariable, "synthetic"};
   const std::int64_t liveBefore_ = LiveComObjects();
+  std::vector<std::string> written_;
 };
