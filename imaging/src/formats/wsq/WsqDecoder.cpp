@@ -5,6 +5,7 @@
 // frame header, which is first held against the bytes the file has.
 #include "formats/wsq/WsqDecoder.h"
 
+#include <cstring>
 #include <new>
 #include <optional>
 #include <span>
@@ -51,27 +52,59 @@ const HuffmanTable* BlockTable(const WsqDecoderTables& tables, std::uint8_t iden
   return tables.huffman[0] ? &*tables.huffman[0] : nullptr;
 }
 
-bool SameTable(const WsqQuantization& a, const WsqQuantization& b) {
-  return a.binCentre == b.binCentre && a.binWidth == b.binWidth &&
-         a.zeroBinWidth == b.zeroBinWidth;
+// Moves the reader past a block's entropy-coded data, to the marker that
+// ends it (a 0xFF not followed by the stuffed 0) or to the end of the data.
+void SkipCodedData(nbase::ByteReader& reader) {
+  for (;;) {
+    const NByte* const start = reader.Current();
+    const auto* const ff =
+        static_cast<const NByte*>(std::memchr(start, 0xFF, reader.Remaining()));
+    if (ff == nullptr || ff + 1 == start + reader.Remaining()) {
+      reader.Skip(reader.Remaining());
+      return;
+    }
+    reader.Skip(static_cast<std::size_t>(ff - start));
+    if (ff[1] != 0) return;
+    reader.Skip(2);
+  }
+}
+
+// The quantisation table in force once the blocks from the reader's
+// position on have been read. The format lets a table come before any
+// block, and a later one replace it, while the indices of all blocks are
+// dequantised when the image is reconstructed, so it is the last table that
+// says which subbands they fill and what they stand for. Walking the
+// segments first lets each index's coefficient go straight into its sample.
+// The walk stops where the segments stop making sense; the decode that
+// follows reports that.
+std::optional<WsqQuantization> LastQuantization(nbase::ByteReader reader,
+                                                const WsqDecoderTables& tables) {
+  WsqDecoderTables seen;
+  seen.quantization = tables.quantization;
+  for (;;) {
+    std::uint16_t marker = 0;
+    if (ReadTablesUntil(reader, seen, marker) != CoderStatus::kOk ||
+        marker != kWsqStartOfBlock) {
+      return seen.quantization;
+    }
+    std::uint8_t identifier = 0;
+    if (WsqReadBlockHeader(reader, identifier) != CoderStatus::kOk) return seen.quantization;
+    SkipCodedData(reader);
+  }
 }
 
 // Puts the coefficients of the blocks' quantisation indices into the
 // image's coded samples, up to the end of image or until every coded sample
-// has one. The quantisation table says which subbands are coded and what
-// their indices stand for, so it must come before the first block (as
-// every encoder writes it), and a table after it must be the same.
+// has one.
 CoderStatus DecodeBlocks(nbase::ByteReader& reader, WsqDecoderTables& tables,
                          const WsqTrees& trees, float* image, int stride) {
-  std::optional<WsqCoefficientCursor> cursor;
-  std::optional<WsqQuantization> placedBy;
+  const std::optional<WsqQuantization> quantization = LastQuantization(reader, tables);
+  if (!quantization) return CoderStatus::kCorruptData;
+  WsqCoefficientCursor cursor(image, stride, trees, *quantization);
   for (;;) {
     std::uint16_t marker = 0;
     CoderStatus status = ReadTablesUntil(reader, tables, marker);
     if (status != CoderStatus::kOk) return status;
-    if (placedBy && !SameTable(*placedBy, *tables.quantization)) {
-      return CoderStatus::kCorruptData;
-    }
     if (marker == kWsqEndOfImage) return CoderStatus::kOk;
     std::uint8_t identifier = 0;
     if (marker != kWsqStartOfBlock || WsqReadBlockHeader(reader, identifier) != CoderStatus::kOk) {
@@ -82,13 +115,8 @@ CoderStatus DecodeBlocks(nbase::ByteReader& reader, WsqDecoderTables& tables,
     if (table == nullptr || HuffmanDecodingTablesOf(*table, decoding) != CoderStatus::kOk) {
       return CoderStatus::kCorruptData;
     }
-    if (!cursor) {
-      if (!tables.quantization) return CoderStatus::kCorruptData;
-      placedBy = *tables.quantization;
-      cursor.emplace(image, stride, trees, *placedBy);
-    }
-    status = WsqDecodeBlock(reader, *table, decoding, *cursor);
-    if (status != CoderStatus::kOk || cursor->Full()) return status;
+    status = WsqDecodeBlock(reader, *table, decoding, cursor);
+    if (status != CoderStatus::kOk || cursor.Full()) return status;
   }
 }
 

@@ -292,36 +292,72 @@ TEST(WsqDecoderTest, ABlockNamingAnUndefinedTableUsesTableZero) {
   EXPECT_EQ(wsqtest::Psnr(codectest::ImageOf(original), codectest::ImageOf(redirected)), INFINITY);
 }
 
-// The quantisation table says which subbands the blocks' indices fill and
-// what they stand for, so it must come before the first block, and a later
-// one must be the same.
-TEST(WsqDecoderTest, TheQuantisationTableComesBeforeTheFirstBlock) {
+// A quantisation table may come after a block or replace one between
+// blocks; the indices of every block are dequantised with the table in
+// force at the end, as if it had been the only one, before the frame.
+TEST(WsqDecoderTest, TheLastQuantisationTableDequantisesEveryBlock) {
   const Bytes& file = RidgeFile();
-  Owned original;
-  ASSERT_EQ(wsqtest::Decode(file, original), N_OK);
-  // The file with a copy of its table (edited) after the first block, or
-  // with the table moved there.
-  const auto withTableAfterTheFirstBlock = [&](bool keepTheFirst,
-                                               const std::function<void(Bytes&)>& edit) {
+  const auto unchanged = [](Bytes&) {};
+  // Subband 0's bin width, Q_0, at marker, length, Ec, C and Eq.
+  const auto subbandZeroNotCoded = [](Bytes& table) { table[8] = table[9] = 0; };
+  // Every bin width's scale one power of ten smaller: ten times wider bins.
+  const auto widerBins = [](Bytes& table) {
+    for (std::size_t k = 0; k < 64; ++k) {
+      NByte& scale = table[7 + 6 * k];
+      if (scale > 0) --scale;
+    }
+  };
+  // The file with its table edited, in its own place.
+  const auto withTableEdited = [&](const std::function<void(Bytes&)>& edit) {
+    std::vector<Segment> segments = wsqtest::SegmentsOf(file);
+    edit(FirstOf(segments, kDqt).bytes);
+    return wsqtest::Join(segments);
+  };
+  // The file with the table, edited, after its `block`th block (1-based),
+  // and without the first one unless `keepTheFirst`.
+  const auto withTableAfterBlock = [&](int block, bool keepTheFirst,
+                                       const std::function<void(Bytes&)>& edit) {
     std::vector<Segment> segments = wsqtest::SegmentsOf(file);
     Segment table = FirstOf(segments, kDqt);
     edit(table.bytes);
     if (!keepTheFirst) segments = Without(file, kDqt);
-    const auto firstBlock = std::find_if(segments.begin(), segments.end(),
-                                         [](const Segment& s) { return s.marker == kSob; });
-    segments.insert(firstBlock + 1, table);
+    auto at = segments.begin();
+    for (int seen = 0; seen < block; ++at) seen += at->marker == kSob;
+    segments.insert(at, table);
     return wsqtest::Join(segments);
   };
-  const auto unchanged = [](Bytes&) {};
-  // Subband 0's bin width, Q_0, at marker, length, Ec, C and Eq.
-  const auto subbandZeroNotCoded = [](Bytes& table) { table[8] = table[9] = 0; };
-
+  struct Case {
+    const char* name;
+    int block;
+    bool keepTheFirst;
+    std::function<void(Bytes&)> edit;
+  };
+  const Case cases[] = {
+      {"moved after block 1", 1, false, unchanged},
+      {"repeated after block 1", 1, true, unchanged},
+      {"moved after block 3", 3, false, unchanged},
+      {"replaced after block 1, subband 0 not coded", 1, true, subbandZeroNotCoded},
+      {"replaced after block 2, wider bins", 2, true, widerBins},
+      {"replaced after block 3, wider bins", 3, true, widerBins},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Owned expected;
+    ASSERT_EQ(wsqtest::Decode(withTableEdited(c.edit), expected), N_OK);
+    Owned image;
+    ASSERT_EQ(wsqtest::Decode(withTableAfterBlock(c.block, c.keepTheFirst, c.edit), image), N_OK);
+    EXPECT_EQ(wsqtest::Psnr(codectest::ImageOf(expected), codectest::ImageOf(image)), INFINITY);
+  }
+  // The replacing tables do change the image, so the cases above tell which
+  // table was used.
+  Owned original;
+  Owned edited;
+  ASSERT_EQ(wsqtest::Decode(file, original), N_OK);
+  ASSERT_EQ(wsqtest::Decode(withTableEdited(widerBins), edited), N_OK);
+  EXPECT_LT(wsqtest::Psnr(codectest::ImageOf(original), codectest::ImageOf(edited)), 60);
+  // Without any quantisation table there is nothing to reconstruct.
   Owned image;
-  EXPECT_EQ(wsqtest::Decode(withTableAfterTheFirstBlock(false, unchanged), image), N_E_FORMAT);
-  EXPECT_EQ(wsqtest::Decode(withTableAfterTheFirstBlock(true, subbandZeroNotCoded), image),
-            N_E_FORMAT);
-  ASSERT_EQ(wsqtest::Decode(withTableAfterTheFirstBlock(true, unchanged), image), N_OK);
-  EXPECT_EQ(wsqtest::Psnr(codectest::ImageOf(original), codectest::ImageOf(image)), INFINITY);
+  EXPECT_EQ(wsqtest::Decode(wsqtest::Join(Without(file, kDqt)), image), N_E_FORMAT);
 }
 
 TEST(WsqDecoderTest, FilesThatBreakTheFormatFailWithMinusThirteen) {
