@@ -8,6 +8,7 @@
 #include "logging/BailOut.h"
 #include "logging/LogSeverity.h"
 #include "logging/TimeText.h"
+#include "platform/WinError.h"
 
 namespace logging {
 namespace {
@@ -19,6 +20,43 @@ constexpr std::size_t kUnixTextCapacity = 101;
 std::uint32_t ResolutionOf(std::uint32_t timeFlags) {
   return ((timeFlags >> kTimeResolutionShift) & 0xF) % 7;
 }
+
+// The short date of one day in one locale. A locale's date picture never
+// changes, so its text is made once a day instead of once a record: the
+// picture is not parsed again and nothing is allocated. Each thread keeps its
+// own, so records on several threads take no lock for it.
+class DayText {
+ public:
+  // GetDateFormatA's result for the short date of `now`.
+  int Write(LCID locale, const SYSTEMTIME& now, char* buffer, int capacity) {
+    if (locale != locale_ || now.wDay != day_ || now.wMonth != month_ || now.wYear != year_) {
+      locale_ = locale;
+      year_ = now.wYear;
+      month_ = now.wMonth;
+      day_ = now.wDay;
+      size_ = GetDateFormatA(locale, 0, &now, nullptr, text_, sizeof text_);
+    }
+    // A date too long to keep (or one that failed) is formatted every time,
+    // so that its error reaches the caller as before.
+    if (size_ == 0) return GetDateFormatA(locale, 0, &now, nullptr, buffer, capacity);
+    if (capacity == 0) return size_;
+    if (size_ > capacity) {
+      SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      return 0;
+    }
+    std::memcpy(buffer, text_, static_cast<std::size_t>(size_));
+    return size_;
+  }
+
+ private:
+  static constexpr int kCapacity = 64;
+  LCID locale_ = 0;
+  WORD year_ = 0;
+  WORD month_ = 0;
+  WORD day_ = 0;
+  int size_ = 0;  // terminator included; 0 when nothing is kept
+  char text_[kCapacity];
+};
 
 // Regional format: the locale's short date, a blank and the time. With
 // capacity 0 the text is only measured: both formats are asked for their
@@ -36,7 +74,8 @@ std::uint32_t WriteRegionalTime(const TimeTextRecord& record, std::uint32_t time
   const auto rest = [&] { return measuring ? nullptr : record.buffer + length; };
   const auto room = [&] { return measuring ? 0 : capacity - length; };
   if ((timeFlags & kTimeHideDate) == 0) {
-    const int written = GetDateFormatA(locale, 0, &now, nullptr, rest(), room());
+    thread_local DayText today;
+    const int written = today.Write(locale, now, rest(), room());
     if (written > 0) length = written - 1;
   }
   if ((timeFlags & kTimeHideTime) == 0) {

@@ -126,11 +126,14 @@ std::int32_t GetTimeFormatWithMilliseconds(LCID locale, DWORD flags, const SYSTE
   std::string pm;
   if (showMarker && std::strchr(picture, 't') != nullptr) Markers().Get(&am, &pm);
 
-  const std::string text = ExpandTimePicture(picture, *time, {am, pm}, showMarker);
-  const std::size_t needed = text.size() + 1;
+  // Written straight into the caller's buffer: a record allocates nothing.
+  const std::size_t needed =
+      ExpandTimePictureInto(picture, *time, {am, pm}, showMarker, buffer,
+                            static_cast<std::size_t>(capacity)) +
+      1;
   if (capacity == 0) return static_cast<std::int32_t>(needed);
   if (needed > static_cast<std::size_t>(capacity)) return Fail(ERROR_INSUFFICIENT_BUFFER);
-  std::memcpy(buffer, text.c_str(), needed);
+  buffer[needed - 1] = '\0';
   return static_cast<std::int32_t>(needed);
 }
 

@@ -5,9 +5,31 @@ namespace {
 
 bool IsFieldLetter(char c) { return c == 'H' || c == 'h' || c == 'm' || c == 's' || c == 't'; }
 
-void AppendNumber(std::string& text, unsigned value, bool twoDigits) {
-  if (twoDigits || value >= 10) text += static_cast<char>('0' + value / 10 % 10);
-  text += static_cast<char>('0' + value % 10);
+// Writes into a caller's buffer without ever passing its end, and counts
+// every character, so that one pass both fills the buffer and tells the
+// length the whole text needs.
+class BoundedText {
+ public:
+  BoundedText(char* buffer, std::size_t capacity) : buffer_(buffer), capacity_(capacity) {}
+
+  void Add(char c) {
+    if (length_ < capacity_) buffer_[length_] = c;
+    ++length_;
+  }
+  void Add(std::string_view text) {
+    for (const char c : text) Add(c);
+  }
+  std::size_t Length() const { return length_; }
+
+ private:
+  char* const buffer_;
+  const std::size_t capacity_;
+  std::size_t length_ = 0;
+};
+
+void AddNumber(BoundedText& text, unsigned value, bool twoDigits) {
+  if (twoDigits || value >= 10) text.Add(static_cast<char>('0' + value / 10 % 10));
+  text.Add(static_cast<char>('0' + value % 10));
 }
 
 unsigned TwelveHour(unsigned hour) {
@@ -15,29 +37,29 @@ unsigned TwelveHour(unsigned hour) {
   return hour > 12 ? hour - 12 : hour;
 }
 
-void AppendField(std::string& text, char letter, bool longForm, const SYSTEMTIME& time,
-                 const TimeMarkers& markers, bool showMarker) {
+void AddField(BoundedText& text, char letter, bool longForm, const SYSTEMTIME& time,
+              const TimeMarkers& markers, bool showMarker) {
   switch (letter) {
     case 'H':
-      AppendNumber(text, time.wHour, longForm);
+      AddNumber(text, time.wHour, longForm);
       break;
     case 'h':
-      AppendNumber(text, TwelveHour(time.wHour), longForm);
+      AddNumber(text, TwelveHour(time.wHour), longForm);
       break;
     case 'm':
-      AppendNumber(text, time.wMinute, longForm);
+      AddNumber(text, time.wMinute, longForm);
       break;
     case 's':
-      AppendNumber(text, time.wSecond, longForm);
-      text += '.';
-      text += static_cast<char>('0' + time.wMilliseconds / 100 % 10);
-      text += static_cast<char>('0' + time.wMilliseconds / 10 % 10);
-      text += static_cast<char>('0' + time.wMilliseconds % 10);
+      AddNumber(text, time.wSecond, longForm);
+      text.Add('.');
+      text.Add(static_cast<char>('0' + time.wMilliseconds / 100 % 10));
+      text.Add(static_cast<char>('0' + time.wMilliseconds / 10 % 10));
+      text.Add(static_cast<char>('0' + time.wMilliseconds % 10));
       break;
     case 't': {
       if (!showMarker) break;
       const std::string_view marker = time.wHour >= 12 ? markers.pm : markers.am;
-      text += longForm ? marker : marker.substr(0, 1);
+      text.Add(longForm ? marker : marker.substr(0, 1));
       break;
     }
   }
@@ -45,13 +67,14 @@ void AppendField(std::string& text, char letter, bool longForm, const SYSTEMTIME
 
 }  // namespace
 
-std::string ExpandTimePicture(std::string_view picture, const SYSTEMTIME& time,
-                              const TimeMarkers& markers, bool showMarker) {
-  std::string text;
+std::size_t ExpandTimePictureInto(std::string_view picture, const SYSTEMTIME& time,
+                                  const TimeMarkers& markers, bool showMarker, char* buffer,
+                                  std::size_t capacity) {
+  BoundedText text(buffer, capacity);
   char field = '\0';  // the letter of the field run in progress, if any
   bool longForm = false;
   const auto flushField = [&] {
-    if (field != '\0') AppendField(text, field, longForm, time, markers, showMarker);
+    if (field != '\0') AddField(text, field, longForm, time, markers, showMarker);
     field = '\0';
   };
   for (const char c : picture) {
@@ -61,10 +84,17 @@ std::string ExpandTimePicture(std::string_view picture, const SYSTEMTIME& time,
       field = c;
     } else {
       flushField();
-      text += c;
+      text.Add(c);
     }
   }
   flushField();
+  return text.Length();
+}
+
+std::string ExpandTimePicture(std::string_view picture, const SYSTEMTIME& time,
+                              const TimeMarkers& markers, bool showMarker) {
+  std::string text(ExpandTimePictureInto(picture, time, markers, showMarker, nullptr, 0), '\0');
+  ExpandTimePictureInto(picture, time, markers, showMarker, text.data(), text.size());
   return text;
 }
 

@@ -2,6 +2,7 @@
 // milliseconds after the seconds.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,12 @@ struct TimeMarkers {
 // the picture, so a picture of any length is expanded safely.
 std::string ExpandTimePicture(std::string_view picture, const SYSTEMTIME& time,
                               const TimeMarkers& markers, bool showMarker);
+
+// The same text written into a caller's buffer, as much of it as fits, with
+// no terminator; returns the length of the whole text. The record path uses
+// it so that a record allocates nothing.
+std::size_t ExpandTimePictureInto(std::string_view picture, const SYSTEMTIME& time,
+                                  const TimeMarkers& markers, bool showMarker, char* buffer,
+                                  std::size_t capacity);
 
 }  // namespace logging

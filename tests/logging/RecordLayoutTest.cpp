@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <string>
+#include <string_view>
 
 #include "LoggingTestEnvironment.h"
 #include "platform/WinThread.h"
 #include "logging/BackEndContext.h"
 #include "logging/BackEndFlags.h"
 #include "logging/LogSeverity.h"
+#include "platform/Clock.h"
+#include "support/FailingHeap.h"
 
 namespace {
 
@@ -111,5 +117,60 @@ TEST(RecordLayout, Severities) {
     EXPECT_EQ(context.line, c.expected) << c.severity;
     EXPECT_EQ(context.severity, c.stock) << c.severity;
     EXPECT_EQ(context.extendedSeverity, c.extended) << c.severity;
+  }
+}
+
+namespace {
+
+// Writes each record into a fixed array, so that only the record's own path
+// could ask the heap for memory.
+class FixedBufferContext final : public Context {
+ public:
+  FixedBufferContext() : Context("0", 1, logging::kHideThreadId, 0xF) {}
+
+  std::array<char, 128> text{};
+  std::size_t length = 0;
+
+ protected:
+  std::int32_t WritePieces(std::int32_t, std::int32_t, RecordPieces pieces,
+                           std::uint32_t totalLength) override {
+    length = 0;
+    for (const logging::LogPiece& piece : pieces) {
+      const auto size = static_cast<std::size_t>(piece.length);
+      if (length + size > text.size()) return 0;
+      std::copy_n(piece.text, size, text.data() + length);
+      length += size;
+    }
+    return static_cast<std::int32_t>(totalLength);
+  }
+};
+
+}  // namespace
+
+TEST(RecordLayout, ARecordAllocatesNothingAndItsDateFollowsTheClock) {
+  struct Case {
+    const char* locale;
+    std::string_view today;
+    std::string_view tomorrow;
+  } const cases[] = {
+      {"en-US", "[0, 3/9/2024 2:03:07.045 PM; Error]: entry",
+       "[0, 3/10/2024 2:03:07.045 PM; Error]: entry"},
+      {"de-DE", "[0, 09.03.2024 14:03:07.045; Error]: entry",
+       "[0, 10.03.2024 14:03:07.045; Error]: entry"},
+  };
+  for (const Case& c : cases) {
+    logging::test::ScopedTestEnvironment environment(c.locale);
+    FixedBufferContext context;
+    // The first record reads the regional settings and makes the day's date.
+    ASSERT_GT(context.LogEntry(logging::kError, "entry", 5), 0);
+    {
+      const testsupport::ScopedFailingHeap failing;
+      EXPECT_GT(context.LogEntry(logging::kError, "entry", 5), 0) << c.locale;
+    }
+    EXPECT_EQ(std::string_view(context.text.data(), context.length), c.today);
+
+    platform::SetWallClock(logging::test::kFixedTime + std::chrono::days(1));
+    ASSERT_GT(context.LogEntry(logging::kError, "entry", 5), 0);
+    EXPECT_EQ(std::string_view(context.text.data(), context.length), c.tomorrow);
   }
 }

@@ -16,8 +16,8 @@
 #include "HiveChangeCounter.h"
 #include "HiveFormat.h"
 #include "LocaleTables.h"
+#include "PlatformRootOfThisThread.h"
 #include "WideStrings.h"
-#include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
 
 namespace platform::registry {
@@ -119,7 +119,7 @@ class Hive {
 
   DWORD Access(bool exclusive, const std::function<DWORD(Key&, bool&)>& work) {
     std::lock_guard guard(mutex_);
-    const std::string path = HivePath();
+    const std::string& path = HivePath();
     bool unchanged = false;
     if (!exclusive && IsCurrent(path)) return work(*tree_, unchanged);
     return AccessLocked(exclusive, path, work);
@@ -130,7 +130,7 @@ class Hive {
   // call; otherwise the hive is read as a reader reads it.
   std::uint64_t Version() {
     std::lock_guard guard(mutex_);
-    const std::string path = HivePath();
+    const std::string& path = HivePath();
     if (tree_ && path == path_ && counter_.IsMappedFor(path) && counter_.Load() == seenCount_) {
       return version_;
     }
@@ -139,8 +139,14 @@ class Hive {
   }
 
  private:
-  std::string HivePath() const {
-    return PlatformRoot() + "/registry/" + FileName(id_) + ".hive";
+  // Built in place under the hive's lock: a log record asks for the version
+  // of the user's hive, and an unchanged root then costs no allocation.
+  const std::string& HivePath() {
+    currentPath_.assign(PlatformRootOfThisThread());
+    currentPath_ += "/registry/";
+    currentPath_ += FileName(id_);
+    currentPath_ += ".hive";
+    return currentPath_;
   }
 
   // Under the hive's lock file: brings the hive in memory up to date with
@@ -257,6 +263,8 @@ class Hive {
   // Counts the trees and the changes written; never 0.
   std::uint64_t version_ = 1;
   std::string path_;
+  // The path HivePath() built last, kept for its buffer.
+  std::string currentPath_;
   bool exists_ = false;
   FileIdentity identity_;
   HiveChangeCounter counter_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ExistingCase.h"
+#include "PlatformRootOfThisThread.h"
 #include "WideStrings.h"
 #include "platform/Environment.h"
 
@@ -17,11 +18,15 @@ namespace {
 constexpr bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 constexpr bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::string DefaultRoot() {
+// Assigned rather than returned, so that a thread's kept text is reused.
+void AssignDefaultRoot(std::string& root) {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    return std::string(home) + "/.glimra-platform";
+    root.assign(home);
+    root += "/.glimra-platform";
+  } else {
+    root.assign("/tmp/glimra-platform-");
+    root += std::to_string(getuid());
   }
-  return "/tmp/glimra-platform-" + std::to_string(getuid());
 }
 
 std::vector<std::string_view> SplitComponents(std::string_view path) {
@@ -81,14 +86,24 @@ std::string BelowDrive(char letter, std::string_view below) {
 }  // namespace
 
 
-std::string PlatformRoot() {
-  const char* configured = std::getenv(kRootVariable);
-  std::string setting = configured != nullptr && *configured != '\0' ? configured : DefaultRoot();
-  // Every file and registry access asks for the root, so the normal form of
-  // an absolute setting is kept per thread until the setting changes. A
-  // relative one follows the current folder and is resolved every time.
+const std::string& PlatformRootOfThisThread() {
+  // Every file and registry access asks for the root (a log record asks
+  // once), so the normal form of an absolute setting is kept per thread
+  // until the setting changes, and an unchanged setting is compared in place
+  // without allocating. A relative one follows the current folder and is
+  // resolved every time.
   thread_local std::string cachedSetting;
   thread_local std::string cachedRoot;
+  thread_local std::string defaultSetting;
+  thread_local std::string relativeRoot;
+  const char* configured = std::getenv(kRootVariable);
+  std::string_view setting;
+  if (configured != nullptr && *configured != '\0') {
+    setting = configured;
+  } else {
+    AssignDefaultRoot(defaultSetting);
+    setting = defaultSetting;
+  }
   if (!cachedRoot.empty() && setting == cachedSetting) return cachedRoot;
 
   std::filesystem::path root = setting;
@@ -99,12 +114,16 @@ std::string PlatformRoot() {
   }
   std::string text = root.lexically_normal().string();
   while (text.size() > 1 && text.back() == '/') text.pop_back();
-  if (absolute) {
-    cachedSetting = std::move(setting);
-    cachedRoot = text;
+  if (!absolute) {
+    relativeRoot = std::move(text);
+    return relativeRoot;
   }
-  return text;
+  cachedSetting.assign(setting);
+  cachedRoot = std::move(text);
+  return cachedRoot;
 }
+
+std::string PlatformRoot() { return PlatformRootOfThisThread(); }
 
 std::optional<std::string> HostPath(std::string_view path) {
   if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
