@@ -1,5 +1,7 @@
 // Layered windows, window regions and the screen the compositor draws from
 // them: exact blended pixels, what shows through and where the mouse goes.
+#include <array>
+#include <filesystem>
 #include <vector>
 
 #include "Screenshot.h"
@@ -236,6 +238,46 @@ TEST_F(LayeredWindowTest, TopmostBandAndOwnedWindowsStayAbove) {
   EXPECT_NE(at(25, 25), RGB(255, 0, 0));
   EXPECT_NE(at(25, 25), kBlue);
   DeleteObject(alone);
+}
+
+constexpr std::array<platform::DialogControl, 4> kDialogControls{{
+    {L"Static", 1001, 10, 10, 200, 12, WS_VISIBLE, 0, L"Place your face in the frame."},
+    {L"Button", 1064, 10, 40, 200, 14, WS_VISIBLE | BS_AUTOCHECKBOX, 0, L"Do not show again"},
+    {L"Button", IDOK, 100, 70, 50, 18, WS_VISIBLE | BS_DEFPUSHBUTTON, 0, L"Ok"},
+    {L"Button", IDCANCEL, 160, 70, 50, 18, WS_VISIBLE, 0, L"Cancel"},
+}};
+constexpr platform::DialogTemplate kDialog{
+    WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT, 0, 20, 20, 220, 100, L"Sign in", L"MS Shell Dlg", 8,
+    kDialogControls};
+
+INT_PTR CALLBACK QuietDialog(HWND, UINT message, WPARAM, LPARAM) {
+  return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+TEST_F(LayeredWindowTest, WritesTheScreenOfADialogUnderLayeredWindows) {
+  const HWND dialog = CreateDialogIndirectParamW(nullptr, &kDialog, nullptr, QuietDialog, 0);
+  ASSERT_NE(dialog, nullptr);
+  windows_.push_back(dialog);
+  RECT placed{};
+  GetWindowRect(dialog, &placed);
+  // A translucent red band across the dialog's middle, and a keyed window
+  // whose green square sits on the dialog's lower left corner.
+  const HWND band = Solid(RGB(220, 0, 0), RECT{placed.left - 20, placed.top + 40,
+                                               placed.right + 20, placed.top + 70},
+                          WS_EX_LAYERED);
+  ASSERT_TRUE(SetLayeredWindowAttributes(band, 0, 150, LWA_ALPHA));
+  const HWND keyed = Solid(kKey, RECT{placed.left - 10, placed.bottom - 30, placed.left + 90,
+                                      placed.bottom + 70},
+                           WS_EX_LAYERED);
+  ASSERT_TRUE(SetLayeredWindowAttributes(keyed, kKey, 255, LWA_COLORKEY));
+  Pump();
+  const std::filesystem::path file =
+      platform::ui::SaveScreenshot("LayeredWindowTest", "DialogUnderLayeredWindows");
+  ASSERT_FALSE(file.empty());
+  EXPECT_GT(std::filesystem::file_size(file), 0u);
+  const std::filesystem::path alone =
+      platform::ui::SaveScreenshot("LayeredWindowTest", "DialogAlone", dialog);
+  ASSERT_FALSE(alone.empty());
 }
 
 }  // namespace
