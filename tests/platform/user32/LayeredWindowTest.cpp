@@ -9,6 +9,7 @@
 #include "platform/GdiDrawing.h"
 #include "platform/WinError.h"
 #include "platform/GdiObjects.h"
+#include "platform/GdiText.h"
 #include "platform/WinUserLayered.h"
 
 namespace {
@@ -250,12 +251,24 @@ constexpr platform::DialogTemplate kDialog{
     WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT, 0, 20, 20, 220, 100, L"Sign in", L"MS Shell Dlg", 8,
     kDialogControls};
 
-INT_PTR CALLBACK QuietDialog(HWND, UINT message, WPARAM, LPARAM) {
-  return message == WM_INITDIALOG ? TRUE : FALSE;
+// Paints its face colour and its prompt as a page of the program would.
+INT_PTR CALLBACK PaintedDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message != WM_ERASEBKGND) return FALSE;
+  const auto context = reinterpret_cast<HDC>(wParam);
+  RECT client{};
+  GetClientRect(dialog, &client);
+  const HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+  FillRect(context, &client, face);
+  DeleteObject(face);
+  SetBkMode(context, TRANSPARENT);
+  RECT prompt{client.left, client.top + 10, client.right, client.top + 40};
+  DrawTextW(context, L"Place your face in the frame.", -1, &prompt, DT_CENTER | DT_SINGLELINE);
+  return TRUE;
 }
 
 TEST_F(LayeredWindowTest, WritesTheScreenOfADialogUnderLayeredWindows) {
-  const HWND dialog = CreateDialogIndirectParamW(nullptr, &kDialog, nullptr, QuietDialog, 0);
+  const HWND dialog = CreateDialogIndirectParamW(nullptr, &kDialog, nullptr, PaintedDialog, 0);
   ASSERT_NE(dialog, nullptr);
   windows_.push_back(dialog);
   RECT placed{};

@@ -1,5 +1,7 @@
 #include "layered/HitShape.h"
 
+#include <optional>
+
 #include "platform/GdiObjects.h"
 
 namespace platform::user32 {

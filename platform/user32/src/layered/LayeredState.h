@@ -3,7 +3,6 @@
 // the window.
 #pragma once
 
-#include "platform/GdiCompose.h"
 #include "platform/WinUserLayered.h"
 
 namespace platform::user32 {
