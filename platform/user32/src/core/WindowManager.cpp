@@ -129,6 +129,14 @@ void WindowManager::BringToTop(HWND handle) {
     });
   }
   topLevel_.insert(place, handle);
+  // Owned windows stay above their owner, so they come up with it, the
+  // lowest first to keep their own order.
+  std::vector<HWND> owned;
+  for (HWND other : topLevel_) {
+    const Window* w = Find(other);
+    if (w != nullptr && w->owner == handle) owned.push_back(other);
+  }
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) BringToTop(*it);
 }
 
 std::shared_ptr<const WindowClass> WindowManager::FindClass(std::wstring_view name) const {

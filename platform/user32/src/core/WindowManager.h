@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "layered/LayeredState.h"
 #include "platform/WinError.h"
 #include "platform/WinUser.h"
 
@@ -108,6 +109,8 @@ struct Window {
   WPARAM checkState = BST_UNCHECKED;
   // What TrackMouseEvent watches for (TME_LEAVE; a hover is a timer).
   DWORD tracking = 0;
+  // Region and layered attributes.
+  LayeredState layered;
 };
 
 // The height of a caption strip, which GetSystemMetrics(SM_CYCAPTION) reports.
@@ -137,7 +140,8 @@ class WindowManager {
 
   // Top-level windows in z-order, top first; topmost ones ahead of others.
   std::vector<HWND>& TopLevel() { return topLevel_; }
-  // Places the top-level window at the top of its band.
+  // Places the top-level window at the top of its band, its owned windows
+  // above it.
   void BringToTop(HWND handle);
 
   std::map<std::wstring, std::shared_ptr<const WindowClass>>& Classes() { return classes_; }

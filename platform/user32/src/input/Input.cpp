@@ -3,6 +3,7 @@
 
 #include "core/WindowManager.h"
 #include "input/Activation.h"
+#include "layered/HitShape.h"
 #include "platform/Clock.h"
 #include "platform/WinError.h"
 #include "platform/WinTime.h"
@@ -26,7 +27,8 @@ bool Contains(WindowManager& manager, const Window& window, POINT screen) {
   const POINT origin = platform::user32::ScreenOrigin(manager, window);
   const RECT rect{origin.x, origin.y, origin.x + window.rect.right - window.rect.left,
                   origin.y + window.rect.bottom - window.rect.top};
-  return PtInRect(&rect, screen) != FALSE;
+  return PtInRect(&rect, screen) != FALSE &&
+         platform::user32::TakesMouseAt(window, POINT{screen.x - origin.x, screen.y - origin.y});
 }
 
 HWND HitChild(WindowManager& manager, const Window& window, POINT screen) {

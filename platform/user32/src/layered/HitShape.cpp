@@ -1,0 +1,41 @@
+#include "layered/HitShape.h"
+
+#include <optional>
+
+#include "platform/GdiObjects.h"
+
+namespace platform::user32 {
+
+namespace {
+
+// The window's pixel as the compositor shows it: its look, else what it
+// painted; nullopt where the bitmap has no pixel there.
+std::optional<DWORD> ShownPixel(const Window& window, POINT point) {
+  const HBITMAP shown = window.layered.look != nullptr ? window.layered.look : window.bitmap;
+  gdi::BitmapPixels pixels{};
+  if (shown == nullptr || gdi::GetBitmapPixels(shown, &pixels) == FALSE ||
+      pixels.bitsPerPixel != 32 || point.x < 0 || point.y < 0 || point.x >= pixels.width ||
+      point.y >= pixels.height)
+    return std::nullopt;
+  const BYTE* pixel = pixels.topRow + static_cast<std::ptrdiff_t>(point.y) * pixels.rowStep +
+                      static_cast<std::ptrdiff_t>(point.x) * 4;
+  return DWORD{pixel[0]} | DWORD{pixel[1]} << 8 | DWORD{pixel[2]} << 16 | DWORD{pixel[3]} << 24;
+}
+
+}  // namespace
+
+bool TakesMouseAt(const Window& window, POINT point) {
+  const LayeredState& layered = window.layered;
+  if (layered.region != nullptr && PtInRegion(layered.region, point.x, point.y) == FALSE)
+    return false;
+  if ((window.exStyle & WS_EX_LAYERED) == 0) return true;
+  const gdi::LayerBlend blend = layered.Blend();
+  if (blend == gdi::LayerBlend::kOpaque) return true;
+  const std::optional<DWORD> pixel = ShownPixel(window, point);
+  if (!pixel) return true;
+  if (blend == gdi::LayerBlend::kPerPixelAlpha) return (*pixel >> 24) != 0;
+  const BYTE blue = *pixel & 0xFF, green = (*pixel >> 8) & 0xFF, red = (*pixel >> 16) & 0xFF;
+  return RGB(red, green, blue) != (layered.Key() & 0xFFFFFF);
+}
+
+}  // namespace platform::user32
