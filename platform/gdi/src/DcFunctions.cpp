@@ -4,6 +4,7 @@
 #include "DeviceContext.h"
 #include "Guarded.h"
 #include "platform/ScreenContext.h"
+#include "platform/WindowContexts.h"
 #include "regions/RegionObject.h"
 
 namespace gdi = platform::gdi;

@@ -11,6 +11,7 @@
 #include "platform/ThreadStop.h"
 #include "platform/WinError.h"
 #include "platform/WinSynch.h"
+#include "platform/WinThreads.h"
 
 namespace {
 

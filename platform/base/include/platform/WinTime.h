@@ -29,7 +29,6 @@ using LPSYSTEMTIME = SYSTEMTIME*;
 WINBASEAPI DWORD GetTickCount();
 WINBASEAPI ULONGLONG GetTickCount64();
 // Sleep(0) gives up the rest of the time slice; Sleep(INFINITE) never returns.
-// On a thread that TerminateThread marked, Sleep returns at once.
 WINBASEAPI void Sleep(DWORD milliseconds);
 
 WINBASEAPI void GetSystemTime(LPSYSTEMTIME systemTime);

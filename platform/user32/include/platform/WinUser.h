@@ -453,9 +453,7 @@ WINUSERAPI BOOL UpdateWindow(HWND window);
 // A context over the top-level window's bitmap; empties the update area.
 WINUSERAPI HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 WINUSERAPI BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
-// GetDC and ReleaseDC (platform/ScreenContext.h): a window's context draws
-// in its client coordinates, clipped as BeginPaint's is; what it drew lands
-// in the window's bitmap when ReleaseDC gives it back.
+// GetDC and ReleaseDC, of the screen only.
 
 // ---- Dialogs ----------------------------------------------------------------
 

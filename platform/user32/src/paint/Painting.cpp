@@ -6,7 +6,7 @@
 
 #include "core/WindowManager.h"
 #include "paint/ClientContext.h"
-#include "platform/ScreenContext.h"
+#include "platform/WindowContexts.h"
 #include "platform/WinError.h"
 
 namespace {
