@@ -44,6 +44,7 @@ constexpr Message kWin32Messages[] = {
     {259, "No more data is available."},
     {288, "Attempt to release mutex not owned by caller."},
     {487, "Attempt to access invalid address."},
+    {995, "The I/O operation has been aborted because of either a thread exit or an application request."},
     {1004, "Invalid flags."},
     {1008, "An attempt was made to reference a token that does not exist."},
     {1009, "The configuration registry database is corrupt."},

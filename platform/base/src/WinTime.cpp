@@ -1,10 +1,10 @@
 #include "platform/WinTime.h"
 
 #include <ctime>
-#include <thread>
 
 #include "FileTimes.h"
 #include "platform/Clock.h"
+#include "platform/ThreadStop.h"
 #include "platform/WinError.h"
 
 namespace {
@@ -48,11 +48,21 @@ DWORD GetTickCount() { return static_cast<DWORD>(platform::ReadClock().tickCount
 ULONGLONG GetTickCount64() { return platform::ReadClock().tickCount; }
 
 void Sleep(DWORD milliseconds) {
+  // A terminated thread's sleeps end at once, so that it winds up by itself.
+  if (platform::IsCurrentThreadStopped()) return;
   if (milliseconds == INFINITE) {
-    // Never returns, and lets no platform time pass, whatever the clock's mode.
-    for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
+    // Lets no platform time pass, whatever the clock's mode.
+    platform::AwaitCurrentThreadStop(nanoseconds::max());
+    return;
   }
-  platform::PassTime(std::chrono::milliseconds(milliseconds));
+  const nanoseconds duration = std::chrono::milliseconds(milliseconds);
+  const nanoseconds hostTime = platform::HostTimeFor(duration);
+  if (hostTime == nanoseconds::zero()) {
+    // Virtual time (or Sleep(0)): the clock moves, the host thread only yields.
+    platform::PassTime(duration);
+    return;
+  }
+  platform::AwaitCurrentThreadStop(hostTime);
 }
 
 void GetSystemTime(LPSYSTEMTIME systemTime) { FillSystemTime(systemTime, gmtime_r); }

@@ -1,7 +1,10 @@
 // Device contexts: making, deleting and selecting into them.
+#include <atomic>
+
 #include "DeviceContext.h"
 #include "Guarded.h"
 #include "platform/ScreenContext.h"
+#include "platform/WindowContexts.h"
 #include "regions/RegionObject.h"
 
 namespace gdi = platform::gdi;
@@ -25,6 +28,18 @@ bool DeleteContext(HDC dc, DeviceContext::Kind kind) {
   context->ReleaseSelections();
   gdi::RemoveObject(*context);
   return true;
+}
+
+// The window layer's GetDC and ReleaseDC, installed as it loads; its loader
+// may run before this library's own initialisers, hence the function statics.
+std::atomic<HDC (*)(HWND)>& WindowContextGetter() {
+  static std::atomic<HDC (*)(HWND)> getter{nullptr};
+  return getter;
+}
+
+std::atomic<int (*)(HWND, HDC)>& WindowContextReleaser() {
+  static std::atomic<int (*)(HWND, HDC)> releaser{nullptr};
+  return releaser;
 }
 
 HGDIOBJ SelectBitmap(DeviceContext& context, std::shared_ptr<Bitmap> bitmap) {
@@ -51,6 +66,7 @@ BOOL DeleteDC(HDC dc) { return DeleteContext(dc, DeviceContext::Kind::kMemory) ?
 HDC GetDC(HWND window) {
   return gdi::Guarded<HDC>(nullptr, [&]() -> HDC {
     if (window != nullptr) {
+      if (const auto get = WindowContextGetter().load()) return get(window);
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
     }
@@ -59,7 +75,16 @@ HDC GetDC(HWND window) {
 }
 
 int ReleaseDC(HWND window, HDC dc) {
-  return window == nullptr && DeleteContext(dc, DeviceContext::Kind::kScreen) ? 1 : 0;
+  if (window != nullptr) {
+    const auto release = WindowContextReleaser().load();
+    return release != nullptr ? release(window, dc) : 0;
+  }
+  return DeleteContext(dc, DeviceContext::Kind::kScreen) ? 1 : 0;
+}
+
+void platform::SetWindowContexts(WindowContexts contexts) {
+  WindowContextGetter() = contexts.get;
+  WindowContextReleaser() = contexts.release;
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ObjectHandle.h"
+#include "platform/ThreadStop.h"
 #include "platform/WinError.h"
 #include "platform/WinHandle.h"
 #include "platform/WinProcess.h"
@@ -37,6 +38,8 @@ struct ThreadRecord {
   DWORD threadId = 0;
   // The thread's own handle of its end event, which it signals and closes.
   HANDLE endEvent = nullptr;
+  // Raised by TerminateThread: the thread's Sleep and waits end at once.
+  std::shared_ptr<platform::ThreadStop> stop;
 };
 
 thread_local ThreadRecord* currentRecord = nullptr;
@@ -167,6 +170,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES /*attributes*/, SIZE_T stackSize,
       {
         std::lock_guard lock(record->mutex);
         record->threadId = GetCurrentThreadId();
+        record->stop = platform::CurrentThreadStop();
       }
       started.set_value(GetCurrentThreadId());
       Run(record, start, parameter);
@@ -216,6 +220,9 @@ BOOL TerminateThread(HANDLE thread, DWORD exitCode) {
   }
   record->terminated = true;
   record->exitCode = exitCode;
+  // Raised before the handle is signalled, so that a wait of the thread
+  // that this signal wakes finds its stop raised.
+  platform::RaiseThreadStop(*record->stop);
   SetEvent(record->endEvent);
   record->changed.notify_all();
   return TRUE;

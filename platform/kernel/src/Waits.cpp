@@ -8,8 +8,10 @@
 #include "Liveness.h"
 #include "ObjectHandle.h"
 #include "platform/Clock.h"
+#include "platform/ThreadStop.h"
 #include "platform/WinError.h"
 #include "platform/WinSynch.h"
+#include "platform/WinThreads.h"
 
 namespace {
 
@@ -86,6 +88,11 @@ void ReleaseEndedOwners(Namespace::Lock& lock, Namespace& space, Slots slots,
   }
 }
 
+DWORD Fail(DWORD error) {
+  SetLastError(error);
+  return WAIT_FAILED;
+}
+
 DWORD Wait(std::span<const std::shared_ptr<ObjectHandle>> handles, bool waitAll,
            DWORD milliseconds) {
   Namespace& space = *handles.front()->Space();
@@ -100,6 +107,10 @@ DWORD Wait(std::span<const std::shared_ptr<ObjectHandle>> handles, bool waitAll,
   {
     Namespace::Lock lock(space);
     for (;;) {
+      // A terminated thread takes nothing more and waits no longer. The
+      // TerminateThread that raised its stop also signalled the thread's
+      // handle in this namespace, which woke this wait.
+      if (platform::IsCurrentThreadStopped()) return Fail(ERROR_OPERATION_ABORTED);
       for (std::size_t i = 0; i < handles.size(); ++i) {
         slots[i] = handles[i]->Resolve(lock);
         if (slots[i] == nullptr) return WAIT_FAILED;
@@ -127,11 +138,6 @@ DWORD Wait(std::span<const std::shared_ptr<ObjectHandle>> handles, bool waitAll,
   }
   platform::PassTime(timeLeft);
   return WAIT_TIMEOUT;
-}
-
-DWORD Fail(DWORD error) {
-  SetLastError(error);
-  return WAIT_FAILED;
 }
 
 }  // namespace

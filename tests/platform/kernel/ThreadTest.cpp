@@ -86,6 +86,80 @@ TEST_F(ThreadTest, TerminateSignalsAtOnceAndTheThreadStillEndsByItself) {
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }
 
+// A thread that blocks in one of the platform's waits until TerminateThread
+// marks it, then finds its next wait and sleep ending at once too.
+struct Blocked {
+  DWORD (*block)(HANDLE neverSet);
+  HANDLE neverSet = nullptr;
+  DWORD result = 0;
+  DWORD error = 0;
+  DWORD nextWait = 0;
+  std::atomic<bool> started{false};
+};
+
+DWORD BlockUntilTerminated(LPVOID parameter) {
+  auto& blocked = *static_cast<Blocked*>(parameter);
+  blocked.started = true;
+  blocked.result = blocked.block(blocked.neverSet);
+  blocked.error = GetLastError();
+  Sleep(INFINITE);
+  blocked.nextWait = WaitForSingleObject(blocked.neverSet, INFINITE);
+  return 0;
+}
+
+TEST_F(ThreadTest, TerminateEndsTheThreadsWaitsAndSleepsAtOnce) {
+  HANDLE neverSet = Keep(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  HANDLE alsoNeverSet = Keep(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  ASSERT_NE(neverSet, nullptr);
+  ASSERT_NE(alsoNeverSet, nullptr);
+  static HANDLE pair[2];
+  pair[0] = neverSet;
+  pair[1] = alsoNeverSet;
+  const struct {
+    const char* name;
+    DWORD (*block)(HANDLE);
+    DWORD result;
+    DWORD error;
+  } cases[] = {
+      {"single wait", [](HANDLE h) { return WaitForSingleObject(h, INFINITE); }, WAIT_FAILED,
+       ERROR_OPERATION_ABORTED},
+      {"wait for all", [](HANDLE) { return WaitForMultipleObjects(2, pair, TRUE, INFINITE); },
+       WAIT_FAILED, ERROR_OPERATION_ABORTED},
+      {"wait with a long time-out",
+       [](HANDLE h) { return WaitForSingleObject(h, 24 * 60 * 60 * 1000); }, WAIT_FAILED,
+       ERROR_OPERATION_ABORTED},
+      {"endless sleep",
+       [](HANDLE) -> DWORD {
+         SetLastError(0);
+         Sleep(INFINITE);
+         return 0;
+       },
+       0, 0},
+      {"long sleep",
+       [](HANDLE) -> DWORD {
+         SetLastError(0);
+         Sleep(24 * 60 * 60 * 1000);
+         return 0;
+       },
+       0, 0},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    Blocked blocked;
+    blocked.block = test.block;
+    blocked.neverSet = neverSet;
+    HANDLE thread = Keep(CreateThread(nullptr, 0, BlockUntilTerminated, &blocked, 0, nullptr));
+    ASSERT_NE(thread, nullptr);
+    while (!blocked.started) Sleep(0);
+    ASSERT_TRUE(TerminateThread(thread, 1));
+    // A host-time guard only: the thread ends at once, or the fault shows.
+    ASSERT_EQ(platform::WaitForThreadEnd(thread, 60'000), WAIT_OBJECT_0);
+    EXPECT_EQ(blocked.result, test.result);
+    EXPECT_EQ(blocked.error, test.error);
+    EXPECT_EQ(blocked.nextWait, WAIT_FAILED);
+  }
+}
+
 TEST_F(ThreadTest, HandlesOfOtherObjectsAndBadArgumentsAreRefused) {
   HANDLE event = Keep(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   DWORD code = 0;

@@ -264,6 +264,31 @@ TEST_F(DialogTest, ModelessDialogsTakeTextChecksAndClicks) {
   EXPECT_TRUE(DestroyWindow(dialog));
 }
 
+TEST_F(DialogTest, TabMovesTheFocusAlongTheTabStopsAndRoundAgain) {
+  Script script;
+  const HWND dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(1500), nullptr, ScriptedDialog,
+                                         reinterpret_cast<LPARAM>(&script));
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  const HWND ok = GetDlgItem(dialog, IDOK);
+  const HWND cancel = GetDlgItem(dialog, IDCANCEL);
+  const auto tab = [&] {
+    MSG key{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(IsDialogMessageW(dialog, &key));
+    return GetFocus();
+  };
+  SetFocus(ok);
+  // The check box has no WS_TABSTOP, so Tab passes it by.
+  EXPECT_EQ(tab(), cancel);
+  EXPECT_EQ(tab(), ok);
+  EnableWindow(cancel, FALSE);
+  EXPECT_EQ(tab(), ok);
+  // From a focus outside the controls, Tab starts at the first stop.
+  SetFocus(dialog);
+  EXPECT_EQ(tab(), ok);
+  EXPECT_TRUE(DestroyWindow(dialog));
+}
+
 TEST_F(DialogTest, SetDlgItemTextCanBeMadeToFailOnce) {
   Script script;
   const HWND dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(1500), nullptr, ScriptedDialog,

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "UserTest.h"
+#include "platform/WinError.h"
 #include "ui/UiDriver.h"
 
 namespace {
@@ -51,6 +52,69 @@ TEST_F(PaintTest, AChildsFillLandsAtItsOffsetClippedToIt) {
     EXPECT_NE(platform::ui::PixelOf(top, outside), kRed) << outside.x << "," << outside.y;
   }
   DestroyWindow(top);
+}
+
+// A fill far larger than the window, through GetDC: what lands must be clipped.
+void FillThroughWindowContext(HWND window) {
+  const HDC context = GetDC(window);
+  ASSERT_NE(context, nullptr);
+  const HBRUSH red = CreateSolidBrush(kRed);
+  const HGDIOBJ previous = SelectObject(context, red);
+  BitBlt(context, -50, -50, 500, 500, nullptr, 0, 0, PATCOPY);
+  SelectObject(context, previous);
+  DeleteObject(red);
+  EXPECT_EQ(ReleaseDC(window, context), 1);
+  EXPECT_EQ(ReleaseDC(window, context), 0);
+}
+
+TEST_F(PaintTest, AWindowContextDrawsAtTheChildsOffsetClippedToItOrToItsParent) {
+  // The child's client area is (30,40)-(40,50) in the top-level bitmap, its
+  // parent's (10,10)-(70,70).
+  const struct {
+    const char* name;
+    UINT childClassStyle;
+    std::vector<POINT> red;
+    std::vector<POINT> untouched;
+  } cases[] = {
+      {"own clip", 0, {{30, 40}, {39, 49}},
+       {{29, 40}, {40, 40}, {30, 39}, {30, 50}, {69, 69}, {0, 0}}},
+      // As far as a context at the child's origin reaches into the parent.
+      {"parent's clip", CS_PARENTDC, {{30, 40}, {39, 49}, {69, 69}, {45, 60}},
+       {{29, 40}, {30, 39}, {70, 70}, {70, 45}, {0, 0}}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    const HWND top = CreateWindowExW(0, ClassWith(DefWindowProcW), L"", WS_POPUP | WS_VISIBLE,
+                                     300, 200, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    const HWND parent = CreateWindowExW(0, ClassWith(DefWindowProcW), L"",
+                                        WS_CHILD | WS_VISIBLE, 10, 10, 60, 60, top, nullptr,
+                                        nullptr, nullptr);
+    const HWND child =
+        CreateWindowExW(0, ClassWith(DefWindowProcW, test.childClassStyle), L"",
+                        WS_CHILD | WS_VISIBLE, 20, 30, 10, 10, parent, nullptr, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    Pump();
+    FillThroughWindowContext(child);
+    EXPECT_EQ(platform::ui::PixelOf(child, POINT{0, 0}), kRed);
+    for (POINT inside : test.red) {
+      EXPECT_EQ(platform::ui::PixelOf(top, inside), kRed) << inside.x << "," << inside.y;
+    }
+    for (POINT outside : test.untouched) {
+      EXPECT_NE(platform::ui::PixelOf(top, outside), kRed) << outside.x << "," << outside.y;
+    }
+    DestroyWindow(top);
+  }
+}
+
+TEST_F(PaintTest, AWindowContextOfAGoneWindowIsRefusedAndOneLeftOpenGoesWithIt) {
+  const HWND top = CreateWindowExW(0, ClassWith(DefWindowProcW), L"", WS_POPUP | WS_VISIBLE, 0,
+                                   0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(GetDC(top), nullptr);
+  DestroyWindow(top);
+  SetLastError(0);
+  EXPECT_EQ(GetDC(top), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+  EXPECT_EQ(ReleaseDC(top, nullptr), 0);
 }
 
 TEST_F(PaintTest, EraseBackgroundComesOnlyWithAnErasingInvalidation) {

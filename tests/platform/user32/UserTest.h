@@ -28,12 +28,13 @@ class UserTest : public ::testing::Test {
   }
 
   // A registered class whose procedure is `procedure`, for the test's windows.
-  static const wchar_t* ClassWith(WNDPROC procedure) {
+  static const wchar_t* ClassWith(WNDPROC procedure, UINT style = 0) {
     static int serial = 0;
     static std::deque<std::wstring> names;  // stable: callers keep the pointers
     names.push_back(L"UserTestClass" + std::to_wstring(++serial));
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = style;
     windowClass.lpfnWndProc = procedure;
     windowClass.lpszClassName = names.back().c_str();
     EXPECT_NE(RegisterClassExW(&windowClass), 0);

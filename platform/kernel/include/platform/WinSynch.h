@@ -21,6 +21,10 @@
 // Time-outs run on the platform clock (platform/Clock.h): in virtual mode a
 // wait that is not satisfied at once lets its time-out pass at once, as
 // Sleep does.
+//
+// On a thread that TerminateThread marked, a wait takes nothing and returns
+// WAIT_FAILED with ERROR_OPERATION_ABORTED (platform/WinThreads.h) at once,
+// so that it winds up.
 #pragma once
 
 #include <pthread.h>

@@ -6,8 +6,8 @@
 //
 // A POSIX thread cannot be killed from outside, so TerminateThread only marks
 // the thread: its exit code becomes 1 and its handle is signalled at once,
-// and the thread's message loops (PlatformUser32) return WM_QUIT, so that it
-// winds up by itself. platform::WaitForThreadEnd waits for that real end, so
+// its waits and Sleep return at once, and its message loops (PlatformUser32)
+// return WM_QUIT, so that it winds up by itself. platform::WaitForThreadEnd waits for that real end, so
 // that a module is never unloaded under a thread that still runs its code.
 #pragma once
 
@@ -18,6 +18,8 @@
 using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID parameter);
 
 inline constexpr DWORD CREATE_SUSPENDED = 0x00000004;
+// What a wait of a thread that TerminateThread marked fails with.
+inline constexpr DWORD ERROR_OPERATION_ABORTED = 995;
 inline constexpr DWORD STILL_ACTIVE = 259;
 
 // `stackSize` 0 takes the default. Of the flags only CREATE_SUSPENDED is

@@ -73,6 +73,14 @@ struct ThreadQueue {
   std::condition_variable wake;
 };
 
+// A context handed out for drawing in a window (paint/ClientContext.h): the
+// context and the bitmap that it draws into, with what that replaced.
+struct ClientContext {
+  HDC context = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ previous = nullptr;
+};
+
 struct Window {
   HWND handle = nullptr;
   std::shared_ptr<ThreadQueue> queue;
@@ -96,11 +104,10 @@ struct Window {
   std::optional<RECT> update;
   bool eraseOnPaint = false;
   HBITMAP bitmap = nullptr;  // top-level windows only
-  // Between BeginPaint and EndPaint: the context handed out and the bitmap
-  // of the client area that it draws into.
-  HDC paintContext = nullptr;
-  HBITMAP paintBitmap = nullptr;
-  HGDIOBJ paintPrevious = nullptr;
+  // Between BeginPaint and EndPaint, the context handed out; and those that
+  // GetDC handed out and ReleaseDC has not taken back.
+  ClientContext paint;
+  std::vector<ClientContext> borrowed;
   // Dialogs.
   bool isDialog = false;
   const DialogTemplate* dialogTemplate = nullptr;

@@ -11,6 +11,38 @@ using platform::user32::Fail;
 // DWLP_MSGRESULT; these few answer with the procedure's own result.
 bool AnswersDirectly(UINT message) { return message == WM_INITDIALOG; }
 
+bool TakesTab(HWND control) {
+  return IsWindowVisible(control) && IsWindowEnabled(control) &&
+         (GetWindowLongPtrW(control, GWL_STYLE) & WS_TABSTOP) != 0;
+}
+
+// The dialog's control that holds the focus, or holds the window that does;
+// null when the focus is elsewhere.
+HWND FocusedControl(HWND dialog) {
+  HWND window = GetFocus();
+  while (window != nullptr && GetParent(window) != dialog) window = GetParent(window);
+  return window;
+}
+
+// The control after `current` (from the first when null) in the dialog's
+// tab order, the order of its children, that takes Tab; round from the
+// last to the first. Null when none does.
+HWND NextTabStop(HWND dialog, HWND current) {
+  const HWND first = GetWindow(dialog, GW_CHILD);
+  HWND control = current != nullptr ? GetWindow(current, GW_HWNDNEXT) : first;
+  bool wrapped = false;
+  for (;;) {
+    if (control == nullptr) {
+      if (wrapped || first == nullptr) return nullptr;
+      wrapped = true;
+      control = first;
+    }
+    if (TakesTab(control)) return control;
+    if (control == current) return nullptr;
+    control = GetWindow(control, GW_HWNDNEXT);
+  }
+}
+
 }  // namespace
 
 LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -87,6 +119,10 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
     const int command = message->wParam == VK_RETURN ? IDOK : IDCANCEL;
     SendMessageW(dialog, WM_COMMAND, static_cast<WPARAM>(command),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, command)));
+    return TRUE;
+  }
+  if (message->message == WM_KEYDOWN && message->wParam == VK_TAB) {
+    if (const HWND next = NextTabStop(dialog, FocusedControl(dialog))) SetFocus(next);
     return TRUE;
   }
   TranslateMessage(message);

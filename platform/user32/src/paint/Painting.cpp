@@ -1,13 +1,12 @@
-// Update areas and painting. A window paints through a context over a
-// bitmap of its client area, which BeginPaint fills from the top-level
-// window's bitmap and EndPaint copies back at the client area's place,
-// clipped to the client areas of the window and its ancestors; so a child
-// draws in its own coordinates and never outside itself.
+// Update areas and painting. BeginPaint and GetDC hand out the contexts of
+// paint/ClientContext.h, which EndPaint and ReleaseDC copy back into the
+// top-level window's bitmap, clipped.
 #include <algorithm>
 #include <utility>
 
 #include "core/WindowManager.h"
-#include "paint/WindowSurface.h"
+#include "paint/ClientContext.h"
+#include "platform/WindowContexts.h"
 #include "platform/WinError.h"
 
 namespace {
@@ -40,30 +39,6 @@ void Invalidate(WindowManager& manager, Window& window, const RECT* area, bool e
     OffsetRect(&inChild, -child->rect.left, -child->rect.top);
     Invalidate(manager, *child, &inChild, erase);
   }
-}
-
-// Where the window's client area lies in its top-level window's bitmap,
-// and the part of it that its ancestors' client areas leave visible.
-struct Placement {
-  POINT origin;
-  RECT visible;  // in the bitmap's coordinates
-};
-
-Placement PlaceInBitmap(WindowManager& manager, Window& window) {
-  Window* top = platform::user32::TopLevelOf(manager, window);
-  const POINT topOrigin = platform::user32::ScreenOrigin(manager, *top);
-  const POINT client = platform::user32::ClientOrigin(manager, window);
-  Placement placement{POINT{client.x - topOrigin.x, client.y - topOrigin.y}, {}};
-  placement.visible = ClientRect(window);
-  OffsetRect(&placement.visible, placement.origin.x, placement.origin.y);
-  for (Window* ancestor = manager.Find(window.parent); ancestor != nullptr;
-       ancestor = manager.Find(ancestor->parent)) {
-    const POINT origin = platform::user32::ClientOrigin(manager, *ancestor);
-    RECT area = ClientRect(*ancestor);
-    OffsetRect(&area, origin.x - topOrigin.x, origin.y - topOrigin.y);
-    IntersectRect(&placement.visible, &placement.visible, &area);
-  }
-  return placement;
 }
 
 }  // namespace
@@ -120,34 +95,16 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
     WindowManager::Lock lock(manager.Mutex());
     Window* window = manager.FindOrFail(handle);
     if (window == nullptr) return nullptr;
-    const Window* top = platform::user32::TopLevelOf(manager, *window);
-    if (top->bitmap == nullptr) return Fail<HDC>(ERROR_INVALID_WINDOW_HANDLE, nullptr);
-    const RECT client = ClientRect(*window);
+    if (window->paint.context != nullptr) return Fail<HDC>(ERROR_INVALID_PARAMETER, nullptr);
+    window->paint = platform::user32::OpenClientContext(manager, *window);
+    context = window->paint.context;
+    if (context == nullptr) return nullptr;
     *paint = PAINTSTRUCT{};
     paint->rcPaint = window->update.value_or(RECT{0, 0, 0, 0});
     erase = window->eraseOnPaint;
     paint->fErase = erase ? TRUE : FALSE;
     window->update.reset();
     window->eraseOnPaint = false;
-    if (window->paintContext != nullptr) return Fail<HDC>(ERROR_INVALID_PARAMETER, nullptr);
-
-    window->paintBitmap = platform::user32::NewWindowSurface(client.right, client.bottom);
-    context = CreateCompatibleDC(nullptr);
-    if (window->paintBitmap == nullptr || context == nullptr) {
-      if (context != nullptr) DeleteDC(context);
-      if (window->paintBitmap != nullptr) DeleteObject(std::exchange(window->paintBitmap, nullptr));
-      return nullptr;
-    }
-    window->paintPrevious = SelectObject(context, window->paintBitmap);
-    window->paintContext = context;
-    // What the window showed so far, so that a partial repaint keeps the rest.
-    const Placement placement = PlaceInBitmap(manager, *window);
-    const HDC source = CreateCompatibleDC(nullptr);
-    const HGDIOBJ previous = SelectObject(source, top->bitmap);
-    BitBlt(context, 0, 0, client.right, client.bottom, source, placement.origin.x,
-           placement.origin.y, SRCCOPY);
-    SelectObject(source, previous);
-    DeleteDC(source);
   }
   paint->hdc = context;
   if (erase) {
@@ -164,23 +121,43 @@ BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint) {
   WindowManager::Lock lock(manager.Mutex());
   Window* window = manager.FindOrFail(handle);
   if (window == nullptr) return FALSE;
-  if (window->paintContext == nullptr || window->paintContext != paint->hdc) {
+  if (window->paint.context == nullptr || window->paint.context != paint->hdc) {
     return Fail<BOOL>(ERROR_INVALID_PARAMETER, FALSE);
   }
-  const Window* top = platform::user32::TopLevelOf(manager, *window);
-  const Placement placement = PlaceInBitmap(manager, *window);
-  const RECT& visible = placement.visible;
-  if (!IsRectEmpty(&visible)) {
-    const HDC target = CreateCompatibleDC(nullptr);
-    const HGDIOBJ previous = SelectObject(target, top->bitmap);
-    BitBlt(target, visible.left, visible.top, visible.right - visible.left,
-           visible.bottom - visible.top, window->paintContext, visible.left - placement.origin.x,
-           visible.top - placement.origin.y, SRCCOPY);
-    SelectObject(target, previous);
-    DeleteDC(target);
-  }
-  SelectObject(window->paintContext, window->paintPrevious);
-  DeleteDC(std::exchange(window->paintContext, nullptr));
-  DeleteObject(std::exchange(window->paintBitmap, nullptr));
+  platform::user32::CloseClientContext(manager, *window, window->paint);
   return TRUE;
 }
+
+namespace {
+
+HDC GetWindowContext(HWND handle) {
+  WindowManager& manager = WindowManager::Instance();
+  WindowManager::Lock lock(manager.Mutex());
+  Window* window = manager.FindOrFail(handle);
+  if (window == nullptr) return nullptr;
+  const platform::user32::ClientContext opened =
+      platform::user32::OpenClientContext(manager, *window);
+  if (opened.context == nullptr) return nullptr;
+  window->borrowed.push_back(opened);
+  return opened.context;
+}
+
+int ReleaseWindowContext(HWND handle, HDC context) {
+  WindowManager& manager = WindowManager::Instance();
+  WindowManager::Lock lock(manager.Mutex());
+  Window* window = manager.FindOrFail(handle);
+  if (window == nullptr) return 0;
+  const auto found = std::ranges::find(window->borrowed, context,
+                                       &platform::user32::ClientContext::context);
+  if (found == window->borrowed.end()) return 0;
+  platform::user32::CloseClientContext(manager, *window, *found);
+  window->borrowed.erase(found);
+  return 1;
+}
+
+// The GDI layer hands a window's GetDC and ReleaseDC to this layer, which
+// knows where the window lies, from the moment the layer is loaded.
+[[maybe_unused]] const bool windowContextsInstalled =
+    (platform::SetWindowContexts({GetWindowContext, ReleaseWindowContext}), true);
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/WindowManager.h"
+#include "paint/ClientContext.h"
 #include "paint/WindowSurface.h"
 #include "platform/WinError.h"
 #include "platform/WinThread.h"
@@ -41,6 +42,7 @@ void Dismantle(HWND handle) {
   if (manager.hovered == handle) manager.hovered = nullptr;
   if (manager.foreground == handle) manager.foreground = nullptr;
   if (Window* parent = manager.Find(window->parent)) std::erase(parent->children, handle);
+  platform::user32::DropClientContexts(*window);
   if (window->bitmap != nullptr) DeleteObject(window->bitmap);
   manager.Remove(handle);
 }
