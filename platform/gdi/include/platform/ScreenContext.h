@@ -6,9 +6,9 @@
 #include "platform/WinGdi.h"
 #include "platform/WinTypes.h"
 
-// A device context of the whole screen (window NULL), 32 bits per pixel; a
-// window gives NULL with ERROR_INVALID_WINDOW_HANDLE, as windows paint
-// through BeginPaint. Give it back with ReleaseDC; DeleteDC refuses it.
+// A device context of the whole screen (window NULL), 32 bits per pixel, or
+// of a window through the window layer (platform/WindowContexts.h). Give it
+// back with ReleaseDC; DeleteDC refuses it.
 WINGDIAPI HDC GetDC(HWND window);
 // 1 when the context came from GetDC, else 0.
 WINGDIAPI int ReleaseDC(HWND window, HDC dc);

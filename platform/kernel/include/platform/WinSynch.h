@@ -23,7 +23,7 @@
 // Sleep does.
 //
 // On a thread that TerminateThread marked, a wait takes nothing and returns
-// WAIT_FAILED with ERROR_OPERATION_ABORTED (platform/WinThreads.h) at once,
+// WAIT_FAILED with ERROR_OPERATION_ABORTED (platform/WinError.h) at once,
 // so that it winds up.
 #pragma once
 

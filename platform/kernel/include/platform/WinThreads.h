@@ -18,8 +18,6 @@
 using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID parameter);
 
 inline constexpr DWORD CREATE_SUSPENDED = 0x00000004;
-// What a wait of a thread that TerminateThread marked fails with.
-inline constexpr DWORD ERROR_OPERATION_ABORTED = 995;
 inline constexpr DWORD STILL_ACTIVE = 259;
 
 // `stackSize` 0 takes the default. Of the flags only CREATE_SUSPENDED is

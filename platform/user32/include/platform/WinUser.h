@@ -453,7 +453,8 @@ WINUSERAPI BOOL UpdateWindow(HWND window);
 // A context over the top-level window's bitmap; empties the update area.
 WINUSERAPI HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 WINUSERAPI BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
-// GetDC and ReleaseDC, of the screen only.
+// GetDC and ReleaseDC: of the screen, or of a window in its client
+// coordinates, clipped as BeginPaint's context is (platform/WindowContexts.h).
 
 // ---- Dialogs ----------------------------------------------------------------
 
