@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Checkpoint.h"
+#include "cascade-trainer/Checkpoint.h"
 
 namespace {
 

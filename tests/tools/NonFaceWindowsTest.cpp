@@ -6,7 +6,7 @@
 #include "NImage.h"
 #include "NImageFile.h"
 #include "NObject.h"
-#include "NonFaceWindows.h"
+#include "cascade-trainer/NonFaceWindows.h"
 #include "support/TempDirectory.h"
 
 namespace {

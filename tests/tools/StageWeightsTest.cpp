@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "StageWeights.h"
+#include "cascade-trainer/StageWeights.h"
 
 namespace {
 

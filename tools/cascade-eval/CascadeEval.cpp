@@ -15,11 +15,11 @@
 
 #include "DriverDetector.h"
 #include "LibraryDetector.h"
-#include "NegativeMining.h"
-#include "Parallel.h"
+#include "cascade-trainer/NegativeMining.h"
+#include "cascade-trainer/Parallel.h"
 #include "PeerDetector.h"
 #include "Scenes.h"
-#include "SeededRandom.h"
+#include "cascade-trainer/SeededRandom.h"
 #include "TurnedCascadeBase.h"
 #include "UprightCascadeBase.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FaceBox.h"
-#include "GrayImage.h"
+#include "cascade-trainer/GrayImage.h"
 #include "NLExtractor.h"
 
 namespace cascadeeval {

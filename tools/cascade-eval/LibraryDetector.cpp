@@ -5,7 +5,7 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "DetectorHandles.h"
+#include "cascade-trainer/DetectorHandles.h"
 #include "NImage.h"
 #include "NObject.h"
 

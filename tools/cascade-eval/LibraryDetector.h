@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FaceBox.h"
-#include "GrayImage.h"
+#include "cascade-trainer/GrayImage.h"
 #include "face/detect/compiled/CascadeArrays.h"
 
 namespace cascadeeval {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FaceBox.h"
-#include "GrayImage.h"
+#include "cascade-trainer/GrayImage.h"
 
 namespace cascadeeval {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "FaceBox.h"
-#include "FaceCrops.h"
-#include "GrayImage.h"
+#include "cascade-trainer/FaceCrops.h"
+#include "cascade-trainer/GrayImage.h"
 
 namespace cascadeeval {
 

@@ -1,4 +1,4 @@
-#include "Candidates.h"
+#include "cascade-trainer/Candidates.h"
 
 #include <iterator>
 #include <set>

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "SeededRandom.h"
-#include "TrainingWindow.h"
+#include "cascade-trainer/SeededRandom.h"
+#include "cascade-trainer/TrainingWindow.h"
 #include "face/detect/cascade/CascadeModel.h"
 
 namespace cascadetrain {

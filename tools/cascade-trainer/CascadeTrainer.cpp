@@ -1,14 +1,14 @@
-#include "CascadeTrainer.h"
+#include "cascade-trainer/CascadeTrainer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
 
-#include "Checkpoint.h"
-#include "NegativeMining.h"
-#include "Parallel.h"
-#include "StageWeights.h"
+#include "cascade-trainer/Checkpoint.h"
+#include "cascade-trainer/NegativeMining.h"
+#include "cascade-trainer/Parallel.h"
+#include "cascade-trainer/StageWeights.h"
 
 namespace cascadetrain {
 

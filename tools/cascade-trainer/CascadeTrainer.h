@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "TrainedCascade.h"
+#include "cascade-trainer/TrainedCascade.h"
 
 namespace cascadetrain {
 

@@ -1,4 +1,4 @@
-#include "Checkpoint.h"
+#include "cascade-trainer/Checkpoint.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "TrainedCascade.h"
+#include "cascade-trainer/TrainedCascade.h"
 
 namespace cascadetrain {
 

@@ -1,4 +1,4 @@
-#include "FaceCrops.h"
+#include "cascade-trainer/FaceCrops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "Parallel.h"
-#include "ValidationSplit.h"
+#include "cascade-trainer/Parallel.h"
+#include "cascade-trainer/ValidationSplit.h"
 
 namespace cascadetrain {
 

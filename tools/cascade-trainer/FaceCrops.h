@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "GrayImage.h"
-#include "SeededRandom.h"
-#include "TrainingWindow.h"
+#include "cascade-trainer/GrayImage.h"
+#include "cascade-trainer/SeededRandom.h"
+#include "cascade-trainer/TrainingWindow.h"
 
 namespace cascadetrain {
 

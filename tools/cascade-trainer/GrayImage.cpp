@@ -1,4 +1,4 @@
-#include "GrayImage.h"
+#include "cascade-trainer/GrayImage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "NegativeMining.h"
+#include "cascade-trainer/NegativeMining.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,13 +6,13 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "DetectorHandles.h"
-#include "GrayImage.h"
+#include "cascade-trainer/DetectorHandles.h"
+#include "cascade-trainer/GrayImage.h"
 #include "NImage.h"
 #include "NObject.h"
-#include "Parallel.h"
-#include "SeededRandom.h"
-#include "ValidationSplit.h"
+#include "cascade-trainer/Parallel.h"
+#include "cascade-trainer/SeededRandom.h"
+#include "cascade-trainer/ValidationSplit.h"
 
 namespace cascadetrain {
 

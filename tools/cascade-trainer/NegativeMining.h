@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "TrainedCascade.h"
+#include "cascade-trainer/TrainedCascade.h"
 
 namespace cascadetrain {
 

@@ -1,11 +1,11 @@
-#include "NonFaceWindows.h"
+#include "cascade-trainer/NonFaceWindows.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "GrayImage.h"
-#include "NegativeMining.h"
-#include "Parallel.h"
+#include "cascade-trainer/GrayImage.h"
+#include "cascade-trainer/NegativeMining.h"
+#include "cascade-trainer/Parallel.h"
 
 namespace cascadetrain {
 

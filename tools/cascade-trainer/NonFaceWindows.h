@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TrainingWindow.h"
+#include "cascade-trainer/TrainingWindow.h"
 
 namespace cascadetrain {
 

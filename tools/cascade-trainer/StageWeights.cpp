@@ -1,4 +1,4 @@
-#include "StageWeights.h"
+#include "cascade-trainer/StageWeights.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "TrainedCascade.h"
+#include "cascade-trainer/TrainedCascade.h"
 
 namespace cascadetrain {
 

@@ -25,10 +25,10 @@
 #include <string>
 
 #include "CascadeBaseSource.h"
-#include "CascadeTrainer.h"
-#include "FaceCrops.h"
-#include "NegativeMining.h"
-#include "NonFaceWindows.h"
+#include "cascade-trainer/CascadeTrainer.h"
+#include "cascade-trainer/FaceCrops.h"
+#include "cascade-trainer/NegativeMining.h"
+#include "cascade-trainer/NonFaceWindows.h"
 
 namespace {
 

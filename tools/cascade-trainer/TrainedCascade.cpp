@@ -1,4 +1,4 @@
-#include "TrainedCascade.h"
+#include "cascade-trainer/TrainedCascade.h"
 
 #include <map>
 #include <stdexcept>

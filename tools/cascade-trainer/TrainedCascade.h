@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "Candidates.h"
-#include "WeakLearner.h"
+#include "cascade-trainer/Candidates.h"
+#include "cascade-trainer/WeakLearner.h"
 #include "face/detect/cascade/CascadeClassifier.h"
 
 namespace cascadetrain {

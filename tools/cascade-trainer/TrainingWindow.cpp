@@ -1,4 +1,4 @@
-#include "TrainingWindow.h"
+#include "cascade-trainer/TrainingWindow.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "WeakLearner.h"
+#include "cascade-trainer/WeakLearner.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "BitmapPainter.h"
+#include "resgen/BitmapPainter.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ResourceSource.h"
+#include "resgen/ResourceSource.h"
 
 namespace resgen {
 

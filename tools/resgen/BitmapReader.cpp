@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "SourceReaders.h"
+#include "resgen/SourceReaders.h"
 
 namespace resgen {
 namespace {

@@ -1,4 +1,4 @@
-#include "Diagnostics.h"
+#include "resgen/Diagnostics.h"
 
 namespace resgen {
 

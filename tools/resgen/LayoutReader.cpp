@@ -11,8 +11,8 @@
 // makes a static control show a bitmap of the tree instead of a text.
 #include <span>
 
-#include "SourceReaders.h"
-#include "StyleNames.h"
+#include "resgen/SourceReaders.h"
+#include "resgen/StyleNames.h"
 
 namespace resgen {
 namespace {

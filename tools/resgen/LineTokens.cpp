@@ -1,4 +1,4 @@
-#include "LineTokens.h"
+#include "resgen/LineTokens.h"
 
 #include <charconv>
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "SourceTree.h"
-#include "TableWriter.h"
+#include "resgen/SourceTree.h"
+#include "resgen/TableWriter.h"
 
 namespace {
 

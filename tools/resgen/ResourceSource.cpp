@@ -1,4 +1,4 @@
-#include "ResourceSource.h"
+#include "resgen/ResourceSource.h"
 
 namespace resgen {
 

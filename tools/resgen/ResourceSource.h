@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "Diagnostics.h"
+#include "resgen/Diagnostics.h"
 
 namespace resgen {
 

@@ -2,7 +2,7 @@
 // document, it is plain ASCII (other characters are written \'xx in code page
 // 1252), and its groups are balanced, since a reader that meets an unclosed
 // group drops the text after it.
-#include "SourceReaders.h"
+#include "resgen/SourceReaders.h"
 
 namespace resgen {
 namespace {

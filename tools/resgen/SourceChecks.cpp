@@ -1,6 +1,6 @@
 #include <set>
 
-#include "SourceTree.h"
+#include "resgen/SourceTree.h"
 
 namespace resgen {
 namespace {

@@ -1,4 +1,4 @@
-#include "SourceFile.h"
+#include "resgen/SourceFile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Diagnostics.h"
+#include "resgen/Diagnostics.h"
 
 namespace resgen {
 

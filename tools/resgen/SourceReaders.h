@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Diagnostics.h"
-#include "LineTokens.h"
-#include "ResourceSource.h"
-#include "SourceFile.h"
+#include "resgen/Diagnostics.h"
+#include "resgen/LineTokens.h"
+#include "resgen/ResourceSource.h"
+#include "resgen/SourceFile.h"
 
 namespace resgen {
 

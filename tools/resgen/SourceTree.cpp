@@ -1,7 +1,7 @@
-#include "SourceTree.h"
+#include "resgen/SourceTree.h"
 
-#include "SourceFile.h"
-#include "SourceReaders.h"
+#include "resgen/SourceFile.h"
+#include "resgen/SourceReaders.h"
 
 namespace resgen {
 namespace {

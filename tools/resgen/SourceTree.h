@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Diagnostics.h"
-#include "ResourceSource.h"
+#include "resgen/Diagnostics.h"
+#include "resgen/ResourceSource.h"
 
 namespace resgen {
 

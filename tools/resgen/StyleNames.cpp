@@ -1,4 +1,4 @@
-#include "StyleNames.h"
+#include "resgen/StyleNames.h"
 
 #include <array>
 #include <string_view>

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "LineTokens.h"
+#include "resgen/LineTokens.h"
 
 namespace resgen {
 

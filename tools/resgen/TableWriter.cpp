@@ -1,9 +1,9 @@
-#include "TableWriter.h"
+#include "resgen/TableWriter.h"
 
 #include <cstdio>
 #include <sstream>
 
-#include "BitmapPainter.h"
+#include "resgen/BitmapPainter.h"
 
 namespace resgen {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ResourceSource.h"
+#include "resgen/ResourceSource.h"
 
 namespace resgen {
 

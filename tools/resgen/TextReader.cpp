@@ -3,7 +3,7 @@
 //   string <number> [translated] "<text>"
 //   caption <template> [translated] "<text>"
 //   control <template> <control id> [translated] "<text>"
-#include "SourceReaders.h"
+#include "resgen/SourceReaders.h"
 
 namespace resgen {
 

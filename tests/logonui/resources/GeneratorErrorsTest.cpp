@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "SourceTree.h"
+#include "resgen/SourceTree.h"
 #include "support/TempDirectory.h"
 
 namespace logonuitest {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <functional>
 
-#include "Canvas.h"
+#include "platform/gdi/Canvas.h"
 #include "platform/ScreenContext.h"
 #include "platform/WinDef.h"
 

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "Canvas.h"
+#include "platform/gdi/Canvas.h"
 #include "compose/BlendRows.h"
 #include "platform/GdiCompose.h"
 

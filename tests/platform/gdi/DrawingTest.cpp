@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "Canvas.h"
+#include "platform/gdi/Canvas.h"
 #include "platform/GdiDrawing.h"
 #include "platform/GdiRegions.h"
 #include "platform/GdiText.h"

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "Canvas.h"
+#include "platform/gdi/Canvas.h"
 #include "platform/GdiRegions.h"
 
 namespace gditest {

@@ -1,6 +1,6 @@
 // StretchBlt and TransparentBlt: destination pixel d takes source pixel
 // floor(d * sourceSize / destSize) on each axis.
-#include "Canvas.h"
+#include "platform/gdi/Canvas.h"
 #include "platform/GdiDrawing.h"
 #include "platform/GdiRegions.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Canvas.h"
+#include "platform/gdi/Canvas.h"
 #include "platform/GdiDrawing.h"
 #include "platform/GdiRegions.h"
 #include "platform/GdiText.h"
