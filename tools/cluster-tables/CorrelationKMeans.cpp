@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "SeededRandom.h"
+#include "cascade-trainer/SeededRandom.h"
 
 namespace clustertables {
 

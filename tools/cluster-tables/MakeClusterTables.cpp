@@ -17,10 +17,10 @@
 #include <string>
 
 #include "CorrelationKMeans.h"
-#include "FaceCrops.h"
-#include "Parallel.h"
+#include "cascade-trainer/FaceCrops.h"
+#include "cascade-trainer/Parallel.h"
 #include "PoseJets.h"
-#include "SeededRandom.h"
+#include "cascade-trainer/SeededRandom.h"
 #include "TableSource.h"
 
 namespace {

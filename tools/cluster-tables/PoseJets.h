@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FaceCrops.h"
+#include "cascade-trainer/FaceCrops.h"
 #include "NLExtractor.h"
 #include "face/settings/NleExtractParams.h"
 
