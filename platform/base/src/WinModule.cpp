@@ -14,6 +14,7 @@
 
 #include "LibrarySearch.h"
 #include "ShortMemory.h"
+#include "SystemModuleTable.h"
 #include "WideStrings.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
@@ -163,6 +164,9 @@ HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) try {
   if (!name) return FailLoad(ERROR_MOD_NOT_FOUND);
   const std::vector<std::string> names = platform::LibraryFileNames(*name);
   const bool hasFolder = name->find_first_of("\\/") != std::string::npos;
+  if (!hasFolder) {
+    if (const HMODULE layer = platform::FindSystemModule(*name)) return layer;
+  }
 
   for (const std::string& candidate : CandidateFiles(names, hasFolder)) {
     switch (platform::ExamineLibraryFile(candidate)) {
@@ -187,6 +191,9 @@ HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) try {
 HMODULE LoadLibraryW(LPCWSTR fileName) { return LoadLibraryExW(fileName, nullptr, 0); }
 
 BOOL FreeLibrary(HMODULE module) {
+  // The platform's layers stay for the life of the process, as the system
+  // libraries they stand for do.
+  if (platform::IsSystemModule(module)) return TRUE;
   void* handle = nullptr;
   {
     ModuleState& state = State();
@@ -211,6 +218,10 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) try {
     return nullptr;
   }
   if (reinterpret_cast<ULONG_PTR>(procName) < 0x10000) return nullptr;  // an ordinal
+  if (const std::optional<FARPROC> layerExport = platform::FindSystemExport(module, procName)) {
+    if (*layerExport != nullptr) SetLastError(ERROR_SUCCESS);
+    return *layerExport;
+  }
   void* handle = nullptr;
   if (module == Program()) {
     handle = dlopen(nullptr, RTLD_NOW);
@@ -235,6 +246,9 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) try {
 HMODULE GetModuleHandleW(LPCWSTR moduleName) try {
   if (moduleName == nullptr) return Program();
   const std::optional<std::string> name = platform::WideToUtf8(moduleName);
+  if (name && name->find_first_of("\\/") == std::string::npos) {
+    if (const HMODULE layer = platform::FindSystemModule(*name)) return layer;
+  }
   std::vector<std::string> names = name ? platform::LibraryFileNames(*name) : std::vector<std::string>{};
   const std::string program = platform::WideToUtf8(ProgramFile()).value_or("");
   const HMODULE found = FindLoadedModule([&](std::string_view file, HMODULE module) {

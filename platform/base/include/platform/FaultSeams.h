@@ -37,6 +37,7 @@ enum class FaultSeam : std::uint8_t {
   kGetVersionEx,             // GetVersionExW fails with the armed error
   kSetDlgItemText,           // SetDlgItemTextW fails with the armed error
   kCaptureFrameDropped,      // (counts) a captured frame is dropped: corrupt, or shorter than its format
+  kSystemExportMissing,      // GetProcAddress finds the system module's entry point missing
   kCount
 };
 

@@ -6,7 +6,8 @@
 // fails with ERROR_MOD_NOT_FOUND (126) for a missing file or dependency and
 // ERROR_BAD_EXE_FORMAT (193) for a file that is no shared object of this
 // processor; GetProcAddress fails with ERROR_PROC_NOT_FOUND (127) for a name
-// the module itself does not export.
+// the module itself does not export. The system libraries' names
+// ("USER32.DLL") stand for the platform's layers (platform/SystemModules.h).
 #pragma once
 
 #include <string_view>
