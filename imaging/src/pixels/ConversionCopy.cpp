@@ -7,6 +7,7 @@
 
 #include "NCheck.h"
 #include "pixels/ConversionPaths.h"
+#include "pixels/Rgb24Shuffles.h"
 
 namespace {
 
@@ -66,7 +67,13 @@ void MoveSamples(NByte* const* planes, NByte* interleaved, NUInt width, bool toP
   using T = Sample<kSampleSize>;
   NByte* p[4] = {};
   std::copy_n(planes, kChannels, p);
-  if (toPlanar) {
+  if constexpr (kSampleSize == 1 && kChannels == 3) {
+    if (toPlanar) {
+      nraster::Rgb24ToPlanesSse2(interleaved, p[0], p[1], p[2], width);
+    } else {
+      nraster::PlanesToRgb24Sse2(p[0], p[1], p[2], interleaved, width);
+    }
+  } else if (toPlanar) {
     ToPlanar<T, kChannels>(interleaved, p[0], p[1], p[2], p[3], width);
   } else {
     ToInterleaved<T, kChannels>(interleaved, p[0], p[1], p[2], p[3], width);
@@ -110,6 +117,16 @@ bool MoveSamplesOfSize(std::size_t sampleSize, NByte* const* planes, NByte* inte
 }  // namespace
 
 namespace nraster {
+
+void Rgb24ToPlanesScalar(const NByte* rgb, NByte* red, NByte* green, NByte* blue,
+                         std::size_t count) {
+  ToPlanar<std::uint8_t, 3>(rgb, red, green, blue, nullptr, count);
+}
+
+void PlanesToRgb24Scalar(const NByte* red, const NByte* green, const NByte* blue, NByte* rgb,
+                         std::size_t count) {
+  ToInterleaved<std::uint8_t, 3>(rgb, red, green, blue, nullptr, count);
+}
 
 NResult CopyRow(const NPixelConversion& conversion) {
   const NPixelConversionSide& dst = conversion.dst;

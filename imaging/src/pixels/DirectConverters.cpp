@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "pixels/IntegerSamples.h"
+#include "pixels/Rgb24Shuffles.h"
 #include "pixels/PremultipliedToStraight.h"
 #include "pixels/SampleLayouts.h"
 #include "pixels/VectorInline.h"
@@ -247,7 +248,7 @@ NPixelFastConverter FindDirectConverter(const NPixelConversionSide& dst,
     return ConvertContiguousRgb<4, 3, Rgba32ToRgb24Sse2, kRgba32ToRgb24>;
   }
   if (converter == kRgb24ToRgba32) {
-    return ConvertContiguousRgb<3, 4, Rgb24ToOpaqueRgba32, kRgb24ToRgba32>;
+    return ConvertContiguousRgb<3, 4, Rgb24ToOpaqueRgba32Sse2, kRgb24ToRgba32>;
   }
   if (converter == kPremultipliedToRgb24) {
     return ConvertContiguousRgb<4, 3, Rgba32ToRgb24DroppingAlpha, kPremultipliedToRgb24>;

@@ -2,6 +2,7 @@
 // vector forms.
 #include "pixels/FastConverters.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "PixelFormatFields.h"
@@ -57,11 +58,12 @@ void NPixelConvertRgb24ToGray8(NByte* const* dstChannels, NSizeType dstStep, con
 void NPixelConvertIndexed8ToGray8(NByte* const* dstChannels, NSizeType dstStep, const void*, NUInt,
                                   const NByte* const* srcChannels, NSizeType,
                                   const void* srcPalette, NUInt srcPaletteLength, NUInt width) {
-  // The gray of each index, weighed once per row rather than once per pixel.
-  NByte grays[256];
-  for (NUInt index = 0; index < 256; ++index) {
-    const NByte* entry = index < srcPaletteLength ? PaletteEntry(srcPalette, index) : nullptr;
-    grays[index] = entry != nullptr ? nraster::GrayOfRgb(entry[0], entry[1], entry[2]) : 0;
+  // The gray of each index, weighed once per row rather than once per pixel:
+  // the palette's entries are an RGB24 row of their own.
+  NByte grays[256] = {};
+  if (srcPaletteLength > 0) {
+    nraster::Rgb24ToGray8InterleavedSse2(static_cast<const NByte*>(srcPalette), grays,
+                                         std::min<NUInt>(srcPaletteLength, 256));
   }
   const NByte* const indices = srcChannels[0];
   NByte* const gray = dstChannels[0];

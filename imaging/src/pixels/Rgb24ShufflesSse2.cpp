@@ -1,0 +1,106 @@
+#include <emmintrin.h>
+
+#include "pixels/DirectConverters.h"
+#include "pixels/Rgb24Shuffles.h"
+#include "pixels/VectorInline.h"
+
+namespace nraster {
+namespace {
+
+struct Channels {
+  __m128i red, green, blue;
+};
+
+N_VECTOR_INLINE __m128i Load(const NByte* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+N_VECTOR_INLINE void Store(NByte* at, __m128i bytes) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+}
+
+N_VECTOR_INLINE __m128i HighHalf(__m128i bytes) { return _mm_unpackhi_epi64(bytes, bytes); }
+
+// The 48 bytes of 16 interleaved pixels as three registers a, b, c. One
+// round joins the low half of a with the high half of b, the high half of a
+// with c, and b with the high half of c, byte by byte; four rounds leave
+// each channel in a register of its own.
+N_VECTOR_INLINE Channels Separate(const NByte* rgb) {
+  __m128i a = Load(rgb);
+  __m128i b = Load(rgb + 16);
+  __m128i c = Load(rgb + 32);
+  for (int round = 0; round < 4; ++round) {
+    const __m128i nextA = _mm_unpacklo_epi8(a, HighHalf(b));
+    const __m128i nextB = _mm_unpacklo_epi8(HighHalf(a), c);
+    const __m128i nextC = _mm_unpacklo_epi8(b, HighHalf(c));
+    a = nextA;
+    b = nextB;
+    c = nextC;
+  }
+  return {a, b, c};
+}
+
+// The inverse of Separate's round, four times: the even bytes of a and b,
+// the even bytes of c with the odd bytes of a, and the odd bytes of b and c.
+N_VECTOR_INLINE void Join(Channels planes, NByte* rgb) {
+  const __m128i even = _mm_set1_epi16(0x00FF);
+  __m128i a = planes.red;
+  __m128i b = planes.green;
+  __m128i c = planes.blue;
+  for (int round = 0; round < 4; ++round) {
+    const __m128i nextA = _mm_packus_epi16(_mm_and_si128(a, even), _mm_and_si128(b, even));
+    const __m128i nextB = _mm_packus_epi16(_mm_and_si128(c, even), _mm_srli_epi16(a, 8));
+    const __m128i nextC = _mm_packus_epi16(_mm_srli_epi16(b, 8), _mm_srli_epi16(c, 8));
+    a = nextA;
+    b = nextB;
+    c = nextC;
+  }
+  Store(rgb, a);
+  Store(rgb + 16, b);
+  Store(rgb + 32, c);
+}
+
+}  // namespace
+
+void Rgb24ToPlanesSse2(const NByte* rgb, NByte* red, NByte* green, NByte* blue, std::size_t count) {
+  std::size_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    const Channels planes = Separate(rgb + 3 * x);
+    Store(red + x, planes.red);
+    Store(green + x, planes.green);
+    Store(blue + x, planes.blue);
+  }
+  Rgb24ToPlanesScalar(rgb + 3 * x, red + x, green + x, blue + x, count - x);
+}
+
+void PlanesToRgb24Sse2(const NByte* red, const NByte* green, const NByte* blue, NByte* rgb,
+                       std::size_t count) {
+  std::size_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    Join({Load(red + x), Load(green + x), Load(blue + x)}, rgb + 3 * x);
+  }
+  PlanesToRgb24Scalar(red + x, green + x, blue + x, rgb + 3 * x, count - x);
+}
+
+// The channels separated, then joined four ways with an opaque alpha:
+// red with green and blue with alpha byte by byte, then those pairs word by
+// word.
+void Rgb24ToOpaqueRgba32Sse2(const NByte* rgb, NByte* rgba, std::size_t count) {
+  const __m128i opaque = _mm_set1_epi8(static_cast<char>(0xFF));
+  std::size_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    const Channels planes = Separate(rgb + 3 * x);
+    const __m128i redGreenLow = _mm_unpacklo_epi8(planes.red, planes.green);
+    const __m128i redGreenHigh = _mm_unpackhi_epi8(planes.red, planes.green);
+    const __m128i blueAlphaLow = _mm_unpacklo_epi8(planes.blue, opaque);
+    const __m128i blueAlphaHigh = _mm_unpackhi_epi8(planes.blue, opaque);
+    NByte* out = rgba + 4 * x;
+    Store(out, _mm_unpacklo_epi16(redGreenLow, blueAlphaLow));
+    Store(out + 16, _mm_unpackhi_epi16(redGreenLow, blueAlphaLow));
+    Store(out + 32, _mm_unpacklo_epi16(redGreenHigh, blueAlphaHigh));
+    Store(out + 48, _mm_unpackhi_epi16(redGreenHigh, blueAlphaHigh));
+  }
+  Rgb24ToOpaqueRgba32(rgb + 3 * x, rgba + 4 * x, count - x);
+}
+
+}  // namespace nraster
