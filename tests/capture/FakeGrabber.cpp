@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "capture/DibFrames.h"
 #include "capturer/CaptureClock.h"
 #include "frames/FrameImageData.h"
 #include "platform/WinTime.h"
 
 namespace capturetest {
 
-using capture::FrameFormat;
 using capture::IMultipletCapabilities;
 
 // A device's capability list as the script gives it.
@@ -33,8 +33,7 @@ class FakeCapabilities final : public IMultipletCapabilities {
     *pHeight = list_[static_cast<std::size_t>(capability)].height;
     return 0;
   }
-  std::int32_t GetCapabilityRate(std::int32_t row, std::int32_t capability,
-                                 float* pRate) override {
+  std::int32_t GetCapabilityRate(std::int32_t row, std::int32_t capability, float* pRate) override {
     if (!Listed(row, capability)) return -1;
     *pRate = list_[static_cast<std::size_t>(capability)].rate;
     return 0;
@@ -135,9 +134,8 @@ class FakeGrabber final : public capture::IVideoGrabber2,
     *pFlags = 1;
     return Property(property);
   }
-  std::int32_t GetPropertyRange(std::int32_t, std::int32_t property, std::int32_t*,
-                                std::int32_t*, std::int32_t*, std::int32_t*,
-                                std::int32_t*) override {
+  std::int32_t GetPropertyRange(std::int32_t, std::int32_t property, std::int32_t*, std::int32_t*,
+                                std::int32_t*, std::int32_t*, std::int32_t*) override {
     return Property(property);
   }
   std::int32_t ReservedProperty1() override { return 0; }
@@ -160,26 +158,14 @@ class FakeGrabber final : public capture::IVideoGrabber2,
   void Deliver(std::int64_t counter, std::int64_t frequency) {
     const auto width = static_cast<std::uint16_t>(opening_.width);
     const auto height = static_cast<std::uint16_t>(opening_.height);
-    const auto stride = static_cast<std::uint16_t>((3 * width + 3) & ~3);
-    pixels_.resize(std::size_t{stride} * height, 0x40);
+    pixels_.resize(std::size_t{DibStride(width)} * height, 0x40);
     capture::FrameImageData frame;
     frame.SetTimestamp(counter);
     frame.SetFrequency(frequency);
     frame.SetSourceId({opening_.device, 0});
     frame.SetData(pixels_.data());
     frame.SetDataSize(static_cast<std::int32_t>(pixels_.size()));
-    frame.SetFormat(FrameFormat{.width = width,
-                                .height = height,
-                                .stride = stride,
-                                .rowPadding = static_cast<std::uint16_t>(stride - 3 * width),
-                                .bitsPerPixel = 24,
-                                .constantOne = 1,
-                                .planes = 1,
-                                .bottomUp = 1,
-                                .imageSize = std::uint32_t{stride} * height,
-                                .horzPixelsPerMetre = 3937,
-                                .vertPixelsPerMetre = 3937},
-                    0);
+    frame.SetFormat(DibFormat(width, height, true, 3937), 0);
     frame.SetFormatCount(1);
     sink_->OnFrame(&frame);
   }

@@ -43,8 +43,7 @@ class IBEnumerator : public IBCommon {
   // null, copies the entry with its terminator into it. 1 (nothing stored
   // or copied) when pLength is null, the position is past the end, or the
   // buffer is shorter than the entry with its terminator.
-  virtual std::int32_t GetCurrent(char* buffer, std::int32_t* pLength,
-                                  std::int32_t bufferSize) = 0;
+  virtual std::int32_t GetCurrent(char* buffer, std::int32_t* pLength, std::int32_t bufferSize) = 0;
 };
 
 }  // namespace capture

@@ -55,24 +55,21 @@ class ICapturer2 : public IBCommon {
                     ICameraFrameProcessor* const* processors) = 0;
   virtual void Open(std::int32_t count, const std::int32_t* devices, float rate,
                     const std::int32_t* widths, const std::int32_t* heights) = 0;
-  virtual void Open(std::int32_t count, const std::int32_t* devices, float rate,
-                    std::int32_t width, std::int32_t height) = 0;
+  virtual void Open(std::int32_t count, const std::int32_t* devices, float rate, std::int32_t width,
+                    std::int32_t height) = 0;
   virtual void Open(std::int32_t count, float rate, std::int32_t width, std::int32_t height) = 0;
   virtual void Open(std::int32_t count) = 0;
   virtual void Close() = 0;
   virtual void SetGrabberFactory(GrabberFactory factory, void* argument) = 0;
   virtual bool SetFrameCallbacks(std::int32_t count, const FrameCallback* callbacks,
                                  void* const* data) = 0;
-  virtual bool SetFrameProcessors(std::int32_t count,
-                                  ICameraFrameProcessor* const* processors) = 0;
+  virtual bool SetFrameProcessors(std::int32_t count, ICameraFrameProcessor* const* processors) = 0;
   // The property operations return the grabber's result (0, -1, -2) or a
   // refusal's status (2, 4).
-  virtual std::int32_t SetProperty(std::int32_t slot, std::int32_t reserved,
-                                   std::int32_t property, std::int32_t value,
-                                   std::int32_t flags) = 0;
-  virtual std::int32_t GetProperty(std::int32_t slot, std::int32_t reserved,
-                                   std::int32_t property, std::int32_t* pValue,
-                                   std::int32_t* pFlags) = 0;
+  virtual std::int32_t SetProperty(std::int32_t slot, std::int32_t reserved, std::int32_t property,
+                                   std::int32_t value, std::int32_t flags) = 0;
+  virtual std::int32_t GetProperty(std::int32_t slot, std::int32_t reserved, std::int32_t property,
+                                   std::int32_t* pValue, std::int32_t* pFlags) = 0;
   virtual std::int32_t GetPropertyRange(std::int32_t slot, std::int32_t reserved,
                                         std::int32_t property, std::int32_t* pMin,
                                         std::int32_t* pMax, std::int32_t* pStep,

@@ -72,14 +72,13 @@ class IVideoGrabber2Utilities : public IBCommon {
 // (no property interfaces) or -2 (the device call failed).
 class IVideoGrabber2Properties : public IBCommon {
  public:
-  virtual std::int32_t SetProperty(std::int32_t reserved, std::int32_t property,
-                                   std::int32_t value, std::int32_t flags) = 0;
+  virtual std::int32_t SetProperty(std::int32_t reserved, std::int32_t property, std::int32_t value,
+                                   std::int32_t flags) = 0;
   virtual std::int32_t GetProperty(std::int32_t reserved, std::int32_t property,
                                    std::int32_t* pValue, std::int32_t* pFlags) = 0;
   virtual std::int32_t GetPropertyRange(std::int32_t reserved, std::int32_t property,
-                                        std::int32_t* pMin, std::int32_t* pMax,
-                                        std::int32_t* pStep, std::int32_t* pDefault,
-                                        std::int32_t* pCapsFlags) = 0;
+                                        std::int32_t* pMin, std::int32_t* pMax, std::int32_t* pStep,
+                                        std::int32_t* pDefault, std::int32_t* pCapsFlags) = 0;
   virtual std::int32_t ReservedProperty1() = 0;
   virtual std::int32_t ReservedProperty2() = 0;
 };

@@ -13,11 +13,11 @@
 #include <memory>
 #include <vector>
 
-#include "model/CoreHeap.h"
 #include "capture/BStatus.h"
 #include "capture/ICapturer2.h"
 #include "capturer/FrameQueue.h"
 #include "capturer/FrameSetTiming.h"
+#include "model/CoreHeap.h"
 #include "model/Descriptions.h"
 #include "model/SimpleEnumerator.h"
 #include "platform/WinTypes.h"
@@ -52,14 +52,13 @@ class Capturer2 final : public ICapturer2,
   std::int32_t Release() override;
 
   // ICapturer2.
-  void OpenByCapabilities(std::int32_t count, const std::int32_t* devices,
-                          const std::int32_t* rows, const std::int32_t* capabilities,
+  void OpenByCapabilities(std::int32_t count, const std::int32_t* devices, const std::int32_t* rows,
+                          const std::int32_t* capabilities,
                           ICameraFrameProcessor* const* processors) override;
-  void Open(std::int32_t count, const std::int32_t* devices, float rate,
-            const std::int32_t* widths, const std::int32_t* heights,
-            ICameraFrameProcessor* const* processors) override;
-  void Open(std::int32_t count, const std::int32_t* devices, float rate,
-            const std::int32_t* widths, const std::int32_t* heights) override;
+  void Open(std::int32_t count, const std::int32_t* devices, float rate, const std::int32_t* widths,
+            const std::int32_t* heights, ICameraFrameProcessor* const* processors) override;
+  void Open(std::int32_t count, const std::int32_t* devices, float rate, const std::int32_t* widths,
+            const std::int32_t* heights) override;
   void Open(std::int32_t count, const std::int32_t* devices, float rate, std::int32_t width,
             std::int32_t height) override;
   void Open(std::int32_t count, float rate, std::int32_t width, std::int32_t height) override;

@@ -75,18 +75,16 @@ IVideoGrabber2Properties* Capturer2::SlotProperties(std::int32_t slot, std::int3
       grabbers_[static_cast<std::size_t>(slot)].object->GetInterface("IVideoGrabber2Properties"));
 }
 
-std::int32_t Capturer2::SetProperty(std::int32_t slot, std::int32_t reserved,
-                                    std::int32_t property, std::int32_t value,
-                                    std::int32_t flags) {
+std::int32_t Capturer2::SetProperty(std::int32_t slot, std::int32_t reserved, std::int32_t property,
+                                    std::int32_t value, std::int32_t flags) {
   std::int32_t refusal = 0;
   IVideoGrabber2Properties* properties = SlotProperties(slot, refusal);
   if (properties == nullptr) return refusal;
   return properties->SetProperty(reserved, property, value, flags);
 }
 
-std::int32_t Capturer2::GetProperty(std::int32_t slot, std::int32_t reserved,
-                                    std::int32_t property, std::int32_t* pValue,
-                                    std::int32_t* pFlags) {
+std::int32_t Capturer2::GetProperty(std::int32_t slot, std::int32_t reserved, std::int32_t property,
+                                    std::int32_t* pValue, std::int32_t* pFlags) {
   std::int32_t refusal = 0;
   IVideoGrabber2Properties* properties = SlotProperties(slot, refusal);
   if (properties == nullptr) return refusal;
@@ -100,8 +98,8 @@ std::int32_t Capturer2::GetPropertyRange(std::int32_t slot, std::int32_t reserve
   std::int32_t refusal = 0;
   IVideoGrabber2Properties* properties = SlotProperties(slot, refusal);
   if (properties == nullptr) return refusal;
-  lastStatus_ = properties->GetPropertyRange(reserved, property, pMin, pMax, pStep, pDefault,
-                                             pCapsFlags);
+  lastStatus_ =
+      properties->GetPropertyRange(reserved, property, pMin, pMax, pStep, pDefault, pCapsFlags);
   return lastStatus_;
 }
 

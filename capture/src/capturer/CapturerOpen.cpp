@@ -54,8 +54,8 @@ Capturer2::Grabber Capturer2::MakeGrabber() {
   if (grabber.object == nullptr) return grabber;
   // The model's own grabbers answer both; anything else is not one.
   if (grabber.object->GetInterface("Enumerator") == nullptr ||
-      (grabber.video = static_cast<IVideoGrabber2*>(grabber.object->GetInterface(
-           "IVideoGrabber2"))) == nullptr) {
+      (grabber.video = static_cast<IVideoGrabber2*>(
+           grabber.object->GetInterface("IVideoGrabber2"))) == nullptr) {
     ReleaseGrabber(grabber);
   }
   return grabber;
@@ -165,11 +165,11 @@ void Capturer2::OpenByCapabilities(std::int32_t count, const std::int32_t* devic
     const std::int32_t row = rows[at];
     const std::int32_t capability = capabilities[at];
     float rate = 0;
-    const bool listed = row >= 0 && row < description->GetRowCount() && capability >= 0 &&
-                        capability < description->GetCapabilityCount(row) &&
-                        description->GetCapabilitySize(row, capability, &widths_[at],
-                                                       &heights_[at]) == 0 &&
-                        description->GetCapabilityRate(row, capability, &rate) == 0;
+    const bool listed =
+        row >= 0 && row < description->GetRowCount() && capability >= 0 &&
+        capability < description->GetCapabilityCount(row) &&
+        description->GetCapabilitySize(row, capability, &widths_[at], &heights_[at]) == 0 &&
+        description->GetCapabilityRate(row, capability, &rate) == 0;
     description->Delete();
     if (!listed) FailOpen();
     rate_ = std::min(rate_, rate);
@@ -177,8 +177,8 @@ void Capturer2::OpenByCapabilities(std::int32_t count, const std::int32_t* devic
   SetFrameProcessors(count, processors);
   OpenSlots([this, rows, capabilities](IVideoGrabber2& grabber, std::int32_t slot) {
     const auto at = static_cast<std::size_t>(slot);
-    return grabber.OpenByCapability(devices_[at], rows[at], capabilities[at], rate_,
-                                    widths_[at], heights_[at], this);
+    return grabber.OpenByCapability(devices_[at], rows[at], capabilities[at], rate_, widths_[at],
+                                    heights_[at], this);
   });
 }
 

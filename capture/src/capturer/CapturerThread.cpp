@@ -45,8 +45,7 @@ bool Capturer2::MakeGatheringThread() {
   gathering_.active = false;
   if (gathering_.startEvent != nullptr && gathering_.stopEvent != nullptr &&
       gathering_.stoppedEvent != nullptr) {
-    gathering_.thread =
-        CreateThread(nullptr, 0, GatheringMain, this, 0, &gathering_.threadId);
+    gathering_.thread = CreateThread(nullptr, 0, GatheringMain, this, 0, &gathering_.threadId);
   }
   if (gathering_.thread != nullptr) return true;
   EndGatheringThread();

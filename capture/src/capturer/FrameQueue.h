@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "model/CoreHeap.h"
 #include "capture/IFrameImageData.h"
+#include "model/CoreHeap.h"
 #include "platform/WinTypes.h"
 
 namespace capture {

@@ -56,8 +56,8 @@ bool ConvertFrame(IFrameImageData& destination, IFrameImageData& source, SwapRow
   destination.SetOwnsData(true);
 
   const auto* sourceBytes = static_cast<const std::uint8_t*>(source.GetData());
-  const bool oneDib = formatCount == 1 &&
-                      std::uint64_t{format.stride} * format.height == std::uint64_t(dataSize);
+  const bool oneDib =
+      formatCount == 1 && std::uint64_t{format.stride} * format.height == std::uint64_t(dataSize);
   if (!oneDib) {
     if (dataSize > 0) std::memcpy(buffer, sourceBytes, static_cast<std::size_t>(dataSize));
     return false;

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "model/CoreHeap.h"
 #include "capture/IFrameImageData.h"
+#include "model/CoreHeap.h"
 
 namespace capture {
 

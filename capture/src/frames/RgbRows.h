@@ -10,9 +10,7 @@
 
 namespace capture {
 
-void SwapRedBlueRowScalar(const std::uint8_t* source, std::uint8_t* destination,
-                          std::size_t bytes);
-void SwapRedBlueRowSse2(const std::uint8_t* source, std::uint8_t* destination,
-                        std::size_t bytes);
+void SwapRedBlueRowScalar(const std::uint8_t* source, std::uint8_t* destination, std::size_t bytes);
+void SwapRedBlueRowSse2(const std::uint8_t* source, std::uint8_t* destination, std::size_t bytes);
 
 }  // namespace capture

@@ -41,15 +41,14 @@ BlockMasks MakeMasks() {
 
 inline __m128i Exchange(__m128i here, __m128i twoOn, __m128i twoBack, const BlockMasks& masks,
                         std::size_t v) {
-  return _mm_or_si128(_mm_or_si128(_mm_and_si128(twoOn, masks.first[v]),
-                                   _mm_and_si128(here, masks.middle[v])),
-                      _mm_and_si128(twoBack, masks.third[v]));
+  return _mm_or_si128(
+      _mm_or_si128(_mm_and_si128(twoOn, masks.first[v]), _mm_and_si128(here, masks.middle[v])),
+      _mm_and_si128(twoBack, masks.third[v]));
 }
 
 }  // namespace
 
-void SwapRedBlueRowSse2(const std::uint8_t* source, std::uint8_t* destination,
-                        std::size_t bytes) {
+void SwapRedBlueRowSse2(const std::uint8_t* source, std::uint8_t* destination, std::size_t bytes) {
   static const BlockMasks masks = MakeMasks();
   const std::size_t blockBytes = bytes - bytes % kBlockBytes;
   for (std::size_t at = 0; at < blockBytes; at += kBlockBytes) {

@@ -6,15 +6,14 @@
 #include <cstdint>
 #include <span>
 
-#include "model/CoreHeap.h"
 #include "capture/IBCommon.h"
+#include "model/CoreHeap.h"
 
 namespace capture {
 
 class BSimpleEnumerator : public IBEnumerator, public CoreAllocated {
  public:
-  BSimpleEnumerator(const char* name, const char* version,
-                    std::span<const char* const> entries);
+  BSimpleEnumerator(const char* name, const char* version, std::span<const char* const> entries);
 
   const char* GetName() override { return name_; }
   const char* GetVersion() override { return version_; }

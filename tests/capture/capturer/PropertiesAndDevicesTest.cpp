@@ -25,9 +25,9 @@ TEST_F(PropertiesAndDevices, PropertiesGoToTheSlotsGrabberWhileCapturing) {
   EXPECT_EQ(flags, 1);
   EXPECT_EQ(capturer_->SetProperty(0, 0, 1, 5, 2), 0);
   script_.propertyResult = -2;
-  EXPECT_EQ(capturer_->GetPropertyRange(0, 0, 8, &range[0], &range[1], &range[2], &range[3],
-                                        &range[4]),
-            -2);
+  EXPECT_EQ(
+      capturer_->GetPropertyRange(0, 0, 8, &range[0], &range[1], &range[2], &range[3], &range[4]),
+      -2);
   EXPECT_EQ(capturer_->GetLastStatus(), -2);
   EXPECT_EQ(script_.propertyCalls, (std::vector<std::int32_t>{4100, 1, 8}));
 }

@@ -6,39 +6,25 @@
 #include <vector>
 
 #include "NImage.h"
+#include "capture/DibFrames.h"
 #include "frames/FrameConversion.h"
 #include "frames/FrameImageData.h"
 #include "frames/RgbRows.h"
 
 namespace {
 
-using capture::FrameFormat;
 using capture::FrameImageData;
 using capture::IFrameImageData;
 
-constexpr std::uint16_t StrideOf(std::uint16_t width) {
-  return static_cast<std::uint16_t>((3 * width + 3) & ~3);
-}
+using capturetest::DibStride;
 
 // A grabber's record over `pixels`: one 24-bit descriptor of the size.
 void DescribeDib(FrameImageData& source, std::vector<std::uint8_t>& pixels, std::uint16_t width,
                  std::uint16_t height, bool bottomUp, std::uint32_t pixelsPerMetre = 0) {
-  const std::uint16_t stride = StrideOf(width);
-  if (pixels.empty()) pixels.assign(std::size_t{stride} * height, 0);
+  if (pixels.empty()) pixels.assign(std::size_t{DibStride(width)} * height, 0);
   source.SetData(pixels.data());
   source.SetDataSize(static_cast<std::int32_t>(pixels.size()));
-  source.SetFormat(FrameFormat{.width = width,
-                               .height = height,
-                               .stride = stride,
-                               .rowPadding = static_cast<std::uint16_t>(stride - 3 * width),
-                               .bitsPerPixel = 24,
-                               .constantOne = 1,
-                               .planes = 1,
-                               .bottomUp = static_cast<std::uint8_t>(bottomUp),
-                               .imageSize = std::uint32_t{stride} * height,
-                               .horzPixelsPerMetre = pixelsPerMetre,
-                               .vertPixelsPerMetre = pixelsPerMetre},
-                   0);
+  source.SetFormat(capturetest::DibFormat(width, height, bottomUp, pixelsPerMetre), 0);
   source.SetFormatCount(1);
 }
 
@@ -51,7 +37,7 @@ IFrameImageData* Convert(FrameImageData& source, bool& refused) {
 
 TEST(FrameConversion, TwoByTwoFramesFlipByTheirFlagAndExchangeRedAndBlue) {
   // Rows of 6 pixel bytes and 2 padding bytes; the bottom row first.
-  std::vector<std::uint8_t> pixels = {1, 2, 3, 4, 5, 6, 0xAA, 0xBB,
+  std::vector<std::uint8_t> pixels = {1, 2, 3, 4,  5,  6,  0xAA, 0xBB,
                                       7, 8, 9, 10, 11, 12, 0xCC, 0xDD};
   for (const bool bottomUp : {true, false}) {
     SCOPED_TRACE(bottomUp);
@@ -141,9 +127,9 @@ TEST(FrameConversion, OtherLayoutsAreCopiedRawWithoutImage) {
     ASSERT_FALSE(refused);
     EXPECT_EQ(destination->GetImage(), nullptr);
     EXPECT_TRUE(destination->OwnsData());
-    EXPECT_EQ(std::memcmp(destination->GetData(), pixels.data(),
-                          static_cast<std::size_t>(c.dataSize)),
-              0);
+    EXPECT_EQ(
+        std::memcmp(destination->GetData(), pixels.data(), static_cast<std::size_t>(c.dataSize)),
+        0);
     destination->ReleaseIfOwned();
   }
 }
@@ -202,7 +188,7 @@ TEST(FrameConversion, Sse2FramesEqualScalarFramesOnOddWidths) {
   for (const std::uint16_t width : {1, 3, 15, 17, 33, 101, 641}) {
     for (const bool bottomUp : {true, false}) {
       const std::uint16_t height = static_cast<std::uint16_t>(1 + random() % 7);
-      std::vector<std::uint8_t> pixels(std::size_t{StrideOf(width)} * height);
+      std::vector<std::uint8_t> pixels(std::size_t{DibStride(width)} * height);
       for (std::uint8_t& byte : pixels) byte = static_cast<std::uint8_t>(random());
       FrameImageData source;
       DescribeDib(source, pixels, width, height, bottomUp);
