@@ -161,7 +161,10 @@ class Capturer2 final : public ICapturer2,
   IFrameImageData* HeldFrame(std::int32_t slot);
   void* FrameData(std::int32_t slot, std::int32_t plane, bool image);
 
-  // The gathering thread (CapturerThread.cpp).
+  // The gathering thread (CapturerThread.cpp). It lives from StartWith...
+  // until its end was seen, which may be after StopThread gave up waiting;
+  // while it lives, the held set is its own.
+  bool GatheringThreadLives() const { return gathering_.thread != nullptr; }
   static DWORD GatheringMain(void* parameter);
   bool StartGathering(FrameSetCallback callback, FrameSetHandler* handler, void* userData);
   bool MakeGatheringThread();
@@ -171,6 +174,10 @@ class Capturer2 final : public ICapturer2,
   IBCommonObj* CachedGrabber(bool& failed);
   template <typename Interface>
   Interface* CachedInterface(const char* name, bool& failed);
+  // ask(interface) of the kept grabber; 0 when the factory threw, -1 when
+  // what it made is no grabber.
+  template <typename Interface, typename Ask>
+  std::int32_t AskCachedGrabber(const char* name, Ask&& ask);
   IVideoGrabber2Properties* SlotProperties(std::int32_t slot, std::int32_t& refusal);
 
   std::int32_t slotCount_ = 0;

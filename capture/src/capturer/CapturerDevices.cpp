@@ -29,12 +29,18 @@ Interface* Capturer2::CachedInterface(const char* name, bool& failed) {
   return found;
 }
 
-std::int32_t Capturer2::GetDeviceCount() {
+template <typename Interface, typename Ask>
+std::int32_t Capturer2::AskCachedGrabber(const char* name, Ask&& ask) {
   bool failed = false;
-  auto* capabilities =
-      CachedInterface<IVideoGrabber2Capabilities>("IVideoGrabber2Capabilities", failed);
-  if (capabilities == nullptr) return failed ? -1 : 0;
-  return capabilities->GetDeviceCount();
+  Interface* found = CachedInterface<Interface>(name, failed);
+  if (found == nullptr) return failed ? -1 : 0;
+  return ask(*found);
+}
+
+std::int32_t Capturer2::GetDeviceCount() {
+  return AskCachedGrabber<IVideoGrabber2Capabilities>(
+      "IVideoGrabber2Capabilities",
+      [](IVideoGrabber2Capabilities& capabilities) { return capabilities.GetDeviceCount(); });
 }
 
 IMultipletCapabilities* Capturer2::GetDeviceCapabilities(std::int32_t device) {
@@ -45,17 +51,15 @@ IMultipletCapabilities* Capturer2::GetDeviceCapabilities(std::int32_t device) {
 }
 
 std::int32_t Capturer2::ComInitialize() {
-  bool failed = false;
-  auto* utilities = CachedInterface<IVideoGrabber2Utilities>("IVideoGrabber2Utilities", failed);
-  if (utilities == nullptr) return failed ? -1 : 0;
-  return utilities->ComInitialize(0);
+  return AskCachedGrabber<IVideoGrabber2Utilities>(
+      "IVideoGrabber2Utilities",
+      [](IVideoGrabber2Utilities& utilities) { return utilities.ComInitialize(0); });
 }
 
 std::int32_t Capturer2::ComUninitialize() {
-  bool failed = false;
-  auto* utilities = CachedInterface<IVideoGrabber2Utilities>("IVideoGrabber2Utilities", failed);
-  if (utilities == nullptr) return failed ? -1 : 0;
-  return utilities->ComUninitialize(0);
+  return AskCachedGrabber<IVideoGrabber2Utilities>(
+      "IVideoGrabber2Utilities",
+      [](IVideoGrabber2Utilities& utilities) { return utilities.ComUninitialize(0); });
 }
 
 // Null with the refusal's status in `refusal` when capture does not run or

@@ -38,8 +38,10 @@ BStatus Capturer2::CollectFrameSet(const FrameSetTiming& timing) {
 
 bool Capturer2::WaitForFrameSet() {
   if (!running_ || slotCount_ == 0) return Fail(kStatusWrongState);
+  // The gathering thread owns the held set while it lives, so it is asked
+  // first; a set of the caller's and the thread never exist together.
+  if (GatheringThreadLives()) return Fail(kStatusWrongState);
   if (holdingSet_) return Fail(kStatusOnlyOnce);
-  if (gathering_.active) return Fail(kStatusWrongState);
   const BStatus status = CollectFrameSet(PollingTiming(rateUnits_, slotCount_));
   return status == kStatusOk ? Succeed() : Fail(status);
 }
@@ -59,17 +61,18 @@ void Capturer2::GiveBackHeldSet() {
 }
 
 bool Capturer2::ReleaseFrameSet() {
-  if (gathering_.active || !holdingSet_ || !running_) return Fail(kStatusWrongState);
+  if (GatheringThreadLives() || !holdingSet_ || !running_) return Fail(kStatusWrongState);
   GiveBackHeldSet();
   return Succeed();
 }
 
+// Never under a gathering thread, whose set it is.
 void Capturer2::ReleaseHeldFrameSet() {
-  if (running_) GiveBackHeldSet();
+  if (running_ && !GatheringThreadLives()) GiveBackHeldSet();
 }
 
 IFrameImageData* Capturer2::HeldFrame(std::int32_t slot) {
-  if (slotCount_ == 0 || !holdingSet_ || gathering_.active) {
+  if (slotCount_ == 0 || GatheringThreadLives() || !holdingSet_) {
     Fail(kStatusWrongState);
     return nullptr;
   }

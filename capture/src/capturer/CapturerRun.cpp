@@ -67,7 +67,7 @@ bool Capturer2::Stop() {
   // A held set goes back now that capture no longer runs, unless a gathering
   // thread that outlived StopThread's wait still holds it: that thread gives
   // it back itself.
-  if (gathering_.thread == nullptr) GiveBackHeldSet();
+  if (!GatheringThreadLives()) GiveBackHeldSet();
   return Succeed();
 }
 
