@@ -97,6 +97,8 @@ void CsslDeviceMonitor::Enumerate(IdList* into) {
     const LONG remaining = kIdCapacity - into->count;
     if (remaining < 1) break;
     BSTR* const next = into->ids.data() + into->count;
+    // Entries a module counts but does not write stay NULL.
+    std::fill_n(next, remaining, nullptr);
     LONG added = remaining;
     if (module.EnumDeviceIDs(remaining, next, &added) < 0) continue;
     // A count beyond the room given names nothing the module may write.
