@@ -3,7 +3,9 @@
 // that never reach a callback.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,30 @@ TEST_F(DeviceMonitorQuietTest, StopThenStartPollsAgain) {
   ASSERT_EQ(Init(), S_OK);
   SetSystemCallback(&reports_, Heard);
   EXPECT_LE(Plug({L"again"}, 1), 2 * kPollPeriod);
+}
+
+TEST_F(DeviceMonitorQuietTest, ReplacingTheCallbackWaitsForAReportInFlight) {
+  Start({});
+  struct Blocking {
+    std::atomic<int> stage = 0;
+  };
+  auto* blocking = new Blocking;
+  SetSystemCallback(blocking, [](void* userData, LONG, BSTR) {
+    auto* self = static_cast<Blocking*>(userData);
+    self->stage = 1;
+    while (self->stage == 1) platform::PassTime(10ms);
+  });
+  SetIds("scannerA", {L"slow"});
+  ASSERT_TRUE(PassUntil([&] { return blocking->stage == 1; }));
+  // Once the callback is replaced its data may go: the report still running
+  // must have finished by then.
+  std::thread replace([blocking] {
+    SetSystemCallback(nullptr, nullptr);
+    delete blocking;
+  });
+  platform::PassTime(kPollPeriod);
+  blocking->stage = 2;
+  replace.join();
 }
 
 TEST_F(DeviceMonitorQuietTest, ReportsQueuedAtStopAreFreed) {
