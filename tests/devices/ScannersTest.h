@@ -71,9 +71,11 @@ class ScannersTest : public DevicesTest {
   }
 
   // Lets platform time pass in small steps, dispatching the thread's
-  // messages, until `done` holds or `limit` of platform time passed.
+  // messages, until `done` holds or `limit` of platform time passed. The
+  // default leaves room for a loaded machine, where the scaled clock turns
+  // the poll thread's host time into many platform seconds.
   template <typename Done>
-  static bool PassUntil(Done done, std::chrono::milliseconds limit = 3 * kPollPeriod) {
+  static bool PassUntil(Done done, std::chrono::milliseconds limit = 20 * kPollPeriod) {
     const auto end = platform::ReadClock().monotonic + limit;
     while (!done()) {
       if (platform::ReadClock().monotonic > end) return false;

@@ -93,6 +93,12 @@ class SimulatedScannerTest : public ScannersTest {
     std::filesystem::create_directories(File().parent_path());
   }
 
+  // The capture thread and the reports stop before what they report to goes.
+  void TearDown() override {
+    NInt count = 0;
+    while (FPScannerManGetScannerCount(&count) == N_OK) FPScannerManUninitialize();
+  }
+
   std::filesystem::path File() const {
     return std::filesystem::path(root_.Path()) / "devices" / "fingerprint" / "left.scanner";
   }
@@ -117,7 +123,9 @@ TEST_F(SimulatedScannerTest, AFilePlugsAScannerThatPlaysThePrints) {
   ASSERT_EQ(FPScannerSetFingerRemovedCallback(scanner, Lifted, &heard_), N_OK);
   ASSERT_EQ(FPScannerSetImageScannedCallback(scanner, Scanned, &heard_), N_OK);
   ASSERT_EQ(FPScannerStartCapturing(scanner), N_OK);
-  ASSERT_TRUE(PassUntil([&] { return heard_.ImageCount() >= 2; }, 10 * kPollPeriod));
+  // Decoding under the sanitizers takes host time that the scaled clock
+  // multiplies: the bound is generous in platform time.
+  ASSERT_TRUE(PassUntil([&] { return heard_.ImageCount() >= 2; }, 600 * kPollPeriod));
   ASSERT_EQ(FPScannerStopCapturing(scanner), N_OK);
 
   std::vector<std::filesystem::path> prints;
