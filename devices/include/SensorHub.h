@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Camera.h"
+#include "FPScanner.h"
 #include "IrisCamera.h"
 #include "NModuleVersionInfo.h"
 #include "SensorHubDefs.h"

@@ -22,6 +22,12 @@ inline constexpr const NWChar* kInitializeModule = u"Failed to initialize module
 // Managers.
 inline constexpr const NWChar* kCameraManNotInitialized = u"CameraMan is not initialized";
 inline constexpr const NWChar* kIrisCameraManNotInitialized = u"IrisCameraMan is not initialized";
+inline constexpr const NWChar* kFPScannerManNotInitialized = u"FPScannerMan is not initialized";
+
+// Scanners.
+inline constexpr const NWChar* kRetrieveDeviceCount = u"Failed to retrieve device count";
+inline constexpr const NWChar* kEnumerateDeviceIds = u"Failed to enumerate device ids";
+inline constexpr const NWChar* kSetSystemCallback = u"Failed to set system callback";
 
 // Cameras.
 inline constexpr const NWChar* kFormatWhileCapturing =

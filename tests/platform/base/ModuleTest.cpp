@@ -67,6 +67,19 @@ TEST_F(ModuleTest, LoadsByBareNameAndFindsItsExports) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
+TEST_F(ModuleTest, AnsiNamesLoadTheSameModule) {
+  const HMODULE module = LoadLibraryW(kTestModule);
+  ASSERT_NE(module, nullptr) << GetLastError();
+  EXPECT_EQ(LoadLibraryA("PlatformTestModule.dll"), module);
+  FreeLibrary(module);
+  FreeLibrary(module);
+
+  EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(LoadLibraryA("Platform\xffTestModule.dll"), nullptr);  // no UTF-8
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+}
+
 TEST_F(ModuleTest, MissingAndForeignFiles) {
   struct Case {
     const wchar_t* name;

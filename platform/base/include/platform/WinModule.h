@@ -27,6 +27,9 @@ inline constexpr DWORD LOAD_WITH_ALTERED_SEARCH_PATH = 0x00000008;
 // accepted (dependencies are found by the loader either way).
 WINBASEAPI HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags);
 WINBASEAPI HMODULE LoadLibraryW(LPCWSTR fileName);
+// The name in the ANSI code page (UTF-8); ill-formed text gives
+// ERROR_MOD_NOT_FOUND, null ERROR_INVALID_PARAMETER.
+WINBASEAPI HMODULE LoadLibraryA(LPCSTR fileName);
 // Releases one load of a module; a module that LoadLibrary did not load gives
 // ERROR_INVALID_HANDLE.
 WINBASEAPI BOOL FreeLibrary(HMODULE module);

@@ -157,6 +157,11 @@ inline constexpr DWORD WS_BORDER = 0x00800000;
 inline constexpr DWORD WS_SYSMENU = 0x00080000;
 inline constexpr DWORD WS_TABSTOP = 0x00010000;
 inline constexpr DWORD WS_GROUP = 0x00020000;
+inline constexpr DWORD WS_THICKFRAME = 0x00040000;
+inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+inline constexpr DWORD WS_OVERLAPPEDWINDOW =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
@@ -190,6 +195,21 @@ struct WNDCLASSEXW {
   LPCWSTR lpszMenuName;
   LPCWSTR lpszClassName;
   HICON hIconSm;
+};
+
+// The ANSI form of a class record (RegisterClassA): names in the ANSI code
+// page, UTF-8 here.
+struct WNDCLASSA {
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCSTR lpszMenuName;
+  LPCSTR lpszClassName;
 };
 
 struct CREATESTRUCTW {
@@ -238,6 +258,12 @@ WINUSERAPI ATOM RegisterClassExW(const WNDCLASSEXW* windowClass);
 // FALSE with ERROR_CLASS_DOES_NOT_EXIST for an unknown name.
 WINUSERAPI BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 
+// The ANSI forms: names converted from UTF-8, then as the wide forms (the
+// class keeps the wide name, so either form finds it). Text that is no UTF-8
+// fails as an unknown or missing name.
+WINUSERAPI ATOM RegisterClassA(const WNDCLASSA* windowClass);
+WINUSERAPI BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
+
 // Sends WM_NCCREATE, WM_CREATE (a result of -1 or FALSE from WM_NCCREATE
 // destroys the window and gives NULL), then WM_SHOWWINDOW, WM_SIZE and WM_MOVE
 // as the style asks. CW_USEDEFAULT places and sizes at 0. NULL with
@@ -246,6 +272,10 @@ WINUSERAPI BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 // owner that names no window. A parent of another thread is refused with
 // ERROR_ACCESS_DENIED. HWND_MESSAGE as parent makes a message-only window.
 WINUSERAPI HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
+                                int x, int y, int width, int height, HWND parent, HMENU menu,
+                                HINSTANCE instance, LPVOID parameter);
+// As CreateWindowExW with class name and title converted from UTF-8.
+WINUSERAPI HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
                                 int x, int y, int width, int height, HWND parent, HMENU menu,
                                 HINSTANCE instance, LPVOID parameter);
 // Destroys the window, its owned windows and its children: WM_DESTROY for

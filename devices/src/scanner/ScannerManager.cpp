@@ -1,0 +1,171 @@
+#include "scanner/ScannerManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NCheck.h"
+#include "info/Texts.h"
+#include "modules/CurrentDirectory.h"
+#include "modules/ModuleFolder.h"
+#include "monitor/DeviceMonitor.h"
+#include "monitor/MonitorWindow.h"
+#include "platform/WinDirectory.h"
+#include "platform/WinError.h"
+#include "scanner/AvailableModules.h"
+#include "scanner/FPScannerType.h"
+#include "scanner/ScannerReports.h"
+#include "support/IdText.h"
+#include "support/OpenedScanners.h"
+#include "support/ScannerModules.h"
+
+namespace sensorhub {
+namespace {
+
+constexpr std::wstring_view kModulePrefix = L"FPSmm";
+constexpr std::wstring_view kModuleExtension = L".so";
+// "FPSmm", the name and the terminator share a path buffer of MAX_PATH.
+constexpr std::size_t kModuleNameLimit = 254;
+
+// The non-empty names of the ";"-separated list.
+std::vector<std::wstring> SplitNames(std::u16string_view list) {
+  std::vector<std::wstring> names;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(u';', start), list.size());
+    if (end > start) names.emplace_back(list.begin() + start, list.begin() + end);
+    start = end + 1;
+  }
+  return names;
+}
+
+// Loads every listed module with the module folder as the current
+// directory; a missing folder loads nothing.
+NResult LoadModules(const std::vector<std::wstring>& names) {
+  std::wstring saved;
+  N_CHECK(SaveCurrentDirectory(&saved));
+  std::wstring folder;
+  N_CHECK(ModulesFolder(kScannerFolder, &folder));
+  if (!SetCurrentDirectoryW(folder.c_str())) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return N_OK;
+    return nbase::FailWin32(error, "SetCurrentDirectoryW");
+  }
+  NResult result = N_OK;
+  for (const std::wstring& name : names) {
+    const std::wstring path =
+        folder + std::wstring(kModulePrefix) + name + std::wstring(kModuleExtension);
+    if (name.size() > kModuleNameLimit || path.size() >= kPathLimit) {
+      result = nbase::Fail(N_E_FAILED, text::kMakeModulePath);
+      break;
+    }
+    // A module that fails is skipped: the interface tells no error.
+    LoadScannerModule(path);
+  }
+  RestoreCurrentDirectory(saved);
+  return result;
+}
+
+// The initial scanners, one per listed device that has none yet.
+NResult CreateInitialScanners(ScannerManagerState& state) {
+  LONG count = 0;
+  if (GetDeviceCount(&count) < 0) return nbase::Fail(N_E_FAILED, text::kRetrieveDeviceCount);
+  std::vector<BSTR> ids(static_cast<std::size_t>(count));
+  LONG listed = 0;
+  if (count > 0 && EnumDeviceIDs(count, ids.data(), &listed) < 0) {
+    return nbase::Fail(N_E_FAILED, text::kEnumerateDeviceIds);
+  }
+  N_CHECK(nbase::ListInit(state.kind.devices, std::max<NInt>(listed, nbase::kListMinCapacity)));
+  NResult result = N_OK;
+  for (LONG i = 0; i < listed; ++i) {
+    const std::u16string id = IdFromBstr(ids[static_cast<std::size_t>(i)]);
+    if (NSucceeded(result) && FindScanner(id.c_str()) == nullptr) {
+      HFPScanner scanner = nullptr;
+      result = FPScannerCreate(id.c_str(), &scanner);
+      if (NSucceeded(result)) {
+        result = N_LIST_ADD(state.kind.devices, scanner);
+        if (NFailed(result)) {
+          scanner->owner = nullptr;
+          NObjectFree(scanner);
+        }
+      }
+    }
+    SysFreeString(ids[static_cast<std::size_t>(i)]);
+  }
+  return result;
+}
+
+// Releases what an initialisation or the last uninitialisation set up. The
+// system callback goes first, while the manager's lock is free, so that a
+// report waiting for the lock can finish before its scanners are freed.
+void TearDown(ScannerManagerState& state) {
+  SetSystemCallback(nullptr, nullptr);
+  {
+    std::lock_guard lock(state.lock);
+    state.listening = false;
+    state.addedA = nullptr;
+    state.addedW = nullptr;
+    state.removedA = nullptr;
+    state.removedW = nullptr;
+    FreeDevicesFrom(state.kind.devices, 0);
+    nbase::ListFree(state.kind.devices);
+  }
+  DeviceMonitor().Stop();
+  DeleteAllScanners();
+  UnloadScannerModules();
+  UnregisterMonitorClass();
+}
+
+NResult SetUp(ScannerManagerState& state, const NWChar* modules) {
+  std::u16string available;
+  if (modules == nullptr) {
+    N_CHECK(AvailableScannerModules(&available));
+    modules = available.c_str();
+  }
+  RegisterMonitorClass();
+  N_CHECK(LoadModules(SplitNames(modules)));
+  // Installed before the monitor starts: an arrival during the set-up waits
+  // for the lock and is then either the initial list's or a new scanner.
+  SetSystemCallback(nullptr, ScannerManagerReport);
+  DeviceMonitor().Start();
+  return CreateInitialScanners(state);
+}
+
+}  // namespace
+
+ScannerManagerState& ScannerManager() {
+  static ScannerManagerState state;
+  return state;
+}
+
+NResult InitializeScannerManager(const NWChar* modules) {
+  NErrorReset();
+  ScannerManagerState& state = ScannerManager();
+  std::unique_lock lock(state.lock);
+  if (state.kind.referenceCount > 0) {
+    ++state.kind.referenceCount;
+    return N_OK;
+  }
+  const NResult result = SetUp(state, modules);
+  if (NFailed(result)) {
+    lock.unlock();
+    TearDown(state);
+    return result;
+  }
+  state.listening = true;
+  ++state.kind.referenceCount;
+  return N_OK;
+}
+
+void UninitializeScannerManager() {
+  ScannerManagerState& state = ScannerManager();
+  {
+    std::lock_guard lock(state.lock);
+    if (state.kind.referenceCount == 0) return;
+    if (--state.kind.referenceCount > 0) return;
+  }
+  TearDown(state);
+}
+
+}  // namespace sensorhub

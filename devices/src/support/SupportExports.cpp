@@ -1,0 +1,48 @@
+// The scanner-support exports over the library as a whole: its set-up, the
+// device ids, opening and releasing scanners, and the report routing.
+#include "FPScanner.h"
+#include "NErrors.h"
+#include "ScannerModule.h"
+#include "monitor/DeviceMonitor.h"
+#include "platform/WinError.h"
+#include "support/OpenedScanners.h"
+
+HRESULT Init(void) {
+  const NResult result = FPScannerManInitialize();
+  if (NSucceeded(result)) return S_OK;
+  NErrorAppend("Init", nullptr, 0);
+  return E_FAIL;
+}
+
+HRESULT Terminate(void) {
+  FPScannerManUninitialize();
+  return S_OK;
+}
+
+HRESULT GetDeviceCount(LONG* pCount) {
+  if (pCount == nullptr) return E_INVALIDARG;
+  *pCount = sensorhub::DeviceMonitor().DeviceCount();
+  return S_OK;
+}
+
+HRESULT EnumDeviceIDs(LONG capacity, BSTR* ids, LONG* pCount) {
+  return sensorhub::DeviceMonitor().EnumDeviceIDs(capacity, ids, pCount);
+}
+
+HRESULT CreateScanner(BSTR id, ScannerImpl** pHandle) { return sensorhub::OpenScanner(id, pHandle); }
+
+HRESULT ReleaseHandle(ScannerImpl* handle) {
+  if (handle == nullptr) return S_OK;
+  return sensorhub::ReleaseScanner(handle);
+}
+
+HRESULT UseDirectCallbacks(LONG flag) {
+  sensorhub::DeviceMonitor().SetDirectCallbacks(flag);
+  sensorhub::ForEachScannerUseDirectCallbacks(flag);
+  return S_OK;
+}
+
+HRESULT SetSystemCallback(void* userData, ScannerSystemCallback callback) {
+  sensorhub::DeviceMonitor().SetSystemCallback(userData, callback);
+  return S_OK;
+}

@@ -1,0 +1,147 @@
+// The device monitor: polled arrivals and removals, through direct callbacks
+// or the message-only window, letter case, restarts, and the ids of reports
+// that never reach a callback.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "ScannersTest.h"
+#include "platform/WinError.h"
+
+namespace devicetest {
+namespace {
+
+struct Report {
+  LONG kind;
+  std::wstring id;
+  std::chrono::nanoseconds at;
+  bool operator==(const Report& other) const { return kind == other.kind && id == other.id; }
+};
+
+// What the system callback heard, from whichever thread.
+struct Reports {
+  std::mutex lock;
+  std::vector<Report> heard;
+
+  std::vector<Report> Copy() {
+    std::lock_guard guard(lock);
+    return heard;
+  }
+  std::size_t Count() { return Copy().size(); }
+};
+
+void N_STDCALL Heard(void* userData, LONG kind, BSTR id) {
+  auto* reports = static_cast<Reports*>(userData);
+  std::lock_guard guard(reports->lock);
+  reports->heard.push_back({kind, id, platform::ReadClock().monotonic});
+}
+
+class DeviceMonitorTest : public ScannersTest, public testing::WithParamInterface<bool> {
+ protected:
+  // The reports go nowhere before they are destroyed.
+  void TearDown() override { SetSystemCallback(nullptr, nullptr); }
+
+  void Start(std::vector<std::wstring> ids) {
+    InstallScanner("scannerA", "FPSmmA.so");
+    SetIds("scannerA", std::move(ids));
+    ASSERT_EQ(Init(), S_OK);
+    // The manager's routing is replaced by the test's own.
+    SetSystemCallback(&reports_, Heard);
+  }
+
+  // The change, then the platform time until the report came.
+  std::chrono::nanoseconds Plug(std::vector<std::wstring> ids, std::size_t expected) {
+    const auto from = platform::ReadClock().monotonic;
+    SetIds("scannerA", std::move(ids));
+    EXPECT_TRUE(PassUntil([&] { return reports_.Count() >= expected; }));
+    const std::vector<Report> heard = reports_.Copy();
+    return heard.empty() ? std::chrono::nanoseconds::max() : heard.back().at - from;
+  }
+
+  Reports reports_;
+};
+
+TEST_P(DeviceMonitorTest, ArrivalsAndRemovalsWithinTwoPolls) {
+  const bool direct = GetParam();
+  Start({L"base"});
+  UseDirectCallbacks(direct ? 1 : 0);
+
+  EXPECT_LE(Plug({L"base", L"new"}, 1), 2 * kPollPeriod);
+  EXPECT_LE(Plug({L"new"}, 2), 2 * kPollPeriod);
+  EXPECT_EQ(reports_.Copy(), (std::vector<Report>{{0, L"new", {}}, {1, L"base", {}}}));
+  LONG count = 0;
+  ASSERT_EQ(GetDeviceCount(&count), S_OK);
+  EXPECT_EQ(count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectAndThroughTheWindow, DeviceMonitorTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Direct" : "Window"; });
+
+class DeviceMonitorQuietTest : public DeviceMonitorTest {};
+
+TEST_F(DeviceMonitorQuietTest, IdsThatDifferInCaseAreTheSameDevice) {
+  Start({L"Reader"});
+  SetIds("scannerA", {L"READER"});
+  EXPECT_FALSE(PassUntil([&] { return reports_.Count() > 0; }, 3 * kPollPeriod));
+}
+
+TEST_F(DeviceMonitorQuietTest, WithoutModulesNothingIsListedOrReported) {
+  ASSERT_EQ(Init(), S_OK);
+  SetSystemCallback(&reports_, Heard);
+  EXPECT_FALSE(PassUntil([&] { return reports_.Count() > 0; }, 3 * kPollPeriod));
+  LONG count = -1;
+  ASSERT_EQ(GetDeviceCount(&count), S_OK);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(DeviceMonitorQuietTest, StopThenStartPollsAgain) {
+  Start({});
+  ASSERT_EQ(Terminate(), S_OK);
+  ASSERT_EQ(Init(), S_OK);
+  SetSystemCallback(&reports_, Heard);
+  EXPECT_LE(Plug({L"again"}, 1), 2 * kPollPeriod);
+}
+
+TEST_F(DeviceMonitorQuietTest, ReplacingTheCallbackWaitsForAReportInFlight) {
+  Start({});
+  struct Blocking {
+    std::atomic<int> stage = 0;
+  };
+  auto* blocking = new Blocking;
+  SetSystemCallback(blocking, [](void* userData, LONG, BSTR) {
+    auto* self = static_cast<Blocking*>(userData);
+    self->stage = 1;
+    while (self->stage == 1) platform::PassTime(10ms);
+  });
+  SetIds("scannerA", {L"slow"});
+  ASSERT_TRUE(PassUntil([&] { return blocking->stage == 1; }));
+  // Once the callback is replaced its data may go: the report still running
+  // must have finished by then.
+  std::thread replace([blocking] {
+    SetSystemCallback(nullptr, nullptr);
+    delete blocking;
+  });
+  platform::PassTime(kPollPeriod);
+  blocking->stage = 2;
+  replace.join();
+}
+
+TEST_F(DeviceMonitorQuietTest, ReportsQueuedAtStopAreFreed) {
+  // Posted to the window but never pumped: Stop frees their ids (the leak
+  // checker of the sanitizer build sees any that stays).
+  Start({});
+  UseDirectCallbacks(0);
+  SetIds("scannerA", {L"queued"});
+  platform::PassTime(3 * kPollPeriod);
+  SetIds("scannerA", {});
+  platform::PassTime(3 * kPollPeriod);
+  ASSERT_EQ(Terminate(), S_OK);
+  EXPECT_EQ(reports_.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace devicetest

@@ -1,0 +1,123 @@
+// FPScanner objects: ids, capture, and the images and notifications the
+// module delivers.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "NImage.h"
+#include "NPixelFormat.h"
+#include "ScannersTest.h"
+#include "scanner/FPScannerType.h"
+
+namespace devicetest {
+namespace {
+
+struct Heard {
+  int capturingChanged = 0;
+  int placed = 0;
+  int removed = 0;
+  std::vector<std::uint8_t> pixels;
+  NPixelFormat format = 0;
+  NUInt width = 0, height = 0, stride = 0;
+  float horizontal = 0, vertical = 0;
+};
+
+void N_STDCALL CapturingChanged(HFPScanner, void* param) { ++static_cast<Heard*>(param)->capturingChanged; }
+void N_STDCALL Placed(HFPScanner, void* param) { ++static_cast<Heard*>(param)->placed; }
+void N_STDCALL Removed(HFPScanner, void* param) { ++static_cast<Heard*>(param)->removed; }
+void N_STDCALL Scanned(HFPScanner, HNObject image, void* param) {
+  Heard& heard = *static_cast<Heard*>(param);
+  NImageGetPixelFormat(image, &heard.format);
+  NImageGetWidth(image, &heard.width);
+  NImageGetHeight(image, &heard.height);
+  NImageGetStride(image, &heard.stride);
+  NImageGetHorzResolution(image, &heard.horizontal);
+  NImageGetVertResolution(image, &heard.vertical);
+  void* pixels = nullptr;
+  NImageGetPixels(image, &pixels);
+  const auto* bytes = static_cast<const std::uint8_t*>(pixels);
+  heard.pixels.assign(bytes, bytes + heard.stride * heard.height);
+}
+
+class FPScannerTest : public ScannersTest {
+ protected:
+  void SetUp() override {
+    InstallScanner("scannerA", "FPSmmA.so");
+    SetIds("scannerA", {L"Sensor \u00e9"});
+    ASSERT_EQ(FPScannerManInitialize(), N_OK);
+    ASSERT_EQ(FPScannerManGetScanner(0, &scanner_), N_OK);
+  }
+
+  ScriptedScanner& Module() {
+    return *reinterpret_cast<ScriptedScanner*>(sensorhub::AsFPScanner(scanner_).scanner);
+  }
+
+  HFPScanner scanner_ = nullptr;
+  Heard heard_;
+};
+
+TEST_F(FPScannerTest, IdsInBothForms) {
+  EXPECT_EQ(FPScannerGetIdW(scanner_, nullptr), 8);
+  NWChar wide[9] = {};
+  EXPECT_EQ(FPScannerGetIdW(scanner_, wide), 8);
+  EXPECT_EQ(std::u16string(wide), u"Sensor \u00e9");
+  NAChar narrow[10] = {};
+  EXPECT_EQ(FPScannerGetIdA(scanner_, narrow), 9);
+  EXPECT_STREQ(narrow, "Sensor \xc3\xa9");
+  EXPECT_EQ(FPScannerGetIdW(nullptr, wide), N_E_ARGUMENT_NULL);
+  EXPECT_LAST_ERROR(N_E_ARGUMENT_NULL, u"hScanner is NULL", u"hScanner");
+}
+
+TEST_F(FPScannerTest, CaptureStartsOnceAndStopsQuietlyWhenStopped) {
+  ASSERT_EQ(FPScannerSetIsCapturingChangedCallback(scanner_, CapturingChanged, &heard_), N_OK);
+  EXPECT_EQ(FPScannerStopCapturing(scanner_), N_OK);
+  EXPECT_EQ(heard_.capturingChanged, 0);
+  ASSERT_EQ(FPScannerStartCapturing(scanner_), N_OK);
+  EXPECT_EQ(FPScannerStartCapturing(scanner_), N_E_INVALID_OPERATION);
+  EXPECT_EQ(FPScannerStartCapturingForOneImage(scanner_), N_E_INVALID_OPERATION);
+  EXPECT_EQ(heard_.capturingChanged, 1);
+  NBool capturing = NFalse;
+  ASSERT_EQ(FPScannerIsCapturing(scanner_, &capturing), N_OK);
+  EXPECT_TRUE(capturing);
+  EXPECT_EQ(FPScannerIsCapturing(scanner_, nullptr), N_E_ARGUMENT_NULL);
+
+  // The module's refusal to stop changes nothing: the scanner stops.
+  Edit("scannerA", [](ScannerModuleScript& s) { s.memberResult = E_FAIL; });
+  EXPECT_EQ(FPScannerStopCapturing(scanner_), N_OK);
+  EXPECT_EQ(heard_.capturingChanged, 2);
+  // A start the module refuses.
+  EXPECT_EQ(FPScannerStartCapturingForOneImage(scanner_), N_E_FAILED);
+  EXPECT_EQ(heard_.capturingChanged, 2);
+  Edit("scannerA", [](ScannerModuleScript& s) { s.memberResult = S_OK; });
+  EXPECT_EQ(FPScannerStartCapturingForOneImage(scanner_), N_OK);
+  EXPECT_EQ(ScannerCalls().back(), "CaptureOneImage Sensor \xe9");
+}
+
+TEST_F(FPScannerTest, ImagesAndNotificationsReachTheCallbacks) {
+  std::vector<std::uint8_t> pixels(400 * 500);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
+  // Nothing set: the module's deliveries are dropped.
+  Module().image(Module().context, 400, 500, pixels.data());
+  Module().notify(Module().context, SCANNER_NOTIFY_FINGER_PLACED);
+
+  ASSERT_EQ(FPScannerSetImageScannedCallback(scanner_, Scanned, &heard_), N_OK);
+  ASSERT_EQ(FPScannerSetFingerPlacedCallback(scanner_, Placed, &heard_), N_OK);
+  ASSERT_EQ(FPScannerSetFingerRemovedCallback(scanner_, Removed, &heard_), N_OK);
+  for (const LONG type : {SCANNER_NOTIFY_FINGER_PLACED, 5, SCANNER_NOTIFY_FINGER_REMOVED, 0}) {
+    Module().notify(Module().context, type);
+  }
+  EXPECT_EQ(heard_.placed, 1);
+  EXPECT_EQ(heard_.removed, 1);
+
+  Module().image(Module().context, 400, 500, pixels.data());
+  EXPECT_EQ(heard_.format, NPF_GRAY8);
+  EXPECT_EQ(heard_.width, 400u);
+  EXPECT_EQ(heard_.height, 500u);
+  EXPECT_EQ(heard_.stride, 400u);
+  EXPECT_EQ(heard_.horizontal, 500.0F);
+  EXPECT_EQ(heard_.vertical, 500.0F);
+  EXPECT_EQ(heard_.pixels, pixels);
+}
+
+}  // namespace
+}  // namespace devicetest

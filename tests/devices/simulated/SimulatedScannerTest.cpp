@@ -1,0 +1,148 @@
+// The simulated fingerprint scanner: a .scanner file plugs a scanner in for
+// the monitor, capture plays the real WSQ prints, deleting the file unplugs
+// it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "NImage.h"
+#include "NPixelFormat.h"
+#include "ScannersTest.h"
+#include "Wsq.h"
+#include "support/ScopedPlatformRoot.h"
+
+namespace devicetest {
+namespace {
+
+const std::filesystem::path kPrints = std::filesystem::path(GLIMRA_SHARED_DATA_DIR) / "formats" / "wsq";
+
+// What the scanner's callbacks and the manager's removal heard.
+struct Heard {
+  std::mutex lock;
+  std::vector<std::string> events;
+  std::vector<std::vector<std::uint8_t>> images;
+  std::string removedId;
+
+  void Add(std::string event) {
+    std::lock_guard guard(lock);
+    events.push_back(std::move(event));
+  }
+  std::size_t ImageCount() {
+    std::lock_guard guard(lock);
+    return images.size();
+  }
+};
+
+void N_STDCALL Placed(HFPScanner, void* p) { static_cast<Heard*>(p)->Add("placed"); }
+void N_STDCALL Lifted(HFPScanner, void* p) { static_cast<Heard*>(p)->Add("removed"); }
+void N_STDCALL Scanned(HFPScanner, HNObject image, void* p) {
+  auto& heard = *static_cast<Heard*>(p);
+  NUInt width = 0, height = 0, stride = 0;
+  NPixelFormat format = 0;
+  float resolution = 0;
+  void* pixels = nullptr;
+  NImageGetWidth(image, &width);
+  NImageGetHeight(image, &height);
+  NImageGetStride(image, &stride);
+  NImageGetPixelFormat(image, &format);
+  NImageGetHorzResolution(image, &resolution);
+  NImageGetPixels(image, &pixels);
+  const bool shaped = format == NPF_GRAY8 && stride == width && resolution == 500.0F;
+  heard.Add(shaped ? "image" : "misshapen image");
+  const auto* bytes = static_cast<const std::uint8_t*>(pixels);
+  std::lock_guard guard(heard.lock);
+  heard.images.emplace_back(bytes, bytes + static_cast<std::size_t>(stride) * height);
+}
+void N_STDCALL RemovedEx(HFPScanner scanner, void* p) {
+  NAChar id[64] = {};
+  FPScannerGetIdA(scanner, id);
+  static_cast<Heard*>(p)->removedId = id;
+}
+
+// The decoded pixels of a print, packed to a stride of the width.
+std::vector<std::uint8_t> Decoded(const std::filesystem::path& print) {
+  HNImage image = nullptr;
+  EXPECT_EQ(WsqLoadImageFromFileW(print.u16string().c_str(), &image), N_OK);
+  NUInt width = 0, height = 0, stride = 0;
+  void* pixels = nullptr;
+  NImageGetWidth(image, &width);
+  NImageGetHeight(image, &height);
+  NImageGetStride(image, &stride);
+  NImageGetPixels(image, &pixels);
+  std::vector<std::uint8_t> packed;
+  for (NUInt row = 0; row < height; ++row) {
+    const auto* from = static_cast<const std::uint8_t*>(pixels) + row * stride;
+    packed.insert(packed.end(), from, from + width);
+  }
+  NObjectFree(image);
+  return packed;
+}
+
+class SimulatedScannerTest : public ScannersTest {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::is_directory(kPrints)) {
+      GTEST_SKIP() << "no WSQ prints in " << kPrints << " (the shared data is absent)";
+    }
+    std::filesystem::create_directories(folder_.Folder() / "FPSmm");
+    std::filesystem::copy_file(SIMULATED_SCANNER, folder_.Folder() / "FPSmm" / "FPSmmSimulated.so");
+    std::filesystem::create_directories(File().parent_path());
+  }
+
+  // The capture thread and the reports stop before what they report to goes.
+  void TearDown() override {
+    NInt count = 0;
+    while (FPScannerManGetScannerCount(&count) == N_OK) FPScannerManUninitialize();
+  }
+
+  std::filesystem::path File() const {
+    return std::filesystem::path(root_.Path()) / "devices" / "fingerprint" / "left.scanner";
+  }
+
+  testsupport::ScopedPlatformRoot root_;
+  Heard heard_;
+};
+
+TEST_F(SimulatedScannerTest, AFilePlugsAScannerThatPlaysThePrints) {
+  ASSERT_EQ(FPScannerManInitialize(), N_OK);
+  NInt count = -1;
+  ASSERT_EQ(FPScannerManGetScannerCount(&count), N_OK);
+  EXPECT_EQ(count, 0);
+  ASSERT_EQ(FPScannerManSetScannerRemovedCallbackEx(RemovedEx, &heard_), N_OK);
+
+  std::ofstream(File()) << "id=Simulated scanner\ndelay=300\nprints=" << kPrints.string() << "\n";
+  ASSERT_TRUE(PassUntil([&] { return FPScannerManGetScannerCount(&count) == N_OK && count == 1; }));
+  HFPScanner scanner = nullptr;
+  ASSERT_EQ(FPScannerManGetScannerByIdA("Simulated scanner", &scanner), N_OK);
+  ASSERT_NE(scanner, nullptr);
+  ASSERT_EQ(FPScannerSetFingerPlacedCallback(scanner, Placed, &heard_), N_OK);
+  ASSERT_EQ(FPScannerSetFingerRemovedCallback(scanner, Lifted, &heard_), N_OK);
+  ASSERT_EQ(FPScannerSetImageScannedCallback(scanner, Scanned, &heard_), N_OK);
+  ASSERT_EQ(FPScannerStartCapturing(scanner), N_OK);
+  // Decoding under the sanitizers takes host time that the scaled clock
+  // multiplies: the bound is generous in platform time.
+  ASSERT_TRUE(PassUntil([&] { return heard_.ImageCount() >= 2; }, 600 * kPollPeriod));
+  ASSERT_EQ(FPScannerStopCapturing(scanner), N_OK);
+
+  std::vector<std::filesystem::path> prints;
+  for (const auto& entry : std::filesystem::directory_iterator(kPrints)) {
+    if (entry.path().extension() == ".wsq") prints.push_back(entry.path());
+  }
+  std::sort(prints.begin(), prints.end());
+  ASSERT_GE(prints.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(heard_.events.begin(), heard_.events.begin() + 6),
+            (std::vector<std::string>{"placed", "image", "removed", "placed", "image", "removed"}));
+  EXPECT_EQ(heard_.images[0], Decoded(prints[0]));
+  EXPECT_EQ(heard_.images[1], Decoded(prints[1]));
+
+  std::filesystem::remove(File());
+  ASSERT_TRUE(PassUntil([&] { return FPScannerManGetScannerCount(&count) == N_OK && count == 0; }));
+  EXPECT_EQ(heard_.removedId, "Simulated scanner");
+}
+
+}  // namespace
+}  // namespace devicetest
