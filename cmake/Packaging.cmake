@@ -28,7 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
   ${PROJECT_BINARY_DIR}/platform/gdi ${PROJECT_BINARY_DIR}/core ${PROJECT_BINARY_DIR}/imaging
   ${PROJECT_BINARY_DIR}/records)
 # A shlibs file, and the trigger that runs ldconfig after install and removal.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 # The development package is the exact version of the run-time one, and
 # pkg-config reads its .pc files.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "pkg-config")
