@@ -61,7 +61,6 @@ done
 cmake -S "$root/examples" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
       -DCMAKE_C_FLAGS="-Wall -Wextra -pedantic -Werror" >/dev/null
 cmake --build "$work/cmake" >/dev/null
-cp "$work/pkg-config/first_match" "$work/cmake/"
 
 if [ ! -d "$data/faces" ]; then
   echo "Examples built; not run: the shared data ($data) is absent."
@@ -76,13 +75,15 @@ for person in "$data"/faces/orl/s*; do
   ln -s "$person"/[1-9].pgm "$work/gallery/${person##*/}/"
 done
 
+"$work/pkg-config/first_match" "$astronaut" "$astronaut" > "$work/match.txt"
+grep -q '^score 1\.000$' "$work/match.txt" ||
+  { cat "$work/match.txt"; echo "the README's program failed" >&2; exit 1; }
+echo "the README's program works on the shared data"
+
 for flavour in pkg-config cmake; do
   bin="$work/$flavour"
   out="$work/out-$flavour"
   mkdir "$out"
-  "$bin/first_match" "$astronaut" "$astronaut" > "$out/match.txt"
-  grep -q '^score 1\.000$' "$out/match.txt" ||
-    { cat "$out/match.txt"; echo "$flavour: the README's program failed" >&2; exit 1; }
 
   "$bin/detect_faces" "$astronaut" "$out/marked.png" > "$out/faces.txt"
   # The astronaut's face, with both eyes, inside the box around 188,87 72x72.
@@ -100,5 +101,5 @@ for flavour in pkg-config cmake; do
   "$bin/enrol_identify" "$work/gallery" "$data/faces/orl/s7/10.pgm" 2>/dev/null > "$out/identify.txt"
   grep -q '^1\. s7 ' "$out/identify.txt" ||
     { cat "$out/identify.txt"; echo "$flavour: s7 is not first for its probe" >&2; exit 1; }
-  echo "$flavour: the examples and the README's program work on the shared data"
+  echo "$flavour: the examples work on the shared data"
 done

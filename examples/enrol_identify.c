@@ -135,16 +135,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  DIR* gallery = opendir(argv[1]);
+  if (gallery == NULL) {
+    perror(argv[1]);
+    return 1;
+  }
   Person* people = calloc(kMaxPeople, sizeof(Person));
   int peopleCount = 0;
   char folder[4096];
   struct stat info;
-  DIR* gallery = opendir(argv[1]);
-  if (people == NULL || gallery == NULL) {
-    fprintf(stderr, "%s: cannot read the gallery\n", argv[1]);
-    return 1;
-  }
-  for (struct dirent* entry; peopleCount < kMaxPeople && (entry = readdir(gallery)) != NULL;) {
+  for (struct dirent* entry;
+       people != NULL && peopleCount < kMaxPeople && (entry = readdir(gallery)) != NULL;) {
     snprintf(folder, sizeof folder, "%s/%s", argv[1], entry->d_name);
     if (entry->d_name[0] == '.' || stat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) continue;
     Person* person = &people[peopleCount];
