@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Installs a built tree into a scratch prefix and uses it as a program of the
+# toolkit's users would: checks what was installed, builds the examples and
+# the README's program through pkg-config and through the CMake package, and
+# runs them on the shared data.
+#   examples/check-installed.sh build/release
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:?usage: $0 BUILD-TREE}" && pwd)"
+data="$root/../shared/data"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+libdir="$prefix/lib"
+includedir="$prefix/include/biotoolkit"
+
+# Each library: its soname from the version it reports, and its list of
+# exports, which is all that it shows.
+while read -r library major exports; do
+  file="$libdir/lib$library.so"
+  readelf -d "$file" | grep -q "Library soname: \[lib$library.so.$major\]" ||
+    { echo "lib$library.so has not the soname lib$library.so.$major" >&2; exit 1; }
+  cmake -DLIBRARY="$file" -DEXPECTED="$root/$exports" -P "$root/cmake/CheckExports.cmake"
+done <<'LIBRARIES'
+BioBase 3 core/BioBase.exports
+RasterLib 2 imaging/RasterLib.exports
+BioRecords 3 records/BioRecords.exports
+BioFeatures 3 extractors/BioFeatures.exports
+BioCompare 3 matchers/BioCompare.exports
+SensorHub 3 devices/SensorHub.exports
+LIBRARIES
+
+# The include folder holds the C API headers and nothing else, and each
+# compiles as C on its own with only that folder.
+expected="$(cd "$root" && ls core/include imaging/include records/include extractors/include \
+              matchers/include devices/include | grep '\.h$' | sort)"
+installed="$(cd "$prefix/include" && find . -type f | sed 's|^\./biotoolkit/||' | sort)"
+[ "$expected" = "$installed" ] ||
+  { echo "the installed headers differ from the C API:" >&2;
+    diff <(echo "$expected") <(echo "$installed") >&2; exit 1; }
+cmake -DCOMPILER=cc -DHEADERS="$includedir" -DINCLUDES= -DWORK="$work/headers" \
+      -P "$root/cmake/CheckCHeaders.cmake"
+
+# The README's program is the first C block of the README.
+mkdir -p "$work/pkg-config"
+awk '/^```c$/ { inside = 1; next } /^```$/ && inside { exit } inside' "$root/README.md" \
+  > "$work/first_match.c"
+cp "$root"/examples/*.c "$root"/examples/*.h "$work/"
+
+# Built as the README and a Makefile would, through pkg-config...
+export PKG_CONFIG_PATH="$libdir/pkgconfig"
+toolkit="BioBase RasterLib BioRecords BioFeatures BioCompare"
+for program in first_match convert_image detect_faces enrol_identify; do
+  # shellcheck disable=SC2046
+  cc -std=c11 -Wall -Wextra -pedantic -Werror "$work/$program.c" -o "$work/pkg-config/$program" \
+     $(pkg-config --cflags --libs $toolkit)
+done
+# ...and as a CMake project, through find_package.
+cmake -S "$root/examples" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+      -DCMAKE_C_FLAGS="-Wall -Wextra -pedantic -Werror" >/dev/null
+cmake --build "$work/cmake" >/dev/null
+
+if [ ! -d "$data/faces" ]; then
+  echo "Examples built; not run: the shared data ($data) is absent."
+  exit 0
+fi
+export LD_LIBRARY_PATH="$libdir"
+astronaut="$data/faces/astronaut.png"
+# The ORL set's people, nine photos each enrolled and the tenth a probe.
+mkdir -p "$work/gallery"
+for person in "$data"/faces/orl/s*; do
+  mkdir "$work/gallery/${person##*/}"
+  ln -s "$person"/[1-9].pgm "$work/gallery/${person##*/}/"
+done
+
+"$work/pkg-config/first_match" "$astronaut" "$astronaut" > "$work/match.txt"
+grep -q '^score 1\.000$' "$work/match.txt" ||
+  { cat "$work/match.txt"; echo "the README's program failed" >&2; exit 1; }
+echo "the README's program works on the shared data"
+
+for flavour in pkg-config cmake; do
+  bin="$work/$flavour"
+  out="$work/out-$flavour"
+  mkdir "$out"
+
+  "$bin/detect_faces" "$astronaut" "$out/marked.png" > "$out/faces.txt"
+  # The astronaut's face, with both eyes, inside the box around 188,87 72x72.
+  grep -Eq '^face 1: box 1[6-9][0-9],(7|8|9)[0-9] [6-8][0-9]x[6-8][0-9], .*eyes' "$out/faces.txt" ||
+    { cat "$out/faces.txt"; echo "$flavour: no face found in $astronaut" >&2; exit 1; }
+  [ -s "$out/marked.png" ]
+
+  # A PNG through BMP and back keeps every pixel: the BMPs written from the
+  # original and from the round trip are the same bytes.
+  "$bin/convert_image" "$astronaut" "$out/a.bmp"
+  "$bin/convert_image" "$out/a.bmp" "$out/b.png"
+  "$bin/convert_image" "$out/b.png" "$out/c.bmp"
+  cmp "$out/a.bmp" "$out/c.bmp"
+
+  "$bin/enrol_identify" "$work/gallery" "$data/faces/orl/s7/10.pgm" 2>/dev/null > "$out/identify.txt"
+  grep -q '^1\. s7 ' "$out/identify.txt" ||
+    { cat "$out/identify.txt"; echo "$flavour: s7 is not first for its probe" >&2; exit 1; }
+  echo "$flavour: the examples work on the shared data"
+done
