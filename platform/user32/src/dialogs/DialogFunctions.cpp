@@ -1,6 +1,7 @@
 // The dialog manager's calls on a dialog and its controls.
 #include <utility>
 
+#include "controls/common/SystemBrush.h"
 #include "core/WindowManager.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
@@ -70,6 +71,20 @@ HWND NextTabStop(HWND dialog, HWND current) {
   }
 }
 
+// A dialog's background is the brush its procedure answers to
+// WM_CTLCOLORDLG, or the system's button face.
+LRESULT EraseDialog(HWND dialog, HDC context) {
+  if (context == nullptr) return 0;
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(dialog, WM_CTLCOLORDLG,
+                                                     reinterpret_cast<WPARAM>(context),
+                                                     reinterpret_cast<LPARAM>(dialog)));
+  if (brush == nullptr) brush = platform::user32::controls::SystemBrush(COLOR_BTNFACE);
+  RECT client{};
+  GetClientRect(dialog, &client);
+  FillRect(context, &client, brush);
+  return 1;
+}
+
 // The dialog procedure's answer, or the dialog manager's own.
 LRESULT AnswerDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto procedure = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(dialog, DWLP_DLGPROC));
@@ -84,6 +99,8 @@ LRESULT AnswerDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(DialogFont(dialog));
+    case WM_ERASEBKGND:
+      return EraseDialog(dialog, reinterpret_cast<HDC>(wParam));
     // Closing a dialog is the same as its cancel button; what that does is
     // the dialog procedure's choice.
     case WM_CLOSE:

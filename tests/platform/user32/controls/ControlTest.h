@@ -29,6 +29,15 @@ inline std::ostream& operator<<(std::ostream& out, const ParentEvent& event) {
 
 inline ParentEvent Notified(int id, WORD code) { return {WM_COMMAND, id, code}; }
 
+// Handles every waiting message of the thread, painting included.
+inline void PumpMessages() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
 class ControlTest : public UserTest {
  protected:
   ControlTest() {
@@ -60,14 +69,7 @@ class ControlTest : public UserTest {
     answer_ = CreateSolidBrush(colour);
   }
 
-  // Handles every waiting message, painting included.
-  static void Pump() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
+  static void Pump() { PumpMessages(); }
 
   // The events since the last call, of the kinds given (all when empty).
   std::vector<ParentEvent> Take(std::vector<UINT> kinds = {}) {
