@@ -146,7 +146,8 @@ TEST_F(ButtonTest, ButtonsAskTheirParentForColours) {
   std::vector<ParentEvent> asked = Take({WM_CTLCOLORBTN, WM_CTLCOLORSTATIC});
   std::sort(asked.begin(), asked.end(),
             [](const ParentEvent& a, const ParentEvent& b) { return a.id < b.id; });
-  EXPECT_EQ(asked, (std::vector<ParentEvent>{
+  EXPECT_EQ(asked,
+            (std::vector<ParentEvent>{
                 {WM_CTLCOLORBTN, 1, 0}, {WM_CTLCOLORSTATIC, 2, 0}, {WM_CTLCOLORSTATIC, 3, 0}}));
   EXPECT_EQ(platform::ui::PixelOf(box, POINT{175, 10}), kGreen);
   EXPECT_EQ(platform::ui::PixelOf(radio, POINT{175, 10}), kGreen);

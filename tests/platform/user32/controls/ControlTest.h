@@ -55,10 +55,10 @@ class ControlTest : public UserTest {
 
   // A child control of the parent at the rectangle (pixels).
   HWND Make(const wchar_t* className, DWORD style, const wchar_t* text, RECT at, int id) {
-    const HWND control = CreateWindowExW(
-        0, className, text, WS_CHILD | WS_VISIBLE | style, at.left, at.top, at.right - at.left,
-        at.bottom - at.top, parent_, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)),
-        nullptr, nullptr);
+    const HWND control =
+        CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, at.left, at.top,
+                        at.right - at.left, at.bottom - at.top, parent_,
+                        reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
     EXPECT_NE(control, nullptr);
     return control;
   }

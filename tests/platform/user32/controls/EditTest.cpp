@@ -34,8 +34,7 @@ class EditTest : public ControlTest {
 
   int UpdatesSinceLastLook() {
     int updates = 0;
-    for (const ParentEvent& event : Take({WM_COMMAND}))
-      updates += event.code == EN_UPDATE ? 1 : 0;
+    for (const ParentEvent& event : Take({WM_COMMAND})) updates += event.code == EN_UPDATE ? 1 : 0;
     return updates;
   }
 };
@@ -57,23 +56,36 @@ TEST_F(EditTest, KeystrokesChangeTextAndSelectionWithOneUpdateEach) {
          Select(edit, 1, 2);
          platform::ui::Type(L"x");
        },
-       L"axc", {2, 2}, 1},
+       L"axc",
+       {2, 2},
+       1},
       {"insert after the first",
        [](HWND edit) {
          Select(edit, 1, 1);
          platform::ui::Type(L"y");
        },
-       L"ayxc", {2, 2}, 1},
+       L"ayxc",
+       {2, 2},
+       1},
       {"Delete after the caret", [](HWND) { platform::ui::Press(VK_DELETE); }, L"ayc", {2, 2}, 1},
-      {"SetWindowText of six", [](HWND edit) { SetWindowTextW(edit, L"secret"); }, L"secret",
-       {0, 0}, 1},
-      {"Backspace at the start changes nothing", [](HWND) { platform::ui::Press(VK_BACK); },
-       L"secret", {0, 0}, 0},
-      {"Delete of a selection", [](HWND edit) {
+      {"SetWindowText of six",
+       [](HWND edit) { SetWindowTextW(edit, L"secret"); },
+       L"secret",
+       {0, 0},
+       1},
+      {"Backspace at the start changes nothing",
+       [](HWND) { platform::ui::Press(VK_BACK); },
+       L"secret",
+       {0, 0},
+       0},
+      {"Delete of a selection",
+       [](HWND edit) {
          Select(edit, 4, 1);
          platform::ui::Press(VK_DELETE);
        },
-       L"set", {1, 1}, 1},
+       L"set",
+       {1, 1},
+       1},
   };
   for (const DWORD style : {DWORD{0}, ES_PASSWORD}) {
     const HWND edit = FocusedEdit(style);
@@ -101,9 +113,8 @@ TEST_F(EditTest, TheParentHearsUpdateBeforeTheRedrawAndChangeAfterAndTheFocus) {
   SetWindowTextW(edit, L"bc");
   platform::ui::Click(other, POINT{5, 5});
   Pump();
-  const std::vector<ParentEvent> change{Notified(kEditId, EN_UPDATE),
-                                        {WM_CTLCOLOREDIT, kEditId, 0},
-                                        Notified(kEditId, EN_CHANGE)};
+  const std::vector<ParentEvent> change{
+      Notified(kEditId, EN_UPDATE), {WM_CTLCOLOREDIT, kEditId, 0}, Notified(kEditId, EN_CHANGE)};
   std::vector<ParentEvent> expected{Notified(kEditId, EN_SETFOCUS)};
   expected.insert(expected.end(), change.begin(), change.end());
   expected.insert(expected.end(), change.begin(), change.end());
@@ -129,7 +140,7 @@ TEST_F(EditTest, SetSelClampsToTheText) {
     std::pair<DWORD, DWORD> selection;
   };
   const Case cases[] = {
-      {2, 4, {2, 4}},  {4, 2, {2, 4}},  {0, -1, {0, 5}},
+      {2, 4, {2, 4}},  {4, 2, {2, 4}},   {0, -1, {0, 5}},
       {3, 99, {3, 5}}, {99, 99, {5, 5}}, {-1, 0, {5, 5}},  // -1 drops the selection
   };
   const HWND edit = Make(L"Edit", 0, L"hello", kEditPlace, kEditId);

@@ -40,8 +40,11 @@ TEST_F(StaticTest, TextRectangleAndFramePaintAsTheirTypeSays) {
   const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
   const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
   const COLORREF behind = platform::ui::PixelOf(parent_, POINT{100, 140});
-  const std::array<std::pair<POINT, COLORREF>, 5> frameLook{{
-      {{0, 0}, shadow}, {{1, 1}, light}, {{49, 49}, light}, {{48, 48}, shadow}, {{25, 25}, behind}}};
+  const std::array<std::pair<POINT, COLORREF>, 5> frameLook{{{{0, 0}, shadow},
+                                                             {{1, 1}, light},
+                                                             {{49, 49}, light},
+                                                             {{48, 48}, shadow},
+                                                             {{25, 25}, behind}}};
   for (const auto& [point, colour] : frameLook)
     EXPECT_EQ(platform::ui::PixelOf(frame, point), colour) << point.x << ", " << point.y;
 }
@@ -58,8 +61,8 @@ TEST_F(StaticTest, ABitmapStaticShowsTheNamedResourceAndOwnsWhatItLoaded) {
   static constexpr wchar_t kOrdinal[] = {0xFFFF, 7, 0};
   const std::array<platform::DialogControl, 1> controls{
       {{L"Static", 1020, 4, 4, 2, 2, WS_VISIBLE | SS_BITMAP, 0, std::wstring_view(kOrdinal, 2)}}};
-  const platform::DialogTemplate layout{WS_POPUP | WS_VISIBLE, 0, 0, 0, 100, 60, L"", L"", 0,
-                                        controls};
+  const platform::DialogTemplate layout{
+      WS_POPUP | WS_VISIBLE, 0, 0, 0, 100, 60, L"", L"", 0, controls};
   const std::size_t objectsBefore = platform::gdi::LiveGdiObjectCount();
   const HWND dialog = CreateDialogIndirectParamW(nullptr, &layout, nullptr, nullptr, 0);
   ASSERT_NE(dialog, nullptr);

@@ -3,7 +3,6 @@
 #include "controls/button/ButtonKind.h"
 #include "controls/button/ButtonPainting.h"
 #include "controls/button/RadioGroup.h"
-#include "controls/common/ControlFont.h"
 #include "controls/common/ControlProcedure.h"
 #include "controls/common/ParentMessages.h"
 
@@ -13,9 +12,9 @@ namespace {
 
 // A button's state: its check, whether it is pressed in (under a held mouse
 // button or Space) and whether it has the focus.
-class ButtonControl {
+class ButtonControl : public ControlBase {
  public:
-  ButtonControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+  ButtonControl(HWND window, const CREATESTRUCTW&) : ControlBase(window) {}
 
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -29,15 +28,11 @@ class ButtonControl {
   void Click();
   LRESULT DialogCode() const;
 
-  HWND window_;
-  ControlFont font_;
   ButtonLook look_;
   bool tracking_ = false;
 };
 
 LRESULT ButtonControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (font_.Handle(window_, message, wParam, lParam, result)) return result;
   switch (message) {
     case BM_GETCHECK:
       return static_cast<LRESULT>(look_.check);
@@ -99,10 +94,11 @@ LRESULT ButtonControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
       InvalidateRect(window_, nullptr, FALSE);
       return 0;
-    case WM_SETTEXT:
-      result = DefWindowProcW(window_, message, wParam, lParam);
+    case WM_SETTEXT: {
+      const LRESULT set = DefWindowProcW(window_, message, wParam, lParam);
       InvalidateRect(window_, nullptr, FALSE);
-      return result;
+      return set;
+    }
     case WM_ERASEBKGND:
       return 1;  // painting covers the whole button
     case WM_PAINT:
@@ -118,8 +114,7 @@ void ButtonControl::SetCheck(WPARAM check) {
   if (kind != ButtonKind::kCheckBox && kind != ButtonKind::kRadio) return;
   const DWORD type = ButtonType(StyleOf(window_));
   // Only three-state boxes take the third state; others read it as checked.
-  if (check == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE)
-    check = BST_CHECKED;
+  if (check == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE) check = BST_CHECKED;
   if (check > BST_INDETERMINATE || check == look_.check) return;
   look_.check = check;
   InvalidateRect(window_, nullptr, FALSE);

@@ -26,6 +26,8 @@ inline ButtonKind KindOf(DWORD style) {
   }
 }
 
-inline DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)); }
+inline DWORD StyleOf(HWND window) {
+  return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+}
 
 }  // namespace platform::user32::controls

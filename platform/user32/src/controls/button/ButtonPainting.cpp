@@ -68,7 +68,8 @@ void DrawRadioMark(HDC context, const RECT& box, WPARAM check) {
   const POINT corner{box.left, box.top};
   FillDisc(context, corner, kMarkSize - 1, COLOR_BTNSHADOW);
   FillDisc(context, POINT{corner.x + 1, corner.y + 1}, kMarkSize - 3, COLOR_WINDOW);
-  if (check == BST_CHECKED) FillDisc(context, POINT{corner.x + 4, corner.y + 4}, 4, COLOR_WINDOWTEXT);
+  if (check == BST_CHECKED)
+    FillDisc(context, POINT{corner.x + 4, corner.y + 4}, 4, COLOR_WINDOWTEXT);
 }
 
 // A check box or radio button: its mark beside its text, on the colours its

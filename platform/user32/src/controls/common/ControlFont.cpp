@@ -2,8 +2,7 @@
 
 namespace platform::user32::controls {
 
-bool ControlFont::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                         LRESULT& result) {
+bool ControlFont::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (message == WM_GETFONT) {
     result = reinterpret_cast<LRESULT>(given_);
     return true;

@@ -6,9 +6,21 @@
 
 #include <new>
 
+#include "controls/common/ControlFont.h"
 #include "platform/WinUserControls.h"
 
 namespace platform::user32::controls {
+
+// What every control kind holds: its window and the font it draws with.
+class ControlBase {
+ public:
+  explicit ControlBase(HWND window) : window_(window) {}
+  ControlFont& Font() { return font_; }
+
+ protected:
+  HWND window_;
+  ControlFont font_;
+};
 
 // The extra bytes a control class asks for: the one state slot.
 inline constexpr int kControlExtraBytes = sizeof(LONG_PTR);
@@ -18,8 +30,9 @@ Control* StateOf(HWND window) {
   return reinterpret_cast<Control*>(GetWindowLongPtrW(window, 0));
 }
 
-// `Control` is made from (HWND, const CREATESTRUCTW&) and answers every
-// other message through `LRESULT Handle(UINT, WPARAM, LPARAM)`.
+// `Control` is a ControlBase made from (HWND, const CREATESTRUCTW&); the
+// font messages are answered here, every other one through its
+// `LRESULT Handle(UINT, WPARAM, LPARAM)`.
 template <typename Control>
 LRESULT ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
@@ -37,6 +50,8 @@ LRESULT ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     delete control;
     return DefWindowProcW(window, message, wParam, lParam);
   }
+  LRESULT answer = 0;
+  if (control->Font().Handle(window, message, wParam, lParam, answer)) return answer;
   return control->Handle(message, wParam, lParam);
 }
 

@@ -1,4 +1,5 @@
 #include "controls/common/ControlText.h"
+
 #include "platform/GdiDrawing.h"
 #include "platform/GdiText.h"
 
@@ -15,8 +16,9 @@ void DrawWindowText(HDC context, HWND window, RECT area, UINT format) {
   const std::wstring text = WindowText(window);
   if (text.empty()) return;
   const int previousMode = SetBkMode(context, TRANSPARENT);
-  const COLORREF previousColour =
-      IsWindowEnabled(window) ? GetTextColor(context) : SetTextColor(context, GetSysColor(COLOR_GRAYTEXT));
+  const COLORREF previousColour = IsWindowEnabled(window)
+                                      ? GetTextColor(context)
+                                      : SetTextColor(context, GetSysColor(COLOR_GRAYTEXT));
   DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &area, format);
   SetTextColor(context, previousColour);
   SetBkMode(context, previousMode);

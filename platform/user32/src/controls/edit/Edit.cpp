@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "controls/common/ControlFont.h"
 #include "controls/common/ControlProcedure.h"
 #include "controls/common/ParentMessages.h"
 #include "controls/edit/EditText.h"
@@ -18,9 +17,9 @@ constexpr wchar_t kDeleteCharacter = 0x7F;
 // EM_SETSEL's positions are ints; -1 has its meaning there.
 long SelectionPosition(ULONG_PTR value) { return static_cast<std::int32_t>(value & 0xFFFFFFFF); }
 
-class EditControl {
+class EditControl : public ControlBase {
  public:
-  EditControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+  EditControl(HWND window, const CREATESTRUCTW&) : ControlBase(window) {}
 
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -36,16 +35,12 @@ class EditControl {
   // destroy the edit, so nothing of the state is used after the first.
   void Changed();
 
-  HWND window_;
-  ControlFont font_;
   EditText text_;
   EditView view_;
   bool focused_ = false;
 };
 
 LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (font_.Handle(window_, message, wParam, lParam, result)) return result;
   switch (message) {
     case WM_CREATE: {
       const LPCWSTR initial = reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpszName;

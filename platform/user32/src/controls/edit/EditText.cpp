@@ -21,7 +21,9 @@ void EditText::Select(long start, long end) {
   caret_ = clamp(end);
 }
 
-void EditText::MoveCaret(std::size_t position) { anchor_ = caret_ = std::min(position, text_.size()); }
+void EditText::MoveCaret(std::size_t position) {
+  anchor_ = caret_ = std::min(position, text_.size());
+}
 
 bool EditText::ReplaceSelection(std::wstring_view typed) {
   const std::size_t kept = text_.size() - (SelectionEnd() - SelectionStart());

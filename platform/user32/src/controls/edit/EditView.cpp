@@ -74,7 +74,8 @@ class MeasuringContext {
 };
 
 // Draws shown[from, to) at x and gives the x after it.
-int DrawRun(HDC context, const std::wstring& shown, std::size_t from, std::size_t to, int x, int y) {
+int DrawRun(HDC context, const std::wstring& shown, std::size_t from, std::size_t to, int x,
+            int y) {
   if (to <= from) return x;
   TextOutW(context, x, y, shown.c_str() + from, static_cast<int>(to - from));
   return x + WidthOf(context, shown, from, to);

@@ -1,6 +1,5 @@
 #include "controls/static/Static.h"
 
-#include "controls/common/ControlFont.h"
 #include "controls/common/ControlProcedure.h"
 #include "controls/static/StaticImage.h"
 #include "controls/static/StaticPainting.h"
@@ -13,9 +12,9 @@ bool ShowsBitmap(HWND control) {
   return (GetWindowLongPtrW(control, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP;
 }
 
-class StaticControl {
+class StaticControl : public ControlBase {
  public:
-  StaticControl(HWND window, const CREATESTRUCTW&) : window_(window) {}
+  StaticControl(HWND window, const CREATESTRUCTW&) : ControlBase(window) {}
 
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -24,29 +23,27 @@ class StaticControl {
   // from the bitmap; the text was only the bitmap's name.
   void LoadTemplateBitmap(const CREATESTRUCTW& create);
 
-  HWND window_;
-  ControlFont font_;
   StaticImage image_;
 };
 
 LRESULT StaticControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (font_.Handle(window_, message, wParam, lParam, result)) return result;
   switch (message) {
     case WM_CREATE:
       if (ShowsBitmap(window_)) LoadTemplateBitmap(*reinterpret_cast<const CREATESTRUCTW*>(lParam));
       return 0;
-    case STM_SETIMAGE:
+    case STM_SETIMAGE: {
       if (wParam != IMAGE_BITMAP) return 0;
-      result = reinterpret_cast<LRESULT>(image_.Replace(reinterpret_cast<HBITMAP>(lParam)));
+      const HBITMAP previous = image_.Replace(reinterpret_cast<HBITMAP>(lParam));
       InvalidateRect(window_, nullptr, TRUE);
-      return result;
+      return reinterpret_cast<LRESULT>(previous);
+    }
     case STM_GETIMAGE:
       return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(image_.Get()) : 0;
-    case WM_SETTEXT:
-      result = DefWindowProcW(window_, message, wParam, lParam);
+    case WM_SETTEXT: {
+      const LRESULT set = DefWindowProcW(window_, message, wParam, lParam);
       InvalidateRect(window_, nullptr, TRUE);
-      return result;
+      return set;
+    }
     case WM_ENABLE:
       InvalidateRect(window_, nullptr, TRUE);
       return 0;
