@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "layered/LayeredState.h"
+#include "platform/GdiText.h"
 #include "platform/WinError.h"
 #include "platform/WinUser.h"
 
@@ -113,7 +114,8 @@ struct Window {
   const DialogTemplate* dialogTemplate = nullptr;
   DLGPROC dialogProcedure = nullptr;
   std::optional<INT_PTR> dialogResult;
-  WPARAM checkState = BST_UNCHECKED;
+  // The font of a template with DS_SETFONT, which the dialog owns.
+  HFONT dialogFont = nullptr;
   // What TrackMouseEvent watches for (TME_LEAVE; a hover is a timer).
   DWORD tracking = 0;
   // Region and layered attributes.

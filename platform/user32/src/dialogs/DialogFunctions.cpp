@@ -1,15 +1,43 @@
 // The dialog manager's calls on a dialog and its controls.
+#include <utility>
+
+#include "controls/common/SystemBrush.h"
 #include "core/WindowManager.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
+#include "platform/WinUserControls.h"
 
 namespace {
 
 using platform::user32::Fail;
 
 // The answer of an ordinary message, which a dialog procedure leaves in
-// DWLP_MSGRESULT; these few answer with the procedure's own result.
-bool AnswersDirectly(UINT message) { return message == WM_INITDIALOG; }
+// DWLP_MSGRESULT; these few answer with the procedure's own result (for the
+// colour queries, the brush).
+bool AnswersDirectly(UINT message) {
+  return message == WM_INITDIALOG ||
+         (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
+}
+
+HFONT DialogFont(HWND dialog) {
+  platform::user32::WindowManager& manager = platform::user32::WindowManager::Instance();
+  platform::user32::WindowManager::Lock lock(manager.Mutex());
+  const platform::user32::Window* window = manager.Find(dialog);
+  return window == nullptr ? nullptr : window->dialogFont;
+}
+
+// The font goes with the dialog, after its controls (which drew with it)
+// are gone.
+void DeleteDialogFont(HWND dialog) {
+  HFONT font = nullptr;
+  {
+    platform::user32::WindowManager& manager = platform::user32::WindowManager::Instance();
+    platform::user32::WindowManager::Lock lock(manager.Mutex());
+    platform::user32::Window* window = manager.Find(dialog);
+    if (window != nullptr) font = std::exchange(window->dialogFont, nullptr);
+  }
+  if (font != nullptr) DeleteObject(font);
+}
 
 bool TakesTab(HWND control) {
   return IsWindowVisible(control) && IsWindowEnabled(control) &&
@@ -43,9 +71,22 @@ HWND NextTabStop(HWND dialog, HWND current) {
   }
 }
 
-}  // namespace
+// A dialog's background is the brush its procedure answers to
+// WM_CTLCOLORDLG, or the system's button face.
+LRESULT EraseDialog(HWND dialog, HDC context) {
+  if (context == nullptr) return 0;
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(dialog, WM_CTLCOLORDLG,
+                                                     reinterpret_cast<WPARAM>(context),
+                                                     reinterpret_cast<LPARAM>(dialog)));
+  if (brush == nullptr) brush = platform::user32::controls::SystemBrush(COLOR_BTNFACE);
+  RECT client{};
+  GetClientRect(dialog, &client);
+  FillRect(context, &client, brush);
+  return 1;
+}
 
-LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+// The dialog procedure's answer, or the dialog manager's own.
+LRESULT AnswerDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto procedure = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(dialog, DWLP_DLGPROC));
   if (procedure != nullptr) {
     SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);
@@ -56,6 +97,10 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(DialogFont(dialog));
+    case WM_ERASEBKGND:
+      return EraseDialog(dialog, reinterpret_cast<HDC>(wParam));
     // Closing a dialog is the same as its cancel button; what that does is
     // the dialog procedure's choice.
     case WM_CLOSE:
@@ -65,6 +110,15 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcW(dialog, message, wParam, lParam);
   }
+}
+
+}  // namespace
+
+LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = AnswerDialogMessage(dialog, message, wParam, lParam);
+  // Whatever the procedure answers, the dialog's font goes with the dialog.
+  if (message == WM_NCDESTROY) DeleteDialogFont(dialog);
+  return result;
 }
 
 HWND GetDlgItem(HWND dialog, int id) {

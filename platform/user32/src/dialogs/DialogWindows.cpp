@@ -7,6 +7,7 @@
 #include "core/WindowManager.h"
 #include "dialogs/DialogUnits.h"
 #include "platform/WinError.h"
+#include "platform/WinUserControls.h"
 
 namespace platform::user32 {
 
@@ -31,6 +32,19 @@ struct DialogUnderConstruction {
   }
   HWND Keep() { return std::exchange(dialog, nullptr); }
 };
+
+// The template's font: its face at its size in points, on a screen of 96
+// pixels per inch (a negative height asks for the characters' height).
+HFONT MakeDialogFont(const DialogTemplate& layout) {
+  if ((layout.style & DS_SETFONT) == 0) return nullptr;
+  LOGFONTW font{};
+  font.lfHeight = -((static_cast<LONG>(layout.pointSize) * 96 + 36) / 72);
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = DEFAULT_CHARSET;
+  const std::size_t length = std::min<std::size_t>(layout.fontFace.size(), LF_FACESIZE - 1);
+  std::copy_n(layout.fontFace.data(), length, font.lfFaceName);
+  return CreateFontIndirectW(&font);
+}
 
 HWND FirstTabStop(HWND dialog) {
   for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
@@ -67,13 +81,18 @@ HWND CreateDialogWindow(HINSTANCE instance, const DialogTemplate* dialogTemplate
                       y, width, height, owner, nullptr, instance, nullptr);
   if (building.dialog == nullptr) return nullptr;
   SetWindowLongPtrW(building.dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
+  const HFONT font = MakeDialogFont(layout);
   {
     WindowManager& manager = WindowManager::Instance();
     WindowManager::Lock lock(manager.Mutex());
     Window* window = manager.Find(building.dialog);
     window->isDialog = true;
     window->dialogTemplate = dialogTemplate;
+    window->dialogFont = font;
   }
+  // The dialog and then each control hear the template's font as they are
+  // made; the controls draw with it and the dialog keeps it until it goes.
+  if (font != nullptr) SendMessageW(building.dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
   for (const DialogControl& control : layout.controls) {
     const std::wstring className(control.className);
     const std::wstring text(control.text);
@@ -83,6 +102,7 @@ HWND CreateDialogWindow(HINSTANCE instance, const DialogTemplate* dialogTemplate
         VerticalPixels(control.cy), building.dialog,
         reinterpret_cast<HMENU>(static_cast<std::intptr_t>(control.id)), instance, nullptr);
     if (made == nullptr) return nullptr;
+    if (font != nullptr) SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
   }
   const HWND focus = FirstTabStop(building.dialog);
   if (SendMessageW(building.dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), initParam) !=

@@ -7,6 +7,7 @@
 #include "platform/WinThread.h"
 #include "platform/WinThreads.h"
 #include "platform/WinTime.h"
+#include "platform/WinUserControls.h"
 
 namespace {
 
@@ -170,6 +171,7 @@ BOOL TranslateMessage(const MSG* message) {
   if (key == VK_RETURN) typed = L'\r';
   if (key == VK_ESCAPE) typed = 0x1B;
   if (key == VK_TAB) typed = L'\t';
+  if (key == VK_BACK) typed = L'\b';
   if (typed == 0) return FALSE;
   return PostMessageW(message->hwnd, WM_CHAR, static_cast<WPARAM>(typed), message->lParam);
 }
