@@ -1,0 +1,61 @@
+#include "finger/normalisation/BoxMeans.h"
+
+#include <algorithm>
+
+#include "common/ScratchBlock.h"
+#include "finger/common/ImageChecks.h"
+#include "finger/common/RowRing.h"
+#include "finger/common/RunningWindow.h"
+
+namespace nfe {
+
+namespace {
+
+// target may be source: the rows the window still needs after their output
+// was written are read from the ring.
+NResult BoxMeanInto(const RowImage& source, const RowImage& target, NULong radius) {
+  const NULong width = source.width;
+  nle::Scratch<NLong> columns;
+  N_CHECK(nle::AllocateScratch(width, columns, true));
+  RowRing ring;
+  N_CHECK(ring.Allocate(source.width, std::min<NULong>(2 * radius + 1, source.height)));
+
+  NLong* sums = columns.get();
+  const auto enter = [&](NULong row) {
+    ring.Keep(row, source.Row(static_cast<NUInt>(row)));
+    const NByte* pixels = ring.Row(row);
+    for (NULong x = 0; x < width; ++x) sums[x] += pixels[x];
+  };
+  const auto leave = [&](NULong row) {
+    const NByte* pixels = ring.Row(row);
+    for (NULong x = 0; x < width; ++x) sums[x] -= pixels[x];
+  };
+  const auto emit = [&](NULong y, nle::Span rows) {
+    NByte* out = target.Row(static_cast<NUInt>(y));
+    SlideAlongRow(sums, width, radius, [&](NULong x, NLong sum, nle::Span columnSpan) {
+      out[x] = static_cast<NByte>(sum / static_cast<NLong>(rows.Size() * columnSpan.Size()));
+    });
+  };
+  StepWindowDown(source.height, radius, enter, leave, emit);
+  return N_OK;
+}
+
+}  // namespace
+
+NResult NfeBoxMean3(const RowImage& source, const RowImage& target) {
+  N_CHECK(CheckSameSize(source, target));
+  return BoxMeanInto(source, target, 1);
+}
+
+NResult NfeBoxMean3InPlace(const RowImage& image) {
+  N_CHECK(CheckImage(image));
+  return BoxMeanInto(image, image, 1);
+}
+
+NResult NfeBoxMean(const RowImage& image, NInt halfWidth) {
+  N_CHECK(CheckImage(image));
+  N_CHECK(CheckWindow(halfWidth));
+  return BoxMeanInto(image, image, static_cast<NULong>(halfWidth));
+}
+
+}  // namespace nfe
