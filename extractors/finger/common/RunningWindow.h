@@ -6,6 +6,8 @@
 // image, which is also the sum of a window padded with zeros.
 #pragma once
 
+#include <algorithm>
+
 #include "NDefs.h"
 #include "common/SlidingWindows.h"
 
@@ -29,9 +31,10 @@ void StepWindowDown(NULong height, NULong radius, Enter enter, Leave leave, Emit
 
 // Calls visit(x, windowSum, columns) for x = 0 .. width - 1 with the sum of
 // columnSums over the columns within radius of x (columns: their span).
-// Sum is any type with += and -= (a number, or a tuple of sums).
-template <typename Sum, typename Visit>
-void SlideAlongRow(const Sum* columnSums, NULong width, NULong radius, Visit visit) {
+// Sum is any type with += and -= (a number, or a tuple of sums) wide enough
+// for a whole window; the column sums may be narrower.
+template <typename Sum, typename Column, typename Visit>
+void SlideAlongRow(const Column* columnSums, NULong width, NULong radius, Visit visit) {
   Sum window{};
   for (NULong x = 0; x <= radius && x < width; ++x) window += columnSums[x];
   for (NULong x = 0; x < width; ++x) {
@@ -41,6 +44,14 @@ void SlideAlongRow(const Sum* columnSums, NULong width, NULong radius, Visit vis
     }
     visit(x, static_cast<const Sum&>(window), nle::SpanAround(x, radius, width));
   }
+}
+
+// Whether a window of bytes (each at most 255) fits a 32-bit sum, whose
+// arithmetic and division are cheaper: true unless both the window and the
+// image are very large.
+inline bool ByteWindowFits32Bits(NULong radius, NULong width, NULong height) {
+  const NULong side = 2 * radius + 1;
+  return 255 * std::min(side, width) * std::min(side, height) <= 0xFFFFFFFFull;
 }
 
 }  // namespace nfe

@@ -12,15 +12,16 @@ namespace nfe {
 namespace {
 
 // target may be source: the rows the window still needs after their output
-// was written are read from the ring.
+// was written are read from the ring. Window is the type of a window's sum.
+template <typename Window>
 NResult BoxMeanInto(const RowImage& source, const RowImage& target, NULong radius) {
   const NULong width = source.width;
-  nle::Scratch<NLong> columns;
+  nle::Scratch<NUInt> columns;
   N_CHECK(nle::AllocateScratch(width, columns, true));
   RowRing ring;
   N_CHECK(ring.Allocate(source.width, std::min<NULong>(2 * radius + 1, source.height)));
 
-  NLong* sums = columns.get();
+  NUInt* sums = columns.get();
   const auto enter = [&](NULong row) {
     ring.Keep(row, source.Row(static_cast<NUInt>(row)));
     const NByte* pixels = ring.Row(row);
@@ -32,12 +33,19 @@ NResult BoxMeanInto(const RowImage& source, const RowImage& target, NULong radiu
   };
   const auto emit = [&](NULong y, nle::Span rows) {
     NByte* out = target.Row(static_cast<NUInt>(y));
-    SlideAlongRow(sums, width, radius, [&](NULong x, NLong sum, nle::Span columnSpan) {
-      out[x] = static_cast<NByte>(sum / static_cast<NLong>(rows.Size() * columnSpan.Size()));
+    const auto rowCount = static_cast<Window>(rows.Size());
+    SlideAlongRow<Window>(sums, width, radius, [&](NULong x, Window sum, nle::Span columnSpan) {
+      out[x] = static_cast<NByte>(sum / (rowCount * static_cast<Window>(columnSpan.Size())));
     });
   };
   StepWindowDown(source.height, radius, enter, leave, emit);
   return N_OK;
+}
+
+NResult BoxMeanInto(const RowImage& source, const RowImage& target, NULong radius) {
+  return ByteWindowFits32Bits(radius, source.width, source.height)
+             ? BoxMeanInto<NUInt>(source, target, radius)
+             : BoxMeanInto<NULong>(source, target, radius);
 }
 
 }  // namespace

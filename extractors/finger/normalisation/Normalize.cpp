@@ -21,21 +21,18 @@ NByte Stretch(NInt pixel, NInt smoothed, NInt spread) {
   return static_cast<NByte>((pixel - lo) * 255 / (hi - lo));
 }
 
-}  // namespace
-
-NResult NfeNormalize(const RowImage& image, const RowImage& smoothed, NInt halfWidth) {
-  N_CHECK(CheckSameSize(image, smoothed));
-  N_CHECK(CheckWindow(halfWidth));
-  const auto radius = static_cast<NULong>(halfWidth);
+// Window is the type of a window's sum of distances.
+template <typename Window>
+NResult NormalizeWith(const RowImage& image, const RowImage& smoothed, NULong radius) {
   const NULong width = image.width;
-  nle::Scratch<NLong> columns;
+  nle::Scratch<NUInt> columns;
   N_CHECK(nle::AllocateScratch(width, columns, true));
   // The distances |L - I| of the rows in the window, since L's rows are
   // overwritten by the result before they leave it.
   RowRing distances;
   N_CHECK(distances.Allocate(image.width, std::min<NULong>(2 * radius + 1, image.height)));
 
-  NLong* sums = columns.get();
+  NUInt* sums = columns.get();
   const auto enter = [&](NULong row) {
     const NByte* pixels = image.Row(static_cast<NUInt>(row));
     const NByte* means = smoothed.Row(static_cast<NUInt>(row));
@@ -52,13 +49,26 @@ NResult NfeNormalize(const RowImage& image, const RowImage& smoothed, NInt halfW
   const auto emit = [&](NULong y, nle::Span rows) {
     const NByte* pixels = image.Row(static_cast<NUInt>(y));
     NByte* out = smoothed.Row(static_cast<NUInt>(y));
-    SlideAlongRow(sums, width, radius, [&](NULong x, NLong sum, nle::Span columnSpan) {
-      const auto spread = static_cast<NInt>(sum / static_cast<NLong>(rows.Size() * columnSpan.Size()));
+    const auto rowCount = static_cast<Window>(rows.Size());
+    SlideAlongRow<Window>(sums, width, radius, [&](NULong x, Window sum, nle::Span columnSpan) {
+      const auto spread =
+          static_cast<NInt>(sum / (rowCount * static_cast<Window>(columnSpan.Size())));
       out[x] = Stretch(pixels[x], out[x], spread);
     });
   };
   StepWindowDown(image.height, radius, enter, leave, emit);
   return N_OK;
+}
+
+}  // namespace
+
+NResult NfeNormalize(const RowImage& image, const RowImage& smoothed, NInt halfWidth) {
+  N_CHECK(CheckSameSize(image, smoothed));
+  N_CHECK(CheckWindow(halfWidth));
+  const auto radius = static_cast<NULong>(halfWidth);
+  return ByteWindowFits32Bits(radius, image.width, image.height)
+             ? NormalizeWith<NUInt>(image, smoothed, radius)
+             : NormalizeWith<NULong>(image, smoothed, radius);
 }
 
 }  // namespace nfe

@@ -14,6 +14,7 @@ NResult NfeLocalDeviation(const RowImage& image, const RowImage& mean,
   N_CHECK(CheckSameSize(image, deviation));
   const NUInt width = image.width;
   const NUInt height = image.height;
+  const FingerLookups& lookups = NfeFingerLookups();
   for (NUInt y = 0; y < height; ++y) {
     NByte* out = deviation.Row(y);
     if (y == 0 || y + 1 == height) {
@@ -30,7 +31,7 @@ NResult NfeLocalDeviation(const RowImage& image, const RowImage& mean,
         for (NUInt i = x - 1; i <= x + 1; ++i) squares += NLong{row[i]} * row[i];
       }
       const NLong m = means[x];
-      out[x] = static_cast<NByte>(NfeIsqrt(squares / 9 - m * m));
+      out[x] = static_cast<NByte>(lookups.Isqrt(squares / 9 - m * m));
     }
   }
   return N_OK;

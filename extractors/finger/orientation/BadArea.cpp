@@ -35,13 +35,14 @@ NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
   N_CHECK(CheckWindow(settings.window));
   const auto radius = static_cast<NULong>(settings.window);
   const NULong width = coherences.width;
-  nle::Scratch<NLong> columns;
+  // Counts of at most 65535 rows, and windows of at most 65535^2 pixels.
+  nle::Scratch<NUInt> columns;
   N_CHECK(nle::AllocateScratch(width, columns, true));
 
   // Usable when the coherent pixels are more than half the full window.
   const NULong side = 2 * radius + 1;
-  const auto needed = static_cast<NLong>(side * side / 2);
-  NLong* counts = columns.get();
+  const NULong needed = side * side / 2;
+  NUInt* counts = columns.get();
   const NByte threshold = settings.minCoherence;
   const auto enter = [&](NULong row) {
     const NByte* coherence = coherences.Row(static_cast<NUInt>(row));
@@ -56,7 +57,7 @@ NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
   const auto emit = [&](NULong y, nle::Span) {
     const NByte* coherence = coherences.Row(static_cast<NUInt>(y));
     NByte* orientation = orientations.Row(static_cast<NUInt>(y));
-    SlideAlongRow(counts, width, radius, [&](NULong x, NLong coherent, nle::Span) {
+    SlideAlongRow<NUInt>(counts, width, radius, [&](NULong x, NUInt coherent, nle::Span) {
       if (coherent > needed ||
           NfeIsNearSingularPoint(settings.singularPointDistance, record, static_cast<NInt>(x),
                                  static_cast<NInt>(y))) {

@@ -69,12 +69,13 @@ NResult NfeBlockOrientations(const RowImage& image, NUInt blockSize,
 
   // The neighbourhood sums are means over 9 blocks of blockSize^2 pixels.
   const NLong divisor = 9 * NLong{blockSize} * blockSize;
+  const FingerLookups& lookups = NfeFingerLookups();
   for (NUInt r = 0; r < grid.rows; ++r) {
     for (NUInt c = 0; c < grid.columns; ++c) {
       const Tensor sum = NeighbourhoodSum(sums.get(), grid, c, r);
       const Tensor mean{(sum.xx + divisor / 2) / divisor, (sum.yy + divisor / 2) / divisor,
                         (sum.xy + divisor / 2) / divisor};
-      const LocalOrientation local = OrientationOf(mean, settings);
+      const LocalOrientation local = OrientationOf(mean, settings, lookups);
       orientations.Row(r)[c] = local.orientation;
       coherences.Row(r)[c] = local.coherence;
     }

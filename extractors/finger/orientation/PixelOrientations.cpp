@@ -1,6 +1,7 @@
 #include "finger/orientation/PixelOrientations.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "common/ScratchBlock.h"
 #include "finger/common/ImageChecks.h"
@@ -56,7 +57,15 @@ NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations
   };
 
   const NLong area = static_cast<NLong>((2 * radius + 1) * (2 * radius + 1));
+  // Window sums of up to 1530^2 per pixel fit 32 bits for windows up to
+  // 29 x 29, where the cheaper division serves.
+  const bool narrow = NLong{1530 * 1530 + 1} * area <= INT32_MAX;
+  const auto mean = [&](NLong sum) {
+    return narrow ? NLong{static_cast<NInt>(sum + area / 2) / static_cast<NInt>(area)}
+                  : (sum + area / 2) / area;
+  };
   Tensor* sums = columns.get();
+  const FingerLookups& lookups = NfeFingerLookups();
   const auto enter = [&](NULong row) {
     keepThrough(row + 1);
     AccumulateRow<false>(source, row, width, height, sums);
@@ -65,10 +74,9 @@ NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations
   const auto emit = [&](NULong y, nle::Span) {
     NByte* coherence = image.Row(static_cast<NUInt>(y));
     NByte* orientation = orientations.Row(static_cast<NUInt>(y));
-    SlideAlongRow(sums, width, radius, [&](NULong x, const Tensor& sum, nle::Span) {
-      const Tensor mean{(sum.xx + area / 2) / area, (sum.yy + area / 2) / area,
-                        (sum.xy + area / 2) / area};
-      const LocalOrientation local = OrientationOf(mean, settings);
+    SlideAlongRow<Tensor>(sums, width, radius, [&](NULong x, const Tensor& sum, nle::Span) {
+      const LocalOrientation local =
+          OrientationOf({mean(sum.xx), mean(sum.yy), mean(sum.xy)}, settings, lookups);
       orientation[x] = local.orientation;
       coherence[x] = local.coherence;
     });

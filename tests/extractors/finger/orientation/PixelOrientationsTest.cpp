@@ -52,7 +52,7 @@ PixelField DirectField(const TestImage& image, NInt radius, nfe::OrientationSett
       }
       const nfe::Tensor mean{(sum.xx + area / 2) / area, (sum.yy + area / 2) / area,
                              (sum.xy + area / 2) / area};
-      const nfe::LocalOrientation local = nfe::OrientationOf(mean, settings);
+      const nfe::LocalOrientation local = nfe::OrientationOf(mean, settings, nfe::NfeFingerLookups());
       field.orientations.At(x, y) = local.orientation;
       field.coherences.At(x, y) = local.coherence;
     }
