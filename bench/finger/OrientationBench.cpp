@@ -10,13 +10,12 @@
 //
 //   finger_orientation_bench --benchmark_repetitions=5
 //                            --benchmark_enable_random_interleaving=true
-#include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 #include <string>
 
 #include "PrintFields.h"
@@ -50,7 +49,8 @@ std::shared_ptr<Print> LoadPrint(const std::string& name, const std::string& pat
                    print->gray.data, static_cast<NUInt>(print->gray.cols),
                    static_cast<NUInt>(print->gray.rows), fingerfields::DefaultParams(), &fields)),
                "ComputePrintFields");
-  print->normalised = cv::Mat(print->gray.rows, print->gray.cols, CV_8U, fields.normalised.data()).clone();
+  print->normalised =
+      cv::Mat(print->gray.rows, print->gray.cols, CV_8U, fields.normalised.data()).clone();
   return print;
 }
 
@@ -77,7 +77,8 @@ double PixelsOf(const Print& print) { return double(print.gray.cols) * print.gra
 // In place and repeated: the cost does not depend on the pixels.
 void OursBoxMean(benchmark::State& state, std::shared_ptr<Print> print, int halfWidth) {
   const WorkImage work(print->gray);
-  for (auto _ : state) bench::Check(NSucceeded(nfe::NfeBoxMean(work.image, halfWidth)), "NfeBoxMean");
+  for (auto _ : state)
+    bench::Check(NSucceeded(nfe::NfeBoxMean(work.image, halfWidth)), "NfeBoxMean");
   bench::CountPixels(state, PixelsOf(*print));
 }
 
@@ -94,7 +95,8 @@ void OursNormalize(benchmark::State& state, std::shared_ptr<Print> print, int ha
   cv::blur(print->gray, smoothed, cv::Size(9, 9));
   const WorkImage result(smoothed);
   for (auto _ : state) {
-    bench::Check(NSucceeded(nfe::NfeNormalize(image.image, result.image, halfWidth)), "NfeNormalize");
+    bench::Check(NSucceeded(nfe::NfeNormalize(image.image, result.image, halfWidth)),
+                 "NfeNormalize");
   }
   bench::CountPixels(state, PixelsOf(*print));
 }
@@ -126,8 +128,8 @@ void OursBlockField(benchmark::State& state, std::shared_ptr<Print> print) {
                "Allocate");
   const nfe::OrientationSettings settings{70, false};
   for (auto _ : state) {
-    bench::Check(NSucceeded(nfe::NfeBlockOrientations(image.image, 16, settings, orientations.Image(),
-                                                      coherences.Image())),
+    bench::Check(NSucceeded(nfe::NfeBlockOrientations(image.image, 16, settings,
+                                                      orientations.Image(), coherences.Image())),
                  "NfeBlockOrientations");
   }
   bench::CountPixels(state, PixelsOf(*print));
@@ -141,9 +143,9 @@ void OursPixelOrientations(benchmark::State& state, std::shared_ptr<Print> print
   const nfe::OrientationSettings settings{70, false};
   for (auto _ : state) {
     image.Fill(print->normalised);
-    bench::Check(NSucceeded(nfe::NfePixelOrientations(image.image, orientations.image, halfWidth,
-                                                      settings)),
-                 "NfePixelOrientations");
+    bench::Check(
+        NSucceeded(nfe::NfePixelOrientations(image.image, orientations.image, halfWidth, settings)),
+        "NfePixelOrientations");
   }
   bench::CountPixels(state, PixelsOf(*print));
 }
@@ -166,7 +168,8 @@ void RegisterPair(bench::PeerRatioReporter& reporter, const std::string& base, O
 }
 
 void RegisterPrint(bench::PeerRatioReporter& reporter, const std::shared_ptr<Print>& print) {
-  benchmark::RegisterBenchmark(("BlockField/" + print->name + "/ours").c_str(), OursBlockField, print);
+  benchmark::RegisterBenchmark(("BlockField/" + print->name + "/ours").c_str(), OursBlockField,
+                               print);
   for (const int w : kHalfWidths) {
     const std::string suffix = "/" + print->name + "/w" + std::to_string(w);
     RegisterPair(

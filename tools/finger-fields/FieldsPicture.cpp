@@ -26,7 +26,8 @@ void DrawStrokes(cv::Mat& picture, const PrintFields& fields) {
       const NByte orientation = fields.orientations[std::size_t{y} * fields.width + x];
       if ((orientation & 0x80) != 0) continue;
       const double angle = orientation * CV_PI / 128.0;
-      const cv::Point2d half(kStrokeHalfLength * std::cos(angle), kStrokeHalfLength * std::sin(angle));
+      const cv::Point2d half(kStrokeHalfLength * std::cos(angle),
+                             kStrokeHalfLength * std::sin(angle));
       const cv::Point2d centre(kScale * x, kScale * y);
       cv::line(picture, centre - half, centre + half, kStroke, 2, cv::LINE_AA);
     }
@@ -66,8 +67,7 @@ cv::Mat DrawFields(const cv::Mat& gray, const PrintFields& fields) {
     auto* row = tinted.ptr<cv::Vec3b>(static_cast<int>(y));
     for (NUInt x = 0; x < fields.width; ++x) {
       if ((fields.orientations[std::size_t{y} * fields.width + x] & 0x80) == 0) continue;
-      for (int c = 0; c < 3; ++c)
-        row[x][c] = static_cast<uchar>(row[x][c] / 2 + kUnusableTint[c]);
+      for (int c = 0; c < 3; ++c) row[x][c] = static_cast<uchar>(row[x][c] / 2 + kUnusableTint[c]);
     }
   }
   cv::Mat picture;

@@ -31,9 +31,8 @@ int main(int argc, char** argv) {
     }
     // Sets name their prints alike: the folder keeps the names apart.
     const std::filesystem::path print = argv[i];
-    const std::filesystem::path picture =
-        output / (print.parent_path().filename().string() + "-" + print.stem().string() +
-                  "-fields.png");
+    const std::filesystem::path picture = output / (print.parent_path().filename().string() + "-" +
+                                                    print.stem().string() + "-fields.png");
     cv::imwrite(picture.string(), fingerfields::DrawFields(gray, fields));
     std::printf("%s: %zu cores, %zu deltas, %zu double cores, quality %d -> %s\n", argv[i],
                 fields.cores.size(), fields.deltas.size(), fields.doubleCores.size(),

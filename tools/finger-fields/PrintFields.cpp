@@ -85,15 +85,14 @@ NResult ComputePrintFields(const NByte* gray, NUInt width, NUInt height, const N
                          &hRecord));
   const nle::ObjectOwner record(hRecord);
   NFRecord& fieldsOfRecord = *reinterpret_cast<NFRecord*>(hRecord);
-  const nfe::SingularPointSettings singular{static_cast<NInt>(kBlockSize),
-                                            params.SPCurvatureWindow, params.SPDirectionRadius,
-                                            static_cast<NInt>(width) - 1,
+  const nfe::SingularPointSettings singular{static_cast<NInt>(kBlockSize), params.SPCurvatureWindow,
+                                            params.SPDirectionRadius, static_cast<NInt>(width) - 1,
                                             static_cast<NInt>(height) - 1};
   N_CHECK(nfe::NfeGroupSingularPoints(o, &candidates.features, &fieldsOfRecord, singular));
-  N_CHECK(nfe::NfeBadAreaMask(o, n, fieldsOfRecord,
-                              {params.BadAreaWindow, params.BadAreaMinCoherence,
-                               params.BadAreaSPDistance},
-                              &fields->quality));
+  N_CHECK(nfe::NfeBadAreaMask(
+      o, n, fieldsOfRecord,
+      {params.BadAreaWindow, params.BadAreaMinCoherence, params.BadAreaSPDistance},
+      &fields->quality));
   CopyOut(o, fields->orientations);
   fields->cores.assign(fieldsOfRecord.Cores.Items,
                        fieldsOfRecord.Cores.Items + fieldsOfRecord.Cores.Count);

@@ -4,8 +4,8 @@
 
 namespace fingerfields {
 
-void PeerOrientations(const cv::Mat& gray, int halfWidth, TensorWork& work,
-                      cv::Mat& orientations, cv::Mat& coherences) {
+void PeerOrientations(const cv::Mat& gray, int halfWidth, TensorWork& work, cv::Mat& orientations,
+                      cv::Mat& coherences) {
   cv::Sobel(gray, work.gx, CV_32F, 1, 0, 3);
   cv::Sobel(gray, work.gy, CV_32F, 0, 1, 3);
   cv::multiply(work.gx, work.gx, work.xx);

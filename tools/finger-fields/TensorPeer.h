@@ -16,7 +16,7 @@ struct TensorWork {
 // gray: CV_8U. orientations: CV_8U, 0 .. 127 (0 along x, 64 along y);
 // coherences: CV_32F, 0 .. 1. The window is 2 halfWidth + 1 pixels a side,
 // padded with zeros and divided by its full area, as the stage does.
-void PeerOrientations(const cv::Mat& gray, int halfWidth, TensorWork& work,
-                      cv::Mat& orientations, cv::Mat& coherences);
+void PeerOrientations(const cv::Mat& gray, int halfWidth, TensorWork& work, cv::Mat& orientations,
+                      cv::Mat& coherences);
 
 }  // namespace fingerfields

@@ -25,7 +25,8 @@ inline NResult CheckSameSize(const RowImage& first, const RowImage& second) {
 // A window half-width: no image is wider than 65535, and a full window
 // area must stay far inside 64 bits.
 inline NResult CheckWindow(NInt radius) {
-  if (radius < 0 || radius > 65535) return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, kWindowOutOfRange);
+  if (radius < 0 || radius > 65535)
+    return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, kWindowOutOfRange);
   return N_OK;
 }
 

@@ -110,7 +110,8 @@ NResult NfeTreatScannerEdges(const RowImage& image, const EdgeSettings& settings
   const Side sides[2] = {{true, width}, {false, width}};
   NInt* sideEdges[2] = {edges.get(), edges.get() + height};
   NInt counts[2];
-  for (int s = 0; s < 2; ++s) counts[s] = FindEdges(image, sides[s], settings.minWhite, sideEdges[s]);
+  for (int s = 0; s < 2; ++s)
+    counts[s] = FindEdges(image, sides[s], settings.minWhite, sideEdges[s]);
   for (int s = 0; s < 2; ++s)
     SmoothEdges(image, sides[s], sideEdges[s], counts[s], settings, window.get());
   for (int s = 0; s < 2; ++s) {

@@ -5,8 +5,7 @@
 namespace nfe {
 
 NResult NfeWhitenBackground(const RowImage& image, const RowImage& orientations) {
-  if (image.rows == nullptr || orientations.rows == nullptr)
-    return nbase::Fail(N_E_ARGUMENT_NULL);
+  if (image.rows == nullptr || orientations.rows == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
   N_CHECK(CheckSameSize(image, orientations));
   for (NUInt y = 0; y < image.height; ++y) {
     NByte* pixels = image.Row(y);

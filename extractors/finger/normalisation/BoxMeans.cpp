@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "common/ScratchBlock.h"
 #include "finger/common/ImageChecks.h"
-#include "finger/common/RowRing.h"
+#include "finger/common/RingColumnSums.h"
 #include "finger/common/RunningWindow.h"
 
 namespace nfe {
@@ -16,27 +15,20 @@ namespace {
 template <typename Window>
 NResult BoxMeanInto(const RowImage& source, const RowImage& target, NULong radius) {
   const NULong width = source.width;
-  nle::Scratch<NUInt> columns;
-  N_CHECK(nle::AllocateScratch(width, columns, true));
-  RowRing ring;
-  N_CHECK(ring.Allocate(source.width, std::min<NULong>(2 * radius + 1, source.height)));
-
-  NUInt* sums = columns.get();
+  RingColumnSums columns;
+  N_CHECK(columns.Allocate(source.width, source.height, radius));
   const auto enter = [&](NULong row) {
-    ring.Keep(row, source.Row(static_cast<NUInt>(row)));
-    const NByte* pixels = ring.Row(row);
-    for (NULong x = 0; x < width; ++x) sums[x] += pixels[x];
+    std::copy_n(source.Row(static_cast<NUInt>(row)), width, columns.Slot(row));
+    columns.Enter(row);
   };
-  const auto leave = [&](NULong row) {
-    const NByte* pixels = ring.Row(row);
-    for (NULong x = 0; x < width; ++x) sums[x] -= pixels[x];
-  };
+  const auto leave = [&](NULong row) { columns.Leave(row); };
   const auto emit = [&](NULong y, nle::Span rows) {
     NByte* out = target.Row(static_cast<NUInt>(y));
     const auto rowCount = static_cast<Window>(rows.Size());
-    SlideAlongRow<Window>(sums, width, radius, [&](NULong x, Window sum, nle::Span columnSpan) {
-      out[x] = static_cast<NByte>(sum / (rowCount * static_cast<Window>(columnSpan.Size())));
-    });
+    SlideAlongRow<Window>(
+        columns.Sums(), width, radius, [&](NULong x, Window sum, nle::Span columnSpan) {
+          out[x] = static_cast<NByte>(sum / (rowCount * static_cast<Window>(columnSpan.Size())));
+        });
   };
   StepWindowDown(source.height, radius, enter, leave, emit);
   return N_OK;

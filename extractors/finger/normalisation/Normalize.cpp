@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "common/ScratchBlock.h"
 #include "finger/common/ImageChecks.h"
-#include "finger/common/RowRing.h"
+#include "finger/common/RingColumnSums.h"
 #include "finger/common/RunningWindow.h"
 
 namespace nfe {
@@ -25,36 +24,29 @@ NByte Stretch(NInt pixel, NInt smoothed, NInt spread) {
 template <typename Window>
 NResult NormalizeWith(const RowImage& image, const RowImage& smoothed, NULong radius) {
   const NULong width = image.width;
-  nle::Scratch<NUInt> columns;
-  N_CHECK(nle::AllocateScratch(width, columns, true));
   // The distances |L - I| of the rows in the window, since L's rows are
   // overwritten by the result before they leave it.
-  RowRing distances;
-  N_CHECK(distances.Allocate(image.width, std::min<NULong>(2 * radius + 1, image.height)));
-
-  NUInt* sums = columns.get();
+  RingColumnSums distances;
+  N_CHECK(distances.Allocate(image.width, image.height, radius));
   const auto enter = [&](NULong row) {
     const NByte* pixels = image.Row(static_cast<NUInt>(row));
     const NByte* means = smoothed.Row(static_cast<NUInt>(row));
     NByte* distance = distances.Slot(row);
-    for (NULong x = 0; x < width; ++x) {
+    for (NULong x = 0; x < width; ++x)
       distance[x] = static_cast<NByte>(std::abs(means[x] - pixels[x]));
-      sums[x] += distance[x];
-    }
+    distances.Enter(row);
   };
-  const auto leave = [&](NULong row) {
-    const NByte* distance = distances.Row(row);
-    for (NULong x = 0; x < width; ++x) sums[x] -= distance[x];
-  };
+  const auto leave = [&](NULong row) { distances.Leave(row); };
   const auto emit = [&](NULong y, nle::Span rows) {
     const NByte* pixels = image.Row(static_cast<NUInt>(y));
     NByte* out = smoothed.Row(static_cast<NUInt>(y));
     const auto rowCount = static_cast<Window>(rows.Size());
-    SlideAlongRow<Window>(sums, width, radius, [&](NULong x, Window sum, nle::Span columnSpan) {
-      const auto spread =
-          static_cast<NInt>(sum / (rowCount * static_cast<Window>(columnSpan.Size())));
-      out[x] = Stretch(pixels[x], out[x], spread);
-    });
+    SlideAlongRow<Window>(
+        distances.Sums(), width, radius, [&](NULong x, Window sum, nle::Span columnSpan) {
+          const auto spread =
+              static_cast<NInt>(sum / (rowCount * static_cast<Window>(columnSpan.Size())));
+          out[x] = Stretch(pixels[x], out[x], spread);
+        });
   };
   StepWindowDown(image.height, radius, enter, leave, emit);
   return N_OK;

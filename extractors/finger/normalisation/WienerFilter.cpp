@@ -8,8 +8,7 @@
 
 namespace nfe {
 
-NResult NfeLocalDeviation(const RowImage& image, const RowImage& mean,
-                          const RowImage& deviation) {
+NResult NfeLocalDeviation(const RowImage& image, const RowImage& mean, const RowImage& deviation) {
   N_CHECK(CheckSameSize(image, mean));
   N_CHECK(CheckSameSize(image, deviation));
   const NUInt width = image.width;

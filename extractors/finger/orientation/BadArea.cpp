@@ -58,9 +58,8 @@ NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
     const NByte* coherence = coherences.Row(static_cast<NUInt>(y));
     NByte* orientation = orientations.Row(static_cast<NUInt>(y));
     SlideAlongRow<NUInt>(counts, width, radius, [&](NULong x, NUInt coherent, nle::Span) {
-      if (coherent > needed ||
-          NfeIsNearSingularPoint(settings.singularPointDistance, record, static_cast<NInt>(x),
-                                 static_cast<NInt>(y))) {
+      if (coherent > needed || NfeIsNearSingularPoint(settings.singularPointDistance, record,
+                                                      static_cast<NInt>(x), static_cast<NInt>(y))) {
         usableSum += coherence[x];
         ++usableCount;
       } else {

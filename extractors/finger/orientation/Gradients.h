@@ -13,10 +13,10 @@ struct Gradient {
 
 // The gradient at column x (1 <= x <= width - 2) of the middle row.
 inline Gradient GradientAt(const NByte* above, const NByte* row, const NByte* below, NUInt x) {
-  const NInt gx = 4 * (row[x + 1] - row[x - 1]) + above[x + 1] + below[x + 1] - above[x - 1] -
-                  below[x - 1];
-  const NInt gy = 4 * (below[x] - above[x]) + below[x - 1] + below[x + 1] - above[x - 1] -
-                  above[x + 1];
+  const NInt gx =
+      4 * (row[x + 1] - row[x - 1]) + above[x + 1] + below[x + 1] - above[x - 1] - below[x - 1];
+  const NInt gy =
+      4 * (below[x] - above[x]) + below[x - 1] + below[x + 1] - above[x - 1] - above[x + 1];
   return {gx, gy};
 }
 

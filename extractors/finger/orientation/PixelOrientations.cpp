@@ -17,8 +17,7 @@ namespace {
 // column sums, reading the source rows y - 1 .. y + 1 from the ring. Rows
 // on the image border have no gradient.
 template <bool Leaving>
-void AccumulateRow(const RowRing& source, NULong y, NULong width, NULong height,
-                   Tensor* columns) {
+void AccumulateRow(const RowRing& source, NULong y, NULong width, NULong height, Tensor* columns) {
   if (y == 0 || y + 1 >= height || width < 3) return;
   const NByte* above = source.Row(y - 1);
   const NByte* row = source.Row(y);
@@ -36,8 +35,8 @@ void AccumulateRow(const RowRing& source, NULong y, NULong width, NULong height,
 
 }  // namespace
 
-NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations,
-                             NInt halfWidth, const OrientationSettings& settings) {
+NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations, NInt halfWidth,
+                             const OrientationSettings& settings) {
   N_CHECK(CheckSameSize(image, orientations));
   N_CHECK(CheckWindow(halfWidth));
   const auto radius = static_cast<NULong>(halfWidth);

@@ -12,7 +12,7 @@ namespace nfe {
 // 0 .. 127 into orientations (same size). halfWidth is OrientsWindow: the
 // window is 2 halfWidth + 1 pixels a side, pixels outside the image count
 // as zero and the divisor is always the full window.
-NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations,
-                             NInt halfWidth, const OrientationSettings& settings);
+NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations, NInt halfWidth,
+                             const OrientationSettings& settings);
 
 }  // namespace nfe

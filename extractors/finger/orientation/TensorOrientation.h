@@ -80,8 +80,7 @@ inline NInt GradientOrientation(NInt xx, NInt yy, NInt xy, bool useOldOrients,
   return d == 128 ? 0 : d;
 }
 
-inline NByte CoherenceOf(NInt xx, NInt yy, NInt xy, NInt minModule,
-                         const FingerLookups& lookups) {
+inline NByte CoherenceOf(NInt xx, NInt yy, NInt xy, NInt minModule, const FingerLookups& lookups) {
   const NInt f = xx / 36;
   const NInt g = yy / 36;
   if (f + g < minModule * minModule) return 0;

@@ -29,10 +29,14 @@ bool ReadRing(const RowImage& blocks, NUInt x, NUInt y, const Offset (&ring)[N],
 
 NInt KindOf(NInt outerIndex) {
   switch (outerIndex) {
-    case 1: return nfeskCore;
-    case 2: return nfeskDoubleCore;
-    case -1: return nfeskDelta;
-    default: return nfeskOther;
+    case 1:
+      return nfeskCore;
+    case 2:
+      return nfeskDoubleCore;
+    case -1:
+      return nfeskDelta;
+    default:
+      return nfeskOther;
   }
 }
 

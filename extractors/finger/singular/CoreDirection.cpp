@@ -78,7 +78,8 @@ NInt NfeOrientationVariation(const RowImage& orientations, NInt x, NInt y, NInt 
   NInt sum = 0;
   for (NInt j = y - radius; j <= y + radius; ++j) {
     const NByte* row = orientations.Row(j);
-    for (NInt i = x - radius; i <= x + radius; ++i) sum += OrientationDistance(row[i] & 127, centre);
+    for (NInt i = x - radius; i <= x + radius; ++i)
+      sum += OrientationDistance(row[i] & 127, centre);
   }
   return sum;
 }

@@ -115,9 +115,9 @@ NResult NfeGroupSingularPoints(const RowImage& orientations,
       return nbase::Fail(N_E_ARGUMENT, kCandidateOutsideGrid);
   }
   const NInt window = std::clamp(settings.curvatureWindow, 0, block);
-  const NInt radius = std::clamp(
-      settings.directionRadius, 0,
-      static_cast<NInt>(std::max(orientations.width, orientations.height)));
+  const NInt radius =
+      std::clamp(settings.directionRadius, 0,
+                 static_cast<NInt>(std::max(orientations.width, orientations.height)));
 
   nle::Scratch<bool> taken;
   N_CHECK(nle::AllocateScratch(NULong(count), taken, true));

@@ -1,8 +1,7 @@
-#include "finger/edges/EdgeTreatment.h"
-
 #include <gtest/gtest.h>
 
 #include "extractors/finger/common/TestImages.h"
+#include "finger/edges/EdgeTreatment.h"
 
 namespace fingertest {
 namespace {

@@ -1,8 +1,7 @@
-#include "finger/edges/Whitening.h"
-
 #include <gtest/gtest.h>
 
 #include "extractors/finger/common/TestImages.h"
+#include "finger/edges/Whitening.h"
 
 namespace fingertest {
 namespace {

@@ -1,10 +1,9 @@
-#include "finger/normalisation/BoxMeans.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "extractors/finger/common/TestImages.h"
+#include "finger/normalisation/BoxMeans.h"
 
 namespace fingertest {
 namespace {
@@ -14,8 +13,10 @@ TestImage DirectBoxMean(const TestImage& source, NInt radius) {
   return MakeImage(source.Width(), source.Height(), [&](NInt x, NInt y) {
     NInt sum = 0;
     NInt count = 0;
-    for (NInt j = std::max(0, y - radius); j <= std::min<NInt>(source.Height() - 1, y + radius); ++j) {
-      for (NInt i = std::max(0, x - radius); i <= std::min<NInt>(source.Width() - 1, x + radius); ++i) {
+    for (NInt j = std::max(0, y - radius); j <= std::min<NInt>(source.Height() - 1, y + radius);
+         ++j) {
+      for (NInt i = std::max(0, x - radius); i <= std::min<NInt>(source.Width() - 1, x + radius);
+           ++i) {
         sum += source.At(i, j);
         ++count;
       }

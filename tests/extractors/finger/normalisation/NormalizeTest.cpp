@@ -1,5 +1,3 @@
-#include "finger/normalisation/Normalize.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 
 #include "extractors/finger/common/TestImages.h"
 #include "finger/normalisation/BoxMeans.h"
+#include "finger/normalisation/Normalize.h"
 
 namespace fingertest {
 namespace {
@@ -16,8 +15,10 @@ TestImage DirectNormalize(const TestImage& image, const TestImage& smoothed, NIn
   return MakeImage(image.Width(), image.Height(), [&](NInt x, NInt y) {
     NInt sum = 0;
     NInt count = 0;
-    for (NInt j = std::max(0, y - radius); j <= std::min<NInt>(image.Height() - 1, y + radius); ++j) {
-      for (NInt i = std::max(0, x - radius); i <= std::min<NInt>(image.Width() - 1, x + radius); ++i) {
+    for (NInt j = std::max(0, y - radius); j <= std::min<NInt>(image.Height() - 1, y + radius);
+         ++j) {
+      for (NInt i = std::max(0, x - radius); i <= std::min<NInt>(image.Width() - 1, x + radius);
+           ++i) {
         sum += std::abs(smoothed.At(i, j) - image.At(i, j));
         ++count;
       }

@@ -23,8 +23,8 @@ TEST(WienerFilter, BorderPixelsTakeTheirMeanAndUniformImagesStay) {
   for (NUInt y = 0; y < 14; ++y) EXPECT_EQ(image.At(0, y), expectedMean.At(0, y));
 
   TestImage uniform(9, 9, 140);
-  ASSERT_EQ(nfe::NfeWienerFilter(uniform.Image(), mean.Image(), deviation.Image()),
-            N_E_ARGUMENT) << "work images of another size";
+  ASSERT_EQ(nfe::NfeWienerFilter(uniform.Image(), mean.Image(), deviation.Image()), N_E_ARGUMENT)
+      << "work images of another size";
   TestImage uniformMean(9, 9);
   TestImage uniformDeviation(9, 9);
   ASSERT_EQ(nfe::NfeWienerFilter(uniform.Image(), uniformMean.Image(), uniformDeviation.Image()),

@@ -1,10 +1,9 @@
-#include "finger/orientation/BadArea.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "extractors/finger/common/TestImages.h"
+#include "finger/orientation/BadArea.h"
 
 namespace fingertest {
 namespace {
@@ -28,8 +27,8 @@ TEST(BadArea, RunningCountsEqualDirectCountsForEveryWindowSize) {
   for (NInt radius = 0; radius <= 32; ++radius) {
     TestImage marked(orientations);
     NByte quality = 0;
-    ASSERT_EQ(nfe::NfeBadAreaMask(marked.Image(), coherences.Image(), none.record,
-                                  {radius, 128, 0}, &quality),
+    ASSERT_EQ(nfe::NfeBadAreaMask(marked.Image(), coherences.Image(), none.record, {radius, 128, 0},
+                                  &quality),
               N_OK);
     NLong sum = 0;
     NLong count = 0;
@@ -68,8 +67,8 @@ TEST(BadArea, OnlyTheSurroundingsOfSingularPointsSurviveFullThreshold) {
   TestImage orientations(30, 20, 5);
   const SingularRecord core(10, 8);
   NByte quality = 0;
-  ASSERT_EQ(nfe::NfeBadAreaMask(orientations.Image(), coherences.Image(), core.record,
-                                {3, 255, 3}, &quality),
+  ASSERT_EQ(nfe::NfeBadAreaMask(orientations.Image(), coherences.Image(), core.record, {3, 255, 3},
+                                &quality),
             N_OK);
   NLong sum = 0;
   NLong count = 0;

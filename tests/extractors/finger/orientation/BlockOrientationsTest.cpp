@@ -1,10 +1,9 @@
-#include "finger/orientation/BlockOrientations.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "extractors/finger/common/TestImages.h"
+#include "finger/orientation/BlockOrientations.h"
 
 namespace fingertest {
 namespace {
@@ -19,7 +18,8 @@ struct BlockField {
 BlockField BlocksOf(const TestImage& image, NUInt blockSize,
                     nfe::OrientationSettings settings = kSettings) {
   const nfe::BlockGrid grid = nfe::BlockGridOf(image.Width(), image.Height(), blockSize);
-  BlockField field{TestImage(grid.columns, grid.rows, 0xEE), TestImage(grid.columns, grid.rows, 0xEE)};
+  BlockField field{TestImage(grid.columns, grid.rows, 0xEE),
+                   TestImage(grid.columns, grid.rows, 0xEE)};
   EXPECT_EQ(nfe::NfeBlockOrientations(image.Image(), blockSize, settings,
                                       field.orientations.Image(), field.coherences.Image()),
             N_OK);
@@ -66,16 +66,17 @@ TEST(BlockOrientations, PartialBlocksAreDropped) {
   EXPECT_EQ(field.coherences.Pixels(), fieldOfChanged.coherences.Pixels());
 
   TestImage wrongGrid(3, 3);
-  EXPECT_EQ(nfe::NfeBlockOrientations(image.Image(), 16, kSettings, wrongGrid.Image(),
-                                      wrongGrid.Image()),
-            N_E_ARGUMENT);
+  EXPECT_EQ(
+      nfe::NfeBlockOrientations(image.Image(), 16, kSettings, wrongGrid.Image(), wrongGrid.Image()),
+      N_E_ARGUMENT);
 }
 
 // Columns 0, 0, 255, 255 repeated: every gradient is +-1530 across, so the
 // tensor of a 3 x 3 block neighbourhood (2304 pixels of 1530^2) is beyond 32
 // bits. It is still exactly vertical and fully coherent.
 TEST(BlockOrientations, SaturatedGradientsDoNotOverflowTheBlockSums) {
-  const TestImage image = MakeImage(96, 96, [](NInt x, NInt) { return (x / 2) % 2 == 0 ? 0 : 255; });
+  const TestImage image =
+      MakeImage(96, 96, [](NInt x, NInt) { return (x / 2) % 2 == 0 ? 0 : 255; });
   const BlockField field = BlocksOf(image, 16);
   for (NUInt r = 1; r + 1 < 6; ++r) {
     for (NUInt k = 1; k + 1 < 6; ++k) {

@@ -1,10 +1,9 @@
-#include "finger/orientation/PixelOrientations.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "extractors/finger/common/TestImages.h"
+#include "finger/orientation/PixelOrientations.h"
 
 namespace fingertest {
 namespace {
@@ -40,7 +39,8 @@ PixelField DirectField(const TestImage& image, NInt radius, nfe::OrientationSett
       gradients[y * width + x] = {gx * gx, gy * gy, gx * gy};
     }
   }
-  PixelField field{TestImage(image.Width(), image.Height()), TestImage(image.Width(), image.Height())};
+  PixelField field{TestImage(image.Width(), image.Height()),
+                   TestImage(image.Width(), image.Height())};
   const NLong area = NLong{2 * radius + 1} * (2 * radius + 1);
   for (NInt y = 0; y < height; ++y) {
     for (NInt x = 0; x < width; ++x) {
@@ -52,7 +52,8 @@ PixelField DirectField(const TestImage& image, NInt radius, nfe::OrientationSett
       }
       const nfe::Tensor mean{(sum.xx + area / 2) / area, (sum.yy + area / 2) / area,
                              (sum.xy + area / 2) / area};
-      const nfe::LocalOrientation local = nfe::OrientationOf(mean, settings, nfe::NfeFingerLookups());
+      const nfe::LocalOrientation local =
+          nfe::OrientationOf(mean, settings, nfe::NfeFingerLookups());
       field.orientations.At(x, y) = local.orientation;
       field.coherences.At(x, y) = local.coherence;
     }
@@ -64,9 +65,8 @@ TEST(PixelOrientations, RunningTensorSumsEqualDirectSumsForEveryWindowSize) {
   // Smooth ridges with noise, so that orientations and coherences vary.
   const TestImage ridges = Stripes(38, 27, 2, 1, 7.0);
   const TestImage noise = RandomImage(38, 27, 17);
-  const TestImage image = MakeImage(38, 27, [&](NInt x, NInt y) {
-    return (ridges.At(x, y) * 3 + noise.At(x, y)) / 4;
-  });
+  const TestImage image =
+      MakeImage(38, 27, [&](NInt x, NInt y) { return (ridges.At(x, y) * 3 + noise.At(x, y)) / 4; });
   for (const nfe::OrientationSettings settings : {kSettings, nfe::OrientationSettings{3, true}}) {
     for (NInt radius = 0; radius <= 32; ++radius) {
       const PixelField field = FieldOf(image, radius, settings);

@@ -47,7 +47,8 @@ TEST(RealPrints, PixelOrientationAgreesWithTheFloatingPointTensor) {
   std::vector<std::filesystem::path> sets;
   for (const auto& year : std::filesystem::directory_iterator(root)) {
     if (!year.is_directory()) continue;
-    for (const auto& set : std::filesystem::directory_iterator(year.path())) sets.push_back(set.path());
+    for (const auto& set : std::filesystem::directory_iterator(year.path()))
+      sets.push_back(set.path());
   }
   std::sort(sets.begin(), sets.end());
   ASSERT_FALSE(sets.empty());
@@ -78,10 +79,11 @@ TEST(RealPrints, PixelOrientationAgreesWithTheFloatingPointTensor) {
       least = std::min(least, agreement);
       total += agreement;
     }
-    std::printf("%s: %zu prints, orientation within %d units on %.2f%% (least) / %.2f%% (mean) "
-                "of the usable pixels\n",
-                set.filename().c_str(), prints.size(), kMostDifference, 100.0 * least,
-                100.0 * total / static_cast<double>(prints.size()));
+    std::printf(
+        "%s: %zu prints, orientation within %d units on %.2f%% (least) / %.2f%% (mean) "
+        "of the usable pixels\n",
+        set.filename().c_str(), prints.size(), kMostDifference, 100.0 * least,
+        100.0 * total / static_cast<double>(prints.size()));
   }
 }
 

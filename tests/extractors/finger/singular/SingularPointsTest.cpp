@@ -99,9 +99,12 @@ TEST_F(SingularPoints, ZeroPoleFieldGivesItsCoreAndDeltaInTheirBlocks) {
   ASSERT_GT(features_.SingularPoints.Count, 0);
   for (NInt i = 0; i < features_.SingularPoints.Count; ++i) {
     const nfe::NfeSingularPoint& point = features_.SingularPoints.Items[i];
-    const bool nearCore = std::abs(point.x - 120 / kBlock) <= 1 && std::abs(point.y - 110 / kBlock) <= 1;
-    const bool nearDelta = std::abs(point.x - 210 / kBlock) <= 1 && std::abs(point.y - 230 / kBlock) <= 1;
-    EXPECT_TRUE(nearCore ? point.kind == nfe::nfeskCore : nearDelta && point.kind == nfe::nfeskDelta)
+    const bool nearCore =
+        std::abs(point.x - 120 / kBlock) <= 1 && std::abs(point.y - 110 / kBlock) <= 1;
+    const bool nearDelta =
+        std::abs(point.x - 210 / kBlock) <= 1 && std::abs(point.y - 230 / kBlock) <= 1;
+    EXPECT_TRUE(nearCore ? point.kind == nfe::nfeskCore
+                         : nearDelta && point.kind == nfe::nfeskDelta)
         << "candidate " << point.x << "," << point.y << " kind " << point.kind;
   }
   Group(fields);
