@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/ScratchBlock.h"
+#include "finger/common/ExactDivider.h"
 #include "finger/common/ImageChecks.h"
 #include "finger/common/RowRing.h"
 #include "finger/common/RunningWindow.h"
@@ -56,11 +57,12 @@ NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations
   };
 
   const NLong area = static_cast<NLong>((2 * radius + 1) * (2 * radius + 1));
-  // Window sums of up to 1530^2 per pixel fit 32 bits for windows up to
-  // 29 x 29, where the cheaper division serves.
+  // Window sums of up to 1530^2 per pixel fit 31 bits for windows up to
+  // 29 x 29, where the exact reciprocal serves.
   const bool narrow = NLong{1530 * 1530 + 1} * area <= INT32_MAX;
+  const ExactDivider divider(narrow ? static_cast<NUInt>(area) : 1);
   const auto mean = [&](NLong sum) {
-    return narrow ? NLong{static_cast<NInt>(sum + area / 2) / static_cast<NInt>(area)}
+    return narrow ? NLong{divider.DivideTruncating(static_cast<NInt>(sum + area / 2))}
                   : (sum + area / 2) / area;
   };
   Tensor* sums = columns.get();
