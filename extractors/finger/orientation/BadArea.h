@@ -1,0 +1,32 @@
+// The usable-area mask: pixels whose neighbourhood is mostly incoherent are
+// marked unusable (bit 7 of the orientation image), except near a singular
+// point, and the mean coherence of the usable pixels becomes the record's
+// quality.
+#pragma once
+
+#include "NFRecordLayout.h"
+#include "finger/common/RowImage.h"
+
+namespace nfe {
+
+struct BadAreaSettings {
+  // BadAreaWindow: half-width of the counting window.
+  NInt window;
+  // BadAreaMinCoherence: a pixel counts as coherent strictly above it.
+  NByte minCoherence;
+  // BadAreaSPDistance: pixels closer than this to a singular point stay.
+  NInt singularPointDistance;
+};
+
+// True when (px - x)^2 + (py - y)^2 < radius^2 for some core, delta or
+// double core (px, py) of the record.
+bool NfeIsNearSingularPoint(NInt radius, const NFRecord& record, NInt x, NInt y);
+
+// A pixel stays usable when more than half of the full window (cut at the
+// border, so border pixels need a larger share) is coherent. meanCoherence
+// receives the mean coherence of the usable pixels, 0 when there is none.
+NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
+                       const NFRecord& record, const BadAreaSettings& settings,
+                       NByte* meanCoherence);
+
+}  // namespace nfe

@@ -1,0 +1,18 @@
+// The pixel orientation field: for every pixel, the ridge orientation and
+// coherence of the gradient tensor averaged over the square window around
+// it.
+#pragma once
+
+#include "finger/common/RowImage.h"
+#include "finger/orientation/TensorOrientation.h"
+
+namespace nfe {
+
+// Reads image and overwrites it with the coherence; writes orientations
+// 0 .. 127 into orientations (same size). halfWidth is OrientsWindow: the
+// window is 2 halfWidth + 1 pixels a side, pixels outside the image count
+// as zero and the divisor is always the full window.
+NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations, NInt halfWidth,
+                             const OrientationSettings& settings);
+
+}  // namespace nfe
