@@ -16,6 +16,12 @@ struct AFX_MODULE_STATE;
 namespace platform::mfc {
 
 struct ThreadState {
+  ThreadState() = default;
+  // Lets go of the temporary objects without destroying their windows.
+  ~ThreadState();
+  ThreadState(const ThreadState&) = delete;
+  ThreadState& operator=(const ThreadState&) = delete;
+
   std::unordered_map<HWND, CWnd*> permanentWindows;
   std::unordered_map<HWND, std::unique_ptr<CWnd>> temporaryWindows;
   MSG currentMessage{};
@@ -25,5 +31,7 @@ struct ThreadState {
 };
 
 ThreadState& ThisThread();
+// Ends the temporary objects; they only name their windows.
+void ReleaseTemporaryWindows(ThreadState& state);
 
 }  // namespace platform::mfc

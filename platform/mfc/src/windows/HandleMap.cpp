@@ -22,11 +22,7 @@ CWnd* CWnd::FromHandle(HWND window) {
   return temporary.get();
 }
 
-void AfxDeleteTempMap() {
-  // Temporary objects only name their windows: they must not destroy them.
-  for (auto& [window, temporary] : ThisThread().temporaryWindows) temporary->m_hWnd = nullptr;
-  ThisThread().temporaryWindows.clear();
-}
+void AfxDeleteTempMap() { platform::mfc::ReleaseTemporaryWindows(ThisThread()); }
 
 BOOL CWnd::Attach(HWND window) {
   if (m_hWnd != nullptr || window == nullptr || FromHandlePermanent(window) != nullptr)
