@@ -19,6 +19,8 @@ AFX_MODULE_STATE* OwningModuleState(const void* application) {
 CWinApp::CWinApp(LPCWSTR appName)
     : m_pszAppName(appName), moduleState_(OwningModuleState(this)) {
   moduleState_->m_pCurrentWinApp = this;
+  // A module loaded again at the same address starts without the old fault.
+  moduleState_->m_applicationFault = nullptr;
   m_hInstance = moduleState_->m_hCurrentInstanceHandle;
   // The application object outlives its thread's loop: it is never deleted
   // by the thread.
