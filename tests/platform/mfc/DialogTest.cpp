@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "MfcTest.h"
 #include "platform/WinResources.h"
@@ -46,7 +47,9 @@ class NameDialog : public CDialog {
   UINT key = VK_RETURN;
   int endWith = 0;
   bool throwAtInit = false;
+  bool refuseCreation = false;
   std::string screenshot;
+  std::vector<std::string> order;
 
  protected:
   void DoDataExchange(CDataExchange* exchange) override {
@@ -54,7 +57,15 @@ class NameDialog : public CDialog {
     DDX_Text(exchange, kNameEdit, name);
     DDX_Check(exchange, kRememberBox, remember);
   }
+  int OnCreate(CREATESTRUCTW* creation) {
+    order.push_back("create " + std::to_string(creation->cx) + "x" + std::to_string(creation->cy));
+    return refuseCreation ? -1 : 0;
+  }
+  void OnSize(UINT, int width, int height) {
+    order.push_back("size " + std::to_string(width) + "x" + std::to_string(height));
+  }
   BOOL OnInitDialog() override {
+    order.push_back("init");
     CDialog::OnInitDialog();
     if (throwAtInit) throw std::runtime_error("the page cannot start");
     SetTimer(1, 10);
@@ -73,6 +84,8 @@ class NameDialog : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(NameDialog, CDialog)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
   ON_WM_TIMER()
 END_MESSAGE_MAP()
 
@@ -108,6 +121,19 @@ TEST_F(DialogTest, DoModalGivesTheEndingAndExchangesDataOnOk) {
     EXPECT_EQ(dialog.m_hWnd, nullptr) << "the object is unbound once the dialog is gone";
     EXPECT_EQ(dialog.nameEdit.m_hWnd, nullptr);
   }
+}
+
+TEST_F(DialogTest, TheObjectSeesItsCreationAndSizeBeforeOnInitDialog) {
+  NameDialog dialog;
+  dialog.endWith = IDOK;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  // The window's size, then its client area below the 19-pixel caption.
+  EXPECT_EQ(dialog.order, (std::vector<std::string>{"create 270x111", "size 270x92", "init"}));
+
+  NameDialog refusing;
+  refusing.refuseCreation = true;
+  EXPECT_EQ(refusing.DoModal(), -1);
+  EXPECT_EQ(refusing.order, (std::vector<std::string>{"create 270x111"}));
 }
 
 TEST_F(DialogTest, AnExceptionFromOnInitDialogLeavesDoModalWithTheDialogDestroyed) {

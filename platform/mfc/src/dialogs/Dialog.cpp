@@ -1,5 +1,6 @@
 #include "platform/mfc/Dialog.h"
 
+#include "dialogs/DialogBinding.h"
 #include "platform/mfc/ModuleState.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -10,22 +11,6 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
   ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
-namespace {
-
-// The dialog procedure of every CDialog. The dialog manager calls it from
-// its default handling; it binds the dialog to its object at WM_INITDIALOG
-// (the first message it gets) and hands that message to the object. From
-// then on the window's messages reach the object first, and this procedure
-// leaves everything to the dialog manager.
-INT_PTR AfxDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_INITDIALOG || CWnd::FromHandlePermanent(dialog) != nullptr) return FALSE;
-  auto* object = reinterpret_cast<CDialog*>(lParam);
-  if (!object->SubclassWindow(dialog)) return FALSE;
-  return AfxCallWndProc(object, dialog, message, wParam, lParam);
-}
-
-}  // namespace
-
 CDialog::CDialog(UINT templateId, CWnd* parent)
     : m_lpszTemplateName(MAKEINTRESOURCEW(static_cast<WORD>(templateId))), m_pParentWnd(parent) {}
 
@@ -34,7 +19,7 @@ CDialog::CDialog(LPCWSTR templateName, CWnd* parent)
 
 INT_PTR CDialog::DoModal() {
   return ::DialogBoxParamW(AfxGetResourceHandle(), m_lpszTemplateName,
-                           m_pParentWnd == nullptr ? nullptr : m_pParentWnd->m_hWnd, &AfxDlgProc,
+                           m_pParentWnd == nullptr ? nullptr : m_pParentWnd->m_hWnd, &platform::mfc::DialogProcedure,
                            reinterpret_cast<LPARAM>(this));
 }
 

@@ -105,7 +105,7 @@ class AFX_API CCmdTarget : public CObject {
    }},
 
 #define ON_WM_CREATE() \
-  AFX_ROW_(WM_CREATE, 0, 0, 0, result = self.OnCreate(reinterpret_cast<LPCREATESTRUCTW>(m.lParam)))
+  AFX_ROW_(WM_CREATE, 0, 0, 0, result = self.OnCreate(reinterpret_cast<CREATESTRUCTW*>(m.lParam)))
 #define ON_WM_DESTROY() AFX_ROW_(WM_DESTROY, 0, 0, 0, self.OnDestroy())
 #define ON_WM_CLOSE() AFX_ROW_(WM_CLOSE, 0, 0, 0, self.OnClose())
 #define ON_WM_PAINT() AFX_ROW_(WM_PAINT, 0, 0, 0, self.OnPaint())
