@@ -47,6 +47,7 @@ class NameDialog : public CDialog {
   UINT key = VK_RETURN;
   int endWith = 0;
   bool throwAtInit = false;
+  bool throwAtTimer = false;
   bool refuseCreation = false;
   std::string screenshot;
   std::vector<std::string> order;
@@ -73,6 +74,7 @@ class NameDialog : public CDialog {
   }
   void OnTimer(UINT_PTR id) {
     KillTimer(id);
+    if (throwAtTimer) throw std::runtime_error("a handler failed");
     if (!screenshot.empty()) platform::ui::SaveScreenshot("platform_mfc", screenshot, m_hWnd);
     if (endWith != 0) return EndDialog(endWith);
     nameEdit.SetWindowText(L"bob");
@@ -136,13 +138,16 @@ TEST_F(DialogTest, TheObjectSeesItsCreationAndSizeBeforeOnInitDialog) {
   EXPECT_EQ(refusing.order, (std::vector<std::string>{"create 270x111"}));
 }
 
-TEST_F(DialogTest, AnExceptionFromOnInitDialogLeavesDoModalWithTheDialogDestroyed) {
-  NameDialog dialog;
-  dialog.throwAtInit = true;
-  EXPECT_THROW(dialog.DoModal(), std::runtime_error);
-  EXPECT_EQ(dialog.m_hWnd, nullptr);
-  EXPECT_EQ(dialog.nameEdit.m_hWnd, nullptr);
-  // The fixture checks that no window is left behind.
+TEST_F(DialogTest, AnExceptionFromAHandlerLeavesDoModalWithTheDialogDestroyed) {
+  for (const bool atInit : {true, false}) {
+    NameDialog dialog;
+    dialog.throwAtInit = atInit;
+    dialog.throwAtTimer = !atInit;
+    EXPECT_THROW(dialog.DoModal(), std::runtime_error);
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+    EXPECT_EQ(dialog.nameEdit.m_hWnd, nullptr);
+  }
+  // The fixture checks that no window or timer is left behind.
 }
 
 TEST_F(DialogTest, TemplatesComeFromTheCurrentModuleStateWhichAnExceptionRestores) {
