@@ -1,5 +1,7 @@
 // User-interface threads: idle processing, the end on WM_QUIT and the
 // object that deletes itself.
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -9,7 +11,6 @@
 #include "platform/WinProcess.h"
 #include "platform/WinSynch.h"
 #include "platform/mfc/WinThread.h"
-#include <gtest/gtest.h>
 
 namespace {
 
