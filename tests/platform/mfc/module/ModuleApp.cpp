@@ -1,0 +1,45 @@
+// The application object of the test module. It reports what it sees at
+// load and unload through the debugger output, which the test captures;
+// built with MFC_TEST_MODULE_THROWS, both steps throw instead.
+#include <stdexcept>
+#include <string>
+
+#include "module/ModuleStatics.h"
+#include "platform/DiagnosticSink.h"
+#include "platform/mfc/WinApp.h"
+
+namespace {
+
+CountedStatic third;
+
+void Report(const char* step) {
+  const bool ownState = AfxGetModuleState() == AfxGetStaticModuleState() &&
+                        AfxGetResourceHandle() == AfxGetStaticModuleState()->m_hCurrentInstanceHandle;
+  platform::WriteDebugOutput(std::string(step) + " sees " + std::to_string(LiveStatics()) +
+                             " statics" + (ownState ? " in its own state" : "") + "\n");
+}
+
+class ModuleApp : public CWinApp {
+ public:
+  BOOL InitInstance() override {
+#if defined(MFC_TEST_MODULE_THROWS)
+    throw std::runtime_error("refused at load");
+#endif
+    Report("InitInstance");
+    return TRUE;
+  }
+  int ExitInstance() override {
+#if defined(MFC_TEST_MODULE_THROWS)
+    throw std::runtime_error("refused at unload");
+#endif
+    Report("ExitInstance");
+    return CWinApp::ExitInstance();
+  }
+};
+
+ModuleApp theApp;
+
+}  // namespace
+
+// How the test finds the module's handle.
+extern "C" __attribute__((visibility("default"))) int MfcTestModuleMarker() { return 1; }

@@ -1,0 +1,11 @@
+#include "module/ModuleStatics.h"
+
+// Constant-initialised, so it is right before any constructor runs.
+int& LiveStatics() {
+  static int live = 0;
+  return live;
+}
+
+namespace {
+CountedStatic first;
+}  // namespace

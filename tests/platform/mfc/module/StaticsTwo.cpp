@@ -1,0 +1,5 @@
+#include "module/ModuleStatics.h"
+
+namespace {
+CountedStatic second;
+}  // namespace
