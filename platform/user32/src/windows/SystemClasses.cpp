@@ -1,5 +1,8 @@
 #include "windows/SystemClasses.h"
 
+#include "controls/combobox/ComboBox.h"
+#include "controls/common/ControlInstance.h"
+#include "controls/listbox/ListBox.h"
 #include "dialogs/DialogWindows.h"
 
 namespace platform::user32 {
@@ -46,13 +49,15 @@ LRESULT ButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
 
 // The plain controls draw nothing until the controls layer gives them their
 // looks; they keep their text and take messages.
-constexpr const wchar_t* kPlainControls[] = {L"Static", L"Edit", L"ListBox", L"ComboBox"};
+constexpr const wchar_t* kPlainControls[] = {L"Static", L"Edit"};
 
-void Register(WindowManager& manager, const wchar_t* name, WNDPROC procedure, int extra) {
+void Register(WindowManager& manager, const wchar_t* name, WNDPROC procedure, int extra,
+              UINT style = 0) {
   auto windowClass = std::make_shared<WindowClass>();
   windowClass->name = name;
   windowClass->procedure = procedure;
   windowClass->windowExtra = extra;
+  windowClass->style = style;
   manager.Classes().emplace(windowClass->name, std::move(windowClass));
 }
 
@@ -64,6 +69,13 @@ void RegisterSystemClasses(WindowManager& manager) {
   Register(manager, kMessageWindowClass, DefWindowProcW, 0);
   Register(manager, L"Button", ButtonProcedure, 0);
   for (const wchar_t* name : kPlainControls) Register(manager, name, DefWindowProcW, 0);
+  // Pages draw frames just outside their lists, which CS_PARENTDC lets show.
+  Register(manager, L"ListBox", controls::ListBoxProcedure, controls::kInstanceExtraBytes,
+           CS_PARENTDC);
+  Register(manager, L"ComboBox", controls::ComboBoxProcedure, controls::kInstanceExtraBytes,
+           CS_PARENTDC);
+  Register(manager, controls::kDroppedListClass, controls::DroppedListProcedure,
+           controls::kInstanceExtraBytes);
 }
 
 }  // namespace platform::user32
