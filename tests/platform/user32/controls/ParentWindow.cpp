@@ -1,5 +1,7 @@
 #include "platform/user32/controls/ParentWindow.h"
 
+#include <cwchar>
+
 #include "platform/GdiText.h"
 
 namespace controlstest {
@@ -67,6 +69,7 @@ LRESULT ParentWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       notifications.push_back({LOWORD(wParam), HIWORD(wParam)});
+      if (onCommand) onCommand(notifications.back());
       return 0;
     case WM_NOTIFY: {
       auto& header = *reinterpret_cast<NMHDR*>(lParam);
@@ -98,15 +101,18 @@ void ParentWindow::DrawItem(const DRAWITEMSTRUCT& item) {
   const HBRUSH brush = CreateSolidBrush((item.itemState & ODS_SELECTED) != 0 ? RGB(0, 0, 0x80) : band);
   FillRect(item.hDC, &item.rcItem, brush);
   DeleteObject(brush);
-  // Items without strings carry their text's address as their data.
-  if (item.itemData != 0) {
-    SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, RGB(0xFF, 0xFF, 0xFF));
-    RECT text = item.rcItem;
-    text.left += 4;
-    DrawTextW(item.hDC, reinterpret_cast<const wchar_t*>(item.itemData), -1, &text,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  wchar_t text[64] = {};
+  if (item.CtlType == ODT_COMBOBOX) {
+    SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text));
+  } else if (item.itemData != 0) {
+    // Items without strings carry their text's address as their data.
+    wcsncpy(text, reinterpret_cast<const wchar_t*>(item.itemData), std::size(text) - 1);
   }
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, RGB(0xFF, 0xFF, 0xFF));
+  RECT area = item.rcItem;
+  area.left += 4;
+  DrawTextW(item.hDC, text, -1, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 }  // namespace controlstest

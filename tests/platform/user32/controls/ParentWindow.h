@@ -1,7 +1,8 @@
 // The parent window of the list controls' tests: a visible, active popup
 // that records the notifications, owner-draw requests and colour queries its
 // children send, answers WM_MEASUREITEM with the heights a test gives and
-// draws owner-drawn items as a coloured band with their text.
+// draws owner-drawn items as a coloured band with their text (a combo box's
+// string, or the text a list item's data points to).
 #pragma once
 
 #include <functional>
@@ -48,6 +49,8 @@ class ParentWindow {
   std::function<UINT(const MEASUREITEMSTRUCT&)> heightOf;
   // The brush WM_CTLCOLORLISTBOX answers with (NULL: the default).
   HBRUSH listBrush = nullptr;
+  // Runs after a WM_COMMAND notification is recorded.
+  std::function<void(const Notification&)> onCommand;
   // Answers WM_NOTIFY (LVN_GETDISPINFOW and the rest).
   std::function<LRESULT(NMHDR&)> onNotify;
 
