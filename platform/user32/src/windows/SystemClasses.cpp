@@ -3,6 +3,7 @@
 #include "controls/combobox/ComboBox.h"
 #include "controls/common/ControlInstance.h"
 #include "controls/listbox/ListBox.h"
+#include "controls/listview/ListView.h"
 #include "dialogs/DialogWindows.h"
 
 namespace platform::user32 {
@@ -76,6 +77,17 @@ void RegisterSystemClasses(WindowManager& manager) {
            CS_PARENTDC);
   Register(manager, controls::kDroppedListClass, controls::DroppedListProcedure,
            controls::kInstanceExtraBytes);
+  Register(manager, WC_LISTVIEWW, controls::ListViewProcedure, controls::kInstanceExtraBytes);
 }
 
 }  // namespace platform::user32
+
+// The common controls are system classes here, so there is nothing left to
+// register; the record is checked as callers fill it in.
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
+  if (init == nullptr || init->dwSize != sizeof(INITCOMMONCONTROLSEX)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return TRUE;
+}
