@@ -22,7 +22,9 @@ class ComboBoxTest : public UserTest {
   static void Add(HWND combo, const wchar_t* text) {
     Send(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
   }
-  static void Pump() { platform::ui::PumpUntil([] { return false; }, std::chrono::milliseconds(20)); }
+  static void Pump() {
+    platform::ui::PumpUntil([] { return false; }, std::chrono::milliseconds(20));
+  }
   // The middle of the dropped list's item, in the combo box's coordinates.
   static POINT ItemPoint(HWND combo, int index) {
     RECT field{};
@@ -37,7 +39,8 @@ TEST_F(ComboBoxTest, TheCameraListIsFilledWhenItDropsAndReportsTheChoiceBeforeCl
   parent.heightOf = [](const MEASUREITEMSTRUCT& item) {
     return item.itemID == static_cast<UINT>(-1) ? 18u : 16u;
   };
-  const HWND combo = parent.MakeChild(L"ComboBox", kCameraList | WS_TABSTOP, RECT{20, 20, 260, 140}, kId);
+  const HWND combo =
+      parent.MakeChild(L"ComboBox", kCameraList | WS_TABSTOP, RECT{20, 20, 260, 140}, kId);
   ASSERT_NE(combo, nullptr);
   ASSERT_EQ(parent.measured.size(), 2u);
   EXPECT_EQ(parent.measured[0].CtlType, static_cast<UINT>(ODT_COMBOBOX));
@@ -112,8 +115,8 @@ TEST_F(ComboBoxTest, KeysMoveTheSelectionAndClosingWithoutAChoiceChangesNothing)
     EXPECT_EQ(Send(combo, CB_GETCURSEL), step.selected) << step.key;
     EXPECT_EQ(Send(combo, CB_GETDROPPEDSTATE), step.dropped) << step.key;
   }
-  const std::vector<UINT> expected{CBN_SELCHANGE, CBN_DROPDOWN, CBN_CLOSEUP,  CBN_DROPDOWN,
-                                   CBN_SELCHANGE, CBN_CLOSEUP};
+  const std::vector<UINT> expected{CBN_SELCHANGE, CBN_DROPDOWN,  CBN_CLOSEUP,
+                                   CBN_DROPDOWN,  CBN_SELCHANGE, CBN_CLOSEUP};
   EXPECT_EQ(parent.CommandCodes(), expected);
 
   // A click outside the open list closes it and keeps the selection.

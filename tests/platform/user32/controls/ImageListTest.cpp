@@ -89,7 +89,8 @@ TEST(ImageListTest, AListGrowsAndRefusesIndicesOutsideIt) {
   EXPECT_EQ(ImageList_GetImageCount(list), 0);
   EXPECT_EQ(ImageList_Add(list, red, nullptr), -1);
   EXPECT_EQ(ImageList_Create(0, kSize, ILC_COLOR32, 1, 1), nullptr);
-  EXPECT_EQ(ImageList_Create(1 << 20, 1 << 20, ILC_COLOR32, 1, 1), nullptr) << "far too many pixels";
+  EXPECT_EQ(ImageList_Create(1 << 20, 1 << 20, ILC_COLOR32, 1, 1), nullptr)
+      << "far too many pixels";
   DeleteObject(red);
 }
 

@@ -43,10 +43,10 @@ TEST_F(ListBoxTest, StringsAreAddedInsertedFoundAndDeleted) {
     const wchar_t* text;
     LRESULT found;
   };
-  for (const Search& s : {Search{LB_FINDSTRING, -1, L"ad", 1}, Search{LB_FINDSTRING, 1, L"a", 0},
-                          Search{LB_FINDSTRINGEXACT, -1, L"ANNA", 0},
-                          Search{LB_FINDSTRINGEXACT, -1, L"Ann", LB_ERR},
-                          Search{LB_FINDSTRING, -1, L"Zed", LB_ERR}}) {
+  for (const Search& s :
+       {Search{LB_FINDSTRING, -1, L"ad", 1}, Search{LB_FINDSTRING, 1, L"a", 0},
+        Search{LB_FINDSTRINGEXACT, -1, L"ANNA", 0}, Search{LB_FINDSTRINGEXACT, -1, L"Ann", LB_ERR},
+        Search{LB_FINDSTRING, -1, L"Zed", LB_ERR}}) {
     EXPECT_EQ(Send(list, s.message, static_cast<WPARAM>(s.start), reinterpret_cast<LPARAM>(s.text)),
               s.found)
         << s.text << " after " << s.start;
@@ -75,15 +75,13 @@ TEST_F(ListBoxTest, BadIndicesAndMissingBuffersGiveErrors) {
     WPARAM wParam;
     LPARAM lParam;
   };
-  for (const Case& c : {Case{LB_SETCURSEL, 1, 0}, Case{LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text)},
-                        Case{LB_GETTEXT, 0, 0}, Case{LB_GETTEXTLEN, 5, 0},
-                        Case{LB_DELETESTRING, 1, 0}, Case{LB_INSERTSTRING, 2,
-                                                           reinterpret_cast<LPARAM>(L"x")},
-                        Case{LB_ADDSTRING, 0, 0}, Case{LB_GETITEMDATA, 1, 0},
-                        Case{LB_SETITEMDATA, static_cast<WPARAM>(-2), 0},
-                        Case{LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rect)},
-                        Case{LB_GETITEMRECT, 0, 0}, Case{LB_SETTOPINDEX, 3, 0},
-                        Case{LB_GETSEL, 1, 0}, Case{LB_SETITEMHEIGHT, 0, 300}}) {
+  for (const Case& c :
+       {Case{LB_SETCURSEL, 1, 0}, Case{LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text)},
+        Case{LB_GETTEXT, 0, 0}, Case{LB_GETTEXTLEN, 5, 0}, Case{LB_DELETESTRING, 1, 0},
+        Case{LB_INSERTSTRING, 2, reinterpret_cast<LPARAM>(L"x")}, Case{LB_ADDSTRING, 0, 0},
+        Case{LB_GETITEMDATA, 1, 0}, Case{LB_SETITEMDATA, static_cast<WPARAM>(-2), 0},
+        Case{LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rect)}, Case{LB_GETITEMRECT, 0, 0},
+        Case{LB_SETTOPINDEX, 3, 0}, Case{LB_GETSEL, 1, 0}, Case{LB_SETITEMHEIGHT, 0, 300}}) {
     EXPECT_EQ(Send(list, c.message, c.wParam, c.lParam), LB_ERR) << std::hex << c.message;
   }
   EXPECT_EQ(Send(list, LB_GETCOUNT), 1) << "nothing was lost";
@@ -94,14 +92,11 @@ TEST_F(ListBoxTest, BadIndicesAndMissingBuffersGiveErrors) {
 // item's data is the address of a text the page keeps.
 TEST_F(ListBoxTest, AnOwnerDrawnVariableListMeasuresEachItemAndDrawsItsData) {
   ParentWindow parent;
-  parent.heightOf = [](const MEASUREITEMSTRUCT& item) {
-    return item.itemID == 1 ? 40u : 24u;
-  };
-  const HWND list = parent.MakeChild(
-      L"ListBox", LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT, RECT{20, 20, 220, 140},
-      1019);
-  static constexpr std::array<const wchar_t*, 3> kNames{L"Anna (anna)", L"Administrator",
-                                                        L"Bert"};
+  parent.heightOf = [](const MEASUREITEMSTRUCT& item) { return item.itemID == 1 ? 40u : 24u; };
+  const HWND list =
+      parent.MakeChild(L"ListBox", LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT,
+                       RECT{20, 20, 220, 140}, 1019);
+  static constexpr std::array<const wchar_t*, 3> kNames{L"Anna (anna)", L"Administrator", L"Bert"};
   for (const wchar_t* name : kNames) {
     EXPECT_GE(Send(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name)), 0);
   }
@@ -160,10 +155,8 @@ TEST_F(ListBoxTest, OnlyTheUsersChangesOfTheSelectionAreNotified) {
   platform::ui::Press(VK_UP);  // already at the top: no change
   platform::ui::PumpUntil([] { return false; }, std::chrono::milliseconds(20));
 
-  const std::vector<Notification> expected{{1074, LBN_SETFOCUS},
-                                           {1074, LBN_SELCHANGE},
-                                           {1074, LBN_SELCHANGE},
-                                           {1074, LBN_SELCHANGE}};
+  const std::vector<Notification> expected{
+      {1074, LBN_SETFOCUS}, {1074, LBN_SELCHANGE}, {1074, LBN_SELCHANGE}, {1074, LBN_SELCHANGE}};
   EXPECT_EQ(parent.notifications, expected);
   EXPECT_EQ(GetFocus(), list);
 }

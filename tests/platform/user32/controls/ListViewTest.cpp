@@ -60,7 +60,8 @@ class ListViewTest : public UserTest {
                    LVS_EX_FULLROWSELECT | LVS_EX_FLATSB | LVS_EX_INFOTIP),
               0);
     EXPECT_TRUE(Send(view, LVM_DELETEALLITEMS));
-    EXPECT_TRUE(Send(view, LVM_SETITEMCOUNT, kFaces.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL));
+    EXPECT_TRUE(
+        Send(view, LVM_SETITEMCOUNT, kFaces.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL));
     return view;
   }
 
@@ -83,8 +84,10 @@ TEST_F(ListViewTest, TheFaceListDrawsItsOwnersImagesAndSelectsTheClickedFace) {
   std::array<RECT, 3> icons{};
   for (int i = 0; i < 3; ++i) {
     icons[static_cast<std::size_t>(i)].left = LVIR_ICON;
-    ASSERT_TRUE(Send(view, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&icons[static_cast<std::size_t>(i)])));
-    EXPECT_EQ(icons[static_cast<std::size_t>(i)].right - icons[static_cast<std::size_t>(i)].left, kThumbnail.cx);
+    ASSERT_TRUE(Send(view, LVM_GETITEMRECT, i,
+                     reinterpret_cast<LPARAM>(&icons[static_cast<std::size_t>(i)])));
+    EXPECT_EQ(icons[static_cast<std::size_t>(i)].right - icons[static_cast<std::size_t>(i)].left,
+              kThumbnail.cx);
   }
   EXPECT_EQ(icons[1].top, icons[0].top);
   EXPECT_GT(icons[1].left, icons[0].right);
@@ -120,7 +123,8 @@ TEST_F(ListViewTest, StatesChangeByMessageAndTheCountTrimsTheSelection) {
   LVITEMW item{};
   item.stateMask = LVIS_SELECTED;
   item.state = LVIS_SELECTED;
-  EXPECT_TRUE(Send(view, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item)));
+  EXPECT_TRUE(
+      Send(view, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item)));
   EXPECT_EQ(Send(view, LVM_GETSELECTEDCOUNT), 3);
   item.state = 0;
   EXPECT_TRUE(Send(view, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item)));

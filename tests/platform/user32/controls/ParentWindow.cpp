@@ -98,7 +98,8 @@ void ParentWindow::DrawItem(const DRAWITEMSTRUCT& item) {
   drawn.push_back({item.CtlType, item.itemID, item.itemState, item.itemData, item.rcItem});
   if (item.itemID == static_cast<UINT>(-1)) return;
   const COLORREF band = kBands[item.itemID % std::size(kBands)];
-  const HBRUSH brush = CreateSolidBrush((item.itemState & ODS_SELECTED) != 0 ? RGB(0, 0, 0x80) : band);
+  const HBRUSH brush =
+      CreateSolidBrush((item.itemState & ODS_SELECTED) != 0 ? RGB(0, 0, 0x80) : band);
   FillRect(item.hDC, &item.rcItem, brush);
   DeleteObject(brush);
   wchar_t text[64] = {};

@@ -88,8 +88,8 @@ LRESULT HandleComboBoxMessage(HWND window, ComboBoxState& state, UINT message, W
       return Answer(items.Find(index, reinterpret_cast<LPCWSTR>(lParam),
                                static_cast<ULONG_PTR>(lParam), message == CB_FINDSTRINGEXACT));
     case CB_SELECTSTRING: {
-      const int found =
-          items.Find(index, reinterpret_cast<LPCWSTR>(lParam), static_cast<ULONG_PTR>(lParam), false);
+      const int found = items.Find(index, reinterpret_cast<LPCWSTR>(lParam),
+                                   static_cast<ULONG_PTR>(lParam), false);
       if (found == ItemList::kNone) return CB_ERR;
       return HandleComboBoxMessage(window, state, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
     }

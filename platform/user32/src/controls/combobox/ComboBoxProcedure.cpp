@@ -3,10 +3,10 @@
 // its highlight and choose.
 #include <algorithm>
 
+#include "controls/combobox/ComboBox.h"
 #include "controls/common/ControlColours.h"
 #include "controls/common/ControlInstance.h"
 #include "controls/common/ParentNotifications.h"
-#include "controls/combobox/ComboBox.h"
 #include "platform/GdiDrawing.h"
 
 namespace platform::user32::controls {
@@ -19,8 +19,6 @@ constexpr int kButtonWidth = 16;
 constexpr int kFieldRim = 3;
 
 bool OwnerDrawn(DWORD style) { return (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
-
-HBRUSH SystemBrush(int colour) { return reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(colour + 1)); }
 
 LRESULT Create(HWND window, ComboBoxState& state, const CREATESTRUCTW& create) {
   state.style = static_cast<DWORD>(create.style);
@@ -55,13 +53,13 @@ void SetFont(HWND window, ComboBoxState& state, HFONT font, bool redraw) {
 
 void DrawArrowButton(HDC dc, const RECT& client) {
   RECT button{client.right - 1 - kButtonWidth, client.top + 1, client.right - 1, client.bottom - 1};
-  FillRect(dc, &button, SystemBrush(COLOR_BTNFACE));
+  FillRect(dc, &button, SystemColourBrush(COLOR_BTNFACE));
   // A downward triangle 7, 5, 3 and 1 pixels wide.
   const int middle = (button.left + button.right) / 2;
   const int top = (button.top + button.bottom) / 2 - 2;
   for (int row = 0; row < 4; ++row) {
     const RECT line{middle - 3 + row, top + row, middle + 4 - row, top + row + 1};
-    FillRect(dc, &line, SystemBrush(COLOR_BTNTEXT));
+    FillRect(dc, &line, SystemColourBrush(COLOR_BTNTEXT));
   }
 }
 
@@ -75,7 +73,7 @@ void Paint(HWND window, ComboBoxState& state) {
   RECT client{};
   GetClientRect(window, &client);
   FillRect(dc, &client, background);
-  FrameRect(dc, &client, SystemBrush(COLOR_WINDOWFRAME));
+  FrameRect(dc, &client, SystemColourBrush(COLOR_WINDOWFRAME));
   DrawArrowButton(dc, client);
   const RECT item{kFieldRim, kFieldRim, client.right - 1 - kButtonWidth - kFieldRim + 1,
                   client.bottom - kFieldRim};
@@ -87,6 +85,7 @@ void Paint(HWND window, ComboBoxState& state) {
     DrawOwnerItem(dc, OwnerOf(window, state), selected,
                   selected >= 0 ? state.items.At(selected).data : 0, item, itemState);
   } else {
+    // The field shows one line; a longer text would be cut off anyway.
     wchar_t text[256] = {};
     GetWindowTextW(window, text, static_cast<int>(std::size(text)));
     DrawPlainItem(dc, text, item, itemState, background);
@@ -130,20 +129,21 @@ void PressButton(HWND window, ComboBoxState& state, LPARAM lParam) {
 void KeyDown(HWND window, ComboBoxState& state, UINT key) {
   if (key == VK_F4) {
     state.dropped ? CloseUp(window, state, state.highlighted) : DropDown(window, state);
-    return;
-  }
-  if (state.dropped) {
-    if (key == VK_RETURN) CloseUp(window, state, state.highlighted);
-    if (key == VK_ESCAPE) CloseUp(window, state, ItemList::kNone);
+  } else if (state.dropped && key == VK_RETURN) {
+    CloseUp(window, state, state.highlighted);
+  } else if (state.dropped && key == VK_ESCAPE) {
+    CloseUp(window, state, ItemList::kNone);
+  } else if (state.dropped) {
+    // The open list only moves its highlight; the choice waits for its closing.
     Highlight(state, state.items.AfterKey(state.highlighted, key, 1));
-    return;
+  } else {
+    const int chosen = state.items.AfterKey(state.items.Selected(), key, 1);
+    if (!state.items.Valid(chosen) || chosen == state.items.Selected()) return;
+    state.items.Select(chosen);
+    state.highlighted = chosen;
+    InvalidateRect(window, nullptr, TRUE);
+    NotifyParent(window, CBN_SELCHANGE);
   }
-  const int chosen = state.items.AfterKey(state.items.Selected(), key, 1);
-  if (!state.items.Valid(chosen) || chosen == state.items.Selected()) return;
-  state.items.Select(chosen);
-  state.highlighted = chosen;
-  InvalidateRect(window, nullptr, TRUE);
-  NotifyParent(window, CBN_SELCHANGE);
 }
 
 void SetFocused(HWND window, ComboBoxState& state, bool focused) {

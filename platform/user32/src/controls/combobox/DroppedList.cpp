@@ -26,7 +26,7 @@ void Paint(HWND list) {
     const HBRUSH background = QueryControlColours(combo, list, dc, WM_CTLCOLORLISTBOX);
     RECT client{};
     GetClientRect(list, &client);
-    FrameRect(dc, &client, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOWFRAME + 1)));
+    FrameRect(dc, &client, SystemColourBrush(COLOR_WINDOWFRAME));
     RECT inside = client;
     ShrinkByListRim(inside);
     DrawItems(dc, state->items, OwnerOf(combo, *state), inside, state->highlighted, 0, background);
@@ -47,9 +47,9 @@ void ShrinkByListRim(RECT& rect) {
 LRESULT DroppedListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCCREATE:
-      SetWindowLongPtrW(
-          list, 0,
-          reinterpret_cast<LONG_PTR>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams));
+      SetWindowLongPtrW(list, 0,
+                        reinterpret_cast<LONG_PTR>(
+                            reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams));
       return TRUE;
     case WM_MOUSEACTIVATE:
       return kNoActivate;

@@ -1,7 +1,5 @@
 #include "controls/common/ControlColours.h"
 
-#include "platform/GdiDrawing.h"
-
 namespace platform::user32::controls {
 
 HBRUSH QueryControlColours(HWND asked, HWND painted, HDC dc, UINT message) {
@@ -10,8 +8,7 @@ HBRUSH QueryControlColours(HWND asked, HWND painted, HDC dc, UINT message) {
   const LRESULT answer = SendMessageW(GetParent(asked), message, reinterpret_cast<WPARAM>(dc),
                                       reinterpret_cast<LPARAM>(painted));
   if (answer != 0) return reinterpret_cast<HBRUSH>(answer);
-  // A system colour plus one names that colour's brush.
-  return reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+  return SystemColourBrush(COLOR_WINDOW);
 }
 
 }  // namespace platform::user32::controls

@@ -150,8 +150,8 @@ BOOL ImageList_Remove(HIMAGELIST handle, int index) {
     BitBlt(list->images, 0, i * list->cy, list->cx, list->cy, list->images, 0, (i + 1) * list->cy,
            SRCCOPY);
     if (list->masked) {
-      BitBlt(list->masks, 0, i * list->cy, list->cx, list->cy, list->masks, 0,
-             (i + 1) * list->cy, SRCCOPY);
+      BitBlt(list->masks, 0, i * list->cy, list->cx, list->cy, list->masks, 0, (i + 1) * list->cy,
+             SRCCOPY);
     }
   }
   --list->count;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "controls/imagelist/ImageListObject.h"
+#include "paint/WindowSurface.h"
 #include "platform/GdiDrawing.h"
 
 namespace platform::user32::controls {
@@ -14,18 +15,6 @@ constexpr std::int64_t kMostPixels = std::int64_t{1} << 26;
 
 // Raster operation DSna: the destination AND NOT the source.
 constexpr DWORD kAndNotSource = 0x00220326;
-
-HBITMAP NewImageStrip(int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
 
 // Puts the new strip into the context and copies the old one's `rows` rows
 // across; gives false (deleting the new strip) when it could not be made.
@@ -49,7 +38,7 @@ bool Reserve(ImageListObject& list, int capacity) {
   if (pixels > kMostPixels) return false;
   const int height = list.cy * capacity;
   const int rows = list.cy * list.capacity;
-  HBITMAP image = NewImageStrip(list.cx, height);
+  HBITMAP image = NewWindowSurface(list.cx, height);
   HBITMAP mask = list.masked ? CreateBitmap(list.cx, height, 1, 1, nullptr) : nullptr;
   if (image == nullptr || (list.masked && mask == nullptr)) {
     if (image != nullptr) DeleteObject(image);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/common/ControlColours.h"
 #include "platform/GdiDrawing.h"
 #include "platform/ScreenContext.h"
 
@@ -12,21 +13,15 @@ namespace {
 // What a line measures when no context can be had to ask the font.
 constexpr int kFallbackLineHeight = 13;
 
-HBRUSH SystemBrush(int colour) {
-  // A system colour plus one names that colour's brush.
-  return reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(colour + 1));
-}
-
 }  // namespace
 
 void DrawPlainItem(HDC dc, const std::wstring& text, RECT rect, UINT state, HBRUSH background) {
   const bool selected = (state & ODS_SELECTED) != 0;
-  FillRect(dc, &rect, selected ? SystemBrush(COLOR_HIGHLIGHT) : background);
+  FillRect(dc, &rect, selected ? SystemColourBrush(COLOR_HIGHLIGHT) : background);
   if (text.empty()) return;
-  const COLORREF before = SetTextColor(
-      dc, (state & ODS_DISABLED) != 0 ? GetSysColor(COLOR_GRAYTEXT)
-          : selected                  ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                      : GetTextColor(dc));
+  const COLORREF before = SetTextColor(dc, (state & ODS_DISABLED) != 0 ? GetSysColor(COLOR_GRAYTEXT)
+                                           : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                                      : GetTextColor(dc));
   const int mode = SetBkMode(dc, TRANSPARENT);
   rect.left += 2;
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
@@ -37,9 +32,9 @@ void DrawPlainItem(HDC dc, const std::wstring& text, RECT rect, UINT state, HBRU
 
 void DrawOwnerItem(HDC dc, const ItemOwner& owner, int itemId, ULONG_PTR data, const RECT& rect,
                    UINT state) {
-  DRAWITEMSTRUCT record{owner.type, owner.id,   static_cast<UINT>(itemId), ODA_DRAWENTIRE,
-                        state,      owner.control, dc,                    rect,
-                        data};
+  DRAWITEMSTRUCT record{
+      owner.type, owner.id, static_cast<UINT>(itemId), ODA_DRAWENTIRE, state, owner.control, dc,
+      rect,       data};
   // The owner may leave the context changed; the next item starts afresh.
   const int saved = SaveDC(dc);
   SendMessageW(owner.owner, WM_DRAWITEM, owner.id, reinterpret_cast<LPARAM>(&record));
@@ -83,8 +78,8 @@ int LineHeight(HWND window, HFONT font) {
   if (dc == nullptr) return kFallbackLineHeight;
   const HGDIOBJ before = font != nullptr ? SelectObject(dc, font) : nullptr;
   TEXTMETRICW metrics{};
-  const int height = GetTextMetricsW(dc, &metrics) ? static_cast<int>(metrics.tmHeight)
-                                                 : kFallbackLineHeight;
+  const int height =
+      GetTextMetricsW(dc, &metrics) ? static_cast<int>(metrics.tmHeight) : kFallbackLineHeight;
   if (before != nullptr) SelectObject(dc, before);
   ReleaseDC(window, dc);
   return height;

@@ -11,7 +11,7 @@ namespace platform::user32::controls {
 
 // Who draws and measures owner-drawn items, and what the records name.
 struct ItemOwner {
-  HWND owner = nullptr;    // gets WM_DRAWITEM and WM_MEASUREITEM
+  HWND owner = nullptr;  // gets WM_DRAWITEM and WM_MEASUREITEM
   UINT type = ODT_LISTBOX;
   UINT id = 0;
   HWND control = nullptr;  // the records' hwndItem

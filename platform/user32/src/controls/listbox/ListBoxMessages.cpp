@@ -1,5 +1,6 @@
 // The LB_* messages of the LISTBOX class.
 #include <algorithm>
+
 #include "controls/listbox/ItemAnswers.h"
 #include "controls/listbox/ListBox.h"
 
@@ -116,8 +117,8 @@ LRESULT HandleListBoxMessage(HWND window, ListBoxState& state, UINT message, WPA
       return Answer(items.Find(index, reinterpret_cast<LPCWSTR>(lParam),
                                static_cast<ULONG_PTR>(lParam), message == LB_FINDSTRINGEXACT));
     case LB_SELECTSTRING: {
-      const int found =
-          items.Find(index, reinterpret_cast<LPCWSTR>(lParam), static_cast<ULONG_PTR>(lParam), false);
+      const int found = items.Find(index, reinterpret_cast<LPCWSTR>(lParam),
+                                   static_cast<ULONG_PTR>(lParam), false);
       if (found == ItemList::kNone) return LB_ERR;
       return HandleListBoxMessage(window, state, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
     }

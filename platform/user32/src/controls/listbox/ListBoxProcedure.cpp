@@ -25,8 +25,7 @@ void Create(HWND window, ListBoxState& state, const CREATESTRUCTW& create) {
   state.items.SetHasStrings(!OwnerDrawn(state.style) || (state.style & LBS_HASSTRINGS) != 0);
   state.itemHeight = LineHeight(window, nullptr);
   if ((state.style & LBS_OWNERDRAWFIXED) != 0) {
-    state.itemHeight =
-        MeasureItem(OwnerOf(window, state), 0, 0, create.cx, state.itemHeight);
+    state.itemHeight = MeasureItem(OwnerOf(window, state), 0, 0, create.cx, state.itemHeight);
   }
 }
 

@@ -200,7 +200,8 @@ LRESULT InsertItem(HWND window, ListViewState& state, LPARAM lParam) {
   }
   state.selected.Insert(index);
   if (state.focused >= index) ++state.focused;
-  if ((item.mask & LVIF_STATE) != 0) ChangeItemState(window, state, index, item.state, item.stateMask);
+  if ((item.mask & LVIF_STATE) != 0)
+    ChangeItemState(window, state, index, item.state, item.stateMask);
   Redraw(window);
   return index;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "controls/common/ControlColours.h"
 #include "controls/common/ParentNotifications.h"
 #include "controls/listview/ListViewLayout.h"
 #include "platform/GdiDrawing.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int kLabelLength = 260;
 // What an item shows when neither it nor its owner names an image.
 constexpr int kNoImage = -2;
-
-HBRUSH SystemBrush(int colour) { return reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(colour + 1)); }
 
 void CopyBounded(wchar_t* to, int size, const wchar_t* from) {
   if (size <= 0) return;
@@ -66,16 +65,17 @@ void PaintListView(HWND window, const ListViewState& state) {
   const HGDIOBJ fontBefore = state.font != nullptr ? SelectObject(dc, state.font) : nullptr;
   RECT client{};
   GetClientRect(window, &client);
-  FillRect(dc, &client, SystemBrush(COLOR_WINDOW));
+  FillRect(dc, &client, SystemColourBrush(COLOR_WINDOW));
   SetBkMode(dc, TRANSPARENT);
   const ListViewLayout layout(window, state);
   const bool showSelection = state.hasFocus || (state.style & LVS_SHOWSELALWAYS) != 0;
   // Without the focus a kept selection is drawn quietly.
-  const HBRUSH selection = SystemBrush(state.hasFocus ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+  const HBRUSH selection = SystemColourBrush(state.hasFocus ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
   wchar_t text[kLabelLength];
   const int end = std::min(layout.ShownEnd(), state.Count());
   for (int index = layout.FirstShown(); index < end; ++index) {
-    const int image = DescribeItem(window, state, index, LVIF_IMAGE | LVIF_TEXT, text, kLabelLength);
+    const int image =
+        DescribeItem(window, state, index, LVIF_IMAGE | LVIF_TEXT, text, kLabelLength);
     const bool selected = showSelection && state.selected.Contains(index);
     RECT icon = layout.IconRect(index);
     if (selected) {
@@ -87,7 +87,8 @@ void PaintListView(HWND window, const ListViewState& state) {
     if (text[0] == L'\0') continue;
     RECT label = layout.LabelRect(index);
     if (selected) FillRect(dc, &label, selection);
-    SetTextColor(dc, GetSysColor(selected && state.hasFocus ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    SetTextColor(dc,
+                 GetSysColor(selected && state.hasFocus ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     DrawTextW(dc, text, -1, &label, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
   if (fontBefore != nullptr) SelectObject(dc, fontBefore);

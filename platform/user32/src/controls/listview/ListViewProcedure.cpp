@@ -74,8 +74,9 @@ LRESULT Handle(HWND window, ListViewState& state, UINT message, WPARAM wParam, L
       return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
       SetFocus(window);
-      UserSelect(window, state,
-                 ListViewLayout(window, state).ItemAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+      UserSelect(
+          window, state,
+          ListViewLayout(window, state).ItemAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
       return 0;
     case WM_KEYDOWN:
       if (const int target = KeyTarget(state, static_cast<UINT>(wParam)); state.Valid(target))

@@ -18,7 +18,8 @@ void NotifyChange(HWND window, const ListViewState& state, int index, UINT befor
   change.uNewState = after;
   change.uOldState = before;
   change.uChanged = LVIF_STATE;
-  if (!state.OwnerData() && state.Valid(index)) change.lParam = state.items[static_cast<std::size_t>(index)].param;
+  if (!state.OwnerData() && state.Valid(index))
+    change.lParam = state.items[static_cast<std::size_t>(index)].param;
   SendNotify(window, change.hdr);
 }
 
@@ -56,10 +57,12 @@ void ClearSelection(HWND window, ListViewState& state, int keep) {
 
 void ChangeItemState(HWND window, ListViewState& state, int index, UINT value, UINT mask) {
   mask &= LVIS_SELECTED | LVIS_FOCUSED;
+  if (mask == 0) return;
   InvalidateRect(window, nullptr, TRUE);
   if (index == -1) {
     // Every item at once: one notification for all.
-    if ((mask & LVIS_SELECTED) != 0) state.selected.SetAll(state.Count(), (value & LVIS_SELECTED) != 0);
+    if ((mask & LVIS_SELECTED) != 0)
+      state.selected.SetAll(state.Count(), (value & LVIS_SELECTED) != 0);
     if ((mask & LVIS_FOCUSED) != 0 && (value & LVIS_FOCUSED) == 0) state.focused = -1;
     NotifyChange(window, state, -1, 0, value & mask);
     return;

@@ -5,8 +5,9 @@
 namespace platform::user32::controls {
 
 bool SelectionRanges::Contains(int index) const {
-  return std::any_of(ranges_.begin(), ranges_.end(),
-                     [&](const auto& range) { return index >= range.first && index < range.second; });
+  return std::any_of(ranges_.begin(), ranges_.end(), [&](const auto& range) {
+    return index >= range.first && index < range.second;
+  });
 }
 
 void SelectionRanges::Set(int index, bool selected) {
