@@ -136,6 +136,23 @@ inline constexpr UINT LVNI_SELECTED = 0x0002;
 inline constexpr LPARAM LVSICF_NOINVALIDATEALL = 0x00000001;
 inline constexpr LPARAM LVSICF_NOSCROLL = 0x00000002;
 
+// LVM_GETITEMRECT's part of the item, passed in the rectangle's left.
+inline constexpr LONG LVIR_BOUNDS = 0;
+inline constexpr LONG LVIR_ICON = 1;
+inline constexpr LONG LVIR_LABEL = 2;
+
+// LVM_HITTEST: the point in, the item and where on it the point lies out.
+struct LVHITTESTINFO {
+  POINT pt;
+  UINT flags;
+  int iItem;
+  int iSubItem;
+};
+inline constexpr UINT LVHT_NOWHERE = 0x0001;
+inline constexpr UINT LVHT_ONITEMICON = 0x0002;
+inline constexpr UINT LVHT_ONITEMLABEL = 0x0004;
+inline constexpr UINT LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL;
+
 // LVITEMW's mask and state bits.
 inline constexpr UINT LVIF_TEXT = 0x0001;
 inline constexpr UINT LVIF_IMAGE = 0x0002;

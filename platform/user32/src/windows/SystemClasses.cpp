@@ -1,18 +1,18 @@
 #include "windows/SystemClasses.h"
 
 #include "controls/button/Button.h"
+#include "controls/combobox/ComboBox.h"
+#include "controls/common/ControlInstance.h"
 #include "controls/common/ControlProcedure.h"
 #include "controls/edit/Edit.h"
+#include "controls/listbox/ListBox.h"
+#include "controls/listview/ListView.h"
 #include "controls/static/Static.h"
 #include "dialogs/DialogWindows.h"
 
 namespace platform::user32 {
 
 namespace {
-
-// The plain controls draw nothing until the controls layer gives them their
-// looks; they keep their text and take messages.
-constexpr const wchar_t* kPlainControls[] = {L"ListBox", L"ComboBox"};
 
 void Register(WindowManager& manager, const wchar_t* name, WNDPROC procedure, int extra,
               UINT style = 0) {
@@ -35,7 +35,24 @@ void RegisterSystemClasses(WindowManager& manager) {
   // An edit draws through its parent's context, so that a frame its page
   // draws just outside it shows.
   Register(manager, L"Edit", controls::EditProcedure, controls::kControlExtraBytes, CS_PARENTDC);
-  for (const wchar_t* name : kPlainControls) Register(manager, name, DefWindowProcW, 0);
+  // Pages draw frames just outside their lists, which CS_PARENTDC lets show.
+  Register(manager, L"ListBox", controls::ListBoxProcedure, controls::kInstanceExtraBytes,
+           CS_PARENTDC);
+  Register(manager, L"ComboBox", controls::ComboBoxProcedure, controls::kInstanceExtraBytes,
+           CS_PARENTDC);
+  Register(manager, controls::kDroppedListClass, controls::DroppedListProcedure,
+           controls::kInstanceExtraBytes);
+  Register(manager, WC_LISTVIEWW, controls::ListViewProcedure, controls::kInstanceExtraBytes);
 }
 
 }  // namespace platform::user32
+
+// The common controls are system classes here, so there is nothing left to
+// register; the record is checked as callers fill it in.
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
+  if (init == nullptr || init->dwSize != sizeof(INITCOMMONCONTROLSEX)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return TRUE;
+}

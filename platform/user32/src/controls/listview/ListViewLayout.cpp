@@ -1,0 +1,85 @@
+#include "controls/listview/ListViewLayout.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "controls/listbox/ItemDrawing.h"
+
+namespace platform::user32::controls {
+
+namespace {
+
+// The image size of a list view without a normal image list.
+constexpr SIZE kDefaultIcon{32, 32};
+
+}  // namespace
+
+ListViewLayout::ListViewLayout(HWND window, const ListViewState& state)
+    : columns_((state.style & LVS_ALIGNLEFT) != 0), count_(state.Count()), scroll_(state.scroll) {
+  RECT client{};
+  GetClientRect(window, &client);
+  client_ = SIZE{client.right, client.bottom};
+  int cx = kDefaultIcon.cx;
+  int cy = kDefaultIcon.cy;
+  if (state.normalImages != nullptr) ImageList_GetIconSize(state.normalImages, &cx, &cy);
+  icon_ = SIZE{cx, cy};
+  cell_.cx = state.spacing.cx > 0 ? state.spacing.cx : cx + 2 * kCellMargin;
+  cell_.cy = state.spacing.cy > 0 ? state.spacing.cy
+                                  : cy + 3 * kCellMargin + LineHeight(window, state.font);
+  perLine_ = std::max<LONG>(1, columns_ ? client_.cy / cell_.cy : client_.cx / cell_.cx);
+}
+
+RECT ListViewLayout::Bounds(int index) const {
+  const int along = index / perLine_;
+  const int across = index % perLine_;
+  const LONG x = columns_ ? along * cell_.cx - scroll_ : across * cell_.cx;
+  const LONG y = columns_ ? across * cell_.cy : along * cell_.cy - scroll_;
+  return RECT{x, y, x + cell_.cx, y + cell_.cy};
+}
+
+RECT ListViewLayout::IconRect(int index) const {
+  const RECT cell = Bounds(index);
+  const LONG left = cell.left + (cell_.cx - icon_.cx) / 2;
+  return RECT{left, cell.top + kCellMargin, left + icon_.cx, cell.top + kCellMargin + icon_.cy};
+}
+
+RECT ListViewLayout::LabelRect(int index) const {
+  const RECT cell = Bounds(index);
+  return RECT{cell.left, IconRect(index).bottom + kCellMargin, cell.right, cell.bottom};
+}
+
+int ListViewLayout::ItemAt(POINT point) const {
+  if (point.x < 0 || point.y < 0) return -1;
+  const LONG x = columns_ ? point.x + scroll_ : point.x;
+  const LONG y = columns_ ? point.y : point.y + scroll_;
+  const LONG column = x / cell_.cx;
+  const LONG row = y / cell_.cy;
+  if (columns_ ? row >= perLine_ : column >= perLine_) return -1;
+  const std::int64_t index =
+      columns_ ? std::int64_t{column} * perLine_ + row : std::int64_t{row} * perLine_ + column;
+  return index < count_ ? static_cast<int>(index) : -1;
+}
+
+int ListViewLayout::FirstShown() const {
+  const LONG step = columns_ ? cell_.cx : cell_.cy;
+  return static_cast<int>(std::max(0, scroll_) / step) * perLine_;
+}
+
+int ListViewLayout::ShownEnd() const {
+  const LONG step = columns_ ? cell_.cx : cell_.cy;
+  const LONG extent = columns_ ? client_.cx : client_.cy;
+  const std::int64_t lines = (std::max(0, scroll_) + extent + step - 1) / step;
+  return static_cast<int>(std::min<std::int64_t>(INT32_MAX, lines * perLine_));
+}
+
+int ListViewLayout::ScrollToShow(int index) const {
+  const RECT cell = Bounds(index);
+  const LONG start = columns_ ? cell.left : cell.top;
+  const LONG end = columns_ ? cell.right : cell.bottom;
+  const LONG extent = columns_ ? client_.cx : client_.cy;
+  if (start < 0) return scroll_ + start;
+  if (end > extent) return scroll_ + std::min(start, end - extent);
+  return scroll_;
+}
+
+}  // namespace platform::user32::controls
