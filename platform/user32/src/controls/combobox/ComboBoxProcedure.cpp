@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "controls/combobox/ComboBox.h"
-#include "controls/common/ControlColours.h"
 #include "controls/common/ControlInstance.h"
-#include "controls/common/ParentNotifications.h"
+#include "controls/common/ParentMessages.h"
+#include "controls/common/SystemBrush.h"
 #include "platform/GdiDrawing.h"
 
 namespace platform::user32::controls {
@@ -53,13 +53,13 @@ void SetFont(HWND window, ComboBoxState& state, HFONT font, bool redraw) {
 
 void DrawArrowButton(HDC dc, const RECT& client) {
   RECT button{client.right - 1 - kButtonWidth, client.top + 1, client.right - 1, client.bottom - 1};
-  FillRect(dc, &button, SystemColourBrush(COLOR_BTNFACE));
+  FillRect(dc, &button, SystemBrush(COLOR_BTNFACE));
   // A downward triangle 7, 5, 3 and 1 pixels wide.
   const int middle = (button.left + button.right) / 2;
   const int top = (button.top + button.bottom) / 2 - 2;
   for (int row = 0; row < 4; ++row) {
     const RECT line{middle - 3 + row, top + row, middle + 4 - row, top + row + 1};
-    FillRect(dc, &line, SystemColourBrush(COLOR_BTNTEXT));
+    FillRect(dc, &line, SystemBrush(COLOR_BTNTEXT));
   }
 }
 
@@ -69,11 +69,11 @@ void Paint(HWND window, ComboBoxState& state) {
   if (dc == nullptr) return;
   const HGDIOBJ before = state.font != nullptr ? SelectObject(dc, state.font) : nullptr;
   // The field stands where an edit would, so it asks for colours as one.
-  const HBRUSH background = QueryControlColours(window, window, dc, WM_CTLCOLOREDIT);
+  const HBRUSH background = QueryColours(window, window, dc, WM_CTLCOLOREDIT);
   RECT client{};
   GetClientRect(window, &client);
   FillRect(dc, &client, background);
-  FrameRect(dc, &client, SystemColourBrush(COLOR_WINDOWFRAME));
+  FrameRect(dc, &client, SystemBrush(COLOR_WINDOWFRAME));
   DrawArrowButton(dc, client);
   const RECT item{kFieldRim, kFieldRim, client.right - 1 - kButtonWidth - kFieldRim + 1,
                   client.bottom - kFieldRim};

@@ -3,8 +3,9 @@
 // mouse to the combo box, which holds the capture while the list shows and
 // decides what a press means.
 #include "controls/combobox/ComboBox.h"
-#include "controls/common/ControlColours.h"
 #include "controls/common/ControlInstance.h"
+#include "controls/common/ParentMessages.h"
+#include "controls/common/SystemBrush.h"
 #include "platform/GdiDrawing.h"
 
 namespace platform::user32::controls {
@@ -23,10 +24,10 @@ void Paint(HWND list) {
   const HWND combo = ComboOf(list);
   if (const ComboBoxState* state = InstanceOf<ComboBoxState>(combo); state != nullptr) {
     const HGDIOBJ before = state->font != nullptr ? SelectObject(dc, state->font) : nullptr;
-    const HBRUSH background = QueryControlColours(combo, list, dc, WM_CTLCOLORLISTBOX);
+    const HBRUSH background = QueryColours(combo, list, dc, WM_CTLCOLORLISTBOX);
     RECT client{};
     GetClientRect(list, &client);
-    FrameRect(dc, &client, SystemColourBrush(COLOR_WINDOWFRAME));
+    FrameRect(dc, &client, SystemBrush(COLOR_WINDOWFRAME));
     RECT inside = client;
     ShrinkByListRim(inside);
     DrawItems(dc, state->items, OwnerOf(combo, *state), inside, state->highlighted, 0, background);

@@ -23,10 +23,14 @@ SystemColours SystemColoursFor(UINT message) {
 }  // namespace
 
 HBRUSH QueryColours(HWND control, HDC context, UINT message) {
-  const HWND parent = GetParent(control);
+  return QueryColours(control, control, context, message);
+}
+
+HBRUSH QueryColours(HWND asked, HWND painted, HDC context, UINT message) {
+  const HWND parent = GetParent(asked);
   if (parent != nullptr) {
     const auto answered = reinterpret_cast<HBRUSH>(SendMessageW(
-        parent, message, reinterpret_cast<WPARAM>(context), reinterpret_cast<LPARAM>(control)));
+        parent, message, reinterpret_cast<WPARAM>(context), reinterpret_cast<LPARAM>(painted)));
     if (answered != nullptr) return answered;
   }
   const SystemColours colours = SystemColoursFor(message);
@@ -41,6 +45,13 @@ void NotifyParent(HWND control, WORD code) {
   const auto id = static_cast<WORD>(GetDlgCtrlID(control));
   SendMessageW(parent, WM_COMMAND, static_cast<WPARAM>(id) | (static_cast<WPARAM>(code) << 16),
                reinterpret_cast<LPARAM>(control));
+}
+
+LRESULT SendNotify(HWND control, NMHDR& header) {
+  header.hwndFrom = control;
+  header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(control));
+  return SendMessageW(GetParent(control), WM_NOTIFY, header.idFrom,
+                      reinterpret_cast<LPARAM>(&header));
 }
 
 }  // namespace platform::user32::controls

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "controls/common/ControlColours.h"
+#include "controls/common/ParentMessages.h"
+#include "controls/common/SystemBrush.h"
 #include "platform/GdiDrawing.h"
 #include "platform/ScreenContext.h"
 
@@ -17,7 +18,7 @@ constexpr int kFallbackLineHeight = 13;
 
 void DrawPlainItem(HDC dc, const std::wstring& text, RECT rect, UINT state, HBRUSH background) {
   const bool selected = (state & ODS_SELECTED) != 0;
-  FillRect(dc, &rect, selected ? SystemColourBrush(COLOR_HIGHLIGHT) : background);
+  FillRect(dc, &rect, selected ? SystemBrush(COLOR_HIGHLIGHT) : background);
   if (text.empty()) return;
   const COLORREF before = SetTextColor(dc, (state & ODS_DISABLED) != 0 ? GetSysColor(COLOR_GRAYTEXT)
                                            : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)

@@ -3,9 +3,9 @@
 // reports.
 #include <algorithm>
 
-#include "controls/common/ControlColours.h"
 #include "controls/common/ControlInstance.h"
-#include "controls/common/ParentNotifications.h"
+#include "controls/common/ParentMessages.h"
+#include "controls/common/SystemBrush.h"
 #include "controls/listbox/ListBox.h"
 
 namespace platform::user32::controls {
@@ -45,7 +45,7 @@ void Paint(HWND window, ListBoxState& state) {
   const HDC dc = BeginPaint(window, &paint);
   if (dc == nullptr) return;
   const HGDIOBJ before = state.font != nullptr ? SelectObject(dc, state.font) : nullptr;
-  const HBRUSH background = QueryControlColours(window, window, dc, WM_CTLCOLORLISTBOX);
+  const HBRUSH background = QueryColours(window, window, dc, WM_CTLCOLORLISTBOX);
   RECT client{};
   GetClientRect(window, &client);
   UINT itemState = IsWindowEnabled(window) ? 0 : ODS_DISABLED;

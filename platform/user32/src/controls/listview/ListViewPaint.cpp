@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "controls/common/ControlColours.h"
-#include "controls/common/ParentNotifications.h"
+#include "controls/common/ParentMessages.h"
+#include "controls/common/SystemBrush.h"
 #include "controls/listview/ListViewLayout.h"
 #include "platform/GdiDrawing.h"
 #include "platform/GdiText.h"
@@ -65,12 +65,12 @@ void PaintListView(HWND window, const ListViewState& state) {
   const HGDIOBJ fontBefore = state.font != nullptr ? SelectObject(dc, state.font) : nullptr;
   RECT client{};
   GetClientRect(window, &client);
-  FillRect(dc, &client, SystemColourBrush(COLOR_WINDOW));
+  FillRect(dc, &client, SystemBrush(COLOR_WINDOW));
   SetBkMode(dc, TRANSPARENT);
   const ListViewLayout layout(window, state);
   const bool showSelection = state.hasFocus || (state.style & LVS_SHOWSELALWAYS) != 0;
   // Without the focus a kept selection is drawn quietly.
-  const HBRUSH selection = SystemColourBrush(state.hasFocus ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+  const HBRUSH selection = SystemBrush(state.hasFocus ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
   wchar_t text[kLabelLength];
   const int end = std::min(layout.ShownEnd(), state.Count());
   for (int index = layout.FirstShown(); index < end; ++index) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "controls/common/ControlInstance.h"
-#include "controls/common/ParentNotifications.h"
+#include "controls/common/ParentMessages.h"
 #include "controls/listview/ListViewLayout.h"
 
 namespace platform::user32::controls {

@@ -1,6 +1,6 @@
 // Changes of the items' selected and focused states, each told to the
 // parent as LVN_ITEMCHANGED.
-#include "controls/common/ParentNotifications.h"
+#include "controls/common/ParentMessages.h"
 #include "controls/listview/ListView.h"
 
 namespace platform::user32::controls {
