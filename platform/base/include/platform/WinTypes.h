@@ -35,6 +35,7 @@ using LPDWORD = DWORD*;
 using HANDLE = void*;
 using LONG_PTR = std::intptr_t;
 using ULONG_PTR = std::uintptr_t;
+using DWORD_PTR = std::uintptr_t;
 using SIZE_T = std::size_t;
 using PBYTE = BYTE*;
 using LPBYTE = BYTE*;
