@@ -1,6 +1,8 @@
 #include "windows/SystemClasses.h"
 
+#include "controls/richedit/RichEditControl.h"
 #include "dialogs/DialogWindows.h"
+#include "platform/RichEdit.h"
 
 namespace platform::user32 {
 
@@ -64,6 +66,7 @@ void RegisterSystemClasses(WindowManager& manager) {
   Register(manager, kMessageWindowClass, DefWindowProcW, 0);
   Register(manager, L"Button", ButtonProcedure, 0);
   for (const wchar_t* name : kPlainControls) Register(manager, name, DefWindowProcW, 0);
+  Register(manager, RICHEDIT_CLASSW, richedit::RichEditProcedure, richedit::kRichEditExtraBytes);
 }
 
 }  // namespace platform::user32
