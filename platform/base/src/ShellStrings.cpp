@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "platform/WinMemory.h"
-#include "platform/WinText.h"
+#include "platform/WinShellStrings.h"
 
 LPWSTR StrDupW(LPCWSTR text) {
   if (text == nullptr) return nullptr;

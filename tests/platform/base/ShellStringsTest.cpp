@@ -3,7 +3,7 @@
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinMemory.h"
-#include "platform/WinText.h"
+#include "platform/WinShellStrings.h"
 
 namespace {
 

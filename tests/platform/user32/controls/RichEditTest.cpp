@@ -88,18 +88,19 @@ TEST_F(RichEditTest, RtfShowsItsTextAndSkipsWhatIsNotText) {
       {"nested groups", "{\\rtf1 a{\\b b{\\i c}}{}d}", L"abcd", 0},
       {"skipped destinations",
        "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
-       "{\\*\\generator Riched20 10.0;}{\\*\\unknowndest {\\x y}z}Text}",
+       "{\\*\\generator HelpWriter 1.0;}{\\*\\unknowndest {\\x y}z}Text}",
        L"Text", 0},
+      {"binary data", "{\\rtf1 {\\*\\blip\\bin4 }{{x}after}", L"after", 0},
       {"breaks and tabs", "{\\rtf1 a\\line b\\tab c\\\nd}", L"a\nb\tc\r\nd", 0},
       {"escapes", "{\\rtf1 \\{x\\}\\\\ \\~y\\-z}", L"{x}\\ \u00A0yz", 0},
       {"unknown words", "{\\rtf1\\fooBar-12 x\\pard\\plain\\fs24 y}", L"xy", 0},
       {"raw line ends", "{\\rtf1 a\r\nb}", L"ab", 0},
       {"deepest", deepest, L"ab", 0},
-      {"unclosed", "{\\rtf1 kept", L"kept", ERROR_INVALID_DATA},
-      {"closed twice", "{\\rtf1 a}}b", L"ab", ERROR_INVALID_DATA},
-      {"bad hex", "{\\rtf1 a\\'zg}", L"azg", ERROR_INVALID_DATA},
-      {"lone backslash", "{\\rtf1 a}\\", L"a", ERROR_INVALID_DATA},
-      {"nested 10,000 deep", deep, L"a", ERROR_INVALID_DATA},
+      {"unclosed", "{\\rtf1 kept", L"kept", ERROR_INVALID_PARAMETER},
+      {"closed twice", "{\\rtf1 a}}b", L"ab", ERROR_INVALID_PARAMETER},
+      {"bad hex", "{\\rtf1 a\\'zg}", L"azg", ERROR_INVALID_PARAMETER},
+      {"lone backslash", "{\\rtf1 a}\\", L"a", ERROR_INVALID_PARAMETER},
+      {"nested 10,000 deep", deep, L"a", ERROR_INVALID_PARAMETER},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,7 +136,7 @@ TEST_F(RichEditTest, StreamsAreReadInPiecesUpToACap) {
                      return 0;
                    }};
   EXPECT_EQ(SendMessageW(edit_, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&lying)), 0);
-  EXPECT_EQ(lying.dwError, ERROR_INVALID_DATA);
+  EXPECT_EQ(lying.dwError, ERROR_INVALID_PARAMETER);
   EXPECT_EQ(platform::ui::TextOf(edit_), L"");
 
   // Only RTF is read; the text stays.
@@ -143,7 +144,7 @@ TEST_F(RichEditTest, StreamsAreReadInPiecesUpToACap) {
   ByteSource plain{"plain"};
   EDITSTREAM asText{reinterpret_cast<DWORD_PTR>(&plain), 0, &ByteSource::Read};
   EXPECT_EQ(SendMessageW(edit_, EM_STREAMIN, SF_TEXT, reinterpret_cast<LPARAM>(&asText)), 0);
-  EXPECT_EQ(asText.dwError, ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(asText.dwError, ERROR_NOT_SUPPORTED);
   EXPECT_EQ(platform::ui::TextOf(edit_), L"unchanged");
   EXPECT_EQ(SendMessageW(edit_, EM_STREAMIN, SF_RTF, 0), 0);
 }
@@ -203,7 +204,7 @@ TEST_F(RichEditTest, KeepsItsOleCallbackAndTakesReadOnly) {
 TEST_F(RichEditTest, PaintsWrappedParagraphs) {
   const char kHelp[] =
       "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}}"
-      "{\\*\\generator Riched20;}\\f0\\fs20 "
+      "{\\*\\generator HelpWriter 1.0;}\\f0\\fs20 "
       "{\\b Registrierung}\\par "
       "Das Gesicht ist m\\'f6glicherweise noch nicht registriert, oder das registrierte Bild "
       "ist von schlechter Qualit\\'e4t. Starten Sie den Manager und registrieren Sie sich "

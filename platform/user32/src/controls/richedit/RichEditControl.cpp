@@ -60,19 +60,25 @@ void SetText(HWND window, RichEditState& state, std::wstring text) {
 }
 
 // Replaces the text with the stream's; what was read before a failure is
-// shown all the same, and the failure is left in dwError.
+// shown all the same, and the failure is left in dwError: the stream's
+// (StreamedBytes), or ERROR_INVALID_PARAMETER for RTF that is malformed or
+// nested too deep. Only RTF is read: another format is ERROR_NOT_SUPPORTED.
 LRESULT StreamIn(HWND window, RichEditState& state, WPARAM format, EDITSTREAM* stream) {
   if (stream == nullptr) return 0;
   stream->dwError = 0;
-  if (format != SF_RTF || stream->pfnCallback == nullptr) {
+  if (stream->pfnCallback == nullptr) {
     stream->dwError = ERROR_INVALID_PARAMETER;
+    return 0;
+  }
+  if (format != SF_RTF) {
+    stream->dwError = ERROR_NOT_SUPPORTED;
     return 0;
   }
   StreamedBytes read = ReadStream(*stream);
   RtfText rtf = ReadRtf(read.bytes);
   stream->dwError = read.error;
   if (stream->dwError == 0 && rtf.outcome != RtfOutcome::kComplete)
-    stream->dwError = ERROR_INVALID_DATA;
+    stream->dwError = ERROR_INVALID_PARAMETER;
   SetText(window, state, std::move(rtf.text));
   return static_cast<LRESULT>(state.text.size());
 }

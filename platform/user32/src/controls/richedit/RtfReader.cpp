@@ -184,6 +184,13 @@ class Reader {
       Unicode(parameter);
       return;
     }
+    if (word == "bin" && parameter > 0) {
+      // Raw bytes (of a picture or object): braces and backslashes among
+      // them are data, not syntax.
+      at_ += static_cast<std::size_t>(
+          std::min<std::int64_t>(parameter, static_cast<std::int64_t>(in_.size() - at_)));
+      return;
+    }
     if (word == "par") return Text(L"\r\n");
     if (word == "line") return Character(L'\n');
     if (word == "tab") return Character(L'\t');

@@ -1,8 +1,8 @@
 // Reads the text of an RTF stream: paragraphs, line breaks and tabs, and
 // the characters of \'hh (code page 1252) and \uN escapes. Formatting is not
 // kept: the control shows plain wrapped paragraphs. Destinations (font and
-// colour tables, pictures, objects, anything marked \*) are skipped and
-// unknown control words ignored.
+// colour tables, pictures, objects, anything marked \*) are skipped, the
+// raw bytes of \binN passed over, and unknown control words ignored.
 //
 // Work is bounded by the input: the text never has more characters than the
 // stream has bytes, and groups nest at most kMaxRtfDepth deep, kept in a

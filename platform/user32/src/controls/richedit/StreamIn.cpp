@@ -31,7 +31,7 @@ StreamedBytes ReadStream(const EDITSTREAM& stream) {
       break;
     }
     if (!sane) {
-      read.error = ERROR_INVALID_DATA;
+      read.error = ERROR_INVALID_PARAMETER;
       break;
     }
     if (given == 0) break;

@@ -15,7 +15,7 @@ inline constexpr std::size_t kMaxStreamBytes = std::size_t{1} << 20;
 struct StreamedBytes {
   std::string bytes;
   // 0; the callback's own non-zero result; ERROR_MORE_DATA when the stream
-  // went on past kMaxStreamBytes; ERROR_INVALID_DATA when the callback
+  // went on past kMaxStreamBytes; ERROR_INVALID_PARAMETER when the callback
   // reported a count it was not asked for.
   DWORD error = 0;
 };
