@@ -48,6 +48,12 @@ TEST_F(ClassObjectTest, ARegisteredClassIsMadeUntilItIsRevoked) {
   ASSERT_EQ(CoCreateInstance(kTestClass, nullptr, CLSCTX_INPROC_SERVER, IID_IBindCtx, &context),
             S_OK);
   static_cast<IBindCtx*>(context)->Release();
+  // Every context that allows an in-process server reaches it.
+  ASSERT_EQ(CoCreateInstance(kTestClass, nullptr, CLSCTX_ALL, IID_IBindCtx, &context), S_OK);
+  static_cast<IBindCtx*>(context)->Release();
+  EXPECT_EQ(CoCreateInstance(kTestClass, nullptr, CLSCTX_ALL, IID_IBindCtx, nullptr), E_POINTER);
+  EXPECT_EQ(CoCreateInstance(kTestClass, nullptr, CLSCTX_LOCAL_SERVER, IID_IBindCtx, &context),
+            REGDB_E_CLASSNOTREG);
 
   EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
   EXPECT_EQ(factory.references, 1u);

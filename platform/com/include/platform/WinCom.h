@@ -53,9 +53,14 @@ inline constexpr DWORD COINIT_APARTMENTTHREADED = 0x2;
 inline constexpr DWORD COINIT_DISABLE_OLE1DDE = 0x4;
 inline constexpr DWORD COINIT_SPEED_OVER_MEMORY = 0x8;
 
-// Where CoCreateInstance may run the object; only in-process servers exist.
+// Where CoCreateInstance may run the object; only in-process servers exist,
+// so a context reaches a class when it allows CLSCTX_INPROC_SERVER.
 inline constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
+inline constexpr DWORD CLSCTX_INPROC_HANDLER = 0x2;
 inline constexpr DWORD CLSCTX_LOCAL_SERVER = 0x4;
+inline constexpr DWORD CLSCTX_REMOTE_SERVER = 0x10;
+inline constexpr DWORD CLSCTX_ALL =
+    CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
 
 // Levels and capabilities of CoInitializeSecurity.
 inline constexpr DWORD RPC_C_AUTHN_LEVEL_DEFAULT = 0;
@@ -92,6 +97,7 @@ WINCOMAPI HRESULT CoInitializeSecurity(PSECURITY_DESCRIPTOR securityDescriptor,
 // CoRegisterClassObject of platform/ObjIdl.h) and gives its interface. REGDB_E_CLASSNOTREG for
 // another class or a context without CLSCTX_INPROC_SERVER,
 // CLASS_E_NOAGGREGATION for an outer object, E_NOINTERFACE when the class
-// lacks the interface; the out-pointer is NULL on failure.
+// lacks the interface, E_POINTER for a NULL out-pointer; the out-pointer is
+// NULL on failure.
 WINCOMAPI HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD classContext,
                                    REFIID interfaceId, LPVOID* object);

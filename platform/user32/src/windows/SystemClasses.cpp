@@ -7,8 +7,10 @@
 #include "controls/edit/Edit.h"
 #include "controls/listbox/ListBox.h"
 #include "controls/listview/ListView.h"
+#include "controls/richedit/RichEditControl.h"
 #include "controls/static/Static.h"
 #include "dialogs/DialogWindows.h"
+#include "platform/RichEdit.h"
 
 namespace platform::user32 {
 
@@ -43,6 +45,9 @@ void RegisterSystemClasses(WindowManager& manager) {
   Register(manager, controls::kDroppedListClass, controls::DroppedListProcedure,
            controls::kInstanceExtraBytes);
   Register(manager, WC_LISTVIEWW, controls::ListViewProcedure, controls::kInstanceExtraBytes);
+  Register(manager, L"Button", ButtonProcedure, 0);
+  for (const wchar_t* name : kPlainControls) Register(manager, name, DefWindowProcW, 0);
+  Register(manager, RICHEDIT_CLASSW, richedit::RichEditProcedure, richedit::kRichEditExtraBytes);
 }
 
 }  // namespace platform::user32

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "platform/GdiDrawing.h"
+#include "platform/GdiText.h"
+#include "platform/RichEdit.h"
+#include "platform/RichOle.h"
+#include "platform/WinError.h"
+#include "platform/user32/UserTest.h"
+#include "support/Screenshot.h"
+#include "ui/UiDriver.h"
+
+namespace {
+
+// A stream over bytes that the callback hands out in pieces of at most
+// `piece` bytes, then fails with `failure` when that is set.
+struct ByteSource {
+  std::string_view bytes;
+  std::size_t piece = 1 << 20;
+  DWORD failure = 0;
+  std::size_t at = 0;
+
+  static DWORD Read(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* transferred) {
+    auto* source = reinterpret_cast<ByteSource*>(cookie);
+    const std::size_t count =
+        std::min({static_cast<std::size_t>(size), source->piece, source->bytes.size() - source->at});
+    if (count == 0 && source->failure != 0) {
+      *transferred = 0;
+      return source->failure;
+    }
+    std::copy_n(source->bytes.data() + source->at, count, buffer);
+    source->at += count;
+    *transferred = static_cast<LONG>(count);
+    return 0;
+  }
+};
+
+class RichEditTest : public UserTest {
+ protected:
+  RichEditTest() {
+    parent_ = CreateWindowExW(0, ClassWith(DefWindowProcW), L"Help", WS_POPUP | WS_VISIBLE, 40,
+                              40, 360, 220, nullptr, nullptr, nullptr, nullptr);
+    edit_ = CreateWindowExW(0, RICHEDIT_CLASSW, L"",
+                            WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+                            10, 10, 340, 200, parent_, reinterpret_cast<HMENU>(4677), nullptr,
+                            nullptr);
+  }
+  ~RichEditTest() override { DestroyWindow(parent_); }
+
+  // Streams the source in as RTF; the control's text afterwards.
+  std::wstring StreamIn(ByteSource& source, DWORD* error = nullptr, LRESULT* count = nullptr) {
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0xDEAD, &ByteSource::Read};
+    const LRESULT read = SendMessageW(edit_, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+    if (error != nullptr) *error = stream.dwError;
+    if (count != nullptr) *count = read;
+    return platform::ui::TextOf(edit_);
+  }
+  std::wstring StreamIn(std::string_view rtf, DWORD* error = nullptr) {
+    ByteSource source{rtf};
+    return StreamIn(source, error);
+  }
+
+  HWND parent_ = nullptr;
+  HWND edit_ = nullptr;
+};
+
+TEST_F(RichEditTest, RtfShowsItsTextAndSkipsWhatIsNotText) {
+  const std::string deep =
+      "{\\rtf1 a" + std::string(10000, '{') + "b" + std::string(10000, '}') + "}";
+  // 63 groups inside the document's: 64 deep, the most that is read.
+  const std::string deepest = "{\\rtf1 a" + std::string(63, '{') + "b" + std::string(63, '}') + "}";
+  struct Case {
+    const char* name;
+    std::string rtf;
+    std::wstring text;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"paragraphs", "{\\rtf1\\ansi Hello\\par World\\par}", L"Hello\r\nWorld\r\n", 0},
+      {"umlauts", "{\\rtf1\\ansi\\ansicpg1252 Gr\\'fc\\'dfe f\\'fcr \\'c4rzte \\'80 \\'93x\\'94}",
+       L"Gr\u00FC\u00DFe f\u00FCr \u00C4rzte \u20AC \u201Cx\u201D", 0},
+      {"unicode", "{\\rtf1 \\u252?ber {\\uc2\\u8364 EU}: \\u-10179?\\u-8704?!}",
+       L"\u00FCber \u20AC: \U0001F600!", 0},
+      {"fallback of hex", "{\\rtf1\\uc1 \\u228\\'e4 a}", L"\u00E4 a", 0},
+      {"nested groups", "{\\rtf1 a{\\b b{\\i c}}{}d}", L"abcd", 0},
+      {"skipped destinations",
+       "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
+       "{\\*\\generator HelpWriter 1.0;}{\\*\\unknowndest {\\x y}z}Text}",
+       L"Text", 0},
+      {"binary data", "{\\rtf1 {\\*\\blip\\bin4 }{{x}after}", L"after", 0},
+      {"breaks and tabs", "{\\rtf1 a\\line b\\tab c\\\nd}", L"a\nb\tc\r\nd", 0},
+      {"escapes", "{\\rtf1 \\{x\\}\\\\ \\~y\\-z}", L"{x}\\ \u00A0yz", 0},
+      {"unknown words", "{\\rtf1\\fooBar-12 x\\pard\\plain\\fs24 y}", L"xy", 0},
+      {"raw line ends", "{\\rtf1 a\r\nb}", L"ab", 0},
+      {"deepest", deepest, L"ab", 0},
+      {"unclosed", "{\\rtf1 kept", L"kept", ERROR_INVALID_PARAMETER},
+      {"closed twice", "{\\rtf1 a}}b", L"ab", ERROR_INVALID_PARAMETER},
+      {"bad hex", "{\\rtf1 a\\'zg}", L"azg", ERROR_INVALID_PARAMETER},
+      {"lone backslash", "{\\rtf1 a}\\", L"a", ERROR_INVALID_PARAMETER},
+      {"nested 10,000 deep", deep, L"a", ERROR_INVALID_PARAMETER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DWORD error = 0xDEAD;
+    EXPECT_EQ(StreamIn(c.rtf, &error), c.text);
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST_F(RichEditTest, StreamsAreReadInPiecesUpToACap) {
+  const std::string rtf = "{\\rtf1 pieces \\'e4\\par}";
+  ByteSource pieces{rtf, 3};
+  DWORD error = 1;
+  LRESULT count = 0;
+  EXPECT_EQ(StreamIn(pieces, &error, &count), L"pieces \u00E4\r\n");
+  EXPECT_EQ(error, 0u);
+  EXPECT_EQ(count, 10);
+
+  // What came before the callback failed is kept; its result is the error.
+  ByteSource failing{"{\\rtf1 before", 4, 77};
+  EXPECT_EQ(StreamIn(failing, &error), L"before");
+  EXPECT_EQ(error, 77u);
+
+  // A stream that does not end stops at the cap.
+  const std::string endless = std::string(1 << 20, 'a') + "bc";
+  ByteSource tooLong{endless, 4096};
+  EXPECT_EQ(StreamIn(tooLong, &error).size(), std::size_t{1} << 20);
+  EXPECT_EQ(error, ERROR_MORE_DATA);
+
+  // A callback claiming more bytes than it was asked for ends the stream.
+  EDITSTREAM lying{0, 0, [](DWORD_PTR, LPBYTE, LONG size, LONG* transferred) -> DWORD {
+                     *transferred = size + 1;
+                     return 0;
+                   }};
+  EXPECT_EQ(SendMessageW(edit_, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&lying)), 0);
+  EXPECT_EQ(lying.dwError, ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(platform::ui::TextOf(edit_), L"");
+
+  // Only RTF is read; the text stays.
+  SetWindowTextW(edit_, L"unchanged");
+  ByteSource plain{"plain"};
+  EDITSTREAM asText{reinterpret_cast<DWORD_PTR>(&plain), 0, &ByteSource::Read};
+  EXPECT_EQ(SendMessageW(edit_, EM_STREAMIN, SF_TEXT, reinterpret_cast<LPARAM>(&asText)), 0);
+  EXPECT_EQ(asText.dwError, ERROR_NOT_SUPPORTED);
+  EXPECT_EQ(platform::ui::TextOf(edit_), L"unchanged");
+  EXPECT_EQ(SendMessageW(edit_, EM_STREAMIN, SF_RTF, 0), 0);
+}
+
+// An OLE callback that only counts its references.
+class CountedCallback final : public IRichEditOleCallback {
+ public:
+  HRESULT QueryInterface(REFIID interfaceId, void** object) override {
+    if (interfaceId != IID_IUnknown && interfaceId != IID_IRichEditOleCallback) {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    *object = static_cast<IRichEditOleCallback*>(this);
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++references; }
+  ULONG Release() override { return --references; }
+  HRESULT GetNewStorage(LPSTORAGE*) override { return E_NOTIMPL; }
+  HRESULT GetInPlaceContext(LPOLEINPLACEFRAME*, LPOLEINPLACEUIWINDOW*,
+                            LPOLEINPLACEFRAMEINFO) override {
+    return E_NOTIMPL;
+  }
+  HRESULT ShowContainerUI(BOOL) override { return S_OK; }
+  HRESULT QueryInsertObject(CLSID*, LPSTORAGE, LONG) override { return S_OK; }
+  HRESULT DeleteObject(LPOLEOBJECT) override { return S_OK; }
+  HRESULT QueryAcceptData(LPDATAOBJECT, CLIPFORMAT*, DWORD, BOOL, HGLOBAL) override {
+    return S_OK;
+  }
+  HRESULT ContextSensitiveHelp(BOOL) override { return S_OK; }
+  HRESULT GetClipboardData(CHARRANGE*, DWORD, LPDATAOBJECT*) override { return E_NOTIMPL; }
+  HRESULT GetDragDropEffect(BOOL, DWORD, LPDWORD) override { return S_OK; }
+  HRESULT GetContextMenu(WORD, LPOLEOBJECT, CHARRANGE*, HMENU*) override { return E_NOTIMPL; }
+
+  ULONG references = 1;
+};
+
+TEST_F(RichEditTest, KeepsItsOleCallbackAndTakesReadOnly) {
+  CountedCallback first;
+  CountedCallback second;
+  EXPECT_TRUE(SendMessageW(edit_, EM_SETOLECALLBACK, 0, reinterpret_cast<LPARAM>(&first)));
+  EXPECT_EQ(first.references, 2u);
+  EXPECT_TRUE(SendMessageW(edit_, EM_SETOLECALLBACK, 0, reinterpret_cast<LPARAM>(&second)));
+  EXPECT_EQ(first.references, 1u) << "the replaced callback is released";
+  EXPECT_EQ(second.references, 2u);
+  DestroyWindow(edit_);
+  EXPECT_EQ(second.references, 1u) << "the control releases its callback when it goes";
+
+  edit_ = CreateWindowExW(0, RICHEDIT_CLASSW, L"", WS_CHILD, 0, 0, 10, 10, parent_, nullptr,
+                          nullptr, nullptr);
+  EXPECT_TRUE(SendMessageW(edit_, EM_SETREADONLY, TRUE, 0));
+  EXPECT_NE(GetWindowLongPtrW(edit_, GWL_STYLE) & ES_READONLY, 0);
+  EXPECT_TRUE(SendMessageW(edit_, EM_SETREADONLY, FALSE, 0));
+  EXPECT_EQ(GetWindowLongPtrW(edit_, GWL_STYLE) & ES_READONLY, 0);
+}
+
+TEST_F(RichEditTest, PaintsWrappedParagraphs) {
+  const char kHelp[] =
+      "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}}"
+      "{\\*\\generator HelpWriter 1.0;}\\f0\\fs20 "
+      "{\\b Registrierung}\\par "
+      "Das Gesicht ist m\\'f6glicherweise noch nicht registriert, oder das registrierte Bild "
+      "ist von schlechter Qualit\\'e4t. Starten Sie den Manager und registrieren Sie sich "
+      "erneut.\\par\\par "
+      "\\tab 1.\\tab Kamera pr\\'fcfen\\line\\tab 2.\\tab Licht von vorn \\u8211? kein "
+      "Gegenlicht\\par}";
+  DWORD error = 1;
+  StreamIn(kHelp, &error);
+  EXPECT_EQ(error, 0u);
+  SendMessageW(edit_, EM_SETREADONLY, TRUE, 0);
+  UpdateWindow(edit_);
+
+  // Lines of ink: the heading, the long paragraph wrapped, an empty
+  // paragraph, two lines parted by \line; nothing reaches the right edge.
+  RECT client{};
+  GetClientRect(edit_, &client);
+  TEXTMETRICW metrics{};
+  HDC dc = GetDC(edit_);
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  GetTextMetricsW(dc, &metrics);
+  ReleaseDC(edit_, dc);
+  const auto inkInLine = [&](int line) {
+    const int top = 1 + line * metrics.tmHeight;
+    for (int y = top; y < top + metrics.tmHeight && y < client.bottom; ++y) {
+      for (int x = 0; x < client.right; ++x) {
+        if ((platform::ui::PixelOf(edit_, {x, y}) & 0xFF) < 128) return true;  // red
+      }
+    }
+    return false;
+  };
+  int emptyLine = 0;
+  while (emptyLine < 12 && inkInLine(emptyLine)) ++emptyLine;
+  EXPECT_GE(emptyLine, 3) << "the long paragraph wraps";
+  EXPECT_TRUE(inkInLine(emptyLine + 1));
+  EXPECT_TRUE(inkInLine(emptyLine + 2)) << "\\line breaks the paragraph";
+  EXPECT_FALSE(inkInLine(emptyLine + 3));
+  for (int y = 0; y < client.bottom; ++y) {
+    EXPECT_EQ(platform::ui::PixelOf(edit_, {client.right - 1, y}), GetSysColor(COLOR_WINDOW));
+  }
+  EXPECT_FALSE(
+      platform::ui::SaveScreenshot("RichEditTest", "HelpTextWrapped", parent_).empty());
+}
+
+}  // namespace
