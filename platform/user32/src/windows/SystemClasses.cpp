@@ -45,8 +45,6 @@ void RegisterSystemClasses(WindowManager& manager) {
   Register(manager, controls::kDroppedListClass, controls::DroppedListProcedure,
            controls::kInstanceExtraBytes);
   Register(manager, WC_LISTVIEWW, controls::ListViewProcedure, controls::kInstanceExtraBytes);
-  Register(manager, L"Button", ButtonProcedure, 0);
-  for (const wchar_t* name : kPlainControls) Register(manager, name, DefWindowProcW, 0);
   Register(manager, RICHEDIT_CLASSW, richedit::RichEditProcedure, richedit::kRichEditExtraBytes);
 }
 
