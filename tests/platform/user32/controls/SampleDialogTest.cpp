@@ -3,15 +3,19 @@
 // happened, in order, and the dialog's picture is written for a person to
 // look at. A new kind of control is a line of the template and a row of
 // the drive table.
+#include <algorithm>
 #include <array>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ControlTest.h"
 #include "PackedDib.h"
+#include "platform/CommCtrl.h"
 #include "platform/GdiObjects.h"
 #include "platform/GdiText.h"
+#include "platform/RichEdit.h"
 #include "support/Screenshot.h"
 #include "ui/UiDriver.h"
 
@@ -22,7 +26,7 @@ using platform::DialogControl;
 constexpr wchar_t kBitmapOrdinal[] = {0xFFFF, 7, 0};
 constexpr DWORD kVisible = WS_CHILD | WS_VISIBLE;
 
-constexpr std::array<DialogControl, 12> kControls{{
+constexpr std::array<DialogControl, 16> kControls{{
     {L"Static", 1041, 6, 8, 60, 10, kVisible | SS_RIGHT, 0, L"Camera:"},
     {L"Static", 1011, 6, 22, 60, 40, kVisible | SS_BLACKRECT, 0, L""},
     {L"Static", 1016, 74, 22, 60, 40, kVisible | SS_ETCHEDFRAME, 0, L""},
@@ -38,10 +42,25 @@ constexpr std::array<DialogControl, 12> kControls{{
     {L"Button", IDCANCEL, 118, 120, 61, 26, kVisible | WS_TABSTOP, 0, L"Cancel"},
     {L"Button", IDOK, 186, 120, 61, 26, kVisible | WS_TABSTOP | BS_OWNERDRAW, 0, L"Start"},
     {L"Button", 1057, 238, 2, 12, 12, kVisible | BS_PUSHLIKE | BS_AUTOCHECKBOX, 0, L"?"},
+    {L"ComboBox", 1043, 6, 152, 110, 60,
+     kVisible | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 0, L""},
+    {L"ListBox", 1019, 124, 152, 122, 36,
+     kVisible | WS_TABSTOP | LBS_NOTIFY | LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT, 0, L""},
+    {L"SysListView32", 1021, 6, 192, 110, 40,
+     kVisible | LVS_ICON | LVS_SHOWSELALWAYS | LVS_ALIGNLEFT | LVS_OWNERDATA, 0, L""},
+    {L"RichEdit20W", 4677, 124, 192, 122, 40, kVisible | ES_MULTILINE | ES_READONLY, 0, L""},
 }};
 constexpr platform::DialogTemplate kSample{
-    WS_POPUP | WS_VISIBLE | DS_SETFONT | DS_FIXEDSYS, 0, 0, 0, 252, 150, L"", L"MS Shell Dlg", 8,
+    WS_POPUP | WS_VISIBLE | DS_SETFONT | DS_FIXEDSYS, 0, 0, 0, 252, 236, L"", L"MS Shell Dlg", 8,
     kControls};
+
+// The owner-drawn lists' items: the combo box keeps strings, the list box
+// keeps only these pointers as item data.
+constexpr const wchar_t* kCameras[] = {L"Integrated camera", L"USB camera"};
+constexpr const wchar_t* kAccounts[] = {L"Anna (anna)", L"Administrator"};
+constexpr char kHelpRtf[] =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Place your face in the frame and "
+    "look at the camera.\\par Gr\\'fc\\'dfe.}";
 
 // What the dialog heard: each WM_COMMAND as (id, notification).
 std::vector<ParentEvent>* heard = nullptr;
@@ -65,14 +84,52 @@ void DrawStartButton(const DRAWITEMSTRUCT& item) {
   DrawTextW(item.hDC, text, -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
+// Draws an item of the owner-drawn lists: its text, on the highlight when
+// it is selected.
+void DrawListItem(const DRAWITEMSTRUCT& item) {
+  if (item.itemID == static_cast<UINT>(-1)) return;
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  FillRect(item.hDC, &item.rcItem,
+           reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW) + 1));
+  wchar_t text[32]{};
+  if (item.CtlType == ODT_COMBOBOX) {
+    SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text));
+  } else {
+    wcsncpy(text, reinterpret_cast<const wchar_t*>(item.itemData), 31);
+  }
+  RECT area = item.rcItem;
+  area.left += 2;
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  DrawTextW(item.hDC, text, -1, &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
 INT_PTR CALLBACK SampleProcedure(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       heard->push_back(Notified(LOWORD(wParam), HIWORD(wParam)));
       return TRUE;
-    case WM_DRAWITEM:
-      DrawStartButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_MEASUREITEM:
+      reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 16;
       return TRUE;
+    case WM_NOTIFY: {
+      auto& header = *reinterpret_cast<NMHDR*>(lParam);
+      // The face list's items are its images, one per item.
+      if (header.code == LVN_GETDISPINFOW) {
+        auto& item = reinterpret_cast<NMLVDISPINFOW&>(header).item;
+        if ((item.mask & LVIF_IMAGE) != 0) item.iImage = item.iItem;
+      }
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item.CtlType == ODT_BUTTON) {
+        DrawStartButton(item);
+      } else {
+        DrawListItem(item);
+      }
+      return TRUE;
+    }
     case WM_CTLCOLORSTATIC:
       if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) != 1041) return FALSE;
       SetBkColor(reinterpret_cast<HDC>(wParam), kLabelColour);
@@ -96,10 +153,57 @@ class SampleDialogTest : public UserTest {
   }
   ~SampleDialogTest() override {
     platform::UnregisterModuleResources(nullptr);
+    if (images_ != nullptr) ImageList_Destroy(images_);
     heard = nullptr;
     DeleteObject(labelBrush);
   }
 
+  // Fills the lists, gives the face list two images and streams the help
+  // text into the rich edit, as the pages do when they open.
+  void FillControls(HWND dialog) {
+    for (const wchar_t* camera : kCameras)
+      SendDlgItemMessageW(dialog, 1043, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(camera));
+    for (const wchar_t* account : kAccounts)
+      SendDlgItemMessageW(dialog, 1019, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(account));
+
+    images_ = ImageList_Create(24, 24, ILC_COLOR32 | ILC_MASK, 2, 1);
+    for (const COLORREF colour : {RGB(200, 120, 60), RGB(60, 140, 200)}) {
+      const HDC screen = GetDC(nullptr);
+      const HBITMAP face = CreateCompatibleBitmap(screen, 24, 24);
+      const HDC memory = CreateCompatibleDC(screen);
+      const HGDIOBJ old = SelectObject(memory, face);
+      const RECT all{0, 0, 24, 24};
+      const HBRUSH brush = CreateSolidBrush(colour);
+      FillRect(memory, &all, brush);
+      DeleteObject(brush);
+      SelectObject(memory, old);
+      DeleteDC(memory);
+      ReleaseDC(nullptr, screen);
+      ImageList_Add(images_, face, nullptr);
+      DeleteObject(face);
+    }
+    SendDlgItemMessageW(dialog, 1021, LVM_SETIMAGELIST, LVSIL_NORMAL,
+                        reinterpret_cast<LPARAM>(images_));
+    SendDlgItemMessageW(dialog, 1021, LVM_SETITEMCOUNT, 2, LVSICF_NOINVALIDATEALL);
+
+    struct Source {
+      const char* next;
+      std::size_t left;
+    } source{kHelpRtf, sizeof kHelpRtf - 1};
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0,
+                      [](DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* transferred) -> DWORD {
+                        auto& from = *reinterpret_cast<Source*>(cookie);
+                        const auto count = std::min<std::size_t>(from.left, static_cast<std::size_t>(size));
+                        std::copy_n(from.next, count, buffer);
+                        from.next += count;
+                        from.left -= count;
+                        *transferred = static_cast<LONG>(count);
+                        return 0;
+                      }};
+    SendDlgItemMessageW(dialog, 4677, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+  }
+
+  HIMAGELIST images_ = nullptr;
   std::vector<unsigned char> picture_;
   std::vector<platform::ResourceEntry> resources_;
   std::vector<ParentEvent> heard_;
@@ -109,6 +213,7 @@ TEST_F(SampleDialogTest, EveryControlDrawsWithTheDialogFontAndNotifiesInOrder) {
   const std::size_t objectsBefore = platform::gdi::LiveGdiObjectCount();
   const HWND dialog = CreateDialogIndirectParamW(nullptr, &kSample, nullptr, SampleProcedure, 0);
   ASSERT_NE(dialog, nullptr);
+  FillControls(dialog);
   PumpMessages();
   const LRESULT font = SendMessageW(dialog, WM_GETFONT, 0, 0);
   EXPECT_NE(font, 0);
@@ -117,9 +222,15 @@ TEST_F(SampleDialogTest, EveryControlDrawsWithTheDialogFontAndNotifiesInOrder) {
   // A brush from the dialog procedure is the answer to the colour query.
   EXPECT_EQ(platform::ui::PixelOf(GetDlgItem(dialog, 1041), POINT{1, 1}), kLabelColour);
 
-  const auto click = [](HWND control) {
-    platform::ui::Click(control, POINT{4, 4});
+  const auto clickAt = [](HWND control, POINT at) {
+    platform::ui::Click(control, at);
     PumpMessages();
+  };
+  const auto click = [&](HWND control) { clickAt(control, POINT{4, 4}); };
+  const auto iconOf = [](HWND view, int index) {
+    RECT icon{LVIR_ICON, 0, 0, 0};
+    SendMessageW(view, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&icon));
+    return POINT{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
   };
   struct Drive {
     int id;
@@ -139,6 +250,19 @@ TEST_F(SampleDialogTest, EveryControlDrawsWithTheDialogFontAndNotifiesInOrder) {
        {Notified(1008, EN_SETFOCUS), Notified(1008, EN_UPDATE), Notified(1008, EN_CHANGE),
         Notified(1008, EN_UPDATE), Notified(1008, EN_CHANGE)}},
       {1057, click, {Notified(1008, EN_KILLFOCUS), Notified(1057, BN_CLICKED)}},
+      {1043,
+       [&](HWND combo) {
+         click(combo);
+         RECT field{};
+         GetClientRect(combo, &field);
+         clickAt(combo, POINT{field.right / 2, field.bottom + 1 + 16 + 8});
+       },
+       {Notified(1043, CBN_SETFOCUS), Notified(1043, CBN_DROPDOWN), Notified(1043, CBN_SELCHANGE),
+        Notified(1043, CBN_CLOSEUP)}},
+      {1019, [&](HWND list) { clickAt(list, POINT{10, 16 + 8}); },
+       {Notified(1043, CBN_KILLFOCUS), Notified(1019, LBN_SETFOCUS), Notified(1019, LBN_SELCHANGE)}},
+      {1021, [&](HWND view) { clickAt(view, iconOf(view, 1)); },
+       {Notified(1019, LBN_KILLFOCUS)}},
   };
   for (const Drive& drive : drives) {
     SCOPED_TRACE(drive.id);
@@ -150,9 +274,14 @@ TEST_F(SampleDialogTest, EveryControlDrawsWithTheDialogFontAndNotifiesInOrder) {
   EXPECT_EQ(IsDlgButtonChecked(dialog, 1004), BST_CHECKED);
   EXPECT_EQ(IsDlgButtonChecked(dialog, 1064), BST_CHECKED);
   EXPECT_EQ(platform::ui::TextOf(GetDlgItem(dialog, 1008)), L"pw");
+  EXPECT_EQ(SendDlgItemMessageW(dialog, 1043, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(SendDlgItemMessageW(dialog, 1019, LB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(SendDlgItemMessageW(dialog, 1021, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
 
   EXPECT_FALSE(platform::ui::SaveScreenshot("SampleDialogTest", "SampleDialog", dialog).empty());
   DestroyWindow(dialog);
+  ImageList_Destroy(images_);
+  images_ = nullptr;
   EXPECT_EQ(platform::gdi::LiveGdiObjectCount(), objectsBefore) << "the bitmap outlived its static";
   EXPECT_FALSE(DeleteObject(reinterpret_cast<HFONT>(font))) << "the font outlived its dialog";
 }
