@@ -129,13 +129,14 @@ TEST_F(DialogTest, TheObjectSeesItsCreationAndSizeBeforeOnInitDialog) {
   NameDialog dialog;
   dialog.endWith = IDOK;
   EXPECT_EQ(dialog.DoModal(), IDOK);
-  // The window's size, then its client area below the 19-pixel caption.
-  EXPECT_EQ(dialog.order, (std::vector<std::string>{"create 270x111", "size 270x92", "init"}));
+  // The window's size, then its client area below the 19-pixel caption,
+  // which is the template's size.
+  EXPECT_EQ(dialog.order, (std::vector<std::string>{"create 270x130", "size 270x111", "init"}));
 
   NameDialog refusing;
   refusing.refuseCreation = true;
   EXPECT_EQ(refusing.DoModal(), -1);
-  EXPECT_EQ(refusing.order, (std::vector<std::string>{"create 270x111"}));
+  EXPECT_EQ(refusing.order, (std::vector<std::string>{"create 270x130"}));
 }
 
 TEST_F(DialogTest, AnExceptionFromAHandlerLeavesDoModalWithTheDialogDestroyed) {

@@ -3,6 +3,7 @@
 
 #include "UserTest.h"
 #include "platform/FaultSeams.h"
+#include "platform/GdiDrawing.h"
 #include "platform/WinError.h"
 #include "platform/WinResources.h"
 #include "ui/UiDriver.h"
@@ -79,6 +80,28 @@ TEST_F(DialogTest, ATemplateIsSizedInDialogUnitsAndCentred) {
   EXPECT_EQ(script.placed.top, 222);
   EXPECT_EQ(script.placed.right - script.placed.left, 533);
   EXPECT_EQ(script.placed.bottom - script.placed.top, 325);
+}
+
+TEST_F(DialogTest, ACaptionStripComesAboveTheTemplatesClientArea) {
+  static constexpr DialogTemplate kCaptioned{
+      WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 0, 355, 200, L"Name", L"MS Shell Dlg", 8, {}};
+  const HWND dialog = CreateDialogIndirectParamW(nullptr, &kCaptioned, nullptr, nullptr, 0);
+  ASSERT_NE(dialog, nullptr);
+  RECT client{};
+  GetClientRect(dialog, &client);
+  EXPECT_EQ(client.right, 533);
+  EXPECT_EQ(client.bottom, 325);
+  RECT window{};
+  GetWindowRect(dialog, &window);
+  EXPECT_EQ(window.bottom - window.top, 325 + GetSystemMetrics(SM_CYCAPTION));
+
+  // The strip is drawn in the caption colour of an active window.
+  SetActiveWindow(dialog);
+  InvalidateRect(dialog, nullptr, TRUE);
+  UpdateWindow(dialog);
+  EXPECT_EQ(platform::ui::PixelOf(dialog, POINT{300, 2 - GetSystemMetrics(SM_CYCAPTION)}),
+            GetSysColor(COLOR_ACTIVECAPTION));
+  DestroyWindow(dialog);
 }
 
 TEST_F(DialogTest, EnterAndEscapeGiveOkAndCancel) {

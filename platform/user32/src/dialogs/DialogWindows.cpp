@@ -70,8 +70,11 @@ HWND CreateDialogWindow(HINSTANCE instance, const DialogTemplate* dialogTemplate
     return Fail<HWND>(ERROR_INVALID_PARAMETER, nullptr);
   if (owner != nullptr && !IsWindow(owner)) return Fail<HWND>(ERROR_INVALID_WINDOW_HANDLE, nullptr);
   const DialogTemplate& layout = *dialogTemplate;
+  // The template gives the client area; a caption strip comes on top of it.
   const int width = HorizontalPixels(layout.cx);
-  const int height = VerticalPixels(layout.cy);
+  const int height =
+      VerticalPixels(layout.cy) +
+      ((layout.style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0);
   const int x = CentredStart(GetSystemMetrics(SM_CXSCREEN), width);
   const int y = CentredStart(GetSystemMetrics(SM_CYSCREEN), height);
   const std::wstring caption(layout.caption);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/WindowManager.h"
+#include "paint/Caption.h"
 #include "paint/ClientContext.h"
 #include "platform/WindowContexts.h"
 #include "platform/WinError.h"
@@ -96,6 +97,7 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
     Window* window = manager.FindOrFail(handle);
     if (window == nullptr) return nullptr;
     if (window->paint.context != nullptr) return Fail<HDC>(ERROR_INVALID_PARAMETER, nullptr);
+    if (window->parent == nullptr) platform::user32::PaintCaption(*window);
     window->paint = platform::user32::OpenClientContext(manager, *window);
     context = window->paint.context;
     if (context == nullptr) return nullptr;

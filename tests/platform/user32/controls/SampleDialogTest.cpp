@@ -90,7 +90,8 @@ void DrawListItem(const DRAWITEMSTRUCT& item) {
   if (item.itemID == static_cast<UINT>(-1)) return;
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
   FillRect(item.hDC, &item.rcItem,
-           reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW) + 1));
+           reinterpret_cast<HBRUSH>(
+               static_cast<INT_PTR>(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW) + 1));
   wchar_t text[32]{};
   if (item.CtlType == ODT_COMBOBOX) {
     SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text));
@@ -193,7 +194,8 @@ class SampleDialogTest : public UserTest {
     EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0,
                       [](DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* transferred) -> DWORD {
                         auto& from = *reinterpret_cast<Source*>(cookie);
-                        const auto count = std::min<std::size_t>(from.left, static_cast<std::size_t>(size));
+                        const auto count =
+                            std::min<std::size_t>(from.left, static_cast<std::size_t>(size));
                         std::copy_n(from.next, count, buffer);
                         from.next += count;
                         from.left -= count;
@@ -229,7 +231,8 @@ TEST_F(SampleDialogTest, EveryControlDrawsWithTheDialogFontAndNotifiesInOrder) {
   const auto click = [&](HWND control) { clickAt(control, POINT{4, 4}); };
   const auto iconOf = [](HWND view, int index) {
     RECT icon{LVIR_ICON, 0, 0, 0};
-    SendMessageW(view, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&icon));
+    SendMessageW(view, LVM_GETITEMRECT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&icon));
     return POINT{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
   };
   struct Drive {
@@ -260,9 +263,9 @@ TEST_F(SampleDialogTest, EveryControlDrawsWithTheDialogFontAndNotifiesInOrder) {
        {Notified(1043, CBN_SETFOCUS), Notified(1043, CBN_DROPDOWN), Notified(1043, CBN_SELCHANGE),
         Notified(1043, CBN_CLOSEUP)}},
       {1019, [&](HWND list) { clickAt(list, POINT{10, 16 + 8}); },
-       {Notified(1043, CBN_KILLFOCUS), Notified(1019, LBN_SETFOCUS), Notified(1019, LBN_SELCHANGE)}},
-      {1021, [&](HWND view) { clickAt(view, iconOf(view, 1)); },
-       {Notified(1019, LBN_KILLFOCUS)}},
+       {Notified(1043, CBN_KILLFOCUS), Notified(1019, LBN_SETFOCUS),
+        Notified(1019, LBN_SELCHANGE)}},
+      {1021, [&](HWND view) { clickAt(view, iconOf(view, 1)); }, {Notified(1019, LBN_KILLFOCUS)}},
   };
   for (const Drive& drive : drives) {
     SCOPED_TRACE(drive.id);
@@ -276,7 +279,9 @@ TEST_F(SampleDialogTest, EveryControlDrawsWithTheDialogFontAndNotifiesInOrder) {
   EXPECT_EQ(platform::ui::TextOf(GetDlgItem(dialog, 1008)), L"pw");
   EXPECT_EQ(SendDlgItemMessageW(dialog, 1043, CB_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(SendDlgItemMessageW(dialog, 1019, LB_GETCURSEL, 0, 0), 1);
-  EXPECT_EQ(SendDlgItemMessageW(dialog, 1021, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 1);
+  EXPECT_EQ(
+      SendDlgItemMessageW(dialog, 1021, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),
+      1);
 
   EXPECT_FALSE(platform::ui::SaveScreenshot("SampleDialogTest", "SampleDialog", dialog).empty());
   DestroyWindow(dialog);
