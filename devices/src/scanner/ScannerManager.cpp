@@ -125,9 +125,6 @@ NResult SetUp(ScannerManagerState& state, const NWChar* modules) {
   }
   RegisterMonitorClass();
   N_CHECK(LoadModules(SplitNames(modules)));
-  // Installed before the monitor starts: an arrival during the set-up waits
-  // for the lock and is then either the initial list's or a new scanner.
-  SetSystemCallback(nullptr, ScannerManagerReport);
   DeviceMonitor().Start();
   return CreateInitialScanners(state);
 }
@@ -139,14 +136,27 @@ ScannerManagerState& ScannerManager() {
   return state;
 }
 
+// Takes one more reference to a manager that is set up; false when it is not.
+bool ReferenceSetUpManager(ScannerManagerState& state) {
+  if (state.kind.referenceCount == 0) return false;
+  ++state.kind.referenceCount;
+  return true;
+}
+
 NResult InitializeScannerManager(const NWChar* modules) {
   NErrorReset();
   ScannerManagerState& state = ScannerManager();
-  std::unique_lock lock(state.lock);
-  if (state.kind.referenceCount > 0) {
-    ++state.kind.referenceCount;
-    return N_OK;
+  {
+    std::lock_guard lock(state.lock);
+    if (ReferenceSetUpManager(state)) return N_OK;
   }
+  // Installed before the monitor starts, so that an arrival during the set-up
+  // waits for the manager's lock and is then either the initial list's or a
+  // new scanner; and installed outside that lock, as TearDown clears it:
+  // replacing the callback waits for a report in flight, which takes the lock.
+  SetSystemCallback(nullptr, ScannerManagerReport);
+  std::unique_lock lock(state.lock);
+  if (ReferenceSetUpManager(state)) return N_OK;
   const NResult result = SetUp(state, modules);
   if (NFailed(result)) {
     lock.unlock();
