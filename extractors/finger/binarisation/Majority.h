@@ -10,4 +10,10 @@ namespace nfe {
 // background when at least 5 of its 3 x 3 neighbourhood are.
 NResult NfeMajority3(const RowImage& binary);
 
+// From source into target (another image of the same size, at least 2 x 2):
+// a weighted vote in which the pixel counts four times, its side
+// neighbours once and its diagonal neighbours a quarter; border pixels
+// vote over the neighbours they have, doubled to the same scale.
+NResult NfeLightMajority(const RowImage& source, const RowImage& target);
+
 }  // namespace nfe
