@@ -11,9 +11,10 @@
 namespace fingertest {
 namespace {
 
-// FilteringOrientsWindow, FilteringMaxCoherence, FilteringMinCoherence,
-// FilteringNecessaryIterations, FilteringAdditionalIterations,
-// BadAreaSPDistance, UseOldOrients at their defaults.
+// The default coherences and iteration counts (FilteringMaxCoherence 255,
+// FilteringMinCoherence 245, FilteringNecessaryIterations 0,
+// FilteringAdditionalIterations 4), a small orientation window and no
+// singular-point distance.
 constexpr nfe::FilteringLevelSettings kDefaults{4, 255, 245, 0, 4, 0, false};
 
 struct SingularRecord {
