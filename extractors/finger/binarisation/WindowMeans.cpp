@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/SlidingWindows.h"
+#include "finger/common/ExactDivider.h"
 #include "finger/common/RunningWindow.h"
 
 namespace nfe {
@@ -49,8 +50,15 @@ void WindowMeans::Advance(NULong y) {
     const NULong rowCount = nle::SpanAround(y, radius, height).Size();
     const NUInt* columns = columns_[i].get();
     NByte* means = means_[i].get();
+    // Away from the side borders every window of the row has one area: its
+    // exact reciprocal replaces the division when the sums fit 31 bits.
+    const NULong fullArea = rowCount * std::min(2 * radius + 1, width);
+    const bool reciprocal = 255 * fullArea < (NULong{1} << 31);
+    const ExactDivider divider(reciprocal ? static_cast<NUInt>(fullArea) : 1);
     SlideAlongRow<NULong>(columns, width, radius, [&](NULong x, NULong sum, nle::Span columnSpan) {
-      means[x] = static_cast<NByte>(sum / (rowCount * columnSpan.Size()));
+      const NULong area = rowCount * columnSpan.Size();
+      means[x] = static_cast<NByte>(reciprocal && area == fullArea ? divider.Divide(static_cast<NUInt>(sum))
+                                                                   : sum / area);
     });
   }
 }
