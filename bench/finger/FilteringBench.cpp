@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "BinaryPipeline.h"
+#include "finger-binary/BinaryPipeline.h"
 #include "finger/binarisation/Binarize.h"
 #include "finger/binarisation/RidgeDensity.h"
 #include "finger/common/RowImageStore.h"

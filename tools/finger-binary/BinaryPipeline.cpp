@@ -1,4 +1,4 @@
-#include "BinaryPipeline.h"
+#include "finger-binary/BinaryPipeline.h"
 
 #include "NFRecordLayout.h"
 #include "finger/binarisation/Binarize.h"

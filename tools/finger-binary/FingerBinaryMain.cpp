@@ -8,7 +8,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
-#include "BinaryPipeline.h"
+#include "finger-binary/BinaryPipeline.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
-#include "BinaryPipeline.h"
+#include "finger-binary/BinaryPipeline.h"
 #include "NErrors.h"
 #include "support/SharedData.h"
 
