@@ -26,3 +26,12 @@ void NeeDeinterlace(const NeeImage& image);
 NResult NeeNormalizeCircles(const NeeImage& image, const NeeImage* exclusion,
                             const NeeBlock& innerBlock, const NeeBlock& outerBlock, NInt width,
                             NInt height, NByte* strip, NByte* stripMask);
+
+// Maps every image pixel between the two contours of the model (74 floats)
+// to the strip cells around its position and averages them; cells no pixel
+// reached are sampled on their ray. A cell touched by an excluded pixel, or
+// whose ray sample falls outside the image, is masked. exclusion may be
+// NULL.
+NResult NeeNormalizeContours(const NeeImage& image, const NeeImage* exclusion,
+                             const float* contourModel, NInt width, NInt height, NByte* strip,
+                             NByte* stripMask);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ErrorTestSupport.h"
+#include "iris/contours/ContourModel.h"
 #include "iris/normalisation/Normalisation.h"
 #include "iristest/SyntheticEye.h"
 
@@ -37,6 +38,22 @@ struct Strip {
 struct DrawnEye {
   explicit DrawnEye(const EyeShape& eye)
       : shape(eye), pixels(iristest::DrawEye(eye)), exclusion(pixels.size()) {}
+
+  // Between two concentric circular contours of the given radii.
+  Strip NormaliseContours(double innerRadius, double outerRadius, NInt width, NInt height) {
+    float model[kNeeContourModelSize] = {};
+    model[kNeeCentreX] = static_cast<float>(shape.pupil.x);
+    model[kNeeCentreY] = static_cast<float>(shape.pupil.y);
+    model[kNeeInnerContour] = static_cast<float>(innerRadius);
+    model[kNeeOuterContour] = static_cast<float>(outerRadius);
+    const NeeImage image{shape.width, shape.height, pixels.data()};
+    const NeeImage exclusionImage{shape.width, shape.height, exclusion.data()};
+    Strip strip{std::vector<NByte>(static_cast<std::size_t>(width) * height, 7),
+                std::vector<NByte>(static_cast<std::size_t>(width) * height, 7), N_OK};
+    strip.result = NeeNormalizeContours(image, &exclusionImage, model, width, height,
+                                        strip.values.data(), strip.mask.data());
+    return strip;
+  }
 
   Strip Normalise(NInt width, NInt height) {
     const NeeImage image{shape.width, shape.height, pixels.data()};
@@ -137,6 +154,48 @@ TEST(NormalizeCirclesTest, RefusesAMissingExclusionImage) {
                                 mask.data()),
             N_E_ARGUMENT_NULL);
   EXPECT_LAST_ERROR(N_E_ARGUMENT_NULL, u"imageMask is NULL", u"imageMask");
+}
+
+// A plain eye with concentric boundaries.
+EyeShape ConcentricEye(double x, double y) {
+  EyeShape shape = PlainEye();
+  shape.pupil = {x, y, 32};
+  shape.iris = {x, y, 100};
+  return shape;
+}
+
+TEST(NormalizeContoursTest, CircularContoursSampleTheRing) {
+  DrawnEye eye(ConcentricEye(160, 140));
+  const Strip strip = eye.NormaliseContours(32, 100, 256, 32);
+  ASSERT_EQ(strip.result, N_OK);
+  EXPECT_EQ(strip.mask, std::vector<NByte>(256 * 32));
+  // The two rows next to each boundary take in its blurred edge.
+  const auto [lowest, highest] =
+      std::minmax_element(strip.values.begin() + 2 * 256, strip.values.end() - 2 * 256);
+  EXPECT_GE(*lowest, eye.shape.irisLevel - 10);
+  EXPECT_LE(*highest, eye.shape.irisLevel + 10);
+}
+
+TEST(NormalizeContoursTest, AnIrisPartlyOutsideTheImageGivesMaskedSamples) {
+  DrawnEye eye(ConcentricEye(250, 140));
+  const Strip strip = eye.NormaliseContours(30, 95, 256, 32);
+  ASSERT_EQ(strip.result, N_OK);
+  // Column 0 looks along +x, out of the image; column 128 along -x.
+  EXPECT_GT(MaskedInColumn(strip, 256, 32, 0), 0);
+  EXPECT_EQ(MaskedInColumn(strip, 256, 32, 128), 0);
+}
+
+// An excluded pixel masks the cells it would have fed, even though other
+// pixels fill them too, and no others.
+TEST(NormalizeContoursTest, OneExcludedPixelMasksUpToFourCells) {
+  DrawnEye eye(ConcentricEye(160, 140));
+  eye.exclusion[140 * eye.shape.width + 220] = 1;
+  const Strip strip = eye.NormaliseContours(32, 100, 256, 32);
+  ASSERT_EQ(strip.result, N_OK);
+  const auto masked = std::count(strip.mask.begin(), strip.mask.end(), 255);
+  EXPECT_GE(masked, 1);
+  EXPECT_LE(masked, 4);
+  EXPECT_EQ(MaskedInColumn(strip, 256, 32, 128), 0);
 }
 
 }  // namespace
