@@ -1,5 +1,6 @@
-// iris_road: the share of eye images in which both circles are found and the
-// time per image, for the library's segmentation and for OpenCV's
+// iris_road: the whole iris road against the peer's (Road.h), or with
+// --segment-only the share of eye images in which both circles are found and
+// the time per image, for the library's segmentation and for OpenCV's
 // HoughCircles on the same pixels, with overlays of a seeded sample.
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "EyeSet.h"
 #include "HoughPeer.h"
 #include "Overlays.h"
+#include "Road.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/extractor/NEExtractorObject.h"
 
@@ -27,11 +29,13 @@ struct Options {
   std::string overlays;
   int sample = 100;
   unsigned seed = 2026;
+  bool segmentOnly = false;
 };
 
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: iris_road --set DIR [--overlays DIR [--sample N] [--seed S]]\n"
+               "usage: iris_road --set DIR [--segment-only [--overlays DIR [--sample N] "
+               "[--seed S]]]\n"
                "  DIR holds eye images as SSS/E/*.jpg\n");
   std::exit(2);
 }
@@ -40,6 +44,10 @@ Options ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
+    if (name == "--segment-only") {
+      options.segmentOnly = true;
+      continue;
+    }
     if (i + 1 >= argc) Usage();
     const std::string value = argv[++i];
     if (name == "--set") {
@@ -80,7 +88,7 @@ void Report(const char* road, const Tally& tally, int images) {
               static_cast<double>(tally.pupils) / images, tally.milliseconds / images);
 }
 
-int Run(const Options& options) {
+int RunSegmentOnly(const Options& options) {
   // One thread on both sides: the library's search runs on the caller's.
   cv::setNumThreads(1);
   NEExtractor extractor{};
@@ -137,7 +145,8 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   try {
-    return Run(ParseOptions(argc, argv));
+    const Options options = ParseOptions(argc, argv);
+    return options.segmentOnly ? RunSegmentOnly(options) : RunRoad(options.set);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "iris_road: %s\n", error.what());
     return 1;
