@@ -26,10 +26,12 @@ namespace fs = std::filesystem;
 constexpr char kSet[] = "iris/casia-interval";
 // The first subjects of the set, both eyes each.
 constexpr int kSubjects = 6;
-// Measured on this sample (see the closing figures of the tool) plus margin.
-constexpr double kMostEer = 0.05;
-constexpr double kMostFnmrAt1Percent = 0.10;
-constexpr double kMostFailureToEnrol = 0.10;
+// Measured on this sample: no failure to enrol, EER 0.0015, FNMR 0 at FMR
+// 1 %; the whole set gives EER 0.0009 and FNMR 0.0019. The bounds leave
+// room for a different sample of the same quality, not for a broken stage.
+constexpr double kMostEer = 0.02;
+constexpr double kMostFnmrAt1Percent = 0.03;
+constexpr double kMostFailureToEnrol = 0.05;
 
 struct Eye {
   std::string iris;  // the SSS/E folder
