@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "NCheck.h"
+#include "iris/normalisation/Bilinear.h"
 #include "iris/normalisation/Normalisation.h"
 
 namespace {
@@ -41,24 +42,19 @@ void SampleRay(const NeeImage& image, const NeeImage& exclusion, const CircleCen
     const double radius = inner.r + (distance - inner.r) * j / (height + 1);
     const double x = inner.x + radius * dx;
     const double y = inner.y + radius * dy;
-    const double fx = std::floor(x);
-    const double fy = std::floor(y);
-    if (fx < 0 || fy < 0 || fx >= image.width - 1 || fy >= image.height - 1) {
+    nee::PixelSquare square;
+    if (!nee::SquareUnder(image, x, y, &square)) {
       stripMask[cell] = 255;
       continue;
     }
-    const NInt x0 = static_cast<NInt>(fx);
-    const NInt y0 = static_cast<NInt>(fy);
+    const NInt x0 = square.left;
+    const NInt y0 = square.top;
     if (exclusion.At(x0, y0) != 0 || exclusion.At(x0 + 1, y0) != 0 ||
         exclusion.At(x0, y0 + 1) != 0 || exclusion.At(x0 + 1, y0 + 1) != 0) {
       stripMask[cell] = 255;
       continue;
     }
-    const double ax = x - fx;
-    const double ay = y - fy;
-    const double top = image.At(x0, y0) * (1 - ax) + image.At(x0 + 1, y0) * ax;
-    const double bottom = image.At(x0, y0 + 1) * (1 - ax) + image.At(x0 + 1, y0 + 1) * ax;
-    strip[cell] = static_cast<NByte>(top * (1 - ay) + bottom * ay);
+    strip[cell] = nee::Bilinear(image, square);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/ScratchBlock.h"
 #include "iris/contours/ContourModel.h"
+#include "iris/normalisation/Bilinear.h"
 #include "iris/normalisation/Normalisation.h"
 
 namespace {
@@ -86,19 +87,12 @@ void FillCells(const NeeImage& image, const float* model, const ColumnRadii& rad
       const double rho = radii.inner[c] + span * (j + 1) / (height + 1);
       const double x = cx + rho * std::cos(theta);
       const double y = cy - rho * std::sin(theta);
-      const double fx = std::floor(x);
-      const double fy = std::floor(y);
-      if (fx < 0 || fy < 0 || fx >= image.width - 1 || fy >= image.height - 1) {
+      nee::PixelSquare square;
+      if (nee::SquareUnder(image, x, y, &square)) {
+        strip[cell] = nee::Bilinear(image, square);
+      } else {
         stripMask[cell] = 255;
-        continue;
       }
-      const NInt x0 = static_cast<NInt>(fx);
-      const NInt y0 = static_cast<NInt>(fy);
-      const double ax = x - fx;
-      const double ay = y - fy;
-      const double upper = image.At(x0, y0) * (1 - ax) + image.At(x0 + 1, y0) * ax;
-      const double lower = image.At(x0, y0 + 1) * (1 - ax) + image.At(x0 + 1, y0 + 1) * ax;
-      strip[cell] = static_cast<NByte>(upper * (1 - ay) + lower * ay);
     }
   }
 }
