@@ -2,13 +2,10 @@
 // --segment-only the share of eye images in which both circles are found and
 // the time per image, for the library's segmentation and for OpenCV's
 // HoughCircles on the same pixels, with overlays of a seeded sample.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <numeric>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,30 +15,24 @@
 #include "EyeSet.h"
 #include "HoughPeer.h"
 #include "Overlays.h"
+#include "Options.h"
 #include "Road.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/extractor/NEExtractorObject.h"
 
 namespace {
 
-struct Options {
-  std::string set;
-  std::string overlays;
-  int sample = 100;
-  unsigned seed = 2026;
-  bool segmentOnly = false;
-};
-
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: iris_road --set DIR [--segment-only [--overlays DIR [--sample N] "
-               "[--seed S]]]\n"
-               "  DIR holds eye images as SSS/E/*.jpg\n");
+               "usage: iris_road --set DIR [--segment-only] [--plot DIR] [--overlays DIR "
+               "[--sample N] [--seed S]]\n"
+               "  --set DIR holds eye images as SSS/E/*.jpg\n"
+               "  --plot DIR (whole road only) receives the ROC curves and score histograms\n");
   std::exit(2);
 }
 
-Options ParseOptions(int argc, char** argv) {
-  Options options;
+RoadOptions ParseOptions(int argc, char** argv) {
+  RoadOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
     if (name == "--segment-only") {
@@ -52,6 +43,8 @@ Options ParseOptions(int argc, char** argv) {
     const std::string value = argv[++i];
     if (name == "--set") {
       options.set = value;
+    } else if (name == "--plot") {
+      options.plot = value;
     } else if (name == "--overlays") {
       options.overlays = value;
     } else if (name == "--sample") {
@@ -88,7 +81,7 @@ void Report(const char* road, const Tally& tally, int images) {
               static_cast<double>(tally.pupils) / images, tally.milliseconds / images);
 }
 
-int RunSegmentOnly(const Options& options) {
+int RunSegmentOnly(const RoadOptions& options) {
   // One thread on both sides: the library's search runs on the caller's.
   cv::setNumThreads(1);
   NEExtractor extractor{};
@@ -129,13 +122,10 @@ int RunSegmentOnly(const Options& options) {
               peerTally.milliseconds / images);
 
   if (options.overlays.empty()) return 0;
-  std::vector<std::size_t> order(files.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::mt19937 random(options.seed);
-  std::shuffle(order.begin(), order.end(), random);
-  order.resize(std::min(order.size(), static_cast<std::size_t>(options.sample)));
   std::vector<JudgedEye> judged;
-  for (const std::size_t i : order) judged.push_back({LoadEye(files[i]), ours[i], peers[i]});
+  for (const std::size_t i : SeededSample(files.size(), options.sample, options.seed)) {
+    judged.push_back({LoadEye(files[i]), ours[i], peers[i], {}, {}});
+  }
   WriteOverlays(options.overlays, judged);
   std::printf("overlays of %zu images in %s\n", judged.size(), options.overlays.c_str());
   return 0;
@@ -145,8 +135,8 @@ int RunSegmentOnly(const Options& options) {
 
 int main(int argc, char** argv) {
   try {
-    const Options options = ParseOptions(argc, argv);
-    return options.segmentOnly ? RunSegmentOnly(options) : RunRoad(options.set);
+    const RoadOptions options = ParseOptions(argc, argv);
+    return options.segmentOnly ? RunSegmentOnly(options) : RunRoad(options);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "iris_road: %s\n", error.what());
     return 1;

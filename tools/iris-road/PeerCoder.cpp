@@ -43,8 +43,12 @@ cv::Mat Unroll(const EyeImage& eye, const PeerEye& circles) {
 
 // The filter's response with the strip's columns wrapping around.
 cv::Mat Filter(const cv::Mat& strip, double phase) {
-  const cv::Mat kernel = cv::getGaborKernel(cv::Size(kKernelSize, kKernelSize), kSigma, 0,
-                                            kWavelength, kAspect, phase, CV_32F);
+  cv::Mat kernel = cv::getGaborKernel(cv::Size(kKernelSize, kKernelSize), kSigma, 0, kWavelength,
+                                      kAspect, phase, CV_32F);
+  // The even kernel's weights do not sum to 0, so on a bright strip its
+  // sign would follow the brightness, the same for every eye: without its
+  // mean it answers to texture alone.
+  kernel -= cv::mean(kernel)[0];
   const int pad = kKernelSize / 2;
   cv::Mat wrapped;
   cv::copyMakeBorder(strip, wrapped, 0, 0, pad, pad, cv::BORDER_WRAP);

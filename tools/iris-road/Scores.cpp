@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -12,32 +11,49 @@ double ShareAbove(const std::vector<double>& sorted, double threshold) {
   return static_cast<double>(above) / static_cast<double>(sorted.size());
 }
 
-// FNMR at the lowest threshold whose FMR does not exceed the target.
-double FnmrAt(const std::vector<double>& genuine, const std::vector<double>& impostor,
-              double fmr) {
-  const auto allowed = static_cast<std::size_t>(std::floor(fmr * static_cast<double>(impostor.size())));
-  const double threshold = impostor[impostor.size() - 1 - std::min(allowed, impostor.size() - 1)];
-  return 1 - ShareAbove(genuine, threshold);
+RatePoint PointAt(const std::vector<double>& genuine, const std::vector<double>& impostor,
+                  double threshold) {
+  return {ShareAbove(impostor, threshold), 1 - ShareAbove(genuine, threshold)};
 }
 
 }  // namespace
+
+double ThresholdAt(const std::vector<double>& sortedImpostor, double fmr) {
+  const auto allowed =
+      static_cast<std::size_t>(std::floor(fmr * static_cast<double>(sortedImpostor.size())));
+  return sortedImpostor[sortedImpostor.size() - 1 - std::min(allowed, sortedImpostor.size() - 1)];
+}
 
 ErrorRates MeasureErrorRates(std::vector<double> genuine, std::vector<double> impostor) {
   if (genuine.empty() || impostor.empty()) return {1, 1, 1};
   std::sort(genuine.begin(), genuine.end());
   std::sort(impostor.begin(), impostor.end());
-  // Candidate thresholds: every score of either side.
   double eer = 1;
   double closest = 2;
-  for (const std::vector<double>* side : {&genuine, &impostor}) {
-    for (const double threshold : *side) {
-      const double fmr = ShareAbove(impostor, threshold);
-      const double fnmr = 1 - ShareAbove(genuine, threshold);
-      if (std::fabs(fmr - fnmr) < closest) {
-        closest = std::fabs(fmr - fnmr);
-        eer = (fmr + fnmr) / 2;
-      }
+  for (const RatePoint& point : ErrorCurve(genuine, impostor)) {
+    if (std::fabs(point.fmr - point.fnmr) < closest) {
+      closest = std::fabs(point.fmr - point.fnmr);
+      eer = (point.fmr + point.fnmr) / 2;
     }
   }
-  return {eer, FnmrAt(genuine, impostor, 0.01), FnmrAt(genuine, impostor, 0.001)};
+  const auto fnmrAt = [&](double fmr) {
+    return PointAt(genuine, impostor, ThresholdAt(impostor, fmr)).fnmr;
+  };
+  return {eer, fnmrAt(0.01), fnmrAt(0.001)};
+}
+
+std::vector<RatePoint> ErrorCurve(const std::vector<double>& sortedGenuine,
+                                  const std::vector<double>& sortedImpostor) {
+  // Candidate thresholds: every distinct score of either side.
+  std::vector<double> thresholds;
+  thresholds.reserve(sortedGenuine.size() + sortedImpostor.size());
+  std::merge(sortedGenuine.begin(), sortedGenuine.end(), sortedImpostor.begin(),
+             sortedImpostor.end(), std::back_inserter(thresholds));
+  thresholds.erase(std::unique(thresholds.begin(), thresholds.end()), thresholds.end());
+  std::vector<RatePoint> curve;
+  curve.reserve(thresholds.size());
+  for (const double threshold : thresholds) {
+    curve.push_back(PointAt(sortedGenuine, sortedImpostor, threshold));
+  }
+  return curve;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -12,7 +13,10 @@
 #include "NPixelFormat.h"
 #include "NRecordLayouts.h"
 #include "common/ObjectOwner.h"
+#include "facetest/FacePhotos.h"
+#include "iristest/BadPictures.h"
 #include "iristest/SyntheticEye.h"
+#include "support/SharedData.h"
 
 namespace {
 
@@ -138,6 +142,57 @@ TEST(ExtractTest, ArgumentsAreCheckedBeforeAnythingHappens) {
             N_E_ARGUMENT_NULL);
   EXPECT_LAST_ERROR(N_E_ARGUMENT_NULL, u"pHRecord is NULL", u"pHRecord");
   EXPECT_EQ(status, 77);
+}
+
+// Pictures without an eye, with either boundary model, in bounded time and
+// clean under the sanitizers: a record comes only with status 1, and the
+// flat, tiny and oversized ones give none, either as status 2 or as a
+// failure code (a flat region or a tiny image reaching the contour fit).
+// Noise, a face and a fingerprint can hold circles that pass the
+// plausibility test, and then a record is the outcome.
+TEST(ExtractTest, PicturesWithoutAnEyeEndCleanly) {
+  const std::string face = "faces/orl/s1/1.pgm";
+  const std::string finger = "fingerprints/fvc2002/DB1_B/101_1.tif";
+  SKIP_WITHOUT_SHARED_DATA(face);
+  SKIP_WITHOUT_SHARED_DATA(finger);
+  const iristest::Picture facePhoto = iristest::ReadPgm(testsupport::SharedDataPath(face).string());
+  ASSERT_GT(facePhoto.width, 0);
+  facetest::GrayPhoto print = facetest::LoadGrayPhoto(testsupport::SharedDataPath(finger));
+  ASSERT_GT(print.width, 0);
+  struct Case {
+    const char* name;
+    iristest::Picture picture;
+    bool noRecord;
+  };
+  const Case cases[] = {
+      {"all white", iristest::Filled(320, 280, 255), true},
+      {"all black", iristest::Filled(320, 280, 0), true},
+      {"noise", iristest::Noise(320, 280), false},
+      {"1 x 1", iristest::Filled(1, 1, 90), true},
+      {"16 x 16 noise", iristest::Noise(16, 16), true},
+      {"31 x 31 noise", iristest::Noise(31, 31), true},
+      {"4000 x 3000", iristest::LargeFrame(), true},
+      {"face photo", facePhoto, false},
+      {"fingerprint", {print.width, print.height, std::move(print.pixels)}, false},
+  };
+  for (const bool useSnakes : {true, false}) {
+    const ObjectOwner extractor = Extractor(useSnakes);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (useSnakes ? ", contours" : ", circles"));
+      const ObjectOwner image = GrayImage(c.picture.width, c.picture.height, c.picture.pixels);
+      const Extraction extraction = Extract(extractor.get(), image.get());
+      const bool extracted =
+          NSucceeded(extraction.result) && extraction.status == NEE_EXTRACTION_STATUS_EXTRACTED;
+      EXPECT_EQ(extraction.record != nullptr, extracted);
+      if (c.noRecord) {
+        EXPECT_EQ(extraction.record, nullptr);
+      }
+      if (NSucceeded(extraction.result) && !extracted) {
+        EXPECT_EQ(extraction.status, NEE_EXTRACTION_STATUS_NO_IRIS);
+        EXPECT_EQ(extraction.details.BoundaryAvailable, 0);
+      }
+    }
+  }
 }
 
 // The details are optional, and two threads extracting at once give the
