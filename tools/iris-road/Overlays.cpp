@@ -26,13 +26,14 @@ void Draw(cv::Mat& picture, const NeeCircle& circle, const cv::Scalar& colour) {
 }
 
 void DrawContour(cv::Mat& picture, const float* model, NInt contour) {
+  const NeeStretch stretch = NeeStretchOf(model);
   std::vector<cv::Point> points(kNeeContourAngles);
   for (NInt k = 0; k < kNeeContourAngles; ++k) {
     const float theta = static_cast<float>(2 * std::numbers::pi * k / kNeeContourAngles);
     const double r = NeeFourierRadius(model + contour, theta);
     double dx = r * std::cos(theta);
     double dy = -r * std::sin(theta);
-    NeeStretchOffset(model, &dx, &dy);
+    NeeStretchOffset(stretch, &dx, &dy);
     points[k] = {cvRound(model[kNeeCentreX] + dx), cvRound(model[kNeeCentreY] + dy)};
   }
   cv::polylines(picture, points, true, kContours, 1, cv::LINE_AA);

@@ -50,6 +50,7 @@ NeeContourScore NeeContourEnergy(const float* model, const NeeContourMaps& maps,
                                  const NeeContourLevel& level, NeeContourFlags& flags) {
   const Boundary boundaries[] = {{kNeeInnerContour, &NeeContourFlags::inner, kInnerWeight},
                                       {kNeeOuterContour, &NeeContourFlags::outer, kOuterWeight}};
+  const NeeStretch stretch = NeeStretchOf(model);
   NeeContourScore score{0, 0, 0};
   double data = 0;
   for (const Boundary& boundary : boundaries) {
@@ -58,7 +59,7 @@ NeeContourScore NeeContourEnergy(const float* model, const NeeContourMaps& maps,
     double sum = 0;
     for (NInt i = 0; i < kNeeContourAngles; ++i) {
       if (unused[i] != 0) continue;
-      const nee::ContourPoint point = nee::PointAt(model, boundary.contour, i);
+      const nee::ContourPoint point = nee::PointAt(model, stretch, boundary.contour, i);
       if (!nee::Readable(point, maps, level.margin)) {
         unused[i] = 1;
         continue;
@@ -66,7 +67,7 @@ NeeContourScore NeeContourEnergy(const float* model, const NeeContourMaps& maps,
       count += 1;
       const double alignment = nee::Alignment(maps.gx, maps.gy, maps.width, point.x, point.y, i);
       sum += NeeSampleBilinear(maps.strength, maps.width, point.x, point.y) *
-             std::pow(alignment, level.exponent);
+             nee::WholePower(alignment, level.exponent);
     }
     (boundary.contour == kNeeInnerContour ? score.innerCount : score.outerCount) = count;
     if (count > 0) data += boundary.weight * sum / count;

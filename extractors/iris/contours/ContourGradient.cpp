@@ -37,12 +37,13 @@ Differences Central(const float* map, NInt width, float x, float y) {
 void AddDataTerm(const float* model, const NeeContourMaps& maps, const NeeContourLevel& level,
                  const NInt* unused, NInt contour, double weight, double* gradient) {
   const NeeAngleTables& tables = NeeContourAngleTables();
-  const double vx = std::cos(double{model[kNeeStretchDirection]});
-  const double vy = std::sin(double{model[kNeeStretchDirection]});
-  const double s = model[kNeeStretchAmount];
+  const NeeStretch stretch = NeeStretchOf(model);
+  const double vx = stretch.vx;
+  const double vy = stretch.vy;
+  const double s = stretch.amount;
   for (NInt i = 0; i < kNeeContourAngles; ++i) {
     if (unused[i] != 0) continue;
-    const nee::ContourPoint point = nee::PointAt(model, contour, i);
+    const nee::ContourPoint point = nee::PointAt(model, stretch, contour, i);
     const double cosine = tables.cosines[i];
     const double sine = tables.sines[i];
     const double g = nee::Alignment(maps.gx, maps.gy, maps.width, point.x, point.y, i);
@@ -50,8 +51,8 @@ void AddDataTerm(const float* model, const NeeContourMaps& maps, const NeeContou
     const Differences gx = Central(maps.gx, maps.width, point.x, point.y);
     const Differences gy = Central(maps.gy, maps.width, point.x, point.y);
     const Differences dd = Central(maps.strength, maps.width, point.x, point.y);
-    const double alignmentSlope = level.exponent * std::pow(g, level.exponent - 1) * d;
-    const double gp = std::pow(g, level.exponent);
+    const double alignmentSlope = level.exponent * nee::WholePower(g, level.exponent - 1) * d;
+    const double gp = nee::WholePower(g, level.exponent);
     const double px = weight * ((cosine * gx.dx - sine * gy.dx) * alignmentSlope + dd.dx * gp);
     const double py = weight * ((cosine * gx.dy - sine * gy.dy) * alignmentSlope + dd.dy * gp);
     // The point moves one for one with the centre.

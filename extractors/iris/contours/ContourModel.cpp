@@ -42,21 +42,23 @@ float NeeFourierRadiusIndexed(const float* coefficients, NInt angleIndex) {
 namespace {
 
 // (dx, dy) + amount * ((dx, dy) . v) v with v = (cos phi, sin phi).
-void AlongDirection(const float* model, double amount, double* dx, double* dy) {
-  const double vx = std::cos(double{model[kNeeStretchDirection]});
-  const double vy = std::sin(double{model[kNeeStretchDirection]});
-  const double along = amount * (*dx * vx + *dy * vy);
-  *dx += along * vx;
-  *dy += along * vy;
+void AlongDirection(const NeeStretch& stretch, double amount, double* dx, double* dy) {
+  const double along = amount * (*dx * stretch.vx + *dy * stretch.vy);
+  *dx += along * stretch.vx;
+  *dy += along * stretch.vy;
 }
 
 }  // namespace
 
-void NeeStretchOffset(const float* model, double* dx, double* dy) {
-  AlongDirection(model, model[kNeeStretchAmount], dx, dy);
+NeeStretch NeeStretchOf(const float* model) {
+  const double direction = model[kNeeStretchDirection];
+  return {std::cos(direction), std::sin(direction), model[kNeeStretchAmount]};
 }
 
-void NeeUnstretchOffset(const float* model, double* dx, double* dy) {
-  const double s = model[kNeeStretchAmount];
-  AlongDirection(model, -s / (1 + s), dx, dy);
+void NeeStretchOffset(const NeeStretch& stretch, double* dx, double* dy) {
+  AlongDirection(stretch, stretch.amount, dx, dy);
+}
+
+void NeeUnstretchOffset(const NeeStretch& stretch, double* dx, double* dy) {
+  AlongDirection(stretch, -stretch.amount / (1 + stretch.amount), dx, dy);
 }

@@ -35,7 +35,17 @@ const NeeAngleTables& NeeContourAngleTables();
 float NeeFourierRadius(const float* coefficients, float theta);
 float NeeFourierRadiusIndexed(const float* coefficients, NInt angleIndex);
 
+// The model's stretch: its direction as a unit vector and its amount, taken
+// once per model so that the offsets of its many points cost no sines.
+struct NeeStretch {
+  double vx;
+  double vy;
+  double amount;
+};
+
+NeeStretch NeeStretchOf(const float* model);
+
 // A contour offset stretched by the model's stretch, and a pixel's offset
 // from the centre with the stretch undone.
-void NeeStretchOffset(const float* model, double* dx, double* dy);
-void NeeUnstretchOffset(const float* model, double* dx, double* dy);
+void NeeStretchOffset(const NeeStretch& stretch, double* dx, double* dy);
+void NeeUnstretchOffset(const NeeStretch& stretch, double* dx, double* dy);

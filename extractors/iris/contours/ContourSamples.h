@@ -15,14 +15,15 @@ struct ContourPoint {
   float y;
 };
 
-inline ContourPoint PointAt(const float* model, NInt contour, NInt angleIndex) {
+inline ContourPoint PointAt(const float* model, const NeeStretch& stretch, NInt contour,
+                            NInt angleIndex) {
   const NeeAngleTables& tables = NeeContourAngleTables();
   const double r = NeeFourierRadiusIndexed(model + contour, angleIndex);
   const double offsetX = r * tables.cosines[angleIndex];
   const double offsetY = -r * tables.sines[angleIndex];
   double dx = offsetX;
   double dy = offsetY;
-  NeeStretchOffset(model, &dx, &dy);
+  NeeStretchOffset(stretch, &dx, &dy);
   return {offsetX, offsetY, static_cast<float>(model[kNeeCentreX] + dx),
           static_cast<float>(model[kNeeCentreY] + dy)};
 }
@@ -47,6 +48,16 @@ inline float Alignment(const float* gx, const float* gy, NInt width, float x, fl
   const NeeAngleTables& tables = NeeContourAngleTables();
   return 1 + NeeSampleBilinear(gx, width, x, y) * tables.cosines[angleIndex] -
          NeeSampleBilinear(gy, width, x, y) * tables.sines[angleIndex];
+}
+
+// value^exponent for the levels' whole exponents (1 to 8) by repeated
+// squaring: a general power per sample would dominate the fit.
+inline double WholePower(double value, NInt exponent) {
+  double result = 1;
+  for (double factor = value; exponent > 0; exponent >>= 1, factor *= factor) {
+    if ((exponent & 1) != 0) result *= factor;
+  }
+  return result;
 }
 
 }  // namespace nee

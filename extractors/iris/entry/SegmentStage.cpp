@@ -24,6 +24,7 @@ float PointAngle(NInt k) {
 
 // Points of one contour of the model; returns the mean radius.
 double ContourPoints(const float* model, NInt contour, NeeBoundaryPoint* points) {
+  const NeeStretch stretch = NeeStretchOf(model);
   double radiusSum = 0;
   for (NInt k = 0; k < NEE_BOUNDARY_POINT_COUNT; ++k) {
     const float theta = PointAngle(k);
@@ -31,7 +32,7 @@ double ContourPoints(const float* model, NInt contour, NeeBoundaryPoint* points)
     radiusSum += r;
     double dx = r * std::cos(theta);
     double dy = -r * std::sin(theta);
-    NeeStretchOffset(model, &dx, &dy);
+    NeeStretchOffset(stretch, &dx, &dy);
     points[k] = {RoundHalfAway(model[kNeeCentreX] + dx), RoundHalfAway(model[kNeeCentreY] + dy)};
   }
   return radiusSum / NEE_BOUNDARY_POINT_COUNT;

@@ -29,6 +29,7 @@ void AccumulatePixels(const NeeImage& image, const NeeImage* exclusion, const fl
                       NByte* stripMask) {
   const double cx = model[kNeeCentreX];
   const double cy = model[kNeeCentreY];
+  const NeeStretch stretch = NeeStretchOf(model);
   double reach = 0;
   for (NInt c = 0; c < width; ++c) reach = std::fmax(reach, radii.outer[c]);
   if (model[kNeeStretchAmount] > 0) reach *= 1 + model[kNeeStretchAmount];
@@ -41,7 +42,7 @@ void AccumulatePixels(const NeeImage& image, const NeeImage* exclusion, const fl
       if (std::fabs(x - cx) < 1 && std::fabs(y - cy) < 1) continue;
       double dx = x - cx;
       double dy = y - cy;
-      NeeUnstretchOffset(model, &dx, &dy);
+      NeeUnstretchOffset(stretch, &dx, &dy);
       const double u = width * (std::atan2(-dy, dx) / kTwoPi + 1);
       const NInt column = static_cast<NInt>(u + 0.5) % width;
       const double rho = std::sqrt(dx * dx + dy * dy);
