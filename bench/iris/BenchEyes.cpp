@@ -44,9 +44,8 @@ std::vector<NByte> StoredRecord(EyeImage eye) {
   const nle::ObjectOwner extractor = Extractor(true);
   NInt status = 0;
   HNObject hRecord = nullptr;
-  bench::Check(NSucceeded(NeeExtract(extractor.get(), image.get(), 0, nullptr, &status, &hRecord)) &&
-                   hRecord != nullptr,
-               "NeeExtract");
+  const NResult result = NeeExtract(extractor.get(), image.get(), 0, nullptr, &status, &hRecord);
+  bench::Check(NSucceeded(result) && hRecord != nullptr, "NeeExtract");
   const nle::ObjectOwner record(hRecord);
   NSizeType size = 0;
   NERecordSaveToMemory(hRecord, nullptr, 0, 0, &size);

@@ -57,7 +57,9 @@ cv::Mat Filter(const cv::Mat& strip, double phase) {
   return response(cv::Rect(pad, 0, kPeerStripColumns, kPeerStripRows)).clone();
 }
 
-void SetBit(std::uint64_t* words, int index) { words[index / 64] |= std::uint64_t{1} << (index % 64); }
+void SetBit(std::uint64_t* words, int index) {
+  words[index / 64] |= std::uint64_t{1} << (index % 64);
+}
 
 bool TestBit(const std::uint64_t* words, int index) {
   return (words[index / 64] >> (index % 64)) & 1U;

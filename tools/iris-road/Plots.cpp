@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -20,7 +22,8 @@ const cv::Scalar kPaper(255, 255, 255);
 const cv::Scalar kInk(0, 0, 0);
 const cv::Scalar kGrid(220, 220, 220);
 const cv::Scalar kThreshold(200, 80, 0);
-// One colour per road, in the order given; genuine and impostor likewise.
+// The roads' colours in the order given (ours first, green, then the peer,
+// red); a histogram's genuine side is green and its impostor side red.
 const cv::Scalar kRoadColours[] = {{0, 150, 0}, {0, 0, 220}, {160, 0, 160}};
 const cv::Scalar kGenuine(0, 150, 0);
 const cv::Scalar kImpostor(0, 0, 220);
@@ -64,7 +67,8 @@ template <typename Line>
 void DrawLogAxis(int decades, Line line) {
   line(0.0, std::string("0"));
   for (int d = 0; d <= decades; ++d) {
-    line(LogPosition(std::pow(10.0, -d), decades), d == 0 ? std::string("1") : "1e-" + std::to_string(d));
+    const std::string label = d == 0 ? std::string("1") : "1e-" + std::to_string(d);
+    line(LogPosition(std::pow(10.0, -d), decades), label);
   }
 }
 
@@ -107,8 +111,8 @@ void WriteRoc(const std::string& dir, const std::vector<RoadScores>& roads) {
     cv::polylines(chart, line, false, colour, 2, cv::LINE_AA);
     const ErrorRates rates = MeasureErrorRates(roads[r].genuine, roads[r].impostor);
     char legend[96];
-    std::snprintf(legend, sizeof(legend), "%s: EER %.4f, FNMR %.4f at FMR 0.01", roads[r].name.c_str(),
-                  rates.eer, rates.fnmrAt1);
+    std::snprintf(legend, sizeof(legend), "%s: EER %.4f, FNMR %.4f at FMR 0.01",
+                  roads[r].name.c_str(), rates.eer, rates.fnmrAt1);
     Text(chart, legend, {kArea.x + 90, kArea.y + kArea.height - 60 + 22 * static_cast<int>(r)}, 0.5,
          colour);
   }

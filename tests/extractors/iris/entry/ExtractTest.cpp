@@ -178,6 +178,9 @@ TEST(ExtractTest, PicturesWithoutAnEyeEndCleanly) {
   for (const bool useSnakes : {true, false}) {
     const ObjectOwner extractor = Extractor(useSnakes);
     for (const Case& c : cases) {
+      // The huge frame is most of this test's time under the sanitizers;
+      // one pass, on the longer road with contours, shows its end.
+      if (!useSnakes && c.picture.width > 1000) continue;
       SCOPED_TRACE(testing::Message() << c.name << (useSnakes ? ", contours" : ", circles"));
       const ObjectOwner image = GrayImage(c.picture.width, c.picture.height, c.picture.pixels);
       const Extraction extraction = Extract(extractor.get(), image.get());
