@@ -25,8 +25,9 @@ namespace {
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
                "usage: iris_road --set DIR [--segment-only] [--plot DIR] [--overlays DIR "
-               "[--sample N] [--seed S]]\n"
+               "[--sample N] [--seed S]] [--subjects N]\n"
                "  --set DIR holds eye images as SSS/E/*.jpg\n"
+               "  --subjects N reads only the first N subject folders\n"
                "  --plot DIR (whole road only) receives the ROC curves and score histograms\n");
   std::exit(2);
 }
@@ -49,6 +50,8 @@ RoadOptions ParseOptions(int argc, char** argv) {
       options.overlays = value;
     } else if (name == "--sample") {
       options.sample = std::stoi(value);
+    } else if (name == "--subjects") {
+      options.subjects = std::stoul(value);
     } else if (name == "--seed") {
       options.seed = static_cast<unsigned>(std::stoul(value));
     } else {
@@ -88,7 +91,7 @@ int RunSegmentOnly(const RoadOptions& options) {
   NeeSetDefaultParams(&extractor);
   const NeeSegmentParams& segment = extractor.Segment;
 
-  const std::vector<std::string> files = ListEyeFiles(options.set);
+  const std::vector<std::string> files = ListEyeFiles(options.set, options.subjects);
   if (files.empty()) throw std::runtime_error("no SSS/E/*.jpg images under " + options.set);
   std::vector<NeeEyeCircles> ours(files.size());
   std::vector<PeerEye> peers(files.size());

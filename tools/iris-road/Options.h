@@ -2,6 +2,8 @@
 // report.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct RoadOptions {
@@ -12,5 +14,7 @@ struct RoadOptions {
   // The seeded sample drawn for the overlays.
   int sample = 100;
   unsigned seed = 2026;
+  // Only the first subject folders, for a quick run; all by default.
+  std::size_t subjects = SIZE_MAX;
   bool segmentOnly = false;
 };

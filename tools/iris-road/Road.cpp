@@ -174,7 +174,7 @@ std::vector<ScoredPair> FailingGenuinePairs(const RoadTally& tally, const RoadSc
 
 int RunRoad(const RoadOptions& options) {
   cv::setNumThreads(1);
-  const std::vector<std::string> files = ListEyeFiles(options.set);
+  const std::vector<std::string> files = ListEyeFiles(options.set, options.subjects);
   if (files.empty()) throw std::runtime_error("no SSS/E/*.jpg images under " + options.set);
   HNEExtractor hExtractor = nullptr;
   if (NFailed(NeeCreate(&hExtractor))) throw std::runtime_error("NeeCreate failed");
