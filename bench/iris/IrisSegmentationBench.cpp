@@ -9,26 +9,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "EyeSet.h"
+#include "BenchEyes.h"
 #include "HoughPeer.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/edges/EdgeMap.h"
-#include "iristest/SyntheticEye.h"
 #include "support/PeerComparison.h"
 
 namespace {
-
-const char kDeveloperEye[] = GLIMRA_SHARED_DATA_DIR "/iris/casia-interval/001/L/S1001L02.jpg";
-
-EyeImage SyntheticInterlacedEye() {
-  iristest::EyeShape shape;
-  shape.width = 640;
-  shape.height = 480;
-  shape.pupil = {318, 242, 56};
-  shape.iris = {322, 238, 140};
-  shape.interlaceShift = 4;
-  return {"synthetic", shape.width, shape.height, iristest::DrawEye(shape)};
-}
 
 NeeSegmentParams Defaults() {
   NEExtractor extractor{};
@@ -81,12 +68,13 @@ void Register(const char* name, const EyeImage& eye, bench::PeerRatioReporter& r
 }
 
 void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
-  if (std::filesystem::exists(kDeveloperEye)) {
-    Register("developer_320x280", LoadEye(kDeveloperEye), reporter);
+  if (std::filesystem::exists(irisbench::kDeveloperEye)) {
+    Register("developer_320x280", LoadEye(irisbench::kDeveloperEye), reporter);
   } else {
-    std::fprintf(stderr, "%s not found: the developer eye is skipped\n", kDeveloperEye);
+    std::fprintf(stderr, "%s not found: the developer eye is skipped\n",
+                 irisbench::kDeveloperEye);
   }
-  Register("synthetic_interlaced_640x480", SyntheticInterlacedEye(), reporter);
+  Register("synthetic_interlaced_640x480", irisbench::SyntheticInterlacedEye(), reporter);
 }
 
 }  // namespace
