@@ -1,0 +1,150 @@
+// The camera module as SensorHub loads it from its "Cmm" folder, over
+// synthetic cameras: the cameras and their formats, the default format,
+// frames through start and stop, and a camera that goes away.
+#include <filesystem>
+#include <string>
+
+#include "Camera.h"
+#include "NErrors.h"
+#include "NImage.h"
+#include "modules/ModuleFolder.h"
+#include "platform/dshow/DShowTest.h"
+#include "support/TempDirectory.h"
+
+namespace {
+
+constexpr NPixelFormat kRgb24 = 0x303003;
+
+class CameraModuleTest : public DShowTest {
+ protected:
+  CameraModuleTest() { NTestSetSensorHubFolder(Layout().wstring().c_str()); }
+  ~CameraModuleTest() override {
+    NInt count = 0;
+    while (CameraManGetCameraCount(&count) == N_OK) CameraManUninitialize();
+    NTestSetSensorHubFolder(nullptr);
+  }
+
+  // The manager's cameras after initialising it.
+  std::vector<HCamera> Cameras() {
+    std::vector<HCamera> cameras;
+    if (CameraManInitialize() != N_OK) {
+      ADD_FAILURE() << "the camera manager did not initialise";
+      return cameras;
+    }
+    NInt count = 0;
+    EXPECT_EQ(CameraManGetCameraCount(&count), N_OK);
+    for (NInt i = 0; i < count; ++i) {
+      HCamera camera = nullptr;
+      EXPECT_EQ(CameraManGetCamera(i, &camera), N_OK);
+      cameras.push_back(camera);
+    }
+    return cameras;
+  }
+
+  static std::u16string IdOf(HCamera camera) {
+    NWChar id[128] = {};
+    CameraGetIdW(camera, id);
+    return id;
+  }
+
+  // One layout for the whole program: the module stays loaded once loaded
+  // (its thread-local error record must outlive every thread that used
+  // it), so every test loads the same file.
+  static std::filesystem::path Layout() {
+    static testsupport::TempDirectory layout;
+    static const bool installed = [] {
+      std::filesystem::create_directories(layout.Folder() / "Cmm");
+      std::filesystem::copy_file(CAMERA_MODULE, layout.Folder() / "Cmm" / "CmmVideoCapture.so");
+      return true;
+    }();
+    static_cast<void>(installed);
+    return layout.Folder();
+  }
+};
+
+TEST_F(CameraModuleTest, EveryDeviceBecomesACameraWithItsFormatsAndDefault) {
+  const struct Case {
+    const char* formats;
+    VideoFormat expected;
+    NInt listed;
+  } cases[] = {
+      {"RGB24 640x480@15, RGB24 640x480@30, RGB24 1280x720@30", {640, 480, 30.0F}, 3},
+      {"RGB24 640x480@30, RGB24 640x480@15, RGB24 1280x720@30", {640, 480, 15.0F}, 3},
+      {"RGB24 320x240@30, RGB24 1280x720@30", {1280, 720, 30.0F}, 2},
+      {"RGB24 640x360@30, RGB24 1280x720@30", {640, 360, 30.0F}, 2},
+      // Equal area, higher rate: the whole later format, a listed one.
+      {"RGB24 800x600@15, RGB24 600x800@30", {600, 800, 30.0F}, 2},
+      // The same size and rate twice is listed once.
+      {"RGB24 640x480@30, YUY2 640x480@30, RGB24 640x480@15", {640, 480, 15.0F}, 2},
+  };
+  for (const Case& c : cases) {
+    WriteCamera("a", std::string("FriendlyName = Desk camera\nFormats = ") + c.formats + "\n");
+    const std::vector<HCamera> cameras = Cameras();
+    ASSERT_EQ(cameras.size(), 1u) << c.formats;
+    EXPECT_EQ(IdOf(cameras[0]), u"[0] Desk camera");
+    VideoFormat current{};
+    ASSERT_EQ(CameraGetVideoFormat(cameras[0], &current), N_OK);
+    EXPECT_EQ(current.width, c.expected.width) << c.formats;
+    EXPECT_EQ(current.height, c.expected.height) << c.formats;
+    EXPECT_NEAR(current.frameRate, c.expected.frameRate, 0.01) << c.formats;
+    EXPECT_EQ(CameraGetVideoFormats(cameras[0], nullptr), c.listed) << c.formats;
+    CameraManUninitialize();
+  }
+}
+
+TEST_F(CameraModuleTest, DevicesWithoutNameOrFormatsGiveNoCamera) {
+  WriteCamera("a", "Formats = RGB24 640x480@30\n");  // no friendly name
+  WriteCamera("b", "FriendlyName = Second\nFormats = RGB24 640x480@30\n");
+  const std::vector<HCamera> cameras = Cameras();
+  ASSERT_EQ(cameras.size(), 1u);
+  EXPECT_EQ(IdOf(cameras[0]), u"[0] Second");
+}
+
+TEST_F(CameraModuleTest, CapturesFramesOfTheCurrentFormatAsRgb) {
+  WriteCamera("a", "FriendlyName = Cam\nScene = pattern\nFormats = RGB24 640x480@30\n");
+  const std::vector<HCamera> cameras = Cameras();
+  ASSERT_EQ(cameras.size(), 1u);
+  ASSERT_EQ(CameraStartCapturing(cameras[0]), N_OK);
+  for (int frame = 0; frame < 3; ++frame) {
+    HNImage image = nullptr;
+    ASSERT_EQ(CameraGetCurrentFrame(cameras[0], &image), N_OK);
+    NUInt width = 0, height = 0;
+    NPixelFormat format = 0;
+    NImageGetWidth(image, &width);
+    NImageGetHeight(image, &height);
+    NImageGetPixelFormat(image, &format);
+    EXPECT_EQ(width, 640u);
+    EXPECT_EQ(height, 480u);
+    EXPECT_EQ(format, kRgb24);
+    NObjectFree(image);
+  }
+  EXPECT_EQ(CameraStopCapturing(cameras[0]), N_OK);
+  // Capture starts again after a stop, the device opened anew.
+  ASSERT_EQ(CameraStartCapturing(cameras[0]), N_OK);
+  HNImage image = nullptr;
+  ASSERT_EQ(CameraGetCurrentFrame(cameras[0], &image), N_OK);
+  NObjectFree(image);
+  EXPECT_EQ(CameraStopCapturing(cameras[0]), N_OK);
+}
+
+TEST_F(CameraModuleTest, ACameraThatGoesAwayFailsEveryLaterFrameRequest) {
+  // Each failing request waits out 100 tries of 100 ms of platform time.
+  platform::UseScaledClock(100.0);
+  WriteCamera("a", "FriendlyName = Cam\nFormats = RGB24 320x240@30\nUnplugAfter = 5\n");
+  const std::vector<HCamera> cameras = Cameras();
+  ASSERT_EQ(cameras.size(), 1u);
+  ASSERT_EQ(CameraStartCapturing(cameras[0]), N_OK);
+  NResult result = N_OK;
+  for (int request = 0; request < 12 && result == N_OK; ++request) {
+    HNImage image = nullptr;
+    result = CameraGetCurrentFrame(cameras[0], &image);
+    if (result == N_OK) NObjectFree(image);
+  }
+  EXPECT_EQ(result, N_E_FAILED);
+  HNImage image = nullptr;
+  EXPECT_EQ(CameraGetCurrentFrame(cameras[0], &image), N_E_FAILED);
+  EXPECT_EQ(image, nullptr);
+  CameraStopCapturing(cameras[0]);
+}
+
+}  // namespace
