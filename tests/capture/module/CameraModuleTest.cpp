@@ -7,6 +7,7 @@
 #include "Camera.h"
 #include "NErrors.h"
 #include "NImage.h"
+#include "NParameters.h"
 #include "modules/ModuleFolder.h"
 #include "platform/dshow/DShowTest.h"
 #include "support/TempDirectory.h"
@@ -124,6 +125,41 @@ TEST_F(CameraModuleTest, CapturesFramesOfTheCurrentFormatAsRgb) {
   HNImage image = nullptr;
   ASSERT_EQ(CameraGetCurrentFrame(cameras[0], &image), N_OK);
   NObjectFree(image);
+  EXPECT_EQ(CameraStopCapturing(cameras[0]), N_OK);
+}
+
+TEST_F(CameraModuleTest, GainAndExposureWorkOnlyWhileCapturing) {
+  WriteCamera("a",
+              "FriendlyName = Cam\nFormats = RGB24 320x240@30\nProperties = Gain 0 255 1 64 3\n"
+              "Properties = Exposure -11 -2 1 -6 3\n");
+  const std::vector<HCamera> cameras = Cameras();
+  ASSERT_EQ(cameras.size(), 1u);
+  NInt value = 77;
+  EXPECT_EQ(NObjectGetParameterW(cameras[0], CAMERA_PARAMETER_EXPOSURE_MAX, &value),
+            N_E_INVALID_OPERATION);
+  EXPECT_EQ(value, 77);
+  ASSERT_EQ(CameraStartCapturing(cameras[0]), N_OK);
+  const struct Read {
+    NInt parameter;
+    NInt expected;
+  } reads[] = {
+      {CAMERA_PARAMETER_GAIN_MIN, 0},      {CAMERA_PARAMETER_GAIN_MAX, 255},
+      {CAMERA_PARAMETER_GAIN, 64},         {CAMERA_PARAMETER_EXPOSURE_MIN, -11},
+      {CAMERA_PARAMETER_EXPOSURE_MAX, -2}, {CAMERA_PARAMETER_EXPOSURE, -6},
+  };
+  for (const Read& read : reads) {
+    ASSERT_EQ(NObjectGetParameterW(cameras[0], read.parameter, &value), N_OK) << read.parameter;
+    EXPECT_EQ(value, read.expected) << read.parameter;
+  }
+  const struct Write {
+    NInt parameter;
+    NInt value;
+  } writes[] = {{CAMERA_PARAMETER_GAIN, 200}, {CAMERA_PARAMETER_EXPOSURE, -3}};
+  for (const Write& write : writes) {
+    ASSERT_EQ(NObjectSetParameterW(cameras[0], write.parameter, &write.value), N_OK);
+    ASSERT_EQ(NObjectGetParameterW(cameras[0], write.parameter, &value), N_OK);
+    EXPECT_EQ(value, write.value) << write.parameter;
+  }
   EXPECT_EQ(CameraStopCapturing(cameras[0]), N_OK);
 }
 
