@@ -5,9 +5,13 @@
 
 #include "grabber/VideoGrabber2.h"
 #include "platform/Uuids.h"
+#include "proxy/GraphObjects.h"
 
 namespace capture::grabber {
 namespace {
+
+using proxy::FirstPin;
+using proxy::ReleaseAndClear;
 
 // A transport-stream device is opened at this size and goes through the
 // demultiplexer.
@@ -18,30 +22,6 @@ constexpr ULONG kSequenceHeaderBytes = 86;
 // The sequence header starts at dwSequenceHeader; the block holds all of it.
 constexpr ULONG kMpeg2FormatBytes =
     offsetof(MPEG2VIDEOINFO, dwSequenceHeader) + kSequenceHeaderBytes;
-
-template <typename Interface>
-void ReleaseAndClear(Interface*& object) {
-  if (object != nullptr) object->Release();
-  object = nullptr;
-}
-
-// The filter's first pin of the direction, with a reference; null when none.
-IPin* FirstPin(IBaseFilter* filter, PIN_DIRECTION wanted) {
-  IEnumPins* pins = nullptr;
-  if (FAILED(filter->EnumPins(&pins))) return nullptr;
-  IPin* found = nullptr;
-  IPin* pin = nullptr;
-  while (found == nullptr && pins->Next(1, &pin, nullptr) == S_OK) {
-    PIN_DIRECTION direction;
-    if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == wanted) {
-      found = pin;
-    } else {
-      pin->Release();
-    }
-  }
-  pins->Release();
-  return found;
-}
 
 // The media type of the demultiplexer's "video" pin; false when its format
 // block cannot be had.

@@ -5,6 +5,7 @@
 // system uses the preview.
 #include "platform/Uuids.h"
 #include "platform/WinUser.h"
+#include "proxy/GraphObjects.h"
 #include "proxy/ProxyTransform.h"
 
 namespace capture::proxy {
@@ -13,34 +14,10 @@ namespace {
 constexpr LONG kPreviewEventMessage = 1037;
 
 template <typename Interface>
-void ReleaseAndClear(Interface*& object) {
-  if (object != nullptr) object->Release();
-  object = nullptr;
-}
-
-template <typename Interface>
 Interface* QueryOf(IUnknown* object, REFIID interfaceId) {
   void* found = nullptr;
   return SUCCEEDED(object->QueryInterface(interfaceId, &found)) ? static_cast<Interface*>(found)
                                                                 : nullptr;
-}
-
-// The filter's first pin of the direction, with a reference; NULL when none.
-IPin* FirstPin(IBaseFilter* filter, PIN_DIRECTION wanted) {
-  IEnumPins* pins = nullptr;
-  if (FAILED(filter->EnumPins(&pins))) return nullptr;
-  IPin* found = nullptr;
-  IPin* pin = nullptr;
-  while (found == nullptr && pins->Next(1, &pin, nullptr) == S_OK) {
-    PIN_DIRECTION direction;
-    if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == wanted) {
-      found = pin;
-    } else {
-      pin->Release();
-    }
-  }
-  pins->Release();
-  return found;
 }
 
 // The first moniker of the video input category; NULL when there is none.
