@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "grabber/GrabberTest.h"
+#include "capture/grabber/GrabberTest.h"
 
 namespace {
 
