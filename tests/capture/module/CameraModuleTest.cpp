@@ -1,67 +1,18 @@
 // The camera module as SensorHub loads it from its "Cmm" folder, over
 // synthetic cameras: the cameras and their formats, the default format,
-// frames through start and stop, and a camera that goes away.
-#include <filesystem>
+// frames through start and stop, gain and exposure.
 #include <string>
 
 #include "Camera.h"
 #include "NErrors.h"
 #include "NImage.h"
 #include "NParameters.h"
-#include "modules/ModuleFolder.h"
-#include "platform/dshow/DShowTest.h"
-#include "support/TempDirectory.h"
+#include "capture/module/CameraModuleTest.h"
+#include "devices/plugins/ModuleScript.h"
 
 namespace {
 
 constexpr NPixelFormat kRgb24 = 0x303003;
-
-class CameraModuleTest : public DShowTest {
- protected:
-  CameraModuleTest() { NTestSetSensorHubFolder(Layout().wstring().c_str()); }
-  ~CameraModuleTest() override {
-    NInt count = 0;
-    while (CameraManGetCameraCount(&count) == N_OK) CameraManUninitialize();
-    NTestSetSensorHubFolder(nullptr);
-  }
-
-  // The manager's cameras after initialising it.
-  std::vector<HCamera> Cameras() {
-    std::vector<HCamera> cameras;
-    if (CameraManInitialize() != N_OK) {
-      ADD_FAILURE() << "the camera manager did not initialise";
-      return cameras;
-    }
-    NInt count = 0;
-    EXPECT_EQ(CameraManGetCameraCount(&count), N_OK);
-    for (NInt i = 0; i < count; ++i) {
-      HCamera camera = nullptr;
-      EXPECT_EQ(CameraManGetCamera(i, &camera), N_OK);
-      cameras.push_back(camera);
-    }
-    return cameras;
-  }
-
-  static std::u16string IdOf(HCamera camera) {
-    NWChar id[128] = {};
-    CameraGetIdW(camera, id);
-    return id;
-  }
-
-  // One layout for the whole program: the module stays loaded once loaded
-  // (its thread-local error record must outlive every thread that used
-  // it), so every test loads the same file.
-  static std::filesystem::path Layout() {
-    static testsupport::TempDirectory layout;
-    static const bool installed = [] {
-      std::filesystem::create_directories(layout.Folder() / "Cmm");
-      std::filesystem::copy_file(CAMERA_MODULE, layout.Folder() / "Cmm" / "CmmVideoCapture.so");
-      return true;
-    }();
-    static_cast<void>(installed);
-    return layout.Folder();
-  }
-};
 
 TEST_F(CameraModuleTest, EveryDeviceBecomesACameraWithItsFormatsAndDefault) {
   const struct Case {
@@ -99,6 +50,23 @@ TEST_F(CameraModuleTest, DevicesWithoutNameOrFormatsGiveNoCamera) {
   const std::vector<HCamera> cameras = Cameras();
   ASSERT_EQ(cameras.size(), 1u);
   EXPECT_EQ(IdOf(cameras[0]), u"[0] Second");
+}
+
+TEST_F(CameraModuleTest, IdentifiersCountTheCamerasOfModulesLoadedBefore) {
+  devicetest::ModuleScript& other = SensorHubTestModuleScript()->modules["good"];
+  devicetest::CameraScript scripted;
+  scripted.id = u"Other";
+  scripted.formats = {{320, 240, 30.0F}};
+  scripted.current = {320, 240, 30.0F};
+  other.cameras = {scripted};
+  WriteCamera("a", "FriendlyName = First\nFormats = RGB24 640x480@30\n");
+  WriteCamera("b", "FriendlyName = Second\nFormats = RGB24 640x480@30\n");
+  const std::vector<HCamera> cameras = Cameras();
+  other.cameras.clear();
+  ASSERT_EQ(cameras.size(), 3u);
+  EXPECT_EQ(IdOf(cameras[0]), u"Other");
+  EXPECT_EQ(IdOf(cameras[1]), u"[1] First");
+  EXPECT_EQ(IdOf(cameras[2]), u"[2] Second");
 }
 
 TEST_F(CameraModuleTest, CapturesFramesOfTheCurrentFormatAsRgb) {
@@ -161,26 +129,6 @@ TEST_F(CameraModuleTest, GainAndExposureWorkOnlyWhileCapturing) {
     EXPECT_EQ(value, write.value) << write.parameter;
   }
   EXPECT_EQ(CameraStopCapturing(cameras[0]), N_OK);
-}
-
-TEST_F(CameraModuleTest, ACameraThatGoesAwayFailsEveryLaterFrameRequest) {
-  // Each failing request waits out 100 tries of 100 ms of platform time.
-  platform::UseScaledClock(100.0);
-  WriteCamera("a", "FriendlyName = Cam\nFormats = RGB24 320x240@30\nUnplugAfter = 5\n");
-  const std::vector<HCamera> cameras = Cameras();
-  ASSERT_EQ(cameras.size(), 1u);
-  ASSERT_EQ(CameraStartCapturing(cameras[0]), N_OK);
-  NResult result = N_OK;
-  for (int request = 0; request < 12 && result == N_OK; ++request) {
-    HNImage image = nullptr;
-    result = CameraGetCurrentFrame(cameras[0], &image);
-    if (result == N_OK) NObjectFree(image);
-  }
-  EXPECT_EQ(result, N_E_FAILED);
-  HNImage image = nullptr;
-  EXPECT_EQ(CameraGetCurrentFrame(cameras[0], &image), N_E_FAILED);
-  EXPECT_EQ(image, nullptr);
-  CameraStopCapturing(cameras[0]);
 }
 
 }  // namespace
