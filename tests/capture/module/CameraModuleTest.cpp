@@ -131,4 +131,42 @@ TEST_F(CameraModuleTest, GainAndExposureWorkOnlyWhileCapturing) {
   EXPECT_EQ(CameraStopCapturing(cameras[0]), N_OK);
 }
 
+TEST_F(CameraModuleTest, SettingsTheDeviceLacksLeaveTheCallersValueAndSetGainKeepsTheAutoMode) {
+  // Gain that only runs automatically; no exposure at all.
+  const HCamera camera =
+      OnlyCameraOf("FriendlyName = Cam\nFormats = RGB24 320x240@30\nProperties = Gain 0 255 1 64 1\n");
+  ASSERT_NE(camera, nullptr);
+  ASSERT_EQ(CameraStartCapturing(camera), N_OK);
+  for (const NInt parameter :
+       {CAMERA_PARAMETER_EXPOSURE, CAMERA_PARAMETER_EXPOSURE_MIN, CAMERA_PARAMETER_EXPOSURE_MAX}) {
+    NInt value = 77;
+    EXPECT_EQ(NObjectGetParameterW(camera, parameter, &value), N_OK) << parameter;
+    EXPECT_EQ(value, 77) << parameter;
+  }
+  // Written with the automatic flag the device reports, the value is taken;
+  // the manual flag would be refused.
+  const NInt gain = 200;
+  ASSERT_EQ(NObjectSetParameterW(camera, CAMERA_PARAMETER_GAIN, &gain), N_OK);
+  NInt value = 0;
+  ASSERT_EQ(NObjectGetParameterW(camera, CAMERA_PARAMETER_GAIN, &value), N_OK);
+  EXPECT_EQ(value, gain);
+  EXPECT_EQ(CameraStopCapturing(camera), N_OK);
+}
+
+TEST_F(CameraModuleTest, UninitialisingWhileCapturingLetsEverythingGo) {
+  const std::int64_t before = LiveComObjects();
+  const HCamera camera = OnlyCameraOf("FriendlyName = Cam\nFormats = RGB24 320x240@30\n");
+  ASSERT_NE(camera, nullptr);
+  ASSERT_EQ(CameraStartCapturing(camera), N_OK);
+  HNImage image = nullptr;
+  ASSERT_EQ(CameraGetCurrentFrame(camera, &image), N_OK);
+  NObjectFree(image);
+  CameraManUninitialize();
+  EXPECT_EQ(LiveComObjects(), before);
+  // The device is free for the next initialise.
+  const HCamera again = OnlyCameraOf("FriendlyName = Cam\nFormats = RGB24 320x240@30\n");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(CameraStartCapturing(again), N_OK);
+}
+
 }  // namespace
