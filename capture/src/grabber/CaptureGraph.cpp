@@ -1,8 +1,7 @@
 // The grabber's private graph: device (through the MPEG-2 demultiplexer
 // for a transport-stream device) -> pass-through filter -> null renderer,
 // run, stopped and taken apart.
-#include <cstring>
-
+#include "grabber/Mpeg2VideoType.h"
 #include "grabber/VideoGrabber2.h"
 #include "platform/Uuids.h"
 #include "proxy/GraphObjects.h"
@@ -13,45 +12,7 @@ namespace {
 using proxy::FirstPin;
 using proxy::ReleaseAndClear;
 
-// A transport-stream device is opened at this size and goes through the
-// demultiplexer.
-constexpr std::int32_t kTransportWidth = 1440;
-constexpr std::int32_t kTransportHeight = 1080;
 constexpr ULONG kVideoPacketId = 0x810;
-constexpr ULONG kSequenceHeaderBytes = 86;
-// The sequence header starts at dwSequenceHeader; the block holds all of it.
-constexpr ULONG kMpeg2FormatBytes =
-    offsetof(MPEG2VIDEOINFO, dwSequenceHeader) + kSequenceHeaderBytes;
-
-// The media type of the demultiplexer's "video" pin; false when its format
-// block cannot be had.
-bool MakeMpeg2VideoType(AM_MEDIA_TYPE& type) {
-  type = AM_MEDIA_TYPE{};
-  type.majortype = MEDIATYPE_Video;
-  type.subtype = MEDIASUBTYPE_MPEG2_VIDEO;
-  type.bFixedSizeSamples = TRUE;
-  type.formattype = FORMAT_MPEG2Video;
-  type.pbFormat = static_cast<BYTE*>(CoTaskMemAlloc(kMpeg2FormatBytes));
-  if (type.pbFormat == nullptr) return false;
-  type.cbFormat = kMpeg2FormatBytes;
-  std::memset(type.pbFormat, 0, kMpeg2FormatBytes);
-  auto* info = reinterpret_cast<MPEG2VIDEOINFO*>(type.pbFormat);
-  // The rectangles are kept as the device family declares them, top and
-  // bottom swapped.
-  info->hdr.rcSource = RECT{0, kTransportHeight, kTransportWidth, 0};
-  info->hdr.rcTarget = info->hdr.rcSource;
-  info->hdr.dwBitRate = 4'000'000;
-  info->hdr.AvgTimePerFrame = 333'667;
-  info->hdr.dwPictAspectRatioX = 4;
-  info->hdr.dwPictAspectRatioY = 3;
-  info->hdr.bmiHeader.biSize = 40;
-  info->hdr.bmiHeader.biWidth = kTransportWidth;
-  info->hdr.bmiHeader.biHeight = kTransportHeight;
-  info->cbSequenceHeader = kSequenceHeaderBytes;
-  info->dwProfile = 2;
-  info->dwLevel = 3;
-  return true;
-}
 
 }  // namespace
 
