@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "capture/grabber/GrabberTest.h"
+#include "capturer/CaptureClock.h"
 
 namespace {
 
@@ -148,6 +149,30 @@ TEST_F(GrabberTest, FramesReachTheSinkAs24BitRgbUntilStop) {
       EXPECT_GT(frames[i].timestamp, frames[i - 1].timestamp);
     }
     EXPECT_EQ(sink.Count(), stoppedAt) << "a frame came after Stop";
+  }
+}
+
+TEST_F(GrabberTest, FramesAreStampedOnePeriodApart) {
+  // On the virtual clock a frame comes only when the test lets its period
+  // pass, so each stamp is exactly one period after the one before.
+  platform::UseVirtualClock();
+  WriteCamera("a", "FriendlyName = Cam\nScene = pattern\nFormats = RGB24 320x240@30\n");
+  Grabber grabber;
+  FrameSink sink;
+  ASSERT_EQ(grabber.video->Open(0, 0, 30.0f, 320, 240, &sink), 0);
+  ASSERT_EQ(grabber.video->Run(), S_OK);
+  constexpr std::size_t kFrames = 6;
+  for (std::size_t frame = 1; frame <= kFrames; ++frame) {
+    ASSERT_GE(sink.WaitFor(frame).size(), frame);
+    platform::AdvanceClock(std::chrono::nanoseconds(1'000'000'000) / 30);
+  }
+  EXPECT_EQ(grabber.video->Stop(), 0);
+  const std::vector<GrabbedFrame> frames = sink.WaitFor(kFrames);
+  const double period = static_cast<double>(capture::PerformanceFrequency()) / 30;
+  for (std::size_t frame = 1; frame < kFrames; ++frame) {
+    EXPECT_NEAR(static_cast<double>(frames[frame].timestamp - frames[frame - 1].timestamp), period,
+                1.0)
+        << "frame " << frame;
   }
 }
 
