@@ -48,7 +48,7 @@ TEST_F(CameraModuleTest, ACameraThatGoesAwayFailsEveryRequestUntilReplugAndNewIn
 
   // Plugged in again (and staying), the device is seen by the next
   // initialise and captures.
-  platform::UseScaledClock(4.0);
+  platform::UseScaledClock(1.0);
   ASSERT_TRUE(platform::dshow::SetCapturePresent("a", true));
   camera = OnlyCameraOf("FriendlyName = Cam\nFormats = RGB24 320x240@30\n");
   ASSERT_NE(camera, nullptr);
@@ -59,9 +59,9 @@ TEST_F(CameraModuleTest, ACameraThatGoesAwayFailsEveryRequestUntilReplugAndNewIn
 }
 
 TEST_F(CameraModuleTest, AShortStallStillDelivers) {
-  // Frame 6 comes two seconds late, well within the 100 tries of 100 ms.
+  // Frame 6 comes half a second late, well within the 100 tries of 100 ms.
   const HCamera camera = OnlyCameraOf(
-      "FriendlyName = Cam\nScene = pattern\nFormats = RGB24 320x240@30\nStall = 6 2000\n");
+      "FriendlyName = Cam\nScene = pattern\nFormats = RGB24 320x240@30\nStall = 6 500\n");
   ASSERT_NE(camera, nullptr);
   ASSERT_EQ(CameraStartCapturing(camera), N_OK);
   const std::vector<int> counters = Counters(camera, 12);

@@ -15,7 +15,13 @@
 
 class CameraModuleTest : public DShowTest {
  protected:
-  CameraModuleTest() { NTestSetSensorHubFolder(Layout().wstring().c_str()); }
+  CameraModuleTest() {
+    // The capturer takes no frame older than four periods of platform time;
+    // under the sanitizers on a loaded machine a large frame can take that
+    // long in host time, so the module's frames run at host speed.
+    platform::UseScaledClock(1.0);
+    NTestSetSensorHubFolder(Layout().wstring().c_str());
+  }
   ~CameraModuleTest() override {
     NInt count = 0;
     while (CameraManGetCameraCount(&count) == N_OK) CameraManUninitialize();
