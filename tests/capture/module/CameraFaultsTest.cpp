@@ -1,6 +1,7 @@
 // Cameras that misbehave, through SensorHub and the camera module: one that
 // goes away and comes back, one that stalls, one whose compressed frames
 // are sometimes broken.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,25 @@ TEST_F(CameraModuleTest, BrokenCompressedFramesAreSkipped) {
       EXPECT_GT(counters[frame], counters[frame - 1]) << "frame " << frame;
     }
   }
+}
+
+TEST_F(CameraModuleTest, BadDescriptionsAndModuleFilesAreClearFailures) {
+  // A camera file with a bad line is left out; a photo folder without
+  // photos gives a camera that cannot start; the file in the module folder
+  // that is no shared object leaves the manager and the module working.
+  ASSERT_TRUE(std::filesystem::exists(Layout() / "Cmm" / "CmmBroken.so"));
+  const std::filesystem::path empty = std::filesystem::path(root_.Path()) / "empty";
+  std::filesystem::create_directories(empty);
+  WriteCamera("a", "FriendlyName = Broken\nFormats = RGB24 320x240@30\nColour = plenty\n");
+  WriteCamera("b", "FriendlyName = Empty\nFormats = RGB24 320x240@30\nScene = photos " +
+                       empty.string() + "\n");
+  const std::vector<HCamera> cameras = Cameras();
+  ASSERT_EQ(cameras.size(), 1u);
+  EXPECT_EQ(IdOf(cameras[0]), u"[0] Empty");
+  EXPECT_EQ(CameraStartCapturing(cameras[0]), N_E_FAILED);
+  NBool capturing = NTrue;
+  EXPECT_EQ(CameraIsCapturing(cameras[0], &capturing), N_OK);
+  EXPECT_EQ(capturing, NFalse);
 }
 
 }  // namespace

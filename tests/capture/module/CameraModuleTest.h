@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,8 @@ class CameraModuleTest : public DShowTest {
   // (its thread-local error record must outlive every thread that used
   // it), so every test loads the same file. Beside it sits the scripted
   // camera module of the device tests, listed first, which adds the cameras
-  // a test scripts for it and none otherwise.
+  // a test scripts for it and none otherwise, and a file that is no shared
+  // object at all, which SensorHub passes over.
   static std::filesystem::path Layout() {
     static testsupport::TempDirectory layout;
     static const bool installed = [] {
@@ -74,6 +76,7 @@ class CameraModuleTest : public DShowTest {
       std::filesystem::create_directories(modules);
       std::filesystem::copy_file(SCRIPTED_CAMERA_MODULE, modules / "CmmAScripted.so");
       std::filesystem::copy_file(CAMERA_MODULE, modules / "CmmVideoCapture.so");
+      std::ofstream(modules / "CmmBroken.so") << "not a shared object\n";
       return true;
     }();
     static_cast<void>(installed);
