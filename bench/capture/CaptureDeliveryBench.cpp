@@ -92,6 +92,7 @@ bool RunOurs(const CaptureFormat& format, DeliveryRun& run) {
       << "\nScene = photos " << Work().Photos().string() << "\nHold = 1\n";
   HCamera camera = nullptr;
   if (CameraManInitialize() != N_OK || CameraManGetCamera(0, &camera) != N_OK) return false;
+  run.ages.reserve(kFramesPerRun);
   const double cpuBefore = CpuSeconds();
   bool delivered = CameraStartCapturing(camera) == N_OK;
   // The camera's stream starts while the graph runs, just before start

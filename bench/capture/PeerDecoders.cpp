@@ -20,6 +20,7 @@ namespace {
 // once per frame period, and measures.
 template <typename Deliver>
 void Paced(DeliveryRun& run, Deliver deliver) {
+  run.ages.reserve(kFramesPerRun);
   const double cpuBefore = CpuSeconds();
   const std::chrono::nanoseconds start = Now();
   for (int frame = 0; frame < kFramesPerRun; ++frame) {

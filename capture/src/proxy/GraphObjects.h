@@ -1,4 +1,4 @@
-// Small helpers for the DirectShow objects the filter's preview and the
+// Small functions for the DirectShow objects the filter's preview and the
 // grabber's graph hold: letting go of a held interface, and finding a
 // filter's first pin of a direction.
 #pragma once
