@@ -7,15 +7,18 @@
 // the analysis filters crossed over and modulated by (-1)^k.
 //
 // Rows are filtered one at a time through a buffer that holds the row with
-// its extensions. Columns are filtered in strips of a few dozen: each
-// output row of a strip is summed from whole input rows of the strip into
-// a buffer of the strip's size, so that memory is read along rows.
+// its extensions. Columns are filtered a whole row at a time: each output
+// row is summed from whole input rows, so that memory is read along rows,
+// into a row that the placement frees for it (see WsqRowPlacement.h).
 #include "formats/wsq/WsqFilterBank.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <new>
 #include <vector>
+
+#include "formats/wsq/WsqRowPlacement.h"
 
 namespace nraster {
 
@@ -29,9 +32,9 @@ constexpr float kHighPass97[] = {0.788485616405664f, -0.418092273222212f, -0.040
 // The reach of the 9/7 pair, for which the filter loops are compiled with
 // a fixed count.
 constexpr int kReach97 = 4;
-// Columns filtered together: the strip buffer of a column of 750 samples
-// takes 192 KB.
-constexpr int kStripWidth = 64;
+// Samples of a row summed together, few enough for the partial sums to stay
+// in registers and the first level cache while every input row is added.
+constexpr int kChunkWidth = 64;
 
 struct PolyphaseTaps {
   std::array<float, kWsqMaxHalfFilter> even{};
@@ -106,12 +109,12 @@ float SymmetricSum(const float* taps, const float* centre, int reach) {
 }
 
 // target[x] = sum over k of taps[k] * (rows(-k)[x] + rows(k)[x]), for x
-// below a width that a full strip fixes at compile time, which lets the
+// below a width that a full chunk fixes at compile time, which lets the
 // compiler run the loops on vectors.
 template <int FixedWidth, typename Rows>
 void SymmetricRowSum(const float* taps, int reach, Rows rows, float* __restrict target,
-                     int stripWidth) {
-  const int width = FixedWidth >= 0 ? FixedWidth : stripWidth;
+                     int chunkWidth) {
+  const int width = FixedWidth >= 0 ? FixedWidth : chunkWidth;
   const float* __restrict centre = rows(0);
   for (int x = 0; x < width; ++x) target[x] = taps[0] * centre[x];
   for (int k = 1; k <= reach; ++k) {
@@ -129,8 +132,7 @@ class FilterBank {
         stride_(stride),
         taps_(taps),
         line_(static_cast<std::size_t>(LongestLine(trees)) + 2 * taps.reach),
-        zeros_(static_cast<std::size_t>(trees.nodes[0].width)),
-        strip_(static_cast<std::size_t>(trees.nodes[0].height) * kStripWidth) {}
+        zeros_(static_cast<std::size_t>(trees.nodes[0].width)) {}
 
   void Analyse(const WsqTransformNode& node) {
     if (taps_.reach == kReach97) {
@@ -139,14 +141,19 @@ class FilterBank {
       AnalyseRows<-1>(node);
     }
     AnalyseColumns(node);
+    const auto copy = [&](int from, int to) { CopyRow(node, from, to); };
+    placement_.MoveHome(copy, copy);
   }
 
+  // The row filter runs as each output of the column filter moves home.
   void Synthesise(const WsqTransformNode& node) {
     SynthesiseColumns(node);
+    const auto copy = [&](int from, int to) { CopyRow(node, from, to); };
     if (taps_.reach == kReach97) {
-      SynthesiseRows<kReach97>(node);
+      placement_.MoveHome(
+          [&](int from, int to) { SynthesiseRow<kReach97>(node, from, to); }, copy);
     } else {
-      SynthesiseRows<-1>(node);
+      placement_.MoveHome([&](int from, int to) { SynthesiseRow<-1>(node, from, to); }, copy);
     }
   }
 
@@ -159,7 +166,15 @@ class FilterBank {
     return image_.data() + static_cast<std::ptrdiff_t>(node.y + y) * stride_ + node.x;
   }
 
-  float* StripRow(int y) { return strip_.data() + static_cast<std::ptrdiff_t>(y) * kStripWidth; }
+  // A row of the node or, past its last, a spare row as wide.
+  float* PlacedRow(const WsqTransformNode& node, int row) {
+    if (row < node.height) return Row(node, row);
+    return spares_.data() + static_cast<std::ptrdiff_t>(row - node.height) * node.width;
+  }
+
+  void CopyRow(const WsqTransformNode& node, int from, int to) {
+    if (from != to) std::copy_n(PlacedRow(node, from), node.width, PlacedRow(node, to));
+  }
 
   // Fills the reach before and after the n samples of the line buffer.
   // Where parity must be kept (interleaved halves), the odd positions
@@ -192,38 +207,47 @@ class FilterBank {
   }
 
   template <int FixedReach>
-  void SynthesiseRows(const WsqTransformNode& node) {
+  void SynthesiseRow(const WsqTransformNode& node, int from, int to) {
     const int n = node.width;
     const HalfLayout layout(n, node.swapX);
     float* samples = line_.data() + taps_.reach;
-    for (int y = 0; y < node.height; ++y) {
-      float* row = Row(node, y);
-      for (int p = 0; p < n; ++p) samples[p] = row[layout.IndexOf(p)];
-      ExtendLine(n, true);
-      for (int p = 0; p < n; ++p) {
-        row[p] = SymmetricSum<FixedReach>(taps_.At(p), samples + p, taps_.reach);
-      }
+    const float* source = PlacedRow(node, from);
+    for (int p = 0; p < n; ++p) samples[p] = source[layout.IndexOf(p)];
+    ExtendLine(n, true);
+    float* target = PlacedRow(node, to);
+    for (int p = 0; p < n; ++p) {
+      target[p] = SymmetricSum<FixedReach>(taps_.At(p), samples + p, taps_.reach);
     }
   }
 
-  // Runs filter(rows, target, width) for every output position p of every
-  // strip of columns, where rows(p, k) is the input row at offset k from p
-  // and target is row target(p) of the strip; then copies the strip back.
-  template <typename InputRow, typename TargetRow>
-  void FilterColumns(const WsqTransformNode& node, InputRow inputRow, TargetRow targetRow) {
+  // Sums every output row p of the node's columns from whole input rows,
+  // where input(p, k) is the row at offset k from p (negative for a row of
+  // zeros), into the row that the placement gives it; home(p) is the row
+  // where it belongs.
+  template <typename Input, typename Home>
+  void FilterColumns(const WsqTransformNode& node, Input input, Home home) {
     const int n = node.height;
-    for (int left = 0; left < node.width; left += kStripWidth) {
-      const int width = std::min(kStripWidth, node.width - left);
-      for (int p = 0; p < n; ++p) {
-        const auto rows = [&](int k) { return inputRow(p, k) + left; };
-        float* target = StripRow(targetRow(p));
-        if (width == kStripWidth) {
-          SymmetricRowSum<kStripWidth>(taps_.At(p), taps_.reach, rows, target, width);
+    const int reach = taps_.reach;
+    placement_.Plan(n, reach, input, home);
+    const std::size_t spareSize = static_cast<std::size_t>(placement_.SpareCount()) * node.width;
+    if (spares_.size() < spareSize) spares_.resize(spareSize);
+    std::array<const float*, 2 * kWsqMaxHalfFilter - 1> inputs{};
+    for (int p = 0; p < n; ++p) {
+      for (int k = -reach; k <= reach; ++k) {
+        const int row = input(p, k);
+        inputs[k + reach] = row < 0 ? zeros_.data() : Row(node, row);
+      }
+      float* target = PlacedRow(node, placement_.Take(p));
+      for (int left = 0; left < node.width; left += kChunkWidth) {
+        const int width = std::min(kChunkWidth, node.width - left);
+        const auto rows = [&](int k) { return inputs[k + reach] + left; };
+        if (width == kChunkWidth) {
+          SymmetricRowSum<kChunkWidth>(taps_.At(p), reach, rows, target + left, width);
         } else {
-          SymmetricRowSum<-1>(taps_.At(p), taps_.reach, rows, target, width);
+          SymmetricRowSum<-1>(taps_.At(p), reach, rows, target + left, width);
         }
       }
-      for (int y = 0; y < n; ++y) std::copy_n(StripRow(y), width, Row(node, y) + left);
+      placement_.Release(p);
     }
   }
 
@@ -231,7 +255,7 @@ class FilterBank {
     const int n = node.height;
     const HalfLayout layout(n, node.swapY);
     FilterColumns(
-        node, [&](int p, int k) -> const float* { return Row(node, Reflect(p + k, n)); },
+        node, [&](int p, int k) { return Reflect(p + k, n); },
         [&](int p) { return layout.IndexOf(p); });
   }
 
@@ -240,9 +264,9 @@ class FilterBank {
     const HalfLayout layout(n, node.swapY);
     FilterColumns(
         node,
-        [&](int p, int k) -> const float* {
-          if (n == 1 && (p + k) % 2 != 0) return zeros_.data();
-          return Row(node, layout.IndexOf(Reflect(p + k, n)));
+        [&](int p, int k) {
+          if (n == 1 && (p + k) % 2 != 0) return -1;
+          return layout.IndexOf(Reflect(p + k, n));
         },
         [](int p) { return p; });
   }
@@ -255,8 +279,10 @@ class FilterBank {
   // A row of zeros as wide as the image, for the odd positions around a
   // column of one sample.
   std::vector<float> zeros_;
-  // The output of the column filter over one strip.
-  std::vector<float> strip_;
+  // Where the column filter puts its outputs, and the spare rows it may
+  // need for them.
+  WsqRowPlacement placement_;
+  std::vector<float> spares_;
 };
 
 }  // namespace
