@@ -5,6 +5,8 @@
 // frame header, which is first held against the bytes the file has.
 #include "formats/wsq/WsqDecoder.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -120,12 +122,26 @@ CoderStatus DecodeBlocks(nbase::ByteReader& reader, WsqDecoderTables& tables,
   }
 }
 
-// shift + scale * value, rounded half up and held to a byte.
+// shift + scale * value, rounded half up and held to a byte (NaN to 0).
+// Selects instead of branches let the compiler run it on vectors.
 NByte Denormalised(const WsqFrame& frame, float value) {
-  const float pixel = frame.shift + frame.scale * value + 0.5f;
-  if (!(pixel >= 0)) return 0;
-  if (pixel >= 255) return 255;
-  return static_cast<NByte>(pixel);
+  float pixel = frame.shift + frame.scale * value + 0.5f;
+  pixel = pixel >= 0 ? pixel : 0.0f;
+  pixel = pixel < 255 ? pixel : 255.0f;
+  return static_cast<NByte>(static_cast<int>(pixel));
+}
+
+// Writes each sample's pixel over the block's start. A chunk's pixels are
+// formed apart from the samples, which they would otherwise overlap for
+// the compiler, and land only on samples already read.
+void Denormalise(const WsqFrame& frame, std::span<const float> samples, NByte* pixels) {
+  constexpr std::size_t kChunk = 256;
+  std::array<NByte, kChunk> chunk;
+  for (std::size_t start = 0; start < samples.size(); start += kChunk) {
+    const std::size_t count = std::min(kChunk, samples.size() - start);
+    for (std::size_t i = 0; i < count; ++i) chunk[i] = Denormalised(frame, samples[start + i]);
+    std::memcpy(pixels + start, chunk.data(), count);
+  }
 }
 
 CoderStatus Decode(const NByte* data, NULong length, WsqDecodedImage& image) {
@@ -160,8 +176,7 @@ CoderStatus Decode(const NByte* data, NULong length, WsqDecodedImage& image) {
   status = WsqSynthesise(samples, frame.width, trees, *tables.filters);
   if (status != CoderStatus::kOk) return status;
 
-  NByte* const bytes = block.get();
-  for (std::size_t i = 0; i < pixels; ++i) bytes[i] = Denormalised(frame, samples[i]);
+  Denormalise(frame, samples, block.get());
   void* shrunk = block.Release();
   if (NFailed(NReAlloc(&shrunk, pixels))) {
     NFree(shrunk);

@@ -108,21 +108,33 @@ float SymmetricSum(const float* taps, const float* centre, int reach) {
   return sum;
 }
 
-// target[x] = sum over k of taps[k] * (rows(-k)[x] + rows(k)[x]), for x
-// below a width that a full chunk fixes at compile time, which lets the
-// compiler run the loops on vectors.
-template <int FixedWidth, typename Rows>
-void SymmetricRowSum(const float* taps, int reach, Rows rows, float* __restrict target,
-                     int chunkWidth) {
+// target[x] = tap(0, x) * rows(0)[x] + the sum over k from 1 to the reach of
+// tap(k, x) * (rows(-k)[x] + rows(k)[x]), for x below a width that a full
+// chunk fixes at compile time, which lets the compiler run the loops on
+// vectors. Each sum is formed in the order SymmetricSum forms it, so both
+// give the same bits.
+template <int FixedWidth, typename Taps, typename Rows>
+void SymmetricRowSum(Taps tap, int reach, Rows rows, float* __restrict target, int chunkWidth) {
   const int width = FixedWidth >= 0 ? FixedWidth : chunkWidth;
   const float* __restrict centre = rows(0);
-  for (int x = 0; x < width; ++x) target[x] = taps[0] * centre[x];
+  for (int x = 0; x < width; ++x) target[x] = tap(0, x) * centre[x];
   for (int k = 1; k <= reach; ++k) {
     const float* __restrict before = rows(-k);
     const float* __restrict after = rows(k);
-    const float tap = taps[k];
-    for (int x = 0; x < width; ++x) target[x] += tap * (before[x] + after[x]);
+    for (int x = 0; x < width; ++x) target[x] += tap(k, x) * (before[x] + after[x]);
   }
+}
+
+// Puts the halves of a line back in their interleaved order: low-pass
+// samples at even positions, high-pass ones at odd positions.
+void Interleave(const float* source, const HalfLayout& layout, int n, float* __restrict samples) {
+  const float* low = source + layout.lowStart;
+  const float* high = source + layout.highStart;
+  for (int i = 0; i < n / 2; ++i) {
+    samples[2 * i] = low[i];
+    samples[2 * i + 1] = high[i];
+  }
+  if (n % 2 != 0) samples[n - 1] = low[n / 2];
 }
 
 class FilterBank {
@@ -132,7 +144,12 @@ class FilterBank {
         stride_(stride),
         taps_(taps),
         line_(static_cast<std::size_t>(LongestLine(trees)) + 2 * taps.reach),
-        zeros_(static_cast<std::size_t>(trees.nodes[0].width)) {}
+        zeros_(static_cast<std::size_t>(trees.nodes[0].width)),
+        chunkTaps_(static_cast<std::size_t>(taps.reach + 1) * kChunkWidth) {
+    for (int k = 0; k <= taps.reach; ++k) {
+      for (int x = 0; x < kChunkWidth; ++x) chunkTaps_[k * kChunkWidth + x] = taps.At(x)[k];
+    }
+  }
 
   void Analyse(const WsqTransformNode& node) {
     if (taps_.reach == kReach97) {
@@ -209,14 +226,20 @@ class FilterBank {
   template <int FixedReach>
   void SynthesiseRow(const WsqTransformNode& node, int from, int to) {
     const int n = node.width;
-    const HalfLayout layout(n, node.swapX);
     float* samples = line_.data() + taps_.reach;
-    const float* source = PlacedRow(node, from);
-    for (int p = 0; p < n; ++p) samples[p] = source[layout.IndexOf(p)];
+    Interleave(PlacedRow(node, from), HalfLayout(n, node.swapX), n, samples);
     ExtendLine(n, true);
     float* target = PlacedRow(node, to);
-    for (int p = 0; p < n; ++p) {
-      target[p] = SymmetricSum<FixedReach>(taps_.At(p), samples + p, taps_.reach);
+    const int reach = FixedReach >= 0 ? FixedReach : taps_.reach;
+    const auto tap = [&](int k, int x) { return chunkTaps_[k * kChunkWidth + x]; };
+    for (int left = 0; left < n; left += kChunkWidth) {
+      const int width = std::min(kChunkWidth, n - left);
+      const auto rows = [&](int k) -> const float* { return samples + left + k; };
+      if (width == kChunkWidth) {
+        SymmetricRowSum<kChunkWidth>(tap, reach, rows, target + left, width);
+      } else {
+        SymmetricRowSum<-1>(tap, reach, rows, target + left, width);
+      }
     }
   }
 
@@ -238,13 +261,15 @@ class FilterBank {
         inputs[k + reach] = row < 0 ? zeros_.data() : Row(node, row);
       }
       float* target = PlacedRow(node, placement_.Take(p));
+      const float* taps = taps_.At(p);
+      const auto tap = [&](int k, int) { return taps[k]; };
       for (int left = 0; left < node.width; left += kChunkWidth) {
         const int width = std::min(kChunkWidth, node.width - left);
         const auto rows = [&](int k) { return inputs[k + reach] + left; };
         if (width == kChunkWidth) {
-          SymmetricRowSum<kChunkWidth>(taps_.At(p), reach, rows, target + left, width);
+          SymmetricRowSum<kChunkWidth>(tap, reach, rows, target + left, width);
         } else {
-          SymmetricRowSum<-1>(taps_.At(p), reach, rows, target + left, width);
+          SymmetricRowSum<-1>(tap, reach, rows, target + left, width);
         }
       }
       placement_.Release(p);
@@ -283,6 +308,9 @@ class FilterBank {
   // need for them.
   WsqRowPlacement placement_;
   std::vector<float> spares_;
+  // The taps of every offset k for the positions of a chunk that starts at
+  // an even position, kChunkWidth apart: the row filter's taps per lane.
+  std::vector<float> chunkTaps_;
 };
 
 }  // namespace
