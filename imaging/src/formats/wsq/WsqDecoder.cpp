@@ -5,8 +5,6 @@
 // frame header, which is first held against the bytes the file has.
 #include "formats/wsq/WsqDecoder.h"
 
-#include <algorithm>
-#include <array>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -15,6 +13,7 @@
 #include "NMemory.h"
 #include "formats/wsq/WsqBlockDecoder.h"
 #include "formats/wsq/WsqCoefficientCursor.h"
+#include "formats/wsq/WsqPixels.h"
 #include "formats/wsq/WsqTableReader.h"
 #include "image/ScopedBlock.h"
 #include "image/SizeArithmetic.h"
@@ -122,28 +121,6 @@ CoderStatus DecodeBlocks(nbase::ByteReader& reader, WsqDecoderTables& tables,
   }
 }
 
-// shift + scale * value, rounded half up and held to a byte (NaN to 0).
-// Selects instead of branches let the compiler run it on vectors.
-NByte Denormalised(const WsqFrame& frame, float value) {
-  float pixel = frame.shift + frame.scale * value + 0.5f;
-  pixel = pixel >= 0 ? pixel : 0.0f;
-  pixel = pixel < 255 ? pixel : 255.0f;
-  return static_cast<NByte>(static_cast<int>(pixel));
-}
-
-// Writes each sample's pixel over the block's start. A chunk's pixels are
-// formed apart from the samples, which they would otherwise overlap for
-// the compiler, and land only on samples already read.
-void Denormalise(const WsqFrame& frame, std::span<const float> samples, NByte* pixels) {
-  constexpr std::size_t kChunk = 256;
-  std::array<NByte, kChunk> chunk;
-  for (std::size_t start = 0; start < samples.size(); start += kChunk) {
-    const std::size_t count = std::min(kChunk, samples.size() - start);
-    for (std::size_t i = 0; i < count; ++i) chunk[i] = Denormalised(frame, samples[start + i]);
-    std::memcpy(pixels + start, chunk.data(), count);
-  }
-}
-
 CoderStatus Decode(const NByte* data, NULong length, WsqDecodedImage& image) {
   nbase::ByteReader reader(data, length, nbase::ByteOrder::kBigEndian);
   std::uint16_t marker = 0;
@@ -176,7 +153,7 @@ CoderStatus Decode(const NByte* data, NULong length, WsqDecodedImage& image) {
   status = WsqSynthesise(samples, frame.width, trees, *tables.filters);
   if (status != CoderStatus::kOk) return status;
 
-  Denormalise(frame, samples, block.get());
+  WsqSamplesToPixelsSse2({frame.shift, frame.scale}, samples.data(), block.get(), pixels);
   void* shrunk = block.Release();
   if (NFailed(NReAlloc(&shrunk, pixels))) {
     NFree(shrunk);
