@@ -18,6 +18,7 @@
 #include <new>
 #include <vector>
 
+#include "formats/wsq/WsqLineLayout.h"
 #include "formats/wsq/WsqRowPlacement.h"
 
 namespace nraster {
@@ -77,29 +78,6 @@ PolyphaseTaps SynthesisTaps(const WsqFilters& filters) {
   return taps;
 }
 
-// Position i of a line of n samples extended by whole-sample symmetry about
-// its first and last sample, reflected as often as needed. Reflection keeps
-// the parity of a position, except on a line of one sample.
-int Reflect(int i, int n) {
-  if (n == 1) return 0;
-  const int period = 2 * n - 2;
-  i %= period;
-  if (i < 0) i += period;
-  return i < n ? i : period - i;
-}
-
-// Where the halves of a line of n samples lie: the ceil(n / 2) low-pass
-// samples first, or after the high-pass ones on a swapped axis.
-struct HalfLayout {
-  int lowStart = 0;
-  int highStart = 0;
-
-  HalfLayout(int n, bool swap) : lowStart(swap ? n / 2 : 0), highStart(swap ? 0 : n - n / 2) {}
-
-  // The index in the layout of position p of the interleaved line.
-  int IndexOf(int p) const { return (p % 2 == 0 ? lowStart : highStart) + p / 2; }
-};
-
 template <int FixedReach>
 float SymmetricSum(const float* taps, const float* centre, int reach) {
   const int count = FixedReach >= 0 ? FixedReach : reach;
@@ -127,7 +105,7 @@ void SymmetricRowSum(Taps tap, int reach, Rows rows, float* __restrict target, i
 
 // Puts the halves of a line back in their interleaved order: low-pass
 // samples at even positions, high-pass ones at odd positions.
-void Interleave(const float* source, const HalfLayout& layout, int n, float* __restrict samples) {
+void Interleave(const float* source, const WsqHalfLayout& layout, int n, float* __restrict samples) {
   const float* low = source + layout.lowStart;
   const float* high = source + layout.highStart;
   for (int i = 0; i < n / 2; ++i) {
@@ -200,7 +178,7 @@ class FilterBank {
     float* samples = line_.data() + taps_.reach;
     const auto valueAt = [&](int i) {
       if (keepParity && n == 1 && i % 2 != 0) return 0.0f;
-      return samples[Reflect(i, n)];
+      return samples[WsqReflect(i, n)];
     };
     for (int k = 1; k <= taps_.reach; ++k) {
       samples[-k] = valueAt(-k);
@@ -211,7 +189,7 @@ class FilterBank {
   template <int FixedReach>
   void AnalyseRows(const WsqTransformNode& node) {
     const int n = node.width;
-    const HalfLayout layout(n, node.swapX);
+    const WsqHalfLayout layout(n, node.swapX);
     float* samples = line_.data() + taps_.reach;
     for (int y = 0; y < node.height; ++y) {
       float* row = Row(node, y);
@@ -227,7 +205,7 @@ class FilterBank {
   void SynthesiseRow(const WsqTransformNode& node, int from, int to) {
     const int n = node.width;
     float* samples = line_.data() + taps_.reach;
-    Interleave(PlacedRow(node, from), HalfLayout(n, node.swapX), n, samples);
+    Interleave(PlacedRow(node, from), WsqHalfLayout(n, node.swapX), n, samples);
     ExtendLine(n, true);
     float* target = PlacedRow(node, to);
     const int reach = FixedReach >= 0 ? FixedReach : taps_.reach;
@@ -278,20 +256,20 @@ class FilterBank {
 
   void AnalyseColumns(const WsqTransformNode& node) {
     const int n = node.height;
-    const HalfLayout layout(n, node.swapY);
+    const WsqHalfLayout layout(n, node.swapY);
     FilterColumns(
-        node, [&](int p, int k) { return Reflect(p + k, n); },
+        node, [&](int p, int k) { return WsqReflect(p + k, n); },
         [&](int p) { return layout.IndexOf(p); });
   }
 
   void SynthesiseColumns(const WsqTransformNode& node) {
     const int n = node.height;
-    const HalfLayout layout(n, node.swapY);
+    const WsqHalfLayout layout(n, node.swapY);
     FilterColumns(
         node,
         [&](int p, int k) {
           if (n == 1 && (p + k) % 2 != 0) return -1;
-          return layout.IndexOf(Reflect(p + k, n));
+          return layout.IndexOf(WsqReflect(p + k, n));
         },
         [](int p) { return p; });
   }

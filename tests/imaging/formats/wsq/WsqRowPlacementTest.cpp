@@ -9,21 +9,10 @@
 
 #include <vector>
 
+#include "formats/wsq/WsqLineLayout.h"
 #include "formats/wsq/WsqRowPlacement.h"
 
 namespace {
-
-int Reflect(int i, int n) {
-  if (n == 1) return 0;
-  const int period = 2 * n - 2;
-  i %= period;
-  if (i < 0) i += period;
-  return i < n ? i : period - i;
-}
-
-// Position p of an interleaved line of n samples in its halves, the
-// low-pass ones first.
-int HalfIndex(int p, int n) { return p % 2 == 0 ? p / 2 : n - n / 2 + p / 2; }
 
 // What a row holds: an input (dropped once index is -1), an output
 // waiting to move home, one carried to the cycle row, or one at home.
@@ -91,20 +80,24 @@ void PlayOut(int n, int reach, Input input, Home home) {
 }
 
 TEST(WsqRowPlacementTest, EveryOutputReadsIntactRowsAndEndsAtHome) {
+  using nraster::WsqReflect;
   for (const int n : {1, 2, 3, 4, 5, 8, 9, 31, 32, 33, 250, 751}) {
     for (const int reach : {1, 3, 4, 7, 40}) {
-      // The synthesis: interleaved halves in, outputs home in order.
-      PlayOut(
-          n, reach,
-          [&](int p, int k) {
-            if (n == 1 && (p + k) % 2 != 0) return -1;
-            return HalfIndex(Reflect(p + k, n), n);
-          },
-          [](int p) { return p; });
-      // The analysis: rows in order, outputs home in their halves.
-      PlayOut(
-          n, reach, [&](int p, int k) { return Reflect(p + k, n); },
-          [&](int p) { return HalfIndex(p, n); });
+      for (const bool swap : {false, true}) {
+        const nraster::WsqHalfLayout layout(n, swap);
+        // The synthesis: interleaved halves in, outputs home in order.
+        PlayOut(
+            n, reach,
+            [&](int p, int k) {
+              if (n == 1 && (p + k) % 2 != 0) return -1;
+              return layout.IndexOf(WsqReflect(p + k, n));
+            },
+            [](int p) { return p; });
+        // The analysis: rows in order, outputs home in their halves.
+        PlayOut(
+            n, reach, [&](int p, int k) { return WsqReflect(p + k, n); },
+            [&](int p) { return layout.IndexOf(p); });
+      }
     }
   }
 }
