@@ -105,7 +105,8 @@ void SymmetricRowSum(Taps tap, int reach, Rows rows, float* __restrict target, i
 
 // Puts the halves of a line back in their interleaved order: low-pass
 // samples at even positions, high-pass ones at odd positions.
-void Interleave(const float* source, const WsqHalfLayout& layout, int n, float* __restrict samples) {
+void Interleave(const float* source, const WsqHalfLayout& layout, int n,
+                float* __restrict samples) {
   const float* low = source + layout.lowStart;
   const float* high = source + layout.highStart;
   for (int i = 0; i < n / 2; ++i) {
@@ -145,8 +146,7 @@ class FilterBank {
     SynthesiseColumns(node);
     const auto copy = [&](int from, int to) { CopyRow(node, from, to); };
     if (taps_.reach == kReach97) {
-      placement_.MoveHome(
-          [&](int from, int to) { SynthesiseRow<kReach97>(node, from, to); }, copy);
+      placement_.MoveHome([&](int from, int to) { SynthesiseRow<kReach97>(node, from, to); }, copy);
     } else {
       placement_.MoveHome([&](int from, int to) { SynthesiseRow<-1>(node, from, to); }, copy);
     }

@@ -101,19 +101,21 @@ class WsqRowPlacement {
   // hand for every output.
   void PlanSpares() {
     // releaseStart_[p + 1] is where the rows freed after output p begin in
-    // releaseOrder_, and so also the count of rows free before output p + 1.
+    // releaseOrder_, and so also the count of rows free before output p.
     Reset(releaseStart_, n_ + 2, 0);
     for (int row = 0; row < n_; ++row) ++releaseStart_[lastReader_[row] + 2];
     for (int i = 1; i < n_ + 2; ++i) releaseStart_[i] += releaseStart_[i - 1];
-    fill_.assign(releaseStart_.begin(), releaseStart_.end());
+    nextInBucket_.assign(releaseStart_.begin(), releaseStart_.end());
     Reset(releaseOrder_, n_, 0);
-    for (int row = 0; row < n_; ++row) releaseOrder_[fill_[lastReader_[row] + 1]++] = row;
+    for (int row = 0; row < n_; ++row) releaseOrder_[nextInBucket_[lastReader_[row] + 1]++] = row;
 
     spareCount_ = 0;
     for (int p = 0; p < n_; ++p) {
       spareCount_ = std::max(spareCount_, p + 1 - releaseStart_[p + 1]);
     }
+    // Room for every row at once, so that the pass itself allocates nothing.
     free_.clear();
+    free_.reserve(static_cast<std::size_t>(n_ + spareCount_));
     for (int spare = n_ + spareCount_ - 1; spare >= n_; --spare) free_.push_back(spare);
     for (int i = 0; i < releaseStart_[1]; ++i) free_.push_back(releaseOrder_[i]);
     Reset(slotOf_, n_, 0);
@@ -144,7 +146,7 @@ class WsqRowPlacement {
   std::vector<int> lastReader_;
   std::vector<int> outputFor_;
   std::vector<int> releaseStart_;
-  std::vector<int> fill_;
+  std::vector<int> nextInBucket_;
   std::vector<int> releaseOrder_;
   std::vector<int> free_;
   std::vector<int> slotOf_;

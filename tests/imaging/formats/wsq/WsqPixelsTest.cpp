@@ -36,8 +36,8 @@ TEST(WsqPixelsTest, TheSse2KernelGivesTheScalarTwinsBytes) {
   for (const WsqNormalisation& normalisation :
        {WsqNormalisation{0.0f, 1.0f}, WsqNormalisation{127.5f, 1.7f},
         WsqNormalisation{201.25f, 0.01f}, WsqNormalisation{-3.0f, -2.5f}}) {
-    SCOPED_TRACE(testing::Message() << "shift " << normalisation.shift << ", scale "
-                                    << normalisation.scale);
+    SCOPED_TRACE(testing::Message()
+                 << "shift " << normalisation.shift << ", scale " << normalisation.scale);
     std::vector<NByte> scalar(samples.size());
     std::vector<NByte> sse2(samples.size());
     nraster::WsqSamplesToPixelsScalar(normalisation, samples.data(), scalar.data(), samples.size());
