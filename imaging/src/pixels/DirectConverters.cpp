@@ -251,7 +251,7 @@ NPixelFastConverter FindDirectConverter(const NPixelConversionSide& dst,
     return ConvertContiguousRgb<3, 4, Rgb24ToOpaqueRgba32Sse2, kRgb24ToRgba32>;
   }
   if (converter == kPremultipliedToRgb24) {
-    return ConvertContiguousRgb<4, 3, Rgba32ToRgb24DroppingAlpha, kPremultipliedToRgb24>;
+    return ConvertContiguousRgb<4, 3, Rgba32ToRgb24DroppingAlphaSse2, kPremultipliedToRgb24>;
   }
   const NPixelFastConverter samplewise = SamplewiseConverter(converter);
   return samplewise != nullptr ? samplewise : converter;
