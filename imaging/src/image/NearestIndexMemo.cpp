@@ -60,8 +60,10 @@ NResult NearestPaletteIndex(const NImage& image, const void* color, NInt* index)
   }
   Memo& memo = tMemo;
   if (!memo.Holds(entryFormat, image, paletteBytes)) memo.Take(entryFormat, image, paletteBytes);
+  // Byte by byte: a copy of a length known only at run time is a call.
+  const auto* colorBytesIn = static_cast<const NByte*>(color);
   std::uint32_t key = 0;
-  std::memcpy(&key, color, colorBytes);
+  for (std::size_t i = 0; i < colorBytes; ++i) key |= std::uint32_t{colorBytesIn[i]} << (8 * i);
   // Up to kProbes slots from the colour's own, so that colours whose slots
   // collide do not evict each other; when all are taken, the first goes.
   const std::size_t home = SlotOf(key);
