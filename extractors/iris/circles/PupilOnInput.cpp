@@ -131,6 +131,7 @@ bool NeeMeasurePupilOnInput(const nle::GrayRaster& image, const NeeCircle& doubl
   // The second pass starts from the first's circle, so that rim points the
   // band cut off around the halved circle are measured in full.
   NeeCircle around = doubled;
+  bool measured = false;
   for (NInt pass = 0; pass < kPasses; ++pass) {
     for (NInt i = 0; i < kAngles; ++i) {
       const double degrees = 360.0 * i / kAngles;
@@ -142,8 +143,9 @@ bool NeeMeasurePupilOnInput(const nle::GrayRaster& image, const NeeCircle& doubl
       pointX[i] = radius * c;
       pointY[i] = radius * s;
     }
-    if (!FitCircle(around, pointX, pointY, valid, &around)) return false;
+    if (!FitCircle(around, pointX, pointY, valid, &around)) break;
+    measured = true;
   }
-  *pupil = around;
-  return true;
+  if (measured) *pupil = around;
+  return measured;
 }
