@@ -86,23 +86,32 @@ bool SteepestRise(const EvenField& field, const NeeCircle& around, double c, dou
 bool FitCircle(const NeeCircle& around, const std::array<double, kAngles>& pointX,
                const std::array<double, kAngles>& pointY, const std::array<bool, kAngles>& valid,
                NeeCircle* fitted) {
-  // Normal equations of the three unknowns, summed over the points.
-  double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0, n = 0, sz = 0, sxz = 0, syz = 0;
+  // The sums of the normal equations, with z = x² + y².
+  double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0, sz = 0, sxz = 0, syz = 0;
   for (NInt i = 0; i < kAngles; ++i) {
     if (!valid[i]) continue;
     const double x = pointX[i];
     const double y = pointY[i];
     const double z = x * x + y * y;
-    sx += x, sy += y, sxx += x * x, syy += y * y, sxy += x * y, n += 1;
-    sz += z, sxz += x * z, syz += y * z;
+    n += 1;
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    syy += y * y;
+    sxy += x * y;
+    sz += z;
+    sxz += x * z;
+    syz += y * z;
   }
+  if (n < 3) return false;
   // Cramer's rule on  [sxx sxy sx; sxy syy sy; sx sy n]·(d, e, f) = -(sxz, syz, sz).
   const auto determinant = [](double a, double b, double c, double d, double e, double f, double g,
                               double h, double k) {
     return a * (e * k - f * h) - b * (d * k - f * g) + c * (d * h - e * g);
   };
   const double m = determinant(sxx, sxy, sx, sxy, syy, sy, sx, sy, n);
-  if (n < 3 || std::fabs(m) < 1e-9) return false;
+  // Points on one line (or one point) fit no circle.
+  if (std::fabs(m) < 1e-9) return false;
   const double d = determinant(-sxz, sxy, sx, -syz, syy, sy, -sz, sy, n) / m;
   const double e = determinant(sxx, -sxz, sx, sxy, -syz, sy, sx, -sz, n) / m;
   const double f = determinant(sxx, sxy, -sxz, sxy, syy, -syz, sx, sy, -sz) / m;
