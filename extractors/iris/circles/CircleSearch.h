@@ -74,8 +74,9 @@ bool NeeRefineCircle(const NeeCircle& around, const double* pointX, const double
                      const NInt* valid, NInt count, const NeeImage* drawTo, NeeCircle* refined);
 
 // A pupil found on the halved image and doubled, re-measured on the input's
-// even rows from where the brightness rises most steeply along rays near it;
-// false when no ray outside the eyelid sectors shows such a rise.
+// even rows: the circle fitted to where the brightness rises most steeply
+// along rays near it, outside the eyelid sectors. False, with pupil
+// untouched, when the rays give no circle near the doubled one.
 bool NeeMeasurePupilOnInput(const nle::GrayRaster& image, const NeeCircle& doubled,
                             NeeCircle* pupil);
 

@@ -155,12 +155,10 @@ NResult NeeFindEyeCircles(const nle::GrayRaster& image, const NeeSegmentParams& 
   N_CHECK(RefineAlongRays(map.edges, pupil, kPupilAngles, 0, 2 * pupil.r, &irisEdges.image,
                           &pupil, &found));
   if (!found) return N_OK;
-  circles->pupil = pupil;
-  if (halved) {
-    circles->pupil = Doubled(pupil);
-    // Kept on the grid of the halved image when the input shows no rim.
-    NeeMeasurePupilOnInput(image, circles->pupil, &circles->pupil);
-  }
+  circles->pupil = halved ? Doubled(pupil) : pupil;
+  // Found on the halved image, the pupil is measured again on the input; it
+  // stays on the halved image's grid only when the input shows no rim.
+  if (halved) NeeMeasurePupilOnInput(image, circles->pupil, &circles->pupil);
 
   NeeKeepAnnulus(irisEdges.image, pupil.x, pupil.y, RoundedScale(1.2, pupil.r),
                  RoundedScale(1.1, settings.outerTo));
