@@ -49,6 +49,21 @@ void OursEdgeMap(benchmark::State& state, EyeImage eye) {
   bench::CountPixels(state, double(eye.width) * eye.height);
 }
 
+// The pupil's re-measurement on the input alone, started from the pupil the
+// search reports: what the step adds to the search (its work does not depend
+// on where it starts).
+void OursPupilOnInput(benchmark::State& state, EyeImage eye) {
+  const nle::GrayRaster raster = RasterOf(eye);
+  NeeEyeCircles found;
+  bench::Check(NSucceeded(NeeFindEyeCircles(raster, Defaults(), &found)) && found.pupil.Found(),
+               "NeeFindEyeCircles");
+  for (auto _ : state) {
+    NeeCircle pupil;
+    benchmark::DoNotOptimize(NeeMeasurePupilOnInput(raster, found.pupil, &pupil));
+    benchmark::DoNotOptimize(pupil);
+  }
+}
+
 void PeerSegment(benchmark::State& state, EyeImage eye) {
   const NeeSegmentParams p = Defaults();
   for (auto _ : state) {
@@ -64,6 +79,8 @@ void Register(const char* name, const EyeImage& eye, bench::PeerRatioReporter& r
   benchmark::RegisterBenchmark((base + "/ours").c_str(), OursSegment, eye);
   benchmark::RegisterBenchmark((base + "/opencv").c_str(), PeerSegment, eye);
   benchmark::RegisterBenchmark((base + "/ours/edge_map_only").c_str(), OursEdgeMap, eye);
+  benchmark::RegisterBenchmark((base + "/ours/pupil_on_input_only").c_str(), OursPupilOnInput,
+                               eye);
   reporter.Compare({base + " (medianBlur + 2 HoughCircles)", base + "/ours", base + "/opencv"});
 }
 
