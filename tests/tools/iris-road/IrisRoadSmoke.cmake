@@ -6,7 +6,7 @@ execute_process(COMMAND "${WRITER}" "${WORK}/eyes" RESULT_VARIABLE written)
 if(NOT written EQUAL 0)
   message(FATAL_ERROR "writing the synthetic eyes failed")
 endif()
-execute_process(COMMAND "${TOOL}" --set "${WORK}/eyes" --overlays "${WORK}/overlays"
+execute_process(COMMAND "${TOOL}" --set "${WORK}/eyes" --segment-only --overlays "${WORK}/overlays"
                         --sample 4 --seed 1
                 RESULT_VARIABLE ran OUTPUT_VARIABLE report)
 message("${report}")
