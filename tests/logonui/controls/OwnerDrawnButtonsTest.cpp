@@ -3,6 +3,7 @@
 // transparent colour, and the caption in the state's colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "controls/CCmdButtonEx.h"
@@ -159,6 +160,44 @@ TEST(OwnerDrawnButtonsTest, CommandButtonsShowNormalHotPressedAndDisabled) {
                           std::chrono::milliseconds(100));
   EXPECT_EQ(PixelOf(normal, {5, 5}), RGB(0xD8, 0xDC, 0xEC));
   EXPECT_TRUE(Shows(normal, {20, 5, 72, 37}, kDarkBlue));
+}
+
+// The top-left corner of the pixels of the colour in the rectangle.
+POINT FirstOf(HWND window, RECT area, COLORREF color) {
+  POINT corner{area.right, area.bottom};
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if (PixelOf(window, {x, y}) == color) {
+        corner.x = std::min<LONG>(corner.x, x);
+        corner.y = std::min<LONG>(corner.y, y);
+      }
+  return corner;
+}
+
+TEST(OwnerDrawnButtonsTest, APressedButtonMovesItsCaptionByThePressedOffset) {
+  SkinHost host(240, 70);
+  zandrel::CCmdButtonEx still, moving;
+  ASSERT_TRUE(still.SubclassWindow(host.AddChild(L"BUTTON", L"OK", BS_OWNERDRAW, {10, 10, 102, 52}, 1)));
+  ASSERT_TRUE(
+      moving.SubclassWindow(host.AddChild(L"BUTTON", L"OK", BS_OWNERDRAW, {120, 10, 212, 52}, 2)));
+  auto offsetStyle = std::make_shared<zandrel::CmdButtonStyleStruct>();
+  offsetStyle->textFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+  offsetStyle->font = zandrel::StyleFont(16, FW_BOLD, false, 0, L"Arial");
+  offsetStyle->highlightTextColor = kRed;
+  offsetStyle->pressedImage = zandrel::StyleBitmap(125);
+  offsetStyle->pressedTextOffset = 3;
+  still.SetStyle(host.Styles().GetCommandButtonStyle());
+  moving.SetStyle(offsetStyle);
+  still.SetState(TRUE);
+  moving.SetState(TRUE);
+  host.Repaint();
+  platform::ui::SaveScreenshot("logonui", "command_button_offset", host);
+  const RECT caption{10, 5, 82, 37};
+  const POINT at = FirstOf(still, caption, kRed);
+  const POINT moved = FirstOf(moving, caption, kRed);
+  ASSERT_LT(at.x, caption.right);
+  EXPECT_EQ(moved.x, at.x + 3);
+  EXPECT_EQ(moved.y, at.y + 3);
 }
 
 }  // namespace
