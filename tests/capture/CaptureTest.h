@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "FakeGrabber.h"
+#include "capture/FakeGrabber.h"
 #include "capture/CaptureObjects.h"
 #include "capture/ICapturer2.h"
 #include "platform/Clock.h"

@@ -1,4 +1,4 @@
-#include "FakeGrabber.h"
+#include "capture/FakeGrabber.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ServiceTest.h"
+#include "controller/ServiceTest.h"
 #include "fakepages/TestAppController.h"
 #include "platform/WinTime.h"
 #include "support/AccountDatabaseFile.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ServiceTest.h"
+#include "controller/ServiceTest.h"
 #include "support/ChildProcess.h"
 
 class ServiceProcessTest : public ServiceTest {

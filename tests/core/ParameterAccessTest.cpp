@@ -11,8 +11,8 @@
 #include <limits>
 
 #include "NParameters.h"
-#include "ParameterTestSupport.h"
-#include "RecorderType.h"
+#include "core/ParameterTestSupport.h"
+#include "core/RecorderType.h"
 #include "support/AllocationFaults.h"
 #include "support/ErrorTestSupport.h"
 

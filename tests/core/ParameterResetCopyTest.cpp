@@ -8,8 +8,8 @@
 #include <string>
 
 #include "NParameters.h"
-#include "ParameterTestSupport.h"
-#include "RecorderType.h"
+#include "core/ParameterTestSupport.h"
+#include "core/RecorderType.h"
 #include "support/AllocationFaults.h"
 #include "support/ErrorTestSupport.h"
 

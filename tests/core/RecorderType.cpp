@@ -1,4 +1,4 @@
-#include "RecorderType.h"
+#include "core/RecorderType.h"
 
 #include <cstddef>
 #include <iterator>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "DevicesTest.h"
+#include "devices/DevicesTest.h"
 #include "FPScanner.h"
 #include "ScannerModule.h"
 #include "platform/Clock.h"

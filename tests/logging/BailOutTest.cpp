@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "LoggingTestEnvironment.h"
+#include "logging/LoggingTestEnvironment.h"
 #include "logging/BailOut.h"
 #include "logging/LogCodes.h"
 #include "logging/LogSeverity.h"

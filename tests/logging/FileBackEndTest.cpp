@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "LoggingTestEnvironment.h"
+#include "logging/LoggingTestEnvironment.h"
 #include "platform/WinThread.h"
 #include "logging/BackEndFlags.h"
 #include "logging/FileBackEnd.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "LoggingTestEnvironment.h"
+#include "logging/LoggingTestEnvironment.h"
 #include "ModuleStartHooks.h"
 #include "logging/FileBackEnd.h"
 #include "logging/LogCore.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "LoggingTestEnvironment.h"
+#include "logging/LoggingTestEnvironment.h"
 #include "platform/WinThread.h"
 #include "logging/BackEndContext.h"
 #include "logging/BackEndFlags.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "LoggingTestEnvironment.h"
+#include "logging/LoggingTestEnvironment.h"
 #include "logging/FileBackEnd.h"
 #include "logging/IntegerPiece.h"
 #include "logging/LogCore.h"

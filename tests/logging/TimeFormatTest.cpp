@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "LoggingTestEnvironment.h"
+#include "logging/LoggingTestEnvironment.h"
 #include "logging/BackEndFlags.h"
 #include "logging/TimeText.h"
 #include "platform/FaultSeams.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LoggingTestEnvironment.h"
+#include "logging/LoggingTestEnvironment.h"
 #include "TimePicture.h"
 
 using logging::test::At;

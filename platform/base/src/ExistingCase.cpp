@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "CaseFold.h"
+#include "text/CaseFold.h"
 #include "WideStrings.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "CaseFold.h"
+#include "text/CaseFold.h"
 #include "FileTimes.h"
 #include "HostPaths.h"
 #include "ShortMemory.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "CaseFold.h"
+#include "text/CaseFold.h"
 
 namespace platform::registry {
 

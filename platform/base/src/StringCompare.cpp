@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "CaseFold.h"
+#include "text/CaseFold.h"
 #include "platform/WinError.h"
 #include "platform/WinText.h"
 

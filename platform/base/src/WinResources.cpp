@@ -10,7 +10,7 @@
 #include <shared_mutex>
 #include <utility>
 
-#include "CaseFold.h"
+#include "text/CaseFold.h"
 #include "platform/DialogTemplate.h"
 #include "platform/WinError.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "Bitmap.h"
+#include "objects/Bitmap.h"
 #include "DeviceContext.h"
 #include "DibLines.h"
 #include "Guarded.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "Bitmap.h"
+#include "objects/Bitmap.h"
 #include "Brush.h"
 #include "draw/Pen.h"
 #include "regions/Region.h"

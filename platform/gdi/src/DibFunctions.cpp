@@ -1,5 +1,5 @@
 // Rows of a bitmap in DIB form, in and out.
-#include "Bitmap.h"
+#include "objects/Bitmap.h"
 #include "DeviceContext.h"
 #include "DibLines.h"
 #include "Guarded.h"

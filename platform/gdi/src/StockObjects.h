@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "Bitmap.h"
+#include "objects/Bitmap.h"
 #include "Brush.h"
 
 namespace platform::gdi {

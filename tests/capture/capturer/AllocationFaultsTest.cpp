@@ -3,7 +3,7 @@
 // finds anything left).
 #include <gtest/gtest.h>
 
-#include "CaptureTest.h"
+#include "capture/CaptureTest.h"
 #include "support/AllocationFaults.h"
 
 #if defined(GLIMRA_TEST_SEAMS)

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CaptureTest.h"
+#include "capture/CaptureTest.h"
 #include "NImage.h"
 #include "capturer/CaptureClock.h"
 #include "frames/FrameImageData.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <latch>
 
-#include "CaptureTest.h"
+#include "capture/CaptureTest.h"
 #include "platform/WinTime.h"
 
 namespace capturetest {

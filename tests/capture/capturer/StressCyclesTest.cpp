@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-#include "CaptureTest.h"
+#include "capture/CaptureTest.h"
 
 namespace capturetest {
 namespace {

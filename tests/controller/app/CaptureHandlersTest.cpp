@@ -1,6 +1,6 @@
 // The handlers behind the capture pages, driven by the scripted pages
 // against the service double's capture.
-#include "CaptureFlowTest.h"
+#include "controller/app/CaptureFlowTest.h"
 #include "support/LogRecordCapture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Enrolment of a face profile: capture, confirmation, registration, and the
 // capture's reservation on every way out.
-#include "CaptureFlowTest.h"
+#include "controller/app/CaptureFlowTest.h"
 #include "fakepages/MockEngine.h"
 
 namespace {

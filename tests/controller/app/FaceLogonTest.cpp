@@ -1,6 +1,6 @@
 // The face logon and the profile manager's logon, over the scripted pages
 // and the service double.
-#include "CaptureFlowTest.h"
+#include "controller/app/CaptureFlowTest.h"
 #include "fakepages/MockEngine.h"
 #include "support/LogRecordCapture.h"
 

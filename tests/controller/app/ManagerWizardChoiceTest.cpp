@@ -2,7 +2,7 @@
 // offers, by start type, pass, unlock mode and the faces the service holds.
 #include <algorithm>
 
-#include "WizardTest.h"
+#include "controller/app/WizardTest.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The wizard's face logon: the tile's single attempt and the manager's
 // logon operation, over the capture page handlers.
-#include "WizardTest.h"
+#include "controller/app/WizardTest.h"
 #include "fakepages/FakePages.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "WizardTest.h"
+#include "controller/app/WizardTest.h"
 #include "fakepages/FakePages.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "EngineTestSupport.h"
+#include "matchers/finger/EngineTestSupport.h"
 #include "finger/pairing/Consistency.h"
 #include "finger/pairing/GeometryTables.h"
 #include "finger/pairing/MutualBest.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "EngineTestSupport.h"
+#include "matchers/finger/EngineTestSupport.h"
 #include "finger/parameters/Derivation.h"
 #include "finger/similarity/LocalSimilarity.h"
 #include "finger/similarity/OlderSimilarity.h"

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "ComTest.h"
+#include "platform/com/ComTest.h"
 #include "platform/WbemCli.h"
 #include "platform/WinCom.h"
 

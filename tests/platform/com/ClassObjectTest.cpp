@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "ComTest.h"
+#include "platform/com/ComTest.h"
 #include "platform/ObjIdl.h"
 
 namespace {

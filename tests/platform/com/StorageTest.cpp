@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ComTest.h"
+#include "platform/com/ComTest.h"
 #include "platform/Storage.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ComTest.h"
+#include "platform/com/ComTest.h"
 #include "platform/WbemCli.h"
 #include "support/AccountDatabaseFile.h"
 #include "support/ScopedPlatformRoot.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CryptTestKeys.h"
+#include "platform/crypto/CryptTestKeys.h"
 #include "platform/WinCrypt.h"
 #include "platform/WinError.h"
 

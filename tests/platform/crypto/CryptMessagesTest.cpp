@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "CryptTestKeys.h"
+#include "platform/crypto/CryptTestKeys.h"
 #include "platform/WinCrypt.h"
 #include "platform/WinError.h"
 

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <vector>
 
-#include "GdiTestSupport.h"
+#include "platform/gdi/GdiTestSupport.h"
 #include "platform/WinDef.h"
 
 // Rectangles compare and print in test failures (found by their namespace).

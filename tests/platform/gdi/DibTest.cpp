@@ -2,7 +2,7 @@
 // in DIB form.
 #include <cstring>
 
-#include "GdiTestSupport.h"
+#include "platform/gdi/GdiTestSupport.h"
 #include "platform/FaultSeams.h"
 #include "platform/ScreenContext.h"
 #include "platform/WinDef.h"

@@ -2,7 +2,7 @@
 // formats of the bitmaps made for a context.
 #include <cstring>
 
-#include "GdiTestSupport.h"
+#include "platform/gdi/GdiTestSupport.h"
 #include "platform/WinHandle.h"
 #include "platform/ScreenContext.h"
 #include "platform/WinDef.h"

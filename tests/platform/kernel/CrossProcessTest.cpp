@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "KernelTest.h"
+#include "platform/kernel/KernelTest.h"
 #include "platform/ObjectNamespace.h"
 #include "platform/ProcessToken.h"
 #include "platform/WinError.h"

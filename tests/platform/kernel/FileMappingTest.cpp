@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "KernelTest.h"
+#include "platform/kernel/KernelTest.h"
 #include "platform/ObjectNamespace.h"
 #include "platform/WinError.h"
 #include "platform/WinFileMapping.h"

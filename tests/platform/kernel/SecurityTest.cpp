@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "KernelTest.h"
+#include "platform/kernel/KernelTest.h"
 #include "platform/ProcessToken.h"
 #include "platform/WinError.h"
 #include "platform/WinFileMapping.h"

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "KernelTest.h"
+#include "platform/kernel/KernelTest.h"
 #include "platform/WinError.h"
 #include "platform/WinSynch.h"
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "KernelTest.h"
+#include "platform/kernel/KernelTest.h"
 #include "platform/Clock.h"
 #include "platform/ObjectNamespace.h"
 #include "platform/WinError.h"

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "KernelTest.h"
+#include "platform/kernel/KernelTest.h"
 #include "platform/WinError.h"
 #include "platform/WinProcess.h"
 #include "platform/WinSynch.h"

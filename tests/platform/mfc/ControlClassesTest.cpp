@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "MfcTest.h"
+#include "platform/mfc/MfcTest.h"
 #include "platform/mfc/Button.h"
 #include "platform/mfc/ListBox.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MfcTest.h"
+#include "platform/mfc/MfcTest.h"
 #include "platform/WinResources.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/ModuleState.h"

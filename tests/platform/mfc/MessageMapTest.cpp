@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "MfcTest.h"
+#include "platform/mfc/MfcTest.h"
 #include "platform/mfc/Wnd.h"
 
 namespace {

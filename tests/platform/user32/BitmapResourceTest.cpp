@@ -1,6 +1,6 @@
 #include <array>
 
-#include "UserTest.h"
+#include "platform/user32/UserTest.h"
 #include "platform/WinError.h"
 #include "platform/WinResources.h"
 

@@ -1,7 +1,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "UserTest.h"
+#include "platform/user32/UserTest.h"
 #include "platform/FaultSeams.h"
 #include "platform/GdiDrawing.h"
 #include "platform/WinError.h"

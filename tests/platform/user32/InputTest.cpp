@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "UserTest.h"
+#include "platform/user32/UserTest.h"
 #include "ui/UiDriver.h"
 
 namespace {

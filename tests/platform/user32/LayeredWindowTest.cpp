@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Screenshot.h"
-#include "UserTest.h"
+#include "platform/user32/UserTest.h"
 #include "platform/GdiDrawing.h"
 #include "platform/WinError.h"
 #include "platform/GdiObjects.h"

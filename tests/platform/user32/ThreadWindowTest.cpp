@@ -1,6 +1,6 @@
 #include <atomic>
 
-#include "UserTest.h"
+#include "platform/user32/UserTest.h"
 #include "platform/WinError.h"
 #include "platform/WinHandle.h"
 #include "platform/WinSynch.h"

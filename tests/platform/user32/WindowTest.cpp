@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "UserTest.h"
+#include "platform/user32/UserTest.h"
 #include "platform/WinError.h"
 #include "ui/UiDriver.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SettingsTestSupport.h"
+#include "unmanaged/settings/SettingsTestSupport.h"
 #include "WrapperFailureTest.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "SettingsTestSupport.h"
+#include "unmanaged/settings/SettingsTestSupport.h"
 #include "WrapperFailureTest.h"
 #include "logging/FileBackEnd.h"
 #include "support/RegistryPreset.h"

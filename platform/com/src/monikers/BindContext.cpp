@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ComObject.h"
+#include "objects/ComObject.h"
 #include "platform/ObjIdl.h"
 
 namespace {

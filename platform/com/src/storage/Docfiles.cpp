@@ -2,7 +2,7 @@
 // rich edit's OLE callback, keeps its objects for the life of the control.
 #include <memory>
 
-#include "ComObject.h"
+#include "objects/ComObject.h"
 #include "storage/MemoryStorage.h"
 #include "storage/StorageRules.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ComObject.h"
+#include "objects/ComObject.h"
 #include "platform/WinText.h"
 #include "storage/StorageRules.h"
 

@@ -1,6 +1,6 @@
 #include "wmi/ClassObject.h"
 
-#include "ComObject.h"
+#include "objects/ComObject.h"
 
 namespace platform::com::wmi {
 

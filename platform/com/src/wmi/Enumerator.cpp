@@ -1,7 +1,7 @@
 #include "wmi/Enumerator.h"
 
 #include "wmi/ClassObject.h"
-#include "ComObject.h"
+#include "objects/ComObject.h"
 
 namespace platform::com::wmi {
 

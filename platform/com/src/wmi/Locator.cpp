@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ComObject.h"
+#include "objects/ComObject.h"
 #include "wmi/Enumerator.h"
 #include "wmi/WqlQuery.h"
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Bitmap.h"
+#include "objects/Bitmap.h"
 #include "Guarded.h"
 #include "compose/BlendRows.h"
 #include "platform/GdiCompose.h"

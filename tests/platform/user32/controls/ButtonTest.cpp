@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ControlTest.h"
+#include "platform/user32/controls/ControlTest.h"
 #include "ui/UiDriver.h"
 
 namespace {

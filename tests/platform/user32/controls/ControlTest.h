@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../UserTest.h"
+#include "platform/user32/UserTest.h"
 #include "platform/GdiDrawing.h"
 #include "platform/WinUserControls.h"
 

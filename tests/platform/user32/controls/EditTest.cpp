@@ -2,7 +2,7 @@
 #include <string>
 #include <utility>
 
-#include "ControlTest.h"
+#include "platform/user32/controls/ControlTest.h"
 #include "ui/UiDriver.h"
 
 namespace {

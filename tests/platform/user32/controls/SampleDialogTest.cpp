@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ControlTest.h"
-#include "PackedDib.h"
+#include "platform/user32/controls/ControlTest.h"
+#include "platform/user32/controls/PackedDib.h"
 #include "platform/CommCtrl.h"
 #include "platform/GdiObjects.h"
 #include "platform/GdiText.h"

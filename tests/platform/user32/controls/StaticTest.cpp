@@ -1,8 +1,8 @@
 #include <array>
 #include <vector>
 
-#include "ControlTest.h"
-#include "PackedDib.h"
+#include "platform/user32/controls/ControlTest.h"
+#include "platform/user32/controls/PackedDib.h"
 #include "platform/GdiObjects.h"
 #include "platform/WinResources.h"
 #include "ui/UiDriver.h"

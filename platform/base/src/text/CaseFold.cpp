@@ -1,4 +1,4 @@
-#include "CaseFold.h"
+#include "text/CaseFold.h"
 
 #include <locale.h>
 #include <wctype.h>

@@ -1,4 +1,4 @@
-#include "Bitmap.h"
+#include "objects/Bitmap.h"
 
 #include <utility>
 

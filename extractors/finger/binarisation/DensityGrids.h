@@ -1,0 +1,57 @@
+// The points over which ridge density and the edge share are counted: the
+// pixels themselves (full pipeline) or the half-pixel grid of the light
+// pipeline, whose 2 H x 2 W points each blend a pixel with its neighbours
+// towards the point's quarter. A grid fills one row of counted and edge
+// flags (0 or 1) at a time from a ring holding the binary rows around it.
+#pragma once
+
+#include "finger/binarisation/EdgeTest.h"
+#include "finger/common/RowRing.h"
+
+namespace nfe {
+
+struct PixelGrid {
+  static constexpr NULong kScale = 1;
+
+  // rows holds binary rows j - 1 .. j + 1 (those inside the image).
+  static void FillRow(const RowImage& binary, const RowRing& rows, const NByte* orientation, NULong j,
+                      NByte* counted, NByte* edges) {
+    for (NULong x = 0; x < binary.width; ++x) {
+      const bool isCounted = IsCountedPixel(binary, j, x, orientation[x]);
+      counted[x] = isCounted ? 1 : 0;
+      edges[x] = isCounted && IsEdgeSum(Sum3x3(rows.Row(j - 1), rows.Row(j), rows.Row(j + 1), x)) ? 1 : 0;
+    }
+  }
+};
+
+struct HalfPixelGrid {
+  static constexpr NULong kScale = 2;
+
+  // Grid row j belongs to pixel row j / 2 and leans on the row above (even
+  // j) or below (odd j); rows holds binary rows j / 2 - 1 .. j / 2 + 1.
+  static void FillRow(const RowImage& binary, const RowRing& rows, const NByte* orientation, NULong j,
+                      NByte* counted, NByte* edges) {
+    const NULong gridWidth = 2 * NULong{binary.width};
+    const bool rowCounted = j >= 1 && j + 1 < 2 * NULong{binary.height};
+    if (!rowCounted) {
+      std::fill_n(counted, gridWidth, NByte{0});
+      std::fill_n(edges, gridWidth, NByte{0});
+      return;
+    }
+    const NULong i = j / 2;
+    const NByte* own = rows.Row(i);
+    const NByte* other = rows.Row(j % 2 == 1 ? i + 1 : i - 1);
+    counted[0] = edges[0] = 0;
+    counted[gridWidth - 1] = edges[gridWidth - 1] = 0;
+    for (NULong k = 1; k + 1 < gridWidth; ++k) {
+      const NULong c = k / 2;
+      const NULong side = k % 2 == 1 ? c + 1 : c - 1;
+      const bool isCounted = (orientation[c] & 0x80) == 0;
+      const NUInt sample = 4 * NUInt{own[c]} + 2 * NUInt{own[side]} + 2 * NUInt{other[c]} + other[side];
+      counted[k] = isCounted ? 1 : 0;
+      edges[k] = isCounted && IsEdgeSum(sample) ? 1 : 0;
+    }
+  }
+};
+
+}  // namespace nfe

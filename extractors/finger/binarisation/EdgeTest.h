@@ -1,0 +1,25 @@
+// The edge test of binary images: a 3 x 3 neighbourhood (or a half-pixel
+// sample, whose weights also add up to 9) of 0s and 255s that is neither
+// all ridge nor all background.
+#pragma once
+
+#include "finger/common/RowImage.h"
+
+namespace nfe {
+
+inline bool IsEdgeSum(NUInt sum) { return sum > 8 && sum <= 2286; }
+
+// The 3 x 3 sum around column x of the middle row; x is not a border column.
+inline NUInt Sum3x3(const NByte* above, const NByte* row, const NByte* below, NULong x) {
+  NUInt sum = 0;
+  for (NULong c = x - 1; c <= x + 1; ++c) sum += NUInt{above[c]} + row[c] + below[c];
+  return sum;
+}
+
+// Pixels counted by the ridge density and the record's edge share: off the
+// image border and inside the usable area (orientation bit 7 clear).
+inline bool IsCountedPixel(const RowImage& image, NULong y, NULong x, NByte orientation) {
+  return y >= 1 && y + 1 < image.height && x >= 1 && x + 1 < image.width && (orientation & 0x80) == 0;
+}
+
+}  // namespace nfe

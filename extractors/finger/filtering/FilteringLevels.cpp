@@ -1,0 +1,76 @@
+#include "finger/filtering/FilteringLevels.h"
+
+#include <algorithm>
+
+#include "finger/common/ImageChecks.h"
+#include "finger/common/RowImageStore.h"
+#include "finger/filtering/FilterRows.h"
+#include "finger/orientation/BadArea.h"
+#include "finger/orientation/PixelOrientations.h"
+
+namespace nfe {
+
+NByte NfeFilteringLevel(NInt coherence, const FilteringLevelSettings& s) {
+  const NInt raised = std::max(coherence, s.minCoherence);
+  const NInt range = s.maxCoherence - s.minCoherence;
+  const NInt extra =
+      range == 0 ? 0 : (s.additionalIterations * (s.maxCoherence - std::min(raised, s.maxCoherence)) + range / 2) / range;
+  return static_cast<NByte>(std::clamp(s.necessaryIterations + extra, 0, NInt{kLevelBits}));
+}
+
+NResult NfeFilteringLevels(const RowImage& image, const RowImage& orientations, const RowImage& coherences,
+                           const NFRecord& record, const FilteringLevelSettings& settings) {
+  N_CHECK(CheckSameSize(image, orientations));
+  N_CHECK(CheckSameSize(image, coherences));
+  N_CHECK(CheckWindow(settings.orientsWindow));
+  // The orientation stage overwrites its input with the coherence, taken
+  // here without the minimum-module test.
+  RowImageStore estimate;
+  RowImageStore fresh;
+  N_CHECK(estimate.Allocate(image.width, image.height));
+  N_CHECK(fresh.Allocate(image.width, image.height));
+  for (NUInt y = 0; y < image.height; ++y) std::copy_n(image.Row(y), image.width, estimate.Image().Row(y));
+  N_CHECK(NfePixelOrientations(estimate.Image(), fresh.Image(), settings.orientsWindow, {0, settings.useOldOrients}));
+
+  for (NUInt y = 0; y < image.height; ++y) {
+    const NByte* local = estimate.Image().Row(y);
+    const NByte* freshOrientation = fresh.Image().Row(y);
+    NByte* orientation = orientations.Row(y);
+    NByte* coherence = coherences.Row(y);
+    for (NUInt x = 0; x < image.width; ++x) {
+      const bool usable = (orientation[x] & 0x80) == 0;
+      orientation[x] = static_cast<NByte>(freshOrientation[x] | (orientation[x] & 0x80));
+      coherence[x] = static_cast<NByte>(coherence[x] & ~kLevelBits);
+      if (!usable || NfeIsNearSingularPoint(settings.singularPointDistance, record, static_cast<NInt>(x),
+                                            static_cast<NInt>(y))) {
+        continue;
+      }
+      coherence[x] = static_cast<NByte>(coherence[x] | NfeFilteringLevel(local[x], settings));
+    }
+  }
+  return N_OK;
+}
+
+NResult NfeAdaptiveFilter(const RowImage& image, const RowImage& orientations, const RowImage& levels) {
+  N_CHECK(CheckSameSize(image, orientations));
+  N_CHECK(CheckSameSize(image, levels));
+  for (;;) {
+    NULong filtered = 0;
+    N_CHECK(FilterRows(image, kLongSet, [&](NULong y, NInt* chosen) {
+      const NByte* orientation = orientations.Row(static_cast<NUInt>(y));
+      NByte* level = levels.Row(static_cast<NUInt>(y));
+      for (NULong x = 0; x < image.width; ++x) {
+        if ((level[x] & kLevelBits) == 0) {
+          chosen[x] = filter_detail::kNoFilter;
+          continue;
+        }
+        --level[x];
+        ++filtered;
+        chosen[x] = orientation[x] & 127;
+      }
+    }));
+    if (filtered == 0) return N_OK;
+  }
+}
+
+}  // namespace nfe
