@@ -66,8 +66,8 @@ void CShadowHelper::Create(HWND dialog, const ShadowParameters& parameters) {
       SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DialogProcedure)));
 }
 
-void CShadowHelper::Enable(HWND dialog) {
-  status_ |= kEnabled;
+void CShadowHelper::Enable(HWND dialog, bool on) {
+  status_ = on ? kEnabled : static_cast<std::uint8_t>(status_ & ~kEnabled);
   Show(dialog);
 }
 

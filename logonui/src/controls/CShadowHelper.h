@@ -27,8 +27,9 @@ class CShadowHelper {
 
   // Makes the (hidden) shadow window and takes the dialog's messages.
   void Create(HWND dialog, const ShadowParameters& parameters);
-  // Turns the shadow on and shows it.
-  void Enable(HWND dialog);
+  // Turns the shadow on (status enabled alone) or off (the enabled bit
+  // cleared) and shows or hides it accordingly.
+  void Enable(HWND dialog, bool on);
   // Shows or hides the shadow as its status says.
   void Show(HWND dialog);
   // Rebuilds the picture for the dialog's current shape and places it.
