@@ -6,10 +6,12 @@
 
 #include <deque>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "controller/pages/LogonUIPages.h"
 #include "dialogs/CLogonUIMFC_Dialog.h"
+#include "dialogs/CLogonUIMFC_Wizard.h"
 #include "dialogs/LogonUIPage.h"
 #include "platform/WinResources.h"
 
@@ -58,6 +60,10 @@ class ScriptedPage : public Base {
   std::function<void()> onEnterSizeMove;
 
   CWnd* ParentWindow() const { return this->m_pParentWnd; }
+  // The wizard's placement, once more.
+  void Place() requires std::is_base_of_v<zandrel::CLogonUIMFC_Wizard, Base> {
+    this->PlaceWindow();
+  }
   using Base::EndDialog;
   using Base::SetHelpKey;
   using Base::Style;
@@ -91,5 +97,8 @@ class ScriptedPage : public Base {
 using TestPage =
     ScriptedPage<zandrel::LogonUIPage<zandrel::CLogonUIMFC_Dialog, zandrel::LogonUI_StartUp,
                                       "TestPage">>;
+using TestWizard =
+    ScriptedPage<zandrel::LogonUIPage<zandrel::CLogonUIMFC_Wizard, zandrel::LogonUI_StartUp,
+                                      "TestWizard">>;
 
 }  // namespace logonuitest
