@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "controls/shadow/ShadowCanvas.h"
 #include "controls/shadow/ShadowImage.h"
 #include "platform/WinUser.h"
 #include "style/ShadowParameters.h"
@@ -55,6 +56,7 @@ class CShadowHelper {
   ShadowParameters parameters_{};
   std::vector<RowSpan> rows_;
   ShadowImage image_;
+  ShadowCanvas canvas_;
 };
 
 }  // namespace zandrel
