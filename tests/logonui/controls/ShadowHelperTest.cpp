@@ -70,7 +70,7 @@ TEST(ShadowHelperTest, TheShadowLiesOffsetBehindTheDialogAndFollowsItsState) {
   EXPECT_EQ(ScreenPixel(screen, 200 + 120 + 3, 152), desktop);  // above the band's start
   DeleteObject(screen);
 
-  for (WPARAM kind : {WPARAM{1}, WPARAM{2}}) {  // minimised, maximised
+  for (WPARAM kind : {SIZE_MINIMIZED, SIZE_MAXIMIZED}) {
     SendMessageW(dialog.Dialog(), WM_SIZE, kind, MAKELPARAM(120, 80));
     EXPECT_FALSE(IsWindowVisible(shadow)) << kind;
     SendMessageW(dialog.Dialog(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(120, 80));

@@ -107,6 +107,7 @@ constexpr COLORREF kNormalFill = RGB(0xD8, 0xDC, 0xEC);
 constexpr COLORREF kHotFill = RGB(0xFF, 0xE9, 0xA8);
 constexpr COLORREF kPressedFill = RGB(0xA8, 0xC8, 0xF0);
 constexpr COLORREF kDisabledFill = RGB(0xC8, 0xC8, 0xC8);
+constexpr COLORREF kSkinBody = RGB(0xDC, 0xE4, 0xF4);
 
 COLORREF ScreenPixel(HBITMAP screen, int x, int y) {
   platform::gdi::BitmapPixels pixels{};
@@ -159,6 +160,10 @@ TEST_F(WizardPageTest, TheTestPageShowsItsShadowAndEveryButtonState) {
          EXPECT_EQ(fillOf(8), kPressedFill);
          EXPECT_EQ(fillOf(IDCANCEL), kDisabledFill);
          EXPECT_EQ(fillOf(kHelpButton), kNormalFill);
+         // The images' black margin lets the page's skin through.
+         RECT help{};
+         GetWindowRect(self.GetDlgItem(kHelpButton)->m_hWnd, &help);
+         EXPECT_EQ(ScreenPixel(screen, help.left, help.top), kSkinBody);
          DeleteObject(screen);
          self.Close();
        }});
