@@ -11,9 +11,9 @@
 
 #include "controls/StyledDrawing.h"
 #include "dialogs/PageMessages.h"
+#include "logonui/BitmapPixels.h"
 #include "logonui/dialogs/PageTest.h"
 #include "platform/GdiDrawing.h"
-#include "platform/GdiObjects.h"
 #include "platform/WinTime.h"
 #include "style/GlobalStyleProvider.h"
 #include "support/Screenshot.h"
@@ -288,11 +288,6 @@ class Picture {
   HDC dc_;
   HGDIOBJ previous_;
 };
-
-COLORREF PixelAt(const platform::gdi::BitmapPixels& pixels, int x, int y) {
-  const BYTE* pixel = pixels.topRow + y * pixels.rowStep + 4 * x;
-  return RGB(pixel[2], pixel[1], pixel[0]);
-}
 
 TEST_F(SkinnedDialogTest, TheClientIsTheStretchedSkinWithTheTitleOverItsShadow) {
   TestPage page(&controller_, kTestPage, {[](TestPage& self) {
