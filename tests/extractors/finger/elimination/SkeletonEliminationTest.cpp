@@ -1,0 +1,128 @@
+// Lines and eyes elimination on drawn skeletons: which gaps are joined and
+// which loops and bridges are opened.
+#include <gtest/gtest.h>
+
+#include "extractors/finger/drawing/DrawnPrint.h"
+#include "finger/elimination/EyesElimination.h"
+#include "finger/elimination/LinesElimination.h"
+
+namespace fingertest {
+namespace {
+
+constexpr nfe::LinesSettings kLines{6, 4, false, false, 5, 117};
+// The full defaults of eyes elimination.
+constexpr nfe::EyesSettings kEyes{30, false, {117, 100, 75, 53, 32}, 10, 15, 5, 3, 43};
+
+struct Case {
+  const char* name;
+  std::initializer_list<std::string_view> before;
+  std::initializer_list<std::string_view> after;
+};
+
+TEST(LinesElimination, JoinsFacingEndingsAcrossAClearGap) {
+  const Case cases[] = {
+      {"a one-pixel gap is joined",
+       {"...................", "#########.#########", "..................."},
+       {"...................", "###################", "..................."}},
+      {"a three-pixel gap is joined",
+       {"....................", "#########...########", "...................."},
+       {"....................", "####################", "...................."}},
+      {"a gap crossed by another ridge is not",
+       {"....................", "...........#........", "#########..#.#######", "...........#........",
+        "...................."},
+       {"....................", "...........#........", "#########..#.#######", "...........#........",
+        "...................."}},
+      {"an ending shorter than the minimum is never joined",
+       {"....................", "..........###.######", "...................."},
+       {"....................", "..........###.######", "...................."}},
+      {"endings that do not face each other are not",
+       {"....................", "#########...........", "....................", "....................",
+        "............########", "...................."},
+       {"....................", "#########...........", "....................", "....................",
+        "............########", "...................."}},
+  };
+  for (const Case& c : cases) {
+    DrawnPrint print = Draw(c.before, 1);
+    ASSERT_EQ(nfe::NfeEliminateLines(print.binary.Image(), print.orientations.Image(), kLines), N_OK);
+    EXPECT_EQ(Drawing(print.binary), Drawing(c.after, 1)) << c.name;
+  }
+}
+
+TEST(LinesElimination, ClearLine) {
+  const DrawnPrint print = Draw({"#....", ".....", "..#..", "....."});
+  const nfe::RowImage image = print.binary.Image();
+  EXPECT_TRUE(nfe::NfeLineIsClear(image, 0, 0, 4, 0));
+  EXPECT_FALSE(nfe::NfeLineIsClear(image, 0, 0, 4, 4));
+  EXPECT_FALSE(nfe::NfeLineIsClear(image, 0, 0, 0, 0));
+  // The target itself is not visited.
+  EXPECT_TRUE(nfe::NfeLineIsClear(image, 0, 2, 2, 2));
+}
+
+TEST(LinesElimination, UnusableEndingsAreNotJoined) {
+  DrawnPrint print = Draw({"....................", "#########...########", "...................."}, 1);
+  const std::string before = Drawing(print.binary);
+  for (NUInt y = 0; y < print.orientations.Height(); ++y) {
+    for (NUInt x = 0; x < print.orientations.Width(); ++x) print.orientations.At(x, y) |= 0x80;
+  }
+  ASSERT_EQ(nfe::NfeEliminateLines(print.binary.Image(), print.orientations.Image(), kLines), N_OK);
+  EXPECT_EQ(Drawing(print.binary), before);
+}
+
+TEST(EyesElimination, OpensALoopAtItsLongerBranch) {
+  const Case cases[] = {
+      {"a loop closed at its bifurcation loses its longer side",
+       {"............", "......###...", ".....#...#..", "#####.....#.", ".....#...#..", "......###...",
+        "............"},
+       {"............", "............", "............", "#####.......", ".....#......", "............",
+        "............"}},
+      {"a plain fork stays",
+       {"............", "........#...", ".......#....", "......#.....", "######......", "......#.....",
+        ".......#....", "........#...", "............"},
+       {"............", "........#...", ".......#....", "......#.....", "######......", "......#.....",
+        ".......#....", "........#...", "............"}},
+  };
+  for (const Case& c : cases) {
+    DrawnPrint print = Draw(c.before, 22);
+    nfe::NfeEliminateEyes(print.binary.Image(), print.orientations.Image(), kEyes);
+    EXPECT_EQ(Drawing(print.binary), Drawing(c.after, 22)) << c.name;
+  }
+}
+
+TEST(EyesElimination, TraceLengthAboveThirtyIsTracedAsThirty) {
+  // A loop of 41 pixels: with a trace length of 60 the branches would need
+  // more than the 30 points a branch holds. The stage traces 30 steps, sees
+  // no closed loop and leaves the skeleton as it was, without writing past
+  // the branch buffers.
+  std::initializer_list<std::string_view> loop = {
+      "................................", "......##################........",
+      ".....#..................#.......", "#####....................#......",
+      ".....#..................#.......", "......##################........",
+      "................................"};
+  DrawnPrint print = Draw(loop, 22);
+  nfe::EyesSettings settings = kEyes;
+  settings.traceLength = 60;
+  nfe::NfeEliminateEyes(print.binary.Image(), print.orientations.Image(), settings);
+  EXPECT_EQ(Drawing(print.binary), Drawing(loop, 22));
+}
+
+TEST(EyesElimination, BranchRecordOfAFork) {
+  DrawnPrint print = Draw({"........#", ".......#.", "......#..", "######...", "......#..", ".......#.",
+                           "........#"},
+                          3);
+  nfe::BranchRecord record;
+  const std::string before = Drawing(print.binary);
+  nfe::NfeTraceBranches(print.binary.Image(), print.X(5), print.Y(3), 30, false, record);
+  ASSERT_EQ(record.count, 3);
+  // The stem first (l before the diagonals), then up and down.
+  EXPECT_EQ(record.branches[0].direction, 128);
+  EXPECT_EQ(record.branches[1].direction, 224);
+  EXPECT_EQ(record.branches[2].direction, 32);
+  EXPECT_EQ(record.d12, 64);
+  for (const nfe::Branch& branch : record.branches) EXPECT_EQ(branch.end, nfe::BranchEnd::kEnded);
+  EXPECT_EQ(nfe::NfeClassifyJunction(record, kEyes.classes), 0);
+  nfe::RestoreBranches(print.binary.Image(), record);
+  EXPECT_EQ(Drawing(print.binary), before);
+}
+
+}  // namespace
+}  // namespace fingertest
