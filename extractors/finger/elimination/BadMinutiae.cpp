@@ -5,13 +5,13 @@
 
 #include "common/ScratchBlock.h"
 #include "finger/common/ImageChecks.h"
+#include "finger/common/UsableArea.h"
 #include "finger/minutiae/MinutiaLists.h"
 
 namespace nfe {
 
 namespace {
 
-constexpr NByte kUnusable = 0x80;
 
 // The minutiae in order of y, so that the pair rules, whose distances are
 // short, only look at the band of rows that can hold a partner: the work
@@ -70,7 +70,7 @@ bool NearEdgeOrUnusable(const NFMinutia& m, const RowImage& orientations, const 
   for (NLong j = y - e; j <= y + e; ++j) {
     const NByte* row = orientations.Row(static_cast<NUInt>(j));
     for (NLong i = x - e; i <= x + e; ++i) {
-      if ((row[i] & kUnusable) != 0) return true;
+      if (!IsUsable(row[i])) return true;
     }
   }
   return false;

@@ -1,9 +1,9 @@
 #include "finger/elimination/BranchTrace.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "finger/common/VectorDirection.h"
+#include "finger/skeleton/SideGuard.h"
 #include "finger/skeleton/Trace.h"
 
 namespace nfe {
@@ -42,8 +42,7 @@ bool TraceBranch(const RowImage& skeleton, BranchRecord& record, NInt index, NIn
   branch.end = BranchEnd::kJunction;
   const PixelPoint junction = record.junction;
   PixelPoint at = junction;
-  NByte* guarded[2] = {nullptr, nullptr};
-  NByte saved[2] = {};
+  SideGuard guard;
   const bool rightAngle = RightAngledFourNeighbours(skeleton, junction);
   for (NInt made = 0; InsideMargin(skeleton, at); ++made) {
     if (made == steps) {
@@ -65,24 +64,10 @@ bool TraceBranch(const RowImage& skeleton, BranchRecord& record, NInt index, NIn
     PixelAt(skeleton, at.x, at.y) = kBackgroundPixel;
     const PixelPoint from = at;
     NextRidgePixel(skeleton, at.x, at.y);
-    if (made == 0 && rightAngle && (at.x == from.x || at.y == from.y) && !(at == from)) {
-      // Across the axis of the first step.
-      const PixelOffset across = at.x == from.x ? PixelOffset{1, 0} : PixelOffset{0, 1};
-      guarded[0] = &PixelAt(skeleton, junction.x + across.dx, junction.y + across.dy);
-      guarded[1] = &PixelAt(skeleton, junction.x - across.dx, junction.y - across.dy);
-      saved[0] = std::exchange(*guarded[0], kBackgroundPixel);
-      saved[1] = std::exchange(*guarded[1], kBackgroundPixel);
-    }
-    if (made == 1 && guarded[0] != nullptr) {
-      *guarded[0] = saved[0];
-      *guarded[1] = saved[1];
-      guarded[0] = nullptr;
-    }
+    if (made == 0 && rightAngle) guard.Raise(skeleton, junction.x, junction.y, at.x - from.x, at.y - from.y);
+    if (made == 1) guard.Lower();
   }
-  if (guarded[0] != nullptr) {
-    *guarded[0] = saved[0];
-    *guarded[1] = saved[1];
-  }
+  guard.Lower();
   return true;
 }
 

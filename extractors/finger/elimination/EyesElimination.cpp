@@ -1,13 +1,13 @@
 #include "finger/elimination/EyesElimination.h"
 
 #include "finger/common/DigitalLine.h"
+#include "finger/common/UsableArea.h"
 #include "finger/skeleton/Trace.h"
 
 namespace nfe {
 
 namespace {
 
-constexpr NByte kUnusable = 0x80;
 // Junctions this close to the edge are left alone: their branches and the
 // junctions those meet must all be traceable inside the image.
 constexpr NInt kEdge = 21;
@@ -165,7 +165,7 @@ void NfeEliminateEyes(const RowImage& skeleton, const RowImage& orientations, co
   const NInt height = static_cast<NInt>(skeleton.height);
   for (NInt y = kEdge; y + kEdge < height; ++y) {
     for (NInt x = kEdge; x + kEdge < width; ++x) {
-      if ((orientations.Row(static_cast<NUInt>(y))[x] & kUnusable) != 0) continue;
+      if (!IsUsable(orientations.Row(static_cast<NUInt>(y))[x])) continue;
       if (!IsRidge(PixelAt(skeleton, x, y)) || CrossingAt(skeleton, x, y) != 3) continue;
       ExamineJunction(skeleton, x, y, settings);
     }

@@ -4,6 +4,7 @@
 
 #include "finger/common/DigitalLine.h"
 #include "finger/common/ImageChecks.h"
+#include "finger/common/UsableArea.h"
 #include "finger/common/VectorDirection.h"
 #include "finger/skeleton/Trace.h"
 
@@ -11,7 +12,6 @@ namespace nfe {
 
 namespace {
 
-constexpr NByte kUnusable = 0x80;
 
 struct Join {
   NInt x;
@@ -65,7 +65,7 @@ NResult NfeEliminateLines(const RowImage& skeleton, const RowImage& orientations
   const NInt height = static_cast<NInt>(skeleton.height);
   for (NInt y = 1; y + 1 < height; ++y) {
     for (NInt x = 1; x + 1 < width; ++x) {
-      if ((orientations.Row(static_cast<NUInt>(y))[x] & kUnusable) != 0) continue;
+      if (!IsUsable(orientations.Row(static_cast<NUInt>(y))[x])) continue;
       if (!IsRidge(PixelAt(skeleton, x, y)) || CrossingAt(skeleton, x, y) != 1) continue;
       const NInt direction = NfeTrace(skeleton, x, y, trace, ridge);
       Join join{};

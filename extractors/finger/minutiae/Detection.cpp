@@ -1,6 +1,7 @@
 #include "finger/minutiae/Detection.h"
 
 #include "finger/common/ImageChecks.h"
+#include "finger/common/UsableArea.h"
 #include "finger/minutiae/MinutiaAttributes.h"
 #include "finger/minutiae/MinutiaLists.h"
 #include "finger/skeleton/SkeletonPixels.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr NInt kEnding = 1;
 constexpr NInt kBifurcation = 2;
-constexpr NByte kUnusable = 0x80;
 
 void SetAttributes(const RowImage* quality, const RowImage& orientations, const RowImage* g,
                    const DetectionSettings& settings, NFSubRecord& subRecord) {
@@ -46,7 +46,7 @@ NResult NfeDetectMinutiae(const RowImage& skeleton, const RowImage* quality, con
     const NByte* row = skeleton.Row(static_cast<NUInt>(y));
     const NByte* usable = orientations.Row(static_cast<NUInt>(y));
     for (NInt x = 2; x + 2 < width; ++x) {
-      if (!IsRidge(row[x]) || (usable[x] & kUnusable) != 0) continue;
+      if (!IsRidge(row[x]) || !IsUsable(usable[x])) continue;
       const NInt crossing = CrossingAt(skeleton, x, y);
       NInt type = 0;
       NInt direction = -1;

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "finger/common/ImageChecks.h"
+#include "finger/common/UsableArea.h"
 #include "finger/skeleton/SkeletonPixels.h"
 
 namespace nfe {
 
 namespace {
 
-constexpr NByte kUnusable = 0x80;
 
 template <typename Write>
 void ForSquare(const RowImage& image, NInt x, NInt y, NInt window, Write&& write) {
@@ -50,7 +50,7 @@ NResult NfeBuildRidgeCountImage(const RowImage& skeleton, const RowImage& orient
     const NByte* row = skeleton.Row(static_cast<NUInt>(y));
     NByte* out = work.Row(static_cast<NUInt>(y));
     for (NInt x = 1; x + 1 < width; ++x) {
-      bool certain = (usable[x] & kUnusable) == 0;
+      bool certain = IsUsable(usable[x]);
       if (certain && IsRidge(row[x])) {
         const NInt crossing = CrossingAt(skeleton, x, y);
         certain = crossing == 0 || crossing == 2;

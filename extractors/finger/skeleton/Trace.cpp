@@ -1,9 +1,9 @@
 #include "finger/skeleton/Trace.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "finger/common/VectorDirection.h"
+#include "finger/skeleton/SideGuard.h"
 
 namespace nfe {
 
@@ -14,33 +14,6 @@ struct Stretch {
   NInt x;
   NInt y;
   NLong steps;
-};
-
-// The junction's two side neighbours across the axis of a branch's first
-// step, held as background until the second step has been taken so that
-// the branch cannot cut the corner into a neighbouring branch.
-class SideGuard {
- public:
-  void Raise(const RowImage& skeleton, NInt junctionX, NInt junctionY, NInt stepX, NInt stepY) {
-    if (stepX != 0 && stepY != 0) return;
-    const PixelOffset across = stepX == 0 ? PixelOffset{1, 0} : PixelOffset{0, 1};
-    first_ = &PixelAt(skeleton, junctionX + across.dx, junctionY + across.dy);
-    second_ = &PixelAt(skeleton, junctionX - across.dx, junctionY - across.dy);
-    saved_[0] = std::exchange(*first_, kBackgroundPixel);
-    saved_[1] = std::exchange(*second_, kBackgroundPixel);
-  }
-
-  void Lower() {
-    if (first_ == nullptr) return;
-    *first_ = saved_[0];
-    *second_ = saved_[1];
-    first_ = nullptr;
-  }
-
- private:
-  NByte* first_ = nullptr;
-  NByte* second_ = nullptr;
-  NByte saved_[2] = {};
 };
 
 bool LengthReached(const TraceSettings& settings, NInt x0, NInt y0, const Stretch& at, NInt length) {

@@ -88,6 +88,40 @@ TEST(EyesElimination, OpensALoopAtItsLongerBranch) {
   }
 }
 
+// Two narrow forks, "<" and ">", whose vertices (14, 5) and (17, 5) a
+// bridge of two pixels joins.
+TestImage ForksJoinedByABridge(NInt margin) {
+  TestImage image(30 + 2 * static_cast<NUInt>(margin), 11 + 2 * static_cast<NUInt>(margin), 255);
+  const auto ridge = [&](NInt x, NInt y) { image.At(x + margin, y + margin) = 0; };
+  for (NInt i = 0; i < 5; ++i) {
+    for (const NInt side : {-1, 1}) {
+      ridge(13 - 2 * i, 5 + side * (1 + i));
+      ridge(12 - 2 * i, 5 + side * (1 + i));
+      ridge(18 + 2 * i, 5 + side * (1 + i));
+      ridge(19 + 2 * i, 5 + side * (1 + i));
+    }
+  }
+  for (NInt x = 14; x <= 17; ++x) ridge(x, 5);
+  return image;
+}
+
+TEST(EyesElimination, RemovesAShortBridgeBetweenNarrowForks) {
+  // Each fork's own branches spread by 38 (at most 43) and the bridge has
+  // 4 points (at most 5): its inner pixels go, the forks stay.
+  DrawnPrint print{ForksJoinedByABridge(22), TestImage(74, 55, 0), 22};
+  TestImage expected = ForksJoinedByABridge(22);
+  expected.At(22 + 15, 22 + 5) = 255;
+  expected.At(22 + 16, 22 + 5) = 255;
+  nfe::NfeEliminateEyes(print.binary.Image(), print.orientations.Image(), kEyes);
+  EXPECT_EQ(Drawing(print.binary), Drawing(expected));
+  // A longer bridge than EyesEliminationLength3 stays.
+  nfe::EyesSettings strict = kEyes;
+  strict.length3 = 3;
+  DrawnPrint kept{ForksJoinedByABridge(22), TestImage(74, 55, 0), 22};
+  nfe::NfeEliminateEyes(kept.binary.Image(), kept.orientations.Image(), strict);
+  EXPECT_EQ(Drawing(kept.binary), Drawing(ForksJoinedByABridge(22)));
+}
+
 TEST(EyesElimination, TraceLengthAboveThirtyIsTracedAsThirty) {
   // A loop of 41 pixels: with a trace length of 60 the branches would need
   // more than the 30 points a branch holds. The stage traces 30 steps, sees
