@@ -19,7 +19,7 @@
 #include "NFRecordLayout.h"
 #include "common/ObjectOwner.h"
 #include "finger-minutiae/MinutiaPipeline.h"
-#include "finger/common/RowImageStore.h"
+#include "finger/BenchWorkImage.h"
 #include "finger/elimination/BadMinutiae.h"
 #include "finger/elimination/EyesElimination.h"
 #include "finger/elimination/LinesElimination.h"
@@ -29,6 +29,8 @@
 #include "support/PeerComparison.h"
 
 namespace {
+
+using benchfinger::WorkImage;
 
 // Thinning runs until an iteration deletes nothing, as the peer does.
 constexpr NInt kUntilThin = 1000;
@@ -45,22 +47,6 @@ struct Print {
 cv::Mat MatOf(const std::vector<NByte>& pixels, int rows, int cols) {
   return cv::Mat(rows, cols, CV_8U, const_cast<NByte*>(pixels.data())).clone();
 }
-
-struct WorkImage {
-  nfe::RowImageStore store;
-  nfe::RowImage image{};
-
-  explicit WorkImage(const cv::Mat& source) {
-    bench::Check(NSucceeded(store.Allocate(static_cast<NUInt>(source.cols), static_cast<NUInt>(source.rows))),
-                 "Allocate");
-    image = store.Image();
-    Fill(source);
-  }
-  void Fill(const cv::Mat& source) const {
-    for (NUInt y = 0; y < image.height; ++y)
-      std::copy_n(source.ptr<uchar>(static_cast<int>(y)), image.width, image.Row(y));
-  }
-};
 
 // A finger record of the print's size whose main set the runs fill.
 struct Record {

@@ -23,7 +23,10 @@ class RowOrder {
     N_CHECK(nle::AllocateScratch(static_cast<NULong>(count_), order_));
     for (NInt i = 0; i < count_; ++i) order_[i] = i;
     const NFMinutia* m = set.Minutiae.Items;
-    std::stable_sort(order_.get(), order_.get() + count_, [m](NInt a, NInt b) { return m[a].Y < m[b].Y; });
+    // Ties keep list order; a plain sort with the index as second key does
+    // that without the buffer of a stable sort.
+    std::sort(order_.get(), order_.get() + count_,
+              [m](NInt a, NInt b) { return m[a].Y != m[b].Y ? m[a].Y < m[b].Y : a < b; });
     N_CHECK(nle::AllocateScratch(static_cast<NULong>(count_), rank_));
     for (NInt r = 0; r < count_; ++r) rank_[order_[r]] = r;
     return N_OK;
