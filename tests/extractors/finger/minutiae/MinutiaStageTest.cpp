@@ -31,12 +31,13 @@ struct StageImages {
   }
 };
 
-// A stem of 40 pixels from the left forking into two diagonals of 25.
-TestImage Fork() {
-  return MakeImage(110, 80, [](NInt x, NInt y) {
-    const bool stem = y == 40 && x >= 20 && x <= 60;
-    const bool up = x > 60 && x <= 85 && 40 - y == x - 60;
-    const bool down = x > 60 && x <= 85 && y - 40 == x - 60;
+// A stem of 40 pixels from the left forking into two diagonals of 25, or
+// of the given lengths.
+TestImage Fork(NInt stemLength = 40, NInt branchLength = 25) {
+  return MakeImage(110, 80, [=](NInt x, NInt y) {
+    const bool stem = y == 40 && x >= 60 - stemLength && x <= 60;
+    const bool up = x > 60 && x <= 60 + branchLength && 40 - y == x - 60;
+    const bool down = x > 60 && x <= 60 + branchLength && y - 40 == x - 60;
     return stem || up || down ? 0 : 255;
   });
 }
@@ -63,6 +64,31 @@ TEST(MinutiaStage, SetsOfTheInvertedImageStoreExchangedTypes) {
   const std::vector<NInt> valley = TypesAfterStage(true);
   EXPECT_EQ(std::count(valley.begin(), valley.end(), 1), 1) << ::testing::PrintToString(valley);
   EXPECT_EQ(std::count(valley.begin(), valley.end(), 2), 3) << ::testing::PrintToString(valley);
+}
+
+TEST(MinutiaStage, TheLightVariantReadsTheLightParameters) {
+  // A fork of 15 and 12 pixels: its endings are shorter than the full
+  // EndMinLength (20) but not than the light one (9).
+  const ObjectPtr extractor = MakeExtractor();
+  const nfe::MinutiaStageOptions options{false, 100, 65535, 65535, false, false};
+  const ObjectPtr full = EmptyRecord(110, 80);
+  StageImages fullImages(Fork(15, 12));
+  ASSERT_EQ(nfe::NfeMinutiaStage(fullImages.Images(), RecordFields(full), RecordFields(full).SubRecord,
+                                 FieldsOf(extractor).Params, options),
+            N_OK);
+  const ObjectPtr light = EmptyRecord(110, 80);
+  StageImages lightImages(Fork(15, 12));
+  ASSERT_EQ(nfe::NfeLightMinutiaStage(lightImages.Images(), RecordFields(light), RecordFields(light).SubRecord,
+                                      FieldsOf(extractor).LightParams, options),
+            N_OK);
+  const auto count = [](const ObjectPtr& record, NInt type) {
+    const std::vector<Found> found = MinutiaeOf(RecordFields(record).SubRecord);
+    return std::count_if(found.begin(), found.end(), [type](const Found& m) { return m.type == type; });
+  };
+  EXPECT_EQ(count(full, 1), 0);
+  EXPECT_EQ(count(full, 2), 1);
+  EXPECT_EQ(count(light, 1), 3);
+  EXPECT_EQ(count(light, 2), 1);
 }
 
 TEST(MinutiaStage, AttributesFollowTheRecordsMinutiaFormat) {
