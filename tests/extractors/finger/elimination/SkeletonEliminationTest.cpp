@@ -122,6 +122,38 @@ TEST(EyesElimination, RemovesAShortBridgeBetweenNarrowForks) {
   EXPECT_EQ(Drawing(kept.binary), Drawing(ForksJoinedByABridge(22)));
 }
 
+// A small triangle J (10, 10), B (16, 10), E (13, 14) with a tail of 12
+// pixels from each corner (left, right and down), or the star that
+// replaces it: lines from the corners' floored mean C (13, 11).
+TestImage TriangleOrStar(NInt margin, bool star) {
+  TestImage image(40 + 2 * static_cast<NUInt>(margin), 30 + 2 * static_cast<NUInt>(margin), 255);
+  const auto ridge = [&](NInt x, NInt y) { image.At(x + margin, y + margin) = 0; };
+  for (NInt i = 1; i <= 12; ++i) {
+    ridge(10 - i, 10);
+    ridge(16 + i, 10);
+    ridge(13, 14 + i);
+  }
+  ridge(10, 10);
+  ridge(16, 10);
+  ridge(13, 14);
+  const std::vector<std::pair<NInt, NInt>> triangle = {{11, 10}, {12, 10}, {13, 10}, {14, 10}, {15, 10},
+                                                       {10, 11}, {11, 12}, {12, 13}, {16, 11}, {15, 12},
+                                                       {14, 13}};
+  const std::vector<std::pair<NInt, NInt>> lines = {{11, 10}, {12, 11}, {13, 11}, {14, 11},
+                                                    {15, 10}, {13, 12}, {13, 13}};
+  for (const auto& [x, y] : star ? lines : triangle) ridge(x, y);
+  return image;
+}
+
+TEST(EyesElimination, ReplacesASmallTriangleByAStar) {
+  // Two of J's branches are short (at most EyesEliminationLength1) and the
+  // branch J-E ends where B's branch B-E ends: the three sides go and lines
+  // from their corners' mean join the three tails.
+  DrawnPrint print{TriangleOrStar(22, false), TestImage(84, 74, 0), 22};
+  nfe::NfeEliminateEyes(print.binary.Image(), print.orientations.Image(), kEyes);
+  EXPECT_EQ(Drawing(print.binary), Drawing(TriangleOrStar(22, true)));
+}
+
 TEST(EyesElimination, TraceLengthAboveThirtyIsTracedAsThirty) {
   // A loop of 41 pixels: with a trace length of 60 the branches would need
   // more than the 30 points a branch holds. The stage traces 30 steps, sees
