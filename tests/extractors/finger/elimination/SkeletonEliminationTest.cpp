@@ -2,6 +2,8 @@
 // which loops and bridges are opened.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "extractors/finger/drawing/DrawnPrint.h"
 #include "finger/elimination/EyesElimination.h"
 #include "finger/elimination/LinesElimination.h"
@@ -152,6 +154,35 @@ TEST(EyesElimination, ReplacesASmallTriangleByAStar) {
   DrawnPrint print{TriangleOrStar(22, false), TestImage(84, 74, 0), 22};
   nfe::NfeEliminateEyes(print.binary.Image(), print.orientations.Image(), kEyes);
   EXPECT_EQ(Drawing(print.binary), Drawing(TriangleOrStar(22, true)));
+}
+
+// Two junctions J (20, 15) and B (26, 15) joined by a bridge, each with two
+// arms whose directions with the bridge differ by 110, 90 and 56: both
+// junctions are of class 2.
+TestImage ClassTwoBridge(NInt margin, bool bridge) {
+  TestImage image(48 + 2 * static_cast<NUInt>(margin), 30 + 2 * static_cast<NUInt>(margin), 255);
+  const auto line = [&](NInt x0, NInt y0, NInt x1, NInt y1) {
+    const NInt n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (NInt t = 0; t <= n; ++t) {
+      const NInt x = x0 + static_cast<NInt>(std::lround(double(t) * (x1 - x0) / n));
+      const NInt y = y0 + static_cast<NInt>(std::lround(double(t) * (y1 - y0) / n));
+      image.At(x + margin, y + margin) = 0;
+    }
+  };
+  line(19, 14, 7, 9);
+  line(20, 16, 14, 23);
+  line(27, 14, 39, 9);
+  line(26, 16, 32, 23);
+  line(20, 15, 20, 15);
+  line(26, 15, 26, 15);
+  if (bridge) line(21, 15, 25, 15);
+  return image;
+}
+
+TEST(EyesElimination, RemovesAShortBridgeBetweenJunctionsOfClassTwo) {
+  DrawnPrint print{ClassTwoBridge(22, true), TestImage(92, 74, 0), 22};
+  nfe::NfeEliminateEyes(print.binary.Image(), print.orientations.Image(), kEyes);
+  EXPECT_EQ(Drawing(print.binary), Drawing(ClassTwoBridge(22, false)));
 }
 
 TEST(EyesElimination, TraceLengthAboveThirtyIsTracedAsThirty) {
