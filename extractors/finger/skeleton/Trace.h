@@ -1,7 +1,7 @@
 // Following a skeleton ridge from a pixel, and the directions of ridge
 // endings and bifurcations that detection and elimination measure with it.
 // Traces erase what they pass and record it in a trail; the direction
-// helpers put everything back before they answer.
+// functions put everything back before they answer.
 #pragma once
 
 #include "finger/skeleton/PixelTrail.h"
