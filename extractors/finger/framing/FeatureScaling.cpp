@@ -11,9 +11,9 @@ namespace {
 // Calls visit(x, y) with references to the coordinates of every feature
 // that scales with the full pipeline, then lightVisit for the two light
 // sub-records.
-template <typename Full, typename Light>
-void ForEachPosition(NFRecord& record, Full&& visit, Light&& lightVisit) {
-  for (NFSubRecord* set :
+template <typename Record, typename Full, typename Light>
+void ForEachPosition(Record& record, Full&& visit, Light&& lightVisit) {
+  for (auto* set :
        {&record.SubRecord, &record.InvertedSubRecord, &record.AuxSubRecord, &record.AuxInvertedSubRecord}) {
     for (NInt i = 0; i < set->Minutiae.Count; ++i) visit(set->Minutiae.Items[i].X, set->Minutiae.Items[i].Y);
   }
@@ -21,7 +21,7 @@ void ForEachPosition(NFRecord& record, Full&& visit, Light&& lightVisit) {
   for (NInt i = 0; i < record.Deltas.Count; ++i) visit(record.Deltas.Items[i].X, record.Deltas.Items[i].Y);
   for (NInt i = 0; i < record.DoubleCores.Count; ++i)
     visit(record.DoubleCores.Items[i].X, record.DoubleCores.Items[i].Y);
-  for (NFSubRecord* set : {&record.LightSubRecord, &record.LightInvertedSubRecord}) {
+  for (auto* set : {&record.LightSubRecord, &record.LightInvertedSubRecord}) {
     for (NInt i = 0; i < set->Minutiae.Count; ++i)
       lightVisit(set->Minutiae.Items[i].X, set->Minutiae.Items[i].Y);
   }
@@ -39,7 +39,7 @@ uint16_t ToRecord(uint16_t v, NInt resolution, NInt offset) {
 
 }  // namespace
 
-void NfeExtendBoxToFeatures(HNFRecord hRecord, NInt horzResolution, NInt vertResolution,
+void NfeExtendBoxToFeatures(const NFRecord& record, NInt horzResolution, NInt vertResolution,
                             FrameBox* pBox) {
   NLong x0 = pBox->x, y0 = pBox->y;
   NLong x1 = x0 + pBox->width - 1, y1 = y0 + pBox->height - 1;
@@ -50,29 +50,29 @@ void NfeExtendBoxToFeatures(HNFRecord hRecord, NInt horzResolution, NInt vertRes
     y0 = std::min(y0, sy / 500);
     y1 = std::max(y1, (sy + 499) / 500);
   };
-  ForEachPosition(*reinterpret_cast<NFRecord*>(hRecord), extend, extend);
+  ForEachPosition(record, extend, extend);
   *pBox = {static_cast<NInt>(x0), static_cast<NInt>(y0), static_cast<NInt>(x1 - x0 + 1),
            static_cast<NInt>(y1 - y0 + 1)};
 }
 
-void NfeScaleToProcessing(HNFRecord hRecord, ListScale full, ListScale light) {
+void NfeScaleToProcessing(NFRecord& record, ListScale full, ListScale light) {
   const auto by = [](ListScale scale) {
     return [scale](uint16_t& x, uint16_t& y) {
       x = ToProcessing(x, scale.horizontal, scale.xOffset);
       y = ToProcessing(y, scale.vertical, scale.yOffset);
     };
   };
-  ForEachPosition(*reinterpret_cast<NFRecord*>(hRecord), by(full), by(light));
+  ForEachPosition(record, by(full), by(light));
 }
 
-void NfeScaleToRecord(HNFRecord hRecord, ListScale full, ListScale light) {
+void NfeScaleToRecord(NFRecord& record, ListScale full, ListScale light) {
   const auto by = [](ListScale scale) {
     return [scale](uint16_t& x, uint16_t& y) {
       x = ToRecord(x, scale.horizontal, scale.xOffset);
       y = ToRecord(y, scale.vertical, scale.yOffset);
     };
   };
-  ForEachPosition(*reinterpret_cast<NFRecord*>(hRecord), by(full), by(light));
+  ForEachPosition(record, by(full), by(light));
 }
 
 }  // namespace nfe

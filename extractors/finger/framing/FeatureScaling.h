@@ -4,7 +4,7 @@
 // have scales and offsets of their own.
 #pragma once
 
-#include "NFRecord.h"
+#include "NFRecordLayout.h"
 #include "finger/framing/FrameBox.h"
 
 namespace nfe {
@@ -21,15 +21,15 @@ struct ListScale {
 // Grows *pBox so that every feature of the record, taken to image pixels
 // with the image resolutions, lies inside it (floor at the low side, ceiling
 // at the high side).
-void NfeExtendBoxToFeatures(HNFRecord hRecord, NInt horzResolution, NInt vertResolution,
+void NfeExtendBoxToFeatures(const NFRecord& record, NInt horzResolution, NInt vertResolution,
                             FrameBox* pBox);
 
 // 500 pixels per inch to processing pixels, rounded: (scale * v + 250) / 500
 // minus the offset. Coordinates that would leave 0 .. 65535 are clamped.
-void NfeScaleToProcessing(HNFRecord hRecord, ListScale full, ListScale light);
+void NfeScaleToProcessing(NFRecord& record, ListScale full, ListScale light);
 
 // Processing pixels at the scales' resolutions back to 500 pixels per inch,
 // rounded: 500 * (v + offset) / resolution. Resolutions must be above 0.
-void NfeScaleToRecord(HNFRecord hRecord, ListScale full, ListScale light);
+void NfeScaleToRecord(NFRecord& record, ListScale full, ListScale light);
 
 }  // namespace nfe

@@ -101,14 +101,14 @@ TEST(FeatureScaling, ListsMoveWithTheirOwnScaleAndComeBack) {
   NFRecord& fields = RecordFields(record);
   // A 1000 pixels per inch image cropped at (10, 4), processed at 500; the
   // light lists at 250 from (5, 2).
-  nfe::NfeScaleToProcessing(record.get(), {1000, 1000, 10, 4}, {500, 500, 5, 2});
+  nfe::NfeScaleToProcessing(fields, {1000, 1000, 10, 4}, {500, 500, 5, 2});
   EXPECT_EQ(fields.SubRecord.Minutiae.Items[0].X, 0);  // clamped: it lay left of the box
   EXPECT_EQ(fields.AuxInvertedSubRecord.Minutiae.Items[0].X, 602 - 10);
   EXPECT_EQ(fields.AuxInvertedSubRecord.Minutiae.Items[0].Y, 154 - 4);
   EXPECT_EQ(fields.LightSubRecord.Minutiae.Items[0].X, 120 - 5);
   EXPECT_EQ(fields.LightSubRecord.Minutiae.Items[0].Y, 41 - 2);
   EXPECT_EQ(fields.Cores.Items[0].X, 790);
-  nfe::NfeScaleToRecord(record.get(), {1000, 1000, 10, 4}, {500, 500, 5, 2});
+  nfe::NfeScaleToRecord(fields, {1000, 1000, 10, 4}, {500, 500, 5, 2});
   EXPECT_EQ(fields.AuxInvertedSubRecord.Minutiae.Items[0].X, 301);
   EXPECT_EQ(fields.AuxInvertedSubRecord.Minutiae.Items[0].Y, 77);
   EXPECT_EQ(fields.LightSubRecord.Minutiae.Items[0].X, 120);
@@ -116,8 +116,8 @@ TEST(FeatureScaling, ListsMoveWithTheirOwnScaleAndComeBack) {
 
   const ObjectPtr origin = RecordWithFeatures();
   for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 0) nfe::NfeScaleToProcessing(origin.get(), {500, 500, 0, 0}, {250, 250, 0, 0});
-    else nfe::NfeScaleToRecord(origin.get(), {500, 500, 0, 0}, {250, 250, 0, 0});
+    if (pass == 0) nfe::NfeScaleToProcessing(RecordFields(origin), {500, 500, 0, 0}, {250, 250, 0, 0});
+    else nfe::NfeScaleToRecord(RecordFields(origin), {500, 500, 0, 0}, {250, 250, 0, 0});
     EXPECT_EQ(RecordFields(origin).SubRecord.Minutiae.Items[0].X, 0);
     EXPECT_EQ(RecordFields(origin).SubRecord.Minutiae.Items[0].Y, 0);
   }
@@ -128,7 +128,7 @@ TEST(FeatureScaling, BoxGrowsToHoldEveryFeature) {
   nfe::FrameBox box{100, 20, 10, 10};
   // At 750 pixels per inch the core (400, 13) is at 600, 19.5 and the
   // minutia (0, 0) at the origin.
-  nfe::NfeExtendBoxToFeatures(record.get(), 750, 750, &box);
+  nfe::NfeExtendBoxToFeatures(RecordFields(record), 750, 750, &box);
   EXPECT_EQ(box.x, 0);
   EXPECT_EQ(box.y, 0);
   EXPECT_EQ(box.width, 601);
