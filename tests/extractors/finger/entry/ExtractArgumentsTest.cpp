@@ -98,6 +98,19 @@ TEST(ExtractArguments, ResolutionsFrom50To5000AreAccepted) {
   }
 }
 
+TEST(ExtractArguments, ABlankImageAllowedNoMinutiaeFailsTheQualityCheck) {
+  // Nothing to process leaves Quality 0, and self-matching an empty record
+  // finds nothing to raise it.
+  const ObjectPtr finger = MakeExtractor();
+  ASSERT_EQ(Set(finger, NFE_PARAMETER_MIN_MINUTIA_COUNT, 0), N_OK);
+  const nle::ObjectOwner image = GrayImage(40, 40, 500, Flat);
+  NfeExtractionStatus status{};
+  HNObject hRecord = nullptr;
+  EXPECT_EQ(NfeExtract(finger.get(), image.get(), 1, 0, &status, &hRecord), N_OK);
+  EXPECT_EQ(status, nfeesQualityCheckFailed);
+  EXPECT_EQ(hRecord, nullptr);
+}
+
 TEST(ExtractArguments, NfeUpdateTemplateChecksInOrder) {
   const ObjectPtr finger = MakeExtractor();
   const ObjectPtr palm = MakeExtractor(true);
