@@ -1,0 +1,145 @@
+// finger_road: the fingerprint road as a user runs it, on identity-labelled
+// prints, beside the minutiae of a packaged peer on the same pixels.
+//
+//   finger_road --manifest ../shared/data/fingerprints/manifest.tsv
+//   finger_road --set ../shared/data/formats/wsq --ppi 500
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "NFMatcher.h"
+#include "PrintRoad.h"
+#include "PrintSet.h"
+#include "Scores.h"
+#include "common/ObjectOwner.h"
+
+namespace {
+
+// Within this many pixels at 500 pixels per inch two minutiae are taken as
+// the same one.
+constexpr double kAgreementRadius = 8.0;
+
+// The share of the first positions with one of the second within radius.
+double ShareNear(const std::vector<fingerminutiae::PeerMinutia>& from,
+                 const std::vector<fingerminutiae::PeerMinutia>& to, double radius) {
+  if (from.empty()) return 0;
+  std::size_t near = 0;
+  for (const auto& a : from) {
+    near += std::any_of(to.begin(), to.end(), [&](const auto& b) {
+              const double dx = a.x - b.x, dy = a.y - b.y;
+              return dx * dx + dy * dy <= radius * radius;
+            }) ? 1 : 0;
+  }
+  return static_cast<double>(near) / static_cast<double>(from.size());
+}
+
+double Mean(const std::vector<double>& values) {
+  if (values.empty()) return 0;
+  double sum = 0;
+  for (const double v : values) sum += v;
+  return sum / static_cast<double>(values.size());
+}
+
+// 5 %, median and 95 % of a distribution.
+std::string Spread(std::vector<double> values) {
+  if (values.empty()) return "-";
+  std::sort(values.begin(), values.end());
+  const auto at = [&](double q) { return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))]; };
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f / %.0f / %.0f", at(0.05), at(0.5), at(0.95));
+  return text;
+}
+
+void RunSet(HNFExtractor hExtractor, HNFMatcher hMatcher, const PrintSet& set) {
+  std::vector<PrintResult> prints;
+  for (const PrintFile& file : ListPrints(set.folder)) prints.push_back(RunPrint(hExtractor, file, set.ppi));
+  std::size_t failed = 0, peerFailed = 0;
+  std::vector<double> ours, peers, ourAgreement, peerAgreement, msExtract, msPeer;
+  for (const PrintResult& p : prints) {
+    msExtract.push_back(p.msExtract);
+    msPeer.push_back(p.msPeer);
+    if (p.stored.empty()) ++failed;
+    else ours.push_back(static_cast<double>(p.ours.size()));
+    if (!p.peerOk) {
+      ++peerFailed;
+      continue;
+    }
+    peers.push_back(static_cast<double>(p.peer.size()));
+    if (p.stored.empty()) continue;
+    const double radius = kAgreementRadius * p.ppi / 500.0;
+    ourAgreement.push_back(ShareNear(p.ours, p.peer, radius));
+    peerAgreement.push_back(ShareNear(p.peer, p.ours, radius));
+  }
+
+  // Every pair once; a print without a template scores 0 against anything,
+  // so failures to enrol count as false non-matches.
+  std::vector<double> genuine, impostor, msMatch;
+  for (std::size_t i = 0; i < prints.size(); ++i) {
+    for (std::size_t j = i + 1; j < prints.size(); ++j) {
+      NInt score = 0;
+      if (!prints[i].stored.empty() && !prints[j].stored.empty()) {
+        const auto start = std::chrono::steady_clock::now();
+        NfmVerify(hMatcher, prints[i].stored.data(), prints[i].stored.size(), prints[j].stored.data(),
+                  prints[j].stored.size(), nullptr, &score);
+        msMatch.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      }
+      (prints[i].finger == prints[j].finger ? genuine : impostor).push_back(score);
+    }
+  }
+  const double fte = prints.empty() ? 0 : static_cast<double>(failed) / static_cast<double>(prints.size());
+  std::printf("set %s: %zu prints, %zu failed to enrol, %zu the peer failed on\n", set.name.c_str(), prints.size(),
+              failed, peerFailed);
+  std::printf("  mean minutiae: ours %.1f, peer %.1f\n", Mean(ours), Mean(peers));
+  std::printf("  agreement within %.0f px at 500 ppi: ours near the peer's %.1f %%, the peer's near ours %.1f %%\n",
+              kAgreementRadius, 100 * Mean(ourAgreement), 100 * Mean(peerAgreement));
+  std::printf("  ms per print: NfeExtract %.1f, peer %.1f; ms per match %.3f\n", Mean(msExtract), Mean(msPeer),
+              Mean(msMatch));
+  if (genuine.empty() || impostor.empty()) {
+    std::printf("  (one impression per finger: no error rates)\n");
+    std::printf("RESULT set=%s fte=%.4f eer=nan fnmr1=nan fnmr01=nan ms_extract=%.2f ms_match=%.4f\n", set.name.c_str(),
+                fte, Mean(msExtract), Mean(msMatch));
+    return;
+  }
+  const ErrorRates rates = MeasureErrorRates(genuine, impostor);
+  std::printf("  genuine scores (5%% / median / 95%%) %s, impostor %s\n", Spread(genuine).c_str(),
+              Spread(impostor).c_str());
+  std::printf("  EER %.2f %%, FNMR at FMR 1 %% %.1f %%, at FMR 0.1 %% %.1f %%\n", 100 * rates.eer,
+              100 * rates.fnmrAt1, 100 * rates.fnmrAt01);
+  std::printf("RESULT set=%s fte=%.4f eer=%.4f fnmr1=%.4f fnmr01=%.4f ms_extract=%.2f ms_match=%.4f\n",
+              set.name.c_str(), fte, rates.eer, rates.fnmrAt1, rates.fnmrAt01, Mean(msExtract), Mean(msMatch));
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: finger_road (--manifest FILE | --set DIR --ppi N)...\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<PrintSet> sets;
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--manifest") == 0 && hasValue) {
+      for (const PrintSet& set : ReadManifest(argv[++i])) sets.push_back(set);
+    } else if (std::strcmp(argv[i], "--set") == 0 && hasValue) {
+      sets.push_back({std::filesystem::path(argv[i + 1]).filename().string(), argv[i + 1], 0});
+      ++i;
+    } else if (std::strcmp(argv[i], "--ppi") == 0 && hasValue && !sets.empty()) {
+      sets.back().ppi = std::stof(argv[++i]);
+    } else {
+      return Usage();
+    }
+  }
+  if (sets.empty()) return Usage();
+  HNFExtractor hExtractor = nullptr;
+  HNFMatcher hMatcher = nullptr;
+  if (NFailed(NfeCreate(&hExtractor)) || NFailed(NfmCreate(&hMatcher))) return 1;
+  const nle::ObjectOwner extractor(hExtractor);
+  const nle::ObjectOwner matcher(hMatcher);
+  for (const PrintSet& set : sets) RunSet(hExtractor, hMatcher, set);
+  return 0;
+}
