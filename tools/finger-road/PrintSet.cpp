@@ -13,9 +13,15 @@ std::vector<PrintFile> ListPrints(const std::filesystem::path& folder) {
     const auto underscore = stem.find('_');
     prints.push_back({entry.path(), underscore == std::string::npos ? stem : stem.substr(0, underscore)});
   }
-  std::sort(prints.begin(), prints.end(), [](const PrintFile& a, const PrintFile& b) { return a.path < b.path; });
-  // A folder holding one print in two formats (fp-1.wsq and fp-1.png)
-  // keeps the first, so that a finger is not counted twice.
+  // A folder holding one print in two formats (fp-1.wsq and its decoded
+  // fp-1.png) keeps the original, so that a finger is not counted twice.
+  const auto rank = [](const PrintFile& p) {
+    const std::string extension = p.path.extension().string();
+    return extension == ".png" ? 1 : 0;
+  };
+  std::sort(prints.begin(), prints.end(), [&](const PrintFile& a, const PrintFile& b) {
+    return a.path.stem() != b.path.stem() ? a.path.stem() < b.path.stem() : rank(a) < rank(b);
+  });
   prints.erase(std::unique(prints.begin(), prints.end(),
                            [](const PrintFile& a, const PrintFile& b) { return a.path.stem() == b.path.stem(); }),
                prints.end());

@@ -18,7 +18,8 @@ struct PrintSet {
   float ppi;  // 0: every file must carry its own resolution
 };
 
-// The prints of the folder, sorted by name; .tif, .wsq and .png files.
+// The prints of the folder (.tif, .wsq and .png files), sorted by name; of
+// a print in two formats, the one that is not PNG.
 std::vector<PrintFile> ListPrints(const std::filesystem::path& folder);
 
 // The sets of a manifest.tsv (folder, kind, sensor, ppi, ...), folders
