@@ -59,7 +59,11 @@ PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPp
     result.status = NfeExtractionStatus{};
   }
   result.msExtract = MillisecondsSince(start);
-  if (hRecord == nullptr) return result;
+  if (hRecord == nullptr) {
+    std::fprintf(stderr, "%s (%.0f x %.0f ppi): status %d, no template\n", file.path.c_str(), image.horzResolution,
+                 image.vertResolution, static_cast<int>(result.status));
+    return result;
+  }
   const nle::ObjectOwner record(hRecord);
   const NFRecord& fields = *reinterpret_cast<const NFRecord*>(hRecord);
   // Record coordinates are at 500 pixels per inch; the peer's are pixels.

@@ -100,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(DeveloperSets, FingerRoad,
                                          SetBounds{"fvc2002/DB4_B", 500, 0.03, 0.05},
                                          SetBounds{"fvc2004/DB2_B", 512, 0.03, 0.05}));
 
-// The WSQ prints (one impression each) all give a template.
+// The WSQ prints (one impression each) all give a template at the 500 ppi
+// the data's notes give for all fifteen. (The three slap files read back at
+// 255 ppi from their own headers, where they fail the quality check.)
 TEST(FingerRoadWsq, EveryPrintEnrols) {
   SKIP_WITHOUT_SHARED_DATA("formats/wsq");
   HNFExtractor hExtractor = nullptr;
