@@ -17,6 +17,7 @@
 #include "finger/pipeline/Pipelines.h"
 #include "finger/pipeline/RowOps.h"
 #include "finger/pipeline/SingularCandidates.h"
+#include "finger/pipeline/SteeredBinarization.h"
 #include "finger/pipeline/WorkImages.h"
 #include "finger/singular/Grouping.h"
 #include "finger/subrecords/InvertedPairing.h"
@@ -32,15 +33,7 @@ constexpr NUInt kBlockSize = 16;
 // W ridge-count scratch.
 enum Work : std::size_t { kN, kO, kC, kG, kU, kO2, kUInverted, kF, kFInverted, kW, kWorkCount };
 
-// The binarisation of the smoothed print: steered by the G image when there
-// is one, against the local mean otherwise.
-NResult Binarize(const RowImage& p, const RowImage& g, const NfeParams& params) {
-  if (params.UseGImage == 0) return NfeBinarize(p, params.BinarizationWindow2);
-  return NfeBinarizeByDensity(p, g, params.BinarizationThreshold1, params.BinarizationThreshold2,
-                              params.BinarizationWindow1, params.BinarizationWindow2, params.BinarizationWindow3);
-}
-
-// Steps 2 to 5: scanner edges, denoising, the 3 x 3 mean and the
+// Scanner edges, denoising, the 3 x 3 mean and the
 // normalised image in N.
 NResult Normalise(const RowImage& p, const WorkImages<kWorkCount>& work, const NfeParams& params) {
   if (params.UareU4KTweaks != 0) {
@@ -55,7 +48,7 @@ NResult Normalise(const RowImage& p, const WorkImages<kWorkCount>& work, const N
   return NfeBoxMean3InPlace(work[kN]);
 }
 
-// Steps 10 to 13: smoothing along the ridges, binarisation, and the
+// Smoothing along the ridges, binarisation, and the
 // filtering passes followed by a second binarisation.
 NResult BinarizeAndFilter(const RowImage& p, const WorkImages<kWorkCount>& work, const NFRecord& record,
                           const NfeParams& params) {
@@ -68,7 +61,7 @@ NResult BinarizeAndFilter(const RowImage& p, const WorkImages<kWorkCount>& work,
     N_CHECK(NfeBoxMean(n, params.GImageSmoothingWindow));
     N_CHECK(NfeCopyRows(n, work[kG]));
   }
-  N_CHECK(Binarize(p, n, params));
+  N_CHECK(NfeSteeredBinarize(p, n, params));
   N_CHECK(NfeCopyRows(p, work[kU]));
   N_CHECK(NfeCopyRows(o, work[kO2]));
 
@@ -88,7 +81,7 @@ NResult BinarizeAndFilter(const RowImage& p, const WorkImages<kWorkCount>& work,
     N_CHECK(NfeFilteringLevels(p, o, n, record, levels));
     N_CHECK(NfeAdaptiveFilter(p, o, n));
   }
-  return Binarize(p, n, params);
+  return NfeSteeredBinarize(p, n, params);
 }
 
 void CutSingularPoints(NFRecord& record, const PipelineArguments& arguments) {

@@ -15,6 +15,7 @@
 #include "finger/pipeline/Pipelines.h"
 #include "finger/pipeline/RowOps.h"
 #include "finger/pipeline/SingularCandidates.h"
+#include "finger/pipeline/SteeredBinarization.h"
 #include "finger/pipeline/WorkImages.h"
 #include "finger/singular/Grouping.h"
 #include "finger/skeleton/Thinning.h"
@@ -29,13 +30,7 @@ constexpr NUInt kBlockSize = 8;
 // binary, B its inverse; G ridge density; W ridge-count scratch.
 enum Work : std::size_t { kN, kR, kA, kB, kG, kW, kWorkCount };
 
-NResult Binarize(const RowImage& p, const RowImage& g, const NfeLightParams& params) {
-  if (params.UseGImage == 0) return NfeBinarize(p, params.BinarizationWindow2);
-  return NfeBinarizeByDensity(p, g, params.BinarizationThreshold1, params.BinarizationThreshold2,
-                              params.BinarizationWindow1, params.BinarizationWindow2, params.BinarizationWindow3);
-}
-
-// Steps 9 to 11: smoothing along the ridges, the binarisation, and the
+// Smoothing along the ridges, the binarisation, and the
 // filtering passes followed by a second binarisation.
 NResult BinarizeAndFilter(const RowImage& p, const WorkImages<kWorkCount>& work, const NfeLightParams& params) {
   const RowImage& g = work[kG];
@@ -45,11 +40,11 @@ NResult BinarizeAndFilter(const RowImage& p, const WorkImages<kWorkCount>& work,
     N_CHECK(NfeLightRidgeDensity(g, work[kN], params.GImageWindow));
     N_CHECK(NfeBoxMean(g, params.GImageSmoothingWindow / 2));
   }
-  N_CHECK(Binarize(p, g, params));
+  N_CHECK(NfeSteeredBinarize(p, g, params));
   if (params.OrientFilteringIterations == 0) return N_OK;
   N_CHECK(NfeIteratedOrientedFilter(p, params.OrientFilteringWindow, params.OrientFilteringIterations,
                                     params.UseOldOrients != 0, KernelSetKind::kShort));
-  return Binarize(p, g, params);
+  return NfeSteeredBinarize(p, g, params);
 }
 
 }  // namespace
