@@ -17,6 +17,7 @@
 #include "NFExtractor.h"
 #include "NImageFile.h"
 #include "NImageOperations.h"
+#include "NParameters.h"
 #include "NPixelFormat.h"
 #include "common/ObjectOwner.h"
 #include "finger-minutiae/FprintPeer.h"
