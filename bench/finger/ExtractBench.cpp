@@ -119,7 +119,11 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
       const Settings settings = variants[v];
       benchmark::RegisterBenchmark(ours.c_str(), [=](benchmark::State& state) { Ours(state, print, settings); })
           ->UseRealTime();
-      reporter.Compare({std::string("NfeExtract ") + variantNames[v] + " on " + file.name, ours, peer,
+      // Wall time on both sides: the peer detects on a worker thread of its
+      // own while the caller waits, so its calling thread's CPU time says
+      // nothing. The reporter knows the runs by their full names.
+      reporter.Compare({std::string("NfeExtract ") + variantNames[v] + " on " + file.name, ours + "/real_time",
+                        peer + "/real_time",
                         "ours: the whole record (both pipelines unless size 0, ridge counts, self-matching when "
                         "default); peer: minutia positions only"});
     }
