@@ -66,8 +66,8 @@ void CShadowHelper::Create(HWND dialog, const ShadowParameters& parameters) {
       SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DialogProcedure)));
 }
 
-void CShadowHelper::Enable(HWND dialog) {
-  status_ |= kEnabled;
+void CShadowHelper::Enable(HWND dialog, bool on) {
+  status_ = on ? kEnabled : static_cast<std::uint8_t>(status_ & ~kEnabled);
   Show(dialog);
 }
 
@@ -113,32 +113,16 @@ void CShadowHelper::Update(HWND dialog) {
   const int imageHeight = ShadowImage::ImageHeight(height, parameters_);
   if (imageWidth <= 0 || imageHeight <= 0) return;
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = imageWidth;
-  info.bmiHeader.biHeight = imageHeight;  // bottom-up: image row 0 is stored last
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap == nullptr) return;
-  auto* lastRow = static_cast<std::uint32_t*>(bits);
-  image_.Render(rows_, width, parameters_,
-                {lastRow + static_cast<std::ptrdiff_t>(imageHeight - 1) * imageWidth, -imageWidth});
+  if (!canvas_.Fit(imageWidth, imageHeight)) return;
+  image_.Render(rows_, width, parameters_, canvas_.Pixels());
 
-  HDC memory = CreateCompatibleDC(nullptr);
-  const HGDIOBJ previous = SelectObject(memory, bitmap);
   const int size = std::max<int>(0, parameters_.size);
   POINT position{window.left + parameters_.xOffset - size, window.top + parameters_.yOffset - size};
   SIZE extent{imageWidth, imageHeight};
   POINT origin{0, 0};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   MoveWindow(shadow_, position.x, position.y, imageWidth, imageHeight, FALSE);
-  update(shadow_, nullptr, &position, &extent, memory, &origin, 0, &blend, ULW_ALPHA);
-  SelectObject(memory, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
+  update(shadow_, nullptr, &position, &extent, canvas_.Dc(), &origin, 0, &blend, ULW_ALPHA);
 }
 
 LRESULT CALLBACK CShadowHelper::DialogProcedure(HWND dialog, UINT message, WPARAM wParam,
@@ -154,6 +138,7 @@ LRESULT CShadowHelper::OnDialogMessage(HWND dialog, UINT message, WPARAM wParam,
     case WM_DESTROY:
       DestroyWindow(shadow_);
       shadow_ = nullptr;
+      canvas_.Release();
       break;
     case WM_MOVE:
       if (status_ & kShown) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "controls/shadow/ShadowCanvas.h"
 #include "controls/shadow/ShadowImage.h"
 #include "platform/WinUser.h"
 #include "style/ShadowParameters.h"
@@ -27,8 +28,9 @@ class CShadowHelper {
 
   // Makes the (hidden) shadow window and takes the dialog's messages.
   void Create(HWND dialog, const ShadowParameters& parameters);
-  // Turns the shadow on and shows it.
-  void Enable(HWND dialog);
+  // Turns the shadow on (status enabled alone) or off (the enabled bit
+  // cleared) and shows or hides it accordingly.
+  void Enable(HWND dialog, bool on);
   // Shows or hides the shadow as its status says.
   void Show(HWND dialog);
   // Rebuilds the picture for the dialog's current shape and places it.
@@ -54,6 +56,7 @@ class CShadowHelper {
   ShadowParameters parameters_{};
   std::vector<RowSpan> rows_;
   ShadowImage image_;
+  ShadowCanvas canvas_;
 };
 
 }  // namespace zandrel

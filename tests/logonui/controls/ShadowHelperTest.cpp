@@ -52,7 +52,7 @@ TEST(ShadowHelperTest, TheShadowLiesOffsetBehindTheDialogAndFollowsItsState) {
   ASSERT_NE(shadow, nullptr);
   EXPECT_FALSE(IsWindowVisible(shadow));  // not enabled yet
 
-  dialog.Helper().Enable(dialog.Dialog());
+  dialog.Helper().Enable(dialog.Dialog(), true);
   EXPECT_TRUE(IsWindowVisible(shadow));
   RECT placed{};
   GetWindowRect(shadow, &placed);
@@ -85,7 +85,7 @@ TEST(ShadowHelperTest, ARegionShapesTheShadow) {
   ShadowedDialog dialog;
   // The dialog keeps only its left half.
   SetWindowRgn(dialog.Dialog(), CreateRectRgn(0, 0, 60, 80), TRUE);
-  dialog.Helper().Enable(dialog.Dialog());
+  dialog.Helper().Enable(dialog.Dialog(), true);
   HBITMAP screen = platform::ui::ComposeScreen();
   ASSERT_NE(screen, nullptr);
   platform::ui::WritePng(screen, "logonui", "shadow_helper_region");
