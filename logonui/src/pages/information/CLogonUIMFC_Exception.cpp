@@ -1,6 +1,7 @@
 #include "pages/information/CLogonUIMFC_Exception.h"
 
 #include "dialogs/PageTrace.h"
+#include "pages/information/CommandButtonLooks.h"
 #include "style/GlobalStyleProvider.h"
 
 namespace zandrel {
@@ -21,11 +22,8 @@ std::int32_t CLogonUIMFC_Exception::RunModal() try {
 
 BOOL CLogonUIMFC_Exception::OnInitDialog() {
   CLogonUIMFC_Wizard::OnInitDialog();
-  StyleProvider& styles = GlobalStyleProvider();
-  backButton_.SetStyle(styles.GetCommandButtonStyle());
-  nextButton_.SetStyle(styles.GetCommandButtonStyle());
-  exitButton_.SetStyle(styles.GetCommandButtonStyle());
-  mainText_.SetStyle(styles.GetMessageTextStyle());
+  GiveCommandButtonLooks(backButton_, nextButton_, exitButton_);
+  mainText_.SetStyle(GlobalStyleProvider().GetMessageTextStyle());
   details_.SubclassDlgItem(kDetailsId, this);
   SetWindowText(block_.caption.c_str());
   mainText_.SetWindowText(block_.text.c_str());

@@ -1,6 +1,7 @@
 #include "pages/information/CLogonUIMFC_FaceIdentificationTimeOut.h"
 
 #include "dialogs/PageTrace.h"
+#include "pages/information/CommandButtonLooks.h"
 #include "messages/ResourceStrings.h"
 #include "pages/information/HelpTextPlacement.h"
 #include "pages/information/RtfResource.h"
@@ -56,9 +57,7 @@ BOOL CLogonUIMFC_FaceIdentificationTimeOut::OnInitDialog() {
     topicButtons_[i].SetStyle(styles.GetTopicButtonStyle());
     topicButtons_[i].SubclassDlgItem(static_cast<UINT>(kTopicTable[i].buttonId), this);
   }
-  backButton_.SetStyle(styles.GetCommandButtonStyle());
-  nextButton_.SetStyle(styles.GetCommandButtonStyle());
-  exitButton_.SetStyle(styles.GetCommandButtonStyle());
+  GiveCommandButtonLooks(backButton_, nextButton_, exitButton_);
   SetWindowText(LoadResourceString(kCaption).c_str());
   if (PlaceHelpText(*this, helpText_)) StreamRtfResource(helpText_, kStartText);
   return TRUE;

@@ -2,6 +2,7 @@
 
 #include "dialogs/PageMessages.h"
 #include "dialogs/PageTrace.h"
+#include "pages/information/CommandButtonLooks.h"
 #include "style/GlobalStyleProvider.h"
 
 namespace zandrel {
@@ -30,11 +31,8 @@ std::int32_t CLogonUIMFC_MessageBox::RunModal() try {
 
 BOOL CLogonUIMFC_MessageBox::OnInitDialog() {
   CLogonUIMFC_Wizard::OnInitDialog();
-  StyleProvider& styles = GlobalStyleProvider();
-  backButton_.SetStyle(styles.GetCommandButtonStyle());
-  nextButton_.SetStyle(styles.GetCommandButtonStyle());
-  exitButton_.SetStyle(styles.GetCommandButtonStyle());
-  helpButton_.SetStyle(styles.GetHelpButtonStyle());
+  GiveCommandButtonLooks(backButton_, nextButton_, exitButton_);
+  helpButton_.SetStyle(GlobalStyleProvider().GetHelpButtonStyle());
   helpButton_.SubclassDlgItem(kHelpButton, this);
   helpButton_.ShowWindow(block_.helpKey.empty() ? SW_HIDE : SW_SHOW);
   SetWindowText(block_.caption.c_str());

@@ -1,10 +1,10 @@
 #include "pages/information/CLogonUIMFC_RtfHelp.h"
 
 #include "dialogs/PageTrace.h"
+#include "pages/information/CommandButtonLooks.h"
 #include "messages/ResourceStrings.h"
 #include "pages/information/HelpTextPlacement.h"
 #include "pages/information/RtfResource.h"
-#include "style/GlobalStyleProvider.h"
 
 namespace zandrel {
 
@@ -18,10 +18,7 @@ std::int32_t CLogonUIMFC_RtfHelp::RunModal() try {
 
 BOOL CLogonUIMFC_RtfHelp::OnInitDialog() {
   CLogonUIMFC_Wizard::OnInitDialog();
-  StyleProvider& styles = GlobalStyleProvider();
-  backButton_.SetStyle(styles.GetCommandButtonStyle());
-  nextButton_.SetStyle(styles.GetCommandButtonStyle());
-  exitButton_.SetStyle(styles.GetCommandButtonStyle());
+  GiveCommandButtonLooks(backButton_, nextButton_, exitButton_);
   SetWindowText(LoadResourceString(static_cast<unsigned>(captionId_)).c_str());
   if (PlaceHelpText(*this, helpText_)) StreamRtfResource(helpText_, rtfId_);
   return TRUE;

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "dialogs/OpenDialogStack.h"
-#include "logonui/support/InformationPageTest.h"
+#include "logonui/dialogs/PageTest.h"
+#include "logonui/support/CataloguePageFactory.h"
 #include "logonui/support/ModalScript.h"
 #include "logonui/support/PageResources.h"
 #include "messages/MessageCatalogue.h"
@@ -37,11 +38,15 @@ bool MadeFrom(HWND page, WORD templateNumber) {
   return page != nullptr && platform::TemplateOfDialog(page) == ResourceDialog(templateNumber);
 }
 
-class InformationPagesTest : public InformationPageTest {
+// The page tests' clock, screen and styles, with a controller whose page
+// factory shows messages on the real pages.
+class InformationPagesTest : public PageTest {
  protected:
   std::int32_t Show(const zandrel::Message& message) {
-    return zandrel::ShowCatalogueMessage(message, &controller_);
+    return zandrel::ShowCatalogueMessage(message, &catalogue_);
   }
+
+  CatalogueAppController catalogue_;
 };
 
 TEST_F(InformationPagesTest, EachMessageShowsItsPageCaptionAndText) {
@@ -237,18 +242,18 @@ TEST_F(InformationPagesTest, AMissingHelpTextLeavesTheTextEmptyAndAGarbledOneSho
 
 TEST_F(InformationPagesTest, ThePendingFailureOfAFlowShowsOnARealMessagePage) {
   const PageResources resources(Language::kEnglish);
-  controller_.KeepFailure("Exception::LogonException::ServiceNotStarted");
+  catalogue_.KeepFailure("Exception::LogonException::ServiceNotStarted");
   ModalScript script({[&] {
     const HWND page = NewestPage();
     EXPECT_TRUE(MadeFrom(page, 183));
     EXPECT_EQ(platform::ui::TextOf(page), L"Error");
     ClickControl(page, IDOK);
   }});
-  controller_.ShowPendingException();
+  catalogue_.ShowPendingException();
   EXPECT_TRUE(script.Done());
-  EXPECT_EQ(static_cast<CataloguePageFactory&>(*controller_.GetLogonUIProvider()).Messages(),
+  EXPECT_EQ(static_cast<CataloguePageFactory&>(*catalogue_.GetLogonUIProvider()).Messages(),
             std::vector<std::string>{"Exception::LogonException::ServiceNotStarted"});
-  EXPECT_EQ(controller_.GetPendingException(), nullptr);
+  EXPECT_EQ(catalogue_.GetPendingException(), nullptr);
 }
 
 }  // namespace
