@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "controls/input/CDropDownListBox.h"
 #include "controls/input/CListBoxEx.h"
+#include "controls/input/CPictureBox.h"
 #include "controls/input/DrawBitmapFit.h"
 #include "logonui/controls/SkinHost.h"
 #include "support/Screenshot.h"
@@ -143,7 +145,7 @@ class Canvas {
   ~Canvas() {
     SelectObject(dc_, previous_);
     DeleteDC(dc_);
-    DeleteObject(bitmap_);
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
   }
 
   HDC Dc() const { return dc_; }
@@ -151,6 +153,11 @@ class Canvas {
   // another.
   void Unselect() { SelectObject(dc_, previous_); }
   HBITMAP Bitmap() const { return bitmap_; }
+  // Hands the bitmap over to a new owner.
+  HBITMAP Take() {
+    Unselect();
+    return std::exchange(bitmap_, nullptr);
+  }
   COLORREF At(int x, int y) const {
     const std::uint32_t pixel = pixels_[static_cast<std::size_t>(y) * width_ + x];
     return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
@@ -185,6 +192,28 @@ TEST(DrawBitmapFitTest, APictureKeepsItsProportionsInTheTopLeftCorner) {
   EXPECT_EQ(target.At(78, 58), kPicture);
   EXPECT_EQ(target.At(0, 59), kUntouched);
   EXPECT_EQ(target.At(78, 105), kUntouched);
+}
+
+TEST(DrawBitmapFitTest, APictureBoxShowsItsPictureFittedAndTheStaticWithout) {
+  constexpr COLORREF kPicture = RGB(200, 40, 40);
+  SkinHost host(140, 150);
+  zandrel::CPictureBox box;
+  ASSERT_TRUE(box.SubclassWindow(host.AddChild(L"Static", L"", SS_LEFT, {20, 20, 99, 126}, 1048)));
+  host.Repaint();
+  const COLORREF empty = PixelOf(box, {5, 5});
+  EXPECT_NE(empty, kPicture);
+
+  Canvas picture(640, 480, kPicture);
+  box.SetPicture(zandrel::SharedBitmap(picture.Take()));
+  box.UpdateWindow();
+  platform::ui::SaveScreenshot("logonui", "picture_box", host);
+  EXPECT_EQ(PixelOf(box, {5, 5}), kPicture);
+  EXPECT_EQ(PixelOf(box, {78, 58}), kPicture);
+  EXPECT_EQ(PixelOf(box, {5, 59}), empty);  // below the fitted picture, as it was
+
+  box.SetPicture(zandrel::SharedBitmap());
+  host.Repaint();
+  EXPECT_EQ(PixelOf(box, {5, 5}), empty);
 }
 
 }  // namespace
