@@ -17,9 +17,6 @@ constexpr std::uint8_t kEnabled = 1;
 constexpr std::uint8_t kShown = 2;
 constexpr std::uint8_t kDialogVisible = 4;
 
-// WM_SIZE's kinds for a minimised and a maximised window.
-constexpr WPARAM kSizeMinimized = 1;
-constexpr WPARAM kSizeMaximized = 2;
 constexpr UINT kCompositionChanged = 798;
 constexpr wchar_t kShadowClass[] = L"ZandrelShadowHelperWindow";
 
@@ -58,7 +55,7 @@ void CShadowHelper::Create(HWND dialog, const ShadowParameters& parameters) {
   parameters_ = parameters;
   Helpers()[dialog] = this;
   shadow_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT, kShadowClass, L"",
-                            WS_POPUP | WS_BORDER | WS_SYSMENU, CW_USEDEFAULT, 0, 0, 0, dialog,
+                            WS_POPUPWINDOW, CW_USEDEFAULT, 0, 0, 0, dialog,
                             nullptr, nullptr, nullptr);
   status_ = 0;
   Show(dialog);
@@ -189,7 +186,7 @@ LRESULT CShadowHelper::OnDialogMessage(HWND dialog, UINT message, WPARAM wParam,
 // Growing defers the rebuild to the next paint, when the dialog has its new
 // shape; shrinking rebuilds at once.
 void CShadowHelper::OnSize(HWND dialog, WPARAM kind, LPARAM size) {
-  if (kind == kSizeMinimized || kind == kSizeMaximized) {
+  if (kind == SIZE_MINIMIZED || kind == SIZE_MAXIMIZED) {
     ShowWindow(shadow_, SW_HIDE);
     status_ &= ~kShown;
   } else if (GetWindowLongPtrW(dialog, GWL_STYLE) & WS_VISIBLE) {

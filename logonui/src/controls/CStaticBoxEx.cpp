@@ -45,12 +45,8 @@ void CStaticBoxEx::DrawStaticText() {
     area.bottom -= shrink;
   }
   dc.SelectObject(previousFont);
-  if (style.shadowOffset != 0) {
-    RECT shadow = area;
-    OffsetRect(&shadow, style.shadowOffset, style.shadowOffset);
-    DrawStyledText(dc, text, shadow, format, style.font.Get(), style.shadowColor);
-  }
-  DrawStyledText(dc, text, area, format, style.font.Get(), style.textColor);
+  DrawShadowedText(dc, text, area, format, style.font.Get(), style.textColor,
+                   {style.shadowOffset, style.shadowColor});
 }
 
 }  // namespace zandrel

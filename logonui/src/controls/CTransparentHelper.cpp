@@ -20,8 +20,7 @@ void CTransparentHelper::PaintParentBackground(HWND control, HDC source, HDC con
 }
 
 void CTransparentHelper::InvalidateTransparentChildren(HWND parent) {
-  // The first child is the top of the children's z-order.
-  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+  for (HWND child = GetTopWindow(parent); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
     if (IsWindowVisible(child) && GetPropW(child, kTransparentControlProperty) != nullptr &&
         SendMessageW(child, kRepaintsItselfMessage, 0, 0) != 1)

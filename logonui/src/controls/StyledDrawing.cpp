@@ -1,6 +1,7 @@
 #include "controls/StyledDrawing.h"
 
 #include "platform/GdiDrawing.h"
+#include "platform/WinUser.h"
 
 namespace zandrel {
 
@@ -29,6 +30,16 @@ void DrawStyledText(HDC dc, std::wstring_view text, RECT rect, UINT format, HFON
   DrawTextW(dc, text.data(), static_cast<int>(text.size()), &rect, format);
   SetTextColor(dc, previousColor);
   SelectObject(dc, previousFont);
+}
+
+void DrawShadowedText(HDC dc, std::wstring_view text, RECT rect, UINT format, HFONT font,
+                      COLORREF color, TextShadow shadow) {
+  if (shadow.offset != 0) {
+    RECT moved = rect;
+    OffsetRect(&moved, shadow.offset, shadow.offset);
+    DrawStyledText(dc, text, moved, format, font, shadow.color);
+  }
+  DrawStyledText(dc, text, rect, format, font, color);
 }
 
 }  // namespace zandrel

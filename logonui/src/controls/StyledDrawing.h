@@ -22,4 +22,14 @@ void DrawKeyedImage(HDC dc, HBITMAP bitmap, int x, int y, int width, int height,
 void DrawStyledText(HDC dc, std::wstring_view text, RECT rect, UINT format, HFONT font,
                     COLORREF color);
 
+// A copy of a text drawn under it, moved right and down by `offset`; none
+// for an offset of 0.
+struct TextShadow {
+  int offset = 0;
+  COLORREF color = 0;
+};
+// DrawStyledText over the text's shadow copy, which is drawn first.
+void DrawShadowedText(HDC dc, std::wstring_view text, RECT rect, UINT format, HFONT font,
+                      COLORREF color, TextShadow shadow);
+
 }  // namespace zandrel

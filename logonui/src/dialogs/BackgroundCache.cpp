@@ -13,29 +13,17 @@ void BackgroundCache::Rebuild(HWND window, HBITMAP skin) {
   const HGDIOBJ skinPrevious = SelectObject(skinDc, skin);
   RECT client{};
   GetClientRect(window, &client);
-  Release();
   size_ = {client.right - client.left, client.bottom - client.top};
-  dc_ = CreateCompatibleDC(windowDc);
-  bitmap_ = CreateCompatibleBitmap(windowDc, size_.cx, size_.cy);
-  previous_ = SelectObject(dc_, bitmap_);
-  StretchBlt(dc_, 0, 0, size_.cx, size_.cy, skinDc, 0, 0, skinSize.cx, skinSize.cy, SRCCOPY);
+  cache_.Reset(CreateCompatibleBitmap(windowDc, size_.cx, size_.cy), windowDc);
+  StretchBlt(cache_.Dc(), 0, 0, size_.cx, size_.cy, skinDc, 0, 0, skinSize.cx, skinSize.cy,
+             SRCCOPY);
   SelectObject(skinDc, skinPrevious);
   DeleteDC(skinDc);
   ReleaseDC(window, windowDc);
 }
 
 void BackgroundCache::CopyTo(HDC target) const {
-  if (dc_ != nullptr) BitBlt(target, 0, 0, size_.cx, size_.cy, dc_, 0, 0, SRCCOPY);
-}
-
-void BackgroundCache::Release() {
-  if (dc_ == nullptr) return;
-  SelectObject(dc_, previous_);
-  DeleteObject(bitmap_);
-  DeleteDC(dc_);
-  dc_ = nullptr;
-  bitmap_ = nullptr;
-  previous_ = nullptr;
+  if (cache_.Dc() != nullptr) BitBlt(target, 0, 0, size_.cx, size_.cy, cache_.Dc(), 0, 0, SRCCOPY);
 }
 
 }  // namespace zandrel

@@ -2,6 +2,7 @@
 // repaint is one copy and no stretch.
 #pragma once
 
+#include "controls/MemoryBitmap.h"
 #include "platform/WinDef.h"
 #include "platform/WinGdi.h"
 
@@ -9,11 +10,6 @@ namespace zandrel {
 
 class BackgroundCache {
  public:
-  BackgroundCache() = default;
-  ~BackgroundCache() { Release(); }
-  BackgroundCache(const BackgroundCache&) = delete;
-  BackgroundCache& operator=(const BackgroundCache&) = delete;
-
   // Replaces the cache with the whole skin stretched over the window's
   // client area.
   void Rebuild(HWND window, HBITMAP skin);
@@ -21,14 +17,10 @@ class BackgroundCache {
   // the first Rebuild.
   void CopyTo(HDC target) const;
   // The cache's context, null before the first Rebuild.
-  HDC Dc() const { return dc_; }
+  HDC Dc() const { return cache_.Dc(); }
 
  private:
-  void Release();
-
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
+  MemoryBitmap cache_;
   SIZE size_{};
 };
 

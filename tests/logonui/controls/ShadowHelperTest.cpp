@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/CShadowHelper.h"
+#include "logonui/BitmapPixels.h"
 #include "platform/Clock.h"
-#include "platform/GdiObjects.h"
 #include "platform/WinUserLayered.h"
 #include "support/Screenshot.h"
 
@@ -33,14 +33,6 @@ class ShadowedDialog {
   HWND dialog_ = nullptr;
 };
 
-// The composed screen's colour at a point.
-COLORREF ScreenPixel(HBITMAP screen, int x, int y) {
-  platform::gdi::BitmapPixels pixels{};
-  EXPECT_TRUE(platform::gdi::GetBitmapPixels(screen, &pixels));
-  const BYTE* pixel = pixels.topRow + y * pixels.rowStep + 4 * x;
-  return RGB(pixel[2], pixel[1], pixel[0]);
-}
-
 TEST(ShadowHelperTest, TheUpdateIsFoundOnceInTheSystemWindowModule) {
   zandrel::CShadowHelper::Initialize(nullptr);
   EXPECT_FALSE(zandrel::CShadowHelper::Initialize(nullptr));
@@ -64,13 +56,13 @@ TEST(ShadowHelperTest, TheShadowLiesOffsetBehindTheDialogAndFollowsItsState) {
   HBITMAP screen = platform::ui::ComposeScreen();
   ASSERT_NE(screen, nullptr);
   platform::ui::WritePng(screen, "logonui", "shadow_helper");
-  const COLORREF desktop = ScreenPixel(screen, 600, 600);
-  EXPECT_NE(ScreenPixel(screen, 200 + 120 + 3, 190), desktop);  // right of the dialog
-  EXPECT_NE(ScreenPixel(screen, 260, 150 + 80 + 3), desktop);   // below it
-  EXPECT_EQ(ScreenPixel(screen, 200 + 120 + 3, 152), desktop);  // above the band's start
+  const COLORREF desktop = BitmapPixel(screen, 600, 600);
+  EXPECT_NE(BitmapPixel(screen, 200 + 120 + 3, 190), desktop);  // right of the dialog
+  EXPECT_NE(BitmapPixel(screen, 260, 150 + 80 + 3), desktop);   // below it
+  EXPECT_EQ(BitmapPixel(screen, 200 + 120 + 3, 152), desktop);  // above the band's start
   DeleteObject(screen);
 
-  for (WPARAM kind : {WPARAM{1}, WPARAM{2}}) {  // minimised, maximised
+  for (WPARAM kind : {SIZE_MINIMIZED, SIZE_MAXIMIZED}) {
     SendMessageW(dialog.Dialog(), WM_SIZE, kind, MAKELPARAM(120, 80));
     EXPECT_FALSE(IsWindowVisible(shadow)) << kind;
     SendMessageW(dialog.Dialog(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(120, 80));
@@ -89,9 +81,9 @@ TEST(ShadowHelperTest, ARegionShapesTheShadow) {
   HBITMAP screen = platform::ui::ComposeScreen();
   ASSERT_NE(screen, nullptr);
   platform::ui::WritePng(screen, "logonui", "shadow_helper_region");
-  const COLORREF desktop = ScreenPixel(screen, 600, 600);
-  EXPECT_NE(ScreenPixel(screen, 200 + 60 + 3, 190), desktop);   // right of the half
-  EXPECT_EQ(ScreenPixel(screen, 200 + 120 + 3, 190), desktop);  // nothing right of the whole
+  const COLORREF desktop = BitmapPixel(screen, 600, 600);
+  EXPECT_NE(BitmapPixel(screen, 200 + 60 + 3, 190), desktop);   // right of the half
+  EXPECT_EQ(BitmapPixel(screen, 200 + 120 + 3, 190), desktop);  // nothing right of the whole
   DeleteObject(screen);
 }
 

@@ -11,9 +11,9 @@
 
 #include "controls/StyledDrawing.h"
 #include "dialogs/PageMessages.h"
+#include "logonui/BitmapPixels.h"
 #include "logonui/dialogs/PageTest.h"
 #include "platform/GdiDrawing.h"
-#include "platform/GdiObjects.h"
 #include "platform/WinTime.h"
 #include "style/GlobalStyleProvider.h"
 #include "support/Screenshot.h"
@@ -227,6 +227,43 @@ TEST_F(SkinnedDialogTest, TheHelpCommandShowsTheHelpKeyThroughThePageFactory) {
   }
 }
 
+TEST_F(SkinnedDialogTest, ControlsAreEnabledDisabledAndHiddenOnlyWhereTheyExist) {
+  TestPage page(&controller_, kTestPage, {[](TestPage& self) {
+                  const HWND ok = self.GetDlgItem(IDOK)->m_hWnd;
+                  self.DisableControl(IDOK);
+                  EXPECT_FALSE(IsWindowEnabled(ok));
+                  self.EnableControl(IDOK);
+                  EXPECT_TRUE(IsWindowEnabled(ok));
+                  self.HideControl(IDCANCEL);
+                  EXPECT_FALSE(self.GetDlgItem(IDCANCEL)->IsWindowVisible());
+                  constexpr int kNoSuchControl = 4242;
+                  self.DisableControl(kNoSuchControl);
+                  self.EnableControl(kNoSuchControl);
+                  self.HideControl(kNoSuchControl);
+                  self.Close();
+                }});
+  EXPECT_EQ(page.RunModal(), 1);
+}
+
+TEST_F(SkinnedDialogTest, ARestyledPageRepaintsFromItsNewSkin) {
+  // The dialog skin's body, then the tile skin's.
+  constexpr COLORREF kDialogBody = RGB(0xDC, 0xE4, 0xF4);
+  constexpr COLORREF kTileBody = RGB(0x2C, 0x2C, 0x58);
+  COLORREF before = 0, after = 0;
+  TestPage page(&controller_, kTestPage,
+                {[&](TestPage& self) {
+                   before = platform::ui::PixelOf(self.m_hWnd, {100, 100});
+                   self.ApplyStyle(GlobalStyleProvider().GetTileStyle(self.m_hWnd));
+                 },
+                 [&](TestPage& self) {
+                   after = platform::ui::PixelOf(self.m_hWnd, {100, 100});
+                   self.Close();
+                 }});
+  page.RunModal();
+  EXPECT_EQ(before, kDialogBody);
+  EXPECT_EQ(after, kTileBody);
+}
+
 // A 32-bit top-down DIB section for expected pictures.
 class Picture {
  public:
@@ -251,11 +288,6 @@ class Picture {
   HDC dc_;
   HGDIOBJ previous_;
 };
-
-COLORREF PixelAt(const platform::gdi::BitmapPixels& pixels, int x, int y) {
-  const BYTE* pixel = pixels.topRow + y * pixels.rowStep + 4 * x;
-  return RGB(pixel[2], pixel[1], pixel[0]);
-}
 
 TEST_F(SkinnedDialogTest, TheClientIsTheStretchedSkinWithTheTitleOverItsShadow) {
   TestPage page(&controller_, kTestPage, {[](TestPage& self) {

@@ -9,8 +9,8 @@
 
 #include "controls/CCmdButtonEx.h"
 #include "controls/CStateButtonEx.h"
+#include "logonui/BitmapPixels.h"
 #include "logonui/dialogs/PageTest.h"
-#include "platform/GdiObjects.h"
 #include "style/GlobalStyleProvider.h"
 #include "support/Screenshot.h"
 #include "ui/UiDriver.h"
@@ -107,13 +107,7 @@ constexpr COLORREF kNormalFill = RGB(0xD8, 0xDC, 0xEC);
 constexpr COLORREF kHotFill = RGB(0xFF, 0xE9, 0xA8);
 constexpr COLORREF kPressedFill = RGB(0xA8, 0xC8, 0xF0);
 constexpr COLORREF kDisabledFill = RGB(0xC8, 0xC8, 0xC8);
-
-COLORREF ScreenPixel(HBITMAP screen, int x, int y) {
-  platform::gdi::BitmapPixels pixels{};
-  EXPECT_TRUE(platform::gdi::GetBitmapPixels(screen, &pixels));
-  const BYTE* pixel = pixels.topRow + y * pixels.rowStep + 4 * x;
-  return RGB(pixel[2], pixel[1], pixel[0]);
-}
+constexpr COLORREF kSkinBody = RGB(0xDC, 0xE4, 0xF4);
 
 TEST_F(WizardPageTest, TheTestPageShowsItsShadowAndEveryButtonState) {
   zandrel::CStateButtonEx options[std::size(kOptionIds)];
@@ -146,19 +140,23 @@ TEST_F(WizardPageTest, TheTestPageShowsItsShadowAndEveryButtonState) {
          platform::ui::WritePng(screen, "logonui", "test_wizard");
          RECT page{};
          GetWindowRect(self.m_hWnd, &page);
-         const COLORREF desktop = ScreenPixel(screen, 5, 5);
-         EXPECT_NE(ScreenPixel(screen, page.right + 3, page.top + 100), desktop);
-         EXPECT_NE(ScreenPixel(screen, page.left + 100, page.bottom + 3), desktop);
-         EXPECT_EQ(ScreenPixel(screen, page.right + 3, page.top + 3), desktop);
+         const COLORREF desktop = BitmapPixel(screen, 5, 5);
+         EXPECT_NE(BitmapPixel(screen, page.right + 3, page.top + 100), desktop);
+         EXPECT_NE(BitmapPixel(screen, page.left + 100, page.bottom + 3), desktop);
+         EXPECT_EQ(BitmapPixel(screen, page.right + 3, page.top + 3), desktop);
          const auto fillOf = [&](int id) {
            RECT button{};
            GetWindowRect(self.GetDlgItem(id)->m_hWnd, &button);
-           return ScreenPixel(screen, button.left + 4, button.top + 4);
+           return BitmapPixel(screen, button.left + 4, button.top + 4);
          };
          EXPECT_EQ(fillOf(IDOK), kHotFill);
          EXPECT_EQ(fillOf(8), kPressedFill);
          EXPECT_EQ(fillOf(IDCANCEL), kDisabledFill);
          EXPECT_EQ(fillOf(kHelpButton), kNormalFill);
+         // The images' black margin lets the page's skin through.
+         RECT help{};
+         GetWindowRect(self.GetDlgItem(kHelpButton)->m_hWnd, &help);
+         EXPECT_EQ(BitmapPixel(screen, help.left, help.top), kSkinBody);
          DeleteObject(screen);
          self.Close();
        }});

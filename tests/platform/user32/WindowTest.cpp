@@ -94,6 +94,24 @@ TEST_F(WindowTest, TopmostWindowsStayAboveTheOthers) {
   DestroyWindow(normal);
 }
 
+TEST_F(WindowTest, TheTopWindowIsTheFirstChildOrTheTopmostTopLevelWindow) {
+  const wchar_t* plain = ClassWith(DefWindowProcW);
+  const HWND parent = CreateWindowExW(0, plain, L"", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                      nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetTopWindow(parent), nullptr);
+  HWND children[2];
+  for (HWND& child : children) {
+    child = CreateWindowExW(0, plain, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, nullptr,
+                            nullptr, nullptr);
+  }
+  // Children are made at the bottom of their siblings, as the tab order is.
+  EXPECT_EQ(GetTopWindow(parent), children[0]);
+  EXPECT_EQ(GetWindow(GetTopWindow(parent), GW_HWNDNEXT), children[1]);
+  SetWindowPos(parent, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetTopWindow(nullptr), parent);
+  DestroyWindow(parent);
+}
+
 TEST_F(WindowTest, TextPropertiesValuesAndCoordinates) {
   WNDCLASSEXW windowClass{sizeof(WNDCLASSEXW),
                           0,

@@ -3,7 +3,7 @@
 namespace zandrel {
 
 bool ShadowCanvas::Fit(int width, int height) {
-  if (bitmap_ != nullptr && size_.cx == width && size_.cy == height) return true;
+  if (bits_ != nullptr && size_.cx == width && size_.cy == height) return true;
   Release();
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -13,12 +13,10 @@ bool ShadowCanvas::Fit(int width, int height) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap_ == nullptr) return false;
+  if (!memory_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)))
+    return false;
   bits_ = static_cast<std::uint32_t*>(bits);
   size_ = {width, height};
-  dc_ = CreateCompatibleDC(nullptr);
-  previous_ = SelectObject(dc_, bitmap_);
   return true;
 }
 
@@ -27,13 +25,7 @@ ShadowPixels ShadowCanvas::Pixels() const {
 }
 
 void ShadowCanvas::Release() {
-  if (bitmap_ == nullptr) return;
-  SelectObject(dc_, previous_);
-  DeleteDC(dc_);
-  DeleteObject(bitmap_);
-  dc_ = nullptr;
-  bitmap_ = nullptr;
-  previous_ = nullptr;
+  memory_.Reset();
   bits_ = nullptr;
   size_ = {};
 }

@@ -111,6 +111,8 @@ inline constexpr WORD WA_CLICKACTIVE = 2;
 
 // WM_SIZE's kinds.
 inline constexpr WPARAM SIZE_RESTORED = 0;
+inline constexpr WPARAM SIZE_MINIMIZED = 1;
+inline constexpr WPARAM SIZE_MAXIMIZED = 2;
 
 // WM_NCHITTEST's answers.
 inline constexpr LRESULT HTTRANSPARENT = -1;
@@ -162,6 +164,7 @@ inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 inline constexpr DWORD WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+inline constexpr DWORD WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
 
 inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
@@ -293,6 +296,9 @@ inline constexpr UINT GW_CHILD = 5;
 inline constexpr UINT GW_HWNDNEXT = 2;
 inline constexpr UINT GW_HWNDFIRST = 0;
 WINUSERAPI HWND GetWindow(HWND window, UINT relation);
+// The window's child at the top of the z-order (NULL without children); for
+// NULL, the top-level window at the top.
+WINUSERAPI HWND GetTopWindow(HWND window);
 WINUSERAPI HWND GetDesktopWindow();
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 // The top-level windows in z-order, top first, until the callback answers FALSE.

@@ -2,7 +2,6 @@
 
 #include "controls/button/Button.h"
 #include "controls/combobox/ComboBox.h"
-#include "controls/common/ControlInstance.h"
 #include "controls/common/ControlProcedure.h"
 #include "controls/edit/Edit.h"
 #include "controls/listbox/ListBox.h"
@@ -38,13 +37,13 @@ void RegisterSystemClasses(WindowManager& manager) {
   // draws just outside it shows.
   Register(manager, L"Edit", controls::EditProcedure, controls::kControlExtraBytes, CS_PARENTDC);
   // Pages draw frames just outside their lists, which CS_PARENTDC lets show.
-  Register(manager, L"ListBox", controls::ListBoxProcedure, controls::kInstanceExtraBytes,
+  Register(manager, L"ListBox", controls::ListBoxProcedure, controls::kControlExtraBytes,
            CS_PARENTDC);
-  Register(manager, L"ComboBox", controls::ComboBoxProcedure, controls::kInstanceExtraBytes,
+  Register(manager, L"ComboBox", controls::ComboBoxProcedure, controls::kControlExtraBytes,
            CS_PARENTDC);
   Register(manager, controls::kDroppedListClass, controls::DroppedListProcedure,
-           controls::kInstanceExtraBytes);
-  Register(manager, WC_LISTVIEWW, controls::ListViewProcedure, controls::kInstanceExtraBytes);
+           controls::kControlExtraBytes);
+  Register(manager, WC_LISTVIEWW, controls::ListViewProcedure, controls::kControlExtraBytes);
   Register(manager, RICHEDIT_CLASSW, richedit::RichEditProcedure, richedit::kRichEditExtraBytes);
 }
 

@@ -198,6 +198,14 @@ HWND GetWindow(HWND handle, UINT relation) {
   });
 }
 
+HWND GetTopWindow(HWND handle) {
+  if (handle != nullptr) return GetWindow(handle, GW_CHILD);
+  WindowManager& manager = WindowManager::Instance();
+  WindowManager::Lock lock(manager.Mutex());
+  const std::vector<HWND>& topLevel = manager.TopLevel();
+  return topLevel.empty() ? nullptr : topLevel.front();
+}
+
 HWND GetDesktopWindow() {
   // The desktop is no window of ours; its handle only stands for the screen.
   static const auto desktop = reinterpret_cast<HWND>(0x10010);

@@ -166,7 +166,8 @@ LRESULT ButtonControl::DialogCode() const {
 }  // namespace
 
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ControlProcedure<ButtonControl>(window, message, wParam, lParam);
+  return ControlProcedure<ButtonControl, HandleWithFont<ButtonControl>>(window, message, wParam,
+                                                                        lParam);
 }
 
 }  // namespace platform::user32::controls

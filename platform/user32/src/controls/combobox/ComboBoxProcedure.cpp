@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "controls/combobox/ComboBox.h"
-#include "controls/common/ControlInstance.h"
+#include "controls/common/ControlProcedure.h"
 #include "controls/common/ParentMessages.h"
 #include "controls/common/SystemBrush.h"
 #include "platform/GdiDrawing.h"
@@ -260,7 +260,7 @@ void CloseUp(HWND window, ComboBoxState& state, int chosen) {
 }
 
 LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return InstanceProcedure<ComboBoxState, Handle>(window, message, wParam, lParam);
+  return ControlProcedure<ComboBoxState, Handle>(window, message, wParam, lParam);
 }
 
 }  // namespace platform::user32::controls

@@ -3,7 +3,7 @@
 // mouse to the combo box, which holds the capture while the list shows and
 // decides what a press means.
 #include "controls/combobox/ComboBox.h"
-#include "controls/common/ControlInstance.h"
+#include "controls/common/ControlProcedure.h"
 #include "controls/common/ParentMessages.h"
 #include "controls/common/SystemBrush.h"
 #include "platform/GdiDrawing.h"
@@ -22,7 +22,7 @@ void Paint(HWND list) {
   const HDC dc = BeginPaint(list, &paint);
   if (dc == nullptr) return;
   const HWND combo = ComboOf(list);
-  if (const ComboBoxState* state = InstanceOf<ComboBoxState>(combo); state != nullptr) {
+  if (const ComboBoxState* state = StateOf<ComboBoxState>(combo); state != nullptr) {
     const HGDIOBJ before = state->font != nullptr ? SelectObject(dc, state->font) : nullptr;
     const HBRUSH background = QueryColours(combo, list, dc, WM_CTLCOLORLISTBOX);
     RECT client{};

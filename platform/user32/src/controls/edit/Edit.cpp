@@ -171,7 +171,8 @@ void EditControl::Changed() {
 }  // namespace
 
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ControlProcedure<EditControl>(window, message, wParam, lParam);
+  return ControlProcedure<EditControl, HandleWithFont<EditControl>>(window, message, wParam,
+                                                                    lParam);
 }
 
 }  // namespace platform::user32::controls

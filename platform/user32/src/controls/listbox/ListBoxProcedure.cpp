@@ -3,7 +3,7 @@
 // reports.
 #include <algorithm>
 
-#include "controls/common/ControlInstance.h"
+#include "controls/common/ControlProcedure.h"
 #include "controls/common/ParentMessages.h"
 #include "controls/common/SystemBrush.h"
 #include "controls/listbox/ListBox.h"
@@ -141,7 +141,7 @@ ItemOwner OwnerOf(HWND window, const ListBoxState& state) {
 }
 
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return InstanceProcedure<ListBoxState, Handle>(window, message, wParam, lParam);
+  return ControlProcedure<ListBoxState, Handle>(window, message, wParam, lParam);
 }
 
 }  // namespace platform::user32::controls

@@ -2,7 +2,7 @@
 // clicks and keys, which select one item.
 #include <algorithm>
 
-#include "controls/common/ControlInstance.h"
+#include "controls/common/ControlProcedure.h"
 #include "controls/common/ParentMessages.h"
 #include "controls/listview/ListViewLayout.h"
 
@@ -90,7 +90,7 @@ LRESULT Handle(HWND window, ListViewState& state, UINT message, WPARAM wParam, L
 }  // namespace
 
 LRESULT ListViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return InstanceProcedure<ListViewState, Handle>(window, message, wParam, lParam);
+  return ControlProcedure<ListViewState, Handle>(window, message, wParam, lParam);
 }
 
 }  // namespace platform::user32::controls

@@ -72,7 +72,8 @@ void StaticControl::LoadTemplateBitmap(const CREATESTRUCTW& create) {
 }  // namespace
 
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return ControlProcedure<StaticControl>(window, message, wParam, lParam);
+  return ControlProcedure<StaticControl, HandleWithFont<StaticControl>>(window, message, wParam,
+                                                                        lParam);
 }
 
 }  // namespace platform::user32::controls
