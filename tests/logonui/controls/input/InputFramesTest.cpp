@@ -2,7 +2,6 @@
 // picture fitted into a rectangle.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include "controls/input/CListBoxEx.h"
 #include "controls/input/CPictureBox.h"
 #include "controls/input/DrawBitmapFit.h"
+#include "logonui/BitmapPixels.h"
 #include "logonui/controls/SkinHost.h"
 #include "support/Screenshot.h"
 #include "ui/UiDriver.h"
@@ -121,10 +121,10 @@ TEST(InputFramesTest, AListItemIsAsHighAsItsTextInTheContextsOwnFont) {
   EXPECT_EQ(PixelOf(list, {201, 50}), kDarkBlue);
 }
 
-// A top-down 32-bit canvas whose pixels the test reads directly.
+// A top-down 32-bit canvas whose pixels the test reads.
 class Canvas {
  public:
-  Canvas(int width, int height, COLORREF fill) : width_(width) {
+  Canvas(int width, int height, COLORREF fill) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
@@ -134,7 +134,6 @@ class Canvas {
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<const std::uint32_t*>(bits);
     dc_ = CreateCompatibleDC(nullptr);
     previous_ = SelectObject(dc_, bitmap_);
     const RECT all{0, 0, width, height};
@@ -158,15 +157,10 @@ class Canvas {
     Unselect();
     return std::exchange(bitmap_, nullptr);
   }
-  COLORREF At(int x, int y) const {
-    const std::uint32_t pixel = pixels_[static_cast<std::size_t>(y) * width_ + x];
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-  }
+  COLORREF At(int x, int y) const { return BitmapPixel(bitmap_, x, y); }
 
  private:
-  int width_;
   HBITMAP bitmap_;
-  const std::uint32_t* pixels_;
   HDC dc_;
   HGDIOBJ previous_;
 };
