@@ -150,10 +150,10 @@ void Report(const std::string& set, const RoadScores& scores, const RoadTally& t
 }
 
 void ReportStages(const OurStageTimes& ours, const PeerStageTimes& peer, int images) {
-  std::printf("ours stages, ms per image: circles %.2f  contours %.2f  normalisation %.2f  "
-              "coding %.2f\n",
-              ours.circles / images, ours.contours / images, ours.normalisation / images,
-              ours.coding / images);
+  std::printf("ours stages, ms per image: circles %.2f  eye test %.3f  contours %.2f  "
+              "normalisation %.2f  coding %.2f\n",
+              ours.circles / images, ours.plausibility / images, ours.contours / images,
+              ours.normalisation / images, ours.coding / images);
   std::printf("peer stages, ms per image: circles %.2f  unrolling and coding %.2f\n",
               peer.circles / images, peer.coding / images);
 }

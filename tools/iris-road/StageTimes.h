@@ -12,6 +12,7 @@
 // nothing, so the stages add up to the time of the whole road.
 struct OurStageTimes {
   double circles = 0;
+  double plausibility = 0;
   double contours = 0;
   double normalisation = 0;
   double coding = 0;
