@@ -184,18 +184,24 @@ void WarpRowSse2(const GrayRaster& source, const WarpColumns& columns, const War
   const PairPositions positions(columns, terms);
   const InsideTest inside(raster);
   constexpr std::uint32_t kAllVisible = 0x01010101;
-  NUInt x = 0;
-  for (; x + 4 <= width; x += 4) {
+  const auto warpFour = [&](NUInt x) {
     std::uint32_t visible;
     std::memcpy(&visible, columns.visible + x, sizeof visible);
     const PositionPair first = positions.At(x), second = positions.At(x + 2);
     if (visible == kAllVisible && inside.Holds(first) && inside.Holds(second)) {
       SampleFourInside(raster, first, second, row + x);
     } else {
-      for (NUInt lane = x; lane < x + 4; ++lane) row[lane] = WarpPixel(source, columns, terms, lane);
+      for (NUInt lane = x; lane < x + 4; ++lane) row[lane] = WarpPixel(raster, columns, terms, lane);
     }
+  };
+  if (width < 4) {
+    WarpRowScalar(raster, columns, terms, row, width);
+    return;
   }
-  for (; x < width; ++x) row[x] = WarpPixel(source, columns, terms, x);
+  for (NUInt x = 0; x + 4 <= width; x += 4) warpFour(x);
+  // The last pixels as a group that overlaps the one before: each pixel
+  // depends only on its column, so writing one twice gives the same byte.
+  if (width % 4 != 0) warpFour(width - 4);
 }
 #endif
 
