@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controller/FaceCaptureControl.h"
+#include "fakepages/MockEngine.h"
 #include "logonui/support/CataloguePageFactory.h"
 
 namespace logonuitest {
@@ -75,13 +76,15 @@ class ScriptedCapture : public zandrel::FaceCaptureControl {
   int operationPolls_ = -1;
 };
 
-// The catalogue controller with the scripted camera; its engine is the
-// service double's, which the capture pages reach only for a recognition.
+// The catalogue controller with the scripted camera and an engine whose
+// answers a test sets (it recognises nobody unless told).
 class CaptureAppController : public CatalogueAppController {
  public:
   zandrel::FaceCaptureControl* GetFaceCaptureControl() override { return &capture; }
+  zandrel::WinLogonEngine* GetEngine() override { return &engine; }
 
   ScriptedCapture capture;
+  ::testing::NiceMock<fakepages::MockEngine> engine;
 };
 
 }  // namespace logonuitest
