@@ -102,8 +102,7 @@ void OursTick(benchmark::State& state) {
   }
   DestroyWindow(page);
   platform::UnregisterModuleResources(kResources);
-  state.counters["ticks_per_s"] =
-      benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+  bench::CountPixels(state, double{kViewWidth} * kViewHeight);
 }
 
 void PeerTick(benchmark::State& state) {
@@ -119,8 +118,7 @@ void PeerTick(benchmark::State& state) {
     cv::line(view, cv::Point(135, 100), cv::Point(185, 100), green, 1);
     benchmark::DoNotOptimize(view.data);
   }
-  state.counters["ticks_per_s"] =
-      benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+  bench::CountPixels(state, double{kViewWidth} * kViewHeight);
 }
 
 void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
