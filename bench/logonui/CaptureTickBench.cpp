@@ -14,10 +14,9 @@
 
 #include "controls/capture/CFaceView.h"
 #include "controls/capture/CProgressBarEx.h"
+#include "logonui/BenchCanvas.h"
 #include "logonui/ResourceTables.h"
 #include "pages/capture/QualityBars.h"
-#include "platform/GdiDrawing.h"
-#include "platform/WinGdi.h"
 #include "platform/WinUser.h"
 #include "platform/mfc/ModuleState.h"
 #include "support/PeerComparison.h"
@@ -37,21 +36,6 @@ void FillFrame(std::uint32_t* pixels) {
   for (int i = 0; i < kFrameWidth * kFrameHeight; ++i) {
     pixels[i] = static_cast<std::uint32_t>(i) * 2654435761u;
   }
-}
-
-HBITMAP MakeFrame() {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = kFrameWidth;
-  info.bmiHeader.biHeight = -kFrameHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  const HBITMAP frame = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bench::Check(frame != nullptr, "CreateDIBSection");
-  FillFrame(static_cast<std::uint32_t*>(bits));
-  return frame;
 }
 
 // A face in the middle of the frame, good enough to be drawn green.
@@ -90,7 +74,9 @@ void OursTick(benchmark::State& state) {
       bars[i].SubclassWindow(AddStatic(page, kBarLeft[i], 79, 17, 117, layouts[i].controlId));
       bars[i].SetBands(layouts[i].frameBitmap, layouts[i].bands);
     }
-    const zandrel::SharedBitmap frame(MakeFrame());
+    bench::Canvas canvas(kFrameWidth, kFrameHeight);
+    FillFrame(static_cast<std::uint32_t*>(canvas.bits));
+    const zandrel::SharedBitmap frame(canvas.Take());
     const zandrel::FaceDetectionData face = MiddleFace();
     const std::wstring text = L"Live detection OFF!";
     for (auto _ : state) {

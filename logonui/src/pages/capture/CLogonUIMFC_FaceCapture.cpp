@@ -46,10 +46,7 @@ void CLogonUIMFC_FaceCapture::ResetCameraList() try {
   cameraList_.ResetContent();
   cameraList_.SetWindowText(LoadResourceString(kChooseCameraText).c_str());
   cameraList_.EnableWindow(FALSE);
-  // okEnabled is cleared too, or the controller's next EnableOK would find
-  // it set and leave the button disabled.
-  startButton_.EnableWindow(FALSE);
-  okEnabled_ = false;
+  DisableStart();
   faceView_.Clear();
 } LOGONUI_PAGE_TRACE("FaceCapture")
 
@@ -190,9 +187,14 @@ void CLogonUIMFC_FaceCapture::OnHelpCommand() try {
 
 void CLogonUIMFC_FaceCapture::OnOK() try {
   if (ApplyHandlerResult(*this, Controller()->FaceCapture_OnOK(*this))) return;
-  // Cleared with the button, so that the controller's next EnableOK shows it.
-  startButton_.EnableWindow(FALSE);
-  okEnabled_ = false;
+  DisableStart();
 } LOGONUI_PAGE_TRACE("FaceCapture")
+
+void CLogonUIMFC_FaceCapture::DisableStart() {
+  startButton_.EnableWindow(FALSE);
+  // Forgotten with the button, or the controller's next EnableOK would find
+  // it set and leave the button disabled.
+  okEnabled_ = false;
+}
 
 }  // namespace zandrel

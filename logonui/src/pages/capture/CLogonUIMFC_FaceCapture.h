@@ -60,6 +60,8 @@ class CLogonUIMFC_FaceCapture
   void AttachControls();
   void PlaceControls();
   void PlaceAtTopCentre();
+  // Whatever the page's record says: the page's own disabling.
+  void DisableStart();
 
   unsigned titleId_;
   SharedBitmap picture_;
