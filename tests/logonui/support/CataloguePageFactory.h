@@ -17,6 +17,12 @@ class CataloguePageFactory : public fakepages::FakePageFactory {
   // Records "message <name>" as the fake factory does, then shows it.
   std::int32_t ShowMessage(const zandrel::Message& message,
                            zandrel::LogonAppController* controller) override;
+  // The real capture pages, recorded "create <kind>" and "destroy <kind>".
+  zandrel::LogonUI_FaceCapture* CreateFaceIdentification(
+      zandrel::LogonAppController* controller) override;
+  zandrel::LogonUI_FaceCapture* CreateFaceEnrollment(
+      zandrel::LogonAppController* controller) override;
+  void DestroyUI(zandrel::LogonUIWindow* page) override;
 };
 
 // A controller over the catalogue factory whose settings come from a map.
