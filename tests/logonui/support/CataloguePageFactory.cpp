@@ -1,6 +1,11 @@
 #include "logonui/support/CataloguePageFactory.h"
 
 #include "messages/ShowCatalogueMessage.h"
+#include "pages/logon/CLogonUIMFC_SetNewPassword.h"
+#include "pages/manager/CLogonUIMFC_FaceSettingsBasic.h"
+#include "pages/manager/CLogonUIMFC_ProfileMgr_Confirm.h"
+#include "pages/manager/CLogonUIMFC_ProfileMgr_SelectOperation.h"
+#include "pages/manager/CLogonUIMFC_StartUp.h"
 #include "unmanaged/text/TextConversions.h"
 
 namespace logonuitest {
@@ -9,6 +14,55 @@ std::int32_t CataloguePageFactory::ShowMessage(const zandrel::Message& message,
                                                zandrel::LogonAppController* controller) {
   Record("message " + zandrel::ToNarrow(message.Name()));
   return zandrel::ShowCatalogueMessage(message, controller);
+}
+
+template <typename Page, typename Data>
+Page* CataloguePageFactory::MakeReal(const char* kind, Data* data,
+                                     zandrel::LogonAppController* controller) {
+  Record(std::string("create ") + kind);
+  Page* page = new Page(data, controller);
+  realKinds_[dynamic_cast<void*>(page)] = kind;
+  return page;
+}
+
+zandrel::LogonUI_ProfileMgr_SelectOperation* CataloguePageFactory::CreateProfileMgr_SelectOperation(
+    zandrel::OperationChoice* choice, zandrel::LogonAppController* controller) {
+  return MakeReal<zandrel::CLogonUIMFC_ProfileMgr_SelectOperation>("ProfileMgr_SelectOperation",
+                                                                   choice, controller);
+}
+
+zandrel::LogonUI_ProfileMgr_Confirm* CataloguePageFactory::CreateProfileMgr_Confirm(
+    zandrel::ProfileMgrConfirmData* data, zandrel::LogonAppController* controller) {
+  return MakeReal<zandrel::CLogonUIMFC_ProfileMgr_Confirm>("ProfileMgr_Confirm", data, controller);
+}
+
+zandrel::LogonUI_SetNewPassword* CataloguePageFactory::CreateSetNewPassword(
+    zandrel::LogonCredentials* credentials, zandrel::LogonAppController* controller) {
+  return MakeReal<zandrel::CLogonUIMFC_SetNewPassword>("SetNewPassword", credentials, controller);
+}
+
+zandrel::LogonUI_FaceSettingsBasic* CataloguePageFactory::CreateFaceSettingsBasic(
+    zandrel::FaceSettingsBasic* settings, zandrel::LogonAppController* controller) {
+  return MakeReal<zandrel::CLogonUIMFC_FaceSettingsBasic>("FaceSettingsBasic", settings,
+                                                          controller);
+}
+
+zandrel::LogonUI_StartUp* CataloguePageFactory::CreateStartUp(
+    zandrel::StartUpData* data, zandrel::LogonAppController* controller) {
+  return MakeReal<zandrel::CLogonUIMFC_StartUp>("StartUp", data, controller);
+}
+
+void CataloguePageFactory::DestroyUI(zandrel::LogonUIWindow* page) {
+  // A page has a window interface through its dialog base and through its
+  // page interface; its whole object is the one key both roads reach.
+  const auto real = realKinds_.find(dynamic_cast<void*>(page));
+  if (real == realKinds_.end()) {
+    FakePageFactory::DestroyUI(page);
+    return;
+  }
+  Record("destroy " + real->second);
+  realKinds_.erase(real);
+  delete page;
 }
 
 void CatalogueAppController::KeepFailure(const char* messageId) {
