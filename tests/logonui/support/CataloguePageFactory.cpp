@@ -1,9 +1,12 @@
 #include "logonui/support/CataloguePageFactory.h"
 
 #include "messages/ShowCatalogueMessage.h"
+#include "pages/logon/CLogonUIMFC_SelectAccountForLogon.h"
 #include "pages/logon/CLogonUIMFC_SetNewPassword.h"
 #include "pages/manager/CLogonUIMFC_FaceSettingsBasic.h"
 #include "pages/manager/CLogonUIMFC_ProfileMgr_Confirm.h"
+#include "pages/manager/CLogonUIMFC_ProfileMgr_Logon.h"
+#include "pages/manager/CLogonUIMFC_ProfileMgr_SelectAccount.h"
 #include "pages/manager/CLogonUIMFC_ProfileMgr_SelectOperation.h"
 #include "pages/manager/CLogonUIMFC_StartUp.h"
 #include "unmanaged/text/TextConversions.h"
@@ -34,6 +37,23 @@ zandrel::LogonUI_ProfileMgr_SelectOperation* CataloguePageFactory::CreateProfile
 zandrel::LogonUI_ProfileMgr_Confirm* CataloguePageFactory::CreateProfileMgr_Confirm(
     zandrel::ProfileMgrConfirmData* data, zandrel::LogonAppController* controller) {
   return MakeReal<zandrel::CLogonUIMFC_ProfileMgr_Confirm>("ProfileMgr_Confirm", data, controller);
+}
+
+zandrel::LogonUI_ProfileMgr_Logon* CataloguePageFactory::CreateProfileMgr_Logon(
+    zandrel::ProfileMgrLogonData* data, zandrel::LogonAppController* controller) {
+  return MakeReal<zandrel::CLogonUIMFC_ProfileMgr_Logon>("ProfileMgr_Logon", data, controller);
+}
+
+zandrel::LogonUI_ProfileMgr_SelectAccount* CataloguePageFactory::CreateProfileMgr_SelectAccount(
+    zandrel::ProfileMgrSelectAccountData* data, zandrel::LogonAppController* controller) {
+  return MakeReal<zandrel::CLogonUIMFC_ProfileMgr_SelectAccount>("ProfileMgr_SelectAccount", data,
+                                                                 controller);
+}
+
+zandrel::LogonUI_SelectAccountForLogon* CataloguePageFactory::CreateSelectAccountForLogon(
+    zandrel::SelectAccountForLogonData* data, zandrel::LogonAppController* controller) {
+  return MakeReal<zandrel::CLogonUIMFC_SelectAccountForLogon>("SelectAccountForLogon", data,
+                                                              controller);
 }
 
 zandrel::LogonUI_SetNewPassword* CataloguePageFactory::CreateSetNewPassword(

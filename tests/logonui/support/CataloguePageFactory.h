@@ -26,6 +26,12 @@ class CataloguePageFactory : public fakepages::FakePageFactory {
       zandrel::OperationChoice* choice, zandrel::LogonAppController* controller) override;
   zandrel::LogonUI_ProfileMgr_Confirm* CreateProfileMgr_Confirm(
       zandrel::ProfileMgrConfirmData* data, zandrel::LogonAppController* controller) override;
+  zandrel::LogonUI_ProfileMgr_Logon* CreateProfileMgr_Logon(
+      zandrel::ProfileMgrLogonData* data, zandrel::LogonAppController* controller) override;
+  zandrel::LogonUI_ProfileMgr_SelectAccount* CreateProfileMgr_SelectAccount(
+      zandrel::ProfileMgrSelectAccountData* data, zandrel::LogonAppController* controller) override;
+  zandrel::LogonUI_SelectAccountForLogon* CreateSelectAccountForLogon(
+      zandrel::SelectAccountForLogonData* data, zandrel::LogonAppController* controller) override;
   zandrel::LogonUI_SetNewPassword* CreateSetNewPassword(
       zandrel::LogonCredentials* credentials, zandrel::LogonAppController* controller) override;
   zandrel::LogonUI_FaceSettingsBasic* CreateFaceSettingsBasic(

@@ -6,6 +6,7 @@
 #include "platform/WinGdi.h"
 #include "platform/WinUser.h"
 #include "support/Screenshot.h"
+#include "ui/UiDriver.h"
 
 namespace logonuitest {
 
@@ -15,6 +16,23 @@ bool ControlChecked(HWND page, int id) { return IsDlgButtonChecked(page, id) == 
 
 bool MadeFrom(HWND page, WORD number) {
   return page != nullptr && platform::TemplateOfDialog(page) == ResourceDialog(number);
+}
+
+std::vector<zandrel::LogonAccount> SampleAccounts(int count) {
+  std::vector<zandrel::LogonAccount> accounts;
+  for (int i = 1; i <= count; ++i) {
+    zandrel::LogonAccount account;
+    account.sid = L"S-1-5-21-7-" + std::to_wstring(1000 + i);
+    account.userName = L"user" + std::to_wstring(i);
+    account.displayName = L"User " + std::to_wstring(i);
+    accounts.push_back(account);
+  }
+  return accounts;
+}
+
+void SelectNextItem(HWND page, int id) {
+  SetFocus(GetDlgItem(page, id));
+  platform::ui::Press(VK_DOWN);
 }
 
 zandrel::SharedBitmap SolidPicture(int width, int height, COLORREF colour) {

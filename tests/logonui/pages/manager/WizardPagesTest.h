@@ -4,8 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
 
 #include "controller/ServicePictures.h"
+#include "fakepages/MockEngine.h"
 #include "logonui/dialogs/PageTest.h"
 #include "logonui/resources/RegisteredResources.h"
 #include "logonui/support/CataloguePageFactory.h"
@@ -17,15 +21,29 @@ namespace logonuitest {
 inline constexpr Language kBothLanguages[] = {Language::kEnglish, Language::kGerman};
 inline constexpr int kMainTextId = 1003;
 
+// The catalogue controller with an engine double, which the logon page
+// asks whether an account has a face profile.
+class EngineDoubleController : public CatalogueAppController {
+ public:
+  zandrel::WinLogonEngine* GetEngine() override { return &engine; }
+  ::testing::NiceMock<fakepages::MockEngine> engine;
+};
+
 class WizardPagesTest : public PageTest {
  protected:
-  CatalogueAppController catalogue_;
+  EngineDoubleController catalogue_;
 };
 
 bool ControlEnabled(HWND page, int id);
 bool ControlChecked(HWND page, int id);
 // Whether the page was made from the thread's resource template `number`.
 bool MadeFrom(HWND page, WORD number);
+// `count` accounts named "User 1", "User 2", ... with the security
+// identifiers "S-1-5-21-7-1001", "S-1-5-21-7-1002", ...
+std::vector<zandrel::LogonAccount> SampleAccounts(int count);
+// Moves the focused list or drop-down to its next item, as the arrow key
+// does, which notifies the page of the new selection.
+void SelectNextItem(HWND page, int id);
 // A picture of one colour, as the service hands faces to the pages.
 zandrel::SharedBitmap SolidPicture(int width, int height, COLORREF colour);
 // Writes the screen as "<name>_en" or "<name>_de".
