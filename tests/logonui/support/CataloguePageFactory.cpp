@@ -6,6 +6,7 @@
 #include "pages/manager/CLogonUIMFC_FaceSettingsBasic.h"
 #include "pages/manager/CLogonUIMFC_ProfileMgr_Confirm.h"
 #include "pages/manager/CLogonUIMFC_ProfileMgr_Logon.h"
+#include "pages/manager/CLogonUIMFC_ProfileMgr_Manage.h"
 #include "pages/manager/CLogonUIMFC_ProfileMgr_SelectAccount.h"
 #include "pages/manager/CLogonUIMFC_ProfileMgr_SelectOperation.h"
 #include "pages/manager/CLogonUIMFC_StartUp.h"
@@ -59,6 +60,11 @@ zandrel::LogonUI_SelectAccountForLogon* CataloguePageFactory::CreateSelectAccoun
 zandrel::LogonUI_SetNewPassword* CataloguePageFactory::CreateSetNewPassword(
     zandrel::LogonCredentials* credentials, zandrel::LogonAppController* controller) {
   return MakeReal<zandrel::CLogonUIMFC_SetNewPassword>("SetNewPassword", credentials, controller);
+}
+
+zandrel::LogonUI_ProfileMgr_Manage* CataloguePageFactory::CreateProfileMgr_Manage(
+    zandrel::ProfileMgrManageData* data, zandrel::LogonAppController* controller) {
+  return MakeReal<zandrel::CLogonUIMFC_ProfileMgr_Manage>("ProfileMgr_Manage", data, controller);
 }
 
 zandrel::LogonUI_FaceSettingsBasic* CataloguePageFactory::CreateFaceSettingsBasic(

@@ -34,6 +34,8 @@ class CataloguePageFactory : public fakepages::FakePageFactory {
       zandrel::SelectAccountForLogonData* data, zandrel::LogonAppController* controller) override;
   zandrel::LogonUI_SetNewPassword* CreateSetNewPassword(
       zandrel::LogonCredentials* credentials, zandrel::LogonAppController* controller) override;
+  zandrel::LogonUI_ProfileMgr_Manage* CreateProfileMgr_Manage(
+      zandrel::ProfileMgrManageData* data, zandrel::LogonAppController* controller) override;
   zandrel::LogonUI_FaceSettingsBasic* CreateFaceSettingsBasic(
       zandrel::FaceSettingsBasic* settings, zandrel::LogonAppController* controller) override;
   zandrel::LogonUI_StartUp* CreateStartUp(zandrel::StartUpData* data,
