@@ -23,10 +23,10 @@
 #include <string>
 
 #include "Camera.h"
-#include "DeliveryFrames.h"
-#include "FrameAges.h"
+#include "capture/DeliveryFrames.h"
+#include "capture/FrameAges.h"
 #include "NImage.h"
-#include "PeerDecoders.h"
+#include "capture/PeerDecoders.h"
 #include "support/PeerComparison.h"
 
 namespace capturebench {

@@ -1,4 +1,4 @@
-#include "DeliveryFrames.h"
+#include "capture/DeliveryFrames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include "FrameAges.h"
+#include "capture/FrameAges.h"
 #include "NImageFile.h"
 #include "NImageFormat.h"
 #include "NImageOperations.h"

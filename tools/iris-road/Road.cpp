@@ -1,4 +1,4 @@
-#include "Road.h"
+#include "iris-road/Road.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,17 +9,17 @@
 
 #include <opencv2/core.hpp>
 
-#include "Enrolment.h"
+#include "iris-road/Enrolment.h"
 #include "NEExtractor.h"
 #include "NEMatcher.h"
 #include "NERecord.h"
 #include "NImage.h"
 #include "NObject.h"
 #include "NRecordLayouts.h"
-#include "Plots.h"
-#include "RoadOverlays.h"
-#include "Scores.h"
-#include "StageTimes.h"
+#include "iris-road/Plots.h"
+#include "iris-road/RoadOverlays.h"
+#include "iris-road/Scores.h"
+#include "iris-road/StageTimes.h"
 #include "common/ObjectOwner.h"
 #include "iris/extractor/NEExtractorObject.h"
 

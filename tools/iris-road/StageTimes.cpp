@@ -1,4 +1,4 @@
-#include "StageTimes.h"
+#include "iris-road/StageTimes.h"
 
 #include <chrono>
 #include <stdexcept>

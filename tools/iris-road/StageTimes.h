@@ -3,9 +3,9 @@
 // peer's two steps likewise.
 #pragma once
 
-#include "EyeSet.h"
-#include "HoughPeer.h"
-#include "PeerCoder.h"
+#include "iris-road/EyeSet.h"
+#include "iris-road/HoughPeer.h"
+#include "iris-road/PeerCoder.h"
 #include "iris/extractor/NEExtractorObject.h"
 
 // Milliseconds summed over the images; a stage an image does not reach adds

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "ErrorTestSupport.h"
+#include "support/ErrorTestSupport.h"
 #include "NEExtractor.h"
 #include "NERecord.h"
 #include "NImage.h"
