@@ -10,8 +10,9 @@
 // delivered frame, which is the benchmark's time, so the summary's ratio is
 // our CPU per frame over the peer's; and the p50 and p99 age of a frame when
 // the caller holds it, from the moment it was due. Our process also runs the
-// camera itself, drawing and encoding each frame; that cost is measured
-// alone on the same frames (source_ms) and taken out of our time. Our ages
+// camera itself: it reads and scales its photos when capture starts, then
+// draws and encodes each frame; both costs are measured alone on the same
+// photos and frames (source_open_ms, source_ms) and taken out of our time. Our ages
 // count from the moment capture has started, a little after the camera's
 // stream began, so they are lower bounds by that moment.
 #include <cstdio>
@@ -22,10 +23,10 @@
 #include <string>
 
 #include "Camera.h"
-#include "DeliveryFrames.h"
-#include "FrameAges.h"
+#include "capture/DeliveryFrames.h"
+#include "capture/FrameAges.h"
 #include "NImage.h"
-#include "PeerDecoders.h"
+#include "capture/PeerDecoders.h"
 #include "support/PeerComparison.h"
 
 namespace capturebench {
@@ -53,7 +54,8 @@ WorkFolder& Work() {
 
 struct CameraFrames {
   std::filesystem::path avi;
-  double sourceSecondsPerFrame;
+  CameraCost cost;
+  double SourceSecondsPerFrame() const { return cost.framesSeconds / kFramesPerRun; }
 };
 
 // The AVI file of the format and the camera's own cost per frame, made once.
@@ -62,11 +64,9 @@ const CameraFrames& FramesOf(const CaptureFormat& format) {
   const std::string name = FormatText(format);
   auto found = made.find(name);
   if (found == made.end()) {
-    CameraFrames frames{Work().path / (std::to_string(made.size()) + ".avi"), 0};
-    double seconds = 0;
-    bench::Check(WriteCameraFrames(Work().Photos(), format, frames.avi, seconds),
+    CameraFrames frames{Work().path / (std::to_string(made.size()) + ".avi"), {}};
+    bench::Check(WriteCameraFrames(Work().Photos(), format, frames.avi, frames.cost),
                  "writing the camera's frames");
-    frames.sourceSecondsPerFrame = seconds / kFramesPerRun;
     found = made.emplace(name, frames).first;
   }
   return found->second;
@@ -117,9 +117,11 @@ bool RunOurs(const CaptureFormat& format, DeliveryRun& run) {
   }
   CameraStopCapturing(camera);
   run.cpuSeconds = CpuSeconds() - cpuBefore;
-  // The camera made a frame every period while it ran.
+  // The camera opened its scene once and made a frame every period while it
+  // ran.
+  const CameraFrames& source = FramesOf(format);
   const double made = static_cast<double>((Now() - streaming) / kPeriod) + 1;
-  run.cpuSeconds -= made * FramesOf(format).sourceSecondsPerFrame;
+  run.cpuSeconds -= source.cost.openSeconds + made * source.SourceSecondsPerFrame();
   CameraManUninitialize();
   return delivered;
 }
@@ -130,7 +132,8 @@ void Ours(benchmark::State& state, CaptureFormat format) {
     bench::Check(RunOurs(format, run), "capturing through SensorHub");
     Report(state, run, run.cpuSeconds);
   }
-  state.counters["source_ms"] = FramesOf(format).sourceSecondsPerFrame * 1000;
+  state.counters["source_ms"] = FramesOf(format).SourceSecondsPerFrame() * 1000;
+  state.counters["source_open_ms"] = FramesOf(format).cost.openSeconds * 1000;
 }
 
 void Peer(benchmark::State& state, CaptureFormat format,

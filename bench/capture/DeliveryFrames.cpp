@@ -1,4 +1,4 @@
-#include "DeliveryFrames.h"
+#include "capture/DeliveryFrames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include "FrameAges.h"
+#include "capture/FrameAges.h"
 #include "NImageFile.h"
 #include "NImageFormat.h"
 #include "NImageOperations.h"
@@ -139,25 +139,27 @@ std::string FormatText(const CaptureFormat& format) {
 }
 
 bool WriteCameraFrames(const std::filesystem::path& photos, const CaptureFormat& format,
-                       const std::filesystem::path& avi, double& sourceSeconds) {
+                       const std::filesystem::path& avi, CameraCost& cost) {
   synthetic::Scene scene;
   scene.kind = synthetic::Scene::Kind::kPhotos;
   scene.folder = photos.string();
   scene.hold = 1;
   std::string error;
+  const double openedFrom = CpuSeconds(RUSAGE_THREAD);
   const std::unique_ptr<synthetic::SceneRenderer> renderer =
       synthetic::MakePhotoScene(scene, format.width, format.height, error);
+  cost.openSeconds = CpuSeconds(RUSAGE_THREAD) - openedFrom;
   AviWriter writer;
   if (renderer == nullptr || !writer.Open(avi, format)) return false;
   synthetic::Canvas canvas(format.width, format.height);
   synthetic::FrameEncoder encoder(format);
   std::vector<BYTE> encoded(static_cast<std::size_t>(format.width) * format.height * 3 + 65536);
-  sourceSeconds = 0;
+  cost.framesSeconds = 0;
   for (int frame = 0; frame < kFramesPerRun; ++frame) {
     const double before = CpuSeconds(RUSAGE_THREAD);
     renderer->Draw(static_cast<std::uint64_t>(frame), canvas);
     const std::int64_t length = encoder.Encode(canvas, encoded);
-    sourceSeconds += CpuSeconds(RUSAGE_THREAD) - before;
+    cost.framesSeconds += CpuSeconds(RUSAGE_THREAD) - before;
     if (length < 0 || !writer.Write(encoded.data(), length, frame)) return false;
   }
   return writer.Close();

@@ -27,12 +27,21 @@ bool WriteMarkedPhotos(const std::filesystem::path& folder);
 // The camera file line "Formats = ..." for the format, e.g. "MJPG 640x480@30".
 std::string FormatText(const platform::dshow::sources::CaptureFormat& format);
 
+// The synthetic camera's own CPU seconds (one thread), which a real camera
+// would spend outside the process: opening its scene (reading and scaling
+// the photos, once per capture) and drawing and encoding kFramesPerRun
+// frames.
+struct CameraCost {
+  double openSeconds = 0;
+  double framesSeconds = 0;
+};
+
 // The scene's first kFramesPerRun frames as the camera encodes them, written
-// into an AVI file; the CPU seconds the camera spent drawing and encoding
-// them (on one thread) in `sourceSeconds`. False when a step fails.
+// into an AVI file, and what the camera spent on them. False when a step
+// fails.
 bool WriteCameraFrames(const std::filesystem::path& photos,
                        const platform::dshow::sources::CaptureFormat& format,
-                       const std::filesystem::path& avi, double& sourceSeconds);
+                       const std::filesystem::path& avi, CameraCost& cost);
 
 // The photo (0 to 29) that an RGB frame, rows top first, shows by its mark;
 // -1 when the mark is not one of the thirty levels.

@@ -1,4 +1,4 @@
-#include "PeerDecoders.h"
+#include "capture/PeerDecoders.h"
 
 #include <cstdlib>
 #include <opencv2/core.hpp>
@@ -10,8 +10,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "DeliveryFrames.h"
-#include "FrameAges.h"
+#include "capture/DeliveryFrames.h"
+#include "capture/FrameAges.h"
 
 namespace capturebench {
 namespace {

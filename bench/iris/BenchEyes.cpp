@@ -1,4 +1,4 @@
-#include "BenchEyes.h"
+#include "iris/BenchEyes.h"
 
 #include "NEExtractor.h"
 #include "NERecord.h"

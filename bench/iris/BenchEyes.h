@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "EyeSet.h"
-#include "HoughPeer.h"
+#include "iris-road/EyeSet.h"
+#include "iris-road/HoughPeer.h"
 #include "NDefs.h"
 #include "common/ObjectOwner.h"
 

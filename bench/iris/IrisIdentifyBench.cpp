@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "BenchEyes.h"
+#include "iris/BenchEyes.h"
 #include "NEMatcher.h"
-#include "PeerCoder.h"
+#include "iris-road/PeerCoder.h"
 #include "support/PeerComparison.h"
 
 namespace {

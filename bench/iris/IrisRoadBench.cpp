@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "BenchEyes.h"
+#include "iris/BenchEyes.h"
 #include "NEExtractor.h"
-#include "PeerCoder.h"
+#include "iris-road/PeerCoder.h"
 #include "support/PeerComparison.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "BenchEyes.h"
-#include "HoughPeer.h"
+#include "iris/BenchEyes.h"
+#include "iris-road/HoughPeer.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/edges/EdgeMap.h"
 #include "support/PeerComparison.h"

@@ -1,4 +1,4 @@
-#include "CameraFrames.h"
+#include "camera-probe/CameraFrames.h"
 
 #include <iomanip>
 

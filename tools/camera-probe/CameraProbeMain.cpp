@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "CameraFrames.h"
-#include "FaceStream.h"
+#include "camera-probe/CameraFrames.h"
+#include "camera-probe/FaceStream.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FaceStream.h"
+#include "camera-probe/FaceStream.h"
 
 #include "NImageOperations.h"
 #include "NParameters.h"

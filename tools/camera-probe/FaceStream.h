@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "CameraFrames.h"
+#include "camera-probe/CameraFrames.h"
 #include "NleExtraction.h"
 
 namespace cameraprobe {

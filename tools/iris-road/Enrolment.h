@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "HoughPeer.h"
+#include "iris-road/HoughPeer.h"
 #include "NDefs.h"
-#include "PeerCoder.h"
+#include "iris-road/PeerCoder.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/contours/ContourModel.h"
 

@@ -1,4 +1,4 @@
-#include "EyeSet.h"
+#include "iris-road/EyeSet.h"
 
 #include <algorithm>
 #include <filesystem>

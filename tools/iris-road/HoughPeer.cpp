@@ -1,4 +1,4 @@
-#include "HoughPeer.h"
+#include "iris-road/HoughPeer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,11 +12,11 @@
 
 #include <opencv2/core.hpp>
 
-#include "EyeSet.h"
-#include "HoughPeer.h"
-#include "Overlays.h"
-#include "Options.h"
-#include "Road.h"
+#include "iris-road/EyeSet.h"
+#include "iris-road/HoughPeer.h"
+#include "iris-road/Overlays.h"
+#include "iris-road/Options.h"
+#include "iris-road/Road.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/extractor/NEExtractorObject.h"
 

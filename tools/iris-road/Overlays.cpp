@@ -1,4 +1,4 @@
-#include "Overlays.h"
+#include "iris-road/Overlays.h"
 
 #include <algorithm>
 #include <cmath>

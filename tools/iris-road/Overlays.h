@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "EyeSet.h"
-#include "HoughPeer.h"
+#include "iris-road/EyeSet.h"
+#include "iris-road/HoughPeer.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/contours/ContourModel.h"
 

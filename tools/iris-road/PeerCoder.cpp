@@ -1,4 +1,4 @@
-#include "PeerCoder.h"
+#include "iris-road/PeerCoder.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "Plots.h"
+#include "iris-road/Plots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "Scores.h"
+#include "iris-road/Scores.h"
 
 namespace {
 

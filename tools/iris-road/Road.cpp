@@ -1,4 +1,4 @@
-#include "Road.h"
+#include "iris-road/Road.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,17 +9,17 @@
 
 #include <opencv2/core.hpp>
 
-#include "Enrolment.h"
+#include "iris-road/Enrolment.h"
 #include "NEExtractor.h"
 #include "NEMatcher.h"
 #include "NERecord.h"
 #include "NImage.h"
 #include "NObject.h"
 #include "NRecordLayouts.h"
-#include "Plots.h"
-#include "RoadOverlays.h"
-#include "Scores.h"
-#include "StageTimes.h"
+#include "iris-road/Plots.h"
+#include "iris-road/RoadOverlays.h"
+#include "iris-road/Scores.h"
+#include "iris-road/StageTimes.h"
 #include "common/ObjectOwner.h"
 #include "iris/extractor/NEExtractorObject.h"
 
@@ -150,10 +150,10 @@ void Report(const std::string& set, const RoadScores& scores, const RoadTally& t
 }
 
 void ReportStages(const OurStageTimes& ours, const PeerStageTimes& peer, int images) {
-  std::printf("ours stages, ms per image: circles %.2f  contours %.2f  normalisation %.2f  "
-              "coding %.2f\n",
-              ours.circles / images, ours.contours / images, ours.normalisation / images,
-              ours.coding / images);
+  std::printf("ours stages, ms per image: circles %.2f  eye test %.3f  contours %.2f  "
+              "normalisation %.2f  coding %.2f\n",
+              ours.circles / images, ours.plausibility / images, ours.contours / images,
+              ours.normalisation / images, ours.coding / images);
   std::printf("peer stages, ms per image: circles %.2f  unrolling and coding %.2f\n",
               peer.circles / images, peer.coding / images);
 }

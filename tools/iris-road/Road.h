@@ -4,6 +4,6 @@
 // both printed side by side, with the pictures the options ask for.
 #pragma once
 
-#include "Options.h"
+#include "iris-road/Options.h"
 
 int RunRoad(const RoadOptions& options);

@@ -1,9 +1,9 @@
-#include "RoadOverlays.h"
+#include "iris-road/RoadOverlays.h"
 
 #include <cstdio>
 #include <filesystem>
 
-#include "Overlays.h"
+#include "iris-road/Overlays.h"
 
 namespace {
 

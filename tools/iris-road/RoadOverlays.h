@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "Enrolment.h"
-#include "Options.h"
+#include "iris-road/Enrolment.h"
+#include "iris-road/Options.h"
 
 // <overlays>/failing: both images of every genuine pair the library
 // rejects at FMR 1 %, captioned with the pair's score; <overlays>/sample:

@@ -1,4 +1,4 @@
-#include "Scores.h"
+#include "iris-road/Scores.h"
 
 #include <algorithm>
 #include <cmath>

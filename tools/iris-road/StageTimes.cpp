@@ -1,4 +1,4 @@
-#include "StageTimes.h"
+#include "iris-road/StageTimes.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -12,6 +12,7 @@
 #include "iris/coding/IrisCode.h"
 #include "iris/contours/ContourFit.h"
 #include "iris/entry/Stages.h"
+#include "iris/plausibility/EyeEvidence.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ void TimeOurStages(const NEExtractor& extractor, const EyeImage& eye, OurStageTi
   Require(Timed(times.circles, [&] { return NeeSegment(raster, record, extractor.Segment); }),
           "NeeSegment", eye);
   if (!record->FirstBoxPresent || !record->SecondBoxPresent) return;
+  if (!Timed(times.plausibility, [&] { return NeeRecordCirclesShowAnEye(raster, *record); })) {
+    return;
+  }
   if (extractor.Segment.UseSnakes) {
     Require(Timed(times.contours, [&] { return NeeFitContours(work, record); }), "NeeFitContours",
             eye);

@@ -3,15 +3,16 @@
 // peer's two steps likewise.
 #pragma once
 
-#include "EyeSet.h"
-#include "HoughPeer.h"
-#include "PeerCoder.h"
+#include "iris-road/EyeSet.h"
+#include "iris-road/HoughPeer.h"
+#include "iris-road/PeerCoder.h"
 #include "iris/extractor/NEExtractorObject.h"
 
 // Milliseconds summed over the images; a stage an image does not reach adds
 // nothing, so the stages add up to the time of the whole road.
 struct OurStageTimes {
   double circles = 0;
+  double plausibility = 0;
   double contours = 0;
   double normalisation = 0;
   double coding = 0;

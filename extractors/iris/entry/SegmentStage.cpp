@@ -1,5 +1,6 @@
-// The segmentation stage: circles, contours, boundary points and the test
-// that the two boundaries can be a pupil inside an iris.
+// The segmentation stage: circles, the test that they show an eye,
+// contours, boundary points and the test that the two boundaries can be a
+// pupil inside an iris.
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -7,6 +8,7 @@
 #include "iris/circles/CircleSearch.h"
 #include "iris/contours/ContourFit.h"
 #include "iris/entry/Stages.h"
+#include "iris/plausibility/EyeEvidence.h"
 
 namespace {
 
@@ -57,6 +59,9 @@ NResult NeeSegmentStage(const NEExtractor& extractor, const nle::GrayRaster& ima
   std::memset(details, 0, sizeof(*details));
   N_CHECK(NeeSegment(image, record, extractor.Segment));
   if (!record->FirstBoxPresent || !record->SecondBoxPresent) return N_OK;
+  // Circles that show no eye on the input leave both boundaries unavailable,
+  // before the contour fit spends its time on them.
+  if (!NeeRecordCirclesShowAnEye(image, *record)) return N_OK;
   details->InnerBoundaryAvailable = 1;
   details->OuterBoundaryAvailable = 1;
   double inner = 0;

@@ -18,9 +18,10 @@ struct NeeSegmentationDetails {
 };
 
 // The circles into the record and, with UseSnakes, the contours fitted to
-// work (a gap-free copy of the input); then the points. Boundaries that are
-// implausible as an iris (ratio under 1.05, pupil under 12 pixels, ring
-// under 16 pixels wide) are reported unavailable.
+// work (a gap-free copy of the input); then the points. Boundaries are
+// reported unavailable where the circles show no eye on the input
+// (iris/plausibility/EyeEvidence.h) or are implausible as an iris (ratio
+// under 1.05, pupil under 12 pixels, ring under 16 pixels wide).
 NResult NeeSegmentStage(const NEExtractor& extractor, const nle::GrayRaster& image,
                         const NeeImage& work, NERecord* record, NeeSegmentationDetails* details);
 

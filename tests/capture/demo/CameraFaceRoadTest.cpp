@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "CameraFrames.h"
-#include "FaceStream.h"
+#include "camera-probe/CameraFrames.h"
+#include "camera-probe/FaceStream.h"
 #include "capture/module/CameraModuleTest.h"
 #include "facetest/LiveFrames.h"
 #include "support/SharedData.h"

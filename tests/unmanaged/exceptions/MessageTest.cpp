@@ -16,6 +16,7 @@ TEST(MessageTest, ANameSetAgainKeepsItsFirstPlaceAndTakesTheNewValue) {
   message.SetValue(L"A", std::string("second"));
 
   EXPECT_EQ(message.ValueNames(), (std::vector<std::wstring>{L"A", L"B"}));
+  EXPECT_EQ(message.GetValueAt(0), L"second");
   EXPECT_EQ(message.GetValue(L"A"), "second");
   EXPECT_EQ(message.GetValue(L"B"), "2");
   EXPECT_EQ(message.Values().size(), 2u);
@@ -34,6 +35,8 @@ TEST(MessageTest, MissingNamesAndPlacesGiveEmptyTexts) {
   EXPECT_EQ(message.Name(), L"Exception::FileNotFound");
   EXPECT_EQ(message.GetValueNameAt(0), L"A");
   EXPECT_EQ(message.GetValueNameAt(1), L"");
+  EXPECT_EQ(message.GetValueAt(0), L"1");
+  EXPECT_EQ(message.GetValueAt(1), L"");
   EXPECT_EQ(message.GetValue(L"missing"), "");
 }
 

@@ -74,6 +74,10 @@ std::wstring Message::GetValueNameAt(std::size_t index) const {
   return index < valueNames_.size() ? valueNames_[index] : std::wstring();
 }
 
+std::wstring Message::GetValueAt(std::size_t index) const {
+  return index < valueNames_.size() ? values_.at(valueNames_[index]) : std::wstring();
+}
+
 std::string Message::GetValue(const std::wstring& name) const {
   const auto found = values_.find(name);
   return found != values_.end() ? ToNarrow(found->second) : std::string();

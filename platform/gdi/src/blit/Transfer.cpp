@@ -1,6 +1,7 @@
 #include "blit/Transfer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace platform::gdi {
@@ -16,6 +17,60 @@ std::uint32_t ApplyRop(BYTE code, std::uint32_t pattern, std::uint32_t source, s
               ((i & 1) != 0 ? dest : ~dest);
   }
   return result;
+}
+
+// The rows of the placement as whole bytes of both surfaces, when the copy
+// keeps every value and each row starts and ends on a byte boundary.
+bool CopiesWholeBytes(const Surface& dest, const Surface* source, const Placement& placement,
+                      const ValueMap& map, RasterOp op) {
+  if (source == nullptr || op.code != kSourceCopy.code || !map.KeepsValues()) return false;
+  const unsigned bits = dest.Format().BitsPerPixel();
+  const auto onByte = [bits](LONG pixels) {
+    return static_cast<unsigned long>(pixels) * bits % 8 == 0;
+  };
+  return onByte(placement.destX) && onByte(placement.sourceX) && onByte(placement.width);
+}
+
+void CopyBytes(Surface& dest, const Surface& source, const Placement& placement) {
+  const std::size_t bits = dest.Format().BitsPerPixel();
+  const std::size_t bytes = static_cast<std::size_t>(placement.width) * bits / 8;
+  const std::size_t destOffset = static_cast<std::size_t>(placement.destX) * bits / 8;
+  const std::size_t sourceOffset = static_cast<std::size_t>(placement.sourceX) * bits / 8;
+  // Rows copied within one surface downwards are visited from the bottom, so
+  // that no row is overwritten before it is read; memmove takes care of
+  // overlap within a row.
+  const bool upwards = &source == &dest && placement.destY > placement.sourceY;
+  for (LONG i = 0; i < placement.height; ++i) {
+    const LONG row = upwards ? placement.height - 1 - i : i;
+    std::memmove(dest.Row(placement.destY + row) + destOffset,
+                 source.Row(placement.sourceY + row) + sourceOffset, bytes);
+  }
+}
+
+void TransferValues(Surface& dest, const Surface* source, const Placement& placement,
+                    const ValueMap& map, RasterOp op) {
+  const LONG width = placement.width;
+  std::vector<std::uint32_t> sourceValues(static_cast<std::size_t>(width));
+  std::vector<std::uint32_t> values(static_cast<std::size_t>(width));
+  std::vector<std::uint32_t> destValues(op.code == kSourceCopy.code ? 0 : values.size());
+  // Rows copied within one surface downwards are visited from the bottom, so
+  // that no row is overwritten before it is read.
+  const bool upwards = source == &dest && placement.destY > placement.sourceY;
+  for (LONG i = 0; i < placement.height; ++i) {
+    const LONG row = upwards ? placement.height - 1 - i : i;
+    if (source != nullptr) {
+      source->ReadValues(placement.sourceY + row, placement.sourceX, width, sourceValues.data());
+      map.Apply(sourceValues.data(), values.data(), width);
+    }
+    const LONG destY = placement.destY + row;
+    if (!destValues.empty()) {
+      dest.ReadValues(destY, placement.destX, width, destValues.data());
+      for (std::size_t x = 0; x < values.size(); ++x) {
+        values[x] = ApplyRop(op.code, op.pattern, values[x], destValues[x]);
+      }
+    }
+    dest.WriteValues(destY, placement.destX, width, values.data());
+  }
 }
 
 }  // namespace
@@ -67,28 +122,11 @@ void ValueMap::Apply(const std::uint32_t* in, std::uint32_t* out, LONG count) co
 
 void Transfer(Surface& dest, const Surface* source, const Placement& placement, const ValueMap& map,
               RasterOp op) {
-  const LONG width = placement.width;
-  if (width <= 0 || placement.height <= 0) return;
-  std::vector<std::uint32_t> sourceValues(static_cast<std::size_t>(width));
-  std::vector<std::uint32_t> values(static_cast<std::size_t>(width));
-  std::vector<std::uint32_t> destValues(op.code == kSourceCopy.code ? 0 : values.size());
-  // Rows copied within one surface downwards are visited from the bottom, so
-  // that no row is overwritten before it is read.
-  const bool upwards = source == &dest && placement.destY > placement.sourceY;
-  for (LONG i = 0; i < placement.height; ++i) {
-    const LONG row = upwards ? placement.height - 1 - i : i;
-    if (source != nullptr) {
-      source->ReadValues(placement.sourceY + row, placement.sourceX, width, sourceValues.data());
-      map.Apply(sourceValues.data(), values.data(), width);
-    }
-    const LONG destY = placement.destY + row;
-    if (!destValues.empty()) {
-      dest.ReadValues(destY, placement.destX, width, destValues.data());
-      for (std::size_t x = 0; x < values.size(); ++x) {
-        values[x] = ApplyRop(op.code, op.pattern, values[x], destValues[x]);
-      }
-    }
-    dest.WriteValues(destY, placement.destX, width, values.data());
+  if (placement.width <= 0 || placement.height <= 0) return;
+  if (CopiesWholeBytes(dest, source, placement, map, op)) {
+    CopyBytes(dest, *source, placement);
+  } else {
+    TransferValues(dest, source, placement, map, op);
   }
 }
 

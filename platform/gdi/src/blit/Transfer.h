@@ -18,6 +18,8 @@ class ValueMap {
   static ValueMap ToMonochrome(const PixelFormat& from, COLORREF background);
 
   void Apply(const std::uint32_t* in, std::uint32_t* out, LONG count) const;
+  // Whether source values pass unchanged, so that stored bytes may be copied.
+  bool KeepsValues() const { return kind_ == Kind::kSame; }
 
  private:
   enum class Kind { kSame, kColors, kFromMonochrome, kToMonochrome };
@@ -56,7 +58,8 @@ struct Placement {
 };
 
 // The source may be NULL when the operation does not read it, and may be the
-// destination itself.
+// destination itself. A plain copy between like formats whose rows start and
+// end on whole bytes moves the stored bytes; anything else goes value by value.
 void Transfer(Surface& dest, const Surface* source, const Placement& placement, const ValueMap& map,
               RasterOp op);
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "ErrorTestSupport.h"
+#include "support/ErrorTestSupport.h"
 #include "NEExtractor.h"
 #include "NERecord.h"
 #include "NImage.h"
@@ -145,11 +145,10 @@ TEST(ExtractTest, ArgumentsAreCheckedBeforeAnythingHappens) {
 }
 
 // Pictures without an eye, with either boundary model, in bounded time and
-// clean under the sanitizers: a record comes only with status 1, and the
-// flat, tiny and oversized ones give none, either as status 2 or as a
-// failure code (a flat region or a tiny image reaching the contour fit).
-// Noise, a face and a fingerprint can hold circles that pass the
-// plausibility test, and then a record is the outcome.
+// clean under the sanitizers: none gives a record, either as status 2 or as
+// a failure code (a tiny image reaching the contour fit). Noise, a face and
+// a fingerprint hold circles that pass the size checks; the gray levels
+// around them show no eye, so they end with status 2.
 TEST(ExtractTest, PicturesWithoutAnEyeEndCleanly) {
   const std::string face = "faces/orl/s1/1.pgm";
   const std::string finger = "fingerprints/fvc2002/DB1_B/101_1.tif";
@@ -162,18 +161,17 @@ TEST(ExtractTest, PicturesWithoutAnEyeEndCleanly) {
   struct Case {
     const char* name;
     iristest::Picture picture;
-    bool noRecord;
   };
   const Case cases[] = {
-      {"all white", iristest::Filled(320, 280, 255), true},
-      {"all black", iristest::Filled(320, 280, 0), true},
-      {"noise", iristest::Noise(320, 280), false},
-      {"1 x 1", iristest::Filled(1, 1, 90), true},
-      {"16 x 16 noise", iristest::Noise(16, 16), true},
-      {"31 x 31 noise", iristest::Noise(31, 31), true},
-      {"4000 x 3000", iristest::LargeFrame(), true},
-      {"face photo", facePhoto, false},
-      {"fingerprint", {print.width, print.height, std::move(print.pixels)}, false},
+      {"all white", iristest::Filled(320, 280, 255)},
+      {"all black", iristest::Filled(320, 280, 0)},
+      {"noise", iristest::Noise(320, 280)},
+      {"1 x 1", iristest::Filled(1, 1, 90)},
+      {"16 x 16 noise", iristest::Noise(16, 16)},
+      {"31 x 31 noise", iristest::Noise(31, 31)},
+      {"4000 x 3000", iristest::LargeFrame()},
+      {"face photo", facePhoto},
+      {"fingerprint", {print.width, print.height, std::move(print.pixels)}},
   };
   for (const bool useSnakes : {true, false}) {
     const ObjectOwner extractor = Extractor(useSnakes);
@@ -184,13 +182,8 @@ TEST(ExtractTest, PicturesWithoutAnEyeEndCleanly) {
       SCOPED_TRACE(testing::Message() << c.name << (useSnakes ? ", contours" : ", circles"));
       const ObjectOwner image = GrayImage(c.picture.width, c.picture.height, c.picture.pixels);
       const Extraction extraction = Extract(extractor.get(), image.get());
-      const bool extracted =
-          NSucceeded(extraction.result) && extraction.status == NEE_EXTRACTION_STATUS_EXTRACTED;
-      EXPECT_EQ(extraction.record != nullptr, extracted);
-      if (c.noRecord) {
-        EXPECT_EQ(extraction.record, nullptr);
-      }
-      if (NSucceeded(extraction.result) && !extracted) {
+      EXPECT_EQ(extraction.record, nullptr);
+      if (NSucceeded(extraction.result)) {
         EXPECT_EQ(extraction.status, NEE_EXTRACTION_STATUS_NO_IRIS);
         EXPECT_EQ(extraction.details.BoundaryAvailable, 0);
       }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ErrorTestSupport.h"
+#include "support/ErrorTestSupport.h"
 #include "iris/contours/ContourModel.h"
 #include "iris/normalisation/Normalisation.h"
 #include "iristest/SyntheticEye.h"

@@ -86,6 +86,14 @@ TEST_F(EditTest, KeystrokesChangeTextAndSelectionWithOneUpdateEach) {
        L"set",
        {1, 1},
        1},
+      {"a run put in place of the selection",
+       [](HWND edit) {
+         Select(edit, 1, 2);
+         SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"xyz"));
+       },
+       L"sxyzt",
+       {4, 4},
+       1},
   };
   for (const DWORD style : {DWORD{0}, ES_PASSWORD}) {
     const HWND edit = FocusedEdit(style);

@@ -44,6 +44,9 @@ class Message {
 
   // The name at that place of the value names; empty when out of range.
   std::wstring GetValueNameAt(std::size_t index) const;
+  // The value of the name at that place of the value names, so that the
+  // values can be walked in the order they were set; empty when out of range.
+  std::wstring GetValueAt(std::size_t index) const;
   // The value as UTF-8; empty when the name is absent.
   std::string GetValue(const std::wstring& name) const;
 

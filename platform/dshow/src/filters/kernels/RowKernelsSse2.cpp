@@ -8,21 +8,6 @@ namespace platform::dshow::kernels {
 
 namespace {
 
-// Four BGRX pixels to their twelve BGR bytes in bytes 0-11; bytes 12-15
-// are zero.
-inline __m128i PackBgrx(__m128i bgrx) {
-  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
-  const __m128i lowPixel = _mm_set1_epi64x(0x0000000000FFFFFF);
-  const __m128i highPixel = _mm_set1_epi64x(0x0000FFFFFF000000);
-  const __m128i firstSix = _mm_set_epi32(0, 0, 0x0000FFFF, -1);
-  const __m128i nextSix = _mm_set_epi32(0, -1, static_cast<int>(0xFFFF0000u), 0);
-  const __m128i pixels = _mm_and_si128(bgrx, colour);
-  // Each 64-bit lane: two pixels' six bytes, then two zero bytes.
-  const __m128i pairs = _mm_or_si128(_mm_and_si128(pixels, lowPixel),
-                                     _mm_and_si128(_mm_srli_epi64(pixels, 8), highPixel));
-  return _mm_or_si128(_mm_and_si128(pairs, firstSix), _mm_and_si128(_mm_srli_si128(pairs, 2), nextSix));
-}
-
 // Four BGR0 pixels as twelve bytes at `bgr`: each 64-bit lane's two pixels
 // squeezed into its low six bytes, then stored as 8-byte words six bytes
 // apart (SSE2 has no byte shuffle). Each store writes two bytes past its
@@ -75,21 +60,17 @@ void Yuy2ToBgrRowSse2(const BYTE* yuy2, BYTE* bgr, std::size_t width) {
   Yuy2ToBgrRowScalar(yuy2, bgr, width - x);
 }
 
+// Four pixels per store pair, as StoreBgrPairs describes; a block is taken
+// only while pixels follow it, since its stores write two bytes past it.
 void BgrxToBgrRowSse2(const BYTE* bgrx, BYTE* bgr, std::size_t width) {
-  // Sixteen pixels (sixty-four bytes in, forty-eight out) per step.
-  const std::size_t blocks = width / 16;
-  for (std::size_t block = 0; block < blocks; ++block, bgrx += 64, bgr += 48) {
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+  std::size_t x = 0;
+  for (; x + 8 < width; x += 8, bgrx += 32, bgr += 24) {
     const auto* in = reinterpret_cast<const __m128i*>(bgrx);
-    const __m128i p0 = PackBgrx(_mm_loadu_si128(in));
-    const __m128i p1 = PackBgrx(_mm_loadu_si128(in + 1));
-    const __m128i p2 = PackBgrx(_mm_loadu_si128(in + 2));
-    const __m128i p3 = PackBgrx(_mm_loadu_si128(in + 3));
-    auto* out = reinterpret_cast<__m128i*>(bgr);
-    _mm_storeu_si128(out, _mm_or_si128(p0, _mm_slli_si128(p1, 12)));
-    _mm_storeu_si128(out + 1, _mm_or_si128(_mm_srli_si128(p1, 4), _mm_slli_si128(p2, 8)));
-    _mm_storeu_si128(out + 2, _mm_or_si128(_mm_srli_si128(p2, 8), _mm_slli_si128(p3, 4)));
+    StoreBgrPairs(bgr, _mm_and_si128(_mm_loadu_si128(in), colour));
+    StoreBgrPairs(bgr + 12, _mm_and_si128(_mm_loadu_si128(in + 1), colour));
   }
-  BgrxToBgrRowScalar(bgrx, bgr, width - blocks * 16);
+  BgrxToBgrRowScalar(bgrx, bgr, width - x);
 }
 
 }  // namespace platform::dshow::kernels

@@ -69,6 +69,10 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       text_.Select(SelectionPosition(wParam), SelectionPosition(static_cast<ULONG_PTR>(lParam)));
       Redraw();
       return 0;
+    case EM_REPLACESEL:
+      // A paste: the whole run takes the selection's place in one change.
+      if (lParam != 0 && text_.ReplaceSelection(reinterpret_cast<LPCWSTR>(lParam))) Changed();
+      return 0;
     case EM_SCROLLCARET:
       view_.ScrollToCaret(window_, font_.Get(), text_);
       Redraw();
