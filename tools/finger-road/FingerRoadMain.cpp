@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "NFMatcher.h"
-#include "PrintRoad.h"
-#include "PrintSet.h"
-#include "Scores.h"
+#include "finger-road/PrintRoad.h"
+#include "finger-road/PrintSet.h"
+#include "iris-road/Scores.h"
 #include "common/ObjectOwner.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "PrintRoad.h"
+#include "finger-road/PrintRoad.h"
 
 #include <chrono>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "NFExtractor.h"
-#include "PrintSet.h"
+#include "finger-road/PrintSet.h"
 #include "finger-minutiae/FprintPeer.h"
 
 struct PrintResult {

@@ -1,4 +1,4 @@
-#include "PrintSet.h"
+#include "finger-road/PrintSet.h"
 
 #include <algorithm>
 #include <fstream>

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ImageLayout.h"
 #include "NGrayscaleImage.h"
@@ -15,6 +17,7 @@
 #include "NImageOperations.h"
 #include "NPixelFormat.h"
 #include "common/ObjectOwner.h"
+#include "finger/common/RowImageStore.h"
 
 namespace fingertest {
 
@@ -47,6 +50,25 @@ inline nle::ObjectOwner LoadPrint(const std::filesystem::path& file, float ppi) 
     nraster::ImageOf(hGray).vertResolution = ppi;
   }
   return nle::ObjectOwner(hGray);
+}
+
+// The image's pixels copied into a work image of its size, as the
+// pipelines take them.
+inline nfe::RowImage CopyToRows(const NImage& image, nfe::RowImageStore& store) {
+  EXPECT_EQ(store.Allocate(image.width, image.height), N_OK);
+  const nfe::RowImage rows = store.Image();
+  for (NUInt y = 0; y < image.height; ++y) {
+    const NByte* source = static_cast<const NByte*>(image.planes[0]) + std::size_t{y} * image.stride;
+    std::copy_n(source, image.width, rows.Row(y));
+  }
+  return rows;
+}
+
+// All pixels of a work image, row after row.
+inline std::vector<NByte> PixelsOf(const nfe::RowImage& rows) {
+  std::vector<NByte> pixels;
+  for (NUInt y = 0; y < rows.height; ++y) pixels.insert(pixels.end(), rows.Row(y), rows.Row(y) + rows.width);
+  return pixels;
 }
 
 }  // namespace fingertest
