@@ -1,20 +1,27 @@
 // finger_road: the fingerprint road as a user runs it, on identity-labelled
 // prints, beside the minutiae of a packaged peer on the same pixels.
 //
-//   finger_road --manifest ../shared/data/fingerprints/manifest.tsv
+//   finger_road --manifest ../shared/data/fingerprints/manifest.tsv [--plot DIR] [--generalize 3]
 //   finger_road --set ../shared/data/formats/wsq --ppi 500
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NFMatcher.h"
+#include "common/ObjectOwner.h"
+#include "finger-road/Generalization.h"
+#include "finger-road/MinutiaOverlay.h"
 #include "finger-road/PrintRoad.h"
 #include "finger-road/PrintSet.h"
+#include "finger-road/ScoreSpread.h"
+#include "iris-road/Plots.h"
 #include "iris-road/Scores.h"
-#include "common/ObjectOwner.h"
 
 namespace {
 
@@ -43,19 +50,21 @@ double Mean(const std::vector<double>& values) {
   return sum / static_cast<double>(values.size());
 }
 
-// 5 %, median and 95 % of a distribution.
-std::string Spread(std::vector<double> values) {
-  if (values.empty()) return "-";
-  std::sort(values.begin(), values.end());
-  const auto at = [&](double q) { return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))]; };
-  char text[64];
-  std::snprintf(text, sizeof text, "%.0f / %.0f / %.0f", at(0.05), at(0.5), at(0.95));
-  return text;
-}
+// The prints of a set drawn with both extractors' minutiae.
+constexpr std::size_t kPicturesPerSet = 3;
 
-void RunSet(HNFExtractor hExtractor, HNFMatcher hMatcher, const PrintSet& set) {
-  std::vector<PrintResult> prints;
-  for (const PrintFile& file : ListPrints(set.folder)) prints.push_back(RunPrint(hExtractor, file, set.ppi));
+struct Options {
+  std::vector<PrintSet> sets;
+  std::string plotDir;  // empty: no pictures
+  int generalize = 0;   // 0: no generalisation
+};
+
+struct SetScores {
+  std::vector<double> genuine;
+  std::vector<double> impostor;
+};
+
+SetScores ReportSet(HNFMatcher hMatcher, const PrintSet& set, const std::vector<PrintResult>& prints) {
   std::size_t failed = 0, peerFailed = 0;
   std::vector<double> ours, peers, ourAgreement, peerAgreement, msExtract, msPeer;
   for (const PrintResult& p : prints) {
@@ -101,7 +110,7 @@ void RunSet(HNFExtractor hExtractor, HNFMatcher hMatcher, const PrintSet& set) {
     std::printf("  (one impression per finger: no error rates)\n");
     std::printf("RESULT set=%s fte=%.4f eer=nan fnmr1=nan fnmr01=nan ms_extract=%.2f ms_match=%.4f\n", set.name.c_str(),
                 fte, Mean(msExtract), Mean(msMatch));
-    return;
+    return {};
   }
   const ErrorRates rates = MeasureErrorRates(genuine, impostor);
   std::printf("  genuine scores (5%% / median / 95%%) %s, impostor %s\n", Spread(genuine).c_str(),
@@ -110,17 +119,47 @@ void RunSet(HNFExtractor hExtractor, HNFMatcher hMatcher, const PrintSet& set) {
               100 * rates.fnmrAt1, 100 * rates.fnmrAt01);
   std::printf("RESULT set=%s fte=%.4f eer=%.4f fnmr1=%.4f fnmr01=%.4f ms_extract=%.2f ms_match=%.4f\n",
               set.name.c_str(), fte, rates.eer, rates.fnmrAt1, rates.fnmrAt01, Mean(msExtract), Mean(msMatch));
+  return {genuine, impostor};
+}
+
+// ROC and score histograms of the set (when it has both kinds of pair) and
+// the first prints' minutiae, under DIR/<set>/.
+void WritePictures(const std::string& dir, const PrintSet& set, SetScores scores,
+                   const std::vector<PrintResult>& prints) {
+  const std::string folder = dir + "/" + set.name;
+  std::filesystem::create_directories(folder);
+  if (!scores.genuine.empty() && !scores.impostor.empty()) {
+    std::sort(scores.genuine.begin(), scores.genuine.end());
+    std::sort(scores.impostor.begin(), scores.impostor.end());
+    WritePlots(folder, {{"ours", std::move(scores.genuine), std::move(scores.impostor)}});
+  }
+  for (std::size_t i = 0; i < std::min(kPicturesPerSet, prints.size()); ++i) {
+    const std::string path = folder + "/minutiae-" + prints[i].name + ".png";
+    if (!WriteMinutiaOverlay(path, prints[i])) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  }
+}
+
+void RunSet(HNFExtractor hExtractor, HNFMatcher hMatcher, const PrintSet& set, const Options& options) {
+  std::vector<PrintResult> prints;
+  for (const PrintFile& file : ListPrints(set.folder)) {
+    const bool keepPixels = !options.plotDir.empty() && prints.size() < kPicturesPerSet;
+    prints.push_back(RunPrint(hExtractor, file, set.ppi, keepPixels));
+  }
+  SetScores scores = ReportSet(hMatcher, set, prints);
+  if (!options.plotDir.empty()) WritePictures(options.plotDir, set, std::move(scores), prints);
+  if (options.generalize > 0) ReportGeneralization(hExtractor, hMatcher, set.name, prints, options.generalize);
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: finger_road (--manifest FILE | --set DIR --ppi N)...\n");
+  std::fprintf(stderr, "usage: finger_road (--manifest FILE | --set DIR --ppi N)... [--plot DIR] [--generalize N]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<PrintSet> sets;
+  Options options;
+  std::vector<PrintSet>& sets = options.sets;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--manifest") == 0 && hasValue) {
@@ -130,6 +169,11 @@ int main(int argc, char** argv) {
       ++i;
     } else if (std::strcmp(argv[i], "--ppi") == 0 && hasValue && !sets.empty()) {
       sets.back().ppi = std::stof(argv[++i]);
+    } else if (std::strcmp(argv[i], "--plot") == 0 && hasValue) {
+      options.plotDir = argv[++i];
+    } else if (std::strcmp(argv[i], "--generalize") == 0 && hasValue) {
+      options.generalize = std::atoi(argv[++i]);
+      if (options.generalize < 1) return Usage();
     } else {
       return Usage();
     }
@@ -140,6 +184,6 @@ int main(int argc, char** argv) {
   if (NFailed(NfeCreate(&hExtractor)) || NFailed(NfmCreate(&hMatcher))) return 1;
   const nle::ObjectOwner extractor(hExtractor);
   const nle::ObjectOwner matcher(hMatcher);
-  for (const PrintSet& set : sets) RunSet(hExtractor, hMatcher, set);
+  for (const PrintSet& set : sets) RunSet(hExtractor, hMatcher, set, options);
   return 0;
 }

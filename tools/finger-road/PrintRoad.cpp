@@ -19,8 +19,9 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPpi) {
+PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPpi, bool keepPixels) {
   PrintResult result;
+  result.name = file.path.stem().string();
   result.finger = file.finger;
   HNImage hSource = nullptr;
   if (NFailed(NImageCreateFromFileA(file.path.c_str(), nullptr, &hSource))) {
@@ -51,6 +52,11 @@ PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPp
   result.peerOk = fingerminutiae::PeerMinutiae(pixels.data(), static_cast<int>(image.width),
                                                static_cast<int>(image.height), &result.peer);
   result.msPeer = MillisecondsSince(start);
+  if (keepPixels) {
+    result.pixels = pixels;
+    result.width = static_cast<int>(image.width);
+    result.height = static_cast<int>(image.height);
+  }
 
   HNObject hRecord = nullptr;
   start = std::chrono::steady_clock::now();

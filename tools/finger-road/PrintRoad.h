@@ -2,6 +2,7 @@
 // and the peer's minutiae on the same pixels.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "finger-minutiae/FprintPeer.h"
 
 struct PrintResult {
+  std::string name;  // the file's stem
   std::string finger;
   bool loaded = false;
   NfeExtractionStatus status{};
@@ -21,9 +23,13 @@ struct PrintResult {
   float ppi = 0;
   double msExtract = 0;
   double msPeer = 0;
+  // The grey print as loaded, kept only when asked for (pictures).
+  std::vector<std::uint8_t> pixels;
+  int width = 0;
+  int height = 0;
 };
 
 // The print at the set's resolution when the file carries none; a print
 // without any resolution is refused (loaded stays false), never taken as
-// 500 pixels per inch.
-PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPpi);
+// 500 pixels per inch. keepPixels keeps the grey print in the result.
+PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPpi, bool keepPixels);
