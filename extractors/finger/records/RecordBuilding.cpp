@@ -50,9 +50,30 @@ NResult StartNewRecord(const NFExtractor& extractor, NInt templateSize, NFRecord
                                     extractor.ExtractedRidgeCounts == 132 ? 132 : 2);
 }
 
-NResult AppendSet(NFSubRecord& to, const NFSubRecord& from) {
-  N_CHECK(N_LIST_ADD_RANGE(to.Minutiae, from.Minutiae.Items, from.Minutiae.Count));
-  return N_LIST_ADD_RANGE(to.MinutiaeNeighbors, from.MinutiaeNeighbors.Items, from.MinutiaeNeighbors.Count);
+// How a failing append names its lists: the record's light set and the
+// temporary record's set it takes from, as the caller knows them.
+struct AppendNames {
+  nbase::ListExpression toMinutiae;
+  nbase::ListExpression fromMinutiae;
+  nbase::ListExpression toNeighbors;
+  nbase::ListExpression fromNeighbors;
+};
+
+constexpr AppendNames kLightNames{N_LIST_EXPRESSION((pRecord->LightSubRecord.Minutiae).Count),
+                                  N_LIST_EXPRESSION(((pLightRecord->SubRecord.Minutiae).Count)),
+                                  N_LIST_EXPRESSION((pRecord->LightSubRecord.MinutiaeNeighbors).Count),
+                                  N_LIST_EXPRESSION(((pLightRecord->SubRecord.MinutiaeNeighbors).Count))};
+constexpr AppendNames kLightInvertedNames{
+    N_LIST_EXPRESSION((pRecord->LightInvertedSubRecord.Minutiae).Count),
+    N_LIST_EXPRESSION(((pLightRecord->InvertedSubRecord.Minutiae).Count)),
+    N_LIST_EXPRESSION((pRecord->LightInvertedSubRecord.MinutiaeNeighbors).Count),
+    N_LIST_EXPRESSION(((pLightRecord->InvertedSubRecord.MinutiaeNeighbors).Count))};
+
+NResult AppendSet(NFSubRecord& to, const NFSubRecord& from, const AppendNames& names) {
+  N_CHECK(nbase::ListAddRange(to.Minutiae, from.Minutiae.Items, from.Minutiae.Count, names.toMinutiae,
+                              names.fromMinutiae));
+  return nbase::ListAddRange(to.MinutiaeNeighbors, from.MinutiaeNeighbors.Items, from.MinutiaeNeighbors.Count,
+                             names.toNeighbors, names.fromNeighbors);
 }
 
 // The light pipeline on its own image and temporary record, whose sets
@@ -72,8 +93,8 @@ NResult RunLightPipeline(const NFExtractor& extractor, const BuildImage& image, 
   lightRecord.MinutiaFormat = record.MinutiaFormat;
   lightRecord.RidgeCountsType = record.RidgeCountsType;
   N_CHECK(NfeExtractLightFeatures(store.Image(), lightRecord, extractor.LightParams, arguments));
-  N_CHECK(AppendSet(record.LightSubRecord, lightRecord.SubRecord));
-  return AppendSet(record.LightInvertedSubRecord, lightRecord.InvertedSubRecord);
+  N_CHECK(AppendSet(record.LightSubRecord, lightRecord.SubRecord, kLightNames));
+  return AppendSet(record.LightInvertedSubRecord, lightRecord.InvertedSubRecord, kLightInvertedNames);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Record building: the box without Crop and at twice the processing
 // resolution, a print too small to process (new and updated), the caller's
 // pixels with and without a returned image, the light pipeline only for
-// the large template, the largest coordinates of finger and palm records
-// and the processing resolutions refused.
+// the large template, the largest coordinates of finger and palm records,
+// the light appends' list names and the processing resolutions refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,6 +221,30 @@ TEST(RecordBuilding, AnUpdatedPrintTooSmallToProcessKeepsTheRecordsFeatures) {
   ASSERT_EQ(nfe::NfeBuildRecord(FieldsOf(extractor), strip.build, 0, true, fields), N_OK);
   EXPECT_EQ(MinutiaeOf(fields.SubRecord), before);
   EXPECT_EQ(fields.Quality, 60);
+}
+
+TEST(RecordBuilding, AFailingLightAppendNamesTheRecordsList) {
+  const ObjectPtr extractor = MakeExtractor();
+  const Pixels page = StripesInAPage(200, 200, 0, 0, 200, 200, 500);
+  const auto minutiae = [](NFRecord& r) -> NInt& { return r.LightSubRecord.Minutiae.Count; };
+  const auto neighbors = [](NFRecord& r) -> NInt& { return r.LightSubRecord.MinutiaeNeighbors.Count; };
+  const auto invertedMinutiae = [](NFRecord& r) -> NInt& { return r.LightInvertedSubRecord.Minutiae.Count; };
+  const auto invertedNeighbors = [](NFRecord& r) -> NInt& { return r.LightInvertedSubRecord.MinutiaeNeighbors.Count; };
+  const std::pair<NInt& (*)(NFRecord&), const char16_t*> cases[] = {
+      {minutiae, u"(pRecord->LightSubRecord.Minutiae).Count is less than zero"},
+      {neighbors, u"(pRecord->LightSubRecord.MinutiaeNeighbors).Count is less than zero"},
+      {invertedMinutiae, u"(pRecord->LightInvertedSubRecord.Minutiae).Count is less than zero"},
+      {invertedNeighbors, u"(pRecord->LightInvertedSubRecord.MinutiaeNeighbors).Count is less than zero"},
+  };
+  for (const auto& [count, message] : cases) {
+    const ObjectPtr record = EmptyRecord(200, 200);
+    // A count no list can have: the append refuses it by the list's name.
+    count(RecordFields(record)) = -1;
+    EXPECT_EQ(nfe::NfeBuildRecord(FieldsOf(extractor), page.build, 256, false, RecordFields(record)),
+              N_E_ARGUMENT_OUT_OF_RANGE);
+    EXPECT_EQ(testsupport::LastMessage(), message);
+    count(RecordFields(record)) = 0;
+  }
 }
 
 TEST(RecordBuilding, ProcessingResolutionsBelowTwoAreRefused) {
