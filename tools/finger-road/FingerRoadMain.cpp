@@ -66,9 +66,11 @@ struct SetScores {
 
 SetScores ReportSet(HNFMatcher hMatcher, const PrintSet& set, const std::vector<PrintResult>& prints) {
   std::size_t failed = 0, peerFailed = 0;
-  std::vector<double> ours, peers, ourAgreement, peerAgreement, msExtract, msPeer;
+  std::vector<double> ours, peers, ourAgreement, peerAgreement, msLoad, msExtract, msStore, msPeer;
   for (const PrintResult& p : prints) {
+    msLoad.push_back(p.msLoad);
     msExtract.push_back(p.msExtract);
+    msStore.push_back(p.msStore);
     msPeer.push_back(p.msPeer);
     if (p.stored.empty()) ++failed;
     else ours.push_back(static_cast<double>(p.ours.size()));
@@ -104,8 +106,8 @@ SetScores ReportSet(HNFMatcher hMatcher, const PrintSet& set, const std::vector<
   std::printf("  mean minutiae: ours %.1f, peer %.1f\n", Mean(ours), Mean(peers));
   std::printf("  agreement within %.0f px at 500 ppi: ours near the peer's %.1f %%, the peer's near ours %.1f %%\n",
               kAgreementRadius, 100 * Mean(ourAgreement), 100 * Mean(peerAgreement));
-  std::printf("  ms per print: NfeExtract %.1f, peer %.1f; ms per match %.3f\n", Mean(msExtract), Mean(msPeer),
-              Mean(msMatch));
+  std::printf("  ms per print: load %.1f, NfeExtract %.1f, store %.2f, peer %.1f; ms per match %.3f\n", Mean(msLoad),
+              Mean(msExtract), Mean(msStore), Mean(msPeer), Mean(msMatch));
   if (genuine.empty() || impostor.empty()) {
     std::printf("  (one impression per finger: no error rates)\n");
     std::printf("RESULT set=%s fte=%.4f eer=nan fnmr1=nan fnmr01=nan ms_extract=%.2f ms_match=%.4f\n", set.name.c_str(),

@@ -23,6 +23,7 @@ PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPp
   PrintResult result;
   result.name = file.path.stem().string();
   result.finger = file.finger;
+  auto start = std::chrono::steady_clock::now();
   HNImage hSource = nullptr;
   if (NFailed(NImageCreateFromFileA(file.path.c_str(), nullptr, &hSource))) {
     std::fprintf(stderr, "cannot read %s\n", file.path.c_str());
@@ -40,6 +41,7 @@ PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPp
   }
   result.loaded = true;
   result.ppi = image.horzResolution;
+  result.msLoad = MillisecondsSince(start);
 
   // The peer reads the pixels before extraction writes its returned image
   // over them.
@@ -48,7 +50,7 @@ PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPp
     const auto* row = static_cast<const std::uint8_t*>(image.planes[0]) + std::size_t{y} * image.stride;
     std::copy_n(row, image.width, pixels.data() + std::size_t{y} * image.width);
   }
-  auto start = std::chrono::steady_clock::now();
+  start = std::chrono::steady_clock::now();
   result.peerOk = fingerminutiae::PeerMinutiae(pixels.data(), static_cast<int>(image.width),
                                                static_cast<int>(image.height), &result.peer);
   result.msPeer = MillisecondsSince(start);
@@ -78,9 +80,11 @@ PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPp
     result.ours.push_back({static_cast<int>(m.X * image.horzResolution / 500.0f + 0.5f),
                            static_cast<int>(m.Y * image.vertResolution / 500.0f + 0.5f)});
   }
+  start = std::chrono::steady_clock::now();
   NSizeType size = 0;
   if (NFailed(NFRecordGetSize(hRecord, 0, &size))) return result;
   result.stored.resize(size);
   if (NFailed(NFRecordSaveToMemory(hRecord, result.stored.data(), size, 0, &size))) result.stored.clear();
+  result.msStore = MillisecondsSince(start);
   return result;
 }

@@ -21,7 +21,11 @@ struct PrintResult {
   std::vector<fingerminutiae::PeerMinutia> peer;
   bool peerOk = false;
   float ppi = 0;
+  // Time of each stage: reading and converting the file, NfeExtract, the
+  // stored form, and the peer's detection.
+  double msLoad = 0;
   double msExtract = 0;
+  double msStore = 0;
   double msPeer = 0;
   // The grey print as loaded, kept only when asked for (pictures).
   std::vector<std::uint8_t> pixels;
