@@ -7,6 +7,7 @@
 #pragma once
 
 #include "NFeaturesDefs.h"
+#include "NImage.h"
 #include "NObject.h"
 
 typedef HNObject HNFExtractor;
@@ -202,6 +203,25 @@ NFEATURES_API NResult NfeCreate(HNFExtractor* pHExtractor);
 // A palm extractor when isPalm is non-zero, else a finger extractor.
 NFEATURES_API NResult NfeCreateEx(NBool isPalm, HNFExtractor* pHExtractor);
 NFEATURES_API NResult NfeIsPalm(HNFExtractor hExtractor, NBool* pValue);
+
+// A record of the finger (palm) in an 8-bit grayscale image of 50 to 5000
+// pixels per inch. *pExtractionStatus is nfeesTemplateCreated with the
+// record in *pHRecord, or nfeesTooFewMinutiae or nfeesQualityCheckFailed
+// with *pHRecord NULL; on failure *pHRecord is left as it was.
+NFEATURES_API NResult NfeExtract(HNFExtractor hExtractor, HNImage hImage, NInt position, NInt impressionType,
+                                 NfeExtractionStatus* pExtractionStatus, HNObject* pHRecord);
+// Redoes the image-dependent parts of a record made by the full extractor
+// (ridge counts, G, the returned image) from a new image of the same print;
+// the record is then small, with qualities 255.
+NFEATURES_API NResult NfeUpdateTemplate(HNFExtractor hExtractor, HNImage hImage, HNObject hRecord);
+// 1 when the record carries no sub-record besides the main one.
+NFEATURES_API NResult NfeIsTemplateSmall(HNObject hRecord, NBool* pValue);
+// The light record a large record carries: its light sets become the main
+// (and, unless small, the inverted) set.
+NFEATURES_API NResult NfeMakeLightTemplate(HNObject hRecord, NBool small, NBool withNeighbors,
+                                           HNObject* pHLightRecord);
+// A small record from the light set of a record.
+NFEATURES_API NResult NfeMakeSmallTemplate(HNObject hRecord, HNObject* pHSmallRecord);
 
 // One record of a finger (or palm) from 3 to 10 records of it. *pStatus is
 // nfeesTemplateCreated with the record in *pHRecord, or nfeesTooFewMinutiae

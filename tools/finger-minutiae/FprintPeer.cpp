@@ -22,7 +22,7 @@ void Finished(GObject* source, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-int PeerMinutiaCount(const std::uint8_t* gray, int width, int height) {
+bool PeerMinutiae(const std::uint8_t* gray, int width, int height, std::vector<PeerMinutia>* minutiae) {
   FpImage* image = fp_image_new(width, height);
   gsize length = 0;
   // The image owns a buffer of width x height bytes that the public
@@ -32,13 +32,22 @@ int PeerMinutiaCount(const std::uint8_t* gray, int width, int height) {
   Detection detection;
   fp_image_detect_minutiae(image, nullptr, Finished, &detection);
   while (!detection.done) g_main_context_iteration(nullptr, TRUE);
-  int count = -1;
+  minutiae->clear();
   if (detection.ok) {
-    GPtrArray* minutiae = fp_image_get_minutiae(image);
-    count = minutiae == nullptr ? 0 : static_cast<int>(minutiae->len);
+    GPtrArray* found = fp_image_get_minutiae(image);
+    for (guint i = 0; found != nullptr && i < found->len; ++i) {
+      gint x = 0, y = 0;
+      fp_minutia_get_coords(static_cast<FpMinutia*>(g_ptr_array_index(found, i)), &x, &y);
+      minutiae->push_back({x, y});
+    }
   }
   g_object_unref(image);
-  return count;
+  return detection.ok;
+}
+
+int PeerMinutiaCount(const std::uint8_t* gray, int width, int height) {
+  std::vector<PeerMinutia> minutiae;
+  return PeerMinutiae(gray, width, height, &minutiae) ? static_cast<int>(minutiae.size()) : -1;
 }
 
 }  // namespace fingerminutiae

@@ -72,15 +72,15 @@ NResult RunStage(const MinutiaStageImages& images, NFRecord& record, NFSubRecord
                  const MinutiaStageOptions& options) {
   const RowImage& skeleton = images.binary;
   N_CHECK(CheckSameSize(skeleton, images.orientations));
-  N_CHECK(CheckSameSize(skeleton, images.coherence));
-  N_CHECK(CheckSameSize(skeleton, images.g));
+  if (images.coherence.rows != nullptr) N_CHECK(CheckSameSize(skeleton, images.coherence));
+  if (images.g.rows != nullptr) N_CHECK(CheckSameSize(skeleton, images.g));
   N_CHECK(CheckSameSize(skeleton, images.work));
   N_CHECK(NfeThin(skeleton, s.thinningIterations));
   N_CHECK(NfeEliminateLines(skeleton, images.orientations, s.lines));
   NfeEliminateEyes(skeleton, images.orientations, s.eyes);
   if (!options.skipDetection) {
-    const bool qualities = (record.MinutiaFormat & NFMF_HAS_QUALITY) != 0;
-    const bool gs = (record.MinutiaFormat & NFMF_HAS_G) != 0;
+    const bool qualities = (record.MinutiaFormat & NFMF_HAS_QUALITY) != 0 && images.coherence.rows != nullptr;
+    const bool gs = (record.MinutiaFormat & NFMF_HAS_G) != 0 && images.g.rows != nullptr;
     N_CHECK(NfeDetectMinutiae(skeleton, qualities ? &images.coherence : nullptr, images.orientations,
                               gs ? &images.g : nullptr, &set, s.detection));
     if (options.eliminateHere) {
@@ -104,6 +104,16 @@ void ExchangeMinutiaTypes(NFSubRecord& set) {
     NInt& type = set.Minutiae.Items[i].Type;
     if (type == 1 || type == 2) type = 3 - type;
   }
+}
+
+BadMinutiaeSettings NfeBadMinutiaeSettings(const NfeParams& params, const NFRecord& record,
+                                           const MinutiaStageOptions& options) {
+  return SettingsOf(params, record, options).bad;
+}
+
+BadMinutiaeSettings NfeBadMinutiaeSettings(const NfeLightParams& params, const NFRecord& record,
+                                           const MinutiaStageOptions& options) {
+  return SettingsOf(params, record, options).bad;
 }
 
 NResult NfeMinutiaStage(const MinutiaStageImages& images, NFRecord& record, NFSubRecord& set,

@@ -6,6 +6,7 @@
 
 #include "NFRecordLayout.h"
 #include "finger/common/RowImage.h"
+#include "finger/elimination/BadMinutiae.h"
 #include "finger/extractor/NFExtractorObject.h"
 
 namespace nfe {
@@ -14,8 +15,10 @@ struct MinutiaStageImages {
   // Thinned in place to the skeleton.
   RowImage binary;
   RowImage orientations;
-  // The quality source of the minutiae.
+  // The quality source of the minutiae; rows NULL when the pipeline has
+  // none (qualities are then not measured).
   RowImage coherence;
+  // The ridge-density image; rows NULL when the pipeline made none.
   RowImage g;
   // Scratch of the same size for ridge counting.
   RowImage work;
@@ -40,6 +43,13 @@ NResult NfeMinutiaStage(const MinutiaStageImages& images, NFRecord& record, NFSu
 
 NResult NfeLightMinutiaStage(const MinutiaStageImages& images, NFRecord& record, NFSubRecord& set,
                              const NfeLightParams& params, const MinutiaStageOptions& options);
+
+// The bad-minutiae rules the stage applies, for the inverted pairing that
+// applies them in its place.
+BadMinutiaeSettings NfeBadMinutiaeSettings(const NfeParams& params, const NFRecord& record,
+                                           const MinutiaStageOptions& options);
+BadMinutiaeSettings NfeBadMinutiaeSettings(const NfeLightParams& params, const NFRecord& record,
+                                           const MinutiaStageOptions& options);
 
 // Exchanges types 1 and 2 of every minutia of the set.
 void ExchangeMinutiaTypes(NFSubRecord& set);
