@@ -15,11 +15,13 @@
 #include "logonui/pages/tile/TileController.h"
 #include "logonui/support/ModalScript.h"
 #include "logonui/support/PageResources.h"
+#include "controls/shadow/ShadowImage.h"
 #include "messages/ResourceStrings.h"
 #include "platform/Clock.h"
 #include "platform/WinUserLayered.h"
 #include "support/AccountDatabaseFile.h"
 #include "support/LogRecordCapture.h"
+#include "style/GlobalStyleProvider.h"
 #include "support/Screenshot.h"
 #include "ui/UiDriver.h"
 
@@ -267,6 +269,47 @@ TEST_F(TilePageTest, TheButtonsShowOnlyUnderTheMouse) {
       tilePage.Close();
     });
   }
+}
+
+// The shadow window's place and size follow from the parameters of the
+// style applied last, and the rest style's glow shows left of the tile.
+TEST_F(TilePageTest, TheShadowFollowsTheStyleOfTheHover) {
+  TileController controller;
+  RunTile(controller, [&](zandrel::LogonUI_VistaLogon& tilePage) {
+    const HWND tile = NewestPage();
+    const HWND shadow = platform::ui::FindByClass(L"ZandrelShadowHelperWindow");
+    ASSERT_NE(shadow, nullptr);
+    const auto expectShadowOf = [&](const zandrel::DialogStyle& style, bool glowLeft) {
+      const zandrel::ShadowParameters& parameters = style->shadow;
+      RECT dialog{};
+      RECT placed{};
+      GetWindowRect(tile, &dialog);
+      GetWindowRect(shadow, &placed);
+      const int width = dialog.right - dialog.left;
+      const int height = dialog.bottom - dialog.top;
+      EXPECT_EQ(placed.left, dialog.left - parameters.size + parameters.xOffset);
+      EXPECT_EQ(placed.top, dialog.top - parameters.size + parameters.yOffset);
+      EXPECT_EQ(placed.right - placed.left, zandrel::ShadowImage::ImageWidth(width, parameters));
+      EXPECT_EQ(placed.bottom - placed.top, zandrel::ShadowImage::ImageHeight(height, parameters));
+      HBITMAP screen = platform::ui::ComposeScreen();
+      ASSERT_NE(screen, nullptr);
+      const COLORREF desktop = BitmapPixel(screen, 600, 600);
+      EXPECT_EQ(BitmapPixel(screen, dialog.left - 3, dialog.top + height / 2) != desktop,
+                glowLeft);
+      DeleteObject(screen);
+    };
+    const zandrel::DialogStyle rest = zandrel::GlobalStyleProvider().GetTileStyle(tile);
+    const zandrel::DialogStyle hover = zandrel::GlobalStyleProvider().GetTileHoverStyle(tile);
+    ASSERT_NE(rest->shadow.size, hover->shadow.size);
+    expectShadowOf(rest, true);
+    platform::ui::Hover(tile, {10, 10});
+    PassTime(milliseconds(50));
+    expectShadowOf(hover, false);
+    platform::ui::Hover(tile, {500, 500});
+    PassTime(milliseconds(50));
+    expectShadowOf(rest, true);
+    tilePage.Close();
+  });
 }
 
 TEST_F(TilePageTest, InAUsersProcessTheWizardRunsWhileTheTileIsHidden) {
