@@ -20,15 +20,17 @@
 #include <vector>
 
 #include "finger-binary/BinaryPipeline.h"
+#include "finger/BenchWorkImage.h"
 #include "finger/binarisation/Binarize.h"
 #include "finger/binarisation/RidgeDensity.h"
-#include "finger/common/RowImageStore.h"
 #include "finger/filtering/FilteringLevels.h"
 #include "finger/filtering/OrientedFilter.h"
 #include "finger/filtering/OrientedKernels.h"
 #include "support/PeerComparison.h"
 
 namespace {
+
+using benchfinger::WorkImage;
 
 constexpr int kHalfWidths[] = {2, 4, 8, 16, 32};
 
@@ -42,22 +44,6 @@ struct Print {
 cv::Mat MatOf(const std::vector<NByte>& pixels, const cv::Mat& like) {
   return cv::Mat(like.rows, like.cols, CV_8U, const_cast<NByte*>(pixels.data())).clone();
 }
-
-// A work image holding a copy of the matrix.
-struct WorkImage {
-  nfe::RowImageStore store;
-  nfe::RowImage image{};
-
-  explicit WorkImage(const cv::Mat& source) {
-    bench::Check(NSucceeded(store.Allocate(static_cast<NUInt>(source.cols), static_cast<NUInt>(source.rows))),
-                 "Allocate");
-    image = store.Image();
-    Fill(source);
-  }
-  void Fill(const cv::Mat& source) const {
-    for (NUInt y = 0; y < image.height; ++y) std::copy_n(source.ptr<uchar>(static_cast<int>(y)), image.width, image.Row(y));
-  }
-};
 
 std::shared_ptr<Print> LoadPrint(const std::string& path) {
   const cv::Mat gray = cv::imread(path, cv::IMREAD_GRAYSCALE);

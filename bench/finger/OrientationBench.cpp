@@ -20,6 +20,7 @@
 
 #include "PrintFields.h"
 #include "TensorPeer.h"
+#include "finger/BenchWorkImage.h"
 #include "finger/common/RowImageStore.h"
 #include "finger/normalisation/BoxMeans.h"
 #include "finger/normalisation/Normalize.h"
@@ -28,6 +29,8 @@
 #include "support/PeerComparison.h"
 
 namespace {
+
+using benchfinger::WorkImage;
 
 constexpr int kHalfWidths[] = {2, 4, 8, 16, 32};
 
@@ -53,24 +56,6 @@ std::shared_ptr<Print> LoadPrint(const std::string& name, const std::string& pat
       cv::Mat(print->gray.rows, print->gray.cols, CV_8U, fields.normalised.data()).clone();
   return print;
 }
-
-// A work image holding a copy of the matrix.
-struct WorkImage {
-  nfe::RowImageStore store;
-  nfe::RowImage image{};
-
-  explicit WorkImage(const cv::Mat& source) {
-    bench::Check(NSucceeded(store.Allocate(static_cast<NUInt>(source.cols),
-                                           static_cast<NUInt>(source.rows))),
-                 "Allocate");
-    image = store.Image();
-    Fill(source);
-  }
-  void Fill(const cv::Mat& source) const {
-    for (NUInt y = 0; y < image.height; ++y)
-      std::copy_n(source.ptr<uchar>(static_cast<int>(y)), image.width, image.Row(y));
-  }
-};
 
 double PixelsOf(const Print& print) { return double(print.gray.cols) * print.gray.rows; }
 

@@ -9,26 +9,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "EyeSet.h"
-#include "HoughPeer.h"
+#include "iris/BenchEyes.h"
+#include "iris-road/HoughPeer.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/edges/EdgeMap.h"
-#include "iristest/SyntheticEye.h"
 #include "support/PeerComparison.h"
 
 namespace {
-
-const char kDeveloperEye[] = GLIMRA_SHARED_DATA_DIR "/iris/casia-interval/001/L/S1001L02.jpg";
-
-EyeImage SyntheticInterlacedEye() {
-  iristest::EyeShape shape;
-  shape.width = 640;
-  shape.height = 480;
-  shape.pupil = {318, 242, 56};
-  shape.iris = {322, 238, 140};
-  shape.interlaceShift = 4;
-  return {"synthetic", shape.width, shape.height, iristest::DrawEye(shape)};
-}
 
 NeeSegmentParams Defaults() {
   NEExtractor extractor{};
@@ -62,6 +49,21 @@ void OursEdgeMap(benchmark::State& state, EyeImage eye) {
   bench::CountPixels(state, double(eye.width) * eye.height);
 }
 
+// The pupil's re-measurement on the input alone, started from the pupil the
+// search reports: what the step adds to the search (its work does not depend
+// on where it starts).
+void OursPupilOnInput(benchmark::State& state, EyeImage eye) {
+  const nle::GrayRaster raster = RasterOf(eye);
+  NeeEyeCircles found;
+  bench::Check(NSucceeded(NeeFindEyeCircles(raster, Defaults(), &found)) && found.pupil.Found(),
+               "NeeFindEyeCircles");
+  for (auto _ : state) {
+    NeeCircle pupil;
+    benchmark::DoNotOptimize(NeeMeasurePupilOnInput(raster, found.pupil, &pupil));
+    benchmark::DoNotOptimize(pupil);
+  }
+}
+
 void PeerSegment(benchmark::State& state, EyeImage eye) {
   const NeeSegmentParams p = Defaults();
   for (auto _ : state) {
@@ -77,16 +79,19 @@ void Register(const char* name, const EyeImage& eye, bench::PeerRatioReporter& r
   benchmark::RegisterBenchmark((base + "/ours").c_str(), OursSegment, eye);
   benchmark::RegisterBenchmark((base + "/opencv").c_str(), PeerSegment, eye);
   benchmark::RegisterBenchmark((base + "/ours/edge_map_only").c_str(), OursEdgeMap, eye);
+  benchmark::RegisterBenchmark((base + "/ours/pupil_on_input_only").c_str(), OursPupilOnInput,
+                               eye);
   reporter.Compare({base + " (medianBlur + 2 HoughCircles)", base + "/ours", base + "/opencv"});
 }
 
 void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
-  if (std::filesystem::exists(kDeveloperEye)) {
-    Register("developer_320x280", LoadEye(kDeveloperEye), reporter);
+  if (std::filesystem::exists(irisbench::kDeveloperEye)) {
+    Register("developer_320x280", LoadEye(irisbench::kDeveloperEye), reporter);
   } else {
-    std::fprintf(stderr, "%s not found: the developer eye is skipped\n", kDeveloperEye);
+    std::fprintf(stderr, "%s not found: the developer eye is skipped\n",
+                 irisbench::kDeveloperEye);
   }
-  Register("synthetic_interlaced_640x480", SyntheticInterlacedEye(), reporter);
+  Register("synthetic_interlaced_640x480", irisbench::SyntheticInterlacedEye(), reporter);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/input/DrawBitmapFit.h"
+#include "logonui/BenchCanvas.h"
 #include "platform/GdiDrawing.h"
 #include "platform/WinGdi.h"
 #include "support/PeerComparison.h"
@@ -18,29 +19,6 @@ namespace {
 
 constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 480;
-
-// A top-down 32-bit DIB section and a context it is selected into.
-struct Canvas {
-  Canvas(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bench::Check(bitmap != nullptr, "CreateDIBSection");
-    dc = CreateCompatibleDC(nullptr);
-  }
-  ~Canvas() {
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-  }
-  void* bits = nullptr;
-  HBITMAP bitmap;
-  HDC dc;
-};
 
 // A picture with detail in every pixel, so no side can skip work.
 void FillPicture(void* bits) {
@@ -58,9 +36,9 @@ cv::Size FittedSize(int boxWidth, int boxHeight) {
 }
 
 void OursFit(benchmark::State& state, int boxWidth, int boxHeight) {
-  Canvas picture(kPictureWidth, kPictureHeight);
+  bench::Canvas picture(kPictureWidth, kPictureHeight);
   FillPicture(picture.bits);
-  Canvas box(boxWidth, boxHeight);
+  bench::Canvas box(boxWidth, boxHeight);
   const HGDIOBJ previous = SelectObject(box.dc, box.bitmap);
   for (auto _ : state) {
     zandrel::DrawBitmapFit(picture.bitmap, box.dc, 0, 0, boxWidth, boxHeight);

@@ -1,3 +1,6 @@
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,7 +17,27 @@ std::size_t AtLeastOne(NSizeType size) { return size == 0 ? 1 : size; }
 // fail any one of them.
 bool AllocationFails() { return platform::FaultSeamHit(platform::FaultSeam::kCoreAllocation); }
 
-NResult StoreNewBlock(void* block, void** ppBlock) {
+// New blocks from 32 MiB up are always mapped on their own by the C library
+// (its mapping threshold never rises above that), so a hint on them touches
+// no other block. Their fresh pages would otherwise be faulted in and zeroed
+// 4 KiB at a time on first touch, and a decoder that walks a large image by
+// columns misses the TLB on every row: on a 64 MiB image block the two cost
+// more than the decode itself. Huge pages where the system allows them cut
+// both by a factor of 512.
+constexpr NSizeType kHugePageWorthy = NSizeType{32} << 20;
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+
+void AdviseHugePages(void* block, NSizeType size) {
+  if (block == nullptr || size < kHugePageWorthy) return;
+  const auto address = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (address + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t end = (address + size) & ~(kHugePage - 1);
+  // A hint: where the system refuses it, the block is as good as before.
+  (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
+NResult StoreNewBlock(void* block, NSizeType size, void** ppBlock) {
+  AdviseHugePages(block, size);
   *ppBlock = block;
   return block != nullptr ? N_OK : nbase::Fail(N_E_OUT_OF_MEMORY);
 }
@@ -23,12 +46,13 @@ NResult StoreNewBlock(void* block, void** ppBlock) {
 
 NResult NAlloc(NSizeType size, void** ppBlock) {
   N_CHECK_NOT_NULL(ppBlock);
-  return StoreNewBlock(AllocationFails() ? nullptr : std::malloc(AtLeastOne(size)), ppBlock);
+  return StoreNewBlock(AllocationFails() ? nullptr : std::malloc(AtLeastOne(size)), size, ppBlock);
 }
 
 NResult NCAlloc(NSizeType size, void** ppBlock) {
   N_CHECK_NOT_NULL(ppBlock);
-  return StoreNewBlock(AllocationFails() ? nullptr : std::calloc(AtLeastOne(size), 1), ppBlock);
+  return StoreNewBlock(AllocationFails() ? nullptr : std::calloc(AtLeastOne(size), 1), size,
+                       ppBlock);
 }
 
 NResult NReAlloc(void** ppBlock, NSizeType size) {

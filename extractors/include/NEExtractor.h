@@ -6,6 +6,7 @@
 #pragma once
 
 #include "NFeaturesDefs.h"
+#include "NImage.h"
 #include "NObject.h"
 
 typedef HNObject HNEExtractor;
@@ -41,5 +42,32 @@ typedef HNObject HNEExtractor;
 // uint8.
 #define NEE_PARAMETER_THRESHOLD 10201
 
+// A point of an iris boundary, in pixels of the input image.
+typedef struct NeeBoundaryPoint_ {
+  NInt X;
+  NInt Y;
+} NeeBoundaryPoint;
+
+#define NEE_BOUNDARY_POINT_COUNT 32
+
+// The outer boundary of the iris found by NeeExtract: point k lies at the
+// angle k * pi / 16 from +x towards the top of the image.
+typedef struct NeeExtractionDetails_ {
+  NInt BoundaryAvailable;
+  NeeBoundaryPoint BoundaryPoints[NEE_BOUNDARY_POINT_COUNT];
+} NeeExtractionDetails;
+
+// The outcome written to *pExtractionStatus.
+#define NEE_EXTRACTION_STATUS_EXTRACTED 1
+#define NEE_EXTRACTION_STATUS_NO_IRIS 2
+
 NFEATURES_API NResult NeeCreate(HNEExtractor* pHExtractor);
+
+// One 8-bit eye image (minimum 0, maximum 255, at most 65535 pixels a side)
+// to an iris record with both code features and a quality; position is the
+// eye position stored in the record. No iris found is not an error: status
+// NEE_EXTRACTION_STATUS_NO_IRIS and a NULL record. pDetails may be NULL.
+NFEATURES_API NResult NeeExtract(HNEExtractor hExtractor, HNImage hImage, NInt position,
+                                 NeeExtractionDetails* pDetails, NInt* pExtractionStatus,
+                                 HNObject* pHRecord);
 NFEATURES_API HNType NEExtractorTypeOf(void);

@@ -124,8 +124,12 @@ class FakeGrabber final : public capture::IVideoGrabber2,
   std::int32_t ComInitialize(std::int32_t flag) override { return flag; }
   std::int32_t ComUninitialize(std::int32_t flag) override { return flag; }
 
-  std::int32_t SetProperty(std::int32_t, std::int32_t property, std::int32_t,
-                           std::int32_t) override {
+  std::int32_t SetProperty(std::int32_t, std::int32_t property, std::int32_t value,
+                           std::int32_t flags) override {
+    {
+      std::lock_guard lock(script_.mutex);
+      script_.propertyWrites.push_back({property, value, flags});
+    }
     return Property(property);
   }
   std::int32_t GetProperty(std::int32_t, std::int32_t property, std::int32_t* pValue,
@@ -164,7 +168,7 @@ class FakeGrabber final : public capture::IVideoGrabber2,
     frame.SetFrequency(frequency);
     frame.SetSourceId({opening_.device, 0});
     frame.SetData(pixels_.data());
-    frame.SetDataSize(static_cast<std::int32_t>(pixels_.size()));
+    frame.SetDataSize(static_cast<std::int32_t>(pixels_.size()) - script_.missingBytes);
     frame.SetFormat(DibFormat(width, height, true, 3937), 0);
     frame.SetFormatCount(1);
     sink_->OnFrame(&frame);

@@ -45,10 +45,18 @@ struct GrabberScript {
   // Streaming: a frame every this many platform milliseconds; 0 for none.
   std::uint32_t framePeriodMilliseconds = 0;
   std::int32_t propertyResult = 0;
+  // Delivered frames are this many bytes shorter than their format says.
+  std::int32_t missingBytes = 0;
 
   // Filled in by the grabbers.
   std::vector<GrabberOpening> openings;
   std::vector<std::int32_t> propertyCalls;
+  struct PropertyWrite {
+    std::int32_t property;
+    std::int32_t value;
+    std::int32_t flags;
+  };
+  std::vector<PropertyWrite> propertyWrites;
   std::atomic<std::int32_t> liveGrabbers{0};
   std::mutex mutex;
   std::vector<FakeGrabber*> opened;

@@ -1,4 +1,4 @@
-#include "EyeSet.h"
+#include "iris-road/EyeSet.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,12 +11,17 @@
 #include "NPixelFormat.h"
 #include "common/ObjectOwner.h"
 
-std::vector<std::string> ListEyeFiles(const std::string& root) {
+std::vector<std::string> ListEyeFiles(const std::string& root, std::size_t subjects) {
   namespace fs = std::filesystem;
-  std::vector<std::string> files;
+  std::vector<fs::path> subjectFolders;
   for (const fs::directory_entry& subject : fs::directory_iterator(root)) {
-    if (!subject.is_directory()) continue;
-    for (const fs::directory_entry& eye : fs::directory_iterator(subject.path())) {
+    if (subject.is_directory()) subjectFolders.push_back(subject.path());
+  }
+  std::sort(subjectFolders.begin(), subjectFolders.end());
+  subjectFolders.resize(std::min(subjectFolders.size(), subjects));
+  std::vector<std::string> files;
+  for (const fs::path& subject : subjectFolders) {
+    for (const fs::directory_entry& eye : fs::directory_iterator(subject)) {
       if (!eye.is_directory()) continue;
       for (const fs::directory_entry& file : fs::directory_iterator(eye.path())) {
         if (file.path().extension() == ".jpg") files.push_back(file.path().string());

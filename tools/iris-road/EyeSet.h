@@ -2,6 +2,7 @@
 // image library and converted to 8-bit gray as a toolkit user reads it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,8 +15,9 @@ struct EyeImage {
   std::vector<std::uint8_t> pixels;
 };
 
-// The .jpg files two folders down, in name order.
-std::vector<std::string> ListEyeFiles(const std::string& root);
+// The .jpg files two folders down, in name order, from the first `subjects`
+// subject folders (in name order; all of them by default).
+std::vector<std::string> ListEyeFiles(const std::string& root, std::size_t subjects = SIZE_MAX);
 
 // Throws std::runtime_error naming the file when the library cannot read it.
 EyeImage LoadEye(const std::string& path);

@@ -1,53 +1,57 @@
-// iris_road: the share of eye images in which both circles are found and the
-// time per image, for the library's segmentation and for OpenCV's
+// iris_road: the whole iris road against the peer's (Road.h), or with
+// --segment-only the share of eye images in which both circles are found and
+// the time per image, for the library's segmentation and for OpenCV's
 // HoughCircles on the same pixels, with overlays of a seeded sample.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <numeric>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <opencv2/core.hpp>
 
-#include "EyeSet.h"
-#include "HoughPeer.h"
-#include "Overlays.h"
+#include "iris-road/EyeSet.h"
+#include "iris-road/HoughPeer.h"
+#include "iris-road/Overlays.h"
+#include "iris-road/Options.h"
+#include "iris-road/Road.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/extractor/NEExtractorObject.h"
 
 namespace {
 
-struct Options {
-  std::string set;
-  std::string overlays;
-  int sample = 100;
-  unsigned seed = 2026;
-};
-
 [[noreturn]] void Usage() {
   std::fprintf(stderr,
-               "usage: iris_road --set DIR [--overlays DIR [--sample N] [--seed S]]\n"
-               "  DIR holds eye images as SSS/E/*.jpg\n");
+               "usage: iris_road --set DIR [--segment-only] [--plot DIR] [--overlays DIR "
+               "[--sample N] [--seed S]] [--subjects N]\n"
+               "  --set DIR holds eye images as SSS/E/*.jpg\n"
+               "  --subjects N reads only the first N subject folders\n"
+               "  --plot DIR (whole road only) receives the ROC curves and score histograms\n");
   std::exit(2);
 }
 
-Options ParseOptions(int argc, char** argv) {
-  Options options;
+RoadOptions ParseOptions(int argc, char** argv) {
+  RoadOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
+    if (name == "--segment-only") {
+      options.segmentOnly = true;
+      continue;
+    }
     if (i + 1 >= argc) Usage();
     const std::string value = argv[++i];
     if (name == "--set") {
       options.set = value;
+    } else if (name == "--plot") {
+      options.plot = value;
     } else if (name == "--overlays") {
       options.overlays = value;
     } else if (name == "--sample") {
       options.sample = std::stoi(value);
+    } else if (name == "--subjects") {
+      options.subjects = std::stoul(value);
     } else if (name == "--seed") {
       options.seed = static_cast<unsigned>(std::stoul(value));
     } else {
@@ -80,14 +84,14 @@ void Report(const char* road, const Tally& tally, int images) {
               static_cast<double>(tally.pupils) / images, tally.milliseconds / images);
 }
 
-int Run(const Options& options) {
+int RunSegmentOnly(const RoadOptions& options) {
   // One thread on both sides: the library's search runs on the caller's.
   cv::setNumThreads(1);
   NEExtractor extractor{};
   NeeSetDefaultParams(&extractor);
   const NeeSegmentParams& segment = extractor.Segment;
 
-  const std::vector<std::string> files = ListEyeFiles(options.set);
+  const std::vector<std::string> files = ListEyeFiles(options.set, options.subjects);
   if (files.empty()) throw std::runtime_error("no SSS/E/*.jpg images under " + options.set);
   std::vector<NeeEyeCircles> ours(files.size());
   std::vector<PeerEye> peers(files.size());
@@ -121,13 +125,10 @@ int Run(const Options& options) {
               peerTally.milliseconds / images);
 
   if (options.overlays.empty()) return 0;
-  std::vector<std::size_t> order(files.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::mt19937 random(options.seed);
-  std::shuffle(order.begin(), order.end(), random);
-  order.resize(std::min(order.size(), static_cast<std::size_t>(options.sample)));
   std::vector<JudgedEye> judged;
-  for (const std::size_t i : order) judged.push_back({LoadEye(files[i]), ours[i], peers[i]});
+  for (const std::size_t i : SeededSample(files.size(), options.sample, options.seed)) {
+    judged.push_back({LoadEye(files[i]), ours[i], peers[i], {}, {}});
+  }
   WriteOverlays(options.overlays, judged);
   std::printf("overlays of %zu images in %s\n", judged.size(), options.overlays.c_str());
   return 0;
@@ -137,7 +138,8 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   try {
-    return Run(ParseOptions(argc, argv));
+    const RoadOptions options = ParseOptions(argc, argv);
+    return options.segmentOnly ? RunSegmentOnly(options) : RunRoad(options);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "iris_road: %s\n", error.what());
     return 1;

@@ -1,7 +1,12 @@
-#include "Overlays.h"
+#include "iris-road/Overlays.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
+#include <numeric>
+#include <random>
 #include <stdexcept>
 
 #include <opencv2/imgcodecs.hpp>
@@ -13,10 +18,25 @@ constexpr int kSheetColumns = 5;
 constexpr int kSheetRows = 4;
 const cv::Scalar kOurs(0, 220, 0);
 const cv::Scalar kPeer(0, 0, 255);
+const cv::Scalar kContours(255, 255, 0);
 const cv::Scalar kLabel(0, 255, 255);
 
 void Draw(cv::Mat& picture, const NeeCircle& circle, const cv::Scalar& colour) {
   if (circle.Found()) cv::circle(picture, {circle.x, circle.y}, circle.r, colour, 1, cv::LINE_AA);
+}
+
+void DrawContour(cv::Mat& picture, const float* model, NInt contour) {
+  const NeeStretch stretch = NeeStretchOf(model);
+  std::vector<cv::Point> points(kNeeContourAngles);
+  for (NInt k = 0; k < kNeeContourAngles; ++k) {
+    const float theta = static_cast<float>(2 * std::numbers::pi * k / kNeeContourAngles);
+    const double r = NeeFourierRadius(model + contour, theta);
+    double dx = r * std::cos(theta);
+    double dy = -r * std::sin(theta);
+    NeeStretchOffset(stretch, &dx, &dy);
+    points[k] = {cvRound(model[kNeeCentreX] + dx), cvRound(model[kNeeCentreY] + dy)};
+  }
+  cv::polylines(picture, points, true, kContours, 1, cv::LINE_AA);
 }
 
 cv::Mat Overlay(const JudgedEye& judged, int index) {
@@ -28,8 +48,14 @@ cv::Mat Overlay(const JudgedEye& judged, int index) {
   Draw(picture, judged.peer.limbus, kPeer);
   Draw(picture, judged.ours.pupil, kOurs);
   Draw(picture, judged.ours.iris, kOurs);
-  const std::string label =
-      std::to_string(index) + " " + std::filesystem::path(eye.path).stem().string();
+  if (judged.contours) {
+    DrawContour(picture, judged.contours->data(), kNeeInnerContour);
+    DrawContour(picture, judged.contours->data(), kNeeOuterContour);
+  }
+  const std::string caption = judged.caption.empty()
+                                  ? std::filesystem::path(eye.path).stem().string()
+                                  : judged.caption;
+  const std::string label = std::to_string(index) + " " + caption;
   cv::putText(picture, label, {4, 16}, cv::FONT_HERSHEY_SIMPLEX, 0.5, kLabel, 1, cv::LINE_AA);
   return picture;
 }
@@ -78,4 +104,13 @@ void WriteOverlays(const std::string& dir, const std::vector<JudgedEye>& eyes) {
       Write(dir + "/sheet-" + (number < 10 ? "0" : "") + std::to_string(number) + ".png", sheet);
     }
   }
+}
+
+std::vector<std::size_t> SeededSample(std::size_t count, int sample, unsigned seed) {
+  std::vector<std::size_t> order(count);
+  std::iota(order.begin(), order.end(), 0);
+  std::mt19937 random(seed);
+  std::shuffle(order.begin(), order.end(), random);
+  order.resize(std::min(order.size(), static_cast<std::size_t>(sample)));
+  return order;
 }

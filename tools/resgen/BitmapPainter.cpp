@@ -50,7 +50,6 @@ void Draw(Canvas& canvas, const DrawStep& step) {
     case DrawOp::kRow: canvas.Fill(step.x, step.y, step.cx, step.cy, step.rgb); break;
     case DrawOp::kBox: canvas.Outline(step.x, step.y, step.cx, step.cy, step.rgb); break;
     case DrawOp::kDot: canvas.Centred(shorter / 3, shorter / 3, step.rgb); break;
-    case DrawOp::kBar: canvas.Centred(canvas.Width() / 2, std::max(2, canvas.Height() / 8), step.rgb); break;
   }
 }
 

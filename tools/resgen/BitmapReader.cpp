@@ -2,8 +2,8 @@
 //
 //   <number> <width>x<height> <step>; <step>; ...
 //
-// with the steps fill C, rect X Y W H C, box X Y W H C, row Y C, dot C and
-// bar C, colours written #RRGGBB, rows counted from the top.
+// with the steps fill C, rect X Y W H C, box X Y W H C, row Y C and dot C,
+// colours written #RRGGBB, rows counted from the top.
 #include <array>
 #include <string_view>
 
@@ -25,7 +25,7 @@ struct StepForm {
 constexpr std::array kStepForms = {
     StepForm{"fill", DrawOp::kFill, 0}, StepForm{"rect", DrawOp::kRect, 4},
     StepForm{"box", DrawOp::kBox, 4},   StepForm{"row", DrawOp::kRow, 1},
-    StepForm{"dot", DrawOp::kDot, 0},   StepForm{"bar", DrawOp::kBar, 0},
+    StepForm{"dot", DrawOp::kDot, 0},
 };
 
 std::optional<std::uint32_t> ParseColour(const std::string& word) {

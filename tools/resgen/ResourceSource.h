@@ -55,7 +55,7 @@ struct LanguageTexts {
   std::map<std::pair<int, int>, Text> controlTexts;  // by template and control id
 };
 
-enum class DrawOp { kFill, kRect, kBox, kRow, kDot, kBar };
+enum class DrawOp { kFill, kRect, kBox, kRow, kDot };
 
 struct DrawStep {
   DrawOp op = DrawOp::kFill;

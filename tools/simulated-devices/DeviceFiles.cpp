@@ -1,4 +1,4 @@
-#include "DeviceFiles.h"
+#include "simulated-devices/DeviceFiles.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "EyeImage.h"
+#include "simulated-devices/EyeImage.h"
 
 #include <algorithm>
 #include <array>

@@ -6,15 +6,15 @@
 #include <thread>
 #include <vector>
 
-#include "EyeImage.h"
+#include "simulated-devices/EyeImage.h"
 #include "IrisCameraRecord.h"
-#include "IrisFiles.h"
+#include "simulated-devices/IrisFiles.h"
 #include "ModuleInterface.h"
 #include "NCheck.h"
 #include "NList.h"
 #include "NMemory.h"
 #include "NStrings.h"
-#include "SimulatedIrisCamera.h"
+#include "simulated-devices/SimulatedIrisCamera.h"
 #include "platform/WinHandle.h"
 #include "platform/WinSynch.h"
 

@@ -1,8 +1,8 @@
-#include "IrisFiles.h"
+#include "simulated-devices/IrisFiles.h"
 
 #include <charconv>
 
-#include "DeviceFiles.h"
+#include "simulated-devices/DeviceFiles.h"
 
 namespace simdevices {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "capturer/Capturer2.h"
+#include "grabber/VideoGrabber2.h"
 #include "model/Descriptions.h"
 #include "model/NoThrow.h"
 #include "model/SimpleEnumeratorObj.h"
@@ -17,9 +18,9 @@ IBCommonObj* CreateCaptureObject(const char* className) {
       object = new Capturer2();
     } else if (std::strcmp(className, "Enumerator") == 0) {
       object = new BSimpleEnumeratorObj(kLibraryName, kLibraryVersion, kLibraryClasses);
+    } else if (std::strcmp(className, "VideoGrabber2") == 0) {
+      object = grabber::VideoGrabber2::Create();
     }
-    // "VideoGrabber2" has no object in this build yet: null, as for a
-    // grabber whose device list cannot be set up.
   });
   return object;
 }

@@ -25,7 +25,7 @@ class SharedBitmap {
 
   // Holds a null handle.
   SharedBitmap() = default;
-  // Takes the handle over; DeleteObject releases it.
+  // Takes the handle over; DeleteGdiObject releases it.
   explicit SharedBitmap(Handle handle);
 
   Handle Get() const noexcept { return handle_.get(); }

@@ -8,10 +8,6 @@
 
 namespace zandrel {
 
-SharedBitmap::SharedBitmap(Handle handle) : handle_(handle, [](Handle owned) {
-  if (owned != nullptr) DeleteObject(owned);
-}) {}
-
 SharedBitmap BitmapFromBmpBytes(std::span<const std::uint8_t> bytes) {
   const BmpParts parts = SplitBmpBytes(bytes);
   // Byte 14 of a file is no place for the header's 32-bit fields: the

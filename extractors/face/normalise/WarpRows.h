@@ -5,7 +5,7 @@
 // p00 + fx (p10 - p00) + fy (p01 - p00) + fx fy (p00 + p11 - p10 - p01) in
 // double precision, truncated toward zero, and 0 unless all four neighbours
 // lie inside the source (NaN positions give 0 too). Columns that are not
-// visible are 0. The vector kernel does the same operations two pixels at a
+// visible are 0. The vector kernel does the same operations four pixels at a
 // time, so both give the same bytes.
 #pragma once
 

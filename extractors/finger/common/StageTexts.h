@@ -14,5 +14,6 @@ inline constexpr NWChar kBlockGridMismatch[] = u"Block images do not match the b
 inline constexpr NWChar kCandidateOutsideGrid[] =
     u"Singular point candidate is not two blocks inside the image";
 inline constexpr NWChar kPercentOutOfRange[] = u"Percent is out of range 0..100";
+inline constexpr NWChar kImageTooLarge[] = u"Image is larger than 65535 pixels a side";
 
 }  // namespace nfe

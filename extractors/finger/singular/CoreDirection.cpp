@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "finger/generalisation/AngleTables.h"
+#include "finger/common/DigitalLine.h"
+#include "finger/common/VectorDirection.h"
 
 namespace nfe {
 
@@ -15,57 +16,22 @@ NInt OrientationDistance(NInt p, NInt q) {
   return std::min(e, 128 - e);
 }
 
-// The direction byte of the offset (dx, dy) from the angle table, whose
-// sides reach 255: longer offsets are scaled down first.
-NInt DirectionOf(NInt dx, NInt dy) {
-  NLong ax = std::abs(dx);
-  NLong ay = std::abs(dy);
-  const NLong longest = std::max(ax, ay);
-  if (longest >= 256) {
-    ax = (ax * 510 + longest) / (2 * longest);
-    ay = (ay * 510 + longest) / (2 * longest);
-  }
-  const NInt t = NfeAngleTables().direction[ay][ax];
-  if (dx > 0) return dy >= 0 ? t : (256 - t) % 256;
-  return dy <= 0 ? 128 + t : 128 - t;
-}
-
 // The mean orientation distance to direction along the digital line from
 // the circle point (x + dx, y + dy) towards the centre (x, y), the centre's
 // own coordinate on the major axis excluded; 64 when no pixel of it lies
 // inside the image.
 NInt LineDeviation(const RowImage& orientations, NInt x, NInt y, NInt dx, NInt dy,
                    NInt orientation) {
-  const bool alongX = std::abs(dy) < std::abs(dx);
-  NInt major = alongX ? x + dx : y + dy;
-  NInt minor = alongX ? y + dy : x + dx;
-  const NInt majorCentre = alongX ? x : y;
-  const NInt minorCentre = alongX ? y : x;
-  const NInt majorDistance = std::abs(major - majorCentre);
-  const NInt majorStep = major > majorCentre ? -1 : 1;
-  // Hundredths of a pixel of the minor coordinate per major step.
-  const NInt increment = 100 * (minorCentre - minor) / majorDistance;
-  NInt accumulator = 0;
   NLong sum = 0;
   NLong count = 0;
-  for (NInt step = 0; step < majorDistance; ++step) {
-    const NInt px = alongX ? major : minor;
-    const NInt py = alongX ? minor : major;
+  WalkDigitalLine(x + dx, y + dy, x, y, [&](NInt px, NInt py) {
     if (px >= 0 && py >= 0 && px < static_cast<NInt>(orientations.width) &&
         py < static_cast<NInt>(orientations.height)) {
       sum += OrientationDistance(orientations.Row(py)[px] & 127, orientation);
       ++count;
     }
-    major += majorStep;
-    accumulator += increment;
-    if (accumulator >= 50) {
-      ++minor;
-      accumulator -= 100;
-    } else if (accumulator <= -50) {
-      --minor;
-      accumulator += 100;
-    }
-  }
+    return true;
+  });
   return count == 0 ? 64 : static_cast<NInt>(sum / count);
 }
 
@@ -92,7 +58,7 @@ NInt NfeCoreDirection(const RowImage& orientations, NInt x, NInt y, NInt radius)
     for (NInt dx = -radius; dx <= radius; ++dx) {
       // The points of the digital circle of that radius.
       if (std::abs(NLong{dx} * dx + NLong{dy} * dy - r2) >= radius) continue;
-      const NInt direction = DirectionOf(dx, dy);
+      const NInt direction = NfeVectorDirection(dx, dy);
       const NInt mean = LineDeviation(orientations, x, y, dx, dy, direction % 128);
       if (mean < best) {
         best = mean;

@@ -7,14 +7,9 @@
 
 #include "iris/circles/CircleSearch.h"
 
-namespace {
-
-// Eyelids cover the boundary in these sectors (degrees, 90 at the top).
-bool InEyelidSector(double degrees) {
+bool NeeInEyelidSector(double degrees) {
   return (degrees > 60 && degrees < 120) || (degrees > 240 && degrees < 300);
 }
-
-}  // namespace
 
 NResult NeePolarSample(NInt startRadius, const NeeImage& edges, NByte* polarMap, NInt angles,
                        NInt radii, NInt x, NInt y, NInt endRadius) {
@@ -56,7 +51,7 @@ void NeeBoundaryRadii(const NByte* polarMap, NInt angles, NInt radii, double* po
     const double radians = degrees * std::numbers::pi / 180;
     pointX[i] = radius * std::cos(radians);
     pointY[i] = -radius * std::sin(radians);
-    valid[i] = InEyelidSector(degrees) ? 0 : 1;
+    valid[i] = NeeInEyelidSector(degrees) ? 0 : 1;
   }
 }
 

@@ -57,6 +57,10 @@ void NeeKeepPolarity(const NeeImage& edges, const float* gx, NInt x);
 NResult NeePolarSample(NInt startRadius, const NeeImage& edges, NByte* polarMap, NInt angles,
                        NInt radii, NInt x, NInt y, NInt endRadius);
 
+// Whether a ray at this angle (degrees, 90 at the top) crosses the sectors
+// of 60 to 120 and 240 to 300 degrees, where eyelids cover the boundary.
+bool NeeInEyelidSector(double degrees);
+
 // Per angle of the polar map, the boundary point nearest the middle radius
 // (offsets from the centre) and whether it lies outside the sectors of 60 to
 // 120 and 240 to 300 degrees that eyelids cover.
@@ -68,6 +72,13 @@ void NeeBoundaryRadii(const NByte* polarMap, NInt angles, NInt radii, double* po
 // with 128 when drawTo is given.
 bool NeeRefineCircle(const NeeCircle& around, const double* pointX, const double* pointY,
                      const NInt* valid, NInt count, const NeeImage* drawTo, NeeCircle* refined);
+
+// A pupil found on the halved image and doubled, re-measured on the input's
+// even rows: the circle fitted to where the brightness rises most steeply
+// along rays near it, outside the eyelid sectors. False, with pupil
+// untouched, when the rays give no circle near the doubled one.
+bool NeeMeasurePupilOnInput(const nle::GrayRaster& image, const NeeCircle& doubled,
+                            NeeCircle* pupil);
 
 // Both circles of one eye, in the input's pixels; either may be missing.
 struct NeeEyeCircles {

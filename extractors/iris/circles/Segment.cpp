@@ -156,6 +156,9 @@ NResult NeeFindEyeCircles(const nle::GrayRaster& image, const NeeSegmentParams& 
                           &pupil, &found));
   if (!found) return N_OK;
   circles->pupil = halved ? Doubled(pupil) : pupil;
+  // Found on the halved image, the pupil is measured again on the input; it
+  // stays on the halved image's grid only when the input shows no rim.
+  if (halved) NeeMeasurePupilOnInput(image, circles->pupil, &circles->pupil);
 
   NeeKeepAnnulus(irisEdges.image, pupil.x, pupil.y, RoundedScale(1.2, pupil.r),
                  RoundedScale(1.1, settings.outerTo));

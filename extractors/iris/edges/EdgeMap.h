@@ -47,6 +47,13 @@ NResult NeeHysteresis(const NeeImage& image, float* magnitude, float low, float 
 // byte, else 0. The cost does not grow with the radius.
 NResult NeeDilateMask(NInt width, NInt height, NByte* mask, NInt radius);
 
+// One row: each run of masked pixels no longer than longestRun becomes the
+// line between the pixel before it and the pixel after it. A run still open
+// at the row's last examined pixel has no right-hand value and stays as it
+// is. input and out may be the same row.
+void NeePaintMaskedRuns(const NByte* input, const NByte* mask, NByte* out, NInt width,
+                        NInt longestRun);
+
 // The highlights of the illuminators (pixels above 220, widened by 3) painted
 // over, row by row, by the line between the pixels that flank each run.
 NResult NeePaintHighlights(const nle::GrayRaster& input, const NeeImage& clone);

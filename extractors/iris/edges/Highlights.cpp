@@ -9,10 +9,10 @@ namespace {
 constexpr NByte kHighlightLevel = 220;
 constexpr NInt kHighlightGrowth = 3;
 
-// One row: each run of masked pixels becomes the line between the pixel
-// before it and the pixel after it. A run still open at the row's last
-// examined pixel has no right-hand value and stays as it is.
-void PaintRow(const NByte* input, const NByte* mask, NByte* out, NInt width) {
+}  // namespace
+
+void NeePaintMaskedRuns(const NByte* input, const NByte* mask, NByte* out, NInt width,
+                        NInt longestRun) {
   NByte previous = 0;
   NInt start = -1;
   NByte startValue = 0;
@@ -21,7 +21,8 @@ void PaintRow(const NByte* input, const NByte* mask, NByte* out, NInt width) {
     if (previous == 0 && current != 0) {
       start = x - 1;
       startValue = input[start];
-    } else if (previous != 0 && current == 0 && start >= 0 && start < x) {
+    } else if (previous != 0 && current == 0 && start >= 0 && start < x &&
+               x - start - 1 <= longestRun) {
       const double span = x - start;
       const NByte endValue = input[x];
       for (NInt k = 0; k < x - start; ++k) {
@@ -31,8 +32,6 @@ void PaintRow(const NByte* input, const NByte* mask, NByte* out, NInt width) {
     previous = current;
   }
 }
-
-}  // namespace
 
 NResult NeePaintHighlights(const nle::GrayRaster& input, const NeeImage& clone) {
   nle::Scratch<NByte> mask;
@@ -44,8 +43,9 @@ NResult NeePaintHighlights(const nle::GrayRaster& input, const NeeImage& clone) 
   }
   N_CHECK(NeeDilateMask(clone.width, clone.height, mask.get(), kHighlightGrowth));
   for (NInt y = 0; y < clone.height; ++y) {
-    PaintRow(input.Row(static_cast<NUInt>(y)), mask.get() + static_cast<std::size_t>(y) * clone.width,
-             &clone.At(0, y), clone.width);
+    NeePaintMaskedRuns(input.Row(static_cast<NUInt>(y)),
+                       mask.get() + static_cast<std::size_t>(y) * clone.width, &clone.At(0, y),
+                       clone.width, clone.width);
   }
   return N_OK;
 }

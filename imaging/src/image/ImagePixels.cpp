@@ -4,9 +4,9 @@
 #include "NCheck.h"
 #include "NErrors.h"
 #include "NObjectHelpers.h"
+#include "image/NearestIndexMemo.h"
 #include "image/PixelAccess.h"
 #include "pixels/PackedBits.h"
-#include "pixels/Palettes.h"
 #include "pixels/PixelValues.h"
 
 using nraster::FieldsOf;
@@ -45,8 +45,7 @@ NResult CheckPixelAccess(HNImage hImage, NUInt x, NUInt y, const void* pValue) {
 
 NResult SetIndexedPixel(const NImage& image, NUInt x, NUInt y, const void* pValue) {
   NInt index = 0;
-  N_CHECK(NPaletteFindNearestEntry(image.palette, image.pixelFormat & nraster::kPaletteEntryMask,
-                                   pValue, image.paletteLength, &index));
+  N_CHECK(nraster::NearestPaletteIndex(image, pValue, &index));
   WriteIndex(image, x, y, static_cast<NUInt>(index));
   return N_OK;
 }

@@ -165,6 +165,8 @@ constexpr NPixelFastConverter kGray8ToGray16 =
     kDirectConverters[TableIndex(false, true, false, false, Alpha::kNone)];
 constexpr NPixelFastConverter kRgba32ToRgb24 =
     kDirectConverters[TableIndex(false, false, true, true, Alpha::kComposited)];
+constexpr NPixelFastConverter kRgba32ToGray8 =
+    kDirectConverters[TableIndex(false, false, true, false, Alpha::kComposited)];
 constexpr NPixelFastConverter kPremultipliedToRgb24 =
     kDirectConverters[TableIndex(false, false, true, true, Alpha::kDropped)];
 constexpr NPixelFastConverter kRgb24ToRgba32 =
@@ -247,11 +249,14 @@ NPixelFastConverter FindDirectConverter(const NPixelConversionSide& dst,
   if (converter == kRgba32ToRgb24) {
     return ConvertContiguousRgb<4, 3, Rgba32ToRgb24Sse2, kRgba32ToRgb24>;
   }
+  if (converter == kRgba32ToGray8) {
+    return ConvertContiguousRgb<4, 1, Rgba32ToGray8Sse2, kRgba32ToGray8>;
+  }
   if (converter == kRgb24ToRgba32) {
     return ConvertContiguousRgb<3, 4, Rgb24ToOpaqueRgba32Sse2, kRgb24ToRgba32>;
   }
   if (converter == kPremultipliedToRgb24) {
-    return ConvertContiguousRgb<4, 3, Rgba32ToRgb24DroppingAlpha, kPremultipliedToRgb24>;
+    return ConvertContiguousRgb<4, 3, Rgba32ToRgb24DroppingAlphaSse2, kPremultipliedToRgb24>;
   }
   const NPixelFastConverter samplewise = SamplewiseConverter(converter);
   return samplewise != nullptr ? samplewise : converter;
@@ -273,6 +278,12 @@ void Rgba32ToRgb24Scalar(const NByte* rgba, NByte* rgb, std::size_t count) {
   const NByte* const src[4] = {rgba, rgba + 1, rgba + 2, rgba + 3};
   NByte* const dst[3] = {rgb, rgb + 1, rgb + 2};
   kRgba32ToRgb24(dst, 3, nullptr, 0, src, 4, nullptr, 0, static_cast<NUInt>(count));
+}
+
+void Rgba32ToGray8Scalar(const NByte* rgba, NByte* gray, std::size_t count) {
+  const NByte* const src[4] = {rgba, rgba + 1, rgba + 2, rgba + 3};
+  NByte* const dst[1] = {gray};
+  kRgba32ToGray8(dst, 1, nullptr, 0, src, 4, nullptr, 0, static_cast<NUInt>(count));
 }
 
 }  // namespace nraster

@@ -21,8 +21,8 @@ NPixelFastConverter FindDirectConverter(const NPixelConversionSide& dst,
                                         const NPixelConversionSide& src);
 
 // The pairs with vector forms, GRAY16 to GRAY8 and back (each also serving
-// RGB48 and RGB24, sample by sample) and RGB32 with alpha to RGB24 (colour
-// over black), each beside its scalar twin; they give the same bytes.
+// RGB48 and RGB24, sample by sample) and RGB32 with alpha to RGB24 and to
+// GRAY8 (over black), each beside its scalar twin; they give the same bytes.
 void Gray16ToGray8Scalar(const NByte* gray16, NByte* gray8, std::size_t count);
 void Gray16ToGray8Sse2(const NByte* gray16, NByte* gray8, std::size_t count);
 void Gray8ToGray16Scalar(const NByte* gray8, NByte* gray16, std::size_t count);
@@ -32,7 +32,11 @@ void Gray8ToGray16Sse2(const NByte* gray8, NByte* gray16, std::size_t count);
 void Rgb24ToOpaqueRgba32(const NByte* rgb, NByte* rgba, std::size_t count);
 // Premultiplied RGB32 to RGB24: the colour as it is, alpha dropped.
 void Rgba32ToRgb24DroppingAlpha(const NByte* rgba, NByte* rgb, std::size_t count);
+void Rgba32ToRgb24DroppingAlphaSse2(const NByte* rgba, NByte* rgb, std::size_t count);
 void Rgba32ToRgb24Scalar(const NByte* rgba, NByte* rgb, std::size_t count);
 void Rgba32ToRgb24Sse2(const NByte* rgba, NByte* rgb, std::size_t count);
+// RGB32 with straight alpha to GRAY8, the gray composited over black.
+void Rgba32ToGray8Scalar(const NByte* rgba, NByte* gray, std::size_t count);
+void Rgba32ToGray8Sse2(const NByte* rgba, NByte* gray, std::size_t count);
 
 }  // namespace nraster

@@ -3,10 +3,8 @@
 // after the last one to their scalar twins.
 #include <emmintrin.h>
 
-#include <cstdint>
-#include <cstring>
-
 #include "pixels/DirectConverters.h"
+#include "pixels/Rgb24StoresSse2.h"
 #include "pixels/VectorInline.h"
 
 namespace nraster {
@@ -28,17 +26,6 @@ N_VECTOR_INLINE __m128i TimesAlpha(__m128i pixels) {
   const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0xFF), 0xFF);
   const __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixels, alpha), _mm_set1_epi16(128));
   return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
-}
-
-// The six bytes R G B R G B of two pixels R G B A R G B A, in the low six
-// bytes of the word. (Done in general registers: SSE2 has no byte shuffle,
-// and its shifts and masks are slower here.)
-N_VECTOR_INLINE std::uint64_t WithoutFourthBytes(std::uint64_t pixels) {
-  return (pixels & 0xFFFFFFu) | ((pixels >> 8) & 0xFFFFFF000000u);
-}
-
-N_VECTOR_INLINE void StoreEightBytes(NByte* at, std::uint64_t bytes) {
-  std::memcpy(at, &bytes, sizeof bytes);
 }
 
 }  // namespace
@@ -66,9 +53,7 @@ void Gray8ToGray16Sse2(const NByte* gray8, NByte* gray16, std::size_t count) {
   Gray8ToGray16Scalar(gray8 + x, gray16 + 2 * x, count - x);
 }
 
-// Four pixels per block, written as two overlapping 8-byte stores of six
-// bytes each. The second store runs two bytes into the next pixel, which is
-// written after it, so a block is taken only while a pixel follows it.
+// Four pixels per block, stored as Rgb24StoresSse2.h describes.
 void Rgba32ToRgb24Sse2(const NByte* rgba, NByte* rgb, std::size_t count) {
   const __m128i zero = _mm_setzero_si128();
   std::size_t x = 0;
@@ -76,10 +61,7 @@ void Rgba32ToRgb24Sse2(const NByte* rgba, NByte* rgb, std::size_t count) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + 4 * x));
     const __m128i composited = _mm_packus_epi16(TimesAlpha(_mm_unpacklo_epi8(bytes, zero)),
                                                 TimesAlpha(_mm_unpackhi_epi8(bytes, zero)));
-    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(composited));
-    const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(composited, 8)));
-    StoreEightBytes(rgb + 3 * x, WithoutFourthBytes(low));
-    StoreEightBytes(rgb + 3 * x + 6, WithoutFourthBytes(high));
+    StoreSixBytePairs(rgb + 3 * x, WithoutFourthBytes(composited));
   }
   Rgba32ToRgb24Scalar(rgba + 4 * x, rgb + 3 * x, count - x);
 }

@@ -75,7 +75,7 @@ void NPixelConvertGray8ToRgb24(NByte* const* dstChannels, NSizeType dstStep, con
                                NUInt, NUInt width) {
   const NByte* const gray = srcChannels[0];
   if (srcStep == 1 && IsInterleavedRgb(dstChannels, dstStep)) {
-    nraster::Gray8ToInterleavedRgb24(gray, dstChannels[0], width);
+    nraster::Gray8ToInterleavedRgb24Sse2(gray, dstChannels[0], width);
     return;
   }
   // Local pointers: a store through the callers' array could change them.

@@ -41,9 +41,11 @@ void Rgb24ToGray8Scalar(const NByte* const rgbChannels[3], std::size_t srcStep, 
 void Rgb24ToGray8InterleavedSse2(const NByte* rgb, NByte* gray, std::size_t count);
 void Rgb24ToGray8PlanarSse2(const NByte* const rgbPlanes[3], NByte* gray, std::size_t count);
 
-// Interleaved RGB24 rows from gray, and from 8-bit indices through a table
-// of 256 colours (R, G, B in the low three bytes of each word).
+// Interleaved RGB24 rows from gray (a scalar and an SSE2 form giving the
+// same bytes), and from 8-bit indices through a table of 256 colours (R, G,
+// B in the low three bytes of each word).
 void Gray8ToInterleavedRgb24(const NByte* gray, NByte* rgb, std::size_t count);
+void Gray8ToInterleavedRgb24Sse2(const NByte* gray, NByte* rgb, std::size_t count);
 void ColorsToInterleavedRgb24(const std::uint32_t colors[256], const NByte* indices, NByte* rgb,
                               std::size_t count);
 

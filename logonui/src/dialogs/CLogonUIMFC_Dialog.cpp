@@ -1,5 +1,8 @@
 #include "dialogs/CLogonUIMFC_Dialog.h"
 
+#include <iterator>
+#include <string_view>
+
 #include "controller/LogonAppController.h"
 #include "controls/CTransparentHelper.h"
 #include "controls/StyledDrawing.h"
@@ -105,7 +108,11 @@ void CLogonUIMFC_Dialog::OnPaint() {
   }
   CPaintDC dc(this);
   background_.CopyTo(dc.m_hDC);
-  DrawDialogTitle(dc.m_hDC, *style_, GetWindowText());
+  // A title band holds far fewer characters than this; a paint allocates
+  // nothing.
+  wchar_t title[256];
+  const int length = ::GetWindowTextW(m_hWnd, title, static_cast<int>(std::size(title)));
+  DrawDialogTitle(dc.m_hDC, *style_, std::wstring_view(title, static_cast<std::size_t>(length)));
 }
 
 // The paint covers the whole client area; erasing first would only flicker.

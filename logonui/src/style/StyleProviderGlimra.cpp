@@ -34,8 +34,8 @@ constexpr Font kTextFont{L"Arial", 16, FW_BOLD, false};
 constexpr Font kLabelFont{L"Arial", 16, FW_NORMAL, false};
 constexpr Font kLongTextFont{L"Calibri", 20, FW_NORMAL, true};
 
-StyleFont Make(const Font& spec, int orientation = 0) {
-  return StyleFont(spec.height, spec.weight, spec.italic, orientation, spec.face);
+StyleFont Make(const Font& font, int orientation = 0) {
+  return StyleFont(font.height, font.weight, font.italic, orientation, font.face);
 }
 
 enum class TitleBand { kBelowEdges, kNone, kHover };

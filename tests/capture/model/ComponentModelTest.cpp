@@ -40,7 +40,7 @@ TEST(ComponentModel, TheLibraryDescribesItsClassesAndAnswersOnlyItsNames) {
   EXPECT_EQ(library->GetInterface("ICapturer2"), nullptr);
   EXPECT_EQ(library->Release(), 0);
 
-  for (const char* name : {"capturer2", "Capturer", "", "VideoGrabber2"}) {
+  for (const char* name : {"capturer2", "Capturer", "", "videograbber2"}) {
     EXPECT_EQ(capture::CreateCaptureObject(name), nullptr) << name;
   }
   EXPECT_EQ(capture::CreateCaptureObject(nullptr), nullptr);

@@ -10,7 +10,7 @@
 
 #include "DevicesTest.h"
 #include "NImage.h"
-#include "SimulatedIrisCamera.h"
+#include "simulated-devices/SimulatedIrisCamera.h"
 #include "platform/Clock.h"
 #include "support/ScopedPlatformRoot.h"
 

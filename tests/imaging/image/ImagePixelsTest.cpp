@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "NGrayscaleImage.h"
 #include "NMonochromeImage.h"
 #include "NRgbImage.h"
 #include "image/ImageTestSupport.h"
+#include "pixels/Palettes.h"
 #include "support/ErrorTestSupport.h"
 
 namespace {
@@ -102,6 +106,75 @@ TEST(NImagePixel, IndexedPixelsReadEntriesAndSetTheNearest) {
   const NByte reddish[3] = {240, 5, 5};
   ASSERT_EQ(NImageSetPixel(hImage, 1, 0, reddish), N_OK);
   EXPECT_EQ(Row(hImage, 0)[0], 0x21);
+}
+
+// Setting a colour remembers its nearest entry per thread; every way the
+// palette can change (an entry set, the palette replaced, bytes written in
+// place as recolouring does, another image's palette in between) must give
+// the search's own answer on the next call, repeated colours included.
+TEST(NImagePixel, IndexedPixelsFollowEveryChangeOfThePalette) {
+  std::mt19937 random(51);
+  const auto randomBytes = [&random](std::size_t count) {
+    std::vector<NByte> bytes(count);
+    for (NByte& byte : bytes) byte = static_cast<NByte>(random());
+    return bytes;
+  };
+  const std::vector<NByte> palette = randomBytes(3 * 256);
+  HNImage hImage = nullptr;
+  HNImage hOther = nullptr;
+  ASSERT_EQ(NImageCreateEx(NPF_INDEXED8, nullptr, nullptr, palette.data(), 256, 8, 1, 0, 0, 0,
+                           &hImage),
+            N_OK);
+  const ImagePtr image(hImage);
+  const std::vector<NByte> otherPalette = randomBytes(3 * 16);
+  ASSERT_EQ(NImageCreateEx(NPF_INDEXED8, nullptr, nullptr, otherPalette.data(), 16, 8, 1, 0, 0,
+                           0, &hOther),
+            N_OK);
+  const ImagePtr other(hOther);
+  const std::vector<NByte> colors = randomBytes(3 * 64);
+  const auto expectSearchesAnswers = [&](HNImage target) {
+    const NImage& fields = Fields(target);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t c = 0; c < colors.size(); c += 3) {
+        NInt expected = -1;
+        ASSERT_EQ(NPaletteFindNearestEntry(fields.palette, NPF_RGB24, &colors[c],
+                                           fields.paletteLength, &expected),
+                  N_OK);
+        ASSERT_EQ(NImageSetPixel(target, 3, 0, &colors[c]), N_OK);
+        ASSERT_EQ(Row(target, 0)[3], expected) << "colour " << c / 3 << ", pass " << pass;
+      }
+    }
+  };
+  const struct {
+    const char* change;
+    void (*apply)(HNImage image, HNImage other, const std::vector<NByte>& colors);
+  } kChanges[] = {
+      {"none", [](HNImage, HNImage, const std::vector<NByte>&) {}},
+      {"entry 200 set to the first colour",
+       [](HNImage image, HNImage, const std::vector<NByte>& colors) {
+         ASSERT_EQ(NImageSetPaletteEntry(image, 200, colors.data()), N_OK);
+       }},
+      {"entry 7 written in place as the second colour",
+       [](HNImage image, HNImage, const std::vector<NByte>& colors) {
+         std::memcpy(static_cast<NByte*>(Fields(image).palette) + 3 * 7, &colors[3], 3);
+       }},
+      {"another image set in between",
+       [](HNImage, HNImage other, const std::vector<NByte>& colors) {
+         ASSERT_EQ(NImageSetPixel(other, 0, 0, colors.data()), N_OK);
+       }},
+      {"palette replaced by its first 40 entries",
+       [](HNImage image, HNImage, const std::vector<NByte>&) {
+         const std::vector<NByte> head(static_cast<const NByte*>(Fields(image).palette),
+                                       static_cast<const NByte*>(Fields(image).palette) + 3 * 40);
+         ASSERT_EQ(NImageSetPalette(image, head.data(), 40), N_OK);
+       }},
+  };
+  for (const auto& change : kChanges) {
+    SCOPED_TRACE(change.change);
+    change.apply(hImage, hOther, colors);
+    expectSearchesAnswers(hImage);
+  }
+  expectSearchesAnswers(hOther);
 }
 
 TEST(NImageIndex, ReadsAndWritesIndicesWithinThePalette) {

@@ -244,7 +244,7 @@ TEST(DirectConverters, WordKernelsTouchNothingPastTheRows) {
   }
 }
 
-TEST(DirectConverters, RgbaToRgbVectorFormMatchesItsScalarTwin) {
+TEST(DirectConverters, RgbaVectorFormsMatchTheirScalarTwins) {
   // Every sample with every alpha in red, other samples from a pattern.
   Bytes every(4 * 65536);
   for (std::size_t x = 0; x < 65536; ++x) {
@@ -253,19 +253,33 @@ TEST(DirectConverters, RgbaToRgbVectorFormMatchesItsScalarTwin) {
     every[4 * x + 2] = static_cast<NByte>(x * 13 + 5);
     every[4 * x + 3] = static_cast<NByte>(x >> 8);
   }
-  Bytes scalar(3 * 65536);
-  Bytes vector(3 * 65536);
-  nraster::Rgba32ToRgb24Scalar(every.data(), scalar.data(), 65536);
-  nraster::Rgba32ToRgb24Sse2(every.data(), vector.data(), 65536);
-  EXPECT_EQ(vector, scalar);
-  for (std::size_t width = 0; width <= 40; ++width) {
-    SCOPED_TRACE(width);
-    Bytes scalarRow(3 * width + 8, 0xEE);
-    Bytes vectorRow(3 * width + 8, 0xEE);
-    nraster::Rgba32ToRgb24Scalar(every.data() + 4 * 300 + 1, scalarRow.data() + 1, width);
-    nraster::Rgba32ToRgb24Sse2(every.data() + 4 * 300 + 1, vectorRow.data() + 1, width);
-    EXPECT_EQ(vectorRow, scalarRow);
-    EXPECT_EQ(vectorRow[3 * width + 1], 0xEE);
+  using Kernel = void(const NByte*, NByte*, std::size_t);
+  constexpr struct {
+    const char* name;
+    std::size_t dstBytesPerPixel;
+    Kernel* scalar;
+    Kernel* vector;
+  } kKernels[] = {
+      {"to RGB24", 3, nraster::Rgba32ToRgb24Scalar, nraster::Rgba32ToRgb24Sse2},
+      {"to GRAY8", 1, nraster::Rgba32ToGray8Scalar, nraster::Rgba32ToGray8Sse2},
+  };
+  for (const auto& kernel : kKernels) {
+    SCOPED_TRACE(kernel.name);
+    const std::size_t size = kernel.dstBytesPerPixel;
+    Bytes scalar(size * 65536);
+    Bytes vector(size * 65536);
+    kernel.scalar(every.data(), scalar.data(), 65536);
+    kernel.vector(every.data(), vector.data(), 65536);
+    EXPECT_EQ(vector, scalar);
+    for (std::size_t width = 0; width <= 40; ++width) {
+      SCOPED_TRACE(width);
+      Bytes scalarRow(size * width + 8, 0xEE);
+      Bytes vectorRow(size * width + 8, 0xEE);
+      kernel.scalar(every.data() + 4 * 300 + 1, scalarRow.data() + 1, width);
+      kernel.vector(every.data() + 4 * 300 + 1, vectorRow.data() + 1, width);
+      EXPECT_EQ(vectorRow, scalarRow);
+      EXPECT_EQ(vectorRow[size * width + 1], 0xEE);
+    }
   }
 }
 

@@ -1,14 +1,17 @@
-// The SSE2 forms of the RGB24 layout moves give their scalar twins' bytes
-// at every length around the 16-pixel block, from odd addresses, reading
+// The SSE2 forms of the RGB24 layout moves, and of the kernels that write
+// RGB24 from 4-byte pixels, give their scalar twins' bytes at every length
+// around the 16-pixel block, from odd addresses, reading
 // nothing past the source (which ends at its buffer, for the address
 // sanitiser) and writing nothing past the destination.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "ImagingTestSupport.h"
 #include "pixels/DirectConverters.h"
+#include "pixels/FastConverters.h"
 #include "pixels/Rgb24Shuffles.h"
 
 namespace {
@@ -70,6 +73,34 @@ TEST(Rgb24Shuffles, OpaqueRgbaMatchesTheScalarTwin) {
     nraster::Rgb24ToOpaqueRgba32Sse2(rgb.data(), vector.data(), width);
     EXPECT_EQ(vector, scalar);
     EXPECT_EQ(vector.back(), kGuard);
+  }
+}
+
+// Kernels that squeeze 4-byte pixels into 3 store two bytes past each
+// pixel pair; every byte before the guard must still be the scalar twin's.
+TEST(Rgb24Shuffles, RowsMadeFromWordsMatchTheScalarTwins) {
+  using Kernel = void(const NByte*, NByte*, std::size_t);
+  constexpr struct {
+    const char* name;
+    std::size_t srcBytesPerPixel;
+    Kernel* scalar;
+    Kernel* vector;
+  } kKernels[] = {
+      {"gray to RGB24", 1, nraster::Gray8ToInterleavedRgb24, nraster::Gray8ToInterleavedRgb24Sse2},
+      {"RGB32 to RGB24, alpha dropped", 4, nraster::Rgba32ToRgb24DroppingAlpha,
+       nraster::Rgba32ToRgb24DroppingAlphaSse2},
+  };
+  for (const auto& kernel : kKernels) {
+    for (const std::size_t width : kWidths) {
+      SCOPED_TRACE(std::string(kernel.name) + ", width " + std::to_string(width));
+      const SourceBytes src(kernel.srcBytesPerPixel * width);
+      Bytes scalar = Row(3 * width);
+      Bytes vector = Row(3 * width);
+      kernel.scalar(src.data(), scalar.data(), width);
+      kernel.vector(src.data(), vector.data(), width);
+      EXPECT_EQ(vector, scalar);
+      EXPECT_EQ(vector.back(), kGuard);
+    }
   }
 }
 

@@ -53,6 +53,23 @@ TEST_F(WizardPageTest, APageOf355By200DialogUnitsIsCentredOnTheScreen) {
   EXPECT_NE(extended & WS_EX_TOPMOST, 0);
 }
 
+TEST_F(WizardPageTest, HidingAndShowingARunningPageTakesItsShadowAlong) {
+  std::vector<bool> seen;  // page and shadow visible, after each operation
+  TestWizard page(&controller_, kTestWizard,
+                  {[&](TestWizard& self) {
+                     self.Hide();
+                     const HWND shadow = platform::ui::FindByClass(L"ZandrelShadowHelperWindow");
+                     ASSERT_NE(shadow, nullptr);
+                     seen = {IsWindowVisible(self.GetHandle()) != 0, IsWindowVisible(shadow) != 0};
+                     self.Show();
+                     seen.push_back(IsWindowVisible(self.GetHandle()) != 0);
+                     seen.push_back(IsWindowVisible(shadow) != 0);
+                   },
+                   [](TestWizard& self) { self.Close(); }});
+  page.RunModal();
+  EXPECT_EQ(seen, (std::vector<bool>{false, false, true, true}));
+}
+
 TEST_F(WizardPageTest, TheThreeButtonsEndThePage) {
   struct Case {
     int button;

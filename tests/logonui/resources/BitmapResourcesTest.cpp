@@ -153,13 +153,15 @@ TEST_F(BitmapResourcesTest, StatesOfAnImageSetDifferInColour) {
   }
 }
 
-// The marks that tell states apart beyond colour: a bar for pressed, a dot
+// The marks that tell states apart beyond colour: a second, inner frame for
+// pressed (nothing under the caption, which is drawn over the image), a dot
 // for checked.
-TEST_F(BitmapResourcesTest, PressedImagesCarryABarAndCheckedImagesADot) {
+TEST_F(BitmapResourcesTest, PressedImagesCarryAnInnerFrameAndCheckedImagesADot) {
   const Dib pressed = Bitmap(125);
   const Dib normal = Bitmap(126);
-  EXPECT_EQ(pressed.At(46, 21), kFrame);
-  EXPECT_NE(normal.At(46, 21), kFrame);
+  EXPECT_EQ(pressed.At(2, 21), kFrame);
+  EXPECT_NE(normal.At(2, 21), kFrame);
+  EXPECT_EQ(pressed.At(46, 21), pressed.At(3, 3));
   const Dib checked = Bitmap(147);
   const Dib unchecked = Bitmap(149);
   EXPECT_EQ(checked.At(8, 8), kFrame);

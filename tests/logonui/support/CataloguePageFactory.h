@@ -4,7 +4,9 @@
 // pages are built, so the controller's flows run over real pages.
 #pragma once
 
+#include <map>
 #include <stdexcept>
+#include <string>
 
 #include "controller/IPCLogonClientAppController.h"
 #include "fakepages/FakePageFactory.h"
@@ -20,7 +22,45 @@ class CataloguePageFactory : public fakepages::FakePageFactory {
   // The real tile, recorded as "create VistaLogon" and "destroy VistaLogon".
   zandrel::LogonUI_VistaLogon* CreateVistaLogon(std::int32_t* result,
                                                 zandrel::LogonAppController* controller) override;
+  // The real capture pages, recorded as the other real pages are.
+  zandrel::LogonUI_FaceCapture* CreateFaceIdentification(
+      zandrel::LogonAppController* controller) override;
+  zandrel::LogonUI_FaceCapture* CreateFaceEnrollment(
+      zandrel::LogonAppController* controller) override;
+
+  // The real pages of the profile manager, the account choice, the new
+  // password, the liveness settings and the welcome.
+  zandrel::LogonUI_ProfileMgr_SelectOperation* CreateProfileMgr_SelectOperation(
+      zandrel::OperationChoice* choice, zandrel::LogonAppController* controller) override;
+  zandrel::LogonUI_ProfileMgr_Confirm* CreateProfileMgr_Confirm(
+      zandrel::ProfileMgrConfirmData* data, zandrel::LogonAppController* controller) override;
+  zandrel::LogonUI_ProfileMgr_Logon* CreateProfileMgr_Logon(
+      zandrel::ProfileMgrLogonData* data, zandrel::LogonAppController* controller) override;
+  zandrel::LogonUI_ProfileMgr_SelectAccount* CreateProfileMgr_SelectAccount(
+      zandrel::ProfileMgrSelectAccountData* data, zandrel::LogonAppController* controller) override;
+  zandrel::LogonUI_SelectAccountForLogon* CreateSelectAccountForLogon(
+      zandrel::SelectAccountForLogonData* data, zandrel::LogonAppController* controller) override;
+  zandrel::LogonUI_SetNewPassword* CreateSetNewPassword(
+      zandrel::LogonCredentials* credentials, zandrel::LogonAppController* controller) override;
+  zandrel::LogonUI_ProfileMgr_Manage* CreateProfileMgr_Manage(
+      zandrel::ProfileMgrManageData* data, zandrel::LogonAppController* controller) override;
+  zandrel::LogonUI_FaceSettingsBasic* CreateFaceSettingsBasic(
+      zandrel::FaceSettingsBasic* settings, zandrel::LogonAppController* controller) override;
+  zandrel::LogonUI_StartUp* CreateStartUp(zandrel::StartUpData* data,
+                                          zandrel::LogonAppController* controller) override;
+  // Records "create <kind>" for the real pages too; gives back real and
+  // fake pages alike.
   void DestroyUI(zandrel::LogonUIWindow* page) override;
+
+ private:
+  template <typename Page, typename Data>
+  Page* MakeReal(const char* kind, Data* data, zandrel::LogonAppController* controller);
+  // Records "create <kind>" and keeps the page's kind for DestroyUI.
+  template <typename Page>
+  Page* Remember(const char* kind, Page* page);
+
+  // The kind of each real page not yet given back, by its whole object.
+  std::map<const void*, std::string> realKinds_;
 };
 
 // A controller over the catalogue factory whose settings come from a map.

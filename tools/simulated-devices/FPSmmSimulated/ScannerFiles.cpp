@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "DeviceFiles.h"
+#include "simulated-devices/DeviceFiles.h"
 #include "platform/WinText.h"
 
 namespace simdevices {

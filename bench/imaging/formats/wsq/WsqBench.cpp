@@ -295,9 +295,10 @@ void DecodeSynthetic(benchmark::State& state, const Bytes& file, double pixels) 
 }
 
 // The decoder's cost per pixel from a small to a large print (Mpixel/s of
-// each), and the file at the edge of its pixel bound; ours alone, as the
-// peer has no such files.
-void RegisterScaling() {
+// each, and the large print's cost per pixel over the small one's), and the
+// file at the edge of its pixel bound; ours alone, as the peer has no such
+// files.
+void RegisterScaling(bench::PeerRatioReporter& reporter) {
   for (const auto& [width, height] : {std::pair{320u, 240u}, std::pair{4096u, 4096u}}) {
     const std::string name =
         "DecodeSynthetic/" + std::to_string(width) + "x" + std::to_string(height);
@@ -307,6 +308,8 @@ void RegisterScaling() {
   }
   benchmark::RegisterBenchmark("DecodeEdge/65535-bytes-5792x5792", DecodeSynthetic, EdgeWsq(),
                                double{kEdgeSide} * kEdgeSide);
+  reporter.Compare({"WSQ decode, cost per pixel at 4096 x 4096 / 320 x 240",
+                    "DecodeSynthetic/4096x4096", "DecodeSynthetic/320x240"});
 }
 
 void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
@@ -324,7 +327,7 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   reporter.Compare({"WSQ / JPEG of the same size, decode", "Decode/wsq", "Decode/jpeg-same-size"});
   reporter.Compare({"WSQ / lossless JPEG, encode", "Encode/wsq", "Encode/lossless-jpeg"});
   reporter.Compare({"WSQ / lossless JPEG, decode", "Decode/wsq", "Decode/lossless-jpeg"});
-  RegisterScaling();
+  RegisterScaling(reporter);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "NMemory.h"
 #include "formats/wsq/WsqBlockDecoder.h"
 #include "formats/wsq/WsqCoefficientCursor.h"
+#include "formats/wsq/WsqPixels.h"
 #include "formats/wsq/WsqTableReader.h"
 #include "image/ScopedBlock.h"
 #include "image/SizeArithmetic.h"
@@ -120,14 +121,6 @@ CoderStatus DecodeBlocks(nbase::ByteReader& reader, WsqDecoderTables& tables,
   }
 }
 
-// shift + scale * value, rounded half up and held to a byte.
-NByte Denormalised(const WsqFrame& frame, float value) {
-  const float pixel = frame.shift + frame.scale * value + 0.5f;
-  if (!(pixel >= 0)) return 0;
-  if (pixel >= 255) return 255;
-  return static_cast<NByte>(pixel);
-}
-
 CoderStatus Decode(const NByte* data, NULong length, WsqDecodedImage& image) {
   nbase::ByteReader reader(data, length, nbase::ByteOrder::kBigEndian);
   std::uint16_t marker = 0;
@@ -160,8 +153,7 @@ CoderStatus Decode(const NByte* data, NULong length, WsqDecodedImage& image) {
   status = WsqSynthesise(samples, frame.width, trees, *tables.filters);
   if (status != CoderStatus::kOk) return status;
 
-  NByte* const bytes = block.get();
-  for (std::size_t i = 0; i < pixels; ++i) bytes[i] = Denormalised(frame, samples[i]);
+  WsqSamplesToPixelsSse2({frame.shift, frame.scale}, samples.data(), block.get(), pixels);
   void* shrunk = block.Release();
   if (NFailed(NReAlloc(&shrunk, pixels))) {
     NFree(shrunk);

@@ -7,15 +7,19 @@
 // the analysis filters crossed over and modulated by (-1)^k.
 //
 // Rows are filtered one at a time through a buffer that holds the row with
-// its extensions. Columns are filtered in strips of a few dozen: each
-// output row of a strip is summed from whole input rows of the strip into
-// a buffer of the strip's size, so that memory is read along rows.
+// its extensions. Columns are filtered a whole row at a time: each output
+// row is summed from whole input rows, so that memory is read along rows,
+// into a row that the placement frees for it (see WsqRowPlacement.h).
 #include "formats/wsq/WsqFilterBank.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <new>
 #include <vector>
+
+#include "formats/wsq/WsqLineLayout.h"
+#include "formats/wsq/WsqRowPlacement.h"
 
 namespace nraster {
 
@@ -29,9 +33,9 @@ constexpr float kHighPass97[] = {0.788485616405664f, -0.418092273222212f, -0.040
 // The reach of the 9/7 pair, for which the filter loops are compiled with
 // a fixed count.
 constexpr int kReach97 = 4;
-// Columns filtered together: the strip buffer of a column of 750 samples
-// takes 192 KB.
-constexpr int kStripWidth = 64;
+// Samples of a row summed together, few enough for the partial sums to stay
+// in registers and the first level cache while every input row is added.
+constexpr int kChunkWidth = 64;
 
 struct PolyphaseTaps {
   std::array<float, kWsqMaxHalfFilter> even{};
@@ -74,29 +78,6 @@ PolyphaseTaps SynthesisTaps(const WsqFilters& filters) {
   return taps;
 }
 
-// Position i of a line of n samples extended by whole-sample symmetry about
-// its first and last sample, reflected as often as needed. Reflection keeps
-// the parity of a position, except on a line of one sample.
-int Reflect(int i, int n) {
-  if (n == 1) return 0;
-  const int period = 2 * n - 2;
-  i %= period;
-  if (i < 0) i += period;
-  return i < n ? i : period - i;
-}
-
-// Where the halves of a line of n samples lie: the ceil(n / 2) low-pass
-// samples first, or after the high-pass ones on a swapped axis.
-struct HalfLayout {
-  int lowStart = 0;
-  int highStart = 0;
-
-  HalfLayout(int n, bool swap) : lowStart(swap ? n / 2 : 0), highStart(swap ? 0 : n - n / 2) {}
-
-  // The index in the layout of position p of the interleaved line.
-  int IndexOf(int p) const { return (p % 2 == 0 ? lowStart : highStart) + p / 2; }
-};
-
 template <int FixedReach>
 float SymmetricSum(const float* taps, const float* centre, int reach) {
   const int count = FixedReach >= 0 ? FixedReach : reach;
@@ -105,21 +86,34 @@ float SymmetricSum(const float* taps, const float* centre, int reach) {
   return sum;
 }
 
-// target[x] = sum over k of taps[k] * (rows(-k)[x] + rows(k)[x]), for x
-// below a width that a full strip fixes at compile time, which lets the
-// compiler run the loops on vectors.
-template <int FixedWidth, typename Rows>
-void SymmetricRowSum(const float* taps, int reach, Rows rows, float* __restrict target,
-                     int stripWidth) {
-  const int width = FixedWidth >= 0 ? FixedWidth : stripWidth;
+// target[x] = tap(0, x) * rows(0)[x] + the sum over k from 1 to the reach of
+// tap(k, x) * (rows(-k)[x] + rows(k)[x]), for x below a width that a full
+// chunk fixes at compile time, which lets the compiler run the loops on
+// vectors. Each sum is formed in the order SymmetricSum forms it, so both
+// give the same bits.
+template <int FixedWidth, typename Taps, typename Rows>
+void SymmetricRowSum(Taps tap, int reach, Rows rows, float* __restrict target, int chunkWidth) {
+  const int width = FixedWidth >= 0 ? FixedWidth : chunkWidth;
   const float* __restrict centre = rows(0);
-  for (int x = 0; x < width; ++x) target[x] = taps[0] * centre[x];
+  for (int x = 0; x < width; ++x) target[x] = tap(0, x) * centre[x];
   for (int k = 1; k <= reach; ++k) {
     const float* __restrict before = rows(-k);
     const float* __restrict after = rows(k);
-    const float tap = taps[k];
-    for (int x = 0; x < width; ++x) target[x] += tap * (before[x] + after[x]);
+    for (int x = 0; x < width; ++x) target[x] += tap(k, x) * (before[x] + after[x]);
   }
+}
+
+// Puts the halves of a line back in their interleaved order: low-pass
+// samples at even positions, high-pass ones at odd positions.
+void Interleave(const float* source, const WsqHalfLayout& layout, int n,
+                float* __restrict samples) {
+  const float* low = source + layout.lowStart;
+  const float* high = source + layout.highStart;
+  for (int i = 0; i < n / 2; ++i) {
+    samples[2 * i] = low[i];
+    samples[2 * i + 1] = high[i];
+  }
+  if (n % 2 != 0) samples[n - 1] = low[n / 2];
 }
 
 class FilterBank {
@@ -130,7 +124,11 @@ class FilterBank {
         taps_(taps),
         line_(static_cast<std::size_t>(LongestLine(trees)) + 2 * taps.reach),
         zeros_(static_cast<std::size_t>(trees.nodes[0].width)),
-        strip_(static_cast<std::size_t>(trees.nodes[0].height) * kStripWidth) {}
+        chunkTaps_(static_cast<std::size_t>(taps.reach + 1) * kChunkWidth) {
+    for (int k = 0; k <= taps.reach; ++k) {
+      for (int x = 0; x < kChunkWidth; ++x) chunkTaps_[k * kChunkWidth + x] = taps.At(x)[k];
+    }
+  }
 
   void Analyse(const WsqTransformNode& node) {
     if (taps_.reach == kReach97) {
@@ -139,14 +137,18 @@ class FilterBank {
       AnalyseRows<-1>(node);
     }
     AnalyseColumns(node);
+    const auto copy = [&](int from, int to) { CopyRow(node, from, to); };
+    placement_.MoveHome(copy, copy);
   }
 
+  // The row filter runs as each output of the column filter moves home.
   void Synthesise(const WsqTransformNode& node) {
     SynthesiseColumns(node);
+    const auto copy = [&](int from, int to) { CopyRow(node, from, to); };
     if (taps_.reach == kReach97) {
-      SynthesiseRows<kReach97>(node);
+      placement_.MoveHome([&](int from, int to) { SynthesiseRow<kReach97>(node, from, to); }, copy);
     } else {
-      SynthesiseRows<-1>(node);
+      placement_.MoveHome([&](int from, int to) { SynthesiseRow<-1>(node, from, to); }, copy);
     }
   }
 
@@ -159,7 +161,15 @@ class FilterBank {
     return image_.data() + static_cast<std::ptrdiff_t>(node.y + y) * stride_ + node.x;
   }
 
-  float* StripRow(int y) { return strip_.data() + static_cast<std::ptrdiff_t>(y) * kStripWidth; }
+  // A row of the node or, past its last, a spare row as wide.
+  float* PlacedRow(const WsqTransformNode& node, int row) {
+    if (row < node.height) return Row(node, row);
+    return spares_.data() + static_cast<std::ptrdiff_t>(row - node.height) * node.width;
+  }
+
+  void CopyRow(const WsqTransformNode& node, int from, int to) {
+    if (from != to) std::copy_n(PlacedRow(node, from), node.width, PlacedRow(node, to));
+  }
 
   // Fills the reach before and after the n samples of the line buffer.
   // Where parity must be kept (interleaved halves), the odd positions
@@ -168,7 +178,7 @@ class FilterBank {
     float* samples = line_.data() + taps_.reach;
     const auto valueAt = [&](int i) {
       if (keepParity && n == 1 && i % 2 != 0) return 0.0f;
-      return samples[Reflect(i, n)];
+      return samples[WsqReflect(i, n)];
     };
     for (int k = 1; k <= taps_.reach; ++k) {
       samples[-k] = valueAt(-k);
@@ -179,7 +189,7 @@ class FilterBank {
   template <int FixedReach>
   void AnalyseRows(const WsqTransformNode& node) {
     const int n = node.width;
-    const HalfLayout layout(n, node.swapX);
+    const WsqHalfLayout layout(n, node.swapX);
     float* samples = line_.data() + taps_.reach;
     for (int y = 0; y < node.height; ++y) {
       float* row = Row(node, y);
@@ -192,57 +202,74 @@ class FilterBank {
   }
 
   template <int FixedReach>
-  void SynthesiseRows(const WsqTransformNode& node) {
+  void SynthesiseRow(const WsqTransformNode& node, int from, int to) {
     const int n = node.width;
-    const HalfLayout layout(n, node.swapX);
     float* samples = line_.data() + taps_.reach;
-    for (int y = 0; y < node.height; ++y) {
-      float* row = Row(node, y);
-      for (int p = 0; p < n; ++p) samples[p] = row[layout.IndexOf(p)];
-      ExtendLine(n, true);
-      for (int p = 0; p < n; ++p) {
-        row[p] = SymmetricSum<FixedReach>(taps_.At(p), samples + p, taps_.reach);
+    Interleave(PlacedRow(node, from), WsqHalfLayout(n, node.swapX), n, samples);
+    ExtendLine(n, true);
+    float* target = PlacedRow(node, to);
+    const int reach = FixedReach >= 0 ? FixedReach : taps_.reach;
+    const auto tap = [&](int k, int x) { return chunkTaps_[k * kChunkWidth + x]; };
+    for (int left = 0; left < n; left += kChunkWidth) {
+      const int width = std::min(kChunkWidth, n - left);
+      const auto rows = [&](int k) -> const float* { return samples + left + k; };
+      if (width == kChunkWidth) {
+        SymmetricRowSum<kChunkWidth>(tap, reach, rows, target + left, width);
+      } else {
+        SymmetricRowSum<-1>(tap, reach, rows, target + left, width);
       }
     }
   }
 
-  // Runs filter(rows, target, width) for every output position p of every
-  // strip of columns, where rows(p, k) is the input row at offset k from p
-  // and target is row target(p) of the strip; then copies the strip back.
-  template <typename InputRow, typename TargetRow>
-  void FilterColumns(const WsqTransformNode& node, InputRow inputRow, TargetRow targetRow) {
+  // Sums every output row p of the node's columns from whole input rows,
+  // where input(p, k) is the row at offset k from p (negative for a row of
+  // zeros), into the row that the placement gives it; home(p) is the row
+  // where it belongs.
+  template <typename Input, typename Home>
+  void FilterColumns(const WsqTransformNode& node, Input input, Home home) {
     const int n = node.height;
-    for (int left = 0; left < node.width; left += kStripWidth) {
-      const int width = std::min(kStripWidth, node.width - left);
-      for (int p = 0; p < n; ++p) {
-        const auto rows = [&](int k) { return inputRow(p, k) + left; };
-        float* target = StripRow(targetRow(p));
-        if (width == kStripWidth) {
-          SymmetricRowSum<kStripWidth>(taps_.At(p), taps_.reach, rows, target, width);
+    const int reach = taps_.reach;
+    placement_.Plan(n, reach, input, home);
+    const std::size_t spareSize = static_cast<std::size_t>(placement_.SpareCount()) * node.width;
+    if (spares_.size() < spareSize) spares_.resize(spareSize);
+    std::array<const float*, 2 * kWsqMaxHalfFilter - 1> inputs{};
+    for (int p = 0; p < n; ++p) {
+      for (int k = -reach; k <= reach; ++k) {
+        const int row = input(p, k);
+        inputs[k + reach] = row < 0 ? zeros_.data() : Row(node, row);
+      }
+      float* target = PlacedRow(node, placement_.Take(p));
+      const float* taps = taps_.At(p);
+      const auto tap = [&](int k, int) { return taps[k]; };
+      for (int left = 0; left < node.width; left += kChunkWidth) {
+        const int width = std::min(kChunkWidth, node.width - left);
+        const auto rows = [&](int k) { return inputs[k + reach] + left; };
+        if (width == kChunkWidth) {
+          SymmetricRowSum<kChunkWidth>(tap, reach, rows, target + left, width);
         } else {
-          SymmetricRowSum<-1>(taps_.At(p), taps_.reach, rows, target, width);
+          SymmetricRowSum<-1>(tap, reach, rows, target + left, width);
         }
       }
-      for (int y = 0; y < n; ++y) std::copy_n(StripRow(y), width, Row(node, y) + left);
+      placement_.Release(p);
     }
   }
 
   void AnalyseColumns(const WsqTransformNode& node) {
     const int n = node.height;
-    const HalfLayout layout(n, node.swapY);
+    const WsqHalfLayout layout(n, node.swapY);
     FilterColumns(
-        node, [&](int p, int k) -> const float* { return Row(node, Reflect(p + k, n)); },
+        node, [&](int p, int k) { return WsqReflect(p + k, n); },
         [&](int p) { return layout.IndexOf(p); });
   }
 
   void SynthesiseColumns(const WsqTransformNode& node) {
     const int n = node.height;
-    const HalfLayout layout(n, node.swapY);
+    const WsqHalfLayout layout(n, node.swapY);
     FilterColumns(
         node,
-        [&](int p, int k) -> const float* {
-          if (n == 1 && (p + k) % 2 != 0) return zeros_.data();
-          return Row(node, layout.IndexOf(Reflect(p + k, n)));
+        [&](int p, int k) {
+          if (n == 1 && (p + k) % 2 != 0) return -1;
+          return layout.IndexOf(WsqReflect(p + k, n));
         },
         [](int p) { return p; });
   }
@@ -255,8 +282,13 @@ class FilterBank {
   // A row of zeros as wide as the image, for the odd positions around a
   // column of one sample.
   std::vector<float> zeros_;
-  // The output of the column filter over one strip.
-  std::vector<float> strip_;
+  // Where the column filter puts its outputs, and the spare rows it may
+  // need for them.
+  WsqRowPlacement placement_;
+  std::vector<float> spares_;
+  // The taps of every offset k for the positions of a chunk that starts at
+  // an even position, kChunkWidth apart: the row filter's taps per lane.
+  std::vector<float> chunkTaps_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // destructor. Warnings are counted and fail the frame after decoding.
 #include "src/filters/MjpegDecoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -48,9 +49,18 @@ bool DecodeMjpegFrame(const BYTE* jpeg, std::int64_t length, std::int64_t width,
   }
   decoder.out_color_space = JCS_EXT_BGR;
   jpeg_start_decompress(&decoder);
+  // Up to a row group per call rather than one row, so that the decoder's
+  // per-call bookkeeping runs once per group.
+  constexpr int kMostRowsPerGroup = 16;
+  JSAMPROW rows[kMostRowsPerGroup];
   while (decoder.output_scanline < decoder.output_height) {
-    JSAMPROW row = bgr + (height - 1 - decoder.output_scanline) * stride;
-    jpeg_read_scanlines(&decoder, &row, 1);
+    const JDIMENSION first = decoder.output_scanline;
+    const JDIMENSION count =
+        std::min<JDIMENSION>(decoder.output_height - first, kMostRowsPerGroup);
+    for (JDIMENSION row = 0; row < count; ++row) {
+      rows[row] = bgr + (height - 1 - first - row) * stride;
+    }
+    if (jpeg_read_scanlines(&decoder, rows, count) == 0) break;
   }
   jpeg_finish_decompress(&decoder);
   const bool clean = errors.base.num_warnings == 0;

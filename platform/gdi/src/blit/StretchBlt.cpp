@@ -1,7 +1,7 @@
 // Scaled and colour-keyed copies between memory contexts.
 #include <algorithm>
 
-#include "Guarded.h"
+#include "exports/Guarded.h"
 #include "blit/BlitSource.h"
 #include "blit/Stretch.h"
 #include "platform/GdiDrawing.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "objects/Bitmap.h"
-#include "Guarded.h"
+#include "exports/Guarded.h"
 #include "compose/BlendRows.h"
 #include "platform/GdiCompose.h"
 #include "regions/RegionObject.h"

@@ -1,6 +1,6 @@
 // The colours and modes of a context, and saving and restoring its state.
-#include "DeviceContext.h"
-#include "Guarded.h"
+#include "contexts/DeviceContext.h"
+#include "exports/Guarded.h"
 #include "platform/GdiDrawing.h"
 
 namespace gdi = platform::gdi;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "DeviceContext.h"
-#include "Transfer.h"
+#include "contexts/DeviceContext.h"
+#include "blit/Transfer.h"
 
 namespace platform::gdi {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Guarded.h"
+#include "exports/Guarded.h"
 #include "draw/DrawTarget.h"
 #include "platform/GdiDrawing.h"
 #include "platform/GdiText.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "ObjectTable.h"
+#include "objects/ObjectTable.h"
 
 namespace platform::gdi {
 

@@ -1,7 +1,7 @@
 // Filled and framed rectangles and pattern fills.
 #include <algorithm>
 
-#include "Guarded.h"
+#include "exports/Guarded.h"
 #include "draw/DrawTarget.h"
 #include "platform/GdiDrawing.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "StockObjects.h"
+#include "objects/StockObjects.h"
 
 namespace platform::gdi {
 

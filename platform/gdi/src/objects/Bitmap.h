@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
-#include "DibInfo.h"
-#include "ObjectTable.h"
-#include "Surface.h"
+#include "bitmaps/DibInfo.h"
+#include "objects/ObjectTable.h"
+#include "bitmaps/Surface.h"
 
 namespace platform::gdi {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "DeviceContext.h"
-#include "Guarded.h"
+#include "contexts/DeviceContext.h"
+#include "exports/Guarded.h"
 #include "draw/DrawTarget.h"
 #include "platform/GdiRegions.h"
 #include "regions/RegionObject.h"

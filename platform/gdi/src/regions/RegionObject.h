@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "ObjectTable.h"
+#include "objects/ObjectTable.h"
 #include "regions/Region.h"
 
 namespace platform::gdi {

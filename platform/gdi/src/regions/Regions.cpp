@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "Guarded.h"
+#include "exports/Guarded.h"
 #include "platform/GdiRegions.h"
 #include "regions/RegionObject.h"
 

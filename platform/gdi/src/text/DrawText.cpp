@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Guarded.h"
+#include "exports/Guarded.h"
 #include "platform/GdiDrawing.h"
 #include "text/TextPainter.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "ObjectTable.h"
+#include "objects/ObjectTable.h"
 #include "platform/GdiText.h"
 #include "text/GlyphCache.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "Guarded.h"
+#include "exports/Guarded.h"
 #include "platform/GdiDrawing.h"
 #include "text/FontFiles.h"
 #include "text/TextPainter.h"

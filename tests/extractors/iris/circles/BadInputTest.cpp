@@ -1,66 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "extractors/iris/IrisTestSupport.h"
 #include "facetest/FacePhotos.h"
+#include "iristest/BadPictures.h"
 #include "support/SharedData.h"
 
 namespace iristest {
 namespace {
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-};
-
-Picture Filled(int width, int height, std::uint8_t value) {
-  return {width, height, std::vector<std::uint8_t>(std::size_t(width) * height, value)};
-}
-
-Picture Noise(int width, int height) {
-  Picture picture = Filled(width, height, 0);
-  std::uint32_t state = 12345;
-  for (std::uint8_t& p : picture.pixels) {
-    state = state * 1664525U + 1013904223U;
-    p = static_cast<std::uint8_t>(state >> 24);
-  }
-  return picture;
-}
-
-// A large camera frame: a shaded background with one dark disc.
-Picture LargeFrame() {
-  Picture picture = Filled(4000, 3000, 0);
-  for (int y = 0; y < 3000; ++y) {
-    for (int x = 0; x < 4000; ++x) {
-      const bool disc = (x - 2000) * (x - 2000) + (y - 1500) * (y - 1500) < 300 * 300;
-      picture.pixels[std::size_t(y) * 4000 + x] =
-          static_cast<std::uint8_t>(disc ? 30 : 120 + (x + y) / 100);
-    }
-  }
-  return picture;
-}
-
-// A binary PGM of the face set.
-Picture ReadPgm(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int width = 0;
-  int height = 0;
-  int maximum = 0;
-  in >> magic >> width >> height >> maximum;
-  in.get();
-  Picture picture = Filled(width, height, 0);
-  in.read(reinterpret_cast<char*>(picture.pixels.data()),
-          static_cast<std::streamsize>(picture.pixels.size()));
-  EXPECT_TRUE(magic == "P5" && in) << path;
-  return picture;
-}
 
 // A circle found in a picture without an eye must at least lie in the
 // picture with a radius the settings allow.

@@ -12,6 +12,7 @@
 #include "controls/input/CPictureBox.h"
 #include "controls/input/DrawBitmapFit.h"
 #include "logonui/BitmapPixels.h"
+#include "logonui/TestCanvas.h"
 #include "logonui/controls/SkinHost.h"
 #include "support/Screenshot.h"
 #include "ui/UiDriver.h"
@@ -120,50 +121,6 @@ TEST(InputFramesTest, AListItemIsAsHighAsItsTextInTheContextsOwnFont) {
   EXPECT_EQ(PixelOf(list, {200, 50}), kDarkBlue);
   EXPECT_EQ(PixelOf(list, {201, 50}), kDarkBlue);
 }
-
-// A top-down 32-bit canvas whose pixels the test reads.
-class Canvas {
- public:
-  Canvas(int width, int height, COLORREF fill) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    dc_ = CreateCompatibleDC(nullptr);
-    previous_ = SelectObject(dc_, bitmap_);
-    const RECT all{0, 0, width, height};
-    const HBRUSH brush = CreateSolidBrush(fill);
-    FillRect(dc_, &all, brush);
-    DeleteObject(brush);
-  }
-  ~Canvas() {
-    SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    if (bitmap_ != nullptr) DeleteObject(bitmap_);
-  }
-
-  HDC Dc() const { return dc_; }
-  // A bitmap is selected into one context at a time: this frees it for
-  // another.
-  void Unselect() { SelectObject(dc_, previous_); }
-  HBITMAP Bitmap() const { return bitmap_; }
-  // Hands the bitmap over to a new owner.
-  HBITMAP Take() {
-    Unselect();
-    return std::exchange(bitmap_, nullptr);
-  }
-  COLORREF At(int x, int y) const { return BitmapPixel(bitmap_, x, y); }
-
- private:
-  HBITMAP bitmap_;
-  HDC dc_;
-  HGDIOBJ previous_;
-};
 
 TEST(DrawBitmapFitTest, APictureKeepsItsProportionsInTheTopLeftCorner) {
   constexpr COLORREF kPicture = RGB(200, 40, 40);

@@ -21,23 +21,27 @@ std::vector<BYTE> RandomBytes(std::size_t count, unsigned seed) {
 
 TEST(RowKernelsTest, Sse2KernelsGiveTheScalarTwinsBytesAtEveryWidth) {
   for (std::size_t width = 1; width <= 67; ++width) {
-    // Random bytes include every extreme of the clamps; the output has a
-    // guard byte that neither kernel may touch.
-    const std::vector<BYTE> bgrx = RandomBytes(width * 4, static_cast<unsigned>(width));
-    std::vector<BYTE> scalar(width * 3 + 1, 0xA5);
-    std::vector<BYTE> sse2(width * 3 + 1, 0xA5);
-    BgrxToBgrRowScalar(bgrx.data(), scalar.data(), width);
-    BgrxToBgrRowSse2(bgrx.data(), sse2.data(), width);
+    // Random bytes include every extreme of the clamps. Rows start at odd
+    // addresses, the input ends at its buffer (for the address sanitiser),
+    // and the output has a guard byte on each side that neither kernel may
+    // touch.
+    const std::vector<BYTE> bgrx = RandomBytes(width * 4 + 1, static_cast<unsigned>(width));
+    std::vector<BYTE> scalar(width * 3 + 2, 0xA5);
+    std::vector<BYTE> sse2(width * 3 + 2, 0xA5);
+    BgrxToBgrRowScalar(bgrx.data() + 1, scalar.data() + 1, width);
+    BgrxToBgrRowSse2(bgrx.data() + 1, sse2.data() + 1, width);
     EXPECT_EQ(scalar, sse2) << "BGRX, width " << width;
+    EXPECT_EQ(sse2.front(), 0xA5);
     EXPECT_EQ(sse2.back(), 0xA5);
 
     if (width % 2 != 0) continue;
-    const std::vector<BYTE> yuy2 = RandomBytes(width * 2, static_cast<unsigned>(width) + 1000);
+    const std::vector<BYTE> yuy2 = RandomBytes(width * 2 + 1, static_cast<unsigned>(width) + 1000);
     std::fill(scalar.begin(), scalar.end(), 0xA5);
     std::fill(sse2.begin(), sse2.end(), 0xA5);
-    Yuy2ToBgrRowScalar(yuy2.data(), scalar.data(), width);
-    Yuy2ToBgrRowSse2(yuy2.data(), sse2.data(), width);
+    Yuy2ToBgrRowScalar(yuy2.data() + 1, scalar.data() + 1, width);
+    Yuy2ToBgrRowSse2(yuy2.data() + 1, sse2.data() + 1, width);
     EXPECT_EQ(scalar, sse2) << "YUY2, width " << width;
+    EXPECT_EQ(sse2.front(), 0xA5);
     EXPECT_EQ(sse2.back(), 0xA5);
   }
 }

@@ -1,0 +1,129 @@
+#include "finger/elimination/BranchTrace.h"
+
+#include <algorithm>
+
+#include "finger/common/VectorDirection.h"
+#include "finger/skeleton/SideGuard.h"
+#include "finger/skeleton/Trace.h"
+
+namespace nfe {
+
+namespace {
+
+// Branches keep two pixels inside the image, so that every junction they
+// meet can be traced in turn.
+bool InsideMargin(const RowImage& skeleton, PixelPoint p) {
+  return p.x >= 2 && p.y >= 2 && p.x + 2 < static_cast<NInt>(skeleton.width) &&
+         p.y + 2 < static_cast<NInt>(skeleton.height);
+}
+
+// Whether two ridge 4-neighbours of the junction are at right angles.
+bool RightAngledFourNeighbours(const RowImage& skeleton, PixelPoint j) {
+  const bool a = IsRidge(PixelAt(skeleton, j.x, j.y - 1));
+  const bool r = IsRidge(PixelAt(skeleton, j.x + 1, j.y));
+  const bool b = IsRidge(PixelAt(skeleton, j.x, j.y + 1));
+  const bool l = IsRidge(PixelAt(skeleton, j.x - 1, j.y));
+  return (a && r) || (r && b) || (b && l) || (l && a);
+}
+
+// Whether p is a point of an earlier branch beyond its first two.
+bool MeetsEarlierBranch(const BranchRecord& record, NInt branch, PixelPoint p) {
+  for (NInt k = 0; k < branch; ++k) {
+    if (record.branches[k].Contains(p, 2)) return true;
+  }
+  return false;
+}
+
+// Traces one branch from the junction; false when the junction's crossing
+// number is 0 at the start (no branch is left).
+bool TraceBranch(const RowImage& skeleton, BranchRecord& record, NInt index, NInt steps) {
+  Branch& branch = record.branches[index];
+  branch.count = 0;
+  branch.end = BranchEnd::kJunction;
+  const PixelPoint junction = record.junction;
+  PixelPoint at = junction;
+  SideGuard guard;
+  const bool rightAngle = RightAngledFourNeighbours(skeleton, junction);
+  for (NInt made = 0; InsideMargin(skeleton, at); ++made) {
+    if (made == steps) {
+      branch.end = BranchEnd::kLimit;
+      break;
+    }
+    const NInt crossing = CrossingAt(skeleton, at.x, at.y);
+    if (made == 0 && crossing == 0) return false;
+    if (crossing != 0 || made != 0) branch.points[branch.count++] = at;
+    if (MeetsEarlierBranch(record, index, at)) {
+      PixelAt(skeleton, at.x, at.y) = kBackgroundPixel;
+      branch.end = BranchEnd::kMet;
+      break;
+    }
+    if (crossing != 1 && made >= 2) {
+      branch.end = crossing == 0 ? BranchEnd::kEnded : crossing == 2 ? BranchEnd::kMet : BranchEnd::kJunction;
+      break;
+    }
+    PixelAt(skeleton, at.x, at.y) = kBackgroundPixel;
+    const PixelPoint from = at;
+    NextRidgePixel(skeleton, at.x, at.y);
+    if (made == 0 && rightAngle) guard.Raise(skeleton, junction.x, junction.y, at.x - from.x, at.y - from.y);
+    if (made == 1) guard.Lower();
+  }
+  guard.Lower();
+  return true;
+}
+
+}  // namespace
+
+bool Branch::Contains(PixelPoint p, NInt from) const {
+  return std::find(points + std::min(from, count), points + count, p) != points + count;
+}
+
+void NfeTraceBranches(const RowImage& skeleton, NInt x, NInt y, NInt steps, bool oldDirCompute,
+                      BranchRecord& record) {
+  const NInt limit = std::clamp(steps, 0, kBranchPoints);
+  record.junction = {x, y};
+  record.count = 0;
+  record.d01 = record.d12 = record.d02 = -1;
+  for (NInt k = 0; k < 3; ++k) {
+    if (!TraceBranch(skeleton, record, k, limit)) break;
+    Branch& branch = record.branches[k];
+    if (branch.count == 0) branch.points[branch.count++] = record.junction;
+    const PixelPoint last = branch.Last();
+    branch.direction = NfeVectorDirection(last.x - x, last.y - y, oldDirCompute);
+    ++record.count;
+  }
+  if (record.count == 3) {
+    record.d01 = CircularDifference(record.branches[0].direction, record.branches[1].direction);
+    record.d12 = CircularDifference(record.branches[1].direction, record.branches[2].direction);
+    record.d02 = CircularDifference(record.branches[0].direction, record.branches[2].direction);
+  }
+}
+
+void EraseBranch(const RowImage& skeleton, const Branch& branch) {
+  for (NInt i = 0; i < branch.count; ++i) PixelAt(skeleton, branch.points[i].x, branch.points[i].y) = kBackgroundPixel;
+}
+
+void RestoreBranchStart(const RowImage& skeleton, const Branch& branch, NInt count) {
+  const NInt end = std::clamp(count, 0, branch.count);
+  for (NInt i = 0; i < end; ++i) PixelAt(skeleton, branch.points[i].x, branch.points[i].y) = kRidgePixel;
+}
+
+void RestoreBranch(const RowImage& skeleton, const Branch& branch) {
+  RestoreBranchStart(skeleton, branch, branch.count);
+}
+
+void RestoreBranches(const RowImage& skeleton, const BranchRecord& record) {
+  for (NInt k = 0; k < record.count; ++k) RestoreBranch(skeleton, record.branches[k]);
+}
+
+NInt NfeClassifyJunction(const BranchRecord& record, const JunctionClasses& c) {
+  if (record.count != 3) return 0;
+  NInt d[3] = {record.d01, record.d12, record.d02};
+  std::sort(d, d + 3);
+  const NInt widest = d[2];
+  const auto between = [&](NInt low, NInt high) { return d[0] > low && d[0] < high && d[1] > low && d[1] < high; };
+  if (widest > c.dir1 && between(c.dir4, c.dir3)) return 1;
+  if (widest > c.dir2 && between(c.dir5, c.dir2)) return 2;
+  return 0;
+}
+
+}  // namespace nfe

@@ -1,0 +1,85 @@
+#include "finger/elimination/LinesElimination.h"
+
+#include <algorithm>
+
+#include "finger/common/DigitalLine.h"
+#include "finger/common/ImageChecks.h"
+#include "finger/common/UsableArea.h"
+#include "finger/common/VectorDirection.h"
+#include "finger/skeleton/Trace.h"
+
+namespace nfe {
+
+namespace {
+
+
+struct Join {
+  NInt x;
+  NInt y;
+};
+
+// The first ending Q in the window round P that faces P's ridge across a
+// clear line, or none. P's own ridge is erased while this looks, so that
+// no pixel of it can be taken for Q.
+bool FindFacingEnding(const RowImage& skeleton, NInt px, NInt py, NInt direction, const LinesSettings& s,
+                      const TraceSettings& trace, PixelTrail& scratch, Join& join) {
+  const NInt last = static_cast<NInt>(skeleton.height) - 2;
+  const NInt lastColumn = static_cast<NInt>(skeleton.width) - 2;
+  const NInt window = std::clamp(s.window, 0, 65535);
+  for (NInt y = std::max(1, py - window); y <= std::min(py + window, last); ++y) {
+    for (NInt x = std::max(1, px - window); x <= std::min(px + window, lastColumn); ++x) {
+      if (!IsRidge(PixelAt(skeleton, x, y)) || CrossingAt(skeleton, x, y) != 1) continue;
+      if (!NfeLineIsClear(skeleton, px, py, x, y)) continue;
+      const NInt towards = NfeVectorDirection(x - px, y - py, s.oldDirCompute);
+      if (CircularDifference(towards, direction) < s.dirDiff) continue;
+      const NInt other = NfeEndingDirection(skeleton, x, y, trace, scratch);
+      if (other < 0 || CircularDifference(other, (towards + 128) % 256) < s.dirDiff) continue;
+      join = {x, y};
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool NfeLineIsClear(const RowImage& skeleton, NInt x0, NInt y0, NInt x1, NInt y1) {
+  if (x0 == x1 && y0 == y1) return false;
+  bool first = true;
+  return WalkDigitalLine(x0, y0, x1, y1, [&](NInt x, NInt y) {
+    const bool clear = first || !IsRidge(PixelAt(skeleton, x, y));
+    first = false;
+    return clear;
+  });
+}
+
+NResult NfeEliminateLines(const RowImage& skeleton, const RowImage& orientations, const LinesSettings& s) {
+  N_CHECK(CheckSameSize(skeleton, orientations));
+  const TraceSettings trace{s.traceLength, s.minLength, s.traceCorrectLength, s.oldDirCompute};
+  PixelTrail ridge;
+  PixelTrail scratch;
+  const NULong capacity = TrailCapacity(skeleton, TraceBudget(trace));
+  N_CHECK(ridge.Allocate(capacity));
+  N_CHECK(scratch.Allocate(capacity));
+  const NInt width = static_cast<NInt>(skeleton.width);
+  const NInt height = static_cast<NInt>(skeleton.height);
+  for (NInt y = 1; y + 1 < height; ++y) {
+    for (NInt x = 1; x + 1 < width; ++x) {
+      if (!IsUsable(orientations.Row(static_cast<NUInt>(y))[x])) continue;
+      if (!IsRidge(PixelAt(skeleton, x, y)) || CrossingAt(skeleton, x, y) != 1) continue;
+      const NInt direction = NfeTrace(skeleton, x, y, trace, ridge);
+      Join join{};
+      if (direction >= 0 && FindFacingEnding(skeleton, x, y, direction, s, trace, scratch, join)) {
+        // The line joins P (its first pixel) up to Q.
+        WalkDigitalLine(x, y, join.x, join.y, [&](NInt lx, NInt ly) {
+          PixelAt(skeleton, lx, ly) = kRidgePixel;
+          return true;
+        });
+      }
+      ridge.Restore(skeleton);
+    }
+  }
+  return N_OK;
+}
+
+}  // namespace nfe

@@ -1,0 +1,54 @@
+// The pixels a trace erased, in order, so that they can be put back: the
+// skeleton is changed and restored in place instead of being copied for
+// each trace.
+#pragma once
+
+#include "common/ScratchBlock.h"
+#include "finger/skeleton/SkeletonPixels.h"
+
+namespace nfe {
+
+struct PixelPoint {
+  NInt x;
+  NInt y;
+
+  friend bool operator==(PixelPoint, PixelPoint) = default;
+};
+
+class PixelTrail {
+ public:
+  // Room for capacity points; a trace never records more than it steps.
+  NResult Allocate(NULong capacity) {
+    capacity_ = capacity;
+    count_ = 0;
+    return nle::AllocateScratch(capacity, points_);
+  }
+
+  // Erases (x, y) and records it; a full trail leaves the pixel as it is,
+  // so that whatever it erased can always be restored.
+  void Erase(const RowImage& image, NInt x, NInt y) {
+    if (count_ == capacity_) return;
+    points_[count_++] = {x, y};
+    PixelAt(image, x, y) = kBackgroundPixel;
+  }
+
+  // Sets every recorded pixel back to ridge and forgets them.
+  void Restore(const RowImage& image) {
+    RestoreFrom(image, 0);
+  }
+
+  // Restores the pixels recorded from position mark on.
+  void RestoreFrom(const RowImage& image, NULong mark) {
+    for (NULong i = mark; i < count_; ++i) PixelAt(image, points_[i].x, points_[i].y) = kRidgePixel;
+    count_ = mark;
+  }
+
+  NULong Count() const { return count_; }
+
+ private:
+  NULong capacity_ = 0;
+  NULong count_ = 0;
+  nle::Scratch<PixelPoint> points_;
+};
+
+}  // namespace nfe

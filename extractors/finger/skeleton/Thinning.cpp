@@ -1,0 +1,146 @@
+#include "finger/skeleton/Thinning.h"
+
+#include <algorithm>
+
+#include "finger/common/ImageChecks.h"
+#include "finger/common/RowRing.h"
+#include "finger/skeleton/SkeletonPixels.h"
+
+namespace nfe {
+
+namespace {
+
+// Per sub-pass and row, whether the last visit of that sub-pass deleted
+// nothing and no pixel of the row or its two neighbours has changed since:
+// the row's decisions would be the same again, so the sub-pass skips it.
+class SettledRows {
+ public:
+  NResult Allocate(NUInt height) { return nle::AllocateScratch(2 * NULong{height}, settled_, true); }
+
+  bool IsSettled(int subPass, NUInt y) const { return settled_[Slot(subPass, y)]; }
+  void Settle(int subPass, NUInt y) { settled_[Slot(subPass, y)] = true; }
+
+  // A deletion in row y changes what rows y - 1 .. y + 1 see.
+  void Unsettle(NUInt y) {
+    for (NUInt row = y - 1; row <= y + 1; ++row) {
+      settled_[Slot(0, row)] = false;
+      settled_[Slot(1, row)] = false;
+    }
+  }
+
+ private:
+  std::size_t Slot(int subPass, NUInt y) const { return 2 * std::size_t{y} + static_cast<std::size_t>(subPass); }
+
+  nle::Scratch<bool> settled_;
+};
+
+// One sub-pass; the answer is whether it deleted anything. Decisions read
+// the rows as they were before the sub-pass: the row above from the ring,
+// the row below untouched yet.
+bool ThinningSubPass(const RowImage& image, int subPass, RowRing& before, SettledRows& settled) {
+  const NUInt width = image.width;
+  bool deleted = false;
+  before.Keep(0, image.Row(0));
+  for (NUInt y = 1; y + 1 < image.height; ++y) {
+    NByte* row = image.Row(y);
+    before.Keep(y, row);
+    if (settled.IsSettled(subPass, y)) continue;
+    const NByte* above = before.Row(y - 1);
+    const NByte* original = before.Row(y);
+    const NByte* below = image.Row(y + 1);
+    bool rowDeleted = false;
+    for (NUInt x = 1; x + 1 < width; ++x) {
+      if (!IsRidge(original[x])) continue;
+      const NUInt pattern = PatternOfRows(above, original, below, x);
+      if (kThinningTable[subPass == 0 ? pattern : HalfTurn(pattern)]) {
+        row[x] = kBackgroundPixel;
+        rowDeleted = true;
+      }
+    }
+    if (rowDeleted) {
+      settled.Unsettle(y);
+      deleted = true;
+    } else {
+      settled.Settle(subPass, y);
+    }
+  }
+  return deleted;
+}
+
+// A corner case: the diagonal neighbour D with its ring bit, and the ring
+// bits of the two 4-neighbours on either side of it.
+struct Corner {
+  PixelOffset diagonal;
+  NUInt diagonalBit;
+  NUInt sideBits;
+};
+
+// The cases in the order they are examined: aL, aR, bR, bL.
+constexpr Corner kCorners[] = {{{-1, -1}, 128, 64 | 1},
+                               {{1, -1}, 2, 1 | 4},
+                               {{1, 1}, 8, 4 | 16},
+                               {{-1, 1}, 32, 16 | 64}};
+
+// Pattern index of the neighbours that are background in the three rows.
+NUInt BackgroundPattern(const NByte* above, const NByte* row, const NByte* below, NUInt x) {
+  return ~PatternOfRows(above, row, below, x) & 255;
+}
+
+NInt RidgeNeighbourCount(NUInt pattern) { return __builtin_popcount(pattern); }
+
+}  // namespace
+
+NResult NfeThin(const RowImage& image, NInt maxIterations) {
+  N_CHECK(CheckImage(image));
+  if (image.width < 3 || image.height < 3) return N_OK;
+  RowRing before;
+  N_CHECK(before.Allocate(image.width, 2));
+  SettledRows settled;
+  N_CHECK(settled.Allocate(image.height));
+  for (NInt iteration = 0; iteration < maxIterations; ++iteration) {
+    const bool first = ThinningSubPass(image, 0, before, settled);
+    const bool second = ThinningSubPass(image, 1, before, settled);
+    if (!first && !second) break;
+  }
+  return N_OK;
+}
+
+NResult NfeLightCleanup(const RowImage& image) {
+  N_CHECK(CheckImage(image));
+  if (image.width < 3 || image.height < 3) return N_OK;
+  const NInt width = static_cast<NInt>(image.width);
+  const NInt height = static_cast<NInt>(image.height);
+  RowRing before;
+  N_CHECK(before.Allocate(image.width, 2));
+  before.Keep(0, image.Row(0));
+  for (NInt y = 1; y + 1 < height; ++y) {
+    NByte* row = image.Row(static_cast<NUInt>(y));
+    before.Keep(static_cast<NULong>(y), row);
+    const NByte* above = before.Row(static_cast<NULong>(y - 1));
+    const NByte* original = before.Row(static_cast<NULong>(y));
+    const NByte* below = image.Row(static_cast<NUInt>(y + 1));
+    for (NInt x = 1; x + 1 < width; ++x) {
+      const auto ux = static_cast<NUInt>(x);
+      if (!IsRidge(original[ux])) continue;
+      const NUInt pattern = PatternOfRows(above, original, below, ux);
+      if (RidgeNeighbourCount(pattern) <= 3) continue;
+      const Corner* match = std::find_if(std::begin(kCorners), std::end(kCorners), [&](const Corner& c) {
+        return (pattern & c.diagonalBit) != 0 && (pattern & c.sideBits) == 0;
+      });
+      if (match == std::end(kCorners)) continue;
+      const NInt dx = x + match->diagonal.dx;
+      const NInt dy = y + match->diagonal.dy;
+      // The diagonal's own neighbours must lie inside the image.
+      if (dx < 1 || dy < 1 || dx + 1 >= width || dy + 1 >= height) continue;
+      const NUInt background = BackgroundPattern(above, original, below, ux) | match->diagonalBit | match->sideBits;
+      if (!kThinningTable[background]) continue;
+      row[ux] = kBackgroundPixel;
+      const NUInt diagonalPattern = PatternAt(image, dx, dy);
+      if (!kThinningTable[diagonalPattern] && RidgeNeighbourCount(diagonalPattern) == 1)
+        row[ux] = kRidgePixel;
+    }
+  }
+  return N_OK;
+}
+
+}  // namespace nfe

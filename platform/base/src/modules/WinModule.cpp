@@ -1,0 +1,326 @@
+#include "platform/WinModule.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "modules/LibrarySearch.h"
+#include "errors/ShortMemory.h"
+#include "modules/SystemModuleTable.h"
+#include "text/WideStrings.h"
+#include "platform/PlatformRoot.h"
+#include "platform/WinError.h"
+
+namespace {
+
+struct LoadedLibrary {
+  void* handle;
+  int loads;
+};
+
+struct ModuleState {
+  std::mutex mutex;
+  std::optional<std::string> dllDirectory;  // host path
+  std::optional<std::wstring> programPath;  // as the test gave it
+  std::optional<std::string> programHostPath;
+  std::map<HMODULE, LoadedLibrary> loaded;
+};
+
+ModuleState& State() {
+  static ModuleState state;
+  return state;
+}
+
+HMODULE ModuleHolding(const void* address) {
+  Dl_info info{};
+  if (address == nullptr || dladdr(address, &info) == 0) return nullptr;
+  return static_cast<HMODULE>(info.dli_fbase);
+}
+
+// The address of a module's first loaded segment, which lies inside it.
+const void* FirstSegment(const dl_phdr_info& info) {
+  for (int i = 0; i < info.dlpi_phnum; ++i) {
+    if (info.dlpi_phdr[i].p_type == PT_LOAD) {
+      return reinterpret_cast<const void*>(info.dlpi_addr + info.dlpi_phdr[i].p_vaddr);
+    }
+  }
+  return nullptr;
+}
+
+// Calls `visit` (file name, module) for every loaded module, the program
+// first (with an empty name), until it returns true.
+template <typename Visit>
+HMODULE FindLoadedModule(Visit visit) {
+  struct Search {
+    Visit& visit;
+    HMODULE found = nullptr;
+  } search{visit};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        auto& search = *static_cast<Search*>(data);
+        const HMODULE module = ModuleHolding(FirstSegment(*info));
+        if (module == nullptr || !search.visit(std::string_view(info->dlpi_name), module)) return 0;
+        search.found = module;
+        return 1;
+      },
+      &search);
+  return search.found;
+}
+
+HMODULE Program() {
+  static const HMODULE program = FindLoadedModule([](std::string_view, HMODULE) { return true; });
+  return program;
+}
+
+std::wstring ProgramFile() {
+  {
+    ModuleState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.programPath) return *state.programPath;
+  }
+  std::error_code ignored;
+  const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ignored).string();
+  return platform::Utf8ToWide(exe).value_or(L"");
+}
+
+std::optional<std::string> LibraryFilePath(HMODULE module) {
+  Dl_info info{};
+  if (dladdr(module, &info) == 0 || info.dli_fbase != module || info.dli_fname == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(info.dli_fname);
+}
+
+bool SameFileName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return (x >= 'A' && x <= 'Z' ? x | 0x20 : x) == (y >= 'A' && y <= 'Z' ? y | 0x20 : y); });
+}
+
+std::string_view BaseName(std::string_view path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+HMODULE Register(void* handle) {
+  link_map* map = nullptr;
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return nullptr;
+  const HMODULE module = ModuleHolding(map->l_ld);
+  ModuleState& state = State();
+  std::lock_guard lock(state.mutex);
+  LoadedLibrary& entry = state.loaded[module];
+  entry.handle = handle;
+  ++entry.loads;
+  return module;
+}
+
+HMODULE FailLoad(DWORD error) {
+  SetLastError(error);
+  return nullptr;
+}
+
+// The files to try for a name with a folder, or in the program's folder and
+// the DLL folder for a bare name.
+std::vector<std::string> CandidateFiles(const std::vector<std::string>& names, bool hasFolder) {
+  std::vector<std::string> files;
+  if (hasFolder) {
+    for (const std::string& name : names) {
+      if (std::optional<std::string> host = platform::HostPath(std::string_view(name))) files.push_back(*host);
+    }
+    return files;
+  }
+  std::vector<std::string> folders;
+  {
+    ModuleState& state = State();
+    std::lock_guard lock(state.mutex);
+    folders.push_back(platform::ProgramFolder(state.programHostPath));
+    if (state.dllDirectory) folders.push_back(*state.dllDirectory);
+  }
+  for (const std::string& folder : folders) {
+    for (const std::string& name : names) files.push_back(folder + '/' + name);
+  }
+  return files;
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::absolute(path, ignored).string();
+}
+
+}  // namespace
+
+HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) try {
+  if (fileName == nullptr || file != nullptr || (flags & ~LOAD_WITH_ALTERED_SEARCH_PATH) != 0) {
+    return FailLoad(ERROR_INVALID_PARAMETER);
+  }
+  const std::optional<std::string> name = platform::WideToUtf8(fileName);
+  if (!name) return FailLoad(ERROR_MOD_NOT_FOUND);
+  const std::vector<std::string> names = platform::LibraryFileNames(*name);
+  const bool hasFolder = name->find_first_of("\\/") != std::string::npos;
+  if (!hasFolder) {
+    if (const HMODULE layer = platform::FindSystemModule(*name)) return layer;
+  }
+
+  for (const std::string& candidate : CandidateFiles(names, hasFolder)) {
+    switch (platform::ExamineLibraryFile(candidate)) {
+      case platform::LibraryFile::Missing: continue;
+      case platform::LibraryFile::WrongFormat: return FailLoad(ERROR_BAD_EXE_FORMAT);
+      case platform::LibraryFile::Loadable: break;
+    }
+    // A file that is there but does not load lacks a dependency.
+    void* handle = dlopen(Absolute(candidate).c_str(), RTLD_NOW | RTLD_LOCAL);
+    return handle != nullptr ? Register(handle) : FailLoad(ERROR_MOD_NOT_FOUND);
+  }
+  if (!hasFolder) {
+    for (const std::string& candidate : names) {
+      if (void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) return Register(handle);
+    }
+  }
+  return FailLoad(ERROR_MOD_NOT_FOUND);
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(HMODULE{nullptr});
+}
+
+HMODULE LoadLibraryW(LPCWSTR fileName) { return LoadLibraryExW(fileName, nullptr, 0); }
+
+BOOL FreeLibrary(HMODULE module) {
+  // The platform's layers stay for the life of the process, as the system
+  // libraries they stand for do.
+  if (platform::IsSystemModule(module)) return TRUE;
+  void* handle = nullptr;
+  {
+    ModuleState& state = State();
+    std::lock_guard lock(state.mutex);
+    const auto entry = state.loaded.find(module);
+    if (entry == state.loaded.end()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    handle = entry->second.handle;
+    if (--entry->second.loads == 0) state.loaded.erase(entry);
+  }
+  // Outside the lock: the module's destructors may load or free libraries.
+  dlclose(handle);
+  return TRUE;
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) try {
+  SetLastError(ERROR_PROC_NOT_FOUND);
+  if (module == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  if (reinterpret_cast<ULONG_PTR>(procName) < 0x10000) return nullptr;  // an ordinal
+  if (const std::optional<FARPROC> layerExport = platform::FindSystemExport(module, procName)) {
+    if (*layerExport != nullptr) SetLastError(ERROR_SUCCESS);
+    return *layerExport;
+  }
+  void* handle = nullptr;
+  if (module == Program()) {
+    handle = dlopen(nullptr, RTLD_NOW);
+  } else if (const std::optional<std::string> path = LibraryFilePath(module)) {
+    handle = dlopen(path->c_str(), RTLD_NOW | RTLD_NOLOAD);
+  }
+  if (handle == nullptr) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  void* symbol = dlsym(handle, procName);
+  dlclose(handle);
+  // dlsym also searches the module's dependencies; GetProcAddress finds only
+  // what the module itself exports.
+  if (symbol == nullptr || ModuleHolding(symbol) != module) return nullptr;
+  SetLastError(ERROR_SUCCESS);
+  return reinterpret_cast<FARPROC>(symbol);
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(FARPROC{nullptr});
+}
+
+HMODULE GetModuleHandleW(LPCWSTR moduleName) try {
+  if (moduleName == nullptr) return Program();
+  const std::optional<std::string> name = platform::WideToUtf8(moduleName);
+  if (name && name->find_first_of("\\/") == std::string::npos) {
+    if (const HMODULE layer = platform::FindSystemModule(*name)) return layer;
+  }
+  std::vector<std::string> names = name ? platform::LibraryFileNames(*name) : std::vector<std::string>{};
+  const std::string program = platform::WideToUtf8(ProgramFile()).value_or("");
+  const HMODULE found = FindLoadedModule([&](std::string_view file, HMODULE module) {
+    const std::string_view base = BaseName(module == Program() ? std::string_view(program) : file);
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& candidate) { return SameFileName(BaseName(candidate), base); });
+  });
+  if (found == nullptr) SetLastError(ERROR_MOD_NOT_FOUND);
+  return found;
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(HMODULE{nullptr});
+}
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) try {
+  std::wstring path;
+  if (module == nullptr || module == Program()) {
+    path = ProgramFile();
+  } else if (const std::optional<std::string> file = LibraryFilePath(module)) {
+    path = platform::Utf8ToWide(Absolute(*file)).value_or(L"");
+  } else {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  if (size == 0 || fileName == nullptr) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  if (path.size() < size) {
+    std::copy(path.begin(), path.end(), fileName);
+    fileName[path.size()] = L'\0';
+    return static_cast<DWORD>(path.size());
+  }
+  std::copy_n(path.begin(), size - 1, fileName);
+  fileName[size - 1] = L'\0';
+  SetLastError(ERROR_INSUFFICIENT_BUFFER);
+  return size;
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(DWORD{0});
+}
+
+BOOL SetDllDirectoryW(LPCWSTR pathName) try {
+  std::optional<std::string> folder;
+  if (pathName != nullptr && *pathName != L'\0') {
+    folder = platform::HostPath(pathName);
+    if (!folder) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    folder = Absolute(*folder);
+  }
+  ModuleState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.dllDirectory = std::move(folder);
+  return TRUE;
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(FALSE);
+}
+
+namespace platform {
+
+HMODULE ModuleFromAddress(const void* address) { return ModuleHolding(address); }
+
+void SetProgramPath(std::wstring_view path) {
+  ModuleState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (path.empty()) {
+    state.programPath.reset();
+    state.programHostPath.reset();
+  } else {
+    state.programPath = std::wstring(path);
+    state.programHostPath = HostPath(path);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "bitmaps/Surface.h"
+
+#include <utility>
+
+#include "platform/FaultSeams.h"
+#include "platform/WinError.h"
+
+namespace platform::gdi {
+namespace {
+
+constexpr std::uint64_t kMaxBlockSize = 0x7FFFFFFF;
+
+}  // namespace
+
+std::uint64_t DibStride(std::uint64_t width, unsigned bitsPerPixel) {
+  return (width * bitsPerPixel + 31) / 32 * 4;
+}
+
+std::uint64_t DeviceStride(std::uint64_t width, unsigned bitsPerPixel) {
+  return (width * bitsPerPixel + 15) / 16 * 2;
+}
+
+std::optional<std::size_t> BlockSize(std::uint64_t stride, std::uint64_t height) {
+  if (height != 0 && stride > kMaxBlockSize / height) return std::nullopt;
+  return static_cast<std::size_t>(stride * height);
+}
+
+std::unique_ptr<Surface> Surface::Allocate(PixelFormat format, const Shape& shape) {
+  // A block of at least one byte: calloc may answer 0 bytes with null.
+  const std::size_t size = shape.stride * static_cast<std::size_t>(shape.height);
+  void* block =
+      FaultSeamHit(FaultSeam::kGdiPixelAllocation) ? nullptr : std::calloc(size != 0 ? size : 1, 1);
+  if (block == nullptr) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  std::unique_ptr<BYTE, FreeBlock> storage(static_cast<BYTE*>(block));
+  auto surface = std::make_unique<Surface>(std::move(format), shape, storage.get());
+  surface->storage_ = std::move(storage);
+  return surface;
+}
+
+Surface::Surface(PixelFormat format, const Shape& shape, BYTE* bits)
+    : format_(std::move(format)), shape_(shape), bits_(bits) {}
+
+BYTE* Surface::Row(LONG y) const {
+  const auto stored = shape_.order == RowOrder::kBottomUp ? shape_.height - 1 - y : y;
+  return bits_ + static_cast<std::size_t>(stored) * shape_.stride;
+}
+
+std::ptrdiff_t Surface::RowStep() const {
+  const auto stride = static_cast<std::ptrdiff_t>(shape_.stride);
+  return shape_.order == RowOrder::kBottomUp ? -stride : stride;
+}
+
+void Surface::ReadValues(LONG y, LONG x, LONG count, std::uint32_t* values) const {
+  const BYTE* row = Row(y);
+  const unsigned bits = format_.BitsPerPixel();
+  const unsigned bytes = bits / 8;
+  for (LONG i = 0; i < count; ++i) {
+    const auto column = static_cast<std::size_t>(x + i);
+    if (bits < 8) {
+      const std::size_t bit = column * bits;
+      values[i] = row[bit / 8] >> (8 - bits - bit % 8) & format_.ValueMask();
+      continue;
+    }
+    std::uint32_t value = 0;
+    for (unsigned b = 0; b < bytes; ++b) value |= std::uint32_t{row[bytes * column + b]} << 8 * b;
+    values[i] = value;
+  }
+}
+
+void Surface::WriteValues(LONG y, LONG x, LONG count, const std::uint32_t* values) {
+  BYTE* row = Row(y);
+  const unsigned bits = format_.BitsPerPixel();
+  const unsigned bytes = bits / 8;
+  for (LONG i = 0; i < count; ++i) {
+    const auto column = static_cast<std::size_t>(x + i);
+    const std::uint32_t value = values[i] & format_.ValueMask();
+    if (bits < 8) {
+      const std::size_t bit = column * bits;
+      const unsigned shift = 8 - bits - bit % 8;
+      BYTE& target = row[bit / 8];
+      target = static_cast<BYTE>((target & ~(format_.ValueMask() << shift)) | value << shift);
+      continue;
+    }
+    for (unsigned b = 0; b < bytes; ++b)
+      row[bytes * column + b] = static_cast<BYTE>(value >> 8 * b);
+  }
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,44 @@
+#include "finger-minutiae/FprintPeer.h"
+
+#include <algorithm>
+#include <fprint.h>
+
+namespace fingerminutiae {
+
+namespace {
+
+struct Detection {
+  bool done = false;
+  bool ok = false;
+};
+
+void Finished(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* detection = static_cast<Detection*>(data);
+  GError* error = nullptr;
+  detection->ok = fp_image_detect_minutiae_finish(FP_IMAGE(source), result, &error) != FALSE;
+  if (error != nullptr) g_error_free(error);
+  detection->done = true;
+}
+
+}  // namespace
+
+int PeerMinutiaCount(const std::uint8_t* gray, int width, int height) {
+  FpImage* image = fp_image_new(width, height);
+  gsize length = 0;
+  // The image owns a buffer of width x height bytes that the public
+  // interface only hands out read-only; the detector reads it from there.
+  auto* pixels = const_cast<guchar*>(fp_image_get_data(image, &length));
+  std::copy_n(gray, std::min<gsize>(length, static_cast<gsize>(width) * height), pixels);
+  Detection detection;
+  fp_image_detect_minutiae(image, nullptr, Finished, &detection);
+  while (!detection.done) g_main_context_iteration(nullptr, TRUE);
+  int count = -1;
+  if (detection.ok) {
+    GPtrArray* minutiae = fp_image_get_minutiae(image);
+    count = minutiae == nullptr ? 0 : static_cast<int>(minutiae->len);
+  }
+  g_object_unref(image);
+  return count;
+}
+
+}  // namespace fingerminutiae

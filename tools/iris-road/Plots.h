@@ -1,0 +1,18 @@
+// The road's pictures for a person to look at: the ROC of both roads in one
+// chart (false non-match rate against false match rate, both on log axes,
+// so that the rare errors of a good road stay visible), and for each road
+// its genuine and impostor score histograms with the threshold at FMR 1 %.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RoadScores {
+  std::string name;
+  // Both sorted ascending, neither empty.
+  std::vector<double> genuine;
+  std::vector<double> impostor;
+};
+
+// <dir>/roc.png and <dir>/scores-<name>.png for each road.
+void WritePlots(const std::string& dir, const std::vector<RoadScores>& roads);
