@@ -100,7 +100,8 @@ std::optional<std::vector<LocalUserAccount>> ReadLocalUserAccounts() {
   std::vector<LocalUserAccount> users;
   for (const Account& account : database->Accounts()) {
     if (account.use != SidTypeUser) continue;
-    users.push_back({account.domain, account.name, account.sid.Text(), account.fullName});
+    users.push_back({account.domain, account.name, account.sid.Text(), account.fullName,
+                     account.disabled, account.lockedOut});
   }
   return users;
 }
