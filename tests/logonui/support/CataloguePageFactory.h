@@ -12,6 +12,10 @@
 #include "fakepages/FakePageFactory.h"
 #include "fakepages/TestAppController.h"
 
+namespace zandrel {
+class CLogonUIMFC_XPLogonWrap;
+}
+
 namespace logonuitest {
 
 class CataloguePageFactory : public fakepages::FakePageFactory {
@@ -52,12 +56,21 @@ class CataloguePageFactory : public fakepages::FakePageFactory {
   // fake pages alike.
   void DestroyUI(zandrel::LogonUIWindow* page) override;
 
+  // The XP wrap window, which its thread makes and destroys itself rather
+  // than as a page; recorded as "create XPLogonWrap" and "destroy
+  // XPLogonWrap".
+  zandrel::CLogonUIMFC_XPLogonWrap* CreateXPLogonWrap(zandrel::LogonAppController* controller);
+  void DestroyXPLogonWrap(zandrel::CLogonUIMFC_XPLogonWrap* window);
+
  private:
   template <typename Page, typename Data>
   Page* MakeReal(const char* kind, Data* data, zandrel::LogonAppController* controller);
   // Records "create <kind>" and keeps the page's kind for DestroyUI.
   template <typename Page>
   Page* Remember(const char* kind, Page* page);
+  // Records "destroy <kind>" for a real page and forgets it; false for a
+  // page that is not real.
+  bool Forget(const void* whole);
 
   // The kind of each real page not yet given back, by its whole object.
   std::map<const void*, std::string> realKinds_;
