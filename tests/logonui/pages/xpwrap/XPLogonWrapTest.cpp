@@ -102,7 +102,13 @@ class XPLogonWrapTest : public PageTest {
 
 TEST_F(XPLogonWrapTest, TheWindowFollowsTheDialogOnlyOnceItHasSettled) {
   StandInLogonDialog dialog(controller, kDialogPlace, kField);
+  const HWND standIn = dialog.Handle();
+  controller.UpdateXPWrapRecord([standIn](zandrel::XPWrapRecord& record) {
+    record.msginaDialog = standIn;
+  });
   RunWrap([&](HWND wrap) {
+    // The window named itself in the record and left the rest as it was.
+    EXPECT_EQ(controller.GetXPWrapRecord().msginaDialog, standIn);
     EXPECT_FALSE(IsWindowVisible(wrap));
     COLORREF key = 0;
     DWORD flags = 0;
