@@ -12,6 +12,8 @@
 #include "pages/manager/CLogonUIMFC_ProfileMgr_SelectAccount.h"
 #include "pages/manager/CLogonUIMFC_ProfileMgr_SelectOperation.h"
 #include "pages/manager/CLogonUIMFC_StartUp.h"
+#include "pages/tile/CLogonUIMFC_VistaLogon.h"
+#include "pages/xpwrap/CLogonUIMFC_XPLogonWrap.h"
 #include "unmanaged/text/TextConversions.h"
 
 namespace logonuitest {
@@ -43,6 +45,11 @@ zandrel::LogonUI_FaceCapture* CataloguePageFactory::CreateFaceIdentification(
 zandrel::LogonUI_FaceCapture* CataloguePageFactory::CreateFaceEnrollment(
     zandrel::LogonAppController* controller) {
   return Remember("FaceEnrollment", new zandrel::CLogonUIMFC_FaceEnrollment(controller));
+}
+
+zandrel::LogonUI_VistaLogon* CataloguePageFactory::CreateVistaLogon(
+    std::int32_t* result, zandrel::LogonAppController* controller) {
+  return Remember("VistaLogon", new zandrel::CLogonUIMFC_VistaLogon(result, controller));
 }
 
 zandrel::LogonUI_ProfileMgr_SelectOperation* CataloguePageFactory::CreateProfileMgr_SelectOperation(
@@ -94,17 +101,32 @@ zandrel::LogonUI_StartUp* CataloguePageFactory::CreateStartUp(
   return MakeReal<zandrel::CLogonUIMFC_StartUp>("StartUp", data, controller);
 }
 
+bool CataloguePageFactory::Forget(const void* whole) {
+  const auto real = realKinds_.find(whole);
+  if (real == realKinds_.end()) return false;
+  Record("destroy " + real->second);
+  realKinds_.erase(real);
+  return true;
+}
+
 void CataloguePageFactory::DestroyUI(zandrel::LogonUIWindow* page) {
   // A page has a window interface through its dialog base and through its
   // page interface; its whole object is the one key both roads reach.
-  const auto real = realKinds_.find(dynamic_cast<void*>(page));
-  if (real == realKinds_.end()) {
+  if (!Forget(dynamic_cast<void*>(page))) {
     FakePageFactory::DestroyUI(page);
     return;
   }
-  Record("destroy " + real->second);
-  realKinds_.erase(real);
   delete page;
+}
+
+zandrel::CLogonUIMFC_XPLogonWrap* CataloguePageFactory::CreateXPLogonWrap(
+    zandrel::LogonAppController* controller) {
+  return Remember("XPLogonWrap", new zandrel::CLogonUIMFC_XPLogonWrap(controller));
+}
+
+void CataloguePageFactory::DestroyXPLogonWrap(zandrel::CLogonUIMFC_XPLogonWrap* window) {
+  Forget(dynamic_cast<void*>(window));
+  delete window;
 }
 
 void CatalogueAppController::KeepFailure(const char* messageId) {

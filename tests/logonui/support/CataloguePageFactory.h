@@ -12,6 +12,10 @@
 #include "fakepages/FakePageFactory.h"
 #include "fakepages/TestAppController.h"
 
+namespace zandrel {
+class CLogonUIMFC_XPLogonWrap;
+}
+
 namespace logonuitest {
 
 class CataloguePageFactory : public fakepages::FakePageFactory {
@@ -19,6 +23,9 @@ class CataloguePageFactory : public fakepages::FakePageFactory {
   // Records "message <name>" as the fake factory does, then shows it.
   std::int32_t ShowMessage(const zandrel::Message& message,
                            zandrel::LogonAppController* controller) override;
+  // The real tile, recorded as "create VistaLogon" and "destroy VistaLogon".
+  zandrel::LogonUI_VistaLogon* CreateVistaLogon(std::int32_t* result,
+                                                zandrel::LogonAppController* controller) override;
   // The real capture pages, recorded as the other real pages are.
   zandrel::LogonUI_FaceCapture* CreateFaceIdentification(
       zandrel::LogonAppController* controller) override;
@@ -49,12 +56,21 @@ class CataloguePageFactory : public fakepages::FakePageFactory {
   // fake pages alike.
   void DestroyUI(zandrel::LogonUIWindow* page) override;
 
+  // The XP wrap window, which its thread makes and destroys itself rather
+  // than as a page; recorded as "create XPLogonWrap" and "destroy
+  // XPLogonWrap".
+  zandrel::CLogonUIMFC_XPLogonWrap* CreateXPLogonWrap(zandrel::LogonAppController* controller);
+  void DestroyXPLogonWrap(zandrel::CLogonUIMFC_XPLogonWrap* window);
+
  private:
   template <typename Page, typename Data>
   Page* MakeReal(const char* kind, Data* data, zandrel::LogonAppController* controller);
   // Records "create <kind>" and keeps the page's kind for DestroyUI.
   template <typename Page>
   Page* Remember(const char* kind, Page* page);
+  // Records "destroy <kind>" for a real page and forgets it; false for a
+  // page that is not real.
+  bool Forget(const void* whole);
 
   // The kind of each real page not yet given back, by its whole object.
   std::map<const void*, std::string> realKinds_;

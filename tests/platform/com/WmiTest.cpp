@@ -11,10 +11,10 @@
 namespace {
 
 constexpr char kAccounts[] =
-    "user:GLIMRA-PC:zoe:S-1-5-21-7-8-9-1005:Users:Zoe Zeta\n"
+    "user,disabled:GLIMRA-PC:zoe:S-1-5-21-7-8-9-1005:Users:Zoe Zeta\n"
     "group:GLIMRA-PC:Face Users:S-1-5-21-7-8-9-1010\n"
     "user:GLIMRA-PC:alice:S-1-5-21-7-8-9-1001:Administrators:Alice Liddell\n"
-    "user:GLIMRA-PC:bob:S-1-5-21-7-8-9-1002::\n";
+    "user,lockedout:GLIMRA-PC:bob:S-1-5-21-7-8-9-1002::\n";
 
 // A BSTR for the length of the call.
 class Text {
@@ -132,7 +132,10 @@ TEST_F(WmiTest, ConditionsSelectByBooleanNumberOrTextWithoutRegardToCase) {
   const Case cases[] = {
       {L"SELECT * FROM win32_useraccount", all},
       {L"select * from Win32_UserAccount where LocalAccount=false", none},
-      {L"select * from Win32_UserAccount where Disabled = FALSE", all},
+      {L"select * from Win32_UserAccount where Disabled = FALSE", {L"alice", L"bob"}},
+      {L"select * from Win32_UserAccount where disabled = true", {L"zoe"}},
+      {L"select * from Win32_UserAccount where Lockout = TRUE", {L"bob"}},
+      {L"select * from Win32_UserAccount where Lockout = false", {L"zoe", L"alice"}},
       {L"select * from Win32_UserAccount where SIDType = 1", all},
       {L"select * from Win32_UserAccount where accounttype = 513", none},
       {L"select * from Win32_UserAccount where FullName = 'alice liddell'", {L"alice"}},
@@ -191,7 +194,7 @@ TEST_F(WmiTest, PropertiesComeWithTheirVariantAndCimTypes) {
       {L"AccountType", VT_I4, CIM_UINT32, L"512"},
       {L"Caption", VT_BSTR, CIM_STRING, L"GLIMRA-PC\\zoe"},
       {L"Description", VT_BSTR, CIM_STRING, L""},
-      {L"Disabled", VT_BOOL, CIM_BOOLEAN, L"0"},
+      {L"Disabled", VT_BOOL, CIM_BOOLEAN, L"-1"},
       {L"Domain", VT_BSTR, CIM_STRING, L"GLIMRA-PC"},
       {L"fullname", VT_BSTR, CIM_STRING, L"Zoe Zeta"},
       {L"InstallDate", VT_NULL, CIM_DATETIME, L""},

@@ -28,9 +28,10 @@ constexpr char kAccounts[] =
     "# the machine's accounts\n"
     "user:GLIMRA-PC:alice:S-1-5-21-7-8-9-1001:Administrators,Face Users:Alice Liddell\r\n"
     "\n"
-    "user:GLIMRA-PC:bob:S-1-5-21-7-8-9-1002::\n"
+    "user,disabled:GLIMRA-PC:bob:S-1-5-21-7-8-9-1002::\n"
     "group:GLIMRA-PC:Face Users:S-1-5-21-7-8-9-1010\n"
-    "user:GLIMRA-PC:carol:S-1-5-21-7-8-9-1003:BUILTIN\\users:Dr. Carol: the second\n";
+    "user,lockedout,disabled:GLIMRA-PC:carol:S-1-5-21-7-8-9-1003:BUILTIN\\users:"
+    "Dr. Carol: the second\n";
 
 struct NameLookup {
   std::wstring sid;
@@ -221,17 +222,19 @@ TEST_F(AccountTest, OnlyLevelZeroIsAnswered) {
       ERROR_INVALID_PARAMETER);
 }
 
-TEST_F(AccountTest, LocalUsersComeInTheFilesOrderWithTheirFullNames) {
+TEST_F(AccountTest, LocalUsersComeInTheFilesOrderWithTheirFullNamesAndFlags) {
   const auto users = platform::ReadLocalUserAccounts();
   ASSERT_TRUE(users);
   std::vector<std::wstring> rows;
   for (const platform::LocalUserAccount& user : *users) {
-    rows.push_back(user.domain + L"|" + user.name + L"|" + user.sid + L"|" + user.fullName);
+    rows.push_back(user.domain + L"|" + user.name + L"|" + user.sid + L"|" + user.fullName +
+                   (user.disabled ? L"|disabled" : L"") + (user.lockedOut ? L"|locked out" : L""));
   }
   EXPECT_EQ(rows, (std::vector<std::wstring>{
                       L"GLIMRA-PC|alice|S-1-5-21-7-8-9-1001|Alice Liddell",
-                      L"GLIMRA-PC|bob|S-1-5-21-7-8-9-1002|",
-                      L"GLIMRA-PC|carol|S-1-5-21-7-8-9-1003|Dr. Carol: the second",
+                      L"GLIMRA-PC|bob|S-1-5-21-7-8-9-1002||disabled",
+                      L"GLIMRA-PC|carol|S-1-5-21-7-8-9-1003|Dr. Carol: the second|disabled"
+                      L"|locked out",
                   }));
 }
 
@@ -242,6 +245,10 @@ TEST_F(AccountTest, AFileThatBreaksTheRulesFailsEveryCallAndNamesItsLine) {
   };
   const Case cases[] = {
       {"guest:PC:x:S-1-5-21-1-1\n", "line 1:"},
+      {"user,admin:PC:u:S-1-5-21-1-1::\n", "line 1:"},
+      {"user,disabled,disabled:PC:u:S-1-5-21-1-1::\n", "line 1:"},
+      {"user,:PC:u:S-1-5-21-1-1::\n", "line 1:"},
+      {"group,disabled:PC:x:S-1-5-21-1-1\n", "line 1:"},
       {"# comment\nuser:PC:x:S-1-5-21-1-1:\n", "line 2:"},
       {"group:PC:x:S-1-5-21-1-1:extra\n", "line 1:"},
       {"group:PC:a,b:S-1-5-21-1-1\n", "line 1:"},

@@ -38,6 +38,7 @@ enum class FaultSeam : std::uint8_t {
   kSetDlgItemText,           // SetDlgItemTextW fails with the armed error
   kCaptureFrameDropped,      // (counts) a captured frame is dropped: corrupt, or shorter than its format
   kSystemExportMissing,      // GetProcAddress finds the system module's entry point missing
+  kAccountSidGone,           // LookupAccountSidW maps no account, as after one was deleted
   kCount
 };
 

@@ -12,10 +12,11 @@
 // answer is read when the query runs; the enumerator is forward-only.
 //
 // Win32_UserAccount: AccountType (uint32, 512: a normal account), Caption
-// ("<domain>\<name>"), Description (empty), Disabled (false), Domain,
-// FullName, InstallDate (null), LocalAccount (true), Lockout (false), Name,
-// PasswordChangeable (true), PasswordExpires (false), PasswordRequired
-// (true), SID, SIDType (uint8, 1: a user) and Status ("OK"). A uint32 comes
+// ("<domain>\<name>"), Description (empty), Disabled (the account file's
+// flag), Domain, FullName, InstallDate (null), LocalAccount (true), Lockout
+// (the account file's flag), Name, PasswordChangeable (true),
+// PasswordExpires (false), PasswordRequired (true), SID, SIDType (uint8, 1:
+// a user) and Status ("OK"). A uint32 comes
 // as VT_I4, a uint8 as VT_UI1, a boolean as VT_BOOL, a text as VT_BSTR and a
 // null as VT_NULL.
 #pragma once

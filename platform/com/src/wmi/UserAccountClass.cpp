@@ -28,18 +28,19 @@ constexpr Property kProperties[] = {
 constexpr std::int64_t kNormalAccount = 512;
 constexpr std::int64_t kSidTypeUser = 1;
 
-// Every user of the database is an enabled local account with a password
-// that the user may change and that does not expire.
+// Every user of the database is a local account, disabled and locked out
+// as its flags say, with a password that the user may change and that does
+// not expire.
 Instance InstanceOf(const LocalUserAccount& user) {
   return {kNormalAccount,
           user.domain + L'\\' + user.name,
           std::wstring(),
-          false,
+          user.disabled,
           user.domain,
           user.fullName,
           std::monostate(),
           true,
-          false,
+          user.lockedOut,
           user.name,
           true,
           false,

@@ -7,7 +7,9 @@
 // it and a change shows at once. One account per line; empty lines and lines
 // beginning with "#" are skipped; a line may end in CR LF:
 //   group:<domain>:<name>:<SID>
-//   user:<domain>:<name>:<SID>:<local groups>:<full name>
+//   user[,disabled][,lockedout]:<domain>:<name>:<SID>:<local groups>:<full name>
+// A user is enabled and not locked out unless its kind names the flag; each
+// flag at most once, in either order.
 // A group line is a local group. The local groups of a user are the names of
 // group lines (anywhere in the file) or of the built-in groups, separated by
 // ","; the full name is the rest of the line and may be empty or hold ":".
@@ -51,6 +53,8 @@ struct LocalUserAccount {
   std::wstring name;
   std::wstring sid;  // text form
   std::wstring fullName;
+  bool disabled = false;
+  bool lockedOut = false;
 };
 
 // The local users in the order of the database; nullopt with the thread's

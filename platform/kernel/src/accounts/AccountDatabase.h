@@ -22,6 +22,8 @@ struct Account {
   // database's accounts.
   std::wstring fullName;
   std::vector<std::size_t> groups;
+  bool disabled = false;
+  bool lockedOut = false;
 };
 
 class AccountDatabase {

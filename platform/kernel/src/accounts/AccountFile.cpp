@@ -1,6 +1,7 @@
 // The text of the account database's file (platform/AccountDatabase.h).
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "accounts/AccountDatabase.h"
 
@@ -27,6 +28,29 @@ bool IsValidName(std::wstring_view name) {
   return !name.empty() && std::ranges::none_of(name, [&](wchar_t c) {
     return c < 0x20 || c == 0x7F || kForbidden.find(c) != std::wstring_view::npos;
   });
+}
+
+// The kind field: "group", or "user" with its flags, each after a ",".
+struct Kind {
+  bool isUser = false;
+  bool disabled = false;
+  bool lockedOut = false;
+};
+
+std::optional<Kind> ParseKind(std::wstring_view field) {
+  if (field == L"group") return Kind{};
+  const std::vector<std::wstring_view> words =
+      Split(field, L',', std::numeric_limits<std::size_t>::max());
+  if (words.front() != L"user") return std::nullopt;
+  Kind kind{true};
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    bool* flag = words[i] == L"disabled"    ? &kind.disabled
+                 : words[i] == L"lockedout" ? &kind.lockedOut
+                                            : nullptr;
+    if (flag == nullptr || *flag) return std::nullopt;
+    *flag = true;
+  }
+  return kind;
 }
 
 constexpr std::size_t kUserFields = 6;
@@ -57,9 +81,11 @@ std::optional<AccountDatabase> AccountDatabase::Parse(std::wstring_view text, Fa
     if (line.ends_with(L'\r')) line.remove_suffix(1);
     if (line.empty() || line.starts_with(L'#')) continue;
 
-    const std::wstring_view kind = line.substr(0, line.find(L':'));
-    const bool isUser = kind == L"user";
-    if (!isUser && kind != L"group") return reject(number, "the kind is neither user nor group");
+    const std::optional<Kind> kind = ParseKind(line.substr(0, line.find(L':')));
+    if (!kind) {
+      return reject(number, "the kind is neither user (with known flags, once each) nor group");
+    }
+    const bool isUser = kind->isUser;
     const std::size_t fieldCount = isUser ? kUserFields : kGroupFields;
     const std::vector<std::wstring_view> fields = Split(line, L':', fieldCount);
     if (fields.size() != fieldCount) return reject(number, "fields are missing");
@@ -79,7 +105,9 @@ std::optional<AccountDatabase> AccountDatabase::Parse(std::wstring_view text, Fa
                                   std::wstring(name),
                                   *sid,
                                   isUser ? std::wstring(fields[5]) : std::wstring(),
-                                  {}});
+                                  {},
+                                  kind->disabled,
+                                  kind->lockedOut});
   }
 
   for (const Memberships& user : memberships) {

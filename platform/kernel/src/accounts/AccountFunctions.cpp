@@ -4,6 +4,7 @@
 
 #include "accounts/AccountDatabase.h"
 #include "platform/AccountDatabase.h"
+#include "platform/FaultSeams.h"
 #include "platform/WinAccounts.h"
 #include "platform/WinError.h"
 
@@ -80,7 +81,9 @@ BOOL LookupAccountSidW(LPCWSTR systemName, PSID sid, LPWSTR name, LPDWORD nameSi
   const std::optional<AccountDatabase> database = AccountDatabase::Load();
   if (!database) return FALSE;
   const Account* account = database->FindBySid(*parsed);
-  if (account == nullptr) return Fail(ERROR_NONE_MAPPED);
+  if (account == nullptr || platform::FaultSeamHit(platform::FaultSeam::kAccountSidGone)) {
+    return Fail(ERROR_NONE_MAPPED);
+  }
 
   if (!AllFit({{name, nameSize, TextUnits(account->name)},
                {domainName, domainSize, TextUnits(account->domain)}})) {
@@ -100,7 +103,8 @@ std::optional<std::vector<LocalUserAccount>> ReadLocalUserAccounts() {
   std::vector<LocalUserAccount> users;
   for (const Account& account : database->Accounts()) {
     if (account.use != SidTypeUser) continue;
-    users.push_back({account.domain, account.name, account.sid.Text(), account.fullName});
+    users.push_back({account.domain, account.name, account.sid.Text(), account.fullName,
+                     account.disabled, account.lockedOut});
   }
   return users;
 }

@@ -1,18 +1,19 @@
-// A face logon from the tile's face button to the logon provider, with the
-// real identification page against the logon-service double on its thread;
+// A face logon from the real tile's face button to the logon provider, with
+// the real identification page against the logon-service double on its thread;
 // the clock runs scaled, so the service's waits pass in milliseconds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "controller/LogonAppController.h"
-#include "fakepages/FakePages.h"
 #include "logonservice/BmpFile.h"
 #include "logonservice/FaceRecordBytes.h"
 #include "logonservice/LogonServiceDouble.h"
 #include "logonui/support/CataloguePageFactory.h"
+#include "logonui/support/ModalScript.h"
 #include "logonui/support/PageResources.h"
 #include "platform/Clock.h"
 #include "platform/ProcessToken.h"
@@ -20,6 +21,7 @@
 #include "style/GlobalStyleProvider.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedPlatformRoot.h"
+#include "ui/UiDriver.h"
 
 namespace logonuitest {
 namespace {
@@ -29,6 +31,7 @@ constexpr char kServiceToken[] =
     "user=S-1-5-21-1-2-3-500;group=WD;group=BA;group=S-1-5-5-0-42:0xC0000007;"
     "privilege=SeCreateGlobalPrivilege";
 constexpr wchar_t kAnnSid[] = L"S-1-5-21-7-7-7-1001";
+constexpr int kFaceLogonButton = 1026;
 
 // The catalogue controller with the real face-logon flow, handing the
 // credentials over and ending the tile as a logon does.
@@ -79,10 +82,10 @@ TEST_F(FaceLogonRoadTest, TheFaceButtonLogsTheRecognisedAccountOnThroughTheRealP
     capture.face = servicedouble::FaceBytes(60, 60);
   });
   RoadController controller;
-  controller.Pages().Script("VistaLogon", [](zandrel::LogonAppController& tile, void*) {
-    tile.VistaLogonMain_OnWizard(1);
-    return zandrel::kPageStay;
-  });
+  // The user rests the mouse on the tile, which shows its buttons, and
+  // clicks "LogOn with face".
+  const ModalScript script({[] { platform::ui::Hover(NewestPage(), {10, 10}); },
+                            [] { ClickControl(NewestPage(), kFaceLogonButton); }});
   controller.VistaLogon();
 
   EXPECT_EQ(controller.users, std::vector<std::wstring>{L"ann"});
