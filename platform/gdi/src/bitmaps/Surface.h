@@ -56,11 +56,17 @@ class Surface {
   // count pixel values of row y from column x on.
   void ReadValues(LONG y, LONG x, LONG count, std::uint32_t* values) const;
   void WriteValues(LONG y, LONG x, LONG count, const std::uint32_t* values);
+  // Sets count pixels of row y from column x on to one value; allocates
+  // nothing, as rectangles, lines and text backgrounds fill through here.
+  void FillValues(LONG y, LONG x, LONG count, std::uint32_t value);
 
  private:
   struct FreeBlock {
     void operator()(BYTE* block) const noexcept { std::free(block); }
   };
+
+  // One pixel of a format under 8 bits, the rest of its byte kept.
+  void WritePacked(BYTE* row, std::size_t column, std::uint32_t value) const;
 
   PixelFormat format_;
   Shape shape_;
