@@ -187,6 +187,50 @@ TEST_F(LayeredWindowTest, UpdateLayeredWindowBlendsPremultipliedPixels) {
   EXPECT_EQ(ScreenPixel(POINT{105, 125}), RGB(128, 0, 127));
 }
 
+// An update of the size the window has copies into the look it keeps, one
+// of another size makes a new look; either way the window shows what the
+// update's own source holds.
+TEST_F(LayeredWindowTest, EachUpdateShowsItsOwnSourceWhetherTheSizeStaysOrNot) {
+  Solid(kBlue, RECT{0, 0, 300, 300});
+  const HWND layered = Solid(kGreen, RECT{0, 0, 10, 10}, WS_EX_LAYERED);
+  // A 40 x 20 source: its left half red, its right half light green.
+  constexpr COLORREF kLeft = RGB(255, 0, 0);
+  constexpr COLORREF kRight = RGB(0, 255, 0);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 40, -20, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const HBITMAP source = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(source, nullptr);
+  auto* pixels = static_cast<DWORD*>(bits);
+  for (int i = 0; i < 40 * 20; ++i) pixels[i] = i % 40 < 20 ? 0x00FF0000u : 0x0000FF00u;
+  const HDC context = CreateCompatibleDC(nullptr);
+  const HGDIOBJ previous = SelectObject(context, source);
+  const struct {
+    POINT from;
+    SIZE size;
+    COLORREF at5;
+    COLORREF at15;
+  } updates[] = {
+      {{0, 0}, {20, 20}, kLeft, kLeft},
+      {{20, 0}, {20, 20}, kRight, kRight},  // the same size: into the kept look
+      {{10, 0}, {30, 20}, kLeft, kRight},   // another size: a new look
+      {{0, 0}, {30, 20}, kLeft, kLeft},
+  };
+  for (const auto& update : updates) {
+    SCOPED_TRACE(update.from.x);
+    POINT to{100, 120};
+    SIZE size = update.size;
+    POINT from = update.from;
+    ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, &to, &size, context, &from, 0, nullptr,
+                                    ULW_OPAQUE));
+    EXPECT_EQ(ScreenPixel(POINT{105, 125}), update.at5);
+    EXPECT_EQ(ScreenPixel(POINT{115, 125}), update.at15);
+  }
+  SelectObject(context, previous);
+  DeleteDC(context);
+  DeleteObject(source);
+}
+
 TEST_F(LayeredWindowTest, RegionClipsTheWindowAndItsHits) {
   const HWND beneath = Solid(kBlue, RECT{0, 0, 300, 300});
   const HWND framed = Solid(kGreen, RECT{100, 100, 150, 150});

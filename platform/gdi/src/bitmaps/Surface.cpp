@@ -102,7 +102,9 @@ namespace {
 // pixel is a single store.
 template <std::size_t kBytes>
 void RepeatPixel(BYTE* to, LONG count, const BYTE* pixel) {
-  for (LONG i = 0; i < count; ++i) std::memcpy(to + kBytes * static_cast<std::size_t>(i), pixel, kBytes);
+  for (LONG i = 0; i < count; ++i) {
+    std::memcpy(to + kBytes * static_cast<std::size_t>(i), pixel, kBytes);
+  }
 }
 
 }  // namespace
