@@ -19,13 +19,4 @@ struct WindowContexts {
 // Installed once, by the window layer as it loads.
 WINGDIAPI void SetWindowContexts(WindowContexts contexts);
 
-// A bitmap over the area of `source` that shares its pixels, so that a
-// window's context draws straight into its top-level window's bitmap instead
-// of into a copy: what is drawn into one shows in the other. The view keeps
-// the source's pixels alive until it is deleted. NULL with
-// ERROR_INVALID_PARAMETER when the area is empty or leaves the source, when
-// pixels are smaller than a byte, or when the view's rows, a whole stride
-// each, would reach past the source's (the last rows with a left margin).
-WINGDIAPI HBITMAP CreateBitmapView(HBITMAP source, const RECT* area);
-
 }  // namespace platform

@@ -9,7 +9,7 @@
 #include "bitmaps/DibLines.h"
 #include "exports/Guarded.h"
 #include "platform/FaultSeams.h"
-#include "platform/WindowContexts.h"
+#include "platform/BitmapViews.h"
 
 namespace gdi = platform::gdi;
 using platform::gdi::Bitmap;

@@ -42,7 +42,25 @@ std::unique_ptr<Surface> Surface::Allocate(PixelFormat format, const Shape& shap
 }
 
 Surface::Surface(PixelFormat format, const Shape& shape, BYTE* bits)
-    : format_(std::move(format)), shape_(shape), bits_(bits) {}
+    : format_(std::move(format)),
+      shape_(shape),
+      bits_(bits),
+      size_(shape.stride * static_cast<std::size_t>(shape.height)) {}
+
+std::unique_ptr<Surface> Surface::ViewOf(const Surface& source, LONG left, LONG top, LONG right,
+                                         LONG bottom) {
+  const unsigned bits = source.Format().BitsPerPixel();
+  if (bits % 8 != 0 || source.Order() != RowOrder::kTopDown || right <= left || bottom <= top ||
+      left < 0 || top < 0 || right > source.Width() || bottom > source.Height()) {
+    return nullptr;
+  }
+  const Shape shape = {right - left, bottom - top, source.Stride(), RowOrder::kTopDown};
+  BYTE* const first = source.Row(top) + static_cast<std::size_t>(left) * (bits / 8);
+  auto view = std::make_unique<Surface>(source.Format(), shape, first);
+  view->size_ = shape.stride * static_cast<std::size_t>(shape.height - 1) +
+                static_cast<std::size_t>(shape.width) * (bits / 8);
+  return view;
+}
 
 BYTE* Surface::Row(LONG y) const {
   const auto stored = shape_.order == RowOrder::kBottomUp ? shape_.height - 1 - y : y;

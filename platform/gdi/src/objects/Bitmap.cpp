@@ -10,25 +10,10 @@ Bitmap::Bitmap(std::unique_ptr<Surface> pixels, std::optional<SectionHeader> sec
     : pixels_(std::move(pixels)), section_(section) {}
 
 std::shared_ptr<Bitmap> Bitmap::ViewOf(std::shared_ptr<const Bitmap> source, const Box& box) {
-  const Surface& pixels = source->Pixels();
-  const unsigned bits = pixels.Format().BitsPerPixel();
-  if (bits % 8 != 0 || box.IsEmpty() || box.left < 0 || box.top < 0 ||
-      box.right > pixels.Width() || box.bottom > pixels.Height()) {
-    return nullptr;
-  }
-  const Surface::Shape shape = {box.right - box.left, box.bottom - box.top, pixels.Stride(),
-                                pixels.Order()};
-  // The view's first stored row: its top row, or of bottom-up rows its bottom one.
-  const LONG firstRow = pixels.Order() == RowOrder::kTopDown ? box.top : box.bottom - 1;
-  BYTE* const first = pixels.Row(firstRow) + static_cast<std::size_t>(box.left) * (bits / 8);
-  // Whole rows a stride apart, as the view's size counts them, must stay in
-  // the source's block: a view in the last rows with a left margin would not.
-  const auto offset = static_cast<std::size_t>(first - pixels.Bits());
-  if (offset + shape.stride * static_cast<std::size_t>(shape.height) > pixels.Size()) {
-    return nullptr;
-  }
-  auto view = std::make_shared<Bitmap>(std::make_unique<Surface>(pixels.Format(), shape, first),
-                                       source->section_);
+  std::unique_ptr<Surface> pixels =
+      Surface::ViewOf(source->Pixels(), box.left, box.top, box.right, box.bottom);
+  if (pixels == nullptr) return nullptr;
+  auto view = std::make_shared<Bitmap>(std::move(pixels), source->section_);
   view->viewed_ = std::move(source);
   return view;
 }

@@ -26,7 +26,7 @@ class Bitmap : public GdiObject {
   // A bitmap over the box of the source's pixels, sharing them: what is
   // drawn into one shows in the other. It keeps the source's pixels alive
   // and describes itself as the source does (a DIB section stays one).
-  // Nothing when the box leaves the source or its rows are not whole bytes.
+  // Nothing where Surface::ViewOf gives nothing.
   static std::shared_ptr<Bitmap> ViewOf(std::shared_ptr<const Bitmap> source, const Box& box);
 
   Surface& Pixels() const { return *pixels_; }

@@ -5,7 +5,7 @@
 
 #include "paint/WindowSurface.h"
 #include "platform/WinError.h"
-#include "platform/WindowContexts.h"
+#include "platform/BitmapViews.h"
 
 namespace platform::user32 {
 
