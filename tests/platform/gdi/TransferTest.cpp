@@ -1,11 +1,14 @@
 // A plain copy between bitmaps of one format moves stored bytes instead of
 // pixel values; what it leaves must be exactly what copying pixel by pixel
 // leaves, at every depth and row order, clipped or not, and within one bitmap.
+// A solid fill repeats one pixel's bytes; it must leave what the pattern
+// copy, which writes value by value, leaves.
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/GdiDrawing.h"
 #include "platform/GdiRegions.h"
 #include "platform/WinDef.h"
 #include "platform/gdi/GdiTestSupport.h"
@@ -154,6 +157,29 @@ TEST_F(TransferTest, CopiesBetweenLikeFormatsLeaveThePixelByPixelBytes) {
       }
     }
   }
+}
+
+TEST_F(TransferTest, SolidFillsLeaveThePatternCopysBytes) {
+  const HBRUSH brush = CreateSolidBrush(RGB(0x5A, 0xC3, 0x96));
+  for (const WORD bits : {1, 4, 8, 16, 24, 32}) {
+    for (const Case& test : Cases()) {
+      if (test.withinOneBitmap) continue;
+      SCOPED_TRACE(std::to_string(bits) + " bits, " + test.name);
+      Section filled(bits, false, 1);
+      Section patterned(bits, false, 1);
+      const RECT area = {test.dest.left, test.dest.top, test.dest.left + test.dest.right,
+                         test.dest.top + test.dest.bottom};
+      ClipTo(filled.dc(), test.clip);
+      ClipTo(patterned.dc(), test.clip);
+      ASSERT_TRUE(FillRect(filled.dc(), &area, brush));
+      const HGDIOBJ previous = SelectObject(patterned.dc(), brush);
+      ASSERT_TRUE(PatBlt(patterned.dc(), area.left, area.top, test.dest.right, test.dest.bottom,
+                         PATCOPY));
+      SelectObject(patterned.dc(), previous);
+      ASSERT_EQ(filled.Bytes(), patterned.Bytes());
+    }
+  }
+  DeleteObject(brush);
 }
 
 }  // namespace

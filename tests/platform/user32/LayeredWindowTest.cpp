@@ -43,6 +43,37 @@ LRESULT CALLBACK SolidFiller(HWND window, UINT message, WPARAM wParam, LPARAM lP
   return 0;
 }
 
+// A 40 x 20 32-bit source in a memory context: its left half of one pixel
+// value, its right half of another.
+class HalvesSource {
+ public:
+  HalvesSource(DWORD left, DWORD right) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 40, -20, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    EXPECT_NE(bitmap_, nullptr);
+    auto* pixels = static_cast<DWORD*>(bits);
+    for (int i = 0; pixels != nullptr && i < 40 * 20; ++i) pixels[i] = i % 40 < 20 ? left : right;
+    dc_ = CreateCompatibleDC(nullptr);
+    previous_ = SelectObject(dc_, bitmap_);
+  }
+  HalvesSource(const HalvesSource&) = delete;
+  HalvesSource& operator=(const HalvesSource&) = delete;
+  ~HalvesSource() {
+    SelectObject(dc_, previous_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+  }
+
+  HDC dc() const { return dc_; }
+
+ private:
+  HBITMAP bitmap_ = nullptr;
+  HDC dc_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
 class LayeredWindowTest : public UserTest {
  protected:
   LayeredWindowTest() { pressed = &pressed_; }
@@ -150,27 +181,17 @@ TEST_F(LayeredWindowTest, AttributesNeedTheLayeredStyle) {
 TEST_F(LayeredWindowTest, UpdateLayeredWindowBlendsPremultipliedPixels) {
   const HWND beneath = Solid(kBlue, RECT{0, 0, 300, 300});
   const HWND layered = Solid(kGreen, RECT{0, 0, 10, 10}, WS_EX_LAYERED);
-  // A 40 x 20 source: its left half red at alpha 128, its right half alpha 0.
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 40, -20, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  const HBITMAP source = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  ASSERT_NE(source, nullptr);
-  auto* pixels = static_cast<DWORD*>(bits);
-  for (int y = 0; y < 20; ++y) {
-    for (int x = 0; x < 40; ++x) pixels[y * 40 + x] = x < 20 ? 0x80800000u : 0u;
-  }
-  const HDC context = CreateCompatibleDC(nullptr);
-  const HGDIOBJ previous = SelectObject(context, source);
   POINT to{100, 120};
   SIZE size{40, 20};
   POINT from{0, 0};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, &to, &size, context, &from, 0, &blend,
-                                  ULW_ALPHA));
-  SelectObject(context, previous);
-  DeleteDC(context);
-  DeleteObject(source);
+  {
+    // A 40 x 20 source: its left half red at alpha 128, its right half alpha
+    // 0; gone before the window is looked at, as the window keeps a copy.
+    const HalvesSource source(0x80800000u, 0u);
+    ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, &to, &size, source.dc(), &from, 0, &blend,
+                                    ULW_ALPHA));
+  }
 
   RECT placed{};
   GetWindowRect(layered, &placed);
@@ -185,6 +206,39 @@ TEST_F(LayeredWindowTest, UpdateLayeredWindowBlendsPremultipliedPixels) {
   // Painting no longer changes what the window shows.
   InvalidateRect(layered, nullptr, TRUE);
   EXPECT_EQ(ScreenPixel(POINT{105, 125}), RGB(128, 0, 127));
+}
+
+// An update of the size the window has copies into the look it keeps, one
+// of another size makes a new look; either way the window shows what the
+// update's own source holds.
+TEST_F(LayeredWindowTest, EachUpdateShowsItsOwnSourceWhetherTheSizeStaysOrNot) {
+  Solid(kBlue, RECT{0, 0, 300, 300});
+  const HWND layered = Solid(kGreen, RECT{0, 0, 10, 10}, WS_EX_LAYERED);
+  // A 40 x 20 source: its left half red, its right half light green.
+  constexpr COLORREF kLeft = RGB(255, 0, 0);
+  constexpr COLORREF kRight = RGB(0, 255, 0);
+  const HalvesSource source(0x00FF0000u, 0x0000FF00u);
+  const struct {
+    POINT from;
+    SIZE size;
+    COLORREF at5;
+    COLORREF at15;
+  } updates[] = {
+      {{0, 0}, {20, 20}, kLeft, kLeft},
+      {{20, 0}, {20, 20}, kRight, kRight},  // the same size: into the kept look
+      {{10, 0}, {30, 20}, kLeft, kRight},   // another size: a new look
+      {{0, 0}, {30, 20}, kLeft, kLeft},
+  };
+  for (const auto& update : updates) {
+    SCOPED_TRACE(update.from.x);
+    POINT to{100, 120};
+    SIZE size = update.size;
+    POINT from = update.from;
+    ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, &to, &size, source.dc(), &from, 0,
+                                    nullptr, ULW_OPAQUE));
+    EXPECT_EQ(ScreenPixel(POINT{105, 125}), update.at5);
+    EXPECT_EQ(ScreenPixel(POINT{115, 125}), update.at15);
+  }
 }
 
 TEST_F(LayeredWindowTest, RegionClipsTheWindowAndItsHits) {

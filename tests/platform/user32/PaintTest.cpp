@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "platform/user32/UserTest.h"
+#include "platform/GdiDrawing.h"
 #include "platform/WinError.h"
 #include "ui/UiDriver.h"
 
@@ -104,6 +105,39 @@ TEST_F(PaintTest, AWindowContextDrawsAtTheChildsOffsetClippedToItOrToItsParent) 
     }
     DestroyWindow(top);
   }
+}
+
+// A context draws in place where all it reaches may be shown, and through a
+// copy where an ancestor cuts it; both must land the same, clipped, and a
+// context kept open while its window gets a new bitmap must still land.
+TEST_F(PaintTest, AWindowContextLandsClippedWhereverTheChildLiesAndAcrossAResize) {
+  const HWND top = CreateWindowExW(0, ClassWith(DefWindowProcW), L"", WS_POPUP | WS_VISIBLE, 300,
+                                   200, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  const HWND parent = CreateWindowExW(0, ClassWith(DefWindowProcW), L"", WS_CHILD | WS_VISIBLE,
+                                      10, 10, 60, 60, top, nullptr, nullptr, nullptr);
+  // (60, 60)-(90, 90) in the top-level bitmap, cut to the parent's (10, 10)-(70, 70).
+  const HWND child = CreateWindowExW(0, ClassWith(DefWindowProcW), L"", WS_CHILD | WS_VISIBLE,
+                                     50, 50, 30, 30, parent, nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  Pump();
+  FillThroughWindowContext(child);
+  EXPECT_EQ(platform::ui::PixelOf(top, POINT{60, 60}), kRed);
+  EXPECT_EQ(platform::ui::PixelOf(top, POINT{69, 69}), kRed);
+  for (POINT outside : {POINT{70, 60}, POINT{60, 70}, POINT{75, 75}, POINT{59, 59}}) {
+    EXPECT_NE(platform::ui::PixelOf(top, outside), kRed) << outside.x << "," << outside.y;
+  }
+
+  const HDC context = GetDC(top);
+  ASSERT_NE(context, nullptr);
+  ASSERT_TRUE(SetWindowPos(top, nullptr, 0, 0, 120, 120,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW));
+  const HBRUSH red = CreateSolidBrush(kRed);
+  const RECT corner = {0, 0, 5, 5};
+  FillRect(context, &corner, red);
+  DeleteObject(red);
+  EXPECT_EQ(ReleaseDC(top, context), 1);
+  EXPECT_EQ(platform::ui::PixelOf(top, POINT{4, 4}), kRed);
+  DestroyWindow(top);
 }
 
 TEST_F(PaintTest, AWindowContextOfAGoneWindowIsRefusedAndOneLeftOpenGoesWithIt) {

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "controller/FaceCaptureControl.h"
-#include "controller/ServicePictures.h"
-#include "platform/mfc/Button.h"
+#include "controls/CPictureStatic.h"
 
 namespace zandrel {
 
-class CFaceView : public CStatic {
+class CFaceView : public CPictureStatic {
  public:
   // Keeps the three; a frame is drawn at the next paint. Without a frame
   // nothing is invalidated: the view keeps what it shows until it repaints
@@ -19,14 +18,11 @@ class CFaceView : public CStatic {
   void Clear();
 
  protected:
-  void OnPaint();
+  void DrawPicture(HDC dc, const RECT& client) override;
 
  private:
-  SharedBitmap picture_;
   FaceDetectionData face_;
   std::wstring text_;
-
-  DECLARE_MESSAGE_MAP()
 };
 
 }  // namespace zandrel

@@ -2,24 +2,18 @@
 // corner with its proportions kept.
 #pragma once
 
-#include "controller/ServicePictures.h"
-#include "platform/mfc/Button.h"
+#include "controls/CPictureStatic.h"
 
 namespace zandrel {
 
-class CPictureBox : public CStatic {
+class CPictureBox : public CPictureStatic {
  public:
   // Keeps the picture (an empty one shows the static's own painting) and
   // repaints without erasing, so the old picture is drawn over, not blanked.
   void SetPicture(SharedBitmap picture);
 
  protected:
-  void OnPaint();
-
- private:
-  SharedBitmap picture_;
-
-  DECLARE_MESSAGE_MAP()
+  void DrawPicture(HDC dc, const RECT& client) override;
 };
 
 }  // namespace zandrel

@@ -9,6 +9,7 @@
 #include "bitmaps/DibLines.h"
 #include "exports/Guarded.h"
 #include "platform/FaultSeams.h"
+#include "platform/BitmapViews.h"
 
 namespace gdi = platform::gdi;
 using platform::gdi::Bitmap;
@@ -52,6 +53,18 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
       std::memcpy(bitmap->Pixels().Bits(), bits, bitmap->Pixels().Size());
     }
     return gdi::RegisterBitmap(std::move(bitmap));
+  });
+}
+
+HBITMAP platform::CreateBitmapView(HBITMAP source, const RECT* area) {
+  return Guarded<HBITMAP>(nullptr, [&]() -> HBITMAP {
+    std::shared_ptr<Bitmap> viewed = gdi::FindObjectOf<Bitmap>(source);
+    if (viewed == nullptr) return nullptr;
+    if (area == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
+    std::shared_ptr<Bitmap> view =
+        Bitmap::ViewOf(std::move(viewed), {area->left, area->top, area->right, area->bottom});
+    if (view == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
+    return gdi::RegisterBitmap(std::move(view));
   });
 }
 

@@ -37,6 +37,11 @@ class Surface {
   static std::unique_ptr<Surface> Allocate(PixelFormat format, const Shape& shape);
   // Over the caller's rows, which must outlive the surface.
   Surface(PixelFormat format, const Shape& shape, BYTE* bits);
+  // Over the box of the source's top-down rows, which must outlive the
+  // view; nothing when the box is empty or leaves the source, or when the
+  // source's rows are bottom-up or its pixels smaller than a byte.
+  static std::unique_ptr<Surface> ViewOf(const Surface& source, LONG left, LONG top, LONG right,
+                                         LONG bottom);
 
   LONG Width() const { return shape_.width; }
   LONG Height() const { return shape_.height; }
@@ -46,7 +51,9 @@ class Surface {
   PixelFormat& Format() { return format_; }
   // The block: the first stored row, which is the bottom one of bottom-up rows.
   BYTE* Bits() const { return bits_; }
-  std::size_t Size() const { return shape_.stride * static_cast<std::size_t>(shape_.height); }
+  // The bytes from Bits() on: whole rows, except that a view's last stored
+  // row ends with its own pixels, as the source's next row or end follows.
+  std::size_t Size() const { return size_; }
 
   // Row y counted from the top.
   BYTE* Row(LONG y) const;
@@ -56,16 +63,23 @@ class Surface {
   // count pixel values of row y from column x on.
   void ReadValues(LONG y, LONG x, LONG count, std::uint32_t* values) const;
   void WriteValues(LONG y, LONG x, LONG count, const std::uint32_t* values);
+  // Sets count pixels of row y from column x on to one value; allocates
+  // nothing, as rectangles, lines and text backgrounds fill through here.
+  void FillValues(LONG y, LONG x, LONG count, std::uint32_t value);
 
  private:
   struct FreeBlock {
     void operator()(BYTE* block) const noexcept { std::free(block); }
   };
 
+  // One pixel of a format under 8 bits, the rest of its byte kept.
+  void WritePacked(BYTE* row, std::size_t column, std::uint32_t value) const;
+
   PixelFormat format_;
   Shape shape_;
   std::unique_ptr<BYTE, FreeBlock> storage_;
   BYTE* bits_;
+  std::size_t size_;
 };
 
 }  // namespace platform::gdi

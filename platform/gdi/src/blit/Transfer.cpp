@@ -47,29 +47,53 @@ void CopyBytes(Surface& dest, const Surface& source, const Placement& placement)
   }
 }
 
+// The value path's row buffers, kept per thread: StretchBlt transfers row by
+// row, and a buffer per call would allocate for every row. They only grow.
+struct RowBuffers {
+  std::vector<std::uint32_t> source;
+  std::vector<std::uint32_t> values;
+  std::vector<std::uint32_t> dest;
+};
+
+RowBuffers& BuffersFor(LONG width) {
+  thread_local RowBuffers buffers;
+  const auto size = static_cast<std::size_t>(width);
+  if (buffers.values.size() < size) {
+    buffers.source.resize(size);
+    buffers.values.resize(size);
+    buffers.dest.resize(size);
+  }
+  return buffers;
+}
+
 void TransferValues(Surface& dest, const Surface* source, const Placement& placement,
                     const ValueMap& map, RasterOp op) {
   const LONG width = placement.width;
-  std::vector<std::uint32_t> sourceValues(static_cast<std::size_t>(width));
-  std::vector<std::uint32_t> values(static_cast<std::size_t>(width));
-  std::vector<std::uint32_t> destValues(op.code == kSourceCopy.code ? 0 : values.size());
+  RowBuffers& buffers = BuffersFor(width);
+  std::uint32_t* const sourceValues = buffers.source.data();
+  std::uint32_t* const values = buffers.values.data();
+  std::uint32_t* const destValues = op.code == kSourceCopy.code ? nullptr : buffers.dest.data();
   // Rows copied within one surface downwards are visited from the bottom, so
   // that no row is overwritten before it is read.
   const bool upwards = source == &dest && placement.destY > placement.sourceY;
   for (LONG i = 0; i < placement.height; ++i) {
     const LONG row = upwards ? placement.height - 1 - i : i;
     if (source != nullptr) {
-      source->ReadValues(placement.sourceY + row, placement.sourceX, width, sourceValues.data());
-      map.Apply(sourceValues.data(), values.data(), width);
+      source->ReadValues(placement.sourceY + row, placement.sourceX, width, sourceValues);
+      map.Apply(sourceValues, values, width);
+    } else {
+      // Operations without a source do not depend on it; zeroes keep them
+      // independent of what an earlier call left in the buffer.
+      std::fill_n(values, width, 0u);
     }
     const LONG destY = placement.destY + row;
-    if (!destValues.empty()) {
-      dest.ReadValues(destY, placement.destX, width, destValues.data());
-      for (std::size_t x = 0; x < values.size(); ++x) {
+    if (destValues != nullptr) {
+      dest.ReadValues(destY, placement.destX, width, destValues);
+      for (LONG x = 0; x < width; ++x) {
         values[x] = ApplyRop(op.code, op.pattern, values[x], destValues[x]);
       }
     }
-    dest.WriteValues(destY, placement.destX, width, values.data());
+    dest.WriteValues(destY, placement.destX, width, values);
   }
 }
 

@@ -1,7 +1,5 @@
 #include "draw/DrawTarget.h"
 
-#include <vector>
-
 namespace platform::gdi {
 
 Region VisibleRegion(const DeviceContext& context, const Surface& pixels) {
@@ -25,11 +23,9 @@ std::optional<DrawTarget> TargetOf(HDC dc) {
 
 void FillBox(const DrawTarget& target, const Box& box, std::uint32_t value) {
   Surface& pixels = target.Pixels();
-  std::vector<std::uint32_t> row;
   target.clip.ForEachPiece(box, [&](const Box& piece) {
-    row.assign(static_cast<std::size_t>(piece.right - piece.left), value);
     for (LONG y = piece.top; y < piece.bottom; ++y) {
-      pixels.WriteValues(y, piece.left, piece.right - piece.left, row.data());
+      pixels.FillValues(y, piece.left, piece.right - piece.left, value);
     }
   });
 }

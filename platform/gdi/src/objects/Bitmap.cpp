@@ -9,6 +9,15 @@ namespace platform::gdi {
 Bitmap::Bitmap(std::unique_ptr<Surface> pixels, std::optional<SectionHeader> section)
     : pixels_(std::move(pixels)), section_(section) {}
 
+std::shared_ptr<Bitmap> Bitmap::ViewOf(std::shared_ptr<const Bitmap> source, const Box& box) {
+  std::unique_ptr<Surface> pixels =
+      Surface::ViewOf(source->Pixels(), box.left, box.top, box.right, box.bottom);
+  if (pixels == nullptr) return nullptr;
+  auto view = std::make_shared<Bitmap>(std::move(pixels), source->section_);
+  view->viewed_ = std::move(source);
+  return view;
+}
+
 bool Bitmap::IsMonochrome() const {
   return !IsDibSection() && pixels_->Format().BitsPerPixel() == 1;
 }

@@ -7,6 +7,7 @@
 #include "bitmaps/DibInfo.h"
 #include "objects/ObjectTable.h"
 #include "bitmaps/Surface.h"
+#include "regions/Region.h"
 
 namespace platform::gdi {
 
@@ -22,6 +23,11 @@ class Bitmap : public GdiObject {
   };
 
   Bitmap(std::unique_ptr<Surface> pixels, std::optional<SectionHeader> section);
+  // A bitmap over the box of the source's pixels, sharing them: what is
+  // drawn into one shows in the other. It keeps the source's pixels alive
+  // and describes itself as the source does (a DIB section stays one).
+  // Nothing where Surface::ViewOf gives nothing.
+  static std::shared_ptr<Bitmap> ViewOf(std::shared_ptr<const Bitmap> source, const Box& box);
 
   Surface& Pixels() const { return *pixels_; }
   bool IsDibSection() const { return section_.has_value(); }
@@ -38,6 +44,8 @@ class Bitmap : public GdiObject {
  private:
   std::unique_ptr<Surface> pixels_;
   std::optional<SectionHeader> section_;
+  // The bitmap whose pixels a view shares; none for a bitmap of its own.
+  std::shared_ptr<const Bitmap> viewed_;
 };
 
 // The format of a device-dependent bitmap of 1, 4, 8, 16, 24 or 32 bits.

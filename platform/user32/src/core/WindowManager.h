@@ -80,6 +80,9 @@ struct ClientContext {
   HDC context = nullptr;
   HBITMAP bitmap = nullptr;
   HGDIOBJ previous = nullptr;
+  // The top-level bitmap that `bitmap` is a view into; NULL when `bitmap` is
+  // a copy that closing the context copies back.
+  HBITMAP viewed = nullptr;
 };
 
 struct Window {

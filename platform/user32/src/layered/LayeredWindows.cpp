@@ -19,25 +19,36 @@ Window* FindLayered(WindowManager& manager, HWND handle) {
   return window;
 }
 
+// Copies `size` pixels of the source context from `from` into the look.
+BOOL CopyInto(HBITMAP look, HDC source, POINT from, SIZE size) {
+  HDC copier = CreateCompatibleDC(nullptr);
+  if (copier == nullptr) return FALSE;
+  const HGDIOBJ previous = SelectObject(copier, look);
+  const BOOL copied = BitBlt(copier, 0, 0, size.cx, size.cy, source, from.x, from.y, SRCCOPY);
+  SelectObject(copier, previous);
+  DeleteDC(copier);
+  return copied;
+}
+
 // A copy of `size` pixels of the source context from `from`, as a 32-bit
 // window surface; null with the last error set.
 HBITMAP CopyLook(HDC source, POINT from, SIZE size) {
   HBITMAP look = platform::user32::NewWindowSurface(size.cx, size.cy);
   if (look == nullptr) return nullptr;
-  HDC copier = CreateCompatibleDC(nullptr);
-  if (copier == nullptr) {
-    DeleteObject(look);
-    return nullptr;
-  }
-  const HGDIOBJ previous = SelectObject(copier, look);
-  const BOOL copied = BitBlt(copier, 0, 0, size.cx, size.cy, source, from.x, from.y, SRCCOPY);
-  SelectObject(copier, previous);
-  DeleteDC(copier);
-  if (copied == FALSE) {
+  if (CopyInto(look, source, from, size) == FALSE) {
     DeleteObject(look);
     return nullptr;
   }
   return look;
+}
+
+// Whether the window's kept look has the size, so that an update can copy
+// into it instead of making a new one.
+bool KeptLookFits(const Window& window, SIZE size) {
+  BITMAP kept{};
+  return window.layered.look != nullptr &&
+         GetObjectW(window.layered.look, sizeof(kept), &kept) == sizeof(kept) &&
+         kept.bmWidth == size.cx && kept.bmHeight == size.cy;
 }
 
 }  // namespace
@@ -80,6 +91,9 @@ BOOL UpdateLayeredWindow(HWND handle, HDC /*screen*/, POINT* pptDst, SIZE* psize
       (psize != nullptr && (psize->cx <= 0 || psize->cy <= 0)))
     return Fail<BOOL>(ERROR_INVALID_PARAMETER, FALSE);
   SIZE size{};
+  // A new look, when the kept one does not have the size; else the source
+  // is copied into the kept one, which the compositor reads under the lock.
+  HBITMAP look = nullptr;
   {
     WindowManager& manager = WindowManager::Instance();
     WindowManager::Lock lock(manager.Mutex());
@@ -88,11 +102,13 @@ BOOL UpdateLayeredWindow(HWND handle, HDC /*screen*/, POINT* pptDst, SIZE* psize
     size = psize != nullptr ? *psize
                             : SIZE{window->rect.right - window->rect.left,
                                    window->rect.bottom - window->rect.top};
-  }
-  HBITMAP look = nullptr;
-  if (source != nullptr) {
-    look = CopyLook(source, pptSrc != nullptr ? *pptSrc : POINT{0, 0}, size);
-    if (look == nullptr) return FALSE;
+    const POINT from = pptSrc != nullptr ? *pptSrc : POINT{0, 0};
+    if (source != nullptr && KeptLookFits(*window, size)) {
+      if (CopyInto(window->layered.look, source, from, size) == FALSE) return FALSE;
+    } else if (source != nullptr) {
+      look = CopyLook(source, from, size);
+      if (look == nullptr) return FALSE;
+    }
   }
   if (pptDst != nullptr || psize != nullptr) {
     const POINT at = pptDst != nullptr ? *pptDst : POINT{0, 0};

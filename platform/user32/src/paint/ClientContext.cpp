@@ -5,6 +5,7 @@
 
 #include "paint/WindowSurface.h"
 #include "platform/WinError.h"
+#include "platform/BitmapViews.h"
 
 namespace platform::user32 {
 
@@ -55,6 +56,14 @@ Placement PlaceInBitmap(WindowManager& manager, Window& window) {
   return placement;
 }
 
+// Whether all that the context reaches may be shown, so that it may draw in place.
+bool AllShown(const Placement& placement) {
+  const RECT& shown = placement.visible;
+  const RECT& reach = placement.reach;
+  return shown.left == reach.left && shown.top == reach.top && shown.right == reach.right &&
+         shown.bottom == reach.bottom;
+}
+
 // Copies a width x height block between two bitmaps through scratch contexts.
 void CopyBlock(HDC target, int x, int y, int width, int height, HBITMAP source, int sourceX,
                int sourceY) {
@@ -81,7 +90,12 @@ ClientContext OpenClientContext(WindowManager& manager, Window& window) {
   const int width = placement.reach.right - placement.origin.x;
   const int height = placement.reach.bottom - placement.origin.y;
   ClientContext opened;
-  opened.bitmap = NewWindowSurface(width, height);
+  // GDI refuses a view where the reach leaves the bitmap; the copy serves then.
+  if (AllShown(placement)) {
+    opened.bitmap = CreateBitmapView(top->bitmap, &placement.reach);
+    if (opened.bitmap != nullptr) opened.viewed = top->bitmap;
+  }
+  if (opened.bitmap == nullptr) opened.bitmap = NewWindowSurface(width, height);
   opened.context = CreateCompatibleDC(nullptr);
   if (opened.bitmap == nullptr || opened.context == nullptr) {
     if (opened.context != nullptr) DeleteDC(opened.context);
@@ -90,13 +104,21 @@ ClientContext OpenClientContext(WindowManager& manager, Window& window) {
   }
   opened.previous = SelectObject(opened.context, opened.bitmap);
   // What the window showed so far, so that a partial repaint keeps the rest.
-  CopyBlock(opened.context, 0, 0, width, height, top->bitmap, placement.origin.x,
-            placement.origin.y);
+  if (opened.viewed == nullptr) {
+    CopyBlock(opened.context, 0, 0, width, height, top->bitmap, placement.origin.x,
+              placement.origin.y);
+  }
   return opened;
 }
 
 void CloseClientContext(WindowManager& manager, Window& window, ClientContext& context) {
   const Window* top = TopLevelOf(manager, window);
+  // A view has drawn in place, unless the window got a new bitmap (it was
+  // resized) while the context was open: then it is copied like a copy.
+  if (context.viewed != nullptr && context.viewed == top->bitmap) {
+    Delete(context);
+    return;
+  }
   const Placement placement = PlaceInBitmap(manager, window);
   const RECT& visible = placement.visible;
   if (top->bitmap != nullptr && !IsRectEmpty(&visible)) {

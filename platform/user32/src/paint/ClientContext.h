@@ -1,9 +1,13 @@
-// The contexts that BeginPaint and GetDC hand out for a window. Each draws
-// into a bitmap of its own whose (0, 0) is the window's client origin, filled
-// from the top-level window's bitmap when it is opened; closing it copies
-// back only what the window may show: its client area (with CS_PARENTDC,
-// its parent's), cut to the client areas of its ancestors. So a child draws
-// in its own coordinates and lands at its offset, clipped.
+// The contexts that BeginPaint and GetDC hand out for a window. A context's
+// (0, 0) is the window's client origin, and what lands in the top-level
+// window's bitmap is only what the window may show: its client area (with
+// CS_PARENTDC, its parent's), cut to the client areas of its ancestors. So
+// a child draws in its own coordinates and lands at its offset, clipped.
+// Where all that the context reaches may be shown (a child inside its
+// ancestors, the usual case), the context draws straight into the top-level
+// bitmap through a view of it, and opening and closing copy nothing. Else it
+// draws into a bitmap of its own, filled from the top-level bitmap when it
+// is opened, and closing it copies back the part that may be shown.
 #pragma once
 
 #include "core/WindowManager.h"

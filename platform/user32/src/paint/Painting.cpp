@@ -1,6 +1,6 @@
 // Update areas and painting. BeginPaint and GetDC hand out the contexts of
-// paint/ClientContext.h, which EndPaint and ReleaseDC copy back into the
-// top-level window's bitmap, clipped.
+// paint/ClientContext.h, and EndPaint and ReleaseDC close them; by then what
+// they drew has landed in the top-level window's bitmap, clipped.
 #include <algorithm>
 #include <utility>
 

@@ -2,7 +2,7 @@
 // scripted camera: the camera list's events, the Start button's state, the
 // capture timer, the titles and liveness texts, the controller's handling
 // of camera and service failures, the help around a running capture, and
-// the pages as a person sees them.
+// the pages as a person sees them, in both languages.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "logonui/support/ModalScript.h"
 #include "logonui/support/PageResources.h"
 #include "logonui/support/ScriptedCapture.h"
+#include "messages/ResourceStrings.h"
 #include "pages/capture/CLogonUIMFC_FaceCapture.h"
 #include "platform/WinUserControls.h"
 #include "support/Screenshot.h"
@@ -308,6 +309,35 @@ TEST_F(CapturePagesTest, ScreenshotsOfBothPagesWithoutAFrameAndWithAGreenAndARed
     }
     steps.push_back(Cancel());
     Run(kind, steps);
+  }
+}
+
+// The German templates carry the same controls: each page is made from its
+// German template, titled and captioned from the German strings, and draws
+// the frame, the face and (identification) the German liveness-off text.
+TEST_F(CapturePagesTest, TheGermanTemplatesShowBothPagesInGerman) {
+  const PageResources german(Language::kGerman);
+  const struct {
+    Kind kind;
+    WORD dialog;
+    unsigned title;
+    const char* shot;
+  } cases[] = {
+      {Kind::kIdentification, 101, 141, "capture_identification_de"},
+      {Kind::kEnrolment, 119, 140, "capture_enrolment_de"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shot);
+    Run(c.kind, {[&] {
+                   EXPECT_EQ(platform::TemplateOfDialog(Page()), ResourceDialog(c.dialog));
+                   EXPECT_EQ(TextOf(Page()), zandrel::LoadResourceString(c.title));
+                 },
+                 [] {}, [] {},
+                 [&] {
+                   EXPECT_EQ(TextPixelsUnderTheFace() > 0, c.kind == Kind::kIdentification);
+                   platform::ui::SaveScreenshot("logonui", c.shot);
+                 },
+                 Cancel()});
   }
 }
 

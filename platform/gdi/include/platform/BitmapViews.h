@@ -1,0 +1,19 @@
+// Bitmaps that share an area of another bitmap's pixels, so that a window's
+// context can draw straight into its top-level window's bitmap instead of
+// into a copy that is copied back when the context closes.
+#pragma once
+
+#include "platform/GdiApi.h"
+#include "platform/WinGdi.h"
+#include "platform/WinTypes.h"
+
+namespace platform {
+
+// A bitmap over the area of `source` whose pixels are the source's own: what
+// is drawn into one shows in the other. The view keeps the source's pixels
+// alive until it is deleted. NULL with ERROR_INVALID_PARAMETER when the area
+// is empty or leaves the source, or when the source's rows are bottom-up or
+// its pixels smaller than a byte (window bitmaps are top-down, 32 bits).
+WINGDIAPI HBITMAP CreateBitmapView(HBITMAP source, const RECT* area);
+
+}  // namespace platform
