@@ -1,0 +1,230 @@
+// The controller's profile manager wizard over the real pages, against the
+// logon-service double on its thread: the user's clicks go to the pages
+// through the modal loops, and the service ends up as the wizard's tests
+// over the scripted pages expect. The clock runs scaled, so the service's
+// waits pass in milliseconds.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "logonservice/BmpFile.h"
+#include "logonservice/WizardStore.h"
+#include "logonui/pages/manager/WizardPagesTest.h"
+#include "platform/Clock.h"
+#include "platform/CommCtrl.h"
+#include "platform/ProcessToken.h"
+#include "platform/WinUserControls.h"
+#include "support/AccountDatabaseFile.h"
+#include "support/ScopedEnvironment.h"
+
+namespace logonuitest {
+namespace {
+
+using servicedouble::kAnnSid;
+using servicedouble::kBobSid;
+
+constexpr WORD kSelectOperationPage = 107;
+constexpr WORD kManagerLogonPage = 108;
+constexpr WORD kDeleteConfirmPage = 120;
+constexpr WORD kFaceListPage = 155;
+constexpr WORD kFourLevelsPage = 249;
+
+// The catalogue controller, its engine the service's, with the wizard's
+// loop open to the tests.
+class WizardRoadController : public CatalogueAppController {
+ public:
+  using zandrel::LogonAppController::ManagerWizardLoop;
+  CataloguePageFactory& Pages() {
+    return static_cast<CataloguePageFactory&>(*GetLogonUIProvider());
+  }
+};
+
+class ManagerWizardRoadTest : public PageTest {
+ protected:
+  ManagerWizardRoadTest() {
+    testsupport::SeedAccounts(root_.Path(), servicedouble::kTokenAccounts);
+    platform::UseScaledClock(100);
+  }
+  ~ManagerWizardRoadTest() override { service_.reset(); }
+
+  // A service of its own for each road, knowing bob and ann.
+  void StartService() {
+    service_.reset();
+    service_.emplace();
+    servicedouble::KeepBobAndAnn(*service_);
+  }
+
+  // The newest page, which the step expects to be made from `number`.
+  static HWND PageFrom(WORD number) {
+    const HWND page = NewestPage();
+    EXPECT_TRUE(MadeFrom(page, number)) << "expected page " << number;
+    return page;
+  }
+
+  // The steps of the manager's logon page: the user picks the account
+  // `steps` below the first, chooses the password and types it.
+  static std::vector<ModalScript::Step> LogOnByPassword(int steps, const wchar_t* password,
+                                                        const std::string& screenshot) {
+    std::vector<ModalScript::Step> logon;
+    for (int i = 0; i < steps; ++i) {
+      logon.push_back([] { SelectNextItem(PageFrom(kManagerLogonPage), kAccountList); });
+    }
+    logon.push_back([] { ClickControl(PageFrom(kManagerLogonPage), kByPassword); });
+    logon.push_back([password, screenshot] {
+      const HWND page = PageFrom(kManagerLogonPage);
+      SetDlgItemTextW(page, kPasswordEdit, password);
+      SavePageScreenshot(screenshot, Language::kEnglish);
+      ClickControl(page, IDOK);
+    });
+    return logon;
+  }
+
+  testsupport::ScopedEnvironment token_{platform::kTokenVariable,
+                                        servicedouble::kAdministratorToken};
+  const PageResources english_{Language::kEnglish};
+  std::optional<servicedouble::LogonServiceDouble> service_;
+};
+
+std::vector<ModalScript::Step> operator+(std::vector<ModalScript::Step> first,
+                                         const std::vector<ModalScript::Step>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+TEST_F(ManagerWizardRoadTest, AFaceDeletedFromTheListIsGoneAndTheAnswerDecidesWhereTheWizardGoes) {
+  const struct {
+    bool answer;
+    // After the deletion: the face list again, or the selection.
+    int faceLists;
+    int selections;
+  } cases[] = {{true, 1, 2}, {false, 2, 1}};
+  const std::vector<std::uint8_t> face = servicedouble::Bmp24(120, 160, [](int x, int y) {
+    return static_cast<std::uint32_t>(0x30'20'10 +
+                                      0x01'01'00 * static_cast<std::uint32_t>(x / 2 + y / 4));
+  });
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.answer);
+    const std::string road = each.answer ? "wizard_delete_" : "wizard_delete_kept_";
+    StartService();
+    servicedouble::SetFaces(*service_, {kAnnSid, kBobSid, kAnnSid}, face);
+    service_->FilterAnswers([&](std::vector<std::uint8_t>& answer) {
+      const std::string text(answer.begin(), answer.end());
+      if (text.find("ServerAnswer_WinLogonEngine_DeleteProfile") != std::string::npos) {
+        answer.back() = each.answer ? 1 : 0;
+      }
+    });
+    const std::vector<ModalScript::Step> choose = {
+        [&] { ClickControl(PageFrom(kSelectOperationPage), kManageOption); },
+        [&] {
+          const HWND page = PageFrom(kSelectOperationPage);
+          EXPECT_TRUE(ControlChecked(page, kManageOption));
+          SavePageScreenshot(road + "select_operation", Language::kEnglish);
+          ClickControl(page, IDOK);
+        },
+    };
+    const std::vector<ModalScript::Step> deleteSecond = {
+        [&] {
+          // Ann's two faces; the user selects the second, profile 3.
+          const HWND page = PageFrom(kFaceListPage);
+          EXPECT_EQ(SendDlgItemMessageW(page, kFaceList, LVM_GETITEMCOUNT, 0, 0), 2);
+          LVITEMW item{};
+          item.stateMask = LVIS_SELECTED;
+          item.state = LVIS_SELECTED;
+          SendDlgItemMessageW(page, kFaceList, LVM_SETITEMSTATE, 1,
+                              reinterpret_cast<LPARAM>(&item));
+        },
+        [&] {
+          SavePageScreenshot(road + "face_list", Language::kEnglish);
+          ClickControl(PageFrom(kFaceListPage), kDeleteButton);
+        },
+        [&] {
+          SavePageScreenshot(road + "confirm", Language::kEnglish);
+          ClickControl(PageFrom(kDeleteConfirmPage), IDOK);
+        },
+        [&] {
+          SavePageScreenshot(road + "deleted", Language::kEnglish);
+          ClickControl(NewestPage(), IDOK);
+        },
+    };
+    const ModalScript::Step leave = [&] {
+      if (each.answer) {
+        ClickControl(PageFrom(kSelectOperationPage), kQuitButton);
+        return;
+      }
+      const HWND page = PageFrom(kFaceListPage);
+      EXPECT_EQ(SendDlgItemMessageW(page, kFaceList, LVM_GETITEMCOUNT, 0, 0), 1);
+      SavePageScreenshot(road + "face_list_again", Language::kEnglish);
+      ClickControl(page, kQuitButton);
+    };
+    WizardRoadController wizard;
+    {
+      ModalScript script(choose + LogOnByPassword(1, L"pw-ann", road + "logon") + deleteSecond +
+                         std::vector<ModalScript::Step>{leave});
+      wizard.ManagerWizardLoop(2);
+      EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(servicedouble::FaceIds(*service_), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(wizard.Pages().Messages(),
+              std::vector<std::string>{"LogonInfo_CongratulateFaceDeleted"});
+    EXPECT_EQ(wizard.Pages().Count("create ProfileMgr_Manage"), each.faceLists);
+    EXPECT_EQ(wizard.Pages().Count("create ProfileMgr_SelectOperation"), each.selections);
+    EXPECT_EQ(wizard.Pages().Count("create ProfileMgr_Confirm"), 1);
+  }
+}
+
+TEST_F(ManagerWizardRoadTest, TheFaceSettingsAreStoredBehindTwoAdministratorChecksOnlyOnOK) {
+  const struct {
+    int leaveWith;
+    std::int32_t stored;
+    std::vector<std::string> operations;
+  } cases[] = {
+      {IDOK,
+       3,
+       {"GetAdminValidationRequest", "AdminValidation", "GetFaceSettingsBasic",
+        "GetAdminValidationRequest", "SetFaceSettingsBasic"}},
+      {kQuitButton, 1, {"GetAdminValidationRequest", "AdminValidation", "GetFaceSettingsBasic"}},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.leaveWith);
+    StartService();
+    service_->Edit(
+        [](servicedouble::Store& store, servicedouble::CaptureScript&) { store.faceSettings = 1; });
+    const std::string road = each.leaveWith == IDOK ? "wizard_settings_" : "wizard_settings_kept_";
+    // Nobody has a face: the logon page offers the password alone.
+    const std::vector<ModalScript::Step> settings = {
+        [&] {
+          const HWND page = PageFrom(kFourLevelsPage);
+          EXPECT_TRUE(ControlChecked(page, kLevelButtons[1]));
+          ClickControl(page, kLevelButtons[3]);
+        },
+        [&] {
+          SavePageScreenshot(road + "levels", Language::kEnglish);
+          ClickControl(PageFrom(kFourLevelsPage), each.leaveWith);
+        },
+    };
+    WizardRoadController wizard;
+    {
+      ModalScript script(LogOnByPassword(0, L"pw-bob", road + "logon") + settings);
+      wizard.EditFaceSettingsBasic();
+      EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(
+        servicedouble::OperationsAmong(*service_, {"GetAdminValidationRequest", "AdminValidation",
+                                                   "GetFaceSettingsBasic", "SetFaceSettingsBasic"}),
+        each.operations);
+    std::int32_t stored = 0;
+    service_->Edit([&](servicedouble::Store& store, servicedouble::CaptureScript&) {
+      stored = store.faceSettings;
+    });
+    EXPECT_EQ(stored, each.stored);
+    EXPECT_TRUE(wizard.Pages().Messages().empty());
+    // The wizard ends after the settings page.
+    EXPECT_EQ(wizard.Pages().Count("create ProfileMgr_Logon"), 1);
+    EXPECT_EQ(wizard.Pages().Count("create FaceSettingsBasic"), 1);
+  }
+}
+
+}  // namespace
+}  // namespace logonuitest
