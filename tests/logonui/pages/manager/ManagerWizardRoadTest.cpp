@@ -1,8 +1,8 @@
 // The controller's profile manager wizard over the real pages, against the
 // logon-service double on its thread: the user's clicks go to the pages
 // through the modal loops, and the service ends up as the wizard's tests
-// over the scripted pages expect. The clock runs scaled, so the service's
-// waits pass in milliseconds.
+// over the scripted pages expect. The clock runs scaled, so that no wait
+// of the client takes real seconds.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -45,7 +45,10 @@ class ManagerWizardRoadTest : public PageTest {
  protected:
   ManagerWizardRoadTest() {
     testsupport::SeedAccounts(root_.Path(), servicedouble::kTokenAccounts);
-    platform::UseScaledClock(100);
+    // Ten times faster, not a hundred: the client's ten seconds for the
+    // service's registration must stay longer than a loaded machine needs
+    // to start the double's threads under the sanitizers.
+    platform::UseScaledClock(10);
   }
   ~ManagerWizardRoadTest() override { service_.reset(); }
 
@@ -93,20 +96,29 @@ std::vector<ModalScript::Step> operator+(std::vector<ModalScript::Step> first,
   return first;
 }
 
-TEST_F(ManagerWizardRoadTest, AFaceDeletedFromTheListIsGoneAndTheAnswerDecidesWhereTheWizardGoes) {
+TEST_F(ManagerWizardRoadTest, ADeletedFaceIsGoneAndTheAnswerDecidesWhereTheWizardGoes) {
   const struct {
+    const char* road;
+    // "Yes" or "No" on the confirmation, and the service's answer to the
+    // deletion.
+    int confirmWith;
     bool answer;
-    // After the deletion: the face list again, or the selection.
-    int faceLists;
-    int selections;
-  } cases[] = {{true, 1, 2}, {false, 2, 1}};
+    // After the confirmation: the face list again, or the selection.
+    int faceListsAfter;
+    std::vector<std::int32_t> faces;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"wizard_delete_", IDOK, true, 0, {1, 2}, {"LogonInfo_CongratulateFaceDeleted"}},
+      {"wizard_delete_kept_", IDOK, false, 1, {1, 2}, {"LogonInfo_CongratulateFaceDeleted"}},
+      {"wizard_delete_no_", IDCANCEL, true, 1, {1, 2, 3}, {}},
+  };
   const std::vector<std::uint8_t> face = servicedouble::Bmp24(120, 160, [](int x, int y) {
     return static_cast<std::uint32_t>(0x30'20'10 +
                                       0x01'01'00 * static_cast<std::uint32_t>(x / 2 + y / 4));
   });
   for (const auto& each : cases) {
-    SCOPED_TRACE(each.answer);
-    const std::string road = each.answer ? "wizard_delete_" : "wizard_delete_kept_";
+    SCOPED_TRACE(each.road);
+    const std::string road = each.road;
     StartService();
     servicedouble::SetFaces(*service_, {kAnnSid, kBobSid, kAnnSid}, face);
     service_->FilterAnswers([&](std::vector<std::uint8_t>& answer) {
@@ -115,7 +127,7 @@ TEST_F(ManagerWizardRoadTest, AFaceDeletedFromTheListIsGoneAndTheAnswerDecidesWh
         answer.back() = each.answer ? 1 : 0;
       }
     });
-    const std::vector<ModalScript::Step> choose = {
+    std::vector<ModalScript::Step> steps = {
         [&] { ClickControl(PageFrom(kSelectOperationPage), kManageOption); },
         [&] {
           const HWND page = PageFrom(kSelectOperationPage);
@@ -124,52 +136,51 @@ TEST_F(ManagerWizardRoadTest, AFaceDeletedFromTheListIsGoneAndTheAnswerDecidesWh
           ClickControl(page, IDOK);
         },
     };
-    const std::vector<ModalScript::Step> deleteSecond = {
-        [&] {
-          // Ann's two faces; the user selects the second, profile 3.
-          const HWND page = PageFrom(kFaceListPage);
-          EXPECT_EQ(SendDlgItemMessageW(page, kFaceList, LVM_GETITEMCOUNT, 0, 0), 2);
-          LVITEMW item{};
-          item.stateMask = LVIS_SELECTED;
-          item.state = LVIS_SELECTED;
-          SendDlgItemMessageW(page, kFaceList, LVM_SETITEMSTATE, 1,
-                              reinterpret_cast<LPARAM>(&item));
-        },
-        [&] {
-          SavePageScreenshot(road + "face_list", Language::kEnglish);
-          ClickControl(PageFrom(kFaceListPage), kDeleteButton);
-        },
-        [&] {
-          SavePageScreenshot(road + "confirm", Language::kEnglish);
-          ClickControl(PageFrom(kDeleteConfirmPage), IDOK);
-        },
-        [&] {
-          SavePageScreenshot(road + "deleted", Language::kEnglish);
-          ClickControl(NewestPage(), IDOK);
-        },
-    };
-    const ModalScript::Step leave = [&] {
-      if (each.answer) {
+    steps = steps + LogOnByPassword(1, L"pw-ann", road + "logon");
+    steps.push_back([&] {
+      // Ann's two faces; the user selects the second, profile 3.
+      const HWND page = PageFrom(kFaceListPage);
+      EXPECT_EQ(SendDlgItemMessageW(page, kFaceList, LVM_GETITEMCOUNT, 0, 0), 2);
+      LVITEMW item{};
+      item.stateMask = LVIS_SELECTED;
+      item.state = LVIS_SELECTED;
+      SendDlgItemMessageW(page, kFaceList, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&item));
+    });
+    steps.push_back([&] {
+      SavePageScreenshot(road + "face_list", Language::kEnglish);
+      ClickControl(PageFrom(kFaceListPage), kDeleteButton);
+    });
+    steps.push_back([&] {
+      SavePageScreenshot(road + "confirm", Language::kEnglish);
+      ClickControl(PageFrom(kDeleteConfirmPage), each.confirmWith);
+    });
+    if (!each.messages.empty()) {
+      steps.push_back([&] {
+        SavePageScreenshot(road + "deleted", Language::kEnglish);
+        ClickControl(NewestPage(), IDOK);
+      });
+    }
+    steps.push_back([&] {
+      if (each.faceListsAfter == 0) {
         ClickControl(PageFrom(kSelectOperationPage), kQuitButton);
         return;
       }
       const HWND page = PageFrom(kFaceListPage);
-      EXPECT_EQ(SendDlgItemMessageW(page, kFaceList, LVM_GETITEMCOUNT, 0, 0), 1);
+      EXPECT_EQ(SendDlgItemMessageW(page, kFaceList, LVM_GETITEMCOUNT, 0, 0),
+                static_cast<LRESULT>(each.faces.size()) - 1);
       SavePageScreenshot(road + "face_list_again", Language::kEnglish);
       ClickControl(page, kQuitButton);
-    };
+    });
     WizardRoadController wizard;
     {
-      ModalScript script(choose + LogOnByPassword(1, L"pw-ann", road + "logon") + deleteSecond +
-                         std::vector<ModalScript::Step>{leave});
+      ModalScript script(std::move(steps));
       wizard.ManagerWizardLoop(2);
       EXPECT_TRUE(script.Done());
     }
-    EXPECT_EQ(servicedouble::FaceIds(*service_), (std::vector<std::int32_t>{1, 2}));
-    EXPECT_EQ(wizard.Pages().Messages(),
-              std::vector<std::string>{"LogonInfo_CongratulateFaceDeleted"});
-    EXPECT_EQ(wizard.Pages().Count("create ProfileMgr_Manage"), each.faceLists);
-    EXPECT_EQ(wizard.Pages().Count("create ProfileMgr_SelectOperation"), each.selections);
+    EXPECT_EQ(servicedouble::FaceIds(*service_), each.faces);
+    EXPECT_EQ(wizard.Pages().Messages(), each.messages);
+    EXPECT_EQ(wizard.Pages().Count("create ProfileMgr_Manage"), 1 + each.faceListsAfter);
+    EXPECT_EQ(wizard.Pages().Count("create ProfileMgr_SelectOperation"), 2 - each.faceListsAfter);
     EXPECT_EQ(wizard.Pages().Count("create ProfileMgr_Confirm"), 1);
   }
 }
@@ -224,6 +235,48 @@ TEST_F(ManagerWizardRoadTest, TheFaceSettingsAreStoredBehindTwoAdministratorChec
     EXPECT_EQ(wizard.Pages().Count("create ProfileMgr_Logon"), 1);
     EXPECT_EQ(wizard.Pages().Count("create FaceSettingsBasic"), 1);
   }
+}
+
+TEST_F(ManagerWizardRoadTest, TheSettingsLogonComesBackAfterBackAndEndsOnQuit) {
+  StartService();
+  ModalScript script({
+      [] { ClickControl(PageFrom(kManagerLogonPage), IDCANCEL); },
+      [] {
+        SavePageScreenshot("wizard_settings_back_logon", Language::kEnglish);
+        ClickControl(PageFrom(kManagerLogonPage), kQuitButton);
+      },
+  });
+  WizardRoadController wizard;
+  wizard.EditFaceSettingsBasic();
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(wizard.Pages().Count("create ProfileMgr_Logon"), 2);
+  EXPECT_EQ(wizard.Pages().Count("create FaceSettingsBasic"), 0);
+  EXPECT_TRUE(servicedouble::OperationsAmong(*service_, {"GetAdminValidationRequest"}).empty());
+}
+
+TEST_F(ManagerWizardRoadTest, AStandardUserIsToldSoBeforeTheSettingsPageOpens) {
+  StartService();
+  WizardRoadController wizard;
+  // The connection to the service is made before the identity changes.
+  ASSERT_TRUE(wizard.WaitForServiceStarted(3000));
+  const testsupport::ScopedEnvironment standardUser(platform::kTokenVariable,
+                                                    servicedouble::kStandardUserToken);
+  std::vector<ModalScript::Step> steps = LogOnByPassword(0, L"pw-bob", "wizard_refused_logon");
+  steps.push_back([] {
+    SavePageScreenshot("wizard_refused", Language::kEnglish);
+    ClickControl(NewestPage(), IDOK);
+  });
+  {
+    ModalScript script(std::move(steps));
+    wizard.EditFaceSettingsBasic();
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(wizard.Pages().Messages(),
+            std::vector<std::string>{"Exception::LogonException::AccessDenied"});
+  EXPECT_EQ(wizard.Pages().Count("create FaceSettingsBasic"), 0);
+  EXPECT_TRUE(servicedouble::OperationsAmong(
+                  *service_, {"AdminValidation", "GetFaceSettingsBasic", "SetFaceSettingsBasic"})
+                  .empty());
 }
 
 }  // namespace
