@@ -18,6 +18,7 @@
 #include "platform/WinUserControls.h"
 #include "support/AccountDatabaseFile.h"
 #include "support/ScopedEnvironment.h"
+#include "ui/UiDriver.h"
 
 namespace logonuitest {
 namespace {
@@ -28,6 +29,7 @@ using servicedouble::kBobSid;
 constexpr WORD kSelectOperationPage = 107;
 constexpr WORD kManagerLogonPage = 108;
 constexpr WORD kDeleteConfirmPage = 120;
+constexpr WORD kNewProfileAccountPage = 164;
 constexpr WORD kFaceListPage = 155;
 constexpr WORD kFourLevelsPage = 249;
 
@@ -277,6 +279,43 @@ TEST_F(ManagerWizardRoadTest, AStandardUserIsToldSoBeforeTheSettingsPageOpens) {
   EXPECT_TRUE(servicedouble::OperationsAmong(
                   *service_, {"AdminValidation", "GetFaceSettingsBasic", "SetFaceSettingsBasic"})
                   .empty());
+}
+
+TEST_F(ManagerWizardRoadTest, AWrongPasswordIsShownAndTheAccountPageReturnsOnTheLockedAccount) {
+  StartService();
+  servicedouble::SetFaces(*service_, {kBobSid});
+  WizardRoadController wizard;
+  wizard.SetUnlockMode(1);
+  wizard.SetAccountToVerify(zandrel::WinAccount(L"GLIMRA-PC", L"ann", kAnnSid, 1));
+  const auto openedOnAnn = [](const char* screenshot) {
+    const HWND page = PageFrom(kNewProfileAccountPage);
+    EXPECT_EQ(SendDlgItemMessageW(page, kAccountList, CB_GETCURSEL, 0, 0),
+              servicedouble::kAnnIndex);
+    SavePageScreenshot(screenshot, Language::kEnglish);
+    return page;
+  };
+  ModalScript script({
+      [&] {
+        SetFocus(GetDlgItem(openedOnAnn("wizard_new_profile_account"), kPasswordEdit));
+        platform::ui::Type(L"wrong");
+      },
+      [] { ClickControl(PageFrom(kNewProfileAccountPage), IDOK); },
+      [] {
+        SavePageScreenshot("wizard_new_profile_refused", Language::kEnglish);
+        ClickControl(NewestPage(), IDOK);
+      },
+      [&] { ClickControl(openedOnAnn("wizard_new_profile_account_again"), kQuitButton); },
+  });
+  // The start-up wizard on the lock screen: ann has no face yet.
+  wizard.ManagerWizardLoop(3);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(wizard.Pages().Messages(),
+            std::vector<std::string>{"Exception::CredentialsValidation"});
+  EXPECT_EQ(wizard.Pages().Count("create ProfileMgr_SelectAccount"), 1);
+  EXPECT_EQ(wizard.Pages().Count("create FaceEnrollment"), 0);
+  EXPECT_EQ(
+      servicedouble::OperationsAmong(*service_, {"Acquire", "ValidateCredentials", "Release"}),
+      (std::vector<std::string>{"Acquire", "ValidateCredentials", "Release"}));
 }
 
 }  // namespace
