@@ -52,7 +52,6 @@ class ManagerWizardRoadTest : public PageTest {
     // to start the double's threads under the sanitizers.
     platform::UseScaledClock(10);
   }
-  ~ManagerWizardRoadTest() override { service_.reset(); }
 
   // A service of its own for each road, knowing bob and ann.
   void StartService() {
@@ -69,11 +68,11 @@ class ManagerWizardRoadTest : public PageTest {
   }
 
   // The steps of the manager's logon page: the user picks the account
-  // `steps` below the first, chooses the password and types it.
-  static std::vector<ModalScript::Step> LogOnByPassword(int steps, const wchar_t* password,
+  // `below` the first, chooses the password and types it.
+  static std::vector<ModalScript::Step> LogOnByPassword(int below, const wchar_t* password,
                                                         const std::string& screenshot) {
     std::vector<ModalScript::Step> logon;
-    for (int i = 0; i < steps; ++i) {
+    for (int i = 0; i < below; ++i) {
       logon.push_back([] { SelectNextItem(PageFrom(kManagerLogonPage), kAccountList); });
     }
     logon.push_back([] { ClickControl(PageFrom(kManagerLogonPage), kByPassword); });
@@ -92,6 +91,7 @@ class ManagerWizardRoadTest : public PageTest {
   std::optional<servicedouble::LogonServiceDouble> service_;
 };
 
+// The steps of one page, then those of the pages after it.
 std::vector<ModalScript::Step> operator+(std::vector<ModalScript::Step> first,
                                          const std::vector<ModalScript::Step>& then) {
   first.insert(first.end(), then.begin(), then.end());
@@ -167,6 +167,7 @@ TEST_F(ManagerWizardRoadTest, ADeletedFaceIsGoneAndTheAnswerDecidesWhereTheWizar
         ClickControl(PageFrom(kSelectOperationPage), kQuitButton);
         return;
       }
+      // Ann's faces: all but bob's.
       const HWND page = PageFrom(kFaceListPage);
       EXPECT_EQ(SendDlgItemMessageW(page, kFaceList, LVM_GETITEMCOUNT, 0, 0),
                 static_cast<LRESULT>(each.faces.size()) - 1);
@@ -205,7 +206,6 @@ TEST_F(ManagerWizardRoadTest, TheFaceSettingsAreStoredBehindTwoAdministratorChec
     service_->Edit(
         [](servicedouble::Store& store, servicedouble::CaptureScript&) { store.faceSettings = 1; });
     const std::string road = each.leaveWith == IDOK ? "wizard_settings_" : "wizard_settings_kept_";
-    // Nobody has a face: the logon page offers the password alone.
     const std::vector<ModalScript::Step> settings = {
         [&] {
           const HWND page = PageFrom(kFourLevelsPage);
@@ -219,6 +219,7 @@ TEST_F(ManagerWizardRoadTest, TheFaceSettingsAreStoredBehindTwoAdministratorChec
     };
     WizardRoadController wizard;
     {
+      // Nobody has a face: the logon page offers bob the password alone.
       ModalScript script(LogOnByPassword(0, L"pw-bob", road + "logon") + settings);
       wizard.EditFaceSettingsBasic();
       EXPECT_TRUE(script.Done());
@@ -259,8 +260,9 @@ TEST_F(ManagerWizardRoadTest, TheSettingsLogonComesBackAfterBackAndEndsOnQuit) {
 TEST_F(ManagerWizardRoadTest, AStandardUserIsToldSoBeforeTheSettingsPageOpens) {
   StartService();
   WizardRoadController wizard;
-  // The connection to the service is made before the identity changes.
-  ASSERT_TRUE(wizard.WaitForServiceStarted(3000));
+  // The connection to the service is made before the identity changes
+  // (thirty seconds of the scaled clock).
+  ASSERT_TRUE(wizard.WaitForServiceStarted(30'000));
   const testsupport::ScopedEnvironment standardUser(platform::kTokenVariable,
                                                     servicedouble::kStandardUserToken);
   std::vector<ModalScript::Step> steps = LogOnByPassword(0, L"pw-bob", "wizard_refused_logon");
