@@ -47,10 +47,10 @@ class ManagerWizardRoadTest : public PageTest {
  protected:
   ManagerWizardRoadTest() {
     testsupport::SeedAccounts(root_.Path(), servicedouble::kTokenAccounts);
-    // Ten times faster, not a hundred: the client's ten seconds for the
-    // service's registration must stay longer than a loaded machine needs
-    // to start the double's threads under the sanitizers.
-    platform::UseScaledClock(10);
+    // Twice as fast, no more: the client's ten seconds for the service's
+    // registration and answers must stay longer than a loaded machine
+    // needs to serve them under the sanitizers.
+    platform::UseScaledClock(2);
   }
 
   // A service of its own for each road, knowing bob and ann.
@@ -60,23 +60,29 @@ class ManagerWizardRoadTest : public PageTest {
     servicedouble::KeepBobAndAnn(*service_);
   }
 
-  // The newest page, which the step expects to be made from `number`.
-  static HWND PageFrom(WORD number) {
+  // The newest page, which the step expects to be made from `number`. On
+  // any other page the wizard is stopped, which ends its page too, so that
+  // a road that went elsewhere fails instead of waiting for a click that
+  // no step makes.
+  HWND PageFrom(WORD number) {
     const HWND page = NewestPage();
-    EXPECT_TRUE(MadeFrom(page, number)) << "expected page " << number;
+    if (!MadeFrom(page, number)) {
+      ADD_FAILURE() << "expected page " << number;
+      if (wizard_ != nullptr) wizard_->RequestStop();
+    }
     return page;
   }
 
   // The steps of the manager's logon page: the user picks the account
   // `below` the first, chooses the password and types it.
-  static std::vector<ModalScript::Step> LogOnByPassword(int below, const wchar_t* password,
-                                                        const std::string& screenshot) {
+  std::vector<ModalScript::Step> LogOnByPassword(int below, const wchar_t* password,
+                                                 const std::string& screenshot) {
     std::vector<ModalScript::Step> logon;
     for (int i = 0; i < below; ++i) {
-      logon.push_back([] { SelectNextItem(PageFrom(kManagerLogonPage), kAccountList); });
+      logon.push_back([this] { SelectNextItem(PageFrom(kManagerLogonPage), kAccountList); });
     }
-    logon.push_back([] { ClickControl(PageFrom(kManagerLogonPage), kByPassword); });
-    logon.push_back([password, screenshot] {
+    logon.push_back([this] { ClickControl(PageFrom(kManagerLogonPage), kByPassword); });
+    logon.push_back([this, password, screenshot] {
       const HWND page = PageFrom(kManagerLogonPage);
       SetDlgItemTextW(page, kPasswordEdit, password);
       SavePageScreenshot(screenshot, Language::kEnglish);
@@ -89,6 +95,8 @@ class ManagerWizardRoadTest : public PageTest {
                                         servicedouble::kAdministratorToken};
   const PageResources english_{Language::kEnglish};
   std::optional<servicedouble::LogonServiceDouble> service_;
+  // The wizard of the running road.
+  WizardRoadController* wizard_ = nullptr;
 };
 
 // The steps of one page, then those of the pages after it.
@@ -175,6 +183,7 @@ TEST_F(ManagerWizardRoadTest, ADeletedFaceIsGoneAndTheAnswerDecidesWhereTheWizar
       ClickControl(page, kQuitButton);
     });
     WizardRoadController wizard;
+    wizard_ = &wizard;
     {
       ModalScript script(std::move(steps));
       wizard.ManagerWizardLoop(2);
@@ -218,6 +227,7 @@ TEST_F(ManagerWizardRoadTest, TheFaceSettingsAreStoredBehindTwoAdministratorChec
         },
     };
     WizardRoadController wizard;
+    wizard_ = &wizard;
     {
       // Nobody has a face: the logon page offers bob the password alone.
       ModalScript script(LogOnByPassword(0, L"pw-bob", road + "logon") + settings);
@@ -243,13 +253,14 @@ TEST_F(ManagerWizardRoadTest, TheFaceSettingsAreStoredBehindTwoAdministratorChec
 TEST_F(ManagerWizardRoadTest, TheSettingsLogonComesBackAfterBackAndEndsOnQuit) {
   StartService();
   ModalScript script({
-      [] { ClickControl(PageFrom(kManagerLogonPage), IDCANCEL); },
-      [] {
+      [this] { ClickControl(PageFrom(kManagerLogonPage), IDCANCEL); },
+      [this] {
         SavePageScreenshot("wizard_settings_back_logon", Language::kEnglish);
         ClickControl(PageFrom(kManagerLogonPage), kQuitButton);
       },
   });
   WizardRoadController wizard;
+  wizard_ = &wizard;
   wizard.EditFaceSettingsBasic();
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(wizard.Pages().Count("create ProfileMgr_Logon"), 2);
@@ -260,6 +271,7 @@ TEST_F(ManagerWizardRoadTest, TheSettingsLogonComesBackAfterBackAndEndsOnQuit) {
 TEST_F(ManagerWizardRoadTest, AStandardUserIsToldSoBeforeTheSettingsPageOpens) {
   StartService();
   WizardRoadController wizard;
+  wizard_ = &wizard;
   // The connection to the service is made before the identity changes
   // (thirty seconds of the scaled clock).
   ASSERT_TRUE(wizard.WaitForServiceStarted(30'000));
@@ -287,9 +299,10 @@ TEST_F(ManagerWizardRoadTest, AWrongPasswordIsShownAndTheAccountPageReturnsOnThe
   StartService();
   servicedouble::SetFaces(*service_, {kBobSid});
   WizardRoadController wizard;
+  wizard_ = &wizard;
   wizard.SetUnlockMode(1);
   wizard.SetAccountToVerify(zandrel::WinAccount(L"GLIMRA-PC", L"ann", kAnnSid, 1));
-  const auto openedOnAnn = [](const char* screenshot) {
+  const auto openedOnAnn = [this](const char* screenshot) {
     const HWND page = PageFrom(kNewProfileAccountPage);
     EXPECT_EQ(SendDlgItemMessageW(page, kAccountList, CB_GETCURSEL, 0, 0),
               servicedouble::kAnnIndex);
@@ -301,7 +314,7 @@ TEST_F(ManagerWizardRoadTest, AWrongPasswordIsShownAndTheAccountPageReturnsOnThe
         SetFocus(GetDlgItem(openedOnAnn("wizard_new_profile_account"), kPasswordEdit));
         platform::ui::Type(L"wrong");
       },
-      [] { ClickControl(PageFrom(kNewProfileAccountPage), IDOK); },
+      [this] { ClickControl(PageFrom(kNewProfileAccountPage), IDOK); },
       [] {
         SavePageScreenshot("wizard_new_profile_refused", Language::kEnglish);
         ClickControl(NewestPage(), IDOK);
