@@ -10,19 +10,12 @@
 
 #include "controller/IPCLogonClient.h"
 #include "logonservice/LogonServiceDouble.h"
+#include "logonservice/WizardStore.h"
 #include "platform/Clock.h"
 #include "platform/ProcessToken.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedPlatformRoot.h"
 #include "unmanaged/exceptions/Exceptions.h"
-
-inline constexpr char kServiceTestToken[] =
-    "user=S-1-5-21-1-2-3-500;group=WD;group=BA;group=S-1-5-5-0-42:0xC0000007;"
-    "privilege=SeCreateGlobalPrivilege";
-// A standard user: no administrators group, no right to create global
-// objects.
-inline constexpr char kStandardUserToken[] =
-    "user=S-1-5-21-1-2-34;group=WD;group=S-1-5-5-0-42:0xC0000007";
 
 class ServiceTest : public ::testing::Test {
  protected:
@@ -46,7 +39,8 @@ class ServiceTest : public ::testing::Test {
   static void FastClock() { platform::UseScaledClock(100); }
 
   testsupport::ScopedPlatformRoot root_;
-  testsupport::ScopedEnvironment token_{platform::kTokenVariable, kServiceTestToken};
+  testsupport::ScopedEnvironment token_{platform::kTokenVariable,
+                                        servicedouble::kAdministratorToken};
   std::optional<servicedouble::LogonServiceDouble> service_;
   zandrel::IPCLogonClient client_;
 };

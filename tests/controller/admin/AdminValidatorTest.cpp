@@ -103,7 +103,8 @@ TEST_F(AdminValidatorTest, AStandardUserIsRefusedAndALaterCheckTriesAgain) {
   testsupport::LogRecordCapture log(root_.Path() + "/records.log");
   AdminValidator validator;
   {
-    testsupport::ScopedEnvironment user(platform::kTokenVariable, kStandardUserToken);
+    testsupport::ScopedEnvironment user(platform::kTokenVariable,
+                                        servicedouble::kStandardUserToken);
     ExpectAccessDenied(validator, L"request");
   }
   const std::vector<std::string> records = log.Records();
@@ -125,9 +126,10 @@ TEST_F(AdminValidatorTest, TheSecondCheckReusesTheExchangerItMapped) {
   AdminValidator validator;
   validator.InitializeCheck(L"first");
   // Creating the exchanger again would be refused to this token.
-  testsupport::ScopedEnvironment user(platform::kTokenVariable, kStandardUserToken);
+  testsupport::ScopedEnvironment user(platform::kTokenVariable, servicedouble::kStandardUserToken);
   validator.InitializeCheck(L"second");
-  testsupport::ScopedEnvironment admin(platform::kTokenVariable, kServiceTestToken);
+  testsupport::ScopedEnvironment admin(platform::kTokenVariable,
+                                       servicedouble::kAdministratorToken);
   EXPECT_EQ(ExchangerStart(20), Exchanged(u"second"));
 }
 

@@ -213,7 +213,7 @@ TEST_F(ManagerWizardTest, TheFaceSettingsAreStoredBehindTwoAdministratorChecks) 
     static_cast<zandrel::FaceSettingsBasic*>(data)->value = 7;
     // The exchanger is mapped already: the second check needs no right to
     // create it.
-    standardUser.emplace(platform::kTokenVariable, kStandardUserToken);
+    standardUser.emplace(platform::kTokenVariable, servicedouble::kStandardUserToken);
     return kPageOK;
   });
   wizard_.EditFaceSettingsBasic();
@@ -248,7 +248,8 @@ TEST_F(ManagerWizardTest, TheSettingsLogonComesBackAfterBackAndEndsOnExit) {
 TEST_F(ManagerWizardTest, AStandardUserIsRefusedBeforeTheSettingsPageOpens) {
   // The connection to the service is made before the identity changes.
   ASSERT_TRUE(wizard_.WaitForServiceStarted(3000));
-  testsupport::ScopedEnvironment standardUser(platform::kTokenVariable, kStandardUserToken);
+  testsupport::ScopedEnvironment standardUser(platform::kTokenVariable,
+                                              servicedouble::kStandardUserToken);
   FastClock();
   Pages().Script("ProfileMgr_Logon", Prove<ProfileMgrLogonData>(kAnnIndex, L"pw-ann"));
   std::string error;

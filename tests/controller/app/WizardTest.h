@@ -1,6 +1,6 @@
 // Tests of the profile manager wizard: a controller that runs the real
 // wizard over the fake pages and the service double, which knows two
-// accounts, bob and ann, in that order.
+// accounts, bob and ann, in that order (logonservice/WizardStore.h).
 #pragma once
 
 #include <algorithm>
@@ -10,6 +10,11 @@
 
 #include "ControllerTest.h"
 #include "controller/pages/ManagerWizardData.h"
+#include "logonservice/WizardStore.h"
+
+using servicedouble::kAnnIndex;
+using servicedouble::kAnnSid;
+using servicedouble::kBobSid;
 
 class WizardController : public fakepages::TestAppController {
  public:
@@ -20,44 +25,15 @@ class WizardController : public fakepages::TestAppController {
 
 class WizardTest : public ControllerTest {
  protected:
-  static constexpr wchar_t kBobSid[] = L"S-1-5-21-1-2-345";
-  static constexpr wchar_t kAnnSid[] = L"S-1-5-21-1-2-34";
-  // Ann's place in the account lists.
-  static constexpr std::int32_t kAnnIndex = 1;
-
   WizardTest() {
     StartService();
-    service_->Edit([](servicedouble::Store& store, servicedouble::CaptureScript&) {
-      store.accounts = {Account(kBobSid, L"bob"), Account(kAnnSid, L"ann")};
-    });
+    servicedouble::KeepBobAndAnn(*service_);
   }
 
-  // Ann's password is "pw-ann", bob's "pw-bob".
-  static servicedouble::Account Account(const std::wstring& sid, const std::wstring& userName) {
-    servicedouble::Account account;
-    account.sid = sid;
-    account.userName = userName;
-    account.displayName = userName;
-    account.password = L"pw-" + userName;
-    return account;
-  }
-
-  // The face profiles, ids from 1, one per owner's SID.
   void SetFaces(const std::vector<std::wstring>& owners) {
-    service_->Edit([&](servicedouble::Store& store, servicedouble::CaptureScript&) {
-      store.profiles.clear();
-      for (const std::wstring& owner : owners) {
-        store.profiles.push_back({static_cast<std::int32_t>(store.profiles.size()) + 1, owner, {}});
-      }
-    });
+    servicedouble::SetFaces(*service_, owners);
   }
-  std::vector<std::int32_t> FaceIds() {
-    std::vector<std::int32_t> ids;
-    service_->Edit([&](servicedouble::Store& store, servicedouble::CaptureScript&) {
-      for (const auto& profile : store.profiles) ids.push_back(profile.id);
-    });
-    return ids;
-  }
+  std::vector<std::int32_t> FaceIds() { return servicedouble::FaceIds(*service_); }
 
   // The workstation locked for ann.
   static void LockForAnn(WizardController& wizard) {
@@ -110,16 +86,10 @@ class WizardTest : public ControllerTest {
   fakepages::FakePageFactory& Pages() { return wizard_.Pages(); }
 
   // How often the wizard's pages recorded the event.
-  int Count(const std::string& event) {
-    const auto& events = Pages().Events();
-    return static_cast<int>(std::count(events.begin(), events.end(), event));
-  }
+  int Count(const std::string& event) { return Pages().Count(event); }
 
-  // The service operations among `kept`, in the order asked.
   std::vector<std::string> OperationsAmong(const std::set<std::string>& kept) const {
-    std::vector<std::string> operations = Operations();
-    std::erase_if(operations, [&](const std::string& each) { return !kept.contains(each); });
-    return operations;
+    return servicedouble::OperationsAmong(*service_, kept);
   }
 
   // The capture was reserved as often as released, and is free.

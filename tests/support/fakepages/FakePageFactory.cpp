@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fakepages/FakePages.h"
 
 namespace fakepages {
@@ -155,6 +157,10 @@ PageStep FakePageFactory::NextStep(const std::string& kind) {
   PageStep step = std::move(queue.front());
   queue.pop_front();
   return step;
+}
+
+int FakePageFactory::Count(const std::string& event) const {
+  return static_cast<int>(std::count(events_.begin(), events_.end(), event));
 }
 
 std::vector<std::string> FakePageFactory::Messages() const {

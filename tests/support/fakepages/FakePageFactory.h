@@ -39,6 +39,8 @@ class FakePageFactory : public zandrel::LogonUIProvider {
   // "create <kind>", "run <kind>", "destroy <kind>", "message <name>" and
   // the tile's "appmode <mode>" in order.
   const std::vector<std::string>& Events() const { return events_; }
+  // How often `event` was recorded.
+  int Count(const std::string& event) const;
   // The names of the messages shown, in order.
   std::vector<std::string> Messages() const;
   // Pages created and not yet given back.

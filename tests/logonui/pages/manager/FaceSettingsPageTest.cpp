@@ -18,8 +18,6 @@
 namespace logonuitest {
 namespace {
 
-constexpr int kLevelButtons[] = {1054, 1056, 1061, 1058, 1062, 1059, 1060};
-
 class FaceSettingsPageTest : public WizardPagesTest {
  protected:
   void SetLevels(std::optional<std::wstring> levels) {
@@ -93,9 +91,8 @@ TEST_F(FaceSettingsPageTest, TheCheckedLevelIsWrittenBackAndALevelTheRowCannotSh
     std::int32_t written;
   };
   const Case cases[] = {
-      {L"3", 5, -1, 0, IDOK, 5},       {L"3", 5, -1, 0, 8, 5},
-      {L"3", 1, 1056, 1061, 8, 2},     {L"3", 2, 1061, 1054, IDOK, 0},
-      {L"6", 5, 1059, 1060, IDOK, 6},  {L"-1", 0, 1054, 1062, 8, 4},
+      {L"3", 5, -1, 0, IDOK, 5},      {L"3", 5, -1, 0, 8, 5},         {L"3", 1, 1056, 1061, 8, 2},
+      {L"3", 2, 1061, 1054, IDOK, 0}, {L"6", 5, 1059, 1060, IDOK, 6}, {L"-1", 0, 1054, 1062, 8, 4},
   };
   const PageResources resources(Language::kEnglish);
   for (const Case& c : cases) {

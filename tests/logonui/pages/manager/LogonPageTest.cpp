@@ -15,11 +15,6 @@ namespace {
 using ::testing::_;
 using ::testing::Return;
 
-constexpr int kAccountList = 1007;
-constexpr int kPasswordEdit = 1008;
-constexpr int kByPassword = 1022;
-constexpr int kByFace = 1023;
-
 class LogonPageTest : public WizardPagesTest {
  protected:
   LogonPageTest() { ON_CALL(catalogue_.engine, IsEnrolled(_)).WillByDefault(Return(true)); }

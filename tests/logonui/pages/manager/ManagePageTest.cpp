@@ -16,9 +16,6 @@
 namespace logonuitest {
 namespace {
 
-constexpr int kFaceList = 1021;
-constexpr int kDeleteButton = 9;
-constexpr int kRegisterButton = 10;
 constexpr COLORREF kFace = RGB(190, 150, 120);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
@@ -113,10 +110,14 @@ TEST_F(ManagePageTest, TheButtonsGoThroughTheHandlers) {
   };
   // Without faces "Delete face" finds nothing selected and the page stays.
   const Case cases[] = {
-      {"delete nothing, then register", 0, -1, {kDeleteButton, kRegisterButton},
-       zandrel::kPageOK, -1, zandrel::kManageCaptureFace},
-      {"delete the second", 3, 1, {kDeleteButton}, zandrel::kPageOK, 1,
-       zandrel::kManageDeleteFace},
+      {"delete nothing, then register",
+       0,
+       -1,
+       {kDeleteButton, kRegisterButton},
+       zandrel::kPageOK,
+       -1,
+       zandrel::kManageCaptureFace},
+      {"delete the second", 3, 1, {kDeleteButton}, zandrel::kPageOK, 1, zandrel::kManageDeleteFace},
   };
   const PageResources resources(Language::kEnglish);
   for (const Case& c : cases) {

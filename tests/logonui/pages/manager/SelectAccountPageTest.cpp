@@ -12,8 +12,6 @@
 namespace logonuitest {
 namespace {
 
-constexpr int kAccountList = 1007;
-constexpr int kPasswordEdit = 1008;
 constexpr int kHelpButton = 1057;
 
 using SelectAccountPageTest = WizardPagesTest;

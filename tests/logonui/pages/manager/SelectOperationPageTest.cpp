@@ -10,11 +10,6 @@
 namespace logonuitest {
 namespace {
 
-constexpr int kLogonOption = 1050;
-constexpr int kNewProfileOption = 1004;
-constexpr int kManageOption = 1005;
-constexpr int kSettingsOption = 1008;
-
 using SelectOperationPageTest = WizardPagesTest;
 
 TEST_F(SelectOperationPageTest, EachStateShowsOnItsOptionAsTheTemplateMadeIt) {

@@ -3,10 +3,10 @@
 // questions a test asks of a running page's controls.
 #pragma once
 
+#include <gmock/gmock.h>
+
 #include <string>
 #include <vector>
-
-#include <gmock/gmock.h>
 
 #include "controller/ServicePictures.h"
 #include "fakepages/MockEngine.h"
@@ -20,6 +20,25 @@ namespace logonuitest {
 
 inline constexpr Language kBothLanguages[] = {Language::kEnglish, Language::kGerman};
 inline constexpr int kMainTextId = 1003;
+inline constexpr int kQuitButton = 8;
+
+// The controls the tests press and read: the operation page's options,
+inline constexpr int kLogonOption = 1050;
+inline constexpr int kNewProfileOption = 1004;
+inline constexpr int kManageOption = 1005;
+inline constexpr int kSettingsOption = 1008;
+// the account drop-down and password edit of the manager's logon and
+// account pages, with the logon page's radio buttons,
+inline constexpr int kAccountList = 1007;
+inline constexpr int kPasswordEdit = 1008;
+inline constexpr int kByPassword = 1022;
+inline constexpr int kByFace = 1023;
+// the face list with its buttons,
+inline constexpr int kFaceList = 1021;
+inline constexpr int kDeleteButton = 9;
+inline constexpr int kRegisterButton = 10;
+// and the liveness level buttons, level 0 to 6.
+inline constexpr int kLevelButtons[] = {1054, 1056, 1061, 1058, 1062, 1059, 1060};
 
 // The catalogue controller with an engine double, which the logon page
 // asks whether an account has a face profile.
