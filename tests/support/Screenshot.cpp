@@ -41,6 +41,14 @@ HBITMAP ComposeScreen(HWND only) {
   return screen;
 }
 
+bool WritePngFile(HBITMAP bitmap, const std::filesystem::path& file) {
+  HNImage image = nullptr;
+  if (NFailed(BmpLoadImageFromHBitmap(bitmap, &image))) return false;
+  const bool written = NSucceeded(PngSaveImageToFileA(image, 6, file.c_str()));
+  NObjectFree(image);
+  return written;
+}
+
 std::filesystem::path WritePng(HBITMAP bitmap, std::string_view suite, std::string_view name) {
   const std::filesystem::path folder =
       std::filesystem::path(GLIMRA_SCREENSHOT_ROOT) / std::string(suite);
@@ -48,11 +56,7 @@ std::filesystem::path WritePng(HBITMAP bitmap, std::string_view suite, std::stri
   std::filesystem::create_directories(folder, error);
   if (error) return {};
   const std::filesystem::path file = folder / (std::string(name) + ".png");
-  HNImage image = nullptr;
-  if (NFailed(BmpLoadImageFromHBitmap(bitmap, &image))) return {};
-  const bool written = NSucceeded(PngSaveImageToFileA(image, 6, file.c_str()));
-  NObjectFree(image);
-  return written ? file : std::filesystem::path{};
+  return WritePngFile(bitmap, file) ? file : std::filesystem::path{};
 }
 
 std::filesystem::path SaveScreenshot(std::string_view suite, std::string_view name, HWND only) {

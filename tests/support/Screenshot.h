@@ -14,6 +14,9 @@ namespace platform::ui {
 // caller deletes it; null when composing failed.
 HBITMAP ComposeScreen(HWND only = nullptr);
 
+// Writes the bitmap as a PNG file at `file`; false when writing failed.
+bool WritePngFile(HBITMAP bitmap, const std::filesystem::path& file);
+
 // Writes the bitmap as screenshots/<suite>/<name>.png and gives the path;
 // an empty path when writing failed.
 std::filesystem::path WritePng(HBITMAP bitmap, std::string_view suite, std::string_view name);

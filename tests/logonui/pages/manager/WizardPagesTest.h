@@ -15,6 +15,7 @@
 #include "logonui/support/CataloguePageFactory.h"
 #include "logonui/support/ModalScript.h"
 #include "logonui/support/PageResources.h"
+#include "logonui/support/SamplePageData.h"
 
 namespace logonuitest {
 
@@ -57,14 +58,9 @@ bool ControlEnabled(HWND page, int id);
 bool ControlChecked(HWND page, int id);
 // Whether the page was made from the thread's resource template `number`.
 bool MadeFrom(HWND page, WORD number);
-// `count` accounts named "User 1", "User 2", ... with the security
-// identifiers "S-1-5-21-7-1001", "S-1-5-21-7-1002", ...
-std::vector<zandrel::LogonAccount> SampleAccounts(int count);
 // Moves the focused list or drop-down to its next item, as the arrow key
 // does, which notifies the page of the new selection.
 void SelectNextItem(HWND page, int id);
-// A picture of one colour, as the service hands faces to the pages.
-zandrel::SharedBitmap SolidPicture(int width, int height, COLORREF colour);
 // Writes the screen as "<name>_en" or "<name>_de".
 void SavePageScreenshot(const std::string& name, Language language);
 

@@ -12,7 +12,7 @@
 
 #include "logonui/BitmapPixels.h"
 #include "logonui/dialogs/PageTest.h"
-#include "logonui/pages/tile/TileController.h"
+#include "logonui/support/TileController.h"
 #include "logonui/support/ModalScript.h"
 #include "logonui/support/PageResources.h"
 #include "controls/shadow/ShadowImage.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "logonui/pages/xpwrap/WrapAccounts.h"
+#include "logonui/support/WrapAccounts.h"
 #include "pages/xpwrap/InteractiveAccounts.h"
 #include "platform/FaultSeams.h"
 #include "support/AccountDatabaseFile.h"

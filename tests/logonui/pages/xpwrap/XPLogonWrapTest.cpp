@@ -9,8 +9,8 @@
 #include <string>
 
 #include "logonui/dialogs/PageTest.h"
-#include "logonui/pages/xpwrap/StandInLogonDialog.h"
-#include "logonui/pages/xpwrap/WrapAccounts.h"
+#include "logonui/support/StandInLogonDialog.h"
+#include "logonui/support/WrapAccounts.h"
 #include "logonui/support/ModalScript.h"
 #include "logonui/support/PageResources.h"
 #include "pages/xpwrap/CLogonUIMFC_XPLogonWrap.h"

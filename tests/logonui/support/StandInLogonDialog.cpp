@@ -1,4 +1,4 @@
-#include "logonui/pages/xpwrap/StandInLogonDialog.h"
+#include "logonui/support/StandInLogonDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,130 @@
+// The profile manager's pages, each filled as the wizard fills it.
+#include <string>
+
+#include "controller/pages/ManagerWizardData.h"
+
+#include "logonui/support/SamplePageData.h"
+#include "logonui/support/ScriptedCapture.h"
+#include "shots/PageRun.h"
+#include "shots/Shots.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/settings/SettingsMap.h"
+
+namespace uigallery {
+
+namespace {
+
+constexpr COLORREF kFaceColour = RGB(190, 150, 120);
+
+// A controller whose engine knows every account as enrolled, so that the
+// logon page offers the face.
+class ManagerController : public logonuitest::CaptureAppController {
+ public:
+  ManagerController() {
+    ON_CALL(engine, IsEnrolled(::testing::_)).WillByDefault(::testing::Return(true));
+  }
+};
+
+zandrel::LogonAccount Anna() {
+  zandrel::LogonAccount account;
+  account.sid = L"S-1-5-21-7-1001";
+  account.userName = L"anna";
+  account.displayName = L"Anna Berg (anna)";
+  return account;
+}
+
+void ShootSelectOperation(Gallery& gallery, const Variant& variant, ManagerController& app) {
+  zandrel::OperationChoice choice{zandrel::kOptionSelected, zandrel::kOptionEnabled,
+                                  zandrel::kOptionDisabled, zandrel::kOptionHidden};
+  const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateProfileMgr_SelectOperation(&choice, &app));
+  RunPage(*page, {[&] {
+    gallery.Shoot(variant, "manager_select_operation",
+                  "Profile manager: choose the operation (face logon chosen, one option greyed, one hidden)");
+  }});
+}
+
+void ShootLogon(Gallery& gallery, const Variant& variant, ManagerController& app) {
+  for (const std::int32_t kind : {0, 1}) {
+    zandrel::ProfileMgrLogonData data;
+    data.kind = kind;
+    data.accounts = logonuitest::SampleAccounts(3);
+    const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateProfileMgr_Logon(&data, &app));
+    RunPage(*page, {[&] {
+      gallery.Shoot(variant, "manager_logon_kind" + std::to_string(kind),
+                    "Profile manager: log on to the account, kind " + std::to_string(kind));
+    }});
+  }
+}
+
+void ShootSelectAccount(Gallery& gallery, const Variant& variant, ManagerController& app) {
+  zandrel::ProfileMgrSelectAccountData data;
+  data.accounts = logonuitest::SampleAccounts(3);
+  data.selected = 2;
+  data.password.text = L"secret";
+  const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateProfileMgr_SelectAccount(&data, &app));
+  RunPage(*page, {[&] {
+    gallery.Shoot(variant, "manager_select_account",
+                  "Profile manager: the account of a new face profile, with its password");
+  }});
+}
+
+void ShootConfirm(Gallery& gallery, const Variant& variant, ManagerController& app) {
+  for (const std::int32_t kind : {0, 2}) {
+    zandrel::ProfileMgrConfirmData data;
+    data.kind = kind;
+    data.account = Anna();
+    data.picture = logonuitest::SolidPicture(480, 640, kFaceColour);
+    const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateProfileMgr_Confirm(&data, &app));
+    RunPage(*page, {[&] {
+      gallery.Shoot(variant, "manager_confirm_kind" + std::to_string(kind),
+                    "Profile manager: confirmation, kind " + std::to_string(kind));
+    }});
+  }
+}
+
+void ShootFaceSettings(Gallery& gallery, const Variant& variant, ManagerController& app) {
+  const std::wstring key = zandrel::SettingPath(app.profiler.GetRegistryRoot(),
+                                                zandrel::texts::kSettingLivenessDetectionLevels);
+  const struct {
+    const wchar_t* setting;
+    const char* levels;
+  } rows[] = {{L"3", "four"}, {L"6", "seven"}};
+  for (const auto& row : rows) {
+    app.profiler.settings[key] = row.setting;
+    zandrel::FaceSettingsBasic level{2};
+    const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateFaceSettingsBasic(&level, &app));
+    RunPage(*page, {[&] {
+      gallery.Shoot(variant, std::string("manager_liveness_") + row.levels,
+                    std::string("Profile manager: liveness detection with ") + row.levels +
+                        " levels, level 2 chosen");
+    }});
+  }
+  app.profiler.settings.erase(key);
+}
+
+void ShootManage(Gallery& gallery, const Variant& variant, ManagerController& app) {
+  zandrel::ProfileMgrManageData data;
+  data.account = Anna();
+  for (const COLORREF colour : {kFaceColour, RGB(120, 150, 190), RGB(150, 190, 120)}) {
+    data.pictures.push_back(logonuitest::SolidPicture(480, 640, colour));
+  }
+  const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateProfileMgr_Manage(&data, &app));
+  RunPage(*page, {[&] {
+    gallery.Shoot(variant, "manager_faces",
+                  "Profile manager: the account's faces as thumbnails");
+  }});
+}
+
+}  // namespace
+
+void ShootManagerPages(Gallery& gallery, const Variant& variant) {
+  ManagerController app;
+  ShootSelectOperation(gallery, variant, app);
+  ShootLogon(gallery, variant, app);
+  ShootSelectAccount(gallery, variant, app);
+  ShootConfirm(gallery, variant, app);
+  ShootFaceSettings(gallery, variant, app);
+  ShootManage(gallery, variant, app);
+}
+
+}  // namespace uigallery
