@@ -3,6 +3,7 @@
 // place where an exception ends the thread.
 #pragma once
 
+#include "platform/mfc/ModuleState.h"
 #include "platform/mfc/WinThread.h"
 
 namespace zandrel {
@@ -11,7 +12,13 @@ class LogonAppController;
 
 class CGlimraWorkerThread : public CWinThread {
  public:
-  BOOL InitInstance() override { return TRUE; }
+  // A new thread works with the program's module state; the thread takes
+  // on its creator's (the module's, inside an entry point), so that its
+  // pages find the module's dialogs and strings.
+  BOOL InitInstance() override {
+    AfxSetModuleState(creatorState_);
+    return TRUE;
+  }
   // Runs the work while the stop flag is clear; once it is set, asks the
   // loop to quit with 0. An exception that reaches here is logged with the
   // thread's exit record, sets the thread's stop flag and ends the thread,
@@ -38,6 +45,7 @@ class CGlimraWorkerThread : public CWinThread {
 
   LogonAppController& controller_;
   RecordNames names_;
+  AFX_MODULE_STATE* creatorState_ = AfxGetModuleState();
 };
 
 }  // namespace zandrel
