@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "credentialprovider/control/ThreadWindows.h"
 #include "credentialprovider/module/LoadedModule.h"
 #include "credentialprovider/module/ModuleDialogs.h"
+#include "platform/Clock.h"
 #include "platform/WinTime.h"
 #include "support/AccountDatabaseFile.h"
 #include "support/Screenshot.h"
@@ -53,12 +55,12 @@ class FlatExportsTest : public ServiceProcessTest {
 
   template <typename Function>
   Function* Entry(const char* name) {
-    Function* entry = module_.Entry<Function>(name);
+    Function* entry = module_->Entry<Function>(name);
     EXPECT_NE(entry, nullptr) << name;
     return entry;
   }
 
-  cptest::LoadedModule module_;
+  std::optional<cptest::LoadedModule> module_{std::in_place};
 };
 
 TEST_F(FlatExportsTest, TheTestEntryLogsAFaceOnThroughTheTileAndShowsTheAccount) {
@@ -108,6 +110,22 @@ TEST_F(FlatExportsTest, WaitingWithoutAUIThreadReturnsAtOnce) {
   const DWORD before = GetTickCount();
   Entry<decltype(WaitOnStopUIThread)>("WaitOnStopUIThread")(INFINITE);
   EXPECT_LT(GetTickCount() - before, 100u);
+}
+
+TEST_F(FlatExportsTest, UnloadingEndsAUIThreadThatWaitsOnASilentServiceAfterFiveSeconds) {
+  // Ten times as fast: the five seconds of the unload's wait pass well
+  // within the forty seconds the thread waits for the service's answer.
+  platform::UseScaledClock(10);
+  Command("script silence");
+  Entry<decltype(StartVistaLogonUIThread)>("StartVistaLogonUIThread")();
+  ASSERT_TRUE(Eventually([&] { return Query("requests") != "0"; }));
+
+  const DWORD before = GetTickCount();
+  module_.reset();
+  const DWORD unloading = GetTickCount() - before;
+  EXPECT_GE(unloading, 5000u);
+  EXPECT_LT(unloading, 40000u);
+  EXPECT_TRUE(cptest::OtherThreadsWindows().empty());
 }
 
 }  // namespace
