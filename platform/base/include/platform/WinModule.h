@@ -53,16 +53,6 @@ namespace platform {
 // functions). Null when no module holds the address.
 WINBASEAPI HMODULE ModuleFromAddress(const void* address);
 
-// Sets what runs when the module's last load is released by FreeLibrary,
-// before the module is unmapped: the counterpart of a Windows DLL's process
-// detach, which runs inside FreeLibrary while the process and its other
-// modules are whole, so that the module can end what still runs its code
-// (a module with live thread storage is not unmapped by the host's loader,
-// and its static destructors would otherwise run only at process exit).
-// Set by the module itself; null removes it. It runs once, and not at all
-// for a module that is never freed.
-WINBASEAPI void SetModuleDetachHandler(HMODULE module, void (*detach)());
-
 // Makes the program appear to be `path` (for example
 // "C:\Windows\System32\winlogon.exe", for a test host that stands in for a
 // Windows host process): GetModuleFileNameW(null) reports it and the library

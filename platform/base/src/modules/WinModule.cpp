@@ -16,6 +16,7 @@
 #include "errors/ShortMemory.h"
 #include "modules/SystemModuleTable.h"
 #include "text/WideStrings.h"
+#include "platform/ModuleDetach.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
 

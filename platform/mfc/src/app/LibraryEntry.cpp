@@ -9,7 +9,7 @@
 // never freed runs it when its statics go at process exit.
 #include <atomic>
 
-#include "platform/WinModule.h"
+#include "platform/ModuleDetach.h"
 #include "platform/mfc/WinApp.h"
 
 namespace {
