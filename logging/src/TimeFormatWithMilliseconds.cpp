@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include "TimePicture.h"
@@ -79,9 +80,12 @@ class TimeMarkerCache {
 };
 
 // Never destroyed, so that records written while static objects are
-// destroyed still find it.
+// destroyed still find it. It lives in the static storage of the image that
+// holds the logging core rather than on the heap, so that a module compiled
+// with its own core and then unloaded leaves no block behind.
 TimeMarkerCache& Markers() {
-  static TimeMarkerCache* const cache = new TimeMarkerCache;
+  alignas(TimeMarkerCache) static unsigned char storage[sizeof(TimeMarkerCache)];
+  static TimeMarkerCache* const cache = new (storage) TimeMarkerCache;
   return *cache;
 }
 

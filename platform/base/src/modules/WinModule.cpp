@@ -16,6 +16,7 @@
 #include "errors/ShortMemory.h"
 #include "modules/SystemModuleTable.h"
 #include "text/WideStrings.h"
+#include "platform/ModuleDetach.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
 
@@ -32,6 +33,7 @@ struct ModuleState {
   std::optional<std::wstring> programPath;  // as the test gave it
   std::optional<std::string> programHostPath;
   std::map<HMODULE, LoadedLibrary> loaded;
+  std::map<HMODULE, void (*)()> detachHandlers;
 };
 
 ModuleState& State() {
@@ -195,6 +197,7 @@ BOOL FreeLibrary(HMODULE module) {
   // libraries they stand for do.
   if (platform::IsSystemModule(module)) return TRUE;
   void* handle = nullptr;
+  void (*detach)() = nullptr;
   {
     ModuleState& state = State();
     std::lock_guard lock(state.mutex);
@@ -204,9 +207,18 @@ BOOL FreeLibrary(HMODULE module) {
       return FALSE;
     }
     handle = entry->second.handle;
-    if (--entry->second.loads == 0) state.loaded.erase(entry);
+    if (--entry->second.loads == 0) {
+      state.loaded.erase(entry);
+      if (const auto found = state.detachHandlers.find(module);
+          found != state.detachHandlers.end()) {
+        detach = found->second;
+        state.detachHandlers.erase(found);
+      }
+    }
   }
-  // Outside the lock: the module's destructors may load or free libraries.
+  // Outside the lock: the module's detach and destructors may load or free
+  // libraries.
+  if (detach != nullptr) detach();
   dlclose(handle);
   return TRUE;
 }
@@ -310,6 +322,16 @@ BOOL SetDllDirectoryW(LPCWSTR pathName) try {
 namespace platform {
 
 HMODULE ModuleFromAddress(const void* address) { return ModuleHolding(address); }
+
+void SetModuleDetachHandler(HMODULE module, void (*detach)()) {
+  ModuleState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (detach == nullptr) {
+    state.detachHandlers.erase(module);
+  } else {
+    state.detachHandlers[module] = detach;
+  }
+}
 
 void SetProgramPath(std::wstring_view path) {
   ModuleState& state = State();

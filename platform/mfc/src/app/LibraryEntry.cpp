@@ -3,13 +3,33 @@
 // object is made after theirs and destroyed before them: the application's
 // InitInstance sees every static of the module made, and its ExitInstance
 // sees them still alive.
+//
+// ExitInstance runs when FreeLibrary releases the module's last load, before
+// the module is unmapped, as a DLL's process detach does; a module that is
+// never freed runs it when its statics go at process exit.
+#include <atomic>
+
+#include "platform/ModuleDetach.h"
 #include "platform/mfc/WinApp.h"
 
 namespace {
 
+std::atomic<bool> applicationStopped{false};
+
+void StopApplication() {
+  if (!applicationStopped.exchange(true)) {
+    platform::mfc::StopLibraryApplication(AfxGetStaticModuleState());
+  }
+}
+
 struct LibraryApplication {
-  LibraryApplication() { platform::mfc::StartLibraryApplication(AfxGetStaticModuleState()); }
-  ~LibraryApplication() { platform::mfc::StopLibraryApplication(AfxGetStaticModuleState()); }
+  LibraryApplication() {
+    platform::mfc::StartLibraryApplication(AfxGetStaticModuleState());
+    platform::SetModuleDetachHandler(
+        platform::ModuleFromAddress(reinterpret_cast<const void*>(&StopApplication)),
+        &StopApplication);
+  }
+  ~LibraryApplication() { StopApplication(); }
 } libraryApplication;
 
 }  // namespace
