@@ -8,13 +8,13 @@
 
 namespace zandrel {
 
-LogonAppController& ModuleController();
+LogonAppController& ComModuleController();
 // Where the controller hands recognised credentials; null for none.
-void SetModuleLogonProvider(IGlimraLogonProvider* provider);
+void SetComModuleLogonProvider(IGlimraLogonProvider* provider);
 // Starts the UI thread with the face-logon tile; nothing while it runs.
-void StartModuleUIThread();
+void StartComModuleUIThread();
 // The settings under company "zandrel", product "Glimra" and application
 // "GlimraCredentialProvider", with the module's own handle.
-void InitializeModuleSettings();
+void InitializeComModuleSettings();
 
 }  // namespace zandrel

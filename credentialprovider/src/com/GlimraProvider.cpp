@@ -54,14 +54,14 @@ GlimraProvider::~GlimraProvider() {
 
 void GlimraProvider::ReleaseCurrent() noexcept {
   if (GlimraProvider* current = currentProvider.exchange(nullptr)) {
-    SetModuleLogonProvider(nullptr);
+    SetComModuleLogonProvider(nullptr);
     current->Release();
   }
 }
 
 void GlimraProvider::BecomeCurrent() {
   AddRef();
-  SetModuleLogonProvider(this);
+  SetComModuleLogonProvider(this);
   if (GlimraProvider* previous = currentProvider.exchange(this)) previous->Release();
 }
 
@@ -101,7 +101,7 @@ HRESULT GlimraProvider::SetUsageScenario(CREDENTIAL_PROVIDER_USAGE_SCENARIO scen
     }
     wrapped_ = system;
     if (!settingsInitialized) {
-      InitializeModuleSettings();
+      InitializeComModuleSettings();
       settingsInitialized = true;
     }
     BecomeCurrent();
@@ -200,7 +200,7 @@ HRESULT GlimraProvider::GetCredentialCount(DWORD* count, DWORD* defaultCredentia
 }
 
 void GlimraProvider::WrapTiles(DWORD tiles, DWORD& defaultTile, BOOL& autoLogon) {
-  const bool unlock = ModuleController().GetUnlockMode() == LogonAppController::kUnlockScenario;
+  const bool unlock = ComModuleController().GetUnlockMode() == LogonAppController::kUnlockScenario;
   try {
     wrappers_.reserve(tiles);
   } catch (const std::bad_alloc&) {
@@ -241,8 +241,8 @@ void GlimraProvider::WrapTiles(DWORD tiles, DWORD& defaultTile, BOOL& autoLogon)
         autoLogon = TRUE;
       }
     } else {
-      if (unlock) ModuleController().SetAccountToVerifyByName(userName);
-      StartModuleUIThread();
+      if (unlock) ComModuleController().SetAccountToVerifyByName(userName);
+      StartComModuleUIThread();
     }
     CoTaskMemFree(userName);
   }

@@ -13,7 +13,7 @@ HRESULT GlimraProviderFilter::Filter(CREDENTIAL_PROVIDER_USAGE_SCENARIO scenario
                                      GUID* providers, BOOL* allow, DWORD providerCount) {
   return GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProviderFilter::Filter"), [&] {
     if (providerCount > 0 && (providers == nullptr || allow == nullptr)) return E_INVALIDARG;
-    ModuleController().SetUnlockMode(scenario == CPUS_UNLOCK_WORKSTATION
+    ComModuleController().SetUnlockMode(scenario == CPUS_UNLOCK_WORKSTATION
                                          ? LogonAppController::kUnlockScenario
                                          : LogonAppController::kLogonScenario);
     for (DWORD i = 0; i < providerCount; ++i) {

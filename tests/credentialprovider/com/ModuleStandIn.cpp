@@ -18,11 +18,11 @@ ModuleRecord& StandInRecord() {
 
 namespace zandrel {
 
-LogonAppController& ModuleController() { return comtests::StandInController(); }
-void SetModuleLogonProvider(IGlimraLogonProvider* provider) {
+LogonAppController& ComModuleController() { return comtests::StandInController(); }
+void SetComModuleLogonProvider(IGlimraLogonProvider* provider) {
   comtests::StandInRecord().logonProvider = provider;
 }
-void StartModuleUIThread() { ++comtests::StandInRecord().uiThreadStarts; }
-void InitializeModuleSettings() { ++comtests::StandInRecord().settingsInitializations; }
+void StartComModuleUIThread() { ++comtests::StandInRecord().uiThreadStarts; }
+void InitializeComModuleSettings() { ++comtests::StandInRecord().settingsInitializations; }
 
 }  // namespace zandrel
