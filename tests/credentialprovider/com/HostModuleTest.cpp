@@ -17,15 +17,6 @@ using logonuihost::LogonUIHost;
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-// Through the module's own flat entry points, by a load of its own.
-void StopModuleUIThread() {
-  const HMODULE module = LoadLibraryW(Wide(CREDENTIAL_PROVIDER_MODULE).c_str());
-  ASSERT_NE(module, nullptr);
-  reinterpret_cast<void (*)()>(GetProcAddress(module, "StopUIThread"))();
-  reinterpret_cast<void (*)(DWORD)>(GetProcAddress(module, "WaitOnStopUIThread"))(5000);
-  FreeLibrary(module);
-}
-
 class HostModuleTest : public ServiceProcessTest {
  protected:
   HostModuleTest() {
@@ -41,11 +32,13 @@ class HostModuleTest : public ServiceProcessTest {
     CoUninitialize();
   }
 
-  logonuihost::FakePasswordProvider system_{{L"Alice", L"bob", L"carol"}};
+  // No tiles: every tile's enumeration starts the UI thread, whose own road
+  // the module's tests drive; here the COM road alone is loaded.
+  logonuihost::FakePasswordProvider system_{{}};
   std::optional<LogonUIHost> host_{std::in_place};
 };
 
-TEST_F(HostModuleTest, TheLogonScreenSeesTheWrappedTilesAndTheModuleUnloads) {
+TEST_F(HostModuleTest, TheLogonScreenDrivesTheModuleAndTheModuleUnloads) {
   ASSERT_EQ(host_->Load(Wide(CREDENTIAL_PROVIDER_MODULE)), S_OK);
   std::vector<BOOL> allow;
   ASSERT_EQ(host_->RunFilter(CPUS_LOGON, allow), S_OK);
@@ -54,15 +47,15 @@ TEST_F(HostModuleTest, TheLogonScreenSeesTheWrappedTilesAndTheModuleUnloads) {
   ASSERT_EQ(host_->Start(CPUS_LOGON), S_OK);
   const LogonUIHost::Enumeration enumeration = host_->Enumerate();
   EXPECT_EQ(enumeration.result, S_OK);
-  EXPECT_EQ(enumeration.count, 3u);
-  EXPECT_EQ(enumeration.tilesTaken, 3u);
+  EXPECT_EQ(enumeration.count, 0u);
   EXPECT_EQ(enumeration.defaultTile, CREDENTIAL_PROVIDER_NO_DEFAULT);
   EXPECT_FALSE(enumeration.serialised);
+  const std::vector<std::string> expected = {
+      "CreateInstance",          "SetUsageScenario 1 0",    "Advise 24301",
+      "GetFieldDescriptorCount", "GetFieldDescriptorAt 0",  "GetFieldDescriptorAt 1",
+      "GetFieldDescriptorAt 2",  "GetFieldDescriptorCount", "GetCredentialCount"};
+  EXPECT_EQ(system_.Calls(), expected);
 
-  // The enumeration started the UI thread. The module's unload waits for
-  // that thread while the loader's lock is held, which a thread still
-  // starting up also needs; so the test ends the thread first.
-  StopModuleUIThread();
   // The provider is current until the module unloads.
   EXPECT_EQ(host_->Finish(), S_FALSE);
 }
