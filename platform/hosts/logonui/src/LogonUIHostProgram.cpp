@@ -71,7 +71,7 @@ int main() {
         if (word == "throw") {
           failure.throws = true;
         } else {
-          failure.tile = static_cast<DWORD>(std::stoul(word));
+          std::istringstream(word) >> failure.tile;
         }
       }
       system->Fail(failure);
