@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "app/ModuleController.h"
+#include "com/GlimraProvider.h"
 #include "credentialprovider/LogonProviders.h"
 #include "platform/CommCtrl.h"
 #include "platform/WinError.h"
@@ -63,6 +64,8 @@ int CGlimraCredentialProviderApp::ExitInstance() try {
   ModuleController& controller = TheController();
   controller.StopUIThread();
   controller.WaitUIThread(ModuleController::kThreadEndWaitMs);
+  // No thread can deliver credentials any more: the current provider may go.
+  GlimraProvider::ReleaseCurrent();
   return CWinApp::ExitInstance();
 }
 ZANDREL_CATCH_ALL_TRACE

@@ -90,6 +90,10 @@ struct CREDENTIAL_PROVIDER_CREDENTIAL_SERIALIZATION {
   BYTE* rgbSerialization;
 };
 
+// The default credential index of GetCredentialCount when no tile is the
+// default.
+inline constexpr DWORD CREDENTIAL_PROVIDER_NO_DEFAULT = 0xFFFFFFFF;
+
 inline constexpr GUID CPFG_LOGON_USERNAME = {
     0xDA15BBE8, 0x954D, 0x4FD3, {0xB0, 0xF4, 0x1F, 0xB5, 0xB9, 0x0B, 0x17, 0x4B}};
 inline constexpr GUID CPFG_LOGON_PASSWORD = {

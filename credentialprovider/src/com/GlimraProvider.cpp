@@ -1,0 +1,306 @@
+#include "com/GlimraProvider.h"
+
+#include <string.h>
+
+#include <atomic>
+#include <new>
+
+#include "com/ComCallGuard.h"
+#include "com/ComModule.h"
+#include "com/GlimraCredential.h"
+#include "platform/ObjIdl.h"
+#include "platform/WinMemory.h"
+#include "platform/WinShellStrings.h"
+#include "unmanaged/accounts/WinAccount.h"
+#include "unmanaged/exceptions/ThrowSite.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+
+namespace zandrel {
+
+namespace {
+
+// The provider that is the controller's current one, holding the reference
+// that keeps it alive.
+std::atomic<GlimraProvider*> currentProvider{nullptr};
+// Whether a provider of this process has initialised the settings.
+std::atomic<bool> settingsInitialized{false};
+
+void WipeAndFreeLocal(LPWSTR text) noexcept {
+  if (text == nullptr) return;
+  explicit_bzero(text, std::char_traits<wchar_t>::length(text) * sizeof(wchar_t));
+  LocalFree(text);
+}
+
+void WipeAndFreeTask(LPWSTR text) noexcept {
+  if (text == nullptr) return;
+  explicit_bzero(text, std::char_traits<wchar_t>::length(text) * sizeof(wchar_t));
+  CoTaskMemFree(text);
+}
+
+LPWSTR Duplicate(const wchar_t* text) {
+  LPWSTR copy = StrDupW(text);
+  if (copy == nullptr) ZANDREL_THROW_LOCALALLOC("zandrel::GlimraProvider::OnLogonCredentials");
+  return copy;
+}
+
+}  // namespace
+
+GlimraProvider::~GlimraProvider() {
+  ReleaseWrappers();
+  if (events_ != nullptr) events_->Release();
+  if (wrapped_ != nullptr) wrapped_->Release();
+  Forget(pending_);
+}
+
+void GlimraProvider::ReleaseCurrent() noexcept {
+  if (GlimraProvider* current = currentProvider.exchange(nullptr)) {
+    SetComModuleLogonProvider(nullptr);
+    current->Release();
+  }
+}
+
+void GlimraProvider::BecomeCurrent() {
+  AddRef();
+  SetComModuleLogonProvider(this);
+  if (GlimraProvider* previous = currentProvider.exchange(this)) previous->Release();
+}
+
+void GlimraProvider::Forget(Pending& pending) noexcept {
+  WipeAndFreeLocal(pending.password);
+  LocalFree(pending.userName);
+  LocalFree(pending.domain);
+  pending = {};
+}
+
+void GlimraProvider::ReleaseWrappers() noexcept {
+  for (GlimraCredential* wrapper : wrappers_) wrapper->Release();
+  wrappers_.clear();
+}
+
+HRESULT GlimraProvider::QueryInterface(REFIID interfaceId, void** object) {
+  return AnswerInterface(interfaceId, IID_ICredentialProvider, object);
+}
+
+HRESULT GlimraProvider::SetUsageScenario(CREDENTIAL_PROVIDER_USAGE_SCENARIO scenario,
+                                         DWORD flags) {
+  return GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::SetUsageScenario"), [&] {
+    if (wrapped_ != nullptr) wrapped_->Release();
+    wrapped_ = nullptr;
+    ICredentialProvider* system = nullptr;
+    HRESULT result = GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::SetUsageScenario"), [&] {
+      return CoCreateInstance(CLSID_PasswordCredentialProvider, nullptr, CLSCTX_ALL,
+                              IID_ICredentialProvider, reinterpret_cast<void**>(&system));
+    });
+    if (SUCCEEDED(result)) {
+      result = GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::SetUsageScenario"),
+                            [&] { return system->SetUsageScenario(scenario, flags); });
+    }
+    if (FAILED(result)) {
+      if (system != nullptr) system->Release();
+      return result;
+    }
+    wrapped_ = system;
+    if (!settingsInitialized) {
+      InitializeComModuleSettings();
+      settingsInitialized = true;
+    }
+    BecomeCurrent();
+    return result;
+  });
+}
+
+HRESULT GlimraProvider::SetSerialization(
+    const CREDENTIAL_PROVIDER_CREDENTIAL_SERIALIZATION* serialization) {
+  return GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::SetSerialization"), [&] {
+    return wrapped_ == nullptr ? E_UNEXPECTED : wrapped_->SetSerialization(serialization);
+  });
+}
+
+HRESULT GlimraProvider::Advise(ICredentialProviderEvents* events, UINT_PTR adviseContext) {
+  return GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::Advise"), [&] {
+    if (events != nullptr) events->AddRef();
+    {
+      std::lock_guard guard(lock_);
+      if (events_ != nullptr) events_->Release();
+      events_ = events;
+      adviseContext_ = adviseContext;
+    }
+    return wrapped_ == nullptr ? E_UNEXPECTED : wrapped_->Advise(events, adviseContext);
+  });
+}
+
+HRESULT GlimraProvider::UnAdvise() {
+  return GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::UnAdvise"), [&] {
+    ICredentialProviderEvents* events = nullptr;
+    {
+      std::lock_guard guard(lock_);
+      events = events_;
+      events_ = nullptr;
+    }
+    if (events != nullptr) events->Release();
+    return wrapped_ == nullptr ? E_UNEXPECTED : wrapped_->UnAdvise();
+  });
+}
+
+HRESULT GlimraProvider::GetFieldDescriptorCount(DWORD* count) {
+  return GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::GetFieldDescriptorCount"), [&] {
+    if (wrapped_ == nullptr) return E_UNEXPECTED;
+    if (count == nullptr) return E_INVALIDARG;
+    const HRESULT result = wrapped_->GetFieldDescriptorCount(&fieldCount_);
+    if (SUCCEEDED(result)) *count = fieldCount_;
+    return result;
+  });
+}
+
+HRESULT GlimraProvider::GetFieldDescriptorAt(DWORD index,
+                                             CREDENTIAL_PROVIDER_FIELD_DESCRIPTOR** descriptor) {
+  return GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::GetFieldDescriptorAt"), [&] {
+    if (wrapped_ == nullptr) return E_UNEXPECTED;
+    if (descriptor == nullptr || index >= fieldCount_) return E_INVALIDARG;
+    const HRESULT result = wrapped_->GetFieldDescriptorAt(index, descriptor);
+    if (SUCCEEDED(result) && *descriptor != nullptr) {
+      if ((*descriptor)->guidFieldType == CPFG_LOGON_USERNAME) {
+        userNameField_ = (*descriptor)->dwFieldID;
+      } else if ((*descriptor)->guidFieldType == CPFG_LOGON_PASSWORD) {
+        passwordField_ = (*descriptor)->dwFieldID;
+      }
+    }
+    return result;
+  });
+}
+
+HRESULT GlimraProvider::GetCredentialCount(DWORD* count, DWORD* defaultCredential,
+                                           BOOL* autoLogonWithDefault) {
+  return GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::GetCredentialCount"), [&] {
+    // The old tiles go first, so that no failure below leaves them behind.
+    ReleaseWrappers();
+    if (wrapped_ == nullptr) return E_UNEXPECTED;
+    if (count == nullptr || defaultCredential == nullptr || autoLogonWithDefault == nullptr)
+      return E_INVALIDARG;
+    DWORD fields = 0;
+    if (const HRESULT result = GetFieldDescriptorCount(&fields); FAILED(result)) return result;
+    DWORD tiles = 0;
+    DWORD defaultTile = CREDENTIAL_PROVIDER_NO_DEFAULT;
+    BOOL autoLogon = FALSE;
+    const HRESULT result = GuardComCall(
+        GLIMRA_COM_SITE("zandrel::GlimraProvider::GetCredentialCount"),
+        [&] { return wrapped_->GetCredentialCount(&tiles, &defaultTile, &autoLogon); });
+    if (FAILED(result)) return result;
+    WrapTiles(tiles, defaultTile, autoLogon);
+    // A default among the tiles that could not be wrapped names no tile.
+    if (defaultTile >= wrappers_.size()) {
+      defaultTile = CREDENTIAL_PROVIDER_NO_DEFAULT;
+      autoLogon = FALSE;
+    }
+    *count = static_cast<DWORD>(wrappers_.size());
+    *defaultCredential = defaultTile;
+    *autoLogonWithDefault = autoLogon;
+    return result;
+  });
+}
+
+void GlimraProvider::WrapTiles(DWORD tiles, DWORD& defaultTile, BOOL& autoLogon) {
+  const bool unlock = ComModuleController().GetUnlockMode() == LogonAppController::kUnlockScenario;
+  try {
+    wrappers_.reserve(tiles);
+  } catch (const std::bad_alloc&) {
+    // The count is the system provider's word: too many tiles to hold are
+    // no tiles at all.
+    return;
+  }
+  // Decided once: an enumeration that may fill a delivered password neither
+  // starts the UI thread nor names an account to verify, also for the tiles
+  // after the user's.
+  bool waiting = false;
+  {
+    std::lock_guard guard(lock_);
+    waiting = pending_.userName != nullptr && pending_.password != nullptr;
+  }
+  for (DWORD i = 0; i < tiles; ++i) {
+    auto* wrapper = new (std::nothrow) GlimraCredential;
+    if (wrapper == nullptr) return;
+    ICredentialProviderCredential* system = nullptr;
+    HRESULT status = GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::GetCredentialCount"),
+                                  [&] { return wrapped_->GetCredentialAt(i, &system); });
+    if (SUCCEEDED(status) && system == nullptr) status = E_POINTER;
+    if (SUCCEEDED(status)) {
+      status = wrapper->Initialize(system, passwordField_);
+      system->Release();
+    }
+    if (FAILED(status)) {
+      wrapper->Release();
+      return;
+    }
+    wrappers_.push_back(wrapper);
+
+    LPWSTR userName = nullptr;
+    if (FAILED(wrapper->GetStringValue(userNameField_, &userName))) continue;
+    if (waiting) {
+      if (FillPendingPassword(*wrapper, userName)) {
+        defaultTile = i;
+        autoLogon = TRUE;
+      }
+    } else {
+      if (unlock) ComModuleController().SetAccountToVerifyByName(userName);
+      StartComModuleUIThread();
+    }
+    CoTaskMemFree(userName);
+  }
+}
+
+bool GlimraProvider::FillPendingPassword(GlimraCredential& tile, LPCWSTR userName) {
+  Pending matched;
+  {
+    std::lock_guard guard(lock_);
+    if (pending_.userName == nullptr || StrCmpW(userName, pending_.userName) != 0) return false;
+    // Taken out whether or not the tile takes the password: a delivery is
+    // used once.
+    matched = pending_;
+    pending_ = {};
+  }
+  const bool filled = SUCCEEDED(tile.SetStringValue(passwordField_, matched.password));
+  Forget(matched);
+  if (filled) {
+    LPWSTR readBack = nullptr;
+    if (SUCCEEDED(tile.GetStringValue(passwordField_, &readBack))) WipeAndFreeTask(readBack);
+  }
+  return filled;
+}
+
+HRESULT GlimraProvider::GetCredentialAt(DWORD index, ICredentialProviderCredential** credential) {
+  return GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::GetCredentialAt"), [&] {
+    if (credential == nullptr || index >= wrappers_.size()) return E_INVALIDARG;
+    return wrappers_[index]->QueryInterface(IID_ICredentialProviderCredential,
+                                            reinterpret_cast<void**>(credential));
+  });
+}
+
+void GlimraProvider::OnLogonCredentials(LogonCredentials credentials) try {
+  const WinAccount account = WinAccount::LookupSid(credentials.sid);
+  Pending delivered;
+  try {
+    delivered.userName = Duplicate(account.GetUserName().c_str());
+    delivered.domain = Duplicate(account.GetDomain().c_str());
+    delivered.password = Duplicate(credentials.password.text.c_str());
+  } catch (...) {
+    Forget(delivered);
+    throw;
+  }
+  ICredentialProviderEvents* events = nullptr;
+  UINT_PTR context = 0;
+  {
+    std::lock_guard guard(lock_);
+    std::swap(pending_, delivered);
+    events = events_;
+    if (events != nullptr) events->AddRef();
+    context = adviseContext_;
+  }
+  Forget(delivered);
+  if (events != nullptr) {
+    events->CredentialsChanged(context);
+    events->Release();
+  }
+}
+ZANDREL_CATCH_ALL_TRACE
+
+}  // namespace zandrel

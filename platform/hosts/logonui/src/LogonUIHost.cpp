@@ -1,0 +1,205 @@
+#include "logonuihost/LogonUIHost.h"
+
+#include <string.h>
+
+#include "platform/ObjIdl.h"
+#include "platform/WinHandle.h"
+#include "platform/WinSynch.h"
+#include "src/HostEvents.h"
+
+namespace logonuihost {
+
+namespace {
+
+// The context the host gives with Advise, so that CredentialsChanged can be
+// checked to carry it back.
+constexpr UINT_PTR kAdviseContext = 0x5EED;
+
+// A foreign provider beside the password provider, which the filter must
+// leave as it is.
+constexpr CLSID kSmartCardProvider = {
+    0x8FD7E19C, 0x3BF7, 0x489B, {0xA7, 0x2C, 0x84, 0x6A, 0xB3, 0x67, 0x8C, 0x96}};
+
+using GetClassObjectEntry = HRESULT (*)(REFCLSID, REFIID, void**);
+using CanUnloadNowEntry = HRESULT (*)();
+
+template <typename Interface>
+void ReleaseAndClear(Interface*& object) {
+  if (object != nullptr) object->Release();
+  object = nullptr;
+}
+
+void Wipe(std::wstring& text) {
+  explicit_bzero(text.data(), text.size() * sizeof(wchar_t));
+  text.clear();
+}
+
+// The next zero-terminated UTF-16LE text of a serialisation, from `offset`.
+std::wstring NextText(const CREDENTIAL_PROVIDER_CREDENTIAL_SERIALIZATION& serialization,
+                      ULONG& offset) {
+  std::wstring text;
+  while (offset + 1 < serialization.cbSerialization) {
+    const BYTE* unit = serialization.rgbSerialization + offset;
+    offset += 2;
+    const auto value = static_cast<wchar_t>(unit[0] | (unit[1] << 8));
+    if (value == 0) break;
+    text.push_back(value);
+  }
+  return text;
+}
+
+}  // namespace
+
+LogonUIHost::LogonUIHost()
+    : providerEvents_(new HostProviderEvents), tileEvents_(new HostTileEvents) {}
+
+LogonUIHost::~LogonUIHost() {
+  Finish();
+  providerEvents_->Release();
+  tileEvents_->Release();
+  ForgetSerialisation();
+}
+
+HRESULT LogonUIHost::Load(const std::wstring& moduleName) {
+  module_ = LoadLibraryW(moduleName.c_str());
+  if (module_ == nullptr) return HRESULT_FROM_WIN32(GetLastError());
+  const auto getClassObject =
+      reinterpret_cast<GetClassObjectEntry>(GetProcAddress(module_, "DllGetClassObject"));
+  canUnloadNow_ = reinterpret_cast<CanUnloadNowEntry>(GetProcAddress(module_, "DllCanUnloadNow"));
+  if (getClassObject == nullptr || canUnloadNow_ == nullptr)
+    return HRESULT_FROM_WIN32(GetLastError());
+  if (const HRESULT result = getClassObject(kModuleProviderClass, IID_IClassFactory,
+                                            reinterpret_cast<void**>(&providerClass_));
+      FAILED(result))
+    return result;
+  return getClassObject(kModuleFilterClass, IID_IClassFactory,
+                        reinterpret_cast<void**>(&filterClass_));
+}
+
+HRESULT LogonUIHost::RunFilter(CREDENTIAL_PROVIDER_USAGE_SCENARIO scenario,
+                               std::vector<BOOL>& allow) {
+  if (filterClass_ == nullptr) return E_UNEXPECTED;
+  ICredentialProviderFilter* filter = nullptr;
+  if (const HRESULT result = filterClass_->CreateInstance(
+          nullptr, IID_ICredentialProviderFilter, reinterpret_cast<void**>(&filter));
+      FAILED(result))
+    return result;
+  GUID providers[] = {CLSID_PasswordCredentialProvider, kSmartCardProvider};
+  allow.assign(std::size(providers), TRUE);
+  const HRESULT result = filter->Filter(scenario, 0, providers, allow.data(),
+                                        static_cast<DWORD>(allow.size()));
+  filter->Release();
+  return result;
+}
+
+HRESULT LogonUIHost::Start(CREDENTIAL_PROVIDER_USAGE_SCENARIO scenario) {
+  if (providerClass_ == nullptr) return E_UNEXPECTED;
+  if (const HRESULT result = providerClass_->CreateInstance(nullptr, IID_ICredentialProvider,
+                                                            reinterpret_cast<void**>(&provider_));
+      FAILED(result))
+    return result;
+  if (const HRESULT result = provider_->SetUsageScenario(scenario, 0); FAILED(result))
+    return result;
+  if (const HRESULT result = provider_->Advise(providerEvents_, kAdviseContext); FAILED(result))
+    return result;
+  DWORD fields = 0;
+  if (const HRESULT result = provider_->GetFieldDescriptorCount(&fields); FAILED(result))
+    return result;
+  for (DWORD index = 0; index < fields; ++index) {
+    CREDENTIAL_PROVIDER_FIELD_DESCRIPTOR* descriptor = nullptr;
+    if (const HRESULT result = provider_->GetFieldDescriptorAt(index, &descriptor);
+        FAILED(result))
+      return result;
+    CoTaskMemFree(descriptor->pszLabel);
+    CoTaskMemFree(descriptor);
+  }
+  return S_OK;
+}
+
+LogonUIHost::Enumeration LogonUIHost::Enumerate() {
+  Enumeration enumeration;
+  if (provider_ == nullptr) return enumeration;
+  ReleaseTiles();
+  enumeration.result = provider_->GetCredentialCount(&enumeration.count, &enumeration.defaultTile,
+                                                     &enumeration.autoLogon);
+  if (FAILED(enumeration.result)) return enumeration;
+  for (DWORD index = 0; index < enumeration.count; ++index) {
+    ICredentialProviderCredential* tile = nullptr;
+    if (FAILED(provider_->GetCredentialAt(index, &tile))) tile = nullptr;
+    if (tile != nullptr) {
+      ++enumeration.tilesTaken;
+      tile->Advise(tileEvents_);
+    }
+    tiles_.push_back(tile);
+  }
+  if (enumeration.autoLogon && enumeration.defaultTile < tiles_.size() &&
+      tiles_[enumeration.defaultTile] != nullptr) {
+    enumeration.serialised = true;
+    enumeration.serialisationResult = Serialise(*tiles_[enumeration.defaultTile]);
+  }
+  return enumeration;
+}
+
+bool LogonUIHost::WaitForCredentialsChanged(DWORD milliseconds, Enumeration& enumeration) {
+  if (providerEvents_->Wait(milliseconds) != WAIT_OBJECT_0) return false;
+  enumeration = Enumerate();
+  return true;
+}
+
+HRESULT LogonUIHost::Serialise(ICredentialProviderCredential& tile) {
+  CREDENTIAL_PROVIDER_GET_SERIALIZATION_RESPONSE response = CPGSR_NO_CREDENTIAL_NOT_FINISHED;
+  CREDENTIAL_PROVIDER_CREDENTIAL_SERIALIZATION serialization{};
+  LPWSTR statusText = nullptr;
+  CREDENTIAL_PROVIDER_STATUS_ICON statusIcon = CPSI_NONE;
+  const HRESULT result =
+      tile.GetSerialization(&response, &serialization, &statusText, &statusIcon);
+  CoTaskMemFree(statusText);
+  if (SUCCEEDED(result) && response == CPGSR_RETURN_CREDENTIAL_FINISHED) {
+    ForgetSerialisation();
+    ULONG offset = 0;
+    serialisedUser_ = NextText(serialization, offset);
+    serialisedPassword_ = NextText(serialization, offset);
+  }
+  if (serialization.rgbSerialization != nullptr) {
+    explicit_bzero(serialization.rgbSerialization, serialization.cbSerialization);
+    CoTaskMemFree(serialization.rgbSerialization);
+  }
+  return result;
+}
+
+void LogonUIHost::ForgetSerialisation() {
+  Wipe(serialisedUser_);
+  Wipe(serialisedPassword_);
+}
+
+void LogonUIHost::ReleaseTiles() {
+  for (ICredentialProviderCredential*& tile : tiles_) {
+    if (tile != nullptr) tile->UnAdvise();
+    ReleaseAndClear(tile);
+  }
+  tiles_.clear();
+}
+
+HRESULT LogonUIHost::Finish() {
+  ReleaseTiles();
+  if (provider_ != nullptr) provider_->UnAdvise();
+  ReleaseAndClear(provider_);
+  ReleaseAndClear(providerClass_);
+  ReleaseAndClear(filterClass_);
+  HRESULT canUnload = S_OK;
+  if (canUnloadNow_ != nullptr) canUnload = canUnloadNow_();
+  canUnloadNow_ = nullptr;
+  if (module_ != nullptr) FreeLibrary(module_);
+  module_ = nullptr;
+  return canUnload;
+}
+
+ICredentialProviderCredential* LogonUIHost::Tile(DWORD index) const {
+  return index < tiles_.size() ? tiles_[index] : nullptr;
+}
+
+UINT_PTR LogonUIHost::AdviseContext() const { return providerEvents_->LastContext(); }
+
+int LogonUIHost::CredentialsChangedCount() const { return providerEvents_->Count(); }
+
+}  // namespace logonuihost
