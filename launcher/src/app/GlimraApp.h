@@ -7,9 +7,6 @@
 
 class CGlimraApp : public CWinApp {
  public:
-  CGlimraApp() = default;
-  ~CGlimraApp() override = default;
-
   // Runs what the command line chose. Nothing leaves it: every exception is
   // logged and the program ends without telling the user.
   BOOL InitInstance() override;
