@@ -12,6 +12,7 @@
 #include "pages/manager/CLogonUIMFC_ProfileMgr_SelectAccount.h"
 #include "pages/manager/CLogonUIMFC_ProfileMgr_SelectOperation.h"
 #include "pages/manager/CLogonUIMFC_StartUp.h"
+#include "pages/tile/CLogonUIMFC_VistaLogon.h"
 #include "unmanaged/text/TextConversions.h"
 
 namespace logonuitest {
@@ -43,6 +44,11 @@ zandrel::LogonUI_FaceCapture* CataloguePageFactory::CreateFaceIdentification(
 zandrel::LogonUI_FaceCapture* CataloguePageFactory::CreateFaceEnrollment(
     zandrel::LogonAppController* controller) {
   return Remember("FaceEnrollment", new zandrel::CLogonUIMFC_FaceEnrollment(controller));
+}
+
+zandrel::LogonUI_VistaLogon* CataloguePageFactory::CreateVistaLogon(
+    std::int32_t* result, zandrel::LogonAppController* controller) {
+  return Remember("VistaLogon", new zandrel::CLogonUIMFC_VistaLogon(result, controller));
 }
 
 zandrel::LogonUI_ProfileMgr_SelectOperation* CataloguePageFactory::CreateProfileMgr_SelectOperation(

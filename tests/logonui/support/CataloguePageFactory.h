@@ -19,6 +19,9 @@ class CataloguePageFactory : public fakepages::FakePageFactory {
   // Records "message <name>" as the fake factory does, then shows it.
   std::int32_t ShowMessage(const zandrel::Message& message,
                            zandrel::LogonAppController* controller) override;
+  // The real tile, recorded as "create VistaLogon" and "destroy VistaLogon".
+  zandrel::LogonUI_VistaLogon* CreateVistaLogon(std::int32_t* result,
+                                                zandrel::LogonAppController* controller) override;
   // The real capture pages, recorded as the other real pages are.
   zandrel::LogonUI_FaceCapture* CreateFaceIdentification(
       zandrel::LogonAppController* controller) override;
