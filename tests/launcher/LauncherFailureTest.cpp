@@ -30,7 +30,8 @@ class LauncherHome {
     const std::filesystem::path programFolder = root_.Path() + "/c/Program Files/Glimra";
     std::filesystem::create_directories(programFolder);
     const std::filesystem::path module = launchertest::StubFolder(folder) + "/GlimraCredentialProvider.so";
-    if (std::filesystem::exists(module)) std::filesystem::copy_file(module, programFolder / module.filename());
+    if (std::filesystem::exists(module))
+      std::filesystem::copy_file(module, programFolder / module.filename());
     platform::SetProgramPath(L"C:\\Program Files\\Glimra\\Glimra.exe");
   }
   ~LauncherHome() { platform::SetProgramPath(L""); }
@@ -46,7 +47,8 @@ class LauncherHome {
 
   std::vector<std::string> CatchRecords() const {
     std::vector<std::string> records = log_.Records();
-    std::erase_if(records, [](const std::string& record) { return record.find("CATCHED") == std::string::npos; });
+    std::erase_if(records,
+                  [](const std::string& record) { return record.find("CATCHED") == std::string::npos; });
     return records;
   }
 
@@ -76,7 +78,8 @@ TEST(LauncherFailureTest, EachFailureIsOneCatchRecordAndNothingIsShown) {
   for (const Case& c : cases) {
     LauncherHome home(c.folder);
     if (c.failVersion) {
-      platform::ArmFaultSeam(platform::FaultSeam::kGetVersionEx, {.hit = 1, .error = ERROR_NOT_ENOUGH_MEMORY});
+      platform::ArmFaultSeam(platform::FaultSeam::kGetVersionEx,
+                             {.hit = 1, .error = ERROR_NOT_ENOUGH_MEMORY});
     }
     home.RunApplication({c.word});
 

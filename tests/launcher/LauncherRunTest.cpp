@@ -31,18 +31,25 @@ class Machine {
   // Runs the program from the stand-in folder with the words and answers
   // its exit code.
   int RunLauncher(const std::string& folder, const std::vector<std::string>& words, const char* version) {
-    testsupport::ChildProcess launcher(launchertest::StubFolder(folder) + "/Glimra", words,
-                                       {{platform::kWindowsVersionVariable, version},
-                                        {launchertest::kStubRecordVariable, RecordFile()}});
+    testsupport::ChildProcess launcher(
+        launchertest::StubFolder(folder) + "/Glimra", words,
+        {{platform::kWindowsVersionVariable, version}, {launchertest::kStubRecordVariable, RecordFile()}});
     return launcher.Wait();
   }
 
   void PresetFlag(Flag flag) {
     switch (flag) {
-      case Flag::kNoKey: break;
-      case Flag::kNoValue: testsupport::PresetRegistryValue(std::wstring(launchertest::kGlimraKey) + L"\\Other", L"x"); break;
-      case Flag::kTrue: testsupport::PresetRegistryValue(kDisableStartUp, L"true"); break;
-      case Flag::kFalse: testsupport::PresetRegistryValue(kDisableStartUp, L"false"); break;
+      case Flag::kNoKey:
+        break;
+      case Flag::kNoValue:
+        testsupport::PresetRegistryValue(std::wstring(launchertest::kGlimraKey) + L"\\Other", L"x");
+        break;
+      case Flag::kTrue:
+        testsupport::PresetRegistryValue(kDisableStartUp, L"true");
+        break;
+      case Flag::kFalse:
+        testsupport::PresetRegistryValue(kDisableStartUp, L"false");
+        break;
     }
   }
 

@@ -18,7 +18,9 @@ inline constexpr wchar_t kGlimraKey[] = L"HKEY_CURRENT_USER\\SOFTWARE\\zandrel\\
 inline constexpr wchar_t kNoValue[] = L"(none)";
 
 // "complete", "without-startup", "foreign" or "alone" (stub/CMakeLists.txt).
-inline std::string StubFolder(const std::string& name) { return std::string(LAUNCHER_STUB_ROOT) + "/" + name; }
+inline std::string StubFolder(const std::string& name) {
+  return std::string(LAUNCHER_STUB_ROOT) + "/" + name;
+}
 
 // The entry points the stand-in module ran, in order.
 inline std::vector<std::string> RecordedCalls(const std::string& recordFile) {

@@ -22,7 +22,8 @@ inline constexpr char kUserSid[] = "S-1-5-21-1-2-3-1001";
 inline constexpr char kUserToken[] =
     "user=S-1-5-21-1-2-3-1001;group=WD;group=BA;group=S-1-5-5-0-42:0xC0000007;"
     "privilege=SeCreateGlobalPrivilege";
-inline constexpr char kAccounts[] = "user:GLIMRA-PC:alice:S-1-5-21-1-2-3-1001:Administrators,Users:Alice Liddell\n";
+inline constexpr char kAccounts[] =
+    "user:GLIMRA-PC:alice:S-1-5-21-1-2-3-1001:Administrators,Users:Alice Liddell\n";
 
 struct ServiceMachine {
   ServiceMachine() {
