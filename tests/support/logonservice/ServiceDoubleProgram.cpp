@@ -11,6 +11,7 @@
 //   requests              prints the number of requests taken
 //   acquired              prints 1 while the capture is acquired, else 0
 //   password <sid>        prints the password kept for the account
+//   appmode               prints the application mode last set
 //   end
 // Texts are ASCII words.
 // It prints "ready" once its objects exist and "ok" after every command.
@@ -96,6 +97,8 @@ int main() {
       service.Edit([](Store& store, CaptureScript&) {
         std::cout << (store.captureAcquired ? 1 : 0) << '\n';
       });
+    } else if (command == "appmode") {
+      service.Edit([](Store& store, CaptureScript&) { std::cout << store.appMode << '\n'; });
     } else if (command == "password") {
       std::string sid;
       words >> sid;

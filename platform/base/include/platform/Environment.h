@@ -13,4 +13,10 @@ inline constexpr char kRootVariable[] = "GLIMRA_PLATFORM_ROOT";
 // value or none the English table (0x0409, "M/d/yyyy", "h:mm:ss tt").
 inline constexpr char kLocaleVariable[] = "GLIMRA_PLATFORM_LOCALE";
 
+// The Windows version that GetVersionExW reports in this process:
+// "major.minor" or "major.minor.build" ("5.1.2600" runs as Windows XP),
+// without a service pack. Unset or malformed: 6.1, build 7601, Service
+// Pack 1.
+inline constexpr char kWindowsVersionVariable[] = "GLIMRA_PLATFORM_WINDOWS_VERSION";
+
 }  // namespace platform

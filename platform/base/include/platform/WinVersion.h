@@ -1,5 +1,5 @@
 // The Windows version the program runs on: 6.1 (build 7601, Service Pack 1)
-// unless a test sets another.
+// unless the environment (platform/Environment.h) or a test sets another.
 #pragma once
 
 #include <string>
@@ -39,9 +39,12 @@ struct WindowsVersion {
   DWORD build = 7601;
   WORD servicePackMajor = 1;
   std::wstring servicePack = L"Service Pack 1";  // at most 127 characters
+
+  bool operator==(const WindowsVersion&) const = default;
 };
 
-// Sets what GetVersionExW reports; WindowsVersion{} restores the default.
+// Sets what GetVersionExW reports, over the environment's choice;
+// WindowsVersion{} restores the process's own version.
 WINBASEAPI void SetWindowsVersion(const WindowsVersion& version);
 
 }  // namespace platform

@@ -1,15 +1,56 @@
 #include "platform/WinVersion.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
+#include "platform/Environment.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 
 namespace {
 
 std::mutex versionMutex;
-platform::WindowsVersion reported;
+// Set by a test; otherwise the environment decides, so that a child process
+// can run as another Windows than its parent.
+std::optional<platform::WindowsVersion> chosenVersion;
+
+// A decimal number of one to five digits and nothing else.
+std::optional<DWORD> VersionNumber(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  DWORD value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+// "major.minor" or "major.minor.build", without a service pack; nothing for
+// any other text.
+std::optional<platform::WindowsVersion> VersionFromText(std::string_view text) {
+  DWORD parts[3] = {};
+  std::size_t count = 0;
+  for (;;) {
+    const std::size_t dot = text.find('.');
+    const std::optional<DWORD> number = VersionNumber(text.substr(0, dot));
+    if (!number || count == 3) return std::nullopt;
+    parts[count++] = *number;
+    if (dot == std::string_view::npos) break;
+    text.remove_prefix(dot + 1);
+  }
+  if (count < 2) return std::nullopt;
+  return platform::WindowsVersion{parts[0], parts[1], parts[2], 0, L""};
+}
+
+platform::WindowsVersion ReportedVersion() {
+  if (chosenVersion) return *chosenVersion;
+  const char* configured = std::getenv(platform::kWindowsVersionVariable);
+  if (configured == nullptr) return {};
+  return VersionFromText(configured).value_or(platform::WindowsVersion{});
+}
 
 }  // namespace
 
@@ -28,6 +69,7 @@ BOOL GetVersionExW(LPOSVERSIONINFOW info) {
     return FALSE;
   }
   std::lock_guard lock(versionMutex);
+  const platform::WindowsVersion reported = ReportedVersion();
   info->dwMajorVersion = reported.major;
   info->dwMinorVersion = reported.minor;
   info->dwBuildNumber = reported.build;
@@ -50,7 +92,11 @@ namespace platform {
 
 void SetWindowsVersion(const WindowsVersion& version) {
   std::lock_guard lock(versionMutex);
-  reported = version;
+  if (version == WindowsVersion{}) {
+    chosenVersion.reset();
+  } else {
+    chosenVersion = version;
+  }
 }
 
 }  // namespace platform
