@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "controller/GlimraClientAppController.h"
+#include "credentialprovider/GlimraClientAppController.h"
 #include "logonui/support/CataloguePageFactory.h"
 #include "platform/WinUser.h"
 
