@@ -8,8 +8,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "Gallery.h"
-#include "HeadlessScreen.h"
+#include "gallery/Gallery.h"
+#include "gallery/HeadlessScreen.h"
 #include "logonui/support/PageResources.h"
 #include "shots/Shots.h"
 

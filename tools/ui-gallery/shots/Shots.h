@@ -3,8 +3,8 @@
 // the headless screen, in every state worth seeing, and closes them again.
 #pragma once
 
-#include "Gallery.h"
-#include "HeadlessScreen.h"
+#include "gallery/Gallery.h"
+#include "gallery/HeadlessScreen.h"
 
 namespace uigallery {
 

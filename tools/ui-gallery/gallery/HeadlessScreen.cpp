@@ -1,4 +1,4 @@
-#include "HeadlessScreen.h"
+#include "gallery/HeadlessScreen.h"
 
 #include "platform/Clock.h"
 #include "platform/WinUser.h"

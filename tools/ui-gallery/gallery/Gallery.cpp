@@ -1,4 +1,4 @@
-#include "Gallery.h"
+#include "gallery/Gallery.h"
 
 #include <fstream>
 
