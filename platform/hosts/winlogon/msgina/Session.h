@@ -1,0 +1,21 @@
+// What the fake msgina keeps per Winlogon session: Winlogon's handle and
+// dispatch table, and who is logged on.
+#pragma once
+
+#include <string>
+
+#include "platform/WinWlx.h"
+
+namespace msgina {
+
+struct Session {
+  HANDLE wlx = nullptr;
+  const WLX_DISPATCH_VERSION_1_4* winlogon = nullptr;
+  std::wstring user;
+  std::wstring domain;
+  // The token of the logon the dialog has just accepted, until the SAS
+  // function hands it to Winlogon.
+  HANDLE acceptedToken = nullptr;
+};
+
+}  // namespace msgina
