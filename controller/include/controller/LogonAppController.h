@@ -62,6 +62,9 @@ class LogonAppController {
   // loop pass and by the pages once a second.
   void RequestStop() noexcept { uiStop_ = 1; }
   void RequestWrapStop() noexcept { wrapStop_ = 1; }
+  // Cleared by the thread control as it starts a thread.
+  void ClearStop() noexcept { uiStop_ = 0; }
+  void ClearWrapStop() noexcept { wrapStop_ = 0; }
   std::int32_t GetUILoopState() const noexcept { return uiLoopState_; }
   void SetUILoopState(std::int32_t state) noexcept { uiLoopState_ = state; }
 

@@ -1,11 +1,11 @@
 // What the module's controller shares with the XP logon dialog and the wrap
-// window: the record, the thread control's words and the XP user name, which
+// window: the record, the thread control and the XP user name, which
 // reaches msgina's dialog as a posted message.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "controller/GlimraClientAppController.h"
+#include "credentialprovider/GlimraClientAppController.h"
 #include "fakepages/FakePageFactory.h"
 
 namespace {
@@ -53,11 +53,8 @@ TEST_F(XPWrapTest, ABuiltControllerHoldsNothingOfTheDialogsOrThreads) {
   EXPECT_EQ(record.wrapWindow, nullptr);
   EXPECT_TRUE(IsZero(record.msginaDialogRect));
   EXPECT_TRUE(IsZero(record.userNameRect));
-  const zandrel::ThreadControlWords& words = controller_.GetThreadControlWords();
-  EXPECT_EQ(words.uiThread, nullptr);
-  EXPECT_EQ(words.uiThreadId, 0u);
-  EXPECT_EQ(words.wrapThread, nullptr);
-  EXPECT_EQ(words.wrapThreadId, 0u);
+  EXPECT_FALSE(controller_.HoldsUIThread());
+  EXPECT_FALSE(controller_.HoldsXPWrapThread());
   EXPECT_EQ(controller_.GetXPUserName(), L"");
   EXPECT_EQ(controller_.GetUILoopState(), 0);
 }

@@ -1,0 +1,114 @@
+// The class of the module's one controller: the controller bound to the
+// logon service, plus where recognised credentials go, the control of the
+// two worker threads, the process's settings profiler and the user name that
+// the XP logon dialog shows. The page factory is a parameter so that tests
+// run the very class over scripted pages.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "controller/IGlimraLogonProvider.h"
+#include "controller/IPCLogonClientAppController.h"
+#include "credentialprovider/ThreadSlot.h"
+#include "credentialprovider/WorkerThreads.h"
+#include "platform/WinTime.h"
+#include "platform/WinUser.h"
+#include "unmanaged/settings/SettingsProfiler.h"
+
+namespace zandrel {
+
+// Posted to the XP wrap window to end its modal run with 0.
+inline constexpr UINT kXPWrapEndMessage = 0x8409;
+
+template <typename PageFactory>
+class GlimraClientAppController : public IPCLogonClientAppController<PageFactory> {
+ public:
+  // The threads are stopped before the controller they run goes.
+  ~GlimraClientAppController() override {
+    StopXPWrapThread();
+    this->RequestStop();
+    WaitXPWrapThread();
+    WaitUIThread(kThreadEndWaitMs);
+  }
+
+  // Hands the credentials to the current logon provider; with none, they
+  // go nowhere (and are wiped as the argument goes).
+  void OnLogonCredentials(LogonCredentials credentials) override {
+    if (IGlimraLogonProvider* provider = logonProvider_) provider->OnLogonCredentials(credentials);
+  }
+
+  SettingsProfiler* GetSettingsProfiler() override { return &settingsProfiler_; }
+  GlimraSettingsProfiler& GetGlimraSettingsProfiler() noexcept { return settingsProfiler_; }
+
+  // Keeps the name and tells msgina's dialog, when there is one, to take
+  // it. A dialog that has closed since needs no news, so a failed post is
+  // let go.
+  void SetXPUserName(const std::wstring& userName) override {
+    ScopedLock guard(this->ControllerLock());
+    xpUserName_ = userName;
+    if (const HWND dialog = this->GetXPWrapRecord().msginaDialog) {
+      PostMessageW(dialog, kXPUserNameChangedMessage, 0, 0);
+    }
+  }
+  std::wstring GetXPUserName() const {
+    ScopedLock guard(this->ControllerLock());
+    return xpUserName_;
+  }
+
+  // Set by the thread that serves the logon screen while the UI thread may
+  // be handing credentials over. The provider is not owned; null for none.
+  void SetLogonProvider(IGlimraLogonProvider* provider) noexcept { logonProvider_ = provider; }
+  IGlimraLogonProvider* GetLogonProvider() const noexcept { return logonProvider_; }
+
+  // The UI thread: the tile loop with its pages. A start while a UI thread
+  // runs only clears the stop flag.
+  void StartUIThread() {
+    this->ClearStop();
+    uiThread_.Start(&MakeUIThread, *this);
+  }
+  void StopUIThread() noexcept { this->RequestStop(); }
+  void WaitUIThread(DWORD milliseconds) { uiThread_.Wait(milliseconds); }
+  bool HoldsUIThread() const { return uiThread_.Holds(); }
+
+  // The XP wrap thread. Its start holds the caller until the wrap window
+  // exists, a stop is asked for, or 20 polls of 300 ms have passed.
+  void StartXPWrapThread() {
+    this->ClearWrapStop();
+    if (wrapThread_.Runs()) return;
+    this->UpdateXPWrapRecord([](XPWrapRecord& record) { record = XPWrapRecord{}; });
+    wrapThread_.Start(&MakeXPLogonWrapThread, *this);
+    for (int poll = 0; poll < kWrapWindowPolls; ++poll) {
+      Sleep(kWrapWindowPollMs);
+      if (this->GetXPWrapRecord().wrapWindow != nullptr || this->IsStopOrWrapStopRequested()) {
+        break;
+      }
+    }
+  }
+  void StopXPWrapThread() {
+    this->RequestWrapStop();
+    if (const HWND wrap = this->GetXPWrapRecord().wrapWindow) {
+      PostMessageW(wrap, kXPWrapEndMessage, 0, 0);
+    }
+  }
+  void WaitXPWrapThread() {
+    wrapThread_.Wait(kThreadEndWaitMs);
+    this->UpdateXPWrapRecord([](XPWrapRecord& record) { record = XPWrapRecord{}; });
+  }
+  bool HoldsXPWrapThread() const { return wrapThread_.Holds(); }
+
+  static constexpr DWORD kThreadEndWaitMs = 5000;
+
+ private:
+  static constexpr int kWrapWindowPolls = 20;
+  static constexpr DWORD kWrapWindowPollMs = 300;
+
+  std::atomic<IGlimraLogonProvider*> logonProvider_{nullptr};
+  ThreadSlot uiThread_;
+  ThreadSlot wrapThread_;
+  GlimraSettingsProfiler settingsProfiler_;
+  // Under the controller's lock.
+  std::wstring xpUserName_;
+};
+
+}  // namespace zandrel

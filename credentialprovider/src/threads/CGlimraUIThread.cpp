@@ -1,0 +1,29 @@
+// The UI thread: the controller's tile loop, run again after every end
+// until the UI-stop flag is set.
+#include "controller/LogonAppController.h"
+#include "credentialprovider/WorkerThreads.h"
+#include "threads/CGlimraWorkerThread.h"
+
+namespace zandrel {
+
+namespace {
+
+class CGlimraUIThread final : public CGlimraWorkerThread {
+ public:
+  explicit CGlimraUIThread(LogonAppController& controller)
+      : CGlimraWorkerThread(controller,
+                            {"CGlimraUIThread::OnIdle", "Exit the thread on exception"}) {}
+
+ private:
+  bool IsStopRequested() const override { return Controller().IsStopRequested(); }
+  void RequestStop() const override { Controller().RequestStop(); }
+  void RunWork() override { Controller().VistaLogon(); }
+};
+
+}  // namespace
+
+CWinThread* MakeUIThread(LogonAppController& controller) {
+  return new CGlimraUIThread(controller);
+}
+
+}  // namespace zandrel

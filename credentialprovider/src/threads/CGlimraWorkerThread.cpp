@@ -1,0 +1,21 @@
+#include "threads/CGlimraWorkerThread.h"
+
+#include "unmanaged/exceptions/ExceptionRecords.h"
+
+namespace zandrel {
+
+BOOL CGlimraWorkerThread::OnIdle(LONG) {
+  try {
+    if (!IsStopRequested()) RunWork();
+    if (!IsStopRequested()) return TRUE;
+  } catch (...) {
+    const SourceSite site{__FILE__, __LINE__, names_.function};
+    ReportCaughtException(site);
+    LogSiteText(site, names_.exitText);
+    RequestStop();
+  }
+  PostQuitMessage(0);
+  return FALSE;
+}
+
+}  // namespace zandrel

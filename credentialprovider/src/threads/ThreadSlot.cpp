@@ -1,0 +1,77 @@
+#include "credentialprovider/ThreadSlot.h"
+
+#include <utility>
+
+#include "platform/WinError.h"
+#include "platform/WinProcess.h"
+#include "platform/WinSynch.h"
+#include "platform/WinThreads.h"
+#include "platform/mfc/WinThread.h"
+#include "unmanaged/exceptions/WinApiFailure.h"
+
+namespace zandrel {
+
+namespace {
+
+constexpr char kStartFunction[] = "zandrel::ThreadSlot::Start";
+
+bool HasEnded(HANDLE thread) { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }
+
+}  // namespace
+
+ThreadSlot::~ThreadSlot() {
+  if (thread_ != nullptr) CloseHandle(thread_);
+}
+
+bool ThreadSlot::Start(MakeThread make, LogonAppController& controller) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (thread_ != nullptr) {
+    if (!HasEnded(thread_)) return false;
+    CloseHandle(thread_);
+    thread_ = nullptr;
+  }
+  CWinThread* thread = make(controller);
+  thread->m_bAutoDelete = TRUE;
+  if (!thread->CreateThread(CREATE_SUSPENDED)) {
+    const DWORD error = GetLastError();
+    delete thread;
+    ZANDREL_THROW_WINAPI(kStartFunction, error, "CreateThread");
+  }
+  HANDLE kept = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &kept, 0,
+                       FALSE, DUPLICATE_SAME_ACCESS)) {
+    // The thread has not run: let it run straight to its end, which
+    // deletes the object, and report the failure.
+    const DWORD error = GetLastError();
+    TerminateThread(thread->m_hThread, 1);
+    thread->ResumeThread();
+    ZANDREL_THROW_WINAPI(kStartFunction, error, "DuplicateHandle");
+  }
+  thread_ = kept;
+  thread->ResumeThread();
+  return true;
+}
+
+void ThreadSlot::Wait(DWORD milliseconds) {
+  HANDLE thread = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    thread = std::exchange(thread_, nullptr);
+  }
+  if (thread == nullptr) return;
+  if (WaitForSingleObject(thread, milliseconds) != WAIT_OBJECT_0) TerminateThread(thread, 1);
+  platform::WaitForThreadEnd(thread, INFINITE);
+  CloseHandle(thread);
+}
+
+bool ThreadSlot::Holds() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return thread_ != nullptr;
+}
+
+bool ThreadSlot::Runs() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return thread_ != nullptr && !HasEnded(thread_);
+}
+
+}  // namespace zandrel
