@@ -70,6 +70,8 @@ class GlimraClientAppController : public IPCLogonClientAppController<PageFactory
   void StopUIThread() noexcept { this->RequestStop(); }
   void WaitUIThread(DWORD milliseconds) { uiThread_.Wait(milliseconds); }
   bool HoldsUIThread() const { return uiThread_.Holds(); }
+  // The handle kept for the wait; null while no UI thread is held.
+  HANDLE UIThreadHandle() const { return uiThread_.Handle(); }
 
   // The XP wrap thread. Its start holds the caller until the wrap window
   // exists, a stop is asked for, or 20 polls of 300 ms have passed.

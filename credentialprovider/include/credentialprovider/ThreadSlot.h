@@ -41,6 +41,8 @@ class ThreadSlot {
   bool Holds() const;
   // Whether a held thread still runs.
   bool Runs() const;
+  // The kept handle, valid until the next Wait; null while nothing is held.
+  HANDLE Handle() const;
 
  private:
   mutable std::mutex lock_;

@@ -1,5 +1,6 @@
 #include "app/ModuleController.h"
 
+#include "logonui/GlobalStyleProviderLifetime.h"
 #include "logonui/ResourceTables.h"
 #include "platform/WinResources.h"
 
@@ -7,14 +8,19 @@ namespace zandrel {
 
 namespace {
 
-// The module's dialogs, strings and bitmaps, registered under its handle
-// before any code of the module can show a page.
-struct ModuleResourcesRegistration {
-  ModuleResourcesRegistration() {
+// The module's dialogs, strings and bitmaps, registered under its handle,
+// and the pages' style provider: both there before any code of the module
+// can show a page, and gone after the controller and its pages.
+struct ModuleUserInterface {
+  ModuleUserInterface() {
     platform::RegisterModuleResources(ThisModule(), logonui::ModuleResourceTable());
+    CreateGlobalStyleProvider();
   }
-  ~ModuleResourcesRegistration() { platform::UnregisterModuleResources(ThisModule()); }
-} moduleResources;
+  ~ModuleUserInterface() {
+    DeleteGlobalStyleProvider();
+    platform::UnregisterModuleResources(ThisModule());
+  }
+} moduleUserInterface;
 
 ModuleController theController;
 

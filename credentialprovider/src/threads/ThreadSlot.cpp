@@ -69,6 +69,11 @@ bool ThreadSlot::Holds() const {
   return thread_ != nullptr;
 }
 
+HANDLE ThreadSlot::Handle() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return thread_;
+}
+
 bool ThreadSlot::Runs() const {
   std::lock_guard<std::mutex> guard(lock_);
   return thread_ != nullptr && !HasEnded(thread_);

@@ -1,14 +1,13 @@
-// The one style provider of the module: created when the module is loaded,
-// before any page, and deleted when it is unloaded, after the last.
+// The one style provider of the module, between its creation and deletion
+// (logonui/GlobalStyleProviderLifetime.h).
 #pragma once
 
+#include "logonui/GlobalStyleProviderLifetime.h"
 #include "style/StyleProvider.h"
 
 namespace zandrel {
 
-void CreateGlobalStyleProvider();
-void DeleteGlobalStyleProvider();
-// The provider between the two calls above.
+// The provider between the two calls that make and delete it.
 StyleProvider& GlobalStyleProvider();
 
 }  // namespace zandrel

@@ -4,9 +4,9 @@
 // one on the way.
 #include <gtest/gtest.h>
 
-#include "ServiceProcessTest.h"
 #include "controller/FaceCaptureReservation.h"
-#include "controller/GlimraClientAppController.h"
+#include "controller/ServiceProcessTest.h"
+#include "credentialprovider/GlimraClientAppController.h"
 #include "fakepages/FakePages.h"
 #include "support/SecretWatch.h"
 

@@ -1,0 +1,190 @@
+// The controller's control of the UI thread: one thread however often it is
+// started, a stop that ends the open page at its next one-second poll, a
+// wait that terminates a thread that does not end, and a thread that an
+// exception ended replaced by the next start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "credentialprovider/control/ThreadWindows.h"
+#include "controller/ServiceTest.h"
+#include "credentialprovider/GlimraClientAppController.h"
+#include "fakepages/FakePages.h"
+#include "logonui/GlobalStyleProviderLifetime.h"
+#include "logonui/LogonUIMFC_Provider.h"
+#include "logonui/ResourceTables.h"
+#include "platform/Clock.h"
+#include "platform/WinProcess.h"
+#include "platform/WinSynch.h"
+#include "platform/WinThreads.h"
+#include "platform/mfc/ModuleState.h"
+#include "support/LogRecordCapture.h"
+#include "support/Screenshot.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+HANDLE Duplicate(HANDLE thread) {
+  HANDLE copy = nullptr;
+  EXPECT_TRUE(DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &copy, 0, FALSE,
+                              DUPLICATE_SAME_ACCESS));
+  return copy;
+}
+
+DWORD ExitCodeOf(HANDLE thread) {
+  DWORD code = STILL_ACTIVE;
+  EXPECT_TRUE(GetExitCodeThread(thread, &code));
+  return code;
+}
+
+bool HasWindows(DWORD thread) {
+  const std::vector<HWND> windows = cptest::OtherThreadsWindows();
+  return std::any_of(windows.begin(), windows.end(), [thread](HWND window) {
+    return GetWindowThreadProcessId(window, nullptr) == thread;
+  });
+}
+
+// The module's controller over the real pages, the program's resources
+// being the English table. The clock stands still unless the test moves
+// it, so that the pages' one-second stop poll runs exactly when the test
+// says.
+class UIThreadTest : public ServiceTest {
+ protected:
+  UIThreadTest() {
+    StartService();
+    platform::RegisterModuleResources(GetModuleHandleW(nullptr), logonui::EnglishResources());
+    AfxSetResourceHandle(GetModuleHandleW(nullptr));
+    zandrel::CreateGlobalStyleProvider();
+    platform::UseVirtualClock();
+    platform::SetIdleClockAdvance(false);
+  }
+  ~UIThreadTest() override {
+    controller_.StopUIThread();
+    platform::AdvanceClock(1s);
+    controller_.WaitUIThread(kEndWaitMs);
+    platform::SetIdleClockAdvance(true);
+    zandrel::DeleteGlobalStyleProvider();
+    platform::UnregisterModuleResources(GetModuleHandleW(nullptr));
+  }
+
+  void StartService() { service_.emplace(); }
+  // The tile, once the UI thread shows it; its thread's id.
+  DWORD AwaitTile() {
+    const HWND tile = cptest::AwaitOtherThreadsWindow();
+    EXPECT_NE(tile, nullptr);
+    return GetWindowThreadProcessId(tile, nullptr);
+  }
+  // Host time: the thread has a poll to run and an end to reach.
+  static void AwaitEnd(HANDLE thread) {
+    EXPECT_EQ(platform::WaitForThreadEnd(thread, 10000), WAIT_OBJECT_0);
+  }
+
+  static constexpr DWORD kEndWaitMs = 5000;
+  zandrel::GlimraClientAppController<zandrel::LogonUIMFC_Provider> controller_;
+};
+
+TEST_F(UIThreadTest, ASecondStartKeepsTheThreadAndAStopEndsItsPageAtTheNextPoll) {
+  controller_.StartUIThread();
+  const HANDLE started = controller_.UIThreadHandle();
+  const DWORD uiThread = AwaitTile();
+  platform::ui::SaveScreenshot("credentialprovider", "ui_thread_tile");
+
+  controller_.StopUIThread();
+  controller_.StartUIThread();
+  EXPECT_FALSE(controller_.IsStopRequested());
+  EXPECT_EQ(controller_.UIThreadHandle(), started);
+
+  const HANDLE watched = Duplicate(started);
+  controller_.StopUIThread();
+  platform::AdvanceClock(999ms);
+  EXPECT_EQ(WaitForSingleObject(watched, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  platform::AdvanceClock(1ms);
+  AwaitEnd(watched);
+  controller_.WaitUIThread(kEndWaitMs);
+  EXPECT_FALSE(controller_.HoldsUIThread());
+  EXPECT_EQ(ExitCodeOf(watched), 0u);
+  EXPECT_FALSE(HasWindows(uiThread));
+  CloseHandle(watched);
+}
+
+TEST_F(UIThreadTest, AWaitThatRunsOutTerminatesTheThreadAndItsWindowsGo) {
+  controller_.StartUIThread();
+  const HANDLE watched = Duplicate(controller_.UIThreadHandle());
+  const DWORD uiThread = AwaitTile();
+  controller_.WaitUIThread(0);
+  EXPECT_FALSE(controller_.HoldsUIThread());
+  EXPECT_EQ(ExitCodeOf(watched), 1u);
+  EXPECT_FALSE(HasWindows(uiThread));
+  CloseHandle(watched);
+}
+
+TEST_F(UIThreadTest, AWaitWithoutAThreadReturnsAtOnce) {
+  controller_.WaitUIThread(INFINITE);
+  EXPECT_FALSE(controller_.HoldsUIThread());
+}
+
+// The controller over scripted pages, whose steps run on the UI thread.
+class UIThreadFailureTest : public ServiceTest {
+ protected:
+  UIThreadFailureTest() {
+    service_.emplace();
+    FastClock();
+  }
+  ~UIThreadFailureTest() override { controller_.WaitUIThread(kEndWaitMs); }
+
+  fakepages::FakePageFactory& Pages() {
+    return static_cast<fakepages::FakePageFactory&>(*controller_.GetLogonUIProvider());
+  }
+  // Runs a UI thread to its end and gives its exit code.
+  DWORD RunThreadToItsEnd() {
+    controller_.StartUIThread();
+    const HANDLE watched = Duplicate(controller_.UIThreadHandle());
+    EXPECT_EQ(platform::WaitForThreadEnd(watched, 10000), WAIT_OBJECT_0);
+    const DWORD code = ExitCodeOf(watched);
+    CloseHandle(watched);
+    return code;
+  }
+
+  static constexpr DWORD kEndWaitMs = 5000;
+  zandrel::GlimraClientAppController<fakepages::FakePageFactory> controller_;
+};
+
+TEST_F(UIThreadFailureTest, AnExceptionEndsTheThreadAndTheNextStartBringsANewOne) {
+  testsupport::LogRecordCapture log(root_.Path() + "/records.log");
+  // The tile's failure is caught by the tile loop, which shows it; the
+  // message page failing too takes the exception out of the loop.
+  Pages().Script("VistaLogon", [](zandrel::LogonAppController&, void*) -> std::int32_t {
+    throw std::runtime_error("tile failed");
+  });
+  Pages().Script("Message", [](zandrel::LogonAppController&, void*) -> std::int32_t {
+    throw std::runtime_error("message page failed");
+  });
+  EXPECT_EQ(RunThreadToItsEnd(), 0u);
+  EXPECT_TRUE(controller_.IsStopRequested());
+  EXPECT_EQ(Pages().LivePages(), 0);
+
+  std::vector<std::string> threadRecords;
+  for (const std::string& record : log.Records()) {
+    if (record.find("[CGlimraUIThread::OnIdle]: ") != std::string::npos) {
+      threadRecords.push_back(record);
+    }
+  }
+  ASSERT_EQ(threadRecords.size(), 2u);
+  EXPECT_NE(threadRecords[0].find("]: EXCEPTION CATCHED: \n"), std::string::npos);
+  EXPECT_NE(threadRecords[0].find("message page failed"), std::string::npos);
+  EXPECT_NE(threadRecords[1].find("]: Exit the thread on exception"), std::string::npos);
+
+  // The ended thread is let go: a new one runs the tile loop again.
+  Pages().Script("VistaLogon", [](zandrel::LogonAppController& controller, void*) {
+    controller.RequestStop();
+    return zandrel::kPageStay;
+  });
+  EXPECT_EQ(RunThreadToItsEnd(), 0u);
+  EXPECT_EQ(std::count(Pages().Events().begin(), Pages().Events().end(), "create VistaLogon"), 2);
+}
+
+}  // namespace
