@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include "TimePicture.h"
@@ -79,9 +80,12 @@ class TimeMarkerCache {
 };
 
 // Never destroyed, so that records written while static objects are
-// destroyed still find it.
+// destroyed still find it. It lives in static storage rather than on the
+// heap: a module that compiles in the core and is unloaded takes it along
+// instead of leaking it.
 TimeMarkerCache& Markers() {
-  static TimeMarkerCache* const cache = new TimeMarkerCache;
+  alignas(TimeMarkerCache) static unsigned char storage[sizeof(TimeMarkerCache)];
+  static TimeMarkerCache* const cache = new (storage) TimeMarkerCache;
   return *cache;
 }
 

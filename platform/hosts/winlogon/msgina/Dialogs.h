@@ -5,7 +5,7 @@
 // dialog anew, as msgina does after a failed logon.
 #pragma once
 
-#include "Session.h"
+#include "msgina/Session.h"
 
 namespace msgina {
 

@@ -2,14 +2,15 @@
 // show the dialogs of Dialogs.h through Winlogon's table; the others answer
 // as a GINA without status messages, screen saver or terminal sessions
 // would. A build with FAKE_MSGINA_OPTIONAL_ENTRIES also exports the three
-// functions a GINA may leave out.
+// functions a GINA may leave out; one with FAKE_MSGINA_INCOMPLETE lacks the
+// required WlxGetConsoleSwitchCredentials.
 #include <memory>
 #include <vector>
 
 #include "Dialogs.h"
-#include "Session.h"
 #include "Switches.h"
 #include "msgina/FakeMsginaSwitches.h"
+#include "msgina/Session.h"
 #include "platform/WinWlx.h"
 
 #define MSGINA_EXPORT extern "C" __attribute__((visibility("default")))
@@ -92,7 +93,11 @@ MSGINA_EXPORT BOOL WlxGetStatusMessage(LPVOID, DWORD*, LPWSTR, DWORD) { return F
 
 MSGINA_EXPORT BOOL WlxRemoveStatusMessage(LPVOID) { return TRUE; }
 
+#if !defined(FAKE_MSGINA_INCOMPLETE)
+
 MSGINA_EXPORT BOOL WlxGetConsoleSwitchCredentials(LPVOID, LPVOID) { return FALSE; }
+
+#endif
 
 #if defined(FAKE_MSGINA_OPTIONAL_ENTRIES)
 

@@ -47,13 +47,14 @@ bool WinlogonHost::Negotiate(DWORD* dllVersion) {
   return agreed;
 }
 
-bool WinlogonHost::Initialize(HANDLE wlx) {
+bool WinlogonHost::Initialize(HANDLE wlx, const WLX_DISPATCH_VERSION_1_4* table) {
   const auto initialize = Entry<PFN_WlxInitialize>("WlxInitialize");
   if (initialize == nullptr) return false;
   // The GINA only reads the table; the interface passes it untyped.
-  auto* table = const_cast<WLX_DISPATCH_VERSION_1_4*>(DispatchRecorder::Instance().Table());
+  if (table == nullptr) table = DispatchRecorder::Instance().Table();
   wchar_t windowStation[] = L"WinSta0";
-  return initialize(windowStation, wlx, nullptr, table, &context_) != FALSE;
+  return initialize(windowStation, wlx, nullptr, const_cast<WLX_DISPATCH_VERSION_1_4*>(table),
+                    &context_) != FALSE;
 }
 
 int WinlogonHost::LoggedOutSas(HANDLE* token) {

@@ -31,9 +31,10 @@ class WINLOGONHOSTAPI WinlogonHost {
 
   // WlxNegotiate with version 1.4; the GINA's version in `dllVersion`.
   bool Negotiate(DWORD* dllVersion = nullptr);
-  // WlxInitialize of window station "WinSta0" under `wlx`; keeps the
-  // context the GINA answers.
-  bool Initialize(HANDLE wlx);
+  // WlxInitialize of window station "WinSta0" under `wlx` with the
+  // recording table, or a table of the test's; keeps the context the GINA
+  // answers.
+  bool Initialize(HANDLE wlx, const WLX_DISPATCH_VERSION_1_4* table = nullptr);
   LPVOID Context() const { return context_; }
 
   // Ctrl+Alt+Del while nobody is logged on: the GINA's action, and on a

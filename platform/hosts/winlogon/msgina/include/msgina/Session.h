@@ -1,5 +1,6 @@
 // What the fake msgina keeps per Winlogon session: Winlogon's handle and
-// dispatch table, and who is logged on.
+// dispatch table, and who is logged on. It is the context msgina answers
+// WlxInitialize with, so that a test can read the table msgina was given.
 #pragma once
 
 #include <string>
