@@ -43,7 +43,10 @@ void LogonAppController::VistaLogon() try {
     try {
       matches_.clear();
       matchIds_.clear();
-      uiLoopState_ = 1;
+      // Only from 0: a restart of the loop after an exception must not take
+      // back the logon dialog's 2, which the XP wrap window follows.
+      std::int32_t shown = 0;
+      uiLoopState_.compare_exchange_strong(shown, 1);
       while (!IsStopRequested() && !end) {
         // The tile comes up whether or not the service answered.
         WaitForServiceStarted(kTileWaitMs);

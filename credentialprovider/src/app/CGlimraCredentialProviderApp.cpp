@@ -7,6 +7,7 @@
 #include "app/ModuleController.h"
 #include "com/GlimraProvider.h"
 #include "credentialprovider/LogonProviders.h"
+#include "gina/GlimraGinaImpl.h"
 #include "platform/CommCtrl.h"
 #include "platform/WinError.h"
 #include "platform/WinVersion.h"
@@ -32,11 +33,13 @@ bool IsWinlogon(const std::wstring& programPath) {
   return file == L"winlogon.exe";
 }
 
-// GINA mode: the settings of the logon screen and a provider that drops
-// what the controller recognises until msgina's dialogs take over.
+// GINA mode: the settings of the logon screen, a provider that drops
+// what the controller recognises until msgina's dialogs take over, and
+// msgina behind the module's GINA exports.
 void EnterGinaMode() {
   InitializeModuleSettings(L"Glimra", L"GlimraCredentialProvider");
   TheController().SetLogonProvider(&GlimraLogonProviderNull::Instance());
+  LoadGina();
 }
 
 }  // namespace
@@ -64,6 +67,7 @@ int CGlimraCredentialProviderApp::ExitInstance() try {
   ModuleController& controller = TheController();
   controller.StopUIThread();
   controller.WaitUIThread(ModuleController::kThreadEndWaitMs);
+  LeaveGinaMode();
   // No thread can deliver credentials any more: the current provider may go.
   GlimraProvider::ReleaseCurrent();
   return CWinApp::ExitInstance();

@@ -75,6 +75,27 @@ TEST(TokenTest, WithoutSettingsTheTokenFollowsTheHostUser) {
   }
 }
 
+TEST(TokenTest, AnInteractiveTokenNamesItsUserWhateverTheProcessRunsAs) {
+  testsupport::ScopedEnvironment processToken(platform::kTokenVariable, "user=S-1-5-18");
+  PSID alice = nullptr;
+  ASSERT_TRUE(ConvertStringSidToSidW(L"S-1-5-21-1-2-3-1001", &alice));
+  HANDLE token = nullptr;
+  ASSERT_TRUE(platform::OpenInteractiveToken(alice, TOKEN_QUERY, &token));
+  LocalFree(alice);
+  alignas(TOKEN_GROUPS) BYTE buffer[256];
+  DWORD length = 0;
+  ASSERT_TRUE(GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &length));
+  EXPECT_EQ(SidText(reinterpret_cast<const TOKEN_USER*>(buffer)->User.Sid), L"S-1-5-21-1-2-3-1001");
+  ASSERT_TRUE(GetTokenInformation(token, TokenGroups, buffer, sizeof buffer, &length));
+  EXPECT_EQ(reinterpret_cast<const TOKEN_GROUPS*>(buffer)->GroupCount, 4u);
+  CloseHandle(token);
+  EXPECT_EQ(User(), L"S-1-5-18");
+
+  BYTE broken[8] = {2, 0};
+  EXPECT_FALSE(platform::OpenInteractiveToken(broken, TOKEN_QUERY, &token));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_SID));
+}
+
 class BadTokenSettingsTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BadTokenSettingsTest, LeaveTheProcessWithoutToken) {

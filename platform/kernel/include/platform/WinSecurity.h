@@ -93,3 +93,13 @@ WINKERNELAPI BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, HANDLE* 
 // ERROR_INSUFFICIENT_BUFFER with the length needed in `returnLength`.
 WINKERNELAPI BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass,
                                       LPVOID information, DWORD length, DWORD* returnLength);
+
+namespace platform {
+
+// A token of `user` as an interactive logon gives it (everyone, users,
+// interactive and authenticated users), for the test host's stand-in of
+// the system GINA, which answers a logon with a token of the user whose
+// password it checked. ERROR_INVALID_SID for an invalid SID.
+WINKERNELAPI BOOL OpenInteractiveToken(PSID user, DWORD desiredAccess, HANDLE* token);
+
+}  // namespace platform

@@ -109,11 +109,16 @@ Token Token::Default() {
                   KnownGroup(sids::kEveryone), KnownGroup(sids::kAuthenticatedUsers)},
                  true);
   }
+  Token token = Interactive(HostUser());
   const std::wstring logon = L"S-1-5-5-0-" + std::to_wstring(getsid(0));
-  return Token(HostUser(),
+  token.groups_.push_back(KnownGroup(logon, kDefaultGroupAttributes | SE_GROUP_LOGON_ID));
+  return token;
+}
+
+Token Token::Interactive(Sid user) {
+  return Token(user,
                {KnownGroup(sids::kEveryone), KnownGroup(sids::kUsers),
-                KnownGroup(sids::kInteractive), KnownGroup(sids::kAuthenticatedUsers),
-                KnownGroup(logon, kDefaultGroupAttributes | SE_GROUP_LOGON_ID)},
+                KnownGroup(sids::kInteractive), KnownGroup(sids::kAuthenticatedUsers)},
                false);
 }
 

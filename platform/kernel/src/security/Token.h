@@ -29,6 +29,8 @@ class Token {
   static std::optional<Token> Parse(std::string_view settings);
   // The token of a process whose configuration is unset.
   static Token Default();
+  // The token of an interactive logon of `user`, without a logon SID.
+  static Token Interactive(Sid user);
   // The user of that token: the local system for root, else the local
   // account of the emulated machine whose relative id is the host's uid.
   static Sid HostUser();

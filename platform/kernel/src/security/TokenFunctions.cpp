@@ -98,6 +98,16 @@ BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, HANDLE* token) {
   return *token != nullptr ? TRUE : FALSE;
 }
 
+BOOL platform::OpenInteractiveToken(PSID user, DWORD desiredAccess, HANDLE* token) {
+  if (token == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  const std::optional<Sid> sid = user != nullptr ? Sid::ReadAt(user) : std::nullopt;
+  if (!sid) return Fail(ERROR_INVALID_SID);
+  *token = platform::RegisterHandle(
+      std::make_shared<TokenHandle>(std::make_shared<const Token>(Token::Interactive(*sid)),
+                                    desiredAccess));
+  return *token != nullptr ? TRUE : FALSE;
+}
+
 BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass, LPVOID information,
                          DWORD length, DWORD* returnLength) {
   if (returnLength == nullptr) return Fail(ERROR_INVALID_PARAMETER);

@@ -1,0 +1,22 @@
+// The dialog procedures the interceptor puts in front of msgina's logon and
+// unlock procedures. Each hook remembers, process-wide, msgina's procedure
+// and the interceptor that hooked it last.
+#pragma once
+
+#include "platform/WinUser.h"
+
+namespace zandrel {
+
+class GlimraDTInterceptor;
+
+void HookLogonDialog(DLGPROC msginaProcedure, GlimraDTInterceptor* interceptor);
+void HookUnlockDialog(DLGPROC msginaProcedure, GlimraDTInterceptor* interceptor);
+// An interceptor that goes stops receiving its dialogs' messages.
+void UnhookInterceptor(GlimraDTInterceptor* interceptor) noexcept;
+
+INT_PTR CALLBACK INTERCEPTWLXDIALOGPROC_DialogProc_MsGinaLoggedOffSAS(HWND dialog, UINT message,
+                                                                      WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK INTERCEPTWLXDIALOGPROC_DialogProc_MsGinaLockedSAS(HWND dialog, UINT message,
+                                                                   WPARAM wParam, LPARAM lParam);
+
+}  // namespace zandrel
