@@ -14,6 +14,8 @@
 #include "credentialprovider/WorkerThreads.h"
 #include "platform/WinTime.h"
 #include "platform/WinUser.h"
+#include "unmanaged/kernel/WinCriticalSection.h"
+#include "unmanaged/kernel/WinLock.h"
 #include "unmanaged/settings/SettingsProfiler.h"
 
 namespace zandrel {
@@ -33,8 +35,12 @@ class GlimraClientAppController : public IPCLogonClientAppController<PageFactory
   }
 
   // Hands the credentials to the current logon provider; with none, they
-  // go nowhere (and are wiped as the argument goes).
+  // go nowhere (and are wiped as the argument goes). The provider is held
+  // for the whole hand-over, so that a provider being replaced, which its
+  // owner may destroy as soon as the replacement returns, is never called
+  // after that.
   void OnLogonCredentials(LogonCredentials credentials) override {
+    ScopedLock guard(providerLock_);
     if (IGlimraLogonProvider* provider = logonProvider_) provider->OnLogonCredentials(credentials);
   }
 
@@ -57,8 +63,12 @@ class GlimraClientAppController : public IPCLogonClientAppController<PageFactory
   }
 
   // Set by the thread that serves the logon screen while the UI thread may
-  // be handing credentials over. The provider is not owned; null for none.
-  void SetLogonProvider(IGlimraLogonProvider* provider) noexcept { logonProvider_ = provider; }
+  // be handing credentials over; returns once no hand-over to the previous
+  // provider is under way. The provider is not owned; null for none.
+  void SetLogonProvider(IGlimraLogonProvider* provider) {
+    ScopedLock guard(providerLock_);
+    logonProvider_ = provider;
+  }
   IGlimraLogonProvider* GetLogonProvider() const noexcept { return logonProvider_; }
 
   // The UI thread: the tile loop with its pages. A start while a UI thread
@@ -106,6 +116,9 @@ class GlimraClientAppController : public IPCLogonClientAppController<PageFactory
   static constexpr DWORD kWrapWindowPollMs = 300;
 
   std::atomic<IGlimraLogonProvider*> logonProvider_{nullptr};
+  // Held while credentials are handed over and while the provider changes.
+  // Recursive: a provider may replace itself from inside its hand-over.
+  WinCriticalSection providerLock_;
   ThreadSlot uiThread_;
   ThreadSlot wrapThread_;
   GlimraSettingsProfiler settingsProfiler_;
