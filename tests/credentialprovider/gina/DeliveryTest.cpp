@@ -11,6 +11,7 @@
 #include "credentialprovider/gina/InProcessGina.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
+#include "support/Screenshot.h"
 #include "support/SecretWatch.h"
 #include "unmanaged/security/WinSID.h"
 #include "unmanaged/security/WinTokenInformation.h"
@@ -28,9 +29,10 @@ using testsupport::WinlogonMachine;
 using zandrel::kCredentialsArrivedMessage;
 
 constexpr wchar_t kAliceSid[] = L"S-1-5-21-1-2-3-1001";
-// Longer than a string keeps in its own object, so the secret watch sees
-// every copy on the heap.
+// What the logon service still holds after the user changed the password:
+// msgina refuses it.
 constexpr wchar_t kStalePassword[] = L"Tulip-of-last-year";
+constexpr UINT_PTR kTestTimer = 0x7E57;
 // The record of a failure that ended the typing.
 constexpr char kAutoLogonRecord[] = "[GlimraDTInterceptor::AutoLogon]: EXCEPTION CATCHED";
 
@@ -61,6 +63,14 @@ Typed TypedInto(HWND dialog) {
           ItemText(dialog, kLogonPassword), OkPressPending(dialog)};
 }
 
+// What an arrival typed; a dialog left unconfirmed is cancelled, so that a
+// failure ends the test instead of leaving the dialog open.
+Typed TypedOrCancelled(HWND dialog) {
+  const Typed typed = TypedInto(dialog);
+  if (!typed.okPending) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  return typed;
+}
+
 void PrintTo(const Typed& typed, std::ostream* out) {
   *out << testing::PrintToString(typed.user) << ' ' << testing::PrintToString(typed.domain) << ' '
        << testing::PrintToString(typed.password) << (typed.okPending ? " OK" : " no OK");
@@ -84,20 +94,39 @@ class DeliveryTest : public ::testing::Test {
 };
 
 TEST_F(DeliveryTest, CredentialsDeliveredWhileTheDialogShowsAreTypedAndConfirmedAtOnce) {
+  enum class Step { kShowing, kDelivered, kPicture, kConfirmed };
+  Step step = Step::kShowing;
   std::vector<Typed> typed;
   std::optional<testsupport::ScopedSecretWatch> watch;
   std::size_t releasedCopies = 0;
+  // Timers come after painting: the face is recognised once the dialog has
+  // painted, and the typed dialog is pictured before its OK press goes on.
   gina_.Observe([&](HWND dialog, WORD number, UINT message) {
     if (number != kLogonTemplate) return;
     if (message == WM_INITDIALOG) {
+      SetTimer(dialog, kTestTimer, 10, nullptr);
+    } else if (message == WM_TIMER && step == Step::kShowing) {
+      step = Step::kDelivered;
+      KillTimer(dialog, kTestTimer);
       watch.emplace(std::initializer_list<std::wstring_view>{WinlogonMachine::kPassword});
       gina_.Interceptor().OnLogonCredentials(Alice(WinlogonMachine::kPassword));
     } else if (message == kCredentialsArrivedMessage) {
-      typed.push_back(TypedInto(dialog));
+      typed.push_back(TypedOrCancelled(dialog));
       // From the delivery to the typing: every copy the module made is gone
       // without leaving the password in released memory.
       releasedCopies = watch->ReleasedCopies();
       watch.reset();
+      MSG ok{};
+      if (typed.back().okPending &&
+          PeekMessageW(&ok, dialog, WM_COMMAND, WM_COMMAND, PM_REMOVE) != FALSE) {
+        step = Step::kPicture;
+        SetTimer(dialog, kTestTimer, 10, nullptr);
+      }
+    } else if (message == WM_TIMER && step == Step::kPicture) {
+      step = Step::kConfirmed;
+      KillTimer(dialog, kTestTimer);
+      platform::ui::SaveScreenshot("credentialprovider_gina", "LogonDialogTypedOnDelivery", dialog);
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     }
   });
   HANDLE token = nullptr;
@@ -123,7 +152,7 @@ TEST_F(DeliveryTest, APasswordIsTypedOnceAndThenForgotten) {
       if (shown == 2) PostMessageW(dialog, kCredentialsArrivedMessage, 0, 0);
       if (shown == 3) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     } else if (message == kCredentialsArrivedMessage) {
-      typed.push_back(TypedInto(dialog));
+      typed.push_back(TypedOrCancelled(dialog));
     }
   });
   HANDLE token = nullptr;
@@ -142,7 +171,7 @@ TEST_F(DeliveryTest, WithoutADialogCredentialsAreKeptAndNothingIsPosted) {
     if (number != kLogonTemplate) return;
     // Only an arrival of its own makes the dialog take the kept credentials.
     if (message == WM_INITDIALOG) PostMessageW(dialog, kCredentialsArrivedMessage, 0, 0);
-    if (message == kCredentialsArrivedMessage) typed.push_back(TypedInto(dialog));
+    if (message == kCredentialsArrivedMessage) typed.push_back(TypedOrCancelled(dialog));
   });
   HANDLE token = nullptr;
   EXPECT_EQ(gina_.LoggedOutSas(&token), WLX_SAS_ACTION_LOGON);
@@ -186,9 +215,13 @@ TEST_F(DeliveryTest, AFailingControlIsLoggedAndNothingIsConfirmed) {
         // msgina refused the empty password and asks again: the user gives up.
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
       } else if (message == kCredentialsArrivedMessage) {
-        typed.push_back(TypedInto(dialog));
         platform::DisarmFaultSeam(platform::FaultSeam::kSetDlgItemText);
-        if (!typed.back().okPending) PostMessageW(dialog, kCredentialsArrivedMessage, 0, 0);
+        if (typed.empty()) {
+          typed.push_back(TypedInto(dialog));
+          if (!typed.back().okPending) PostMessageW(dialog, kCredentialsArrivedMessage, 0, 0);
+        } else {
+          typed.push_back(TypedOrCancelled(dialog));
+        }
       }
     });
     HANDLE token = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "credentialprovider/gina/InProcessGina.h"
+#include "support/Screenshot.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ using testsupport::WinlogonMachine;
 
 constexpr std::int32_t kGeometrySettled = 2;
 constexpr char kNoToken[] = "LastLoggedOnToken is empty";
+constexpr UINT_PTR kPictureTimer = 0x7E57;
 
 TEST(SasResultTest, TheLoggedOnAccountIsTheOneTheUnlockDialogVerifies) {
   const struct {
@@ -23,9 +25,11 @@ TEST(SasResultTest, TheLoggedOnAccountIsTheOneTheUnlockDialogVerifies) {
     const wchar_t* verifiedUser;
     const char* verifiedSid;
     std::size_t noTokenRecords;
+    const char* picture;
   } cases[] = {
-      {false, WLX_SAS_ACTION_NONE, L"", "", 1},
-      {true, WLX_SAS_ACTION_LOGON, WinlogonMachine::kUser, WinlogonMachine::kSid, 0},
+      {false, WLX_SAS_ACTION_NONE, L"", "", 1, "UnlockDialogWithoutLogon"},
+      {true, WLX_SAS_ACTION_LOGON, WinlogonMachine::kUser, WinlogonMachine::kSid, 0,
+       "UnlockDialogAfterLogon"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logsOn);
@@ -49,6 +53,12 @@ TEST(SasResultTest, TheLoggedOnAccountIsTheOneTheUnlockDialogVerifies) {
         PostMessageW(dialog, WM_COMMAND, c.logsOn ? IDOK : IDCANCEL, 0);
       } else if (number == ginatest::kUnlockTemplate && message == WM_INITDIALOG) {
         verified = controller.GetAccountToVerify();
+        // A timer comes after the dialog's first paint: the picture, then
+        // the user gives up.
+        SetTimer(dialog, kPictureTimer, 10, nullptr);
+      } else if (number == ginatest::kUnlockTemplate && message == WM_TIMER) {
+        KillTimer(dialog, kPictureTimer);
+        platform::ui::SaveScreenshot("credentialprovider_gina", c.picture, dialog);
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
       }
     });
