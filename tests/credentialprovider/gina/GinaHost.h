@@ -5,13 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "credentialprovider/gina/GinaTestText.h"
 #include "platform/Clock.h"
 #include "platform/WinModule.h"
 #include "platform/hosts/DispatchRecorder.h"
@@ -19,8 +16,6 @@
 #include "support/winlogon/WinlogonMachine.h"
 
 namespace ginatest {
-
-inline std::wstring Widen(const char* text) { return std::wstring(text, text + std::strlen(text)); }
 
 class GinaHost {
  public:
@@ -49,22 +44,10 @@ class GinaHost {
   void KeepModuleForTheProcess() { LoadLibraryW(Widen(GLIMRA_MODULE).c_str()); }
 
   // Every log file the module wrote, in one text.
-  std::string Log() const {
-    std::string text;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(machine_.Root())) {
-      if (entry.path().extension() != ".log") continue;
-      std::ifstream file(entry.path(), std::ios::binary);
-      text.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    return text;
-  }
+  std::string Log() const { return LogsUnder(machine_.Root()); }
 
   static std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-      ++count;
-    }
-    return count;
+    return CountOf(text, part);
   }
 
  private:
