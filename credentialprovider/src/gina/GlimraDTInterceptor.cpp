@@ -174,6 +174,10 @@ void GlimraDTInterceptor::AutoUnlock() { AutoFill({1953, 1956, 1954}, kAutoUnloc
 
 void GlimraDTInterceptor::AutoFill(const DialogControls& controls, const char* function) {
   ScopedLock guard(lock_);
+  // A delivery is typed once: a later arrival (msgina showing its dialog
+  // again after refusing the password) finds nothing to type and leaves the
+  // dialog to the user instead of confirming an empty password.
+  if (credentials_.sid.empty()) return;
   try {
     const WinAccount account = WinAccount::LookupSid(credentials_.sid);
     const HWND dialog = dialog_;
@@ -183,16 +187,16 @@ void GlimraDTInterceptor::AutoFill(const DialogControls& controls, const char* f
         SetDlgItemTextW(dialog, controls.password, credentials_.password.text.c_str());
     const DWORD error = GetLastError();
     // The dialog holds the password now; this copy has done its work.
-    WipeStoredPassword();
+    ForgetCredentials();
     if (!typed) ZANDREL_THROW_WINAPI(function, error, "SetDlgItemText");
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   } catch (...) {
     ReportCaughtException(SourceSite{__FILE__, __LINE__, function});
-    WipeStoredPassword();
+    ForgetCredentials();
   }
 }
 
-void GlimraDTInterceptor::WipeStoredPassword() { credentials_.password = {}; }
+void GlimraDTInterceptor::ForgetCredentials() { credentials_ = LogonCredentials{}; }
 
 WinAccount GlimraDTInterceptor::GetLastLoggedOnAccount() const {
   const HANDLE token = lastLoggedOnToken_;

@@ -64,7 +64,8 @@ class GlimraDTInterceptor final : public WinLogonDTInterceptor, public IGlimraLo
 
   void AutoFill(const DialogControls& controls, const char* function);
   void OnLogonDialogTimer(HWND dialog);
-  void WipeStoredPassword();
+  // Wipes the password and drops the account: the delivery is used.
+  void ForgetCredentials();
 
   std::atomic<HANDLE> lastLoggedOnToken_{nullptr};
   // Cleared as the dialog goes, so that a late delivery posts nothing to a

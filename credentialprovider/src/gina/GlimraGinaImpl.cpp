@@ -55,6 +55,16 @@ BOOL GlimraGinaImpl::WlxInitialize(LPWSTR windowStation, HANDLE wlx, LPVOID rese
   auto interceptor = std::make_shared<GlimraDTInterceptor>(
       wlx, static_cast<const WLX_DISPATCH_VERSION_1_4*>(winlogonFunctions));
   WinLogonDTInterceptor::Register(wlx, interceptor.get());
+  // Until the context map owns the interceptor it lives only here: on any
+  // way out before that (a refusal or an exception) the handle map must not
+  // keep it. Declared after the interceptor, so it runs first.
+  struct Unregister {
+    HANDLE wlx;
+    bool armed = true;
+    ~Unregister() {
+      if (armed) WinLogonDTInterceptor::Register(wlx, nullptr);
+    }
+  } unregister{wlx};
   // msgina only reads the table; the interface passes it untyped.
   auto* substitute = const_cast<WLX_DISPATCH_VERSION_1_4*>(&SubstituteDispatchTable());
   const BOOL accepted =
@@ -62,8 +72,7 @@ BOOL GlimraGinaImpl::WlxInitialize(LPWSTR windowStation, HANDLE wlx, LPVOID rese
   if (accepted) {
     std::lock_guard lock(contextsMutex_);
     contexts_[*context] = std::move(interceptor);
-  } else {
-    WinLogonDTInterceptor::Register(wlx, nullptr);
+    unregister.armed = false;
   }
   return accepted;
 }

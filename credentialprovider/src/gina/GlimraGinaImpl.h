@@ -43,8 +43,8 @@ class GlimraGinaImpl final : public GinaDLLWrapper {
 GlimraGinaImpl& TheGina();
 // The GINA the exports forward to: TheGina() in GINA mode, else null.
 Gina* CurrentGina() noexcept;
-// Step 6 of the module's start in winlogon.exe: loads msgina and makes the
-// GINA object current. An msgina that cannot be loaded or lacks a required
+// The GINA part of the module's start in winlogon.exe: loads msgina and
+// makes the GINA object current. An msgina that cannot be loaded or lacks a required
 // entry point leaves the module out of GINA mode; false then.
 bool LoadGina() noexcept;
 // The module's end in winlogon.exe: out of GINA mode, msgina freed.

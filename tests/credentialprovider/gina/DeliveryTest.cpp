@@ -139,8 +139,8 @@ TEST_F(DeliveryTest, CredentialsDeliveredWhileTheDialogShowsAreTypedAndConfirmed
 }
 
 // msgina refuses the recognised account's stale password and shows its
-// dialog again; another arrival there finds the password gone from the
-// interceptor, which wiped it as soon as it had typed it.
+// dialog again; another arrival there finds the delivery used up, types
+// nothing and confirms nothing, so no empty password is tried.
 TEST_F(DeliveryTest, APasswordIsTypedOnceAndThenForgotten) {
   std::vector<Typed> typed;
   int shown = 0;
@@ -150,7 +150,6 @@ TEST_F(DeliveryTest, APasswordIsTypedOnceAndThenForgotten) {
       ++shown;
       if (shown == 1) gina_.Interceptor().OnLogonCredentials(Alice(kStalePassword));
       if (shown == 2) PostMessageW(dialog, kCredentialsArrivedMessage, 0, 0);
-      if (shown == 3) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     } else if (message == kCredentialsArrivedMessage) {
       typed.push_back(TypedOrCancelled(dialog));
     }
@@ -159,7 +158,7 @@ TEST_F(DeliveryTest, APasswordIsTypedOnceAndThenForgotten) {
   EXPECT_EQ(gina_.LoggedOutSas(&token), WLX_SAS_ACTION_NONE);
   EXPECT_EQ(token, nullptr);
   EXPECT_EQ(typed, (std::vector<Typed>{{L"alice", L"XPBOX", kStalePassword, true},
-                                       {L"alice", L"XPBOX", L"", true}}));
+                                       {L"", L"", L"", false}}));
 }
 
 TEST_F(DeliveryTest, WithoutADialogCredentialsAreKeptAndNothingIsPosted) {
@@ -185,19 +184,18 @@ TEST_F(DeliveryTest, WithoutADialogCredentialsAreKeptAndNothingIsPosted) {
 
 // A control that does not take its text: the user name and the password
 // end the typing before OK (logged once; the dialog stays for the user) and
-// the password is wiped all the same, so another arrival types none; the
-// domain's answer is not needed.
+// the delivery is dropped all the same, so another arrival types nothing;
+// the domain's answer is not needed.
 TEST_F(DeliveryTest, AFailingControlIsLoggedAndNothingIsConfirmed) {
   const Typed nothing{L"", L"", L"", false};
-  const Typed withoutPassword{L"alice", L"XPBOX", L"", true};
   const struct {
     std::uint64_t failingCall;  // 1 user name, 2 domain, 3 password
     int action;
     std::vector<Typed> typed;
   } cases[] = {
-      {1, WLX_SAS_ACTION_NONE, {nothing, withoutPassword}},
+      {1, WLX_SAS_ACTION_NONE, {nothing, nothing}},
       {2, WLX_SAS_ACTION_LOGON, {{L"alice", L"", WinlogonMachine::kPassword, true}}},
-      {3, WLX_SAS_ACTION_NONE, {{L"alice", L"XPBOX", L"", false}, withoutPassword}},
+      {3, WLX_SAS_ACTION_NONE, {{L"alice", L"XPBOX", L"", false}, {L"alice", L"XPBOX", L"", false}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.failingCall);
@@ -211,9 +209,6 @@ TEST_F(DeliveryTest, AFailingControlIsLoggedAndNothingIsConfirmed) {
                                {c.failingCall, platform::SeamScope::kThisThread,
                                 ERROR_INVALID_WINDOW_HANDLE, nullptr});
         gina_.Interceptor().OnLogonCredentials(Alice(WinlogonMachine::kPassword));
-      } else if (message == WM_INITDIALOG) {
-        // msgina refused the empty password and asks again: the user gives up.
-        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
       } else if (message == kCredentialsArrivedMessage) {
         platform::DisarmFaultSeam(platform::FaultSeam::kSetDlgItemText);
         if (typed.empty()) {
