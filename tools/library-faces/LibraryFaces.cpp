@@ -1,9 +1,11 @@
 #include "LibraryFaces.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
+#include "NImage.h"
 #include "NImageFile.h"
 #include "NImageOperations.h"
 #include "NLExtractor.h"
@@ -64,6 +66,22 @@ OwnedObject LoadGrayImage(const std::string& path) {
     throw std::runtime_error("the image library cannot read " + path);
   }
   return OwnedObject(hGray);
+}
+
+GrayPixels LoadGrayPixels(const std::string& path) {
+  const OwnedObject image = LoadGrayImage(path);
+  NUInt width = 0, height = 0, stride = 0;
+  void* first = nullptr;
+  NImageGetWidth(image.get(), &width);
+  NImageGetHeight(image.get(), &height);
+  NImageGetStride(image.get(), &stride);
+  NImageGetPixels(image.get(), &first);
+  GrayPixels photo{width, height, std::vector<std::uint8_t>(std::size_t{width} * height)};
+  for (NUInt y = 0; y < height; ++y) {
+    std::copy_n(static_cast<const std::uint8_t*>(first) + std::size_t{y} * stride, width,
+                photo.pixels.begin() + std::size_t{y} * width);
+  }
+  return photo;
 }
 
 StoredTemplate SaveTemplate(HNObject hTemplate) {

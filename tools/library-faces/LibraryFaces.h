@@ -18,6 +18,7 @@
 
 #include "NObject.h"
 #include "NleFaceRecords.h"
+#include "PgmFile.h"
 
 namespace faceroad {
 
@@ -108,6 +109,9 @@ class LibraryFaces {
 // The photo as an 8-bit gray image: read by the image library, or for a
 // ".pgm" file, which the library has no codec for, by the tools' PGM reader.
 OwnedObject LoadGrayImage(const std::string& path);
+
+// The same photo's pixels, rows top to bottom without padding.
+GrayPixels LoadGrayPixels(const std::string& path);
 
 // The stored form of a template object.
 StoredTemplate SaveTemplate(HNObject hTemplate);

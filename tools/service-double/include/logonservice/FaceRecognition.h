@@ -1,5 +1,5 @@
 // The double's face mode: a camera that plays frames made from the photo of
-// whoever is in front of it (face/FrameScene.h), a thread of the double's
+// whoever is in front of it (logonservice/FrameScene.h), a thread of the double's
 // own that runs the face detector and eye location on each frame as it
 // comes, and recognition on the toolkit's libraries: a capture completes
 // after a few frames that the logon tool would draw green, and
@@ -22,11 +22,16 @@
 
 #include "LibraryFaces.h"
 #include "logonservice/FaceQualities.h"
+#include "logonservice/FrameScene.h"
 #include "logonservice/Recognition.h"
 
 namespace servicedouble {
 
-class FrameScene;
+// How the face mode codes and matches: the matcher's own threshold, the
+// face coded at the located eyes, without the extractor's quality check
+// (a photo enlarged to the camera's frame fails its sharpness measure, as
+// the face road measurement found for small photo sets).
+faceroad::LibrarySettings FaceModeCodingSettings();
 
 struct FaceModeSettings {
   // Platform-clock time from one frame to the next (25 frames a second);
@@ -83,14 +88,6 @@ class FaceRecognition final : public Recognition {
   void Registered(std::int32_t profileId) override;
 
  private:
-  // A preallocated gray frame as an image of the library.
-  struct FrameImage {
-    faceroad::OwnedObject image;
-    std::uint8_t* pixels = nullptr;
-    std::size_t stride = 0;
-  };
-  static FrameImage MakeFrameImage();
-
   void CameraLoop();
   // Takes the frame just made into the capture; under the lock.
   void Publish(std::uint32_t frame, const NleDetectionDetails& details,
@@ -120,14 +117,14 @@ class FaceRecognition final : public Recognition {
   std::uint32_t greenFrames_ = 0;
   // The camera thread's working frame; the latest and the best are copies
   // that serving reads under the lock.
-  FrameImage frame_;
+  SceneImage frame_;
   std::vector<std::uint8_t> drawnPicture_;
   std::vector<std::uint8_t> latestPicture_;
   std::size_t latestPictureSize_ = 0;
   FaceRecord latestRecord_{};
   std::uint32_t latestFrame_ = 0;
   bool anyFrame_ = false;
-  FrameImage best_;
+  SceneImage best_;
   double bestConfidence_ = -1;
   NleDetectionDetails bestDetails_{};
   std::vector<std::uint8_t> bestPicture_;

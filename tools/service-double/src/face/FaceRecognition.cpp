@@ -4,9 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "NImage.h"
-#include "NPixelFormat.h"
-#include "face/FrameScene.h"
+#include "logonservice/FrameScene.h"
 #include "logonservice/BmpFile.h"
 #include "logonservice/LogonServiceDouble.h"
 #include "platform/Clock.h"
@@ -18,59 +16,25 @@ namespace {
 constexpr std::int32_t kWidth = FrameScene::kWidth;
 constexpr std::int32_t kHeight = FrameScene::kHeight;
 
-faceroad::LibrarySettings CodingSettings() {
+}  // namespace
+
+faceroad::LibrarySettings FaceModeCodingSettings() {
   faceroad::LibrarySettings settings;
-  // A photo enlarged to the camera's frame fails the extractor's sharpness
-  // measure, as the face road measurement found for small photo sets.
   settings.checkFaceQuality = false;
   settings.useLocatedEyes = true;
   settings.keepEveryScore = false;
   return settings;
 }
 
-// The photo file's pixels in 8-bit gray.
-faceroad::GrayPixels ReadGrayPhoto(const std::string& path) {
-  const faceroad::OwnedObject image = faceroad::LoadGrayImage(path);
-  NUInt width = 0, height = 0, stride = 0;
-  void* first = nullptr;
-  NImageGetWidth(image.get(), &width);
-  NImageGetHeight(image.get(), &height);
-  NImageGetStride(image.get(), &stride);
-  NImageGetPixels(image.get(), &first);
-  faceroad::GrayPixels photo{width, height, std::vector<std::uint8_t>(std::size_t{width} * height)};
-  for (NUInt y = 0; y < height; ++y) {
-    std::copy_n(static_cast<const std::uint8_t*>(first) + std::size_t{y} * stride, width,
-                photo.pixels.begin() + std::size_t{y} * width);
-  }
-  return photo;
-}
-
-}  // namespace
-
-FaceRecognition::FrameImage FaceRecognition::MakeFrameImage() {
-  HNImage hImage = nullptr;
-  if (NFailed(NImageCreate(NPF_GRAY8, kWidth, kHeight, 0, 0, 0, &hImage))) {
-    throw std::runtime_error("the face mode cannot make its frame images");
-  }
-  FrameImage frame{faceroad::OwnedObject(hImage), nullptr, 0};
-  NUInt stride = 0;
-  void* pixels = nullptr;
-  NImageGetStride(hImage, &stride);
-  NImageGetPixels(hImage, &pixels);
-  frame.pixels = static_cast<std::uint8_t*>(pixels);
-  frame.stride = stride;
-  return frame;
-}
-
 FaceRecognition::FaceRecognition(const FaceModeSettings& settings)
     : settings_(settings),
       detector_(faceroad::LibrarySettings{}),
-      coder_(CodingSettings()),
+      coder_(FaceModeCodingSettings()),
       scene_(std::make_unique<FrameScene>(settings.emptyFrames)),
-      frame_(MakeFrameImage()),
+      frame_(FrameScene::MakeImage()),
       drawnPicture_(Bmp24Size(kWidth, kHeight)),
       latestPicture_(Bmp24Size(kWidth, kHeight)),
-      best_(MakeFrameImage()),
+      best_(FrameScene::MakeImage()),
       bestPicture_(Bmp24Size(kWidth, kHeight)) {
   lastScores_.threshold = coder_.MatchingThreshold();
   camera_ = std::thread([this] { CameraLoop(); });
@@ -86,18 +50,18 @@ FaceRecognition::~FaceRecognition() {
 }
 
 void FaceRecognition::Present(const std::string& photoPath) {
-  const faceroad::GrayPixels photo = ReadGrayPhoto(photoPath);
+  const faceroad::GrayPixels photo = faceroad::LoadGrayPixels(photoPath);
   std::lock_guard guard(sceneLock_);
   scene_->Present(photo);
 }
 
 int FaceRecognition::Enrol(std::int32_t profileId, const std::vector<std::string>& photoPaths) {
   FrameScene still(0);
-  const FrameImage image = MakeFrameImage();
+  const SceneImage image = FrameScene::MakeImage();
   std::vector<faceroad::StoredTemplate> templates;
   std::lock_guard guard(lock_);
   for (const std::string& path : photoPaths) {
-    still.Present(ReadGrayPhoto(path));
+    still.Present(faceroad::LoadGrayPixels(path));
     still.DrawAtRest(image.pixels, image.stride);
     faceroad::Extraction extraction = coder_.ExtractImage(image.image.get());
     if (!extraction.stored.empty()) templates.push_back(std::move(extraction.stored));

@@ -1,8 +1,12 @@
-#include "face/FrameScene.h"
+#include "logonservice/FrameScene.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
+
+#include "NImage.h"
+#include "NPixelFormat.h"
 
 namespace servicedouble {
 
@@ -48,6 +52,21 @@ faceroad::GrayPixels Resample(const faceroad::GrayPixels& photo, std::uint32_t w
 }
 
 }  // namespace
+
+SceneImage FrameScene::MakeImage() {
+  HNImage hImage = nullptr;
+  if (NFailed(NImageCreate(NPF_GRAY8, kWidth, kHeight, 0, 0, 0, &hImage))) {
+    throw std::runtime_error("cannot make a frame image");
+  }
+  SceneImage frame{faceroad::OwnedObject(hImage), nullptr, 0};
+  NUInt stride = 0;
+  void* pixels = nullptr;
+  NImageGetStride(hImage, &stride);
+  NImageGetPixels(hImage, &pixels);
+  frame.pixels = static_cast<std::uint8_t*>(pixels);
+  frame.stride = stride;
+  return frame;
+}
 
 FrameScene::FrameScene(std::uint32_t emptyFrames)
     : emptyFrames_(emptyFrames), background_(std::size_t{kWidth} * kHeight) {

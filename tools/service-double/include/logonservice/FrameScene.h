@@ -9,9 +9,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "PgmFile.h"
+#include "LibraryFaces.h"
 
 namespace servicedouble {
+
+// A gray image of the library the size of a frame, made once and drawn into
+// again and again.
+struct SceneImage {
+  faceroad::OwnedObject image;
+  std::uint8_t* pixels = nullptr;
+  std::size_t stride = 0;
+};
 
 class FrameScene {
  public:
@@ -19,6 +27,9 @@ class FrameScene {
   static constexpr std::int32_t kHeight = 480;
 
   explicit FrameScene(std::uint32_t emptyFrames);
+
+  // Throws std::runtime_error when the image library cannot make it.
+  static SceneImage MakeImage();
 
   // The person from now on: the photo resampled to 70% of the frame's
   // height (at most 85% of its width).
