@@ -1,6 +1,8 @@
 // The library's face road as a user of the toolkit runs it, free of any peer
-// library so that the measurement tool and the integration tests share it:
-// a photo file is read by the image library and converted to 8-bit gray;
+// library so that the measurement tool, the integration tests and the
+// service double's face mode share it: a photo file is read by the image
+// library and converted to 8-bit gray (or the caller's 8-bit gray image is
+// taken as it is);
 // the face, then its eyes are found and the face coded into a template
 // (the three calls NleExtract makes, timed one by one); a person's templates
 // are generalised into one; every template leaves as its stored form, and
@@ -16,6 +18,7 @@
 
 #include "NObject.h"
 #include "NleFaceRecords.h"
+#include "PgmFile.h"
 
 namespace faceroad {
 
@@ -44,6 +47,10 @@ struct LibrarySettings {
   // Eyes known beforehand (an aligned set): detection and eye location are
   // skipped and the face is coded at these eyes.
   std::optional<EyePair> givenEyes;
+  // Keep every score (the matcher's threshold at 0), as a measurement
+  // needs; off, the matcher keeps its default threshold and scores 0
+  // below it, as a logon service decides.
+  bool keepEveryScore = true;
 };
 
 // Milliseconds per step of one photo.
@@ -68,18 +75,30 @@ class LibraryFaces {
   explicit LibraryFaces(const LibrarySettings& settings);
 
   Extraction Extract(const std::string& photoPath) const;
+  // The same for an 8-bit gray image the caller holds (no load time).
+  Extraction ExtractImage(HNObject hGrayImage) const;
+
+  // Detection and eye location alone: the status is nleesNone when both
+  // were found, nleesFaceNotDetected or nleesEyesNotDetected otherwise.
+  // Allocates nothing of its own, so a camera loop can run it per frame.
+  NleExtractionStatus Locate(HNObject hGrayImage, NleDetectionDetails& details) const;
+  // Coding at details that Locate (or a caller) filled.
+  Extraction Code(HNObject hGrayImage, const NleDetectionDetails& details) const;
 
   // One template of a person from their enrolment templates (NleGeneralize);
   // empty when none is given.
   StoredTemplate Generalize(const std::vector<StoredTemplate>& templates) const;
 
   // The score of the probe against each gallery template in order, from 0
-  // to 1 (the matcher's threshold is 0, so every score is kept); -1 for an
-  // empty gallery entry, a person who failed to enrol.
+  // to 1 (every score is kept unless the settings say otherwise, when a
+  // score below the matcher's threshold is 0); -1 for an empty gallery
+  // entry, a person who failed to enrol.
   std::vector<double> Identify(const StoredTemplate& probe,
                                const std::vector<StoredTemplate>& gallery) const;
 
   HNObject Extractor() const { return extractor_.get(); }
+  // The matcher's threshold, 0 when every score is kept.
+  double MatchingThreshold() const;
 
  private:
   LibrarySettings settings_;
@@ -90,6 +109,9 @@ class LibraryFaces {
 // The photo as an 8-bit gray image: read by the image library, or for a
 // ".pgm" file, which the library has no codec for, by the tools' PGM reader.
 OwnedObject LoadGrayImage(const std::string& path);
+
+// The same photo's pixels, rows top to bottom without padding.
+GrayPixels LoadGrayPixels(const std::string& path);
 
 // The stored form of a template object.
 StoredTemplate SaveTemplate(HNObject hTemplate);

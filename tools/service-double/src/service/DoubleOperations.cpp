@@ -1,5 +1,5 @@
-// What the double answers to each operation, from its store and its capture
-// state machine.
+// What the double answers to each operation, from its store and its
+// recognition.
 #include <algorithm>
 #include <optional>
 
@@ -57,14 +57,6 @@ ReplyInstead NoCapture() {
                            {{L"Exception::LogonException::NoCapture", {{L"Error", L"9"}}}})};
 }
 
-std::vector<std::int32_t> ProfilesOf(const Store& store, const std::wstring& sid) {
-  std::vector<std::int32_t> ids;
-  for (const Profile& profile : store.profiles) {
-    if (profile.sid == sid) ids.push_back(profile.id);
-  }
-  return ids;
-}
-
 std::int32_t AddProfile(Store& store, const std::wstring& sid, std::vector<std::uint8_t> picture) {
   std::int32_t id = 1;
   for (const Profile& profile : store.profiles) id = std::max(id, profile.id + 1);
@@ -92,13 +84,20 @@ std::optional<std::wstring> ReadAdminExchanger() {
 
 }  // namespace
 
+std::vector<std::int32_t> ProfilesOf(const Store& store, const std::wstring& sid) {
+  std::vector<std::int32_t> ids;
+  for (const Profile& profile : store.profiles) {
+    if (profile.sid == sid) ids.push_back(profile.id);
+  }
+  return ids;
+}
+
 void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, Encoder& out) {
   Store& store = store_;
   const auto identify = [&] {
     std::vector<std::int32_t> ids;
     std::vector<const Account*> matches;
-    const std::vector<std::int32_t> nobody;
-    for (const std::int32_t id : progress_.completed ? store.identified : nobody) {
+    for (const std::int32_t id : recognition_->Identify(store)) {
       for (const Profile& profile : store.profiles) {
         const Account* account = FindAccount(store, profile.sid);
         if (profile.id == id && account != nullptr) {
@@ -112,13 +111,13 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
     for (const Account* account : matches) WriteCredentials(*account, out);
   };
   const auto verify = [&](const std::wstring& sid) {
-    const std::vector<std::int32_t> ids = ProfilesOf(store, sid);
+    const std::int32_t id = recognition_->Verify(store, sid);
     const Account* account = FindAccount(store, sid);
-    if (ids.empty() || account == nullptr || !progress_.completed) {
+    if (id == 0 || account == nullptr) {
       out.Int32(0);
       WriteCredentials(Account{}, out);
     } else {
-      out.Int32(ids.front());
+      out.Int32(id);
       WriteCredentials(*account, out);
     }
   };
@@ -189,8 +188,10 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
     out.Int32(AddProfile(store, sent.sid, in.Bytes()));
   } else if (operation == "RegisterNewProfileCached") {
     const Account sent = ReadCredentials(in);
-    if (!progress_.completed) throw NoCapture();
-    out.Int32(AddProfile(store, sent.sid, capture_.picture));
+    if (!recognition_->Completed()) throw NoCapture();
+    const std::int32_t id = AddProfile(store, sent.sid, recognition_->Picture());
+    recognition_->Registered(id);
+    out.Int32(id);
   } else if (operation == "Empty") {
     in.Byte();
     out.Byte(store.profiles.empty() ? 1 : 0);
@@ -230,7 +231,7 @@ void LogonServiceDouble::ServeEngine(const std::string& operation, Decoder& in, 
 }
 
 void LogonServiceDouble::ServeCapture(const std::string& operation, Decoder& in, Encoder& out) {
-  const std::int32_t status = progress_.started ? (progress_.pollsLeft > 0 ? 1 : 2) : 0;
+  Recognition& recognition = *recognition_;
   if (operation == "SetMode") {
     store_.captureMode = in.Int32();
     out.Byte(1);
@@ -242,30 +243,22 @@ void LogonServiceDouble::ServeCapture(const std::string& operation, Decoder& in,
     out.Wide(index < store_.cameras.size() ? store_.cameras[index] : std::wstring());
   } else if (operation == "ExportCameraPicture") {
     in.U64();
-    out.Bytes(capture_.picture);
+    recognition.WritePicture(out);
   } else if (operation == "Capture") {
     in.Byte();
-    out.Int32(status);
+    out.Int32(recognition.Status());
   } else if (operation == "CaptureCombined") {
     in.Byte();
-    out.Byte(capture_.flag);
-    out.Int32(status);
-    out.Bytes(capture_.picture);
-    out.Raw(capture_.face);
-    if (status == 1) --progress_.pollsLeft;
-    if (status == 2) {
-      progress_.started = false;
-      progress_.completed = true;
-    }
+    recognition.Poll(out);
   } else if (operation == "ExportCapturedPicture" || operation == "ExportCapturedFacePicture") {
     in.Byte();
-    out.Bytes(capture_.picture);
+    recognition.WritePicture(out);
   } else if (operation == "GetFaceDetectionData") {
     in.Byte();
-    out.Raw(capture_.face);
+    recognition.WriteFace(out);
   } else if (operation == "ExportResult") {
     in.Byte();
-    out.Bytes(capture_.result);
+    recognition.WriteResult(out);
   } else if (operation == "SetCaptureCamera") {
     in.U64();
     out.Byte(1);
@@ -274,18 +267,15 @@ void LogonServiceDouble::ServeCapture(const std::string& operation, Decoder& in,
     out.U64(store_.defaultCamera);
   } else if (operation == "StartOperation") {
     in.Byte();
-    progress_.started = true;
-    progress_.completed = false;
-    progress_.pollsLeft = capture_.polls;
+    recognition.Start();
     out.Byte(1);
   } else if (operation == "Stop") {
     in.Byte();
-    progress_.started = false;
-    progress_.completed = false;
+    recognition.Stop();
     out.Byte(1);
   } else if (operation == "OperationStarted") {
     in.Byte();
-    out.Byte(progress_.started ? 1 : 0);
+    out.Byte(recognition.Started() ? 1 : 0);
   } else if (operation == "Acquire" || operation == "Release") {
     in.Byte();
     store_.captureAcquired = operation == "Acquire";

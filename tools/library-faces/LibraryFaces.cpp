@@ -1,9 +1,11 @@
 #include "LibraryFaces.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
+#include "NImage.h"
 #include "NImageFile.h"
 #include "NImageOperations.h"
 #include "NLExtractor.h"
@@ -66,6 +68,22 @@ OwnedObject LoadGrayImage(const std::string& path) {
   return OwnedObject(hGray);
 }
 
+GrayPixels LoadGrayPixels(const std::string& path) {
+  const OwnedObject image = LoadGrayImage(path);
+  NUInt width = 0, height = 0, stride = 0;
+  void* first = nullptr;
+  NImageGetWidth(image.get(), &width);
+  NImageGetHeight(image.get(), &height);
+  NImageGetStride(image.get(), &stride);
+  NImageGetPixels(image.get(), &first);
+  GrayPixels photo{width, height, std::vector<std::uint8_t>(std::size_t{width} * height)};
+  for (NUInt y = 0; y < height; ++y) {
+    std::copy_n(static_cast<const std::uint8_t*>(first) + std::size_t{y} * stride, width,
+                photo.pixels.begin() + std::size_t{y} * width);
+  }
+  return photo;
+}
+
 StoredTemplate SaveTemplate(HNObject hTemplate) {
   NSizeType size = 0;
   Check(NLTemplateSaveToMemory(hTemplate, nullptr, 0, 0, &size), "NLTemplateSaveToMemory");
@@ -94,47 +112,78 @@ LibraryFaces::LibraryFaces(const LibrarySettings& settings) : settings_(settings
   HNlsMatcher hMatcher = nullptr;
   Check(NlsmCreate(&hMatcher), "NlsmCreate");
   matcher_.reset(hMatcher);
-  const double keepEveryScore = 0;
-  Check(NObjectSetParameterW(hMatcher, NLSM_PARAMETER_MATCHING_THRESHOLD, &keepEveryScore),
-        "setting MatchingThreshold");
+  if (settings.keepEveryScore) {
+    const double keepEveryScore = 0;
+    Check(NObjectSetParameterW(hMatcher, NLSM_PARAMETER_MATCHING_THRESHOLD, &keepEveryScore),
+          "setting MatchingThreshold");
+  }
 }
 
 Extraction LibraryFaces::Extract(const std::string& photoPath) const {
-  Extraction extraction;
-  NleDetectionDetails& details = extraction.details;
-  StageTimes& times = extraction.times;
   Stopwatch stopwatch;
   const OwnedObject image = LoadGrayImage(photoPath);
-  times.load = stopwatch.Lap();
+  const double load = stopwatch.Lap();
+  Extraction extraction = ExtractImage(image.get());
+  extraction.times.load = load;
+  return extraction;
+}
+
+Extraction LibraryFaces::ExtractImage(HNObject hGrayImage) const {
+  NleDetectionDetails details{};
+  StageTimes times;
+  Stopwatch stopwatch;
   if (settings_.givenEyes) {
     const EyePair& eyes = *settings_.givenEyes;
     details.EyesAvailable = 1;
     details.LeftEyeCenter = {static_cast<NInt>(eyes.leftX), static_cast<NInt>(eyes.leftY), 100};
     details.RightEyeCenter = {static_cast<NInt>(eyes.rightX), static_cast<NInt>(eyes.rightY), 100};
   } else {
-    Check(NleDetectFace(Extractor(), image.get(), &details.FaceAvailable, &details.Face),
+    Check(NleDetectFace(Extractor(), hGrayImage, &details.FaceAvailable, &details.Face),
           "NleDetectFace");
     times.detection = stopwatch.Lap();
-    if (!details.FaceAvailable) {
-      extraction.status = nleesFaceNotDetected;
-      return extraction;
-    }
+    if (!details.FaceAvailable) return {nleesFaceNotDetected, details, {}, times};
     const NleFace face = details.Face;
-    Check(NleDetectFacialFeatures(Extractor(), image.get(), &face, &details),
+    Check(NleDetectFacialFeatures(Extractor(), hGrayImage, &face, &details),
           "NleDetectFacialFeatures");
     times.eyes = stopwatch.Lap();
-    if (!details.EyesAvailable) {
-      extraction.status = nleesEyesNotDetected;
-      return extraction;
-    }
+    if (!details.EyesAvailable) return {nleesEyesNotDetected, details, {}, times};
   }
+  Extraction extraction = Code(hGrayImage, details);
+  extraction.times.detection = times.detection;
+  extraction.times.eyes = times.eyes;
+  return extraction;
+}
+
+NleExtractionStatus LibraryFaces::Locate(HNObject hGrayImage, NleDetectionDetails& details) const {
+  details = {};
+  Check(NleDetectFace(Extractor(), hGrayImage, &details.FaceAvailable, &details.Face),
+        "NleDetectFace");
+  if (!details.FaceAvailable) return nleesFaceNotDetected;
+  const NleFace face = details.Face;
+  Check(NleDetectFacialFeatures(Extractor(), hGrayImage, &face, &details),
+        "NleDetectFacialFeatures");
+  return details.EyesAvailable ? nleesNone : nleesEyesNotDetected;
+}
+
+Extraction LibraryFaces::Code(HNObject hGrayImage, const NleDetectionDetails& details) const {
+  Extraction extraction;
+  extraction.details = details;
+  Stopwatch stopwatch;
   HNLTemplate hTemplate = nullptr;
-  Check(NleExtractUsingDetails(Extractor(), image.get(), &details, &extraction.status, &hTemplate),
+  Check(NleExtractUsingDetails(Extractor(), hGrayImage, &extraction.details, &extraction.status,
+                               &hTemplate),
         "NleExtractUsingDetails");
   const OwnedObject coded(hTemplate);
   if (coded) extraction.stored = SaveTemplate(coded.get());
-  times.coding = stopwatch.Lap();
+  extraction.times.coding = stopwatch.Lap();
   return extraction;
+}
+
+double LibraryFaces::MatchingThreshold() const {
+  double threshold = 0;
+  Check(NObjectGetParameterW(matcher_.get(), NLSM_PARAMETER_MATCHING_THRESHOLD, &threshold),
+        "reading MatchingThreshold");
+  return threshold;
 }
 
 StoredTemplate LibraryFaces::Generalize(const std::vector<StoredTemplate>& templates) const {

@@ -3,19 +3,32 @@
 // header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "logonservice/DoubleWire.h"
 
 namespace servicedouble {
 
-// `pixel(x, y)` gives 0x00RRGGBB for the pixel of row y counted from the top.
+inline std::uint32_t Bmp24Stride(std::int32_t width) {
+  return (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
+}
+
+// The bytes of a width x height file.
+inline std::size_t Bmp24Size(std::int32_t width, std::int32_t height) {
+  return 14 + 40 + std::size_t{Bmp24Stride(width)} * static_cast<std::uint32_t>(height);
+}
+
+// Writes the file into `file`, which holds Bmp24Size bytes, so that a
+// camera loop can reuse one buffer; `pixel(x, y)` gives 0x00RRGGBB for the
+// pixel of row y counted from the top.
 template <typename Pixel>
-std::vector<std::uint8_t> Bmp24(std::int32_t width, std::int32_t height, Pixel pixel) {
-  const std::uint32_t stride = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
+void WriteBmp24(std::span<std::uint8_t> file, std::int32_t width, std::int32_t height,
+                Pixel pixel) {
+  const std::uint32_t stride = Bmp24Stride(width);
   const std::uint32_t bitsOffset = 14 + 40;
-  std::vector<std::uint8_t> file(bitsOffset + stride * static_cast<std::uint32_t>(height));
   Encoder out(file);
   out.Byte('B');
   out.Byte('M');
@@ -37,6 +50,13 @@ std::vector<std::uint8_t> Bmp24(std::int32_t width, std::int32_t height, Pixel p
     }
     for (std::uint32_t pad = static_cast<std::uint32_t>(width) * 3; pad < stride; ++pad) out.Byte(0);
   }
+}
+
+// A new file of the pixels of `pixel` (as WriteBmp24).
+template <typename Pixel>
+std::vector<std::uint8_t> Bmp24(std::int32_t width, std::int32_t height, Pixel pixel) {
+  std::vector<std::uint8_t> file(Bmp24Size(width, height));
+  WriteBmp24(file, width, height, pixel);
   return file;
 }
 

@@ -4,7 +4,8 @@
 // registered client on a worker thread. Every request is decoded, recorded
 // for the tests and answered from a script (normal answers from a small
 // store, server exceptions, a wrong tag, the re-registration event, silence)
-// and a capture state machine.
+// and its recognition: the capture state machine of the script, or the face
+// mode (logonservice/FaceRecognition.h).
 #pragma once
 
 #include <array>
@@ -20,13 +21,13 @@
 #include <vector>
 
 #include "logonservice/DoubleWire.h"
+#include "logonservice/Recognition.h"
 #include "platform/WinTypes.h"
 
 namespace servicedouble {
 
 inline constexpr std::uint64_t kMessageBufferBytes = 4096000;
 inline constexpr std::uint64_t kRecordBytes = 36;
-inline constexpr std::uint64_t kFaceDataBytes = 60;
 
 // One data node of a server exception's record.
 struct ExceptionNode {
@@ -123,6 +124,43 @@ struct CaptureScript {
   std::vector<std::uint8_t> result;
 };
 
+// How far the capture of the script has come.
+struct CaptureProgress {
+  bool started = false;
+  bool completed = true;
+  int pollsLeft = 0;
+};
+
+// The account's profile ids in the store's order.
+std::vector<std::int32_t> ProfilesOf(const Store& store, const std::wstring& sid);
+
+// The scripted recognition: the capture script's picture and face in every
+// poll, identification finds the store's `identified` profiles and
+// verification the account's first profile, once a capture completed.
+class ScriptedRecognition final : public Recognition {
+ public:
+  ScriptedRecognition(const CaptureScript& script, CaptureProgress& progress)
+      : script_(script), progress_(progress) {}
+
+  void Start() override;
+  void Stop() override;
+  bool Started() const override { return progress_.started; }
+  bool Completed() const override { return progress_.completed; }
+  std::int32_t Status() const override;
+  void Poll(Encoder& out) override;
+  void WritePicture(Encoder& out) const override { out.Bytes(script_.picture); }
+  void WriteFace(Encoder& out) const override { out.Raw(script_.face); }
+  void WriteResult(Encoder& out) override { out.Bytes(script_.result); }
+  std::vector<std::uint8_t> Picture() const override { return script_.picture; }
+  std::vector<std::int32_t> Identify(const Store& store) override;
+  std::int32_t Verify(const Store& store, const std::wstring& sid) override;
+  void Registered(std::int32_t) override {}
+
+ private:
+  const CaptureScript& script_;
+  CaptureProgress& progress_;
+};
+
 struct RecordedRequest {
   std::string tag;
   // The bytes of the arguments behind the tag.
@@ -148,8 +186,11 @@ class LogonServiceDouble {
   // Changes every encoded answer before the client sees it.
   void FilterAnswers(std::function<void(std::vector<std::uint8_t>&)> filter);
 
-  // The store and the capture, under the double's lock.
+  // The store and the capture script, under the double's lock.
   void Edit(const std::function<void(Store&, CaptureScript&)>& edit);
+  // Capture and recognition from now on by `recognition` instead of the
+  // script (the face mode); set before any client registers.
+  void UseRecognition(std::unique_ptr<Recognition> recognition);
 
   std::vector<RecordedRequest> Requests() const;
   // Whether the message buffer of any client that registered holds the
@@ -174,13 +215,6 @@ class LogonServiceDouble {
   void ServeEngine(const std::string& operation, Decoder& in, Encoder& out);
   void ServeCapture(const std::string& operation, Decoder& in, Encoder& out);
 
-  // How far the capture of the script has come.
-  struct CaptureProgress {
-    bool started = false;
-    bool completed = true;
-    int pollsLeft = 0;
-  };
-
   std::wstring sid_;
   std::vector<HANDLE> namedObjects_;
   void* serverInfoView_ = nullptr;
@@ -198,6 +232,9 @@ class LogonServiceDouble {
   Store store_;
   CaptureScript capture_;
   CaptureProgress progress_;
+  ScriptedRecognition scripted_{capture_, progress_};
+  std::unique_ptr<Recognition> replacement_;
+  Recognition* recognition_ = &scripted_;
   std::vector<RecordedRequest> requests_;
   std::vector<std::array<std::uint8_t, kRecordBytes>> registrations_;
   std::vector<std::unique_ptr<Client>> clients_;

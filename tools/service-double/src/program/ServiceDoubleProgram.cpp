@@ -1,5 +1,10 @@
-// The service double as a process of its own, driven by lines on its
-// standard input:
+// The service double as a process of its own:
+//   LogonServiceDoubleProgram [--mode scripted|face] [--faces DIR] [--frame-ms N]
+// The scripted mode (the default) answers captures from the script below;
+// the face mode runs the toolkit's libraries on frames made from the photo
+// of whoever is in front of its camera, photos named relative to DIR (or
+// absolute), at one frame every N platform-clock milliseconds (40).
+// It is driven by lines on its standard input:
 //   script reregister | silence | wrongtag <tag> | exception <class> <message id>
 //   confirm 0|1           confirm registrations or not
 //   capture <polls> <width> <height>   a capture of that many polls with a BMP picture
@@ -12,15 +17,26 @@
 //   acquired              prints 1 while the capture is acquired, else 0
 //   password <sid>        prints the password kept for the account
 //   appmode               prints the application mode last set
+//   present <photo>       face mode: the person in front of the camera
+//   enrol <id> <sid> <photo>...   face mode: a face profile of the account
+//                         with a template from the photos
+//   scores                face mode: prints "best <score> threshold <t>" of
+//                         the last identification or verification
 //   end
 // Texts are ASCII words.
-// It prints "ready" once its objects exist and "ok" after every command.
+// It prints "ready" once its objects exist and "ok" after every command, or
+// "error <text>" in its place for a command it could not carry out.
+#include <chrono>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "logonservice/BmpFile.h"
+#include "logonservice/FaceRecognition.h"
 #include "logonservice/LogonServiceDouble.h"
 
 namespace {
@@ -33,11 +49,76 @@ std::string Narrow(const std::wstring& text) {
   return narrow;
 }
 
+struct Options {
+  bool faceMode = false;
+  std::filesystem::path faces;
+  std::chrono::milliseconds frameInterval{40};
+};
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) throw std::invalid_argument(option + " needs a value");
+    const std::string value = argv[++i];
+    if (option == "--mode" && (value == "face" || value == "scripted")) {
+      options.faceMode = value == "face";
+    } else if (option == "--faces") {
+      options.faces = value;
+    } else if (option == "--frame-ms") {
+      options.frameInterval = std::chrono::milliseconds(std::stoi(value));
+    } else {
+      throw std::invalid_argument("unknown option " + option + " " + value);
+    }
+  }
+  return options;
+}
+
+// A photo named on a command line: relative to the faces folder.
+std::string PhotoPath(const Options& options, const std::string& name) {
+  return (options.faces / name).string();
+}
+
+// The face mode's commands; false for a command of the scripted mode.
+bool FaceCommand(const std::string& command, std::istringstream& words, const Options& options,
+                 servicedouble::LogonServiceDouble& service,
+                 servicedouble::FaceRecognition* faces) {
+  using namespace servicedouble;
+  if (command != "present" && command != "enrol" && command != "scores") return false;
+  if (faces == nullptr) throw std::invalid_argument(command + " needs the face mode");
+  if (command == "present") {
+    std::string photo;
+    words >> photo;
+    faces->Present(PhotoPath(options, photo));
+  } else if (command == "enrol") {
+    std::int32_t id = 0;
+    std::string sid;
+    std::vector<std::string> photos;
+    words >> id >> sid;
+    for (std::string photo; words >> photo;) photos.push_back(PhotoPath(options, photo));
+    faces->Enrol(id, photos);
+    service.Edit([&](Store& store, CaptureScript&) { store.profiles.push_back({id, Wide(sid), {}}); });
+  } else {
+    const FaceScores scores = faces->LastScores();
+    std::cout << "best " << scores.best << " threshold " << scores.threshold << '\n';
+  }
+  return true;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) try {
   using namespace servicedouble;
+  const Options options = ParseOptions(argc, argv);
   LogonServiceDouble service;
+  FaceRecognition* faces = nullptr;
+  if (options.faceMode) {
+    FaceModeSettings settings;
+    settings.frameInterval = options.frameInterval;
+    auto recognition = std::make_unique<FaceRecognition>(settings);
+    faces = recognition.get();
+    service.UseRecognition(std::move(recognition));
+  }
   std::cout << "ready" << std::endl;
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -45,6 +126,15 @@ int main() {
     std::string command;
     words >> command;
     if (command == "end") break;
+    try {
+      if (FaceCommand(command, words, options, service, faces)) {
+        std::cout << "ok" << std::endl;
+        continue;
+      }
+    } catch (const std::exception& failure) {
+      std::cout << "error " << failure.what() << std::endl;
+      continue;
+    }
     if (command == "script") {
       std::string kind, first, second;
       words >> kind >> first >> second;
@@ -111,4 +201,7 @@ int main() {
     std::cout << "ok" << std::endl;
   }
   return 0;
+} catch (const std::exception& failure) {
+  std::cerr << "LogonServiceDoubleProgram: " << failure.what() << '\n';
+  return 2;
 }

@@ -157,6 +157,12 @@ void LogonServiceDouble::Edit(const std::function<void(Store&, CaptureScript&)>&
   edit(store_, capture_);
 }
 
+void LogonServiceDouble::UseRecognition(std::unique_ptr<Recognition> recognition) {
+  std::lock_guard guard(lock_);
+  replacement_ = std::move(recognition);
+  recognition_ = replacement_ ? replacement_.get() : &scripted_;
+}
+
 std::vector<RecordedRequest> LogonServiceDouble::Requests() const {
   std::lock_guard guard(lock_);
   return requests_;

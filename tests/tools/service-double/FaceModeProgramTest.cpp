@@ -1,0 +1,96 @@
+// The double's program in face mode, as the logon demonstration starts it:
+// a process of its own that takes its accounts, enrolled people and the
+// person before the camera as commands, and identifies them over the logon
+// tool's transport.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "controller/IPCLogonClientEngine.h"
+#include "controller/IPCLogonClientFaceCaptureControl.h"
+#include "controller/ServiceTest.h"
+#include "support/ChildProcess.h"
+#include "support/SharedData.h"
+
+namespace {
+
+// Polls without a pause, as often as the transport answers: the camera
+// runs on its own, and a capture of a few seconds takes fewer polls.
+constexpr int kMostPolls = 200000;
+
+class FaceModeProgramTest : public ServiceTest {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_SHARED_DATA("faces/orl");
+    program_.emplace(SERVICE_DOUBLE_PROGRAM,
+                     std::vector<std::string>{"--mode", "face", "--faces",
+                                              testsupport::SharedDataPath("faces/orl").string(),
+                                              "--frame-ms", "0"});
+    ASSERT_EQ(program_->ReadLine(), "ready");
+  }
+  void TearDown() override {
+    if (!program_) return;
+    program_->WriteLine("end");
+    EXPECT_EQ(program_->Wait(), 0);
+  }
+
+  std::string Command(const std::string& line) {
+    program_->WriteLine(line);
+    return program_->ReadLine();
+  }
+
+  // Captures until the capture completes; false when it does not.
+  bool Capture() {
+    control_.StartOperation();
+    for (int poll = 0; poll < kMostPolls; ++poll) {
+      if (control_.CaptureCombined().status == zandrel::kCaptureCompleted) return true;
+    }
+    return false;
+  }
+
+  std::optional<testsupport::ChildProcess> program_;
+  zandrel::IPCLogonClientFaceCaptureControl control_{&client_};
+  zandrel::IPCLogonClientEngine engine_{&client_};
+};
+
+TEST_F(FaceModeProgramTest, AnEnrolledPersonIsIdentifiedAndAStrangerIsNot) {
+  for (const char* line : {"account S-1-5-21-7-1001 ann pw-ann", "account S-1-5-21-7-1002 bob pw-bob",
+                           "enrol 1 S-1-5-21-7-1001 s1/1.pgm s1/2.pgm s1/3.pgm",
+                           "enrol 2 S-1-5-21-7-1002 s2/1.pgm s2/2.pgm s2/3.pgm",
+                           "present s1/6.pgm"}) {
+    ASSERT_EQ(Command(line), "ok") << line;
+  }
+  ASSERT_TRUE(Capture());
+  std::vector<std::int32_t> ids;
+  std::vector<zandrel::LogonCredentials> matches;
+  engine_.IdentifyCached(ids, matches);
+  EXPECT_EQ(ids, std::vector<std::int32_t>{1});
+  ASSERT_EQ(matches.size(), 1u);
+  EXPECT_EQ(matches[0].userName, L"ann");
+  EXPECT_EQ(matches[0].password.text, L"pw-ann");
+  std::istringstream scores(Command("scores"));
+  std::string best, threshold;
+  double bestScore = 0, thresholdScore = 0;
+  scores >> best >> bestScore >> threshold >> thresholdScore;
+  EXPECT_EQ(best + threshold, "bestthreshold");
+  EXPECT_GT(bestScore, thresholdScore);
+  EXPECT_EQ(program_->ReadLine(), "ok");
+
+  ASSERT_EQ(Command("present s9/6.pgm"), "ok");
+  ASSERT_TRUE(Capture());
+  engine_.IdentifyCached(ids, matches);
+  EXPECT_TRUE(ids.empty());
+  EXPECT_TRUE(matches.empty());
+}
+
+TEST_F(FaceModeProgramTest, APhotoItCannotReadIsAnErrorLine) {
+  const std::string answer = Command("present s1/none.pgm");
+  EXPECT_EQ(answer.rfind("error ", 0), 0u) << answer;
+  EXPECT_EQ(Command("enrol 1 S-1-5-21-7-1001 s1/none.pgm").rfind("error ", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// The double's face mode on real faces from the shared data, through the
+// logon tool's own transport: a capture shows the empty frames first and
+// then the face it finds, and the completed capture identifies and
+// verifies the enrolled person and nobody for a stranger.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <tuple>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controller/IPCLogonClientEngine.h"
+#include "controller/IPCLogonClientFaceCaptureControl.h"
+#include "controller/ServiceTest.h"
+#include "logonservice/FaceRecognition.h"
+#include "support/SharedData.h"
+
+namespace servicedouble {
+namespace {
+
+constexpr std::uint32_t kEmptyFrames = 4;
+// Every capture completes within this many frames of a face.
+constexpr std::uint32_t kMostFrames = 60;
+
+std::string OrlPhoto(int person, int photo) {
+  return testsupport::SharedDataPath("faces/orl/s" + std::to_string(person) + "/" +
+                                     std::to_string(photo) + ".pgm")
+      .string();
+}
+
+class FaceModeTest : public ServiceTest {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_SHARED_DATA("faces/orl");
+    service_.emplace();
+    FaceModeSettings settings;
+    // As fast as detection goes: the frames come when the test asks for
+    // them, not on a clock.
+    settings.frameInterval = std::chrono::milliseconds(0);
+    settings.emptyFrames = kEmptyFrames;
+    auto faces = std::make_unique<FaceRecognition>(settings);
+    faces_ = faces.get();
+    service_->UseRecognition(std::move(faces));
+    KeepBobAndAnn(*service_);
+    // Bob is ORL's first person, ann its second; photos 1 to 3 each.
+    for (const auto& [id, sid, person] :
+         {std::tuple{1, kBobSid, 1}, std::tuple{2, kAnnSid, 2}}) {
+      EXPECT_EQ(faces_->Enrol(id, {OrlPhoto(person, 1), OrlPhoto(person, 2), OrlPhoto(person, 3)}),
+                3);
+      service_->Edit([&](Store& store, CaptureScript&) { store.profiles.push_back({id, sid, {}}); });
+    }
+  }
+
+  // Polls every frame of a capture of the photo until it completes.
+  std::vector<zandrel::CaptureCombinedResult> CaptureOf(const std::string& photo) {
+    faces_->Present(photo);
+    control_.StartOperation();
+    std::vector<zandrel::CaptureCombinedResult> polls;
+    for (std::uint32_t frame = 0; frame < kMostFrames; ++frame) {
+      faces_->WaitForFrame(frame);
+      polls.push_back(control_.CaptureCombined());
+      if (polls.back().status == zandrel::kCaptureCompleted) break;
+    }
+    return polls;
+  }
+
+  FaceRecognition* faces_ = nullptr;
+  zandrel::IPCLogonClientFaceCaptureControl control_{&client_};
+  zandrel::IPCLogonClientEngine engine_{&client_};
+};
+
+TEST_F(FaceModeTest, ACaptureShowsTheEmptyFramesAndThenTheFace) {
+  const std::vector<zandrel::CaptureCombinedResult> polls = CaptureOf(OrlPhoto(1, 5));
+  ASSERT_FALSE(polls.empty());
+  EXPECT_EQ(polls.back().status, zandrel::kCaptureCompleted);
+  // The first poll comes long before the empty frames are over.
+  const zandrel::CaptureCombinedResult& first = polls.front();
+  ASSERT_EQ(first.picture->size(), 14u + 40 + 640 * 3 * 480);
+  EXPECT_FALSE(first.face.faceFound);
+  EXPECT_EQ(first.status, 1);
+  EXPECT_EQ(first.flag, 0);
+  const zandrel::FaceDetectionData& last = polls.back().face;
+  EXPECT_TRUE(last.faceFound);
+  EXPECT_TRUE(last.eyesFound);
+  EXPECT_TRUE(last.QualityAcceptable()) << last.quality[0] << " " << last.quality[1];
+  // The face sits in the middle of the frame, the eyes inside its box.
+  EXPECT_LT(last.faceLeft, 320);
+  EXPECT_GT(last.faceLeft + last.faceWidth, 320);
+  EXPECT_GT(last.firstEyeX, last.faceLeft);
+  EXPECT_LT(last.secondEyeX, last.faceLeft + last.faceWidth);
+  EXPECT_LT(last.firstEyeX, last.secondEyeX);
+  // Once complete, the capture rests.
+  EXPECT_EQ(control_.CaptureCombined().status, 0);
+  EXPECT_FALSE(control_.OperationStarted());
+}
+
+TEST_F(FaceModeTest, TheEnrolledPersonIsFoundAndAStrangerIsNot) {
+  const struct {
+    const wchar_t* name;
+    std::string photo;
+    std::vector<std::int32_t> identified;
+    std::int32_t bobVerified;
+  } cases[] = {
+      {L"bob", OrlPhoto(1, 5), {1}, 1},
+      {L"ann", OrlPhoto(2, 6), {2}, 0},
+      {L"a stranger", OrlPhoto(7, 5), {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(CaptureOf(c.photo).back().status, zandrel::kCaptureCompleted);
+    std::vector<std::int32_t> ids;
+    std::vector<zandrel::LogonCredentials> matches;
+    engine_.IdentifyCached(ids, matches);
+    EXPECT_EQ(ids, c.identified);
+    const FaceScores scores = faces_->LastScores();
+    std::printf("%ls: best score %.3f against the threshold %.3f\n", c.name, scores.best,
+                scores.threshold);
+    if (!c.identified.empty()) {
+      ASSERT_EQ(matches.size(), 1u);
+      EXPECT_EQ(matches[0].userName, c.name);
+      EXPECT_GT(scores.best, scores.threshold);
+    } else {
+      EXPECT_LT(scores.best, scores.threshold);
+    }
+    std::int32_t profile = -1;
+    zandrel::LogonCredentials match;
+    engine_.VerifyCached(kBobSid, profile, match);
+    EXPECT_EQ(profile, c.bobVerified);
+  }
+}
+
+}  // namespace
+}  // namespace servicedouble
