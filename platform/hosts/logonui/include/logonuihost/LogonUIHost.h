@@ -71,6 +71,8 @@ class LogonUIHost {
   // host or the next serialisation.
   const std::wstring& SerialisedUser() const { return serialisedUser_; }
   const std::wstring& SerialisedPassword() const { return serialisedPassword_; }
+  // The loaded module, whose resources name the pages it shows.
+  HMODULE Module() const { return module_; }
   // The provider as the host holds it, for tests that call it directly.
   ICredentialProvider* Provider() const { return provider_; }
   ICredentialProviderCredential* Tile(DWORD index) const;

@@ -1,0 +1,170 @@
+// The face logon from the logon screen's side: the module loaded by name into
+// the LogonUI stand-in over the fake system password provider, the service
+// double as a process of its own and the clock scaled. The screen enumerates,
+// the module's tile appears, the user clicks it, the double completes the
+// capture and names the account, and the screen's next enumeration logs that
+// account on through the system provider's tile.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controller/ServiceProcessTest.h"
+#include "credentialprovider/control/ThreadWindows.h"
+#include "logonuihost/FakePasswordProvider.h"
+#include "logonuihost/LogonUIHost.h"
+#include "logonuihost/ModuleWindows.h"
+#include "platform/WinCom.h"
+#include "platform/WinThread.h"
+#include "support/AccountDatabaseFile.h"
+#include "support/Screenshot.h"
+#include "support/SecretWatch.h"
+#include "ui/UiDriver.h"
+
+namespace {
+
+using logonuihost::LogonUIHost;
+using namespace std::chrono_literals;
+
+constexpr wchar_t kModuleName[] = L"GlimraCredentialProvider";
+// The module's tile and its capture page, by their templates' numbers, and
+// the tile's face button.
+constexpr WORD kTilePage = 103;
+constexpr WORD kCapturePage = 101;
+constexpr int kFaceButton = 1026;
+// Another thread's work, under the sanitizers on a busy machine.
+constexpr auto kHostPatience = 20s;
+// Platform time for the capture and the identification; scaled, a few
+// seconds of host time.
+constexpr DWORD kCredentialsPatience = 300000;
+
+// Longer than a string keeps inside itself, so that every copy is on the heap.
+constexpr std::wstring_view kBobPassword = L"bob-secret-password-42";
+
+struct Road {
+  const char* name;
+  CREDENTIAL_PROVIDER_USAGE_SCENARIO scenario;
+  std::vector<std::wstring> tiles;
+  // The double's command naming the profiles identification finds, and any
+  // more set-up.
+  std::vector<std::string> service;
+  const wchar_t* faceButtonText;
+  DWORD bobsTile;
+};
+
+const Road kRoads[] = {
+    {"Logon",
+     CPUS_LOGON,
+     {L"Alice", L"bob", L"carol"},
+     {"identify 7"},
+     L"LogOn with face",
+     1},
+    // The locked session is bob's. Identification among all profiles would
+    // find ann; the unlock verifies bob's face alone and logs nobody else on.
+    {"Unlock",
+     CPUS_UNLOCK_WORKSTATION,
+     {L"bob"},
+     {"identify 8", "locked S-1-5-21-7-7-7-1002"},
+     L"Unlock with face",
+     0},
+};
+
+class LogonUIFaceRoadTest : public ServiceProcessTest,
+                            public ::testing::WithParamInterface<Road> {
+ protected:
+  LogonUIFaceRoadTest() {
+    testsupport::SeedAccounts(root_.Path(),
+                              "user:PC:ann:S-1-5-21-7-7-7-1001:Users:Ann Lee\n"
+                              "user:PC:bob:S-1-5-21-7-7-7-1002:Users:Bob Roe\n");
+    // The settings' data folder, which the installation makes.
+    std::filesystem::create_directories(root_.Path() + "/c/ProgramData/zandrel/Glimra");
+    platform::SetScreenSize(1024, 768);
+    FastClock();
+    EXPECT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    EXPECT_EQ(system_.Register(), S_OK);
+    const std::string folder = GLIMRA_CREDENTIAL_PROVIDER_FOLDER;
+    EXPECT_TRUE(SetDllDirectoryW(std::wstring(folder.begin(), folder.end()).c_str()));
+  }
+  ~LogonUIFaceRoadTest() override {
+    host_.reset();
+    EXPECT_EQ(system_.LiveObjects(), 0) << "the module let go of every system object";
+    SetDllDirectoryW(nullptr);
+    CoUninitialize();
+  }
+
+  void Shoot(const char* step) {
+    platform::ui::SaveScreenshot("e2e", std::string("logonui_") + GetParam().name + "_" + step);
+  }
+
+  logonuihost::FakePasswordProvider system_{GetParam().tiles};
+  std::optional<LogonUIHost> host_{std::in_place};
+};
+
+TEST_P(LogonUIFaceRoadTest, TheClickedFaceLogsTheAccountOnThroughItsTile) {
+  const Road& road = GetParam();
+  Command("camera Front");
+  Command("capture 3 64 48");
+  Command("account S-1-5-21-7-7-7-1001 ann ann-secret-password-17");
+  Command("account S-1-5-21-7-7-7-1002 bob bob-secret-password-42");
+  Command("profile 7 S-1-5-21-7-7-7-1002");
+  Command("profile 8 S-1-5-21-7-7-7-1001");
+  for (const std::string& line : road.service) Command(line);
+  testsupport::ScopedSecretWatch watch({kBobPassword});
+
+  ASSERT_EQ(host_->Load(kModuleName), S_OK);
+  std::vector<BOOL> allow;
+  ASSERT_EQ(host_->RunFilter(road.scenario, allow), S_OK);
+  ASSERT_EQ(host_->Start(road.scenario), S_OK);
+
+  // Nothing is pending: the first enumeration shows the tiles and starts the
+  // module's own.
+  const LogonUIHost::Enumeration first = host_->Enumerate();
+  EXPECT_EQ(first.count, road.tiles.size());
+  EXPECT_EQ(first.defaultTile, CREDENTIAL_PROVIDER_NO_DEFAULT);
+  EXPECT_FALSE(first.serialised);
+  const HWND tile = logonuihost::AwaitModuleDialog(host_->Module(), kTilePage, kHostPatience);
+  ASSERT_NE(tile, nullptr) << "the module's tile appears";
+  EXPECT_NE(GetWindowThreadProcessId(tile, nullptr), GetCurrentThreadId());
+  Shoot("tile");
+
+  const HWND faceButton = logonuihost::HoverTile(tile, POINT{60, 60}, kFaceButton, kHostPatience);
+  ASSERT_NE(faceButton, nullptr);
+  EXPECT_EQ(platform::ui::TextOf(faceButton), road.faceButtonText);
+  Shoot("tile_hovered");
+  logonuihost::ClickWindow(faceButton);
+  ASSERT_NE(logonuihost::AwaitModuleDialog(host_->Module(), kCapturePage, kHostPatience), nullptr);
+  Shoot("capture");
+
+  LogonUIHost::Enumeration next;
+  ASSERT_TRUE(host_->WaitForCredentialsChanged(kCredentialsPatience, next));
+  EXPECT_EQ(host_->CredentialsChangedCount(), 1);
+  EXPECT_EQ(next.count, road.tiles.size());
+  EXPECT_EQ(next.defaultTile, road.bobsTile);
+  EXPECT_TRUE(next.autoLogon);
+  ASSERT_TRUE(next.serialised);
+  EXPECT_EQ(next.serialisationResult, S_OK);
+  EXPECT_EQ(host_->SerialisedUser(), L"bob");
+  EXPECT_EQ(host_->SerialisedPassword(), kBobPassword);
+  // bob's tile alone was asked to log on.
+  std::vector<std::string> serialisations;
+  for (const std::string& call : system_.Calls()) {
+    if (call.starts_with("GetSerialization")) serialisations.push_back(call);
+  }
+  EXPECT_EQ(serialisations,
+            std::vector<std::string>{"GetSerialization tile " + std::to_string(road.bobsTile)});
+
+  // The provider stays current until the module goes; freeing the module
+  // ends its UI thread with every window of it.
+  EXPECT_EQ(host_->Finish(), S_FALSE);
+  EXPECT_TRUE(cptest::OtherThreadsWindows().empty()) << "the module's UI thread ended with it";
+  host_.reset();
+  EXPECT_EQ(watch.ReleasedCopies(), 0u) << "a copy of the delivered password was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, LogonUIFaceRoadTest, ::testing::ValuesIn(kRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
