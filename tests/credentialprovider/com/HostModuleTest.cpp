@@ -10,6 +10,7 @@
 #include "logonuihost/LogonUIHost.h"
 #include "platform/WinCom.h"
 #include "support/ChildProcess.h"
+#include "support/ScopedPlatformRoot.h"
 
 namespace {
 
@@ -61,15 +62,27 @@ TEST_F(HostModuleTest, TheLogonScreenDrivesTheModuleAndTheModuleUnloads) {
 }
 
 TEST(HostProgramTest, RunsAScriptAndPrintsWhatItSaw) {
+  testsupport::ScopedPlatformRoot root;
+  std::filesystem::create_directories(root.Path() + "/c/ProgramData/zandrel/Glimra");
   testsupport::ChildProcess host(LOGONUI_HOST_PROGRAM, {});
   EXPECT_EQ(host.ReadLine(), "ready");
+  // The module's provider over three tiles whose enumeration fails, so that
+  // no UI thread starts in the program.
   const std::pair<std::string, std::vector<std::string>> script[] = {
       {"tiles Alice bob carol", {"register 0x0"}},
-      {"fail CreateInstance", {}},
       {"load no-such-module", {"load 0x8007007E"}},
       {"start 1", {"start 0x8000FFFF"}},
-      {"calls", {}},
-      {"finish", {"unload S_OK"}},
+      {"load " CREDENTIAL_PROVIDER_MODULE, {"load 0x0"}},
+      {"filter 1", {"filter 0x0 0 1"}},
+      {"fail GetCredentialCount", {}},
+      {"start 1", {"start 0x0", "count 0 default -1 autologon 0 result 0x80004005"}},
+      {"calls",
+       {"call CreateInstance", "call SetUsageScenario 1 0", "call Advise 24301",
+        "call GetFieldDescriptorCount", "call GetFieldDescriptorAt 0",
+        "call GetFieldDescriptorAt 1", "call GetFieldDescriptorAt 2",
+        "call GetFieldDescriptorCount", "call GetCredentialCount"}},
+      {"wait 10", {"no change"}},
+      {"finish", {"unload S_FALSE"}},
   };
   for (const auto& [line, expected] : script) {
     host.WriteLine(line);
