@@ -61,6 +61,45 @@ TEST_F(HostModuleTest, TheLogonScreenDrivesTheModuleAndTheModuleUnloads) {
   EXPECT_EQ(host_->Finish(), S_FALSE);
 }
 
+// The system provider failing as the logon screen sets the module up: the
+// failure reaches the screen, and the module is current only once its
+// usage scenario was set (DllCanUnloadNow says S_FALSE then). No failing
+// row enumerates a tile, so no UI thread starts. The throwing system calls
+// are left to the stand-in module's table: the throw caught on this thread
+// gives the module per-thread storage here, which keeps it mapped after
+// FreeLibrary, and the next load would find its first run's state.
+TEST_F(HostModuleTest, TheSystemProvidersFailuresReachTheScreen) {
+  struct Row {
+    const char* name;
+    logonuihost::FakeFailure failure;
+    HRESULT start;
+    HRESULT enumeration;
+    HRESULT unload;
+  };
+  const Row rows[] = {
+      {"creation", {"CreateInstance", logonuihost::kAnyTile, E_ACCESSDENIED}, E_ACCESSDENIED,
+       E_UNEXPECTED, S_OK},
+      {"usage scenario", {"SetUsageScenario", logonuihost::kAnyTile, E_ACCESSDENIED},
+       E_ACCESSDENIED, E_UNEXPECTED, S_OK},
+      {"field count", {"GetFieldDescriptorCount", logonuihost::kAnyTile, E_ACCESSDENIED},
+       E_ACCESSDENIED, S_OK, S_FALSE},
+      {"credential count", {"GetCredentialCount", logonuihost::kAnyTile, E_ACCESSDENIED}, S_OK,
+       E_ACCESSDENIED, S_FALSE},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    host_.emplace();
+    system_.Fail(row.failure);
+    ASSERT_EQ(host_->Load(Wide(CREDENTIAL_PROVIDER_MODULE)), S_OK);
+    EXPECT_EQ(host_->Start(CPUS_LOGON), row.start);
+    const LogonUIHost::Enumeration enumeration = host_->Enumerate();
+    EXPECT_EQ(enumeration.result, row.enumeration);
+    EXPECT_EQ(enumeration.tilesTaken, 0u);
+    EXPECT_EQ(host_->Finish(), row.unload);
+    EXPECT_EQ(system_.LiveObjects(), 0);
+  }
+}
+
 TEST(HostProgramTest, RunsAScriptAndPrintsWhatItSaw) {
   testsupport::ScopedPlatformRoot root;
   std::filesystem::create_directories(root.Path() + "/c/ProgramData/zandrel/Glimra");
