@@ -43,33 +43,44 @@ constexpr DWORD kCredentialsPatience = 300000;
 
 // Longer than a string keeps inside itself, so that every copy is on the heap.
 constexpr std::wstring_view kBobPassword = L"bob-secret-password-42";
+constexpr std::wstring_view kAlicePassword = L"alice-secret-password-7";
+constexpr DWORD kNoDefault = CREDENTIAL_PROVIDER_NO_DEFAULT;
 
 struct Road {
   const char* name;
   CREDENTIAL_PROVIDER_USAGE_SCENARIO scenario;
   std::vector<std::wstring> tiles;
-  // The double's command naming the profiles identification finds, and any
+  // The double's commands naming the profiles identification finds, and any
   // more set-up.
   std::vector<std::string> service;
   const wchar_t* faceButtonText;
-  DWORD bobsTile;
+  // A system call that fails in the enumeration after CredentialsChanged.
+  std::optional<logonuihost::FakeFailure> failure;
+  // That enumeration: the tiles it reports, and bob's tile as the default
+  // with auto-logon (or no default and no logon at all).
+  DWORD count;
+  DWORD defaultTile;
 };
 
 const Road kRoads[] = {
-    {"Logon",
-     CPUS_LOGON,
-     {L"Alice", L"bob", L"carol"},
-     {"identify 7"},
-     L"LogOn with face",
-     1},
+    {"Logon", CPUS_LOGON, {L"Alice", L"bob", L"carol"}, {"identify 7"}, L"LogOn with face", {},
+     3, 1},
     // The locked session is bob's. Identification among all profiles would
     // find ann; the unlock verifies bob's face alone and logs nobody else on.
-    {"Unlock",
-     CPUS_UNLOCK_WORKSTATION,
-     {L"bob"},
-     {"identify 8", "locked S-1-5-21-7-7-7-1002"},
-     L"Unlock with face",
-     0},
+    {"Unlock", CPUS_UNLOCK_WORKSTATION, {L"bob"}, {"identify 8", "locked S-1-5-21-7-7-7-1002"},
+     L"Unlock with face", {}, 1, 0},
+    // alice's face, but only "Alice" has a tile: her credentials wait, and
+    // nobody is logged on.
+    {"NoTileOfTheFace", CPUS_LOGON, {L"Alice", L"bob", L"carol"}, {"identify 9"},
+     L"LogOn with face", {}, 3, kNoDefault},
+    // The tile after bob's cannot be had: bob is logged on from the tiles
+    // that could.
+    {"LastTileFails", CPUS_LOGON, {L"Alice", L"bob", L"carol"}, {"identify 7"},
+     L"LogOn with face", logonuihost::FakeFailure{"GetCredentialAt", 2, E_ACCESSDENIED}, 2, 1},
+    // bob's tile refuses the password: no logon, and the delivery is used up.
+    {"PasswordRefused", CPUS_LOGON, {L"Alice", L"bob", L"carol"}, {"identify 7"},
+     L"LogOn with face", logonuihost::FakeFailure{"SetStringValue", 1, E_ACCESSDENIED}, 3,
+     kNoDefault},
 };
 
 class LogonUIFaceRoadTest : public ServiceProcessTest,
@@ -78,7 +89,8 @@ class LogonUIFaceRoadTest : public ServiceProcessTest,
   LogonUIFaceRoadTest() {
     testsupport::SeedAccounts(root_.Path(),
                               "user:PC:ann:S-1-5-21-7-7-7-1001:Users:Ann Lee\n"
-                              "user:PC:bob:S-1-5-21-7-7-7-1002:Users:Bob Roe\n");
+                              "user:PC:bob:S-1-5-21-7-7-7-1002:Users:Bob Roe\n"
+                              "user:PC:alice:S-1-5-21-7-7-7-1003:Users:Alice Poe\n");
     // The settings' data folder, which the installation makes.
     std::filesystem::create_directories(root_.Path() + "/c/ProgramData/zandrel/Glimra");
     platform::SetScreenSize(1024, 768);
@@ -109,10 +121,12 @@ TEST_P(LogonUIFaceRoadTest, TheClickedFaceLogsTheAccountOnThroughItsTile) {
   Command("capture 3 64 48");
   Command("account S-1-5-21-7-7-7-1001 ann ann-secret-password-17");
   Command("account S-1-5-21-7-7-7-1002 bob bob-secret-password-42");
+  Command("account S-1-5-21-7-7-7-1003 alice alice-secret-password-7");
   Command("profile 7 S-1-5-21-7-7-7-1002");
   Command("profile 8 S-1-5-21-7-7-7-1001");
+  Command("profile 9 S-1-5-21-7-7-7-1003");
   for (const std::string& line : road.service) Command(line);
-  testsupport::ScopedSecretWatch watch({kBobPassword});
+  testsupport::ScopedSecretWatch watch({kBobPassword, kAlicePassword});
 
   ASSERT_EQ(host_->Load(kModuleName), S_OK);
   std::vector<BOOL> allow;
@@ -123,7 +137,7 @@ TEST_P(LogonUIFaceRoadTest, TheClickedFaceLogsTheAccountOnThroughItsTile) {
   // module's own.
   const LogonUIHost::Enumeration first = host_->Enumerate();
   EXPECT_EQ(first.count, road.tiles.size());
-  EXPECT_EQ(first.defaultTile, CREDENTIAL_PROVIDER_NO_DEFAULT);
+  EXPECT_EQ(first.defaultTile, kNoDefault);
   EXPECT_FALSE(first.serialised);
   const HWND tile = logonuihost::AwaitModuleDialog(host_->Module(), kTilePage, kHostPatience);
   ASSERT_NE(tile, nullptr) << "the module's tile appears";
@@ -138,30 +152,40 @@ TEST_P(LogonUIFaceRoadTest, TheClickedFaceLogsTheAccountOnThroughItsTile) {
   ASSERT_NE(logonuihost::AwaitModuleDialog(host_->Module(), kCapturePage, kHostPatience), nullptr);
   Shoot("capture");
 
-  LogonUIHost::Enumeration next;
-  ASSERT_TRUE(host_->WaitForCredentialsChanged(kCredentialsPatience, next));
+  ASSERT_TRUE(host_->AwaitCredentialsChanged(kCredentialsPatience));
   EXPECT_EQ(host_->CredentialsChangedCount(), 1);
-  EXPECT_EQ(next.count, road.tiles.size());
-  EXPECT_EQ(next.defaultTile, road.bobsTile);
-  EXPECT_TRUE(next.autoLogon);
-  ASSERT_TRUE(next.serialised);
-  EXPECT_EQ(next.serialisationResult, S_OK);
-  EXPECT_EQ(host_->SerialisedUser(), L"bob");
-  EXPECT_EQ(host_->SerialisedPassword(), kBobPassword);
-  // bob's tile alone was asked to log on.
+  if (road.failure) system_.Fail(*road.failure);
+  system_.ClearCalls();
+  const LogonUIHost::Enumeration next = host_->Enumerate();
+  EXPECT_EQ(next.result, S_OK);
+  EXPECT_EQ(next.count, road.count);
+  EXPECT_EQ(next.tilesTaken, road.count);
+  EXPECT_EQ(next.defaultTile, road.defaultTile);
+  // Only bob's tile, and only when it is the default, is asked to log on.
   std::vector<std::string> serialisations;
   for (const std::string& call : system_.Calls()) {
     if (call.starts_with("GetSerialization")) serialisations.push_back(call);
   }
-  EXPECT_EQ(serialisations,
-            std::vector<std::string>{"GetSerialization tile " + std::to_string(road.bobsTile)});
+  if (road.defaultTile != kNoDefault) {
+    EXPECT_TRUE(next.autoLogon);
+    ASSERT_TRUE(next.serialised);
+    EXPECT_EQ(next.serialisationResult, S_OK);
+    EXPECT_EQ(host_->SerialisedUser(), L"bob");
+    EXPECT_EQ(host_->SerialisedPassword(), kBobPassword);
+    EXPECT_EQ(serialisations,
+              std::vector<std::string>{"GetSerialization tile " + std::to_string(road.defaultTile)});
+  } else {
+    EXPECT_FALSE(next.autoLogon);
+    EXPECT_FALSE(next.serialised);
+    EXPECT_TRUE(serialisations.empty());
+  }
 
   // The provider stays current until the module goes; freeing the module
   // ends its UI thread with every window of it.
   EXPECT_EQ(host_->Finish(), S_FALSE);
   EXPECT_TRUE(cptest::OtherThreadsWindows().empty()) << "the module's UI thread ended with it";
   host_.reset();
-  EXPECT_EQ(watch.ReleasedCopies(), 0u) << "a copy of the delivered password was left behind";
+  EXPECT_EQ(watch.ReleasedCopies(), 0u) << "a copy of a delivered password was left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, LogonUIFaceRoadTest, ::testing::ValuesIn(kRoads),
