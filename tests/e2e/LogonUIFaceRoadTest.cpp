@@ -37,8 +37,8 @@ constexpr WORD kCapturePage = 101;
 constexpr int kFaceButton = 1026;
 // Another thread's work, under the sanitizers on a busy machine.
 constexpr auto kHostPatience = 20s;
-// Platform time for the capture and the identification; scaled, a few
-// seconds of host time.
+// Platform time for the capture and the identification; scaled, seconds of
+// host time.
 constexpr DWORD kCredentialsPatience = 300000;
 
 // Longer than a string keeps inside itself, so that every copy is on the heap.
@@ -94,7 +94,9 @@ class LogonUIFaceRoadTest : public ServiceProcessTest,
     // The settings' data folder, which the installation makes.
     std::filesystem::create_directories(root_.Path() + "/c/ProgramData/zandrel/Glimra");
     platform::SetScreenSize(1024, 768);
-    FastClock();
+    // Ten times as fast: the service's answers are awaited for seconds of
+    // platform time, which a busy machine must still be able to give.
+    platform::UseScaledClock(10);
     EXPECT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     EXPECT_EQ(system_.Register(), S_OK);
     const std::string folder = GLIMRA_CREDENTIAL_PROVIDER_FOLDER;
@@ -118,7 +120,8 @@ class LogonUIFaceRoadTest : public ServiceProcessTest,
 TEST_P(LogonUIFaceRoadTest, TheClickedFaceLogsTheAccountOnThroughItsTile) {
   const Road& road = GetParam();
   Command("camera Front");
-  Command("capture 3 64 48");
+  // Enough polls that the capture page stays up for the test to see it.
+  Command("capture 50 64 48");
   Command("account S-1-5-21-7-7-7-1001 ann ann-secret-password-17");
   Command("account S-1-5-21-7-7-7-1002 bob bob-secret-password-42");
   Command("account S-1-5-21-7-7-7-1003 alice alice-secret-password-7");
