@@ -164,10 +164,15 @@ TEST_P(LogonUIFaceRoadTest, TheClickedFaceLogsTheAccountOnThroughItsTile) {
   EXPECT_EQ(next.count, road.count);
   EXPECT_EQ(next.tilesTaken, road.count);
   EXPECT_EQ(next.defaultTile, road.defaultTile);
-  // Only bob's tile, and only when it is the default, is asked to log on.
+  // Only bob's tile, and only when it is the default, is asked to log on,
+  // right after its password field was read: each serialisation with the
+  // call before it.
   std::vector<std::string> serialisations;
-  for (const std::string& call : system_.Calls()) {
-    if (call.starts_with("GetSerialization")) serialisations.push_back(call);
+  const std::vector<std::string>& calls = system_.Calls();
+  for (std::size_t i = 1; i < calls.size(); ++i) {
+    if (calls[i].starts_with("GetSerialization")) {
+      serialisations.insert(serialisations.end(), {calls[i - 1], calls[i]});
+    }
   }
   if (road.defaultTile != kNoDefault) {
     EXPECT_TRUE(next.autoLogon);
@@ -175,8 +180,9 @@ TEST_P(LogonUIFaceRoadTest, TheClickedFaceLogsTheAccountOnThroughItsTile) {
     EXPECT_EQ(next.serialisationResult, S_OK);
     EXPECT_EQ(host_->SerialisedUser(), L"bob");
     EXPECT_EQ(host_->SerialisedPassword(), kBobPassword);
-    EXPECT_EQ(serialisations,
-              std::vector<std::string>{"GetSerialization tile " + std::to_string(road.defaultTile)});
+    const std::string bobs = "tile " + std::to_string(road.defaultTile);
+    EXPECT_EQ(serialisations, (std::vector<std::string>{"GetStringValue " + bobs + " 1",
+                                                        "GetSerialization " + bobs}));
   } else {
     EXPECT_FALSE(next.autoLogon);
     EXPECT_FALSE(next.serialised);

@@ -1,10 +1,10 @@
-// The boundary of every COM method and export of the module: the module's
+// The boundary of every COM method and export of the module. The module's
 // state is current inside it, so that whatever it starts (the UI thread
 // takes on its creator's state) finds its dialogs and strings in the module
-// rather than in the host program; and no exception leaves it. An exception is logged with its catch record and answered as
-// E_OUTOFMEMORY when memory ran out, else E_FAIL. Calls into the system's
-// objects go through it too, so that a component that throws looks like one
-// that failed.
+// rather than in the host program. No exception leaves it: an exception is
+// logged with its catch record and answered as E_OUTOFMEMORY when memory
+// ran out, else E_FAIL. Calls into the system's objects go through it too,
+// so that a component that throws looks like one that failed.
 #pragma once
 
 #include <new>
