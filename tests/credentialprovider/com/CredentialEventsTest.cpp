@@ -1,89 +1,11 @@
 #include "com/GlimraCredentialEvents.h"
 
-#include <functional>
-
 #include "ComObjectsTest.h"
+#include "CredentialOperations.h"
 #include "com/GlimraCredential.h"
 
 namespace comtests {
 namespace {
-
-// LogonUI's credential events: records which credential each call named.
-class RecordingCredentialEvents final : public ICredentialProviderCredentialEvents {
- public:
-  HRESULT QueryInterface(REFIID, void** object) override {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++references; }
-  ULONG Release() override { return --references; }
-  HRESULT SetFieldState(ICredentialProviderCredential* c, DWORD field,
-                        CREDENTIAL_PROVIDER_FIELD_STATE) override {
-    return Record(c, field);
-  }
-  HRESULT SetFieldInteractiveState(ICredentialProviderCredential* c, DWORD field,
-                                   CREDENTIAL_PROVIDER_FIELD_INTERACTIVE_STATE) override {
-    return Record(c, field);
-  }
-  HRESULT SetFieldString(ICredentialProviderCredential* c, DWORD field, LPCWSTR) override {
-    return Record(c, field);
-  }
-  HRESULT SetFieldCheckbox(ICredentialProviderCredential* c, DWORD field, BOOL,
-                           LPCWSTR) override {
-    return Record(c, field);
-  }
-  HRESULT SetFieldBitmap(ICredentialProviderCredential* c, DWORD field, HBITMAP) override {
-    return Record(c, field);
-  }
-  HRESULT SetFieldComboBoxSelectedItem(ICredentialProviderCredential* c, DWORD field,
-                                       DWORD) override {
-    return Record(c, field);
-  }
-  HRESULT DeleteFieldComboBoxItem(ICredentialProviderCredential* c, DWORD field, DWORD) override {
-    return Record(c, field);
-  }
-  HRESULT AppendFieldComboBoxItem(ICredentialProviderCredential* c, DWORD field,
-                                  LPCWSTR) override {
-    return Record(c, field);
-  }
-  HRESULT SetFieldSubmitButton(ICredentialProviderCredential* c, DWORD field, DWORD) override {
-    return Record(c, field);
-  }
-  HRESULT OnCreatingWindow(HWND* owner) override {
-    *owner = reinterpret_cast<HWND>(0x1234);
-    return Record(nullptr, 0);
-  }
-
-  HRESULT Record(ICredentialProviderCredential* c, DWORD field) {
-    credential = c;
-    fieldId = field;
-    ++calls;
-    return S_FALSE;
-  }
-
-  ULONG references = 1;
-  ICredentialProviderCredential* credential = nullptr;
-  DWORD fieldId = 0;
-  int calls = 0;
-};
-
-using EventCall = std::function<HRESULT(ICredentialProviderCredentialEvents&,
-                                        ICredentialProviderCredential*)>;
-const std::pair<const char*, EventCall> kFieldEvents[] = {
-    {"SetFieldState", [](auto& e, auto* c) { return e.SetFieldState(c, 3, CPFS_HIDDEN); }},
-    {"SetFieldInteractiveState",
-     [](auto& e, auto* c) { return e.SetFieldInteractiveState(c, 3, CPFIS_FOCUSED); }},
-    {"SetFieldString", [](auto& e, auto* c) { return e.SetFieldString(c, 3, L"x"); }},
-    {"SetFieldCheckbox", [](auto& e, auto* c) { return e.SetFieldCheckbox(c, 3, TRUE, L"x"); }},
-    {"SetFieldBitmap", [](auto& e, auto* c) { return e.SetFieldBitmap(c, 3, nullptr); }},
-    {"SetFieldComboBoxSelectedItem",
-     [](auto& e, auto* c) { return e.SetFieldComboBoxSelectedItem(c, 3, 1); }},
-    {"DeleteFieldComboBoxItem",
-     [](auto& e, auto* c) { return e.DeleteFieldComboBoxItem(c, 3, 1); }},
-    {"AppendFieldComboBoxItem",
-     [](auto& e, auto* c) { return e.AppendFieldComboBoxItem(c, 3, L"x"); }},
-    {"SetFieldSubmitButton", [](auto& e, auto* c) { return e.SetFieldSubmitButton(c, 3, 1); }},
-};
 
 class CredentialEventsTest : public ComObjectsTest {
  protected:

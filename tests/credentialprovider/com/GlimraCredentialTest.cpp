@@ -2,9 +2,8 @@
 
 #include <string.h>
 
-#include <functional>
-
 #include "ComObjectsTest.h"
+#include "CredentialOperations.h"
 #include "support/SecretWatch.h"
 
 namespace comtests {
@@ -12,49 +11,6 @@ namespace {
 
 using logonuihost::kPasswordField;
 using logonuihost::kUserNameField;
-
-struct Operation {
-  const char* name;
-  std::function<HRESULT(ICredentialProviderCredential&)> call;
-  // What the system credential records when it is reached.
-  const char* systemCall;
-};
-
-CREDENTIAL_PROVIDER_FIELD_STATE state;
-CREDENTIAL_PROVIDER_FIELD_INTERACTIVE_STATE interactive;
-LPWSTR text;
-BOOL flag;
-DWORD number;
-HBITMAP bitmap;
-
-const Operation kForwarded[] = {
-    {"SetSelected", [](auto& c) { return c.SetSelected(&flag); }, "SetSelected tile 1"},
-    {"SetDeselected", [](auto& c) { return c.SetDeselected(); }, "SetDeselected tile 1"},
-    {"GetFieldState", [](auto& c) { return c.GetFieldState(2, &state, &interactive); },
-     "GetFieldState tile 1 2"},
-    {"GetBitmapValue", [](auto& c) { return c.GetBitmapValue(4, &bitmap); },
-     "GetBitmapValue tile 1 4"},
-    {"GetCheckboxValue", [](auto& c) { return c.GetCheckboxValue(5, &flag, &text); },
-     "GetCheckboxValue tile 1 5"},
-    {"GetSubmitButtonValue", [](auto& c) { return c.GetSubmitButtonValue(2, &number); },
-     "GetSubmitButtonValue tile 1 2"},
-    {"GetComboBoxValueCount", [](auto& c) { return c.GetComboBoxValueCount(6, &number, &number); },
-     "GetComboBoxValueCount tile 1 6"},
-    {"GetComboBoxValueAt", [](auto& c) { return c.GetComboBoxValueAt(6, 3, &text); },
-     "GetComboBoxValueAt tile 1 6 3"},
-    {"SetStringValue", [](auto& c) { return c.SetStringValue(0, L"bob"); },
-     "SetStringValue tile 1 0 text"},
-    {"SetCheckboxValue", [](auto& c) { return c.SetCheckboxValue(5, TRUE); },
-     "SetCheckboxValue tile 1 5 1"},
-    {"SetComboBoxSelectedValue", [](auto& c) { return c.SetComboBoxSelectedValue(6, 2); },
-     "SetComboBoxSelectedValue tile 1 6 2"},
-    {"CommandLinkClicked", [](auto& c) { return c.CommandLinkClicked(7); },
-     "CommandLinkClicked tile 1 7"},
-    {"ReportResult", [](auto& c) { return c.ReportResult(-5, 9, &text, nullptr); },
-     "ReportResult tile 1 4294967291 9"},
-    {"GetStringValue", [](auto& c) { return c.GetStringValue(0, &text); },
-     "GetStringValue tile 1 0"},
-};
 
 class GlimraCredentialTest : public ComObjectsTest {
  protected:

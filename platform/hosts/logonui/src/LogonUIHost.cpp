@@ -140,8 +140,12 @@ LogonUIHost::Enumeration LogonUIHost::Enumerate() {
   return enumeration;
 }
 
+bool LogonUIHost::AwaitCredentialsChanged(DWORD milliseconds) {
+  return providerEvents_->Wait(milliseconds) == WAIT_OBJECT_0;
+}
+
 bool LogonUIHost::WaitForCredentialsChanged(DWORD milliseconds, Enumeration& enumeration) {
-  if (providerEvents_->Wait(milliseconds) != WAIT_OBJECT_0) return false;
+  if (!AwaitCredentialsChanged(milliseconds)) return false;
   enumeration = Enumerate();
   return true;
 }

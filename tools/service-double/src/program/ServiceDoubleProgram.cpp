@@ -12,6 +12,7 @@
 //   account <sid> <user> <password> [<changed password>]
 //   profile <id> <sid>    a face profile of the account
 //   identify <id>...      the profiles that identification finds
+//   locked <sid>          the account of the last locked session (one of the accounts)
 //   reason <n>            the Reason of a refused password
 //   requests              prints the number of requests taken
 //   acquired              prints 1 while the capture is acquired, else 0
@@ -38,6 +39,7 @@
 #include "logonservice/BmpFile.h"
 #include "logonservice/FaceRecognition.h"
 #include "logonservice/LogonServiceDouble.h"
+#include "platform/WinAccounts.h"
 
 namespace {
 
@@ -177,6 +179,16 @@ int main(int argc, char** argv) try {
       std::vector<std::int32_t> ids;
       for (std::int32_t id = 0; words >> id;) ids.push_back(id);
       service.Edit([&](Store& store, CaptureScript&) { store.identified = ids; });
+    } else if (command == "locked") {
+      std::string sid;
+      words >> sid;
+      service.Edit([&](Store& store, CaptureScript&) {
+        for (const Account& account : store.accounts) {
+          if (account.sid == Wide(sid)) {
+            store.lastLocked = {account.domain, account.userName, account.sid, SidTypeUser};
+          }
+        }
+      });
     } else if (command == "reason") {
       std::int32_t reason = 0;
       words >> reason;

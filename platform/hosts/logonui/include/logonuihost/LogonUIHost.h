@@ -60,8 +60,10 @@ class LogonUIHost {
   // GetCredentialCount and every tile; the default tile's serialisation when
   // the provider asks for auto-logon.
   Enumeration Enumerate();
-  // Waits up to `milliseconds` (platform clock) for CredentialsChanged, and
-  // enumerates again when it came.
+  // Waits up to `milliseconds` (platform clock) for CredentialsChanged;
+  // false when it did not come.
+  bool AwaitCredentialsChanged(DWORD milliseconds);
+  // The same, and the enumeration that follows when it came.
   bool WaitForCredentialsChanged(DWORD milliseconds, Enumeration& enumeration);
   // Releases everything, asks DllCanUnloadNow (its answer is returned) and
   // frees the module.
@@ -71,6 +73,8 @@ class LogonUIHost {
   // host or the next serialisation.
   const std::wstring& SerialisedUser() const { return serialisedUser_; }
   const std::wstring& SerialisedPassword() const { return serialisedPassword_; }
+  // The loaded module, whose resources name the pages it shows.
+  HMODULE Module() const { return module_; }
   // The provider as the host holds it, for tests that call it directly.
   ICredentialProvider* Provider() const { return provider_; }
   ICredentialProviderCredential* Tile(DWORD index) const;
