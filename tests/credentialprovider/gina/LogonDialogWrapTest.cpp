@@ -10,8 +10,8 @@
 #include <string>
 
 #include "credentialprovider/control/ThreadWindows.h"
-#include "credentialprovider/gina/GinaHost.h"
-#include "credentialprovider/gina/LogonDialogWrap.h"
+#include "credentialprovider/gina/MsginaDialogWatch.h"
+#include "credentialprovider/gina/XPLogonScreenTest.h"
 #include "platform/WinWlx.h"
 #include "support/Screenshot.h"
 #include "ui/UiDriver.h"
@@ -24,10 +24,10 @@ using namespace ginatest;
 // The first holds the dialog until the wrap window exists (new threads make
 // it hidden); the second, due while the first still held the dialog, brings
 // it over the dialog, after which the timer is gone.
-void ExpectTwoTicksThatSettleTheWrapWindow(const LogonDialogWatch& watch, std::size_t n,
+void ExpectTwoTicksThatSettleTheWrapWindow(const MsginaDialogWatch& watch, std::size_t n,
                                            bool newThreads) {
-  const LogonDialogWatch::Shown shown = watch.Dialogs()[n];
-  const std::vector<LogonDialogWatch::Tick> ticks = watch.TicksOf(shown.dialog);
+  const MsginaDialogWatch::Shown shown = watch.Dialogs()[n];
+  const std::vector<MsginaDialogWatch::Tick> ticks = watch.TicksOf(shown.dialog);
   ASSERT_EQ(ticks.size(), 2u);
   // The watch sees the dialog a little after the module started its timer.
   constexpr DWORD kSeenLateMs = 20;
@@ -39,30 +39,10 @@ void ExpectTwoTicksThatSettleTheWrapWindow(const LogonDialogWatch& watch, std::s
   }
 }
 
-// The wrap window, once it lies shown over `dialog`; null after ten seconds.
-HWND AwaitWrapOver(HWND dialog) {
-  HWND wrap = nullptr;
-  cptest::Eventually([&] {
-    wrap = ModuleWindow(kWrapTemplate);
-    return wrap != nullptr && IsWindowVisible(wrap) &&
-           SameRect(WindowRect(wrap), WindowRect(dialog));
-  });
-  return wrap != nullptr && IsWindowVisible(wrap) ? wrap : nullptr;
-}
-
-class LogonDialogWrapTest : public ::testing::Test {
- protected:
-  LogonDialogWrapTest() {
-    EXPECT_TRUE(gina_.Loaded());
-    EXPECT_TRUE(gina_.Host().Initialize(reinterpret_cast<HANDLE>(0x40)));
-  }
-
-  GinaHost gina_{FAKE_MSGINA};
-  LogonDialogWatch watch_;
-};
+using LogonDialogWrapTest = XPLogonScreenTest;
 
 TEST_F(LogonDialogWrapTest, TheWrapWindowSettlesOverTheDialogAndFollowsIt) {
-  const int action = watch_.LoggedOutSasWith(gina_.Host(), [&] {
+  const int action = watch_.RunWith([&] { return LoggedOutSas(); }, [&] {
     const HWND dialog = watch_.AwaitDialog(0);
     ASSERT_NE(dialog, nullptr);
     const HWND wrap = AwaitWrapOver(dialog);
@@ -116,7 +96,7 @@ TEST_F(LogonDialogWrapTest, TheWrapWindowSettlesOverTheDialogAndFollowsIt) {
   EXPECT_TRUE(cptest::OtherThreadsWindows().empty());
 
   // The next Ctrl+Alt+Del starts them again.
-  const int next = watch_.LoggedOutSasWith(gina_.Host(), [&] {
+  const int next = watch_.RunWith([&] { return LoggedOutSas(); }, [&] {
     const HWND dialog = watch_.AwaitDialog(2);
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(AwaitWrapOver(dialog), nullptr);

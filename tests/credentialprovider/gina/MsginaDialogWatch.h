@@ -1,8 +1,9 @@
-// msgina's logon dialog as a person at the screen meets it, with the XP wrap
-// window of the module over it. Winlogon's thread (the test's) runs the
-// dialog inside the secure attention sequence while the person acts on a
-// thread of their own; what the dialog's thread sees of each dialog (when
-// it was shown, its timer's ticks) is kept for the person to check.
+// msgina's dialogs as a person at the screen meets them, with the module's
+// windows beside and over them. Winlogon's thread (the test's) runs the
+// dialogs inside a secure attention sequence while the person acts on a
+// thread of their own; what the dialogs' thread sees of each dialog (when
+// it was shown, the logon dialog timer's ticks) is kept for the person to
+// check.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 namespace ginatest {
 
 inline constexpr WORD kLogonTemplate = 1500;
+inline constexpr WORD kUnlockTemplate = 1950;
 inline constexpr WORD kWrapTemplate = 237;
 inline constexpr WORD kTileTemplate = 103;
 inline constexpr int kUserNameField = 1502;
@@ -63,7 +65,29 @@ inline HWND ModuleWindow(WORD templateNumber) {
   return search.found;
 }
 
-class LogonDialogWatch {
+// The module's window made from the template, once it shows; null after
+// ten seconds.
+inline HWND AwaitShownModuleWindow(WORD templateNumber) {
+  HWND shown = nullptr;
+  cptest::Eventually([&] {
+    shown = ModuleWindow(templateNumber);
+    return shown != nullptr && IsWindowVisible(shown);
+  });
+  return shown != nullptr && IsWindowVisible(shown) ? shown : nullptr;
+}
+
+// The wrap window, once it lies shown over `dialog`; null after ten seconds.
+inline HWND AwaitWrapOver(HWND dialog) {
+  HWND wrap = nullptr;
+  cptest::Eventually([&] {
+    wrap = ModuleWindow(kWrapTemplate);
+    return wrap != nullptr && IsWindowVisible(wrap) &&
+           SameRect(WindowRect(wrap), WindowRect(dialog));
+  });
+  return wrap != nullptr && IsWindowVisible(wrap) ? wrap : nullptr;
+}
+
+class MsginaDialogWatch {
  public:
   struct Tick {
     HWND dialog;
@@ -74,18 +98,19 @@ class LogonDialogWatch {
   };
   struct Shown {
     HWND dialog;
+    WORD templateNumber;
     DWORD at;
   };
 
-  LogonDialogWatch() {
+  MsginaDialogWatch() {
     platform::hosts::DispatchRecorder::Instance().SetDialogObserver(
         [this](HWND dialog, WORD number, UINT message, WPARAM wParam, LPARAM) {
-          if (number == kLogonTemplate) Observe(dialog, message, wParam);
+          Observe(dialog, number, message, wParam);
         });
   }
-  ~LogonDialogWatch() { platform::hosts::DispatchRecorder::Instance().SetDialogObserver({}); }
+  ~MsginaDialogWatch() { platform::hosts::DispatchRecorder::Instance().SetDialogObserver({}); }
 
-  // The logon dialogs shown so far, in order.
+  // The dialogs shown so far, in order.
   std::vector<Shown> Dialogs() const {
     std::lock_guard<std::mutex> guard(mutex_);
     return shown_;
@@ -99,7 +124,7 @@ class LogonDialogWatch {
     }
     return ticks;
   }
-  // The n-th logon dialog (from 0), once it is shown; null after ten seconds.
+  // The n-th dialog (from 0), once it is shown; null after ten seconds.
   HWND AwaitDialog(std::size_t n) const {
     HWND found = nullptr;
     cptest::Eventually([&] {
@@ -110,10 +135,10 @@ class LogonDialogWatch {
     return found;
   }
 
-  // Runs Ctrl+Alt+Del with msgina's dialogs on this thread while `person`
-  // acts on another; whatever logon dialog the person leaves open is
-  // cancelled, so that the sequence returns. The action it answered.
-  int LoggedOutSasWith(platform::hosts::WinlogonHost& host, const std::function<void()>& person) {
+  // Runs a secure attention sequence with msgina's dialogs on this thread
+  // while `person` acts on another; whatever dialog the person leaves open
+  // is cancelled, so that the sequence returns. The action it answered.
+  int RunWith(const std::function<int()>& sequence, const std::function<void()>& person) {
     std::atomic<bool> ended{false};
     std::thread acting([&] {
       person();
@@ -125,18 +150,17 @@ class LogonDialogWatch {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
     });
-    HANDLE token = nullptr;
-    const int action = host.LoggedOutSas(&token);
+    const int action = sequence();
     ended = true;
     acting.join();
     return action;
   }
 
  private:
-  void Observe(HWND dialog, UINT message, WPARAM wParam) {
+  void Observe(HWND dialog, WORD number, UINT message, WPARAM wParam) {
     if (message == WM_INITDIALOG) {
       std::lock_guard<std::mutex> guard(mutex_);
-      shown_.push_back({dialog, GetTickCount()});
+      shown_.push_back({dialog, number, GetTickCount()});
     } else if (message == WM_TIMER && wParam == kLogonDialogTimer) {
       const HWND wrap = ModuleWindow(kWrapTemplate);
       const bool visible = wrap != nullptr && IsWindowVisible(wrap);
