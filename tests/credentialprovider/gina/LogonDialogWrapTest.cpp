@@ -39,15 +39,23 @@ void ExpectTwoTicksThatSettleTheWrapWindow(const MsginaDialogWatch& watch, std::
   }
 }
 
+// The wrap window once it lies over the n-th dialog, its timer's ticks
+// checked; null, a failure, when it does not come.
+HWND AwaitWrapSettledOver(const MsginaDialogWatch& watch, std::size_t n, bool newThreads) {
+  const HWND dialog = watch.AwaitDialog(n);
+  const HWND wrap = dialog != nullptr ? AwaitWrapOver(dialog) : nullptr;
+  EXPECT_NE(wrap, nullptr) << "dialog " << n;
+  if (wrap != nullptr) ExpectTwoTicksThatSettleTheWrapWindow(watch, n, newThreads);
+  return wrap;
+}
+
 using LogonDialogWrapTest = XPLogonScreenTest;
 
 TEST_F(LogonDialogWrapTest, TheWrapWindowSettlesOverTheDialogAndFollowsIt) {
   const int action = watch_.RunWith([&] { return LoggedOutSas(); }, [&] {
-    const HWND dialog = watch_.AwaitDialog(0);
-    ASSERT_NE(dialog, nullptr);
-    const HWND wrap = AwaitWrapOver(dialog);
+    const HWND wrap = AwaitWrapSettledOver(watch_, 0, true);
     ASSERT_NE(wrap, nullptr);
-    ExpectTwoTicksThatSettleTheWrapWindow(watch_, 0, true);
+    const HWND dialog = watch_.Dialogs()[0].dialog;
 
     // The button: a square as high as the field, just right of it.
     const HWND field = GetDlgItem(dialog, kUserNameField);
@@ -85,10 +93,7 @@ TEST_F(LogonDialogWrapTest, TheWrapWindowSettlesOverTheDialogAndFollowsIt) {
     // No password: msgina refuses and shows its dialog again, whose timer
     // settles the wrap window over the new dialog.
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    const HWND again = watch_.AwaitDialog(1);
-    ASSERT_NE(again, nullptr);
-    ASSERT_NE(AwaitWrapOver(again), nullptr);
-    ExpectTwoTicksThatSettleTheWrapWindow(watch_, 1, false);
+    EXPECT_NE(AwaitWrapSettledOver(watch_, 1, false), nullptr);
   });
   EXPECT_EQ(action, WLX_SAS_ACTION_NONE);
   // The sequence's end stopped both threads, and their windows went.
@@ -97,10 +102,7 @@ TEST_F(LogonDialogWrapTest, TheWrapWindowSettlesOverTheDialogAndFollowsIt) {
 
   // The next Ctrl+Alt+Del starts them again.
   const int next = watch_.RunWith([&] { return LoggedOutSas(); }, [&] {
-    const HWND dialog = watch_.AwaitDialog(2);
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_NE(AwaitWrapOver(dialog), nullptr);
-    ExpectTwoTicksThatSettleTheWrapWindow(watch_, 2, true);
+    EXPECT_NE(AwaitWrapSettledOver(watch_, 2, true), nullptr);
   });
   EXPECT_EQ(next, WLX_SAS_ACTION_NONE);
   EXPECT_EQ(ModuleWindow(kWrapTemplate), nullptr);
