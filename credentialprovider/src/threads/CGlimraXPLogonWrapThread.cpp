@@ -15,8 +15,8 @@ class CGlimraXPLogonWrapThread final : public CGlimraWorkerThread {
         runWindow_(runWindow) {}
 
  private:
-  // Stopping the UI thread ends the wrap window too: without the tile
-  // there is nothing for the list beside msgina's field to serve.
+  // A UI stop alone ends the wrap loop too, at its next check, so that no
+  // wrap window is made again over a logon screen whose tile is gone.
   bool IsStopRequested() const override { return Controller().IsStopOrWrapStopRequested(); }
   void RequestStop() const override { Controller().RequestWrapStop(); }
   // A new window names itself in the record; until it does, nothing of an

@@ -56,6 +56,8 @@ TEST_F(LogonDialogWrapTest, TheWrapWindowSettlesOverTheDialogAndFollowsIt) {
     const HWND wrap = AwaitWrapSettledOver(watch_, 0, true);
     ASSERT_NE(wrap, nullptr);
     const HWND dialog = watch_.Dialogs()[0].dialog;
+    // The first tick started the UI thread too: its tile comes up.
+    EXPECT_NE(AwaitShownModuleWindow(kTileTemplate), nullptr);
 
     // The button: a square as high as the field, just right of it.
     const HWND field = GetDlgItem(dialog, kUserNameField);

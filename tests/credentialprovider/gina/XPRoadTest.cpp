@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "credentialprovider/control/ThreadWindows.h"
 #include "credentialprovider/gina/MsginaDialogWatch.h"
 #include "credentialprovider/gina/XPLogonScreenTest.h"
 #include "platform/WinMemory.h"
@@ -62,20 +63,7 @@ TEST_F(XPRoadTest, AFaceLogsOnThroughMsginasDialogAndUnlocksTheLockedWorkstation
   const int logon = watch_.RunWith([&] { return LoggedOutSas(&token); }, [&] {
     const HWND dialog = watch_.AwaitDialog(0);
     ASSERT_NE(dialog, nullptr);
-    const HWND wrap = AwaitWrapOver(dialog);
-    ASSERT_NE(wrap, nullptr);
-    ASSERT_NE(AwaitShownModuleWindow(kTileTemplate), nullptr);
-
-    // The list open beside the tile, for a person to look at; closed again
-    // by its button.
-    const HWND button = platform::ui::FindById(wrap, kDropDownButton);
-    const HWND list = platform::ui::FindById(wrap, kAccountList);
-    platform::ui::Click(button, POINT{3, 3});
-    ASSERT_TRUE(cptest::Eventually([&] { return IsWindowVisible(list) != FALSE; }));
-    platform::ui::SaveScreenshot("credentialprovider", "xp_logon_dialog_wrap_list_and_tile");
-    platform::ui::Click(button, POINT{3, 3});
-    ASSERT_TRUE(cptest::Eventually([&] { return !IsWindowVisible(list); }));
-
+    ASSERT_NE(AwaitWrapOver(dialog), nullptr);
     ClickFaceButtonOfTheTile(L"LogOn with face");
     // The credentials typed in and OK pressed end the dialog.
     EXPECT_TRUE(cptest::Eventually([&] { return !IsWindow(dialog); }));
