@@ -13,6 +13,7 @@
 #include "pages/manager/CLogonUIMFC_ProfileMgr_SelectOperation.h"
 #include "pages/manager/CLogonUIMFC_StartUp.h"
 #include "pages/tile/CLogonUIMFC_VistaLogon.h"
+#include "pages/xpwrap/CLogonUIMFC_XPLogonWrap.h"
 
 namespace zandrel {
 
@@ -87,5 +88,9 @@ LogonUI_StartUp* LogonUIMFC_Provider::CreateStartUp(StartUpData* data,
 // Every page interface derives from LogonUIWindow with a virtual
 // destructor, so deleting through it destroys the whole page.
 void LogonUIMFC_Provider::DestroyUI(LogonUIWindow* page) { delete page; }
+
+std::unique_ptr<CDialog> LogonUIMFC_Provider::CreateXPLogonWrap(LogonAppController* controller) {
+  return std::make_unique<CLogonUIMFC_XPLogonWrap>(controller);
+}
 
 }  // namespace zandrel

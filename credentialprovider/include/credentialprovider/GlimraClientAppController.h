@@ -2,7 +2,9 @@
 // logon service, plus where recognised credentials go, the control of the
 // two worker threads, the process's settings profiler and the user name that
 // the XP logon dialog shows. The page factory is a parameter so that tests
-// run the very class over scripted pages.
+// run the very class over scripted pages; besides the pages, its static
+// CreateXPLogonWrap(controller) makes the XP wrap window, which the wrap
+// thread runs modally and which is no page of the flows.
 #pragma once
 
 #include <atomic>
@@ -83,13 +85,14 @@ class GlimraClientAppController : public IPCLogonClientAppController<PageFactory
   // The handle kept for the wait; null while no UI thread is held.
   HANDLE UIThreadHandle() const { return uiThread_.Handle(); }
 
-  // The XP wrap thread. Its start holds the caller until the wrap window
-  // exists, a stop is asked for, or 20 polls of 300 ms have passed.
+  // The XP wrap thread, running the page factory's wrap window. Its start
+  // holds the caller until the wrap window exists, a stop is asked for, or
+  // 20 polls of 300 ms have passed.
   void StartXPWrapThread() {
     this->ClearWrapStop();
     if (wrapThread_.Runs()) return;
     this->UpdateXPWrapRecord([](XPWrapRecord& record) { record = XPWrapRecord{}; });
-    wrapThread_.Start(&MakeXPLogonWrapThread, *this);
+    wrapThread_.Start(&MakeWrapThread, *this);
     for (int poll = 0; poll < kWrapWindowPolls; ++poll) {
       Sleep(kWrapWindowPollMs);
       if (this->GetXPWrapRecord().wrapWindow != nullptr || this->IsStopOrWrapStopRequested()) {
@@ -108,10 +111,18 @@ class GlimraClientAppController : public IPCLogonClientAppController<PageFactory
     this->UpdateXPWrapRecord([](XPWrapRecord& record) { record = XPWrapRecord{}; });
   }
   bool HoldsXPWrapThread() const { return wrapThread_.Holds(); }
+  // The handle kept for the wait; null while no XP wrap thread is held.
+  HANDLE XPWrapThreadHandle() const { return wrapThread_.Handle(); }
 
   static constexpr DWORD kThreadEndWaitMs = 5000;
 
  private:
+  static CWinThread* MakeWrapThread(LogonAppController& controller) {
+    return MakeXPLogonWrapThread(controller, [](LogonAppController& boundTo) {
+      PageFactory::CreateXPLogonWrap(&boundTo)->DoModal();
+    });
+  }
+
   static constexpr int kWrapWindowPolls = 20;
   static constexpr DWORD kWrapWindowPollMs = 300;
 

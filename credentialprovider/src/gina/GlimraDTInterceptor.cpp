@@ -125,6 +125,9 @@ void GlimraDTInterceptor::OnLogonDialogTimer(HWND dialog) {
     controller.SetUnlockMode(LogonAppController::kLogonScenario);
     controller.StartUIThread();
     controller.SetLogonProvider(this);
+    // Holds msgina's dialog until the wrap window exists (at most 20 polls
+    // of 300 ms), so that the next tick finds it to lay over the dialog.
+    controller.StartXPWrapThread();
     controller.SetUILoopState(kThreadsStarted);
   } else if (controller.GetUILoopState() == kThreadsStarted) {
     KillTimer(dialog, timer_);

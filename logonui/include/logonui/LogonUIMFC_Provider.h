@@ -3,7 +3,10 @@
 // no state, so one object serves every thread.
 #pragma once
 
+#include <memory>
+
 #include "controller/pages/LogonUIProvider.h"
+#include "platform/mfc/Dialog.h"
 
 namespace zandrel {
 
@@ -36,6 +39,10 @@ class LogonUIMFC_Provider : public LogonUIProvider {
                                                      LogonAppController* controller) override;
   LogonUI_StartUp* CreateStartUp(StartUpData* data, LogonAppController* controller) override;
   void DestroyUI(LogonUIWindow* page) override;
+  // The XP wrap window over msgina's logon dialog (template 237), bound to
+  // the controller. It is no page of the flows: the XP wrap thread runs it
+  // modally, and letting go of it destroys it.
+  static std::unique_ptr<CDialog> CreateXPLogonWrap(LogonAppController* controller);
 };
 
 }  // namespace zandrel

@@ -41,4 +41,14 @@ inline HWND AwaitOtherThreadsWindow() {
   return nullptr;
 }
 
+// Waits, in host time, until what another thread does makes `condition`
+// hold; false when it still does not after ten seconds.
+template <typename Condition>
+bool Eventually(Condition condition) {
+  for (int attempt = 0; attempt < 10000 && !condition(); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return condition();
+}
+
 }  // namespace cptest

@@ -1,0 +1,39 @@
+// The XP wrap thread: the wrap window over msgina's logon dialog, made anew
+// after every end of its modal run until either stop flag is set.
+#include "controller/LogonAppController.h"
+#include "credentialprovider/WorkerThreads.h"
+#include "threads/CGlimraWorkerThread.h"
+
+namespace zandrel {
+
+namespace {
+
+class CGlimraXPLogonWrapThread final : public CGlimraWorkerThread {
+ public:
+  CGlimraXPLogonWrapThread(LogonAppController& controller, RunXPLogonWrapWindow runWindow)
+      : CGlimraWorkerThread(controller, {"CGlimraXPLogonWrapThread::OnIdle", "Exit the thread"}),
+        runWindow_(runWindow) {}
+
+ private:
+  // A UI stop alone ends the wrap loop too, at its next check, so that no
+  // wrap window is made again over a logon screen whose tile is gone.
+  bool IsStopRequested() const override { return Controller().IsStopOrWrapStopRequested(); }
+  void RequestStop() const override { Controller().RequestWrapStop(); }
+  // A new window names itself in the record; until it does, nothing of an
+  // earlier window may be found there.
+  void RunWork() override {
+    Controller().UpdateXPWrapRecord([](XPWrapRecord& record) { record = XPWrapRecord{}; });
+    runWindow_(Controller());
+  }
+
+  RunXPLogonWrapWindow runWindow_;
+};
+
+}  // namespace
+
+CWinThread* MakeXPLogonWrapThread(LogonAppController& controller,
+                                  RunXPLogonWrapWindow runWindow) {
+  return new CGlimraXPLogonWrapThread(controller, runWindow);
+}
+
+}  // namespace zandrel

@@ -1,0 +1,113 @@
+// msgina's logon dialog with the module's XP wrap window: the dialog's
+// timer starts the UI and wrap threads at its first tick and settles the
+// wrap window over the dialog at its second; the drop-down button sits
+// beside the user-name field, an account chosen from its list lands in the
+// field, and the window follows the dialog. A failed logon makes msgina
+// show the dialog again, which starts over, and a later Ctrl+Alt+Del starts
+// the threads that the earlier one stopped.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "credentialprovider/control/ThreadWindows.h"
+#include "credentialprovider/gina/MsginaDialogWatch.h"
+#include "credentialprovider/gina/XPLogonScreenTest.h"
+#include "platform/WinWlx.h"
+#include "support/Screenshot.h"
+#include "ui/UiDriver.h"
+
+namespace {
+
+using namespace ginatest;
+
+// The module's timer: two ticks, 300 and 600 ms after the dialog's start.
+// The first holds the dialog until the wrap window exists (new threads make
+// it hidden); the second, due while the first still held the dialog, brings
+// it over the dialog, after which the timer is gone.
+void ExpectTwoTicksThatSettleTheWrapWindow(const MsginaDialogWatch& watch, std::size_t n,
+                                           bool newThreads) {
+  const MsginaDialogWatch::Shown shown = watch.Dialogs()[n];
+  const std::vector<MsginaDialogWatch::Tick> ticks = watch.TicksOf(shown.dialog);
+  ASSERT_EQ(ticks.size(), 2u);
+  // The watch sees the dialog a little after the module started its timer.
+  constexpr DWORD kSeenLateMs = 20;
+  EXPECT_GE(ticks[0].at - shown.at, 300u - kSeenLateMs);
+  EXPECT_GE(ticks[1].at - shown.at, 600u - kSeenLateMs);
+  EXPECT_NE(ticks[0].wrap, nullptr);
+  if (newThreads) {
+    EXPECT_FALSE(ticks[0].wrapVisible);
+  }
+}
+
+// The wrap window once it lies over the n-th dialog, its timer's ticks
+// checked; null, a failure, when it does not come.
+HWND AwaitWrapSettledOver(const MsginaDialogWatch& watch, std::size_t n, bool newThreads) {
+  const HWND dialog = watch.AwaitDialog(n);
+  const HWND wrap = dialog != nullptr ? AwaitWrapOver(dialog) : nullptr;
+  EXPECT_NE(wrap, nullptr) << "dialog " << n;
+  if (wrap != nullptr) ExpectTwoTicksThatSettleTheWrapWindow(watch, n, newThreads);
+  return wrap;
+}
+
+using LogonDialogWrapTest = XPLogonScreenTest;
+
+TEST_F(LogonDialogWrapTest, TheWrapWindowSettlesOverTheDialogAndFollowsIt) {
+  const int action = watch_.RunWith([&] { return LoggedOutSas(); }, [&] {
+    const HWND wrap = AwaitWrapSettledOver(watch_, 0, true);
+    ASSERT_NE(wrap, nullptr);
+    const HWND dialog = watch_.Dialogs()[0].dialog;
+    // The first tick started the UI thread too: its tile comes up.
+    EXPECT_NE(AwaitShownModuleWindow(kTileTemplate), nullptr);
+
+    // The button: a square as high as the field, just right of it.
+    const HWND field = GetDlgItem(dialog, kUserNameField);
+    const HWND button = platform::ui::FindById(wrap, kDropDownButton);
+    ASSERT_NE(button, nullptr);
+    const RECT fieldAt = WindowRect(field);
+    const RECT buttonAt = WindowRect(button);
+    EXPECT_EQ(buttonAt.left, fieldAt.right + 1);
+    EXPECT_EQ(buttonAt.top, fieldAt.top);
+    EXPECT_EQ(buttonAt.bottom - buttonAt.top, fieldAt.bottom - fieldAt.top);
+    EXPECT_EQ(buttonAt.right - buttonAt.left, fieldAt.bottom - fieldAt.top);
+
+    // The list opens under the field; a click on an entry closes it and
+    // puts the account's user name into the field.
+    const HWND list = platform::ui::FindById(wrap, kAccountList);
+    ASSERT_NE(list, nullptr);
+    platform::ui::Click(button, POINT{3, 3});
+    ASSERT_TRUE(cptest::Eventually([&] { return IsWindowVisible(list) != FALSE; }));
+    EXPECT_EQ(WindowRect(list).top, fieldAt.bottom + 1);
+    platform::ui::SaveScreenshot("credentialprovider", "xp_logon_dialog_wrap_list");
+    platform::ui::Click(list, POINT{5, 3});
+    EXPECT_TRUE(cptest::Eventually([&] { return platform::ui::TextOf(field) == L"alice"; }));
+    EXPECT_TRUE(cptest::Eventually([&] { return !IsWindowVisible(list); }));
+
+    const RECT before = WindowRect(dialog);
+    PostMessageW(dialog, kMoveDialog, 0, 0);
+    EXPECT_TRUE(cptest::Eventually([&] {
+      const RECT now = WindowRect(dialog);
+      return now.left == before.left + 40 && now.top == before.top + 30 &&
+             SameRect(WindowRect(wrap), now);
+    }));
+    EXPECT_EQ(WindowRect(button).left, WindowRect(field).right + 1);
+    EXPECT_EQ(watch_.TicksOf(dialog).size(), 2u);
+
+    // No password: msgina refuses and shows its dialog again, whose timer
+    // settles the wrap window over the new dialog.
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_NE(AwaitWrapSettledOver(watch_, 1, false), nullptr);
+  });
+  EXPECT_EQ(action, WLX_SAS_ACTION_NONE);
+  // The sequence's end stopped both threads, and their windows went.
+  EXPECT_EQ(ModuleWindow(kWrapTemplate), nullptr);
+  EXPECT_TRUE(cptest::OtherThreadsWindows().empty());
+
+  // The next Ctrl+Alt+Del starts them again.
+  const int next = watch_.RunWith([&] { return LoggedOutSas(); }, [&] {
+    EXPECT_NE(AwaitWrapSettledOver(watch_, 2, true), nullptr);
+  });
+  EXPECT_EQ(next, WLX_SAS_ACTION_NONE);
+  EXPECT_EQ(ModuleWindow(kWrapTemplate), nullptr);
+}
+
+}  // namespace
