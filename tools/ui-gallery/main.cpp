@@ -1,7 +1,7 @@
 // glimra-ui-gallery --out DIR: every page of the logon user interface in
 // its states and in both languages, run headless on the virtual clock with
-// canned data, an in-process engine and a scripted camera; one PNG per
-// picture and an index.html with a caption for each.
+// canned data, an engine of fixed answers and a scripted camera in the
+// process; one PNG per picture and an index.html with a caption for each.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,8 +10,8 @@
 
 #include "gallery/Gallery.h"
 #include "gallery/HeadlessScreen.h"
-#include "logonui/support/PageResources.h"
 #include "shots/Shots.h"
+#include "stage/LanguageModule.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ int Run(const std::filesystem::path& folder) {
   uigallery::HeadlessScreen screen;
   uigallery::Gallery gallery(folder);
   for (const uigallery::Variant& variant : uigallery::kVariants) {
-    const logonuitest::PageResources resources(variant.language);
+    const uigallery::LanguageModule resources(variant.resources());
     uigallery::ShootTile(gallery, variant, screen);
     uigallery::ShootCapturePages(gallery, variant);
     uigallery::ShootManagerPages(gallery, variant);

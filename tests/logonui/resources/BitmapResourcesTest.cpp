@@ -105,7 +105,7 @@ TEST_F(BitmapResourcesTest, EveryBitmapHasTheSizeOfWhatShowsIt) {
       {{205, 206, 207, 208}, 173, 41},    // tile buttons, 115 x 25 DLU
       {{147, 148, 149, 150, 151, 152, 153, 154}, 16, 16},
       {{230, 231, 232, 233, 234, 235}, 60, 26},  // level buttons, 40 x 16 DLU
-      {{239, 240}, 36, 23},               // wrap check box, 24 x 14 DLU
+      {{239, 240}, 21, 21},               // wrap drop-down, msgina's field high
       {{178, 179, 180}, 59, 59},          // message pictures, 39 x 36 DLU
       {{247}, 3, 226},                    // help page separator, 2 x 139 DLU
   };

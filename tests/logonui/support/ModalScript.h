@@ -4,31 +4,28 @@
 // page of their own run the following steps inside that page's loop.
 #pragma once
 
-#include <deque>
-#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/WinUser.h"
+#include "stage/StepScript.h"
 
 namespace logonuitest {
 
 class ModalScript {
  public:
-  using Step = std::function<void()>;
+  using Step = uigallery::StepScript::Step;
 
-  explicit ModalScript(std::vector<Step> steps);
+  explicit ModalScript(std::vector<Step> steps) : script_(std::move(steps)) {}
   ~ModalScript();
   ModalScript(const ModalScript&) = delete;
   ModalScript& operator=(const ModalScript&) = delete;
 
   // Whether every step has run.
-  bool Done() const { return steps_.empty(); }
+  bool Done() const { return script_.Remaining() == 0; }
 
  private:
-  static void Tick(HWND, UINT, UINT_PTR, DWORD);
-
-  std::deque<Step> steps_;
-  UINT_PTR timer_;
+  uigallery::StepScript script_;
 };
 
 // The newest page of the thread's open dialogs, or null.

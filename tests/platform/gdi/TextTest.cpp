@@ -191,9 +191,12 @@ TEST_F(TextTest, FacesOfTheTableRenderWithPlausibleExtents) {
     int height;
     int weight;
     DWORD italic;
+    // The em a cell of that height holds: the height over the face's
+    // Windows ascent plus descent (2288 and 2500 units of 2048).
+    double em;
   };
-  const Case cases[] = {{L"Arial", "LiberationSans-Bold.ttf", 16, FW_BOLD, 0},
-                        {L"Calibri", "Carlito-Italic.ttf", 20, FW_NORMAL, 1}};
+  const Case cases[] = {{L"Arial", "LiberationSans-Bold.ttf", 16, FW_BOLD, 0, 16 * 2048 / 2288.0},
+                        {L"Calibri", "Carlito-Italic.ttf", 20, FW_NORMAL, 1, 20 * 2048 / 2500.0}};
   for (const Case& c : cases) {
     if (!FontInstalled(c.file)) {
       GTEST_SKIP() << c.file << " is not installed (fonts-liberation2, fonts-crosextra-carlito)";
@@ -205,6 +208,7 @@ TEST_F(TextTest, FacesOfTheTableRenderWithPlausibleExtents) {
     const Metrics m = Measure(font);
     EXPECT_NEAR(m.text.tmHeight, c.height, 1) << c.file;
     EXPECT_EQ(m.text.tmHeight, m.text.tmAscent + m.text.tmDescent) << c.file;
+    EXPECT_NEAR(m.text.tmHeight - m.text.tmInternalLeading, c.em, 1) << c.file;
     EXPECT_EQ(m.hello.cy, m.text.tmHeight) << c.file;
     // "Hello" is a little over two ems wide in both faces.
     EXPECT_GT(m.hello.cx, c.height * 3 / 2) << c.file;

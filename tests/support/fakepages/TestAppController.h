@@ -8,20 +8,9 @@
 
 #include "controller/IPCLogonClientAppController.h"
 #include "fakepages/FakePageFactory.h"
-#include "unmanaged/settings/SettingsProfiler.h"
+#include "fakepages/MapSettingsProfiler.h"
 
 namespace fakepages {
-
-class MapSettingsProfiler : public zandrel::SettingsProfiler {
- public:
-  std::wstring GetRegistryRoot() const override { return L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Test"; }
-  const zandrel::SettingsMap& GetSettings() const override { return settings; }
-  std::wstring GetActiveProfileName() const override { return L"Test"; }
-  void Load() override {}
-  bool ActivateProfile(const std::wstring&) override { return true; }
-
-  zandrel::SettingsMap settings;
-};
 
 class TestAppController : public zandrel::IPCLogonClientAppController<FakePageFactory> {
  public:

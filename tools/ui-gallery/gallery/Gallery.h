@@ -7,21 +7,21 @@
 #include <string_view>
 #include <vector>
 
-#include "logonui/resources/RegisteredResources.h"
+#include "logonui/ResourceTables.h"
 
 namespace uigallery {
 
 // One language variant of the pages: its resources, the suffix of its file
 // names and the word its captions end with.
 struct Variant {
-  logonuitest::Language language;
+  const platform::ModuleResources& (*resources)();
   const char* suffix;
   const char* label;
 };
 
 inline constexpr Variant kVariants[] = {
-    {logonuitest::Language::kEnglish, "en", "English"},
-    {logonuitest::Language::kGerman, "de", "German"},
+    {logonui::EnglishResources, "en", "English"},
+    {logonui::GermanResources, "de", "German"},
 };
 
 class Gallery {

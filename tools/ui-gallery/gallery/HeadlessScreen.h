@@ -1,25 +1,28 @@
-// The world the gallery's pages run in, as the page tests have it: a
-// platform root of its own (removed afterwards), the virtual clock that the
-// modal loops move on when idle, a 1024 x 768 screen and the module's
-// style provider. One per process, for the life of a run.
+// The world the gallery's pages run in, as on a logon screen without a
+// display: a platform root of its own (a fresh temporary folder, removed
+// afterwards), the virtual clock that the modal loops move on when idle, a
+// 1024 x 768 screen and the module's style provider. One per process, for
+// the life of a run.
 #pragma once
 
-#include "support/ScopedPlatformRoot.h"
+#include <filesystem>
+#include <string>
 
 namespace uigallery {
 
 class HeadlessScreen {
  public:
+  // Throws std::runtime_error when the platform root cannot be made.
   HeadlessScreen();
   ~HeadlessScreen();
   HeadlessScreen(const HeadlessScreen&) = delete;
   HeadlessScreen& operator=(const HeadlessScreen&) = delete;
 
   // The platform root, where a page kind seeds the accounts it lists.
-  std::string Root() const { return root_.Path(); }
+  std::string Root() const { return root_.string(); }
 
  private:
-  testsupport::ScopedPlatformRoot root_;
+  std::filesystem::path root_;
 };
 
 }  // namespace uigallery

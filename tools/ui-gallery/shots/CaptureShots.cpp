@@ -4,25 +4,26 @@
 #include <string>
 
 #include "controller/ServicePictures.h"
-#include "logonui/support/ScriptedCapture.h"
+#include "fakepages/ScriptedCapture.h"
 #include "shots/PageRun.h"
 #include "shots/Shots.h"
+#include "stage/GalleryController.h"
 
 namespace uigallery {
 
 void ShootCapturePages(Gallery& gallery, const Variant& variant) {
   const zandrel::SharedBitmap frame =
-      zandrel::BitmapOfPicture(logonuitest::CameraFrameBytes(640, 480));
+      zandrel::BitmapOfPicture(fakepages::CameraFrameBytes(640, 480));
   const struct {
     const char* name;
     const char* caption;
     zandrel::FaceDetectionData face;
     bool liveness;
   } shots[] = {
-      {"green", "a good face (green), liveness off", logonuitest::FaceAt(220, 100, 200, 240, 60, 60), false},
-      {"red", "a poor face (red), liveness off", logonuitest::FaceAt(220, 100, 200, 240, 60, 80), false},
-      {"green_liveness", "a good face (green), liveness on", logonuitest::FaceAt(220, 100, 200, 240, 60, 60), true},
-      {"red_liveness", "a poor face (red), liveness on", logonuitest::FaceAt(220, 100, 200, 240, 60, 80), true},
+      {"green", "a good face (green), liveness off", fakepages::FaceAt(220, 100, 200, 240, 60, 60), false},
+      {"red", "a poor face (red), liveness off", fakepages::FaceAt(220, 100, 200, 240, 60, 80), false},
+      {"green_liveness", "a good face (green), liveness on", fakepages::FaceAt(220, 100, 200, 240, 60, 60), true},
+      {"red_liveness", "a poor face (red), liveness on", fakepages::FaceAt(220, 100, 200, 240, 60, 80), true},
   };
   const struct {
     const char* name;
@@ -32,7 +33,7 @@ void ShootCapturePages(Gallery& gallery, const Variant& variant) {
                {"capture_enrolment", "Face registration capture", true}};
 
   for (const auto& kind : kinds) {
-    logonuitest::CaptureAppController app;
+    GalleryController app;
     zandrel::LogonUIProvider& pages = *app.GetLogonUIProvider();
     const auto page = app.HoldPage(kind.enrolment ? pages.CreateFaceEnrollment(&app)
                                                   : pages.CreateFaceIdentification(&app));

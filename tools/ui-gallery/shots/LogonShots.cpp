@@ -1,20 +1,20 @@
 // The pages of a face logon after the face: the choice among the accounts
 // one face matched, the new password, and the welcome page.
-#include "logonui/support/SamplePageData.h"
-#include "logonui/support/ScriptedCapture.h"
+#include "fakepages/SamplePageData.h"
 #include "shots/PageRun.h"
 #include "shots/Shots.h"
+#include "stage/GalleryController.h"
 
 namespace uigallery {
 
 void ShootLogonPages(Gallery& gallery, const Variant& variant) {
-  logonuitest::CaptureAppController app;
+  GalleryController app;
   zandrel::LogonUIProvider& pages = *app.GetLogonUIProvider();
 
   zandrel::SelectAccountForLogonData choice;
-  choice.accounts = logonuitest::SampleAccounts(3);
+  choice.accounts = fakepages::SampleAccounts(3);
   for (const COLORREF colour : {RGB(190, 150, 120), RGB(120, 150, 190), RGB(150, 190, 120)}) {
-    choice.pictures.push_back(logonuitest::SolidPicture(120, 160, colour));
+    choice.pictures.push_back(fakepages::SolidPicture(120, 160, colour));
   }
   const auto accountPage = app.HoldPage(pages.CreateSelectAccountForLogon(&choice, &app));
   RunPage(*accountPage, {[&] {

@@ -3,10 +3,10 @@
 
 #include "controller/pages/ManagerWizardData.h"
 
-#include "logonui/support/SamplePageData.h"
-#include "logonui/support/ScriptedCapture.h"
+#include "fakepages/SamplePageData.h"
 #include "shots/PageRun.h"
 #include "shots/Shots.h"
+#include "stage/GalleryController.h"
 #include "unmanaged/exceptions/FrameworkTexts.h"
 #include "unmanaged/settings/SettingsMap.h"
 
@@ -16,15 +16,6 @@ namespace {
 
 constexpr COLORREF kFaceColour = RGB(190, 150, 120);
 
-// A controller whose engine knows every account as enrolled, so that the
-// logon page offers the face.
-class ManagerController : public logonuitest::CaptureAppController {
- public:
-  ManagerController() {
-    ON_CALL(engine, IsEnrolled(::testing::_)).WillByDefault(::testing::Return(true));
-  }
-};
-
 zandrel::LogonAccount Anna() {
   zandrel::LogonAccount account;
   account.sid = L"S-1-5-21-7-1001";
@@ -33,7 +24,7 @@ zandrel::LogonAccount Anna() {
   return account;
 }
 
-void ShootSelectOperation(Gallery& gallery, const Variant& variant, ManagerController& app) {
+void ShootSelectOperation(Gallery& gallery, const Variant& variant, GalleryController& app) {
   zandrel::OperationChoice choice{zandrel::kOptionSelected, zandrel::kOptionEnabled,
                                   zandrel::kOptionDisabled, zandrel::kOptionHidden};
   const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateProfileMgr_SelectOperation(&choice, &app));
@@ -43,11 +34,11 @@ void ShootSelectOperation(Gallery& gallery, const Variant& variant, ManagerContr
   }});
 }
 
-void ShootLogon(Gallery& gallery, const Variant& variant, ManagerController& app) {
+void ShootLogon(Gallery& gallery, const Variant& variant, GalleryController& app) {
   for (const std::int32_t kind : {0, 1}) {
     zandrel::ProfileMgrLogonData data;
     data.kind = kind;
-    data.accounts = logonuitest::SampleAccounts(3);
+    data.accounts = fakepages::SampleAccounts(3);
     const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateProfileMgr_Logon(&data, &app));
     RunPage(*page, {[&] {
       gallery.Shoot(variant, "manager_logon_kind" + std::to_string(kind),
@@ -56,9 +47,9 @@ void ShootLogon(Gallery& gallery, const Variant& variant, ManagerController& app
   }
 }
 
-void ShootSelectAccount(Gallery& gallery, const Variant& variant, ManagerController& app) {
+void ShootSelectAccount(Gallery& gallery, const Variant& variant, GalleryController& app) {
   zandrel::ProfileMgrSelectAccountData data;
-  data.accounts = logonuitest::SampleAccounts(3);
+  data.accounts = fakepages::SampleAccounts(3);
   data.selected = 2;
   data.password.text = L"secret";
   const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateProfileMgr_SelectAccount(&data, &app));
@@ -68,12 +59,12 @@ void ShootSelectAccount(Gallery& gallery, const Variant& variant, ManagerControl
   }});
 }
 
-void ShootConfirm(Gallery& gallery, const Variant& variant, ManagerController& app) {
+void ShootConfirm(Gallery& gallery, const Variant& variant, GalleryController& app) {
   for (const std::int32_t kind : {0, 2}) {
     zandrel::ProfileMgrConfirmData data;
     data.kind = kind;
     data.account = Anna();
-    data.picture = logonuitest::SolidPicture(480, 640, kFaceColour);
+    data.picture = fakepages::SolidPicture(480, 640, kFaceColour);
     const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateProfileMgr_Confirm(&data, &app));
     RunPage(*page, {[&] {
       gallery.Shoot(variant, "manager_confirm_kind" + std::to_string(kind),
@@ -82,15 +73,15 @@ void ShootConfirm(Gallery& gallery, const Variant& variant, ManagerController& a
   }
 }
 
-void ShootFaceSettings(Gallery& gallery, const Variant& variant, ManagerController& app) {
-  const std::wstring key = zandrel::SettingPath(app.profiler.GetRegistryRoot(),
+void ShootFaceSettings(Gallery& gallery, const Variant& variant, GalleryController& app) {
+  const std::wstring key = zandrel::SettingPath(app.settings.GetRegistryRoot(),
                                                 zandrel::texts::kSettingLivenessDetectionLevels);
   const struct {
     const wchar_t* setting;
     const char* levels;
   } rows[] = {{L"3", "four"}, {L"6", "seven"}};
   for (const auto& row : rows) {
-    app.profiler.settings[key] = row.setting;
+    app.settings.settings[key] = row.setting;
     zandrel::FaceSettingsBasic level{2};
     const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateFaceSettingsBasic(&level, &app));
     RunPage(*page, {[&] {
@@ -99,14 +90,14 @@ void ShootFaceSettings(Gallery& gallery, const Variant& variant, ManagerControll
                         " levels, level 2 chosen");
     }});
   }
-  app.profiler.settings.erase(key);
+  app.settings.settings.erase(key);
 }
 
-void ShootManage(Gallery& gallery, const Variant& variant, ManagerController& app) {
+void ShootManage(Gallery& gallery, const Variant& variant, GalleryController& app) {
   zandrel::ProfileMgrManageData data;
   data.account = Anna();
   for (const COLORREF colour : {kFaceColour, RGB(120, 150, 190), RGB(150, 190, 120)}) {
-    data.pictures.push_back(logonuitest::SolidPicture(480, 640, colour));
+    data.pictures.push_back(fakepages::SolidPicture(480, 640, colour));
   }
   const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateProfileMgr_Manage(&data, &app));
   RunPage(*page, {[&] {
@@ -118,7 +109,7 @@ void ShootManage(Gallery& gallery, const Variant& variant, ManagerController& ap
 }  // namespace
 
 void ShootManagerPages(Gallery& gallery, const Variant& variant) {
-  ManagerController app;
+  GalleryController app;
   ShootSelectOperation(gallery, variant, app);
   ShootLogon(gallery, variant, app);
   ShootSelectAccount(gallery, variant, app);

@@ -5,29 +5,26 @@
 #include <string>
 #include <vector>
 
-#include "logonui/support/CataloguePageFactory.h"
-#include "logonui/support/ModalScript.h"
 #include "messages/ShowCatalogueMessage.h"
 #include "shots/Shots.h"
+#include "stage/GalleryController.h"
+#include "stage/StepScript.h"
 
 namespace uigallery {
 
 namespace {
 
-using logonuitest::ClickControl;
-using logonuitest::ModalScript;
-using logonuitest::NewestPage;
-
 constexpr int kHelpButton = 1057;
 
-void Show(logonuitest::CatalogueAppController& app, const zandrel::Message& message,
-          std::vector<ModalScript::Step> steps) {
-  const ModalScript script(std::move(steps));
+void Show(GalleryController& app, const zandrel::Message& message,
+          std::vector<StepScript::Step> steps) {
+  const StepScript script(std::move(steps));
   zandrel::ShowCatalogueMessage(message, &app);
+  script.ExpectDone("a message page");
 }
 
 void ShootMessages(Gallery& gallery, const Variant& variant,
-                   logonuitest::CatalogueAppController& app) {
+                   GalleryController& app) {
   const struct {
     const char* name;
     const char* picture;
@@ -55,7 +52,7 @@ void ShootMessages(Gallery& gallery, const Variant& variant,
 }
 
 void ShootHelpOverAPage(Gallery& gallery, const Variant& variant,
-                        logonuitest::CatalogueAppController& app) {
+                        GalleryController& app) {
   Show(app, zandrel::Message("Exception::LogonException::FaceEnrollmentCaptureTimeout"),
        {[] { ClickControl(NewestPage(), kHelpButton); },
         [&] {
@@ -66,7 +63,7 @@ void ShootHelpOverAPage(Gallery& gallery, const Variant& variant,
 }
 
 void ShootNotRecognised(Gallery& gallery, const Variant& variant,
-                        logonuitest::CatalogueAppController& app) {
+                        GalleryController& app) {
   const struct {
     int button;
     const char* name;
@@ -76,7 +73,7 @@ void ShootNotRecognised(Gallery& gallery, const Variant& variant,
                 {1024, "sharpness", "sharpness"},
                 {1025, "keep_still", "keep still"},
                 {1026, "sensitivity", "sensitivity"}};
-  std::vector<ModalScript::Step> steps{[&] {
+  std::vector<StepScript::Step> steps{[&] {
     gallery.Shoot(variant, "not_recognised", "Not recognised: the page as it opens");
   }};
   for (const auto& topic : topics) {
@@ -94,7 +91,7 @@ void ShootNotRecognised(Gallery& gallery, const Variant& variant,
 }  // namespace
 
 void ShootMessagePages(Gallery& gallery, const Variant& variant) {
-  logonuitest::CatalogueAppController app;
+  GalleryController app;
   ShootMessages(gallery, variant, app);
   ShootHelpOverAPage(gallery, variant, app);
   ShootNotRecognised(gallery, variant, app);

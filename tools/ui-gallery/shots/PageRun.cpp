@@ -4,8 +4,9 @@ namespace uigallery {
 
 void RunPage(zandrel::LogonUIDialog& page, Steps steps) {
   steps.push_back([&page] { page.Close(); });
-  const logonuitest::ModalScript script(std::move(steps));
+  const StepScript script(std::move(steps));
   page.RunModal();
+  script.ExpectDone("a page");
 }
 
 }  // namespace uigallery

@@ -1,16 +1,17 @@
 // How the gallery shows a page: modally, its steps run one per timer tick
 // inside its loop (so it has painted before a picture is taken), and closed
-// after the last step.
+// after the last step. Throws std::runtime_error when the page closed before
+// every step ran.
 #pragma once
 
 #include <vector>
 
 #include "controller/pages/LogonUIWindow.h"
-#include "logonui/support/ModalScript.h"
+#include "stage/StepScript.h"
 
 namespace uigallery {
 
-using Steps = std::vector<logonuitest::ModalScript::Step>;
+using Steps = std::vector<StepScript::Step>;
 
 void RunPage(zandrel::LogonUIDialog& page, Steps steps);
 

@@ -4,10 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "logonui/support/ModalScript.h"
-#include "logonui/support/TileController.h"
-#include "support/AccountDatabaseFile.h"
+#include "platform/ProcessToken.h"
 #include "shots/Shots.h"
+#include "stage/GalleryController.h"
+#include "stage/StepScript.h"
+#include "support/AccountDatabaseFile.h"
+#include "support/ScopedEnvironment.h"
 #include "ui/UiDriver.h"
 
 namespace uigallery {
@@ -15,24 +17,29 @@ namespace uigallery {
 namespace {
 
 using std::chrono::milliseconds;
-using logonuitest::NewestPage;
-using logonuitest::TileController;
-
 constexpr int kFaceButton = 1026;
+
+// The process's token: an ordinary local user, or the SYSTEM account under
+// which the tile dims the screen behind the wizard.
+constexpr char kUserToken[] = "user=S-1-5-21-1-2-3-1001;group=WD";
+constexpr char kSystemToken[] = "user=S-1-5-18;group=WD";
 
 // Lets platform time pass inside a step, every message handled.
 void PassTime(milliseconds span) {
   platform::ui::PumpUntil([] { return false; }, span);
 }
 
-// Runs the tile of the controller with one step; the scenario closes it.
-void RunTile(TileController& controller,
+// Runs the tile of the controller with one step, under the token; the
+// scenario closes it.
+void RunTile(GalleryController& controller, const char* token,
              const std::function<void(zandrel::LogonUI_VistaLogon&)>& scenario) {
+  const testsupport::ScopedEnvironment process(platform::kTokenVariable, token);
   std::int32_t cell = 0;
   const auto tile =
       controller.HoldPage(controller.GetLogonUIProvider()->CreateVistaLogon(&cell, &controller));
-  const logonuitest::ModalScript script({[&] { scenario(*tile); }});
+  const StepScript script({[&] { scenario(*tile); }});
   tile->RunModal();
+  script.ExpectDone("the tile");
 }
 
 void ShootRestAndHover(Gallery& gallery, const Variant& variant) {
@@ -42,9 +49,9 @@ void ShootRestAndHover(Gallery& gallery, const Variant& variant) {
     std::int32_t unlockMode;
   } modes[] = {{"logon", "logon mode", 0}, {"unlock", "unlock mode", 1}};
   for (const auto& mode : modes) {
-    TileController controller;
+    GalleryController controller;
     controller.SetUnlockMode(mode.unlockMode);
-    RunTile(controller, [&](zandrel::LogonUI_VistaLogon& tilePage) {
+    RunTile(controller, kUserToken, [&](zandrel::LogonUI_VistaLogon& tilePage) {
       const HWND tile = NewestPage();
       gallery.Shoot(variant, std::string("tile_rest_") + mode.mode,
                     std::string("Tile at rest, ") + mode.caption);
@@ -58,15 +65,15 @@ void ShootRestAndHover(Gallery& gallery, const Variant& variant) {
 }
 
 void ShootBackground(Gallery& gallery, const Variant& variant) {
-  TileController controller(logonuitest::kSystemToken);
+  GalleryController controller;
   controller.wizard = [&](std::int32_t) {
     gallery.Shoot(variant, "tile_background",
                   "The tile's dark background while the face logon runs as SYSTEM");
   };
-  RunTile(controller, [&](zandrel::LogonUI_VistaLogon& tilePage) {
+  RunTile(controller, kSystemToken, [&](zandrel::LogonUI_VistaLogon& tilePage) {
     platform::ui::Hover(NewestPage(), {10, 10});
     PassTime(milliseconds(50));
-    logonuitest::ClickControl(NewestPage(), kFaceButton);
+    ClickControl(NewestPage(), kFaceButton);
     PassTime(milliseconds(1000));
     tilePage.Close();
   });

@@ -4,6 +4,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -30,16 +31,41 @@ Library& TheLibrary() {
 LONG Pixels(FT_Pos position) { return static_cast<LONG>((position + 32) >> 6); }
 LONG PixelsUp(FT_Pos position) { return static_cast<LONG>((position + 63) >> 6); }
 
+std::int64_t WindowsCell(const TT_OS2& os2) {
+  return std::int64_t{os2.usWinAscent} + os2.usWinDescent;
+}
+
+// The table of Windows metrics, or null for a face without one (the
+// version 0xFFFF marks a table FreeType could not read).
+const TT_OS2* WindowsMetrics(FT_Face face) {
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  return os2 != nullptr && os2->version != 0xFFFF ? os2 : nullptr;
+}
+
 class FreeTypeFace final : public FontFace {
  public:
-  explicit FreeTypeFace(FT_Face face) : face_(face) {
+  // `cell` is the cell height asked for, 0 when the em size was asked for.
+  FreeTypeFace(FT_Face face, const TT_OS2* os2, LONG cell) : face_(face) {
     const FT_Size_Metrics& size = face_->size->metrics;
-    metrics_.ascent = PixelsUp(size.ascender);
-    metrics_.descent = PixelsUp(-size.descender);
+    if (os2 != nullptr && WindowsCell(*os2) > 0) {
+      // The Windows ascent and descent make the cell, as the system measures
+      // a face; a face's typographic values can be far smaller (Calibri's
+      // leave out a fifth of the cell).
+      if (cell > 0) {
+        metrics_.ascent = static_cast<LONG>(
+            (std::int64_t{cell} * os2->usWinAscent + WindowsCell(*os2) / 2) / WindowsCell(*os2));
+        metrics_.descent = cell - metrics_.ascent;
+      } else {
+        metrics_.ascent = PixelsUp(FT_MulFix(os2->usWinAscent, size.y_scale));
+        metrics_.descent = PixelsUp(FT_MulFix(os2->usWinDescent, size.y_scale));
+      }
+    } else {
+      metrics_.ascent = PixelsUp(size.ascender);
+      metrics_.descent = PixelsUp(-size.descender);
+    }
     metrics_.internalLeading =
         std::max<LONG>(0, metrics_.ascent + metrics_.descent - static_cast<LONG>(size.y_ppem));
     metrics_.maxWidth = Pixels(size.max_advance);
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
     metrics_.averageWidth = os2 != nullptr && os2->xAvgCharWidth > 0
                                 ? Pixels(FT_MulFix(os2->xAvgCharWidth, size.x_scale))
                                 : Advance(U'x');
@@ -92,17 +118,26 @@ std::unique_ptr<FontFace> OpenFreeTypeFace(const std::string& path, LONG height)
       return nullptr;
     }
   }
-  // A positive height is the cell (ascender plus descender), a negative one
-  // the em square, as a font's height is asked for.
+  // A negative height is the em square. A positive one is the cell, which
+  // the system measures from the face's Windows ascent and descent; a face
+  // without them falls back on its typographic ones.
+  const TT_OS2* os2 = WindowsMetrics(face);
+  const LONG cell = height > 0 ? height : 0;
   FT_Size_RequestRec request = {};
-  request.type = height > 0 ? FT_SIZE_REQUEST_TYPE_CELL : FT_SIZE_REQUEST_TYPE_NOMINAL;
+  request.type = FT_SIZE_REQUEST_TYPE_NOMINAL;
   request.height = static_cast<FT_Long>(height > 0 ? height : -height) * 64;
+  if (cell > 0 && os2 != nullptr && WindowsCell(*os2) > 0) {
+    request.height = static_cast<FT_Long>(std::int64_t{request.height} * face->units_per_EM /
+                                          WindowsCell(*os2));
+  } else if (cell > 0) {
+    request.type = FT_SIZE_REQUEST_TYPE_CELL;
+  }
   if (!FT_IS_SCALABLE(face) || FT_Request_Size(face, &request) != 0) {
     std::lock_guard lock(library.mutex);
     FT_Done_Face(face);
     return nullptr;
   }
-  return std::make_unique<FreeTypeFace>(face);
+  return std::make_unique<FreeTypeFace>(face, os2, cell);
 }
 
 }  // namespace platform::gdi

@@ -221,11 +221,16 @@ TEST_F(RichEditTest, PaintsWrappedParagraphs) {
   // paragraph, two lines parted by \line; nothing reaches the right edge.
   RECT client{};
   GetClientRect(edit_, &client);
+  // Lines are as high as the font the stream names: Arial at 10 points.
+  const HFONT arial = CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                                  L"Arial");
   TEXTMETRICW metrics{};
   HDC dc = GetDC(edit_);
-  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  const HGDIOBJ previous = SelectObject(dc, arial);
   GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
   ReleaseDC(edit_, dc);
+  DeleteObject(arial);
   const auto inkInLine = [&](int line) {
     const int top = 1 + line * metrics.tmHeight;
     for (int y = top; y < top + metrics.tmHeight && y < client.bottom; ++y) {
@@ -246,6 +251,70 @@ TEST_F(RichEditTest, PaintsWrappedParagraphs) {
   }
   EXPECT_FALSE(
       platform::ui::SaveScreenshot("RichEditTest", "HelpTextWrapped", parent_).empty());
+}
+
+// The ink of the control: dark pixels, and the box around them.
+struct Ink {
+  int count = 0;
+  LONG width = 0;
+  LONG height = 0;
+};
+
+Ink InkOf(HWND edit) {
+  RECT client{};
+  GetClientRect(edit, &client);
+  Ink ink;
+  RECT box{client.right, client.bottom, 0, 0};
+  for (LONG y = 0; y < client.bottom; ++y) {
+    for (LONG x = 0; x < client.right; ++x) {
+      if ((platform::ui::PixelOf(edit, {x, y}) & 0xFF) >= 128) continue;
+      ++ink.count;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+             std::max(box.bottom, y + 1)};
+    }
+  }
+  ink.width = std::max<LONG>(0, box.right - box.left);
+  ink.height = std::max<LONG>(0, box.bottom - box.top);
+  return ink;
+}
+
+TEST_F(RichEditTest, DrawsTheWeightSizeAndFontTheStreamAsksFor) {
+  const char kFonts[] = "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}}";
+  struct Case {
+    const char* name;
+    std::string plain;
+    std::string formatted;
+    bool (*shows)(const Ink& plain, const Ink& formatted);
+  };
+  const Case cases[] = {
+      {"bold", "{\\rtf1 Word}", "{\\rtf1{\\b Word}}",
+       [](const Ink& p, const Ink& f) { return f.count > p.count * 5 / 4 && f.width > p.width; }},
+      {"size", "{\\rtf1\\fs20 Word}", "{\\rtf1\\fs40 Word}",
+       [](const Ink& p, const Ink& f) { return f.height > p.height * 3 / 2; }},
+      {"default font", std::string("{\\rtf1\\deff0") + kFonts + " iiii}",
+       std::string("{\\rtf1\\deff1") + kFonts + " iiii}",
+       [](const Ink& p, const Ink& f) { return f.width > p.width * 2; }},
+      {"font named", std::string("{\\rtf1") + kFonts + "\\f0 iiii}",
+       std::string("{\\rtf1") + kFonts + "\\f1 iiii}",
+       [](const Ink& p, const Ink& f) { return f.width > p.width * 2; }},
+      {"plain resets", "{\\rtf1 Word}", "{\\rtf1\\b\\fs40\\f1\\plain Word}",
+       [](const Ink& p, const Ink& f) { return f.count == p.count && f.width == p.width; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamIn(c.plain);
+    UpdateWindow(edit_);
+    const Ink plain = InkOf(edit_);
+    StreamIn(c.formatted);
+    UpdateWindow(edit_);
+    const Ink formatted = InkOf(edit_);
+    EXPECT_GT(plain.count, 0);
+    EXPECT_TRUE(c.shows(plain, formatted))
+        << "plain " << plain.count << " " << plain.width << "x" << plain.height << ", formatted "
+        << formatted.count << " " << formatted.width << "x" << formatted.height;
+  }
+  EXPECT_FALSE(
+      platform::ui::SaveScreenshot("RichEditTest", "FormattedText", parent_).empty());
 }
 
 }  // namespace

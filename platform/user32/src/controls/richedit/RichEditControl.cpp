@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <new>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "controls/richedit/RichTextPainter.h"
 #include "controls/richedit/RtfReader.h"
+#include "controls/richedit/RunFonts.h"
 #include "controls/richedit/StreamIn.h"
 #include "platform/GdiDrawing.h"
 #include "platform/GdiText.h"
@@ -19,6 +23,9 @@ namespace {
 struct RichEditState {
   // Paragraphs end in "\r\n"; DrawTextW breaks at both.
   std::wstring text;
+  // The fonts of streamed RTF; none for plain text, which the window's
+  // font draws.
+  RunFonts runFonts;
   HFONT font = nullptr;
   IRichEditOleCallback* callback = nullptr;  // one reference held
 };
@@ -54,8 +61,10 @@ LRESULT GetText(const RichEditState& state, WPARAM size, LPWSTR buffer) {
   return static_cast<LRESULT>(copied);
 }
 
-void SetText(HWND window, RichEditState& state, std::wstring text) {
+void SetText(HWND window, RichEditState& state, std::wstring text,
+             const std::vector<RtfRun>& runs = {}) {
   state.text = std::move(text);
+  state.runFonts.Make(runs);
   InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -79,7 +88,7 @@ LRESULT StreamIn(HWND window, RichEditState& state, WPARAM format, EDITSTREAM* s
   stream->dwError = read.error;
   if (stream->dwError == 0 && rtf.outcome != RtfOutcome::kComplete)
     stream->dwError = ERROR_INVALID_PARAMETER;
-  SetText(window, state, std::move(rtf.text));
+  SetText(window, state, std::move(rtf.text), rtf.runs);
   return static_cast<LRESULT>(state.text.size());
 }
 
@@ -101,15 +110,15 @@ void Paint(HWND window, const RichEditState& state) {
   RECT client{};
   GetClientRect(window, &client);
   FillRect(dc, &client, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)));
-  const HGDIOBJ oldFont =
-      SelectObject(dc, state.font != nullptr ? state.font : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  RECT inside{client.left + kMargin, client.top + kMargin / 2, client.right - kMargin,
-              client.bottom};
-  DrawTextW(dc, state.text.c_str(), static_cast<int>(state.text.size()), &inside,
-            DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL);
-  SelectObject(dc, oldFont);
+  const RECT inside{client.left + kMargin, client.top + kMargin / 2, client.right - kMargin,
+                    client.bottom};
+  const FontRun plain[] = {{0, state.font != nullptr
+                                   ? state.font
+                                   : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))}};
+  const std::span<const FontRun> runs = state.runFonts.Runs();
+  PaintRichText(dc, inside, state.text, runs.empty() ? std::span<const FontRun>(plain) : runs);
   EndPaint(window, &paint);
 }
 

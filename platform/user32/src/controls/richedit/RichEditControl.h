@@ -1,6 +1,7 @@
 // The rich edit control (class RICHEDIT_CLASSW): shows the text of an RTF
-// stream (EM_STREAMIN with SF_RTF) as wrapped paragraphs in the window's
-// font, keeps the OLE callback its owner hands it (EM_SETOLECALLBACK) for
+// stream (EM_STREAMIN with SF_RTF) as wrapped paragraphs in the stream's
+// fonts, sizes and weights (plain text set as the window text in the
+// window's font), keeps the OLE callback its owner hands it (EM_SETOLECALLBACK) for
 // as long as it lives, and takes EM_SETREADONLY. Its text is also the
 // window text. It draws no border and does not scroll.
 #pragma once

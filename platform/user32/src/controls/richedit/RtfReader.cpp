@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <utility>
 
 namespace platform::user32::richedit {
@@ -84,13 +85,28 @@ class Reader {
     }
     if (depth_ > 0) Malformed();
     EndSurrogate();
+    ResolveFonts();
     return std::move(result_);
   }
 
  private:
   struct Group {
     bool skipped = false;
+    // Inside the font table, text names fonts instead of showing.
+    bool fontTable = false;
     int fallbackCount = 1;  // \ucN: characters that stand in for each \uN
+    bool bold = false;
+    int halfPoints = kDefaultHalfPoints;
+    std::int64_t font = -1;  // -1: the default font (\deffN)
+  };
+
+  // A run whose font is still a number of the font table, which may come
+  // after the text that uses it.
+  struct NumberedRun {
+    std::size_t start;
+    bool bold;
+    int halfPoints;
+    std::int64_t font;
   };
 
   bool Open() {
@@ -172,6 +188,10 @@ class Reader {
       Character(L'\0');
       return;
     }
+    if (first && word == "fonttbl") {
+      Current().fontTable = true;
+      return;
+    }
     if (first && IsDestination(word)) {
       Current().skipped = true;
       return;
@@ -191,10 +211,73 @@ class Reader {
           std::min<std::int64_t>(parameter, static_cast<std::int64_t>(in_.size() - at_)));
       return;
     }
+    if (Format(word, hasParameter, parameter)) return Character(L'\0');
     if (word == "par") return Text(L"\r\n");
     if (word == "line") return Character(L'\n');
     if (word == "tab") return Character(L'\t');
     Character(L'\0');
+  }
+
+  // The character formatting words; false for any other word.
+  bool Format(std::string_view word, bool hasParameter, std::int64_t parameter) {
+    Group& group = Current();
+    if (word == "f" && hasParameter) {
+      if (group.fontTable) {
+        tableEntry_ = parameter;
+        tableName_.clear();
+      } else {
+        group.font = parameter;
+      }
+    } else if (word == "deff" && hasParameter) {
+      defaultFont_ = parameter;
+    } else if (word == "b") {
+      group.bold = !hasParameter || parameter != 0;
+    } else if (word == "fs" && hasParameter && parameter > 0) {
+      group.halfPoints = static_cast<int>(std::min<std::int64_t>(parameter, kMaxHalfPoints));
+    } else if (word == "plain") {
+      group.bold = false;
+      group.halfPoints = kDefaultHalfPoints;
+      group.font = -1;
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // A font table entry's name ends at its semicolon; the rest of a name
+  // too long for a LOGFONT is dropped.
+  void NameCharacter(wchar_t c) {
+    if (c != L';') {
+      if (tableName_.size() < kMaxFaceName) tableName_.push_back(c);
+      return;
+    }
+    const std::size_t first = tableName_.find_first_not_of(L' ');
+    const std::size_t last = tableName_.find_last_not_of(L' ');
+    fonts_.insert_or_assign(tableEntry_, first == std::wstring::npos
+                                             ? std::wstring()
+                                             : tableName_.substr(first, last - first + 1));
+    tableName_.clear();
+  }
+
+  // Starts a run where the format of the text about to be added differs
+  // from the last run's.
+  void MarkRun() {
+    const Group& group = Current();
+    if (!runs_.empty() && runs_.back().bold == group.bold &&
+        runs_.back().halfPoints == group.halfPoints && runs_.back().font == group.font) {
+      return;
+    }
+    runs_.push_back({result_.text.size(), group.bold, group.halfPoints, group.font});
+  }
+
+  void ResolveFonts() {
+    result_.runs.reserve(runs_.size());
+    for (const NumberedRun& run : runs_) {
+      const auto font = fonts_.find(run.font < 0 ? defaultFont_ : run.font);
+      result_.runs.push_back(
+          {run.start,
+           {run.bold, run.halfPoints, font != fonts_.end() ? font->second : std::wstring()}});
+    }
   }
 
   void Hex() {
@@ -218,6 +301,8 @@ class Reader {
     fallbackLeft_ = Current().fallbackCount;
     if (Current().skipped) return;
     const char32_t unit = static_cast<char32_t>(parameter & 0xFFFF);
+    if (Current().fontTable) return NameCharacter(static_cast<wchar_t>(unit));
+    MarkRun();
     if (unit >= 0xDC00 && unit < 0xE000 && highSurrogate_ != 0) {
       const char32_t full = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (unit - 0xDC00);
       highSurrogate_ = 0;
@@ -241,7 +326,9 @@ class Reader {
       return;
     }
     if (Current().skipped || c == L'\0') return;
+    if (Current().fontTable) return NameCharacter(c);
     EndSurrogate();
+    MarkRun();
     result_.text.push_back(c);
   }
 
@@ -251,8 +338,9 @@ class Reader {
       --fallbackLeft_;
       return;
     }
-    if (Current().skipped) return;
+    if (Current().skipped || Current().fontTable) return;
     EndSurrogate();
+    MarkRun();
     result_.text.append(text);
   }
 
@@ -260,6 +348,7 @@ class Reader {
   void EndSurrogate() {
     if (highSurrogate_ == 0) return;
     highSurrogate_ = 0;
+    MarkRun();
     result_.text.push_back(L'\uFFFD');
   }
 
@@ -277,6 +366,12 @@ class Reader {
   bool groupStart_ = false;
   int fallbackLeft_ = 0;
   char32_t highSurrogate_ = 0;
+  // The font table by number, the entry being read and the default font.
+  std::map<std::int64_t, std::wstring> fonts_;
+  std::int64_t tableEntry_ = 0;
+  std::wstring tableName_;
+  std::int64_t defaultFont_ = 0;
+  std::vector<NumberedRun> runs_;
   RtfText result_;
 };
 

@@ -1,11 +1,12 @@
-#include "logonui/support/ScriptedCapture.h"
+#include "fakepages/ScriptedCapture.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "logonservice/BmpFile.h"
 #include "unmanaged/exceptions/ExceptionFamily.h"
 
-namespace logonuitest {
+namespace fakepages {
 
 zandrel::PictureBytes CameraFrameBytes(std::int32_t width, std::int32_t height) {
   // A grey gradient with a lighter oval in the middle: something a person
@@ -78,4 +79,4 @@ void ScriptedCapture::StartOperation() {
   operationPolls_ = 0;
 }
 
-}  // namespace logonuitest
+}  // namespace fakepages

@@ -1,10 +1,10 @@
-#include "logonui/support/SamplePageData.h"
+#include "fakepages/SamplePageData.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
-namespace logonuitest {
+namespace fakepages {
 
 std::vector<zandrel::LogonAccount> SampleAccounts(int count) {
   std::vector<zandrel::LogonAccount> accounts;
@@ -36,4 +36,4 @@ zandrel::SharedBitmap SolidPicture(int width, int height, COLORREF colour) {
   return zandrel::SharedBitmap(bitmap);
 }
 
-}  // namespace logonuitest
+}  // namespace fakepages
