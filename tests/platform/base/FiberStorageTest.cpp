@@ -31,7 +31,7 @@ std::vector<int> Deleted() {
   return deleted;
 }
 
-void DeleteInt(PVOID value) {
+void DeleteInt(LPVOID value) {
   RecordDeleted(*static_cast<int*>(value));
   delete static_cast<int*>(value);
 }
@@ -101,7 +101,7 @@ struct SetsAgainWhenDeleted {
   }
 };
 
-void DeleteSettingAgain(PVOID value) { delete static_cast<SetsAgainWhenDeleted*>(value); }
+void DeleteSettingAgain(LPVOID value) { delete static_cast<SetsAgainWhenDeleted*>(value); }
 
 struct TriesAfterTheEnd {
   ~TriesAfterTheEnd() {
@@ -158,7 +158,7 @@ TEST_F(FiberStorageTest, FreeWaitsForACallbackRunningAtAnotherThreadsEnd) {
   freeing = false;
   callbackReturned = false;
   callbackStarted = std::promise<void>();
-  const DWORD slot = FlsAlloc([](PVOID) {
+  const DWORD slot = FlsAlloc([](LPVOID) {
     callbackStarted.set_value();
     while (!freeing) std::this_thread::yield();
     for (int i = 0; i < 1000; ++i) std::this_thread::yield();

@@ -16,7 +16,7 @@ namespace {
 
 void (*reportDeleted)(int) = nullptr;
 
-void DeleteKept(PVOID kept) {
+void DeleteKept(LPVOID kept) {
   const int value = *static_cast<int*>(kept);
   delete static_cast<int*>(kept);
   reportDeleted(value);

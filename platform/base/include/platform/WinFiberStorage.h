@@ -25,7 +25,7 @@
 
 #include "platform/WinTypes.h"
 
-using PFLS_CALLBACK_FUNCTION = void (*)(PVOID flsData);
+using PFLS_CALLBACK_FUNCTION = void (*)(LPVOID flsData);
 
 inline constexpr DWORD FLS_OUT_OF_INDEXES = 0xFFFFFFFF;
 inline constexpr DWORD FLS_MAXIMUM_AVAILABLE = 128;
@@ -35,11 +35,11 @@ inline constexpr DWORD FLS_MAXIMUM_AVAILABLE = 128;
 WINBASEAPI DWORD FlsAlloc(PFLS_CALLBACK_FUNCTION callback);
 // The calling thread's value; null with ERROR_INVALID_PARAMETER for a slot
 // that is not allocated.
-WINBASEAPI PVOID FlsGetValue(DWORD index);
+WINBASEAPI LPVOID FlsGetValue(DWORD index);
 // FALSE with ERROR_INVALID_PARAMETER for a slot that is not allocated, and
 // with ERROR_INVALID_FUNCTION once the calling thread's values have been
 // cleaned up at its end (a value set then would never be).
-WINBASEAPI BOOL FlsSetValue(DWORD index, PVOID data);
+WINBASEAPI BOOL FlsSetValue(DWORD index, LPVOID data);
 // Runs the callback for every thread's value and makes the slot free again;
 // FALSE with ERROR_INVALID_PARAMETER for a slot that is not allocated.
 WINBASEAPI BOOL FlsFree(DWORD index);

@@ -29,7 +29,6 @@ using LPCSTR = const char*;
 using LPWSTR = wchar_t*;
 using LPCWSTR = const wchar_t*;
 using LPVOID = void*;
-using PVOID = void*;
 using LPCVOID = const void*;
 using LPBOOL = BOOL*;
 using LPDWORD = DWORD*;

@@ -25,7 +25,7 @@ constexpr DWORD kNoSlot = FLS_OUT_OF_INDEXES;
 // One thread's values. Other threads read and clear them (FlsFree), so each
 // is atomic; the links and `runningSlot` change only under the lock.
 struct ThreadValues {
-  std::array<std::atomic<PVOID>, FLS_MAXIMUM_AVAILABLE> values{};
+  std::array<std::atomic<LPVOID>, FLS_MAXIMUM_AVAILABLE> values{};
   ThreadValues* next = nullptr;
   ThreadValues* previous = nullptr;
   DWORD runningSlot = kNoSlot;  // whose callback the thread runs at its end
@@ -60,7 +60,7 @@ bool IsAllocated(DWORD index) {
 
 // Runs the callback for one value taken from a thread's slot, with the lock
 // released, and marks it running on `runner` so that FlsFree can wait for it.
-void RunCallback(std::unique_lock<std::mutex>& held, DWORD index, PVOID value,
+void RunCallback(std::unique_lock<std::mutex>& held, DWORD index, LPVOID value,
                  ThreadValues* runner) {
   Registry& registry = TheRegistry();
   const PFLS_CALLBACK_FUNCTION callback = registry.slots[index].callback;
@@ -85,7 +85,7 @@ struct ThreadEnd {
     for (int pass = 0; pass < kPasses; ++pass) {
       bool found = false;
       for (DWORD index = 0; index < FLS_MAXIMUM_AVAILABLE; ++index) {
-        if (PVOID value = threadValues.values[index].exchange(nullptr)) {
+        if (LPVOID value = threadValues.values[index].exchange(nullptr)) {
           found = true;
           RunCallback(held, index, value, &threadValues);
         }
@@ -136,7 +136,7 @@ DWORD FlsAlloc(PFLS_CALLBACK_FUNCTION callback) {
   return FLS_OUT_OF_INDEXES;
 }
 
-PVOID FlsGetValue(DWORD index) {
+LPVOID FlsGetValue(DWORD index) {
   if (!IsAllocated(index)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -144,7 +144,7 @@ PVOID FlsGetValue(DWORD index) {
   return threadValues.values[index].load(std::memory_order_acquire);
 }
 
-BOOL FlsSetValue(DWORD index, PVOID data) {
+BOOL FlsSetValue(DWORD index, LPVOID data) {
   if (!ListCallingThread()) {
     SetLastError(ERROR_INVALID_FUNCTION);
     return FALSE;
@@ -174,7 +174,7 @@ BOOL FlsFree(DWORD index) {
   // The list may change while a callback runs unlocked, so each value is
   // looked for from the head again.
   for (;;) {
-    PVOID value = nullptr;
+    LPVOID value = nullptr;
     for (ThreadValues* thread = registry.threads; thread != nullptr && value == nullptr;
          thread = thread->next) {
       value = thread->values[index].exchange(nullptr);
