@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <type_traits>
 
 #include "logging/BackEndFlags.h"
 #include "logging/BailOut.h"
@@ -74,6 +75,9 @@ std::uint32_t WriteRegionalTime(const TimeTextRecord& record, std::uint32_t time
   const auto rest = [&] { return measuring ? nullptr : record.buffer + length; };
   const auto room = [&] { return measuring ? 0 : capacity - length; };
   if ((timeFlags & kTimeHideDate) == 0) {
+    // Trivially destructible, so that a module that compiles this in is not
+    // kept mapped by the threads that logged through it.
+    static_assert(std::is_trivially_destructible_v<DayText>);
     thread_local DayText today;
     const int written = today.Write(locale, now, rest(), room());
     if (written > 0) length = written - 1;

@@ -3,11 +3,10 @@
 // from its resources, and what the user's answers leave at the service and
 // in the registry.
 //
-// The suite is one machine on which the launcher runs more than once. The
-// module keeps per-thread objects of the thread that called it, which hold
-// it in memory until that thread ends; the test thread lives on, so the
-// module stays with its first connection to the service, and every run here
-// must meet the same service and platform root.
+// The suite is one machine (platform root and service) on which the launcher
+// runs more than once, each run loading the module afresh: the module is
+// freed before the application returns, its ExitInstance done, so the next
+// run makes its statics and its connection to the service again.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,7 +17,9 @@
 #include "launcher/LauncherTest.h"
 #include "launcher/PageScript.h"
 #include "launcher/ServiceMachine.h"
+#include "platform/WinError.h"
 #include "platform/WinModule.h"
+#include "platform/WinUser.h"
 #include "platform/WorkStation.h"
 #include "support/Screenshot.h"
 
@@ -41,6 +42,7 @@ struct Machine : launchertest::ServiceMachine {
   }
 };
 
+constexpr wchar_t kModule[] = L"GlimraCredentialProvider";
 constexpr WORD kStartAdministrationPage = 221;
 constexpr WORD kWelcomePage = 229;
 constexpr int kDoNotShowBox = 1064;
@@ -54,6 +56,13 @@ class RealModuleTest : public testing::Test {
     AfxSetCommandLineWords(std::move(words));
     CGlimraApp application;
     EXPECT_FALSE(application.InitInstance());
+    ExpectTheModuleGone();
+  }
+
+  // Unmapped, not only released, and nothing of it left on the screen.
+  static void ExpectTheModuleGone() {
+    EXPECT_EQ(GetModuleHandleW(kModule), nullptr);
+    EXPECT_EQ(GetTopWindow(nullptr), nullptr);
   }
 
   static std::unique_ptr<Machine> machine_;
@@ -85,6 +94,21 @@ TEST_F(RealModuleTest, TheWelcomeWritesItsBoxBackToTheFlag) {
   EXPECT_EQ(launchertest::DisableStartUpText(), L"true");
   EXPECT_EQ(machine_->AppMode(), modeBefore);
   EXPECT_EQ(platform::WorkstationLockCount(), locksBefore_);
+}
+
+// Freeing the module while its UI thread is still starting: the unload
+// stops and waits for the thread before the module is unmapped, without a
+// deadlock, a leak or a window left, however early it comes.
+TEST_F(RealModuleTest, TheModuleGoesRightAfterItsUIThreadStarted) {
+  for (int round = 0; round < 10; ++round) {
+    const HMODULE module = LoadLibraryW(kModule);
+    ASSERT_NE(module, nullptr) << GetLastError();
+    const auto start = reinterpret_cast<void (*)()>(GetProcAddress(module, "StartVistaLogonUIThread"));
+    ASSERT_NE(start, nullptr);
+    start();
+    EXPECT_TRUE(FreeLibrary(module));
+    ExpectTheModuleGone();
+  }
 }
 
 }  // namespace

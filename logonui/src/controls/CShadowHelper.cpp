@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <map>
 #include <mutex>
 
 #include "platform/GdiDrawing.h"
@@ -24,13 +23,29 @@ using UpdateLayeredWindowFunction = decltype(&::UpdateLayeredWindow);
 std::atomic<UpdateLayeredWindowFunction> updateLayeredWindow{nullptr};
 std::mutex initializeLock;
 
-// Dialogs live on the thread that runs them, so each thread keeps its own.
-std::map<HWND, CShadowHelper*>& Helpers() {
-  thread_local std::map<HWND, CShadowHelper*> helpers;
-  return helpers;
-}
+thread_local CShadowHelper* followingOnThread = nullptr;
 
 }  // namespace
+
+CShadowHelper::~CShadowHelper() { StopFollowing(); }
+
+CShadowHelper* CShadowHelper::Following(HWND dialog) {
+  CShadowHelper* helper = followingOnThread;
+  while (helper != nullptr && helper->dialog_ != dialog) helper = helper->nextOnThread_;
+  return helper;
+}
+
+void CShadowHelper::StopFollowing() {
+  for (CShadowHelper** link = &followingOnThread; *link != nullptr;
+       link = &(*link)->nextOnThread_) {
+    if (*link == this) {
+      *link = nextOnThread_;
+      break;
+    }
+  }
+  dialog_ = nullptr;
+  nextOnThread_ = nullptr;
+}
 
 bool CShadowHelper::Initialize(HINSTANCE instance) {
   const std::lock_guard lock(initializeLock);
@@ -53,7 +68,12 @@ bool CShadowHelper::Initialize(HINSTANCE instance) {
 
 void CShadowHelper::Create(HWND dialog, const ShadowParameters& parameters) {
   parameters_ = parameters;
-  Helpers()[dialog] = this;
+  // One helper per dialog, as a map of dialog to helper would keep.
+  if (CShadowHelper* previous = Following(dialog)) previous->StopFollowing();
+  StopFollowing();
+  dialog_ = dialog;
+  nextOnThread_ = followingOnThread;
+  followingOnThread = this;
   shadow_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT, kShadowClass, L"",
                             WS_POPUPWINDOW, CW_USEDEFAULT, 0, 0, 0, dialog,
                             nullptr, nullptr, nullptr);
@@ -124,9 +144,9 @@ void CShadowHelper::Update(HWND dialog) {
 
 LRESULT CALLBACK CShadowHelper::DialogProcedure(HWND dialog, UINT message, WPARAM wParam,
                                                 LPARAM lParam) {
-  const auto found = Helpers().find(dialog);
-  if (found == Helpers().end()) return DefWindowProcW(dialog, message, wParam, lParam);
-  return found->second->OnDialogMessage(dialog, message, wParam, lParam);
+  CShadowHelper* const helper = Following(dialog);
+  if (helper == nullptr) return DefWindowProcW(dialog, message, wParam, lParam);
+  return helper->OnDialogMessage(dialog, message, wParam, lParam);
 }
 
 LRESULT CShadowHelper::OnDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -169,7 +189,7 @@ LRESULT CShadowHelper::OnDialogMessage(HWND dialog, UINT message, WPARAM wParam,
       }
       break;
     case WM_NCDESTROY:
-      Helpers().erase(dialog);
+      StopFollowing();
       break;
     case WM_EXITSIZEMOVE:
       if (status_ & kShown) Update(dialog);

@@ -17,6 +17,7 @@ namespace zandrel {
 class CShadowHelper {
  public:
   CShadowHelper() = default;
+  ~CShadowHelper();
   CShadowHelper(const CShadowHelper&) = delete;
   CShadowHelper& operator=(const CShadowHelper&) = delete;
 
@@ -47,7 +48,16 @@ class CShadowHelper {
   void OnSize(HWND dialog, WPARAM kind, LPARAM size);
   // Each window row's inside, from the window's region when it has one.
   void ReadShape(HWND dialog, int width, int height);
+  // The helpers of the dialogs of the calling thread (dialogs live on the
+  // thread that runs them) are linked through themselves, so the thread
+  // keeps only a pointer, which needs no cleanup at its end: a per-thread
+  // object with a destructor would keep the module that compiles this in
+  // mapped while any thread holding one lives.
+  static CShadowHelper* Following(HWND dialog);
+  void StopFollowing();
 
+  HWND dialog_ = nullptr;  // while it follows one
+  CShadowHelper* nextOnThread_ = nullptr;
   HWND shadow_ = nullptr;
   WNDPROC previousProcedure_ = nullptr;
   std::uint8_t status_ = 0;  // kEnabled, kShown, kDialogVisible

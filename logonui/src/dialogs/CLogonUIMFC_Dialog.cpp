@@ -31,11 +31,7 @@ ON_COMMAND(kHelpButton, OnHelp)
 END_MESSAGE_MAP()
 
 CLogonUIMFC_Dialog::CLogonUIMFC_Dialog(LogonAppController* controller, UINT templateId)
-    : CDialog(templateId, open_dialogs::Newest()), controller_(controller) {
-  open_dialogs::Push(this);
-}
-
-CLogonUIMFC_Dialog::~CLogonUIMFC_Dialog() { open_dialogs::Remove(this); }
+    : CDialog(templateId, open_dialogs::Newest()), controller_(controller) {}
 
 void CLogonUIMFC_Dialog::Close() {
   if (m_hWnd != nullptr) EndDialog(kExitResult);

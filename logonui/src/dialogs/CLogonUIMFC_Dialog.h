@@ -12,6 +12,7 @@
 #include "controller/pages/LogonUIWindow.h"
 #include "controls/CShadowHelper.h"
 #include "dialogs/BackgroundCache.h"
+#include "dialogs/OpenDialogStack.h"
 #include "platform/mfc/Dialog.h"
 #include "style/StyleProvider.h"
 
@@ -23,7 +24,6 @@ class CLogonUIMFC_Dialog : public CDialog, public LogonUIDialog {
  public:
   // The controller is kept, not owned; the window is made by RunModal.
   CLogonUIMFC_Dialog(LogonAppController* controller, UINT templateId);
-  ~CLogonUIMFC_Dialog() override;
 
   // Page operations: Close ends the run with 8; Hide, Show and GetHandle do
   // nothing (null) while the window does not exist; RunModal gives 3 for
@@ -72,6 +72,7 @@ class CLogonUIMFC_Dialog : public CDialog, public LogonUIDialog {
   BackgroundCache background_;
   CShadowHelper shadow_;
   LogonAppController* controller_;
+  open_dialogs::Entry openDialog_{this};
 
   DECLARE_MESSAGE_MAP()
 };

@@ -1,26 +1,23 @@
 #include "dialogs/OpenDialogStack.h"
 
-#include <algorithm>
-#include <deque>
-
 namespace zandrel::open_dialogs {
 namespace {
 
-std::deque<CWnd*>& Stack() {
-  thread_local std::deque<CWnd*> stack;
-  return stack;
-}
+thread_local Entry* newest = nullptr;
 
 }  // namespace
 
-CWnd* Newest() { return Stack().empty() ? nullptr : Stack().back(); }
+CWnd* Newest() { return newest == nullptr ? nullptr : newest->dialog_; }
 
-void Push(CWnd* dialog) { Stack().push_back(dialog); }
+Entry::Entry(CWnd* dialog) : dialog_(dialog), older_(newest) { newest = this; }
 
-void Remove(CWnd* dialog) {
-  std::deque<CWnd*>& stack = Stack();
-  const auto found = std::find(stack.rbegin(), stack.rend(), dialog);
-  if (found != stack.rend()) stack.erase(std::next(found).base());
+Entry::~Entry() {
+  for (Entry** link = &newest; *link != nullptr; link = &(*link)->older_) {
+    if (*link == this) {
+      *link = older_;
+      return;
+    }
+  }
 }
 
 }  // namespace zandrel::open_dialogs

@@ -88,14 +88,13 @@ TEST_F(DispatchInterceptorTest, EachInitialisationMakesAnInterceptorOfItsOwn) {
   EXPECT_EQ(calls[2].wlx, Handle(4));
 }
 
-// The module throws here, and stays loaded for the life of the process: the
-// test runs in a process of its own (CMake).
+// The module throws here; freeing it afterwards cleans up the trace it kept
+// for the test's thread.
 using DispatchFailureTest = DispatchInterceptorTest;
 
 TEST_F(DispatchFailureTest, AnUnknownHandleIsLoggedAndAnsweredWithTheFailureValue) {
   ASSERT_TRUE(gina_.Loaded());
   ASSERT_TRUE(gina_.Host().Initialize(Handle(8)));
-  gina_.KeepModuleForTheProcess();
   const WLX_DISPATCH_VERSION_1_4& table = MsginaTable();
   {
     // msgina refuses: its handle is forgotten, the accepted one kept.

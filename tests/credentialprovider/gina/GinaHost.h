@@ -38,11 +38,6 @@ class GinaHost {
     return reinterpret_cast<Function>(host_.Export(name));
   }
 
-  // The module throws on the test's thread here: its trace of that thread
-  // keeps the module's code in use until the process ends, so the module
-  // must stay loaded until then.
-  void KeepModuleForTheProcess() { LoadLibraryW(Widen(GLIMRA_MODULE).c_str()); }
-
   // Every log file the module wrote, in one text.
   std::string Log() const { return LogsUnder(machine_.Root()); }
 

@@ -46,14 +46,13 @@ struct FailureCase {
   const char* logged;
 };
 
-// The module throws while it loads here, and stays loaded for the life of
-// the process: each case runs in a process of its own (CMake).
+// The module throws while it loads here; freeing it afterwards cleans up
+// the trace it kept for the test's thread.
 class GinaFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(GinaFailureTest, WithoutAUsableMsginaTheExportsAnswerTheirFailureValues) {
   const FailureCase& c = GetParam();
   GinaHost gina(c.msgina);
-  gina.KeepModuleForTheProcess();
   ASSERT_TRUE(gina.Loaded());
   EXPECT_FALSE(gina.Host().Negotiate());
   EXPECT_FALSE(gina.Host().Initialize(reinterpret_cast<HANDLE>(0x10)));

@@ -3,6 +3,7 @@
 // each other's dialogs.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 #include "dialogs/OpenDialogStack.h"
@@ -16,43 +17,46 @@ namespace open_dialogs = zandrel::open_dialogs;
 TEST(OpenDialogStackTest, TheNewestDialogIsTheNextParent) {
   EXPECT_EQ(open_dialogs::Newest(), nullptr);
   CWnd first, second;
-  open_dialogs::Push(&first);
-  EXPECT_EQ(open_dialogs::Newest(), &first);
-  open_dialogs::Push(&second);
-  EXPECT_EQ(open_dialogs::Newest(), &second);
-  open_dialogs::Remove(&second);
-  EXPECT_EQ(open_dialogs::Newest(), &first);
-  open_dialogs::Remove(&first);
+  {
+    const open_dialogs::Entry firstEntry(&first);
+    EXPECT_EQ(open_dialogs::Newest(), &first);
+    {
+      const open_dialogs::Entry secondEntry(&second);
+      EXPECT_EQ(open_dialogs::Newest(), &second);
+    }
+    EXPECT_EQ(open_dialogs::Newest(), &first);
+  }
   EXPECT_EQ(open_dialogs::Newest(), nullptr);
 }
 
 TEST(OpenDialogStackTest, DialogsRemovedOutOfOrderLeaveTheRestInPlace) {
   CWnd first, second, third;
-  for (CWnd* dialog : {&first, &second, &third}) open_dialogs::Push(dialog);
-  open_dialogs::Remove(&second);
+  std::optional<open_dialogs::Entry> entries[3];
+  entries[0].emplace(&first);
+  entries[1].emplace(&second);
+  entries[2].emplace(&third);
+  entries[1].reset();
   EXPECT_EQ(open_dialogs::Newest(), &third);
-  open_dialogs::Remove(&third);
+  entries[2].reset();
   EXPECT_EQ(open_dialogs::Newest(), &first);
-  open_dialogs::Remove(&first);
+  entries[0].reset();
   EXPECT_EQ(open_dialogs::Newest(), nullptr);
 }
 
 TEST(OpenDialogStackTest, EachThreadSeesOnlyItsOwnDialogs) {
   CWnd here, there;
-  open_dialogs::Push(&here);
+  const open_dialogs::Entry hereEntry(&here);
   CWnd* seenThereFirst = &here;
   CWnd* seenThereAfterPush = nullptr;
   std::thread other([&] {
     seenThereFirst = open_dialogs::Newest();
-    open_dialogs::Push(&there);
+    const open_dialogs::Entry thereEntry(&there);
     seenThereAfterPush = open_dialogs::Newest();
-    open_dialogs::Remove(&there);
   });
   other.join();
   EXPECT_EQ(seenThereFirst, nullptr);
   EXPECT_EQ(seenThereAfterPush, &there);
   EXPECT_EQ(open_dialogs::Newest(), &here);
-  open_dialogs::Remove(&here);
 }
 
 }  // namespace

@@ -3,33 +3,39 @@
 
 #include <new>
 
+#include "platform/WinFiberStorage.h"
+
 namespace zandrel {
 
-// The pointer is trivially destructible, so that it stays readable while the
-// thread's other objects are destroyed; once the thread's object is deleted,
-// none is made again and the answer is null.
+// The objects are kept in a fiber-local slot of the platform rather than in
+// a thread_local of this code: a thread_local with a destructor would keep
+// the module that compiles this in mapped for as long as any thread holding
+// one lives. The platform deletes each thread's object at its end, and every
+// thread's object when the module is freed.
 template <typename T>
 class PerThread {
  public:
-  // Null when the object cannot be made, or while the thread is ending.
+  // Null when the object cannot be made, or once the thread's objects have
+  // been deleted at its end.
   static T* Get() noexcept {
-    if (object_ != nullptr || ending_) return object_;
-    thread_local Owner owner;
-    object_ = new (std::nothrow) T();
-    return object_;
+    const DWORD slot = Slot();
+    if (slot == FLS_OUT_OF_INDEXES) return nullptr;
+    if (LPVOID object = FlsGetValue(slot)) return static_cast<T*>(object);
+    T* made = new (std::nothrow) T();
+    if (made != nullptr && !FlsSetValue(slot, made)) {
+      delete made;
+      return nullptr;
+    }
+    return made;
   }
 
  private:
-  struct Owner {
-    ~Owner() {
-      delete object_;
-      object_ = nullptr;
-      ending_ = true;
-    }
-  };
+  static void Delete(LPVOID object) { delete static_cast<T*>(object); }
 
-  static inline thread_local T* object_ = nullptr;
-  static inline thread_local bool ending_ = false;
+  static DWORD Slot() noexcept {
+    static const DWORD slot = FlsAlloc(&Delete);
+    return slot;
+  }
 };
 
 }  // namespace zandrel

@@ -25,11 +25,7 @@ CLogonUIMFC_VistaBackground::CLogonUIMFC_VistaBackground(std::int32_t wizardType
                                                          LogonAppController* controller)
     : CDialog(kTileTemplate, open_dialogs::Newest()),
       wizardType_(wizardType),
-      controller_(controller) {
-  open_dialogs::Push(this);
-}
-
-CLogonUIMFC_VistaBackground::~CLogonUIMFC_VistaBackground() { open_dialogs::Remove(this); }
+      controller_(controller) {}
 
 BOOL CLogonUIMFC_VistaBackground::OnInitDialog() {
   CDialog::OnInitDialog();

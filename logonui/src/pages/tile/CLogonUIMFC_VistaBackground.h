@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "dialogs/OpenDialogStack.h"
 #include "platform/mfc/Dialog.h"
 
 namespace zandrel {
@@ -16,7 +17,6 @@ class CLogonUIMFC_VistaBackground : public CDialog {
   // Takes the newest page of the thread as its parent and joins the open
   // dialogs; the controller is kept, not owned.
   CLogonUIMFC_VistaBackground(std::int32_t wizardType, LogonAppController* controller);
-  ~CLogonUIMFC_VistaBackground() override;
 
  protected:
   BOOL OnInitDialog() override;
@@ -30,6 +30,7 @@ class CLogonUIMFC_VistaBackground : public CDialog {
   LogonAppController* controller_;
   bool started_ = false;
   UINT_PTR startTimer_ = 0;
+  open_dialogs::Entry openDialog_{this};
 
   DECLARE_MESSAGE_MAP()
 };

@@ -3,7 +3,9 @@
 // which runs inside FreeLibrary while the process and its other modules are
 // whole. A module uses it to end what still runs its code; without it, a
 // module with live thread storage is not unmapped by the host's loader, and
-// its static destructors would run only at process exit.
+// its static destructors would run only at process exit. After it,
+// FreeLibrary frees the fiber-local slots the module left allocated
+// (WinFiberStorage.h).
 #pragma once
 
 #include "platform/WinModule.h"

@@ -16,6 +16,7 @@
 #include "errors/ShortMemory.h"
 #include "modules/SystemModuleTable.h"
 #include "text/WideStrings.h"
+#include "threads/ModuleFiberSlots.h"
 #include "platform/ModuleDetach.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
@@ -198,6 +199,7 @@ BOOL FreeLibrary(HMODULE module) {
   if (platform::IsSystemModule(module)) return TRUE;
   void* handle = nullptr;
   void (*detach)() = nullptr;
+  bool lastLoad = false;
   {
     ModuleState& state = State();
     std::lock_guard lock(state.mutex);
@@ -208,6 +210,7 @@ BOOL FreeLibrary(HMODULE module) {
     }
     handle = entry->second.handle;
     if (--entry->second.loads == 0) {
+      lastLoad = true;
       state.loaded.erase(entry);
       if (const auto found = state.detachHandlers.find(module);
           found != state.detachHandlers.end()) {
@@ -218,7 +221,12 @@ BOOL FreeLibrary(HMODULE module) {
   }
   // Outside the lock: the module's detach and destructors may load or free
   // libraries.
-  if (detach != nullptr) detach();
+  // The slots the module left allocated go after its detach, which may still
+  // end threads that clean up their own values, and before the unmapping.
+  if (lastLoad) {
+    if (detach != nullptr) detach();
+    platform::FreeFiberSlotsOf(module);
+  }
   dlclose(handle);
   return TRUE;
 }

@@ -137,12 +137,11 @@ class PageBeneath : public CWnd {
   PageBeneath() {
     CreateEx(0, nullptr, L"Page beneath", WS_POPUP | WS_VISIBLE, RECT{10, 10, 300, 200}, nullptr,
              0);
-    zandrel::open_dialogs::Push(this);
   }
-  ~PageBeneath() override {
-    zandrel::open_dialogs::Remove(this);
-    DestroyWindow();
-  }
+  ~PageBeneath() override { DestroyWindow(); }
+
+ private:
+  const zandrel::open_dialogs::Entry openDialog_{this};
 };
 
 TEST_F(InformationPagesTest, ThePageBeneathIsHiddenWhileAMessageShowsAndAfterAnyEnd) {
