@@ -33,9 +33,7 @@ constexpr wchar_t kModule[] = L"GlimraCredentialProvider";
 constexpr WORD kWelcomePage = 229;
 
 // The host folder of the settings' data, which the entry points make.
-std::string DataFolder(const std::string& root) {
-  return root + "/c/ProgramData/zandrel/Glimra";
-}
+std::string DataFolder(const std::string& root) { return root + "/c/ProgramData/zandrel/Glimra"; }
 
 // "Quit" of the wizard's pages; Cancel is their "Back".
 constexpr int kQuitButton = 8;
