@@ -17,8 +17,6 @@
 #include "logonui/support/SamplePageData.h"
 #include "logonui/support/ScriptedCapture.h"
 #include "support/Screenshot.h"
-#include "unmanaged/exceptions/FrameworkTexts.h"
-#include "unmanaged/settings/SettingsMap.h"
 
 namespace logonuitest {
 namespace {
@@ -64,16 +62,6 @@ struct Case {
 
 class LogonUIMFC_ProviderTest : public PageTest {
  protected:
-  void SetLevels(const std::optional<std::wstring>& levels) {
-    const std::wstring key = zandrel::SettingPath(app_.profiler.GetRegistryRoot(),
-                                                  zandrel::texts::kSettingLivenessDetectionLevels);
-    if (levels) {
-      app_.profiler.settings[key] = *levels;
-    } else {
-      app_.profiler.settings.erase(key);
-    }
-  }
-
   LogonUIMFC_Provider factory_;
   CaptureAppController app_;
 };
@@ -151,7 +139,7 @@ TEST_F(LogonUIMFC_ProviderTest, EveryCreatorsPageComesFromItsTemplateAndEndsWith
     SCOPED_TRACE(std::string(c.page) + " " + std::to_string(c.dialog));
     PageBlocks blocks;
     blocks.confirm.kind = c.confirmKind.value_or(0);
-    SetLevels(c.levels);
+    SetLivenessLevels(app_.profiler, c.levels);
     LogonUIDialog* page = c.create(factory_, blocks, &app_);
     ASSERT_NE(page, nullptr);
     const ModalScript script({[&] {

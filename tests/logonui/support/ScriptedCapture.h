@@ -12,7 +12,7 @@
 
 #include "controller/FaceCaptureControl.h"
 #include "fakepages/MockEngine.h"
-#include "logonui/support/CataloguePageFactory.h"
+#include "logonui/support/CatalogueAppController.h"
 
 namespace logonuitest {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "logonui/support/CataloguePageFactory.h"
+#include "logonui/support/CatalogueAppController.h"
 #include "logonui/support/ModalScript.h"
 #include "messages/ShowCatalogueMessage.h"
 #include "shots/Shots.h"

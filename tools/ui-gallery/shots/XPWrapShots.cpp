@@ -3,7 +3,7 @@
 // open under the user-name field.
 #include <chrono>
 
-#include "logonui/support/CataloguePageFactory.h"
+#include "logonui/support/CatalogueAppController.h"
 #include "logonui/support/ModalScript.h"
 #include "logonui/support/StandInLogonDialog.h"
 #include "logonui/support/WrapAccounts.h"
@@ -33,7 +33,7 @@ void ShootXPWrap(Gallery& gallery, const Variant& variant, const HeadlessScreen&
   logonuitest::WrapController controller;
   controller.SetUILoopState(zandrel::kXPLogonDialogSettled);
   logonuitest::StandInLogonDialog dialog(controller, kDialogPlace, kField);
-  auto& factory = static_cast<logonuitest::CataloguePageFactory&>(*controller.GetLogonUIProvider());
+  auto& factory = static_cast<logonuitest::RecordingPageFactory&>(*controller.GetLogonUIProvider());
   zandrel::CLogonUIMFC_XPLogonWrap* wrap = factory.CreateXPLogonWrap(&controller);
   const logonuitest::ModalScript script({[&] {
     const HWND window = controller.GetXPWrapRecord().wrapWindow;
