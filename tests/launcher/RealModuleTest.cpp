@@ -15,13 +15,14 @@
 
 #include "app/GlimraApp.h"
 #include "launcher/LauncherTest.h"
-#include "launcher/PageScript.h"
 #include "launcher/ServiceMachine.h"
+#include "modes/LauncherNames.h"
 #include "platform/WinError.h"
 #include "platform/WinModule.h"
 #include "platform/WinUser.h"
 #include "platform/WorkStation.h"
 #include "support/Screenshot.h"
+#include "ui/ModulePageScript.h"
 
 namespace {
 
@@ -72,10 +73,11 @@ class RealModuleTest : public testing::Test {
 std::unique_ptr<Machine> RealModuleTest::machine_;
 
 TEST_F(RealModuleTest, TheManagerAsksToStartAdministrationAndOkLeavesMode2AndLocks) {
-  launchertest::PageScript script({{kStartAdministrationPage, [](HWND page) {
-                                      platform::ui::SaveScreenshot("launcher", "manager_221");
-                                      launchertest::ClickControl(page, IDOK);
-                                    }}});
+  testsupport::ModulePageScript script(
+      launcher::kModuleFileName, {{kStartAdministrationPage, [](HWND page) {
+                                     platform::ui::SaveScreenshot("launcher", "manager_221");
+                                     testsupport::ClickModuleControl(page, IDOK);
+                                   }}});
   RunApplication({L"manager"});
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(machine_->AppMode(), "2");
@@ -84,11 +86,12 @@ TEST_F(RealModuleTest, TheManagerAsksToStartAdministrationAndOkLeavesMode2AndLoc
 
 TEST_F(RealModuleTest, TheWelcomeWritesItsBoxBackToTheFlag) {
   const std::string modeBefore = machine_->AppMode();
-  launchertest::PageScript script({{kWelcomePage, [](HWND page) {
-                                      platform::ui::SaveScreenshot("launcher", "startup_229");
-                                      launchertest::ClickControl(page, kDoNotShowBox);
-                                      launchertest::ClickControl(page, IDCANCEL);
-                                    }}});
+  testsupport::ModulePageScript script(
+      launcher::kModuleFileName, {{kWelcomePage, [](HWND page) {
+                                     platform::ui::SaveScreenshot("launcher", "startup_229");
+                                     testsupport::ClickModuleControl(page, kDoNotShowBox);
+                                     testsupport::ClickModuleControl(page, IDCANCEL);
+                                   }}});
   RunApplication({L"startup"});
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(launchertest::DisableStartUpText(), L"true");

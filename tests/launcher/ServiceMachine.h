@@ -1,11 +1,10 @@
 // A machine on which the real module can run: its own platform root with
-// the user's account and the product's data folder, the user's token, and
-// the service double as a process of its own.
+// the user's account, the user's token, and the service double as a process
+// of its own.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/ProcessToken.h"
@@ -28,8 +27,6 @@ inline constexpr char kAccounts[] =
 struct ServiceMachine {
   ServiceMachine() {
     testsupport::SeedAccounts(root.Path(), kAccounts);
-    // The installer makes the product's folder of common application data.
-    std::filesystem::create_directories(root.Path() + "/c/ProgramData/zandrel/Glimra");
     EXPECT_EQ(service.ReadLine(), "ready");
   }
   ~ServiceMachine() {

@@ -2,7 +2,6 @@
 // loads it, with the service double as a process of its own.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 
 #include "controller/ServiceProcessTest.h"
@@ -21,8 +20,6 @@ std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), t
 class HostModuleTest : public ServiceProcessTest {
  protected:
   HostModuleTest() {
-    // The settings' data folder, which the installation makes.
-    std::filesystem::create_directories(root_.Path() + "/c/ProgramData/zandrel/Glimra");
     FastClock();
     EXPECT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     EXPECT_EQ(system_.Register(), S_OK);

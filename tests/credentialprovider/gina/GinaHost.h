@@ -23,8 +23,6 @@ class GinaHost {
   explicit GinaHost(const char* msgina) : machine_(msgina) {
     platform::UseScaledClock(20.0);
     platform::hosts::DispatchRecorder::Instance().Clear();
-    // The folder GINA mode's settings keep their data in.
-    std::filesystem::create_directories(machine_.Root() + "/c/ProgramData/zandrel/Glimra");
     loaded_ = host_.Load(Widen(GLIMRA_MODULE));
   }
   ~GinaHost() { platform::UseRealClock(); }

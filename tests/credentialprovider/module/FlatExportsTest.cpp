@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -46,9 +45,6 @@ class FlatExportsTest : public ServiceProcessTest {
     testsupport::SeedAccounts(root_.Path(),
                               "user:PC:admin:S-1-5-21-1-2-3-500:Administrators:\n"
                               "user:PC:ann:S-1-5-21-7-7-7-1001:Users:Ann Lee\n");
-    for (const char* product : {"Glimra", "GlimraTest"}) {
-      std::filesystem::create_directories(root_.Path() + "/c/ProgramData/zandrel/" + product);
-    }
     platform::SetScreenSize(1024, 768);
     FastClock();
   }

@@ -37,10 +37,6 @@ struct LoadCase {
 
 class ModuleLoadTest : public ::testing::TestWithParam<LoadCase> {
  protected:
-  ModuleLoadTest() {
-    // The folder the settings of GINA mode keep their data in.
-    std::filesystem::create_directories(root_.Path() + "/c/ProgramData/zandrel/Glimra");
-  }
   ~ModuleLoadTest() override {
     platform::SetProgramPath(L"");
     platform::SetWindowsVersion(platform::WindowsVersion{});

@@ -3,7 +3,7 @@
 
 #include "fakepages/MockEngine.h"
 #include "fakepages/ScriptedCapture.h"
-#include "logonui/support/CataloguePageFactory.h"
+#include "logonui/support/CatalogueAppController.h"
 
 namespace logonuitest {
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "credentialprovider/GlimraClientAppController.h"
-#include "logonui/support/CataloguePageFactory.h"
+#include "logonui/support/RecordingPageFactory.h"
 #include "platform/WinUser.h"
 
 namespace logonuitest {
 
-using WrapController = zandrel::GlimraClientAppController<CataloguePageFactory>;
+using WrapController = zandrel::GlimraClientAppController<RecordingPageFactory>;
 
 class StandInLogonDialog {
  public:

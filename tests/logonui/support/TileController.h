@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fakepages/MockEngine.h"
-#include "logonui/support/CataloguePageFactory.h"
+#include "logonui/support/CatalogueAppController.h"
 #include "platform/ProcessToken.h"
 #include "support/ScopedEnvironment.h"
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "fakepages/FakePages.h"
 
 namespace fakepages {
@@ -157,18 +155,6 @@ PageStep FakePageFactory::NextStep(const std::string& kind) {
   PageStep step = std::move(queue.front());
   queue.pop_front();
   return step;
-}
-
-int FakePageFactory::Count(const std::string& event) const {
-  return static_cast<int>(std::count(events_.begin(), events_.end(), event));
-}
-
-std::vector<std::string> FakePageFactory::Messages() const {
-  std::vector<std::string> names;
-  for (const std::string& event : events_) {
-    if (event.rfind("message ", 0) == 0) names.push_back(event.substr(8));
-  }
-  return names;
 }
 
 std::int32_t FakePageFactory::ShowMessage(const zandrel::Message& message,

@@ -15,6 +15,7 @@
 
 #include "controller/LogonAppController.h"
 #include "controller/pages/LogonUIProvider.h"
+#include "fakepages/PageEvents.h"
 
 namespace fakepages {
 
@@ -28,7 +29,7 @@ PageStep Sequence(std::vector<PageStep> steps);
 
 // Page kinds are the factory operations' names without "Create"
 // ("VistaLogon", "StartUp", ...); "Message" scripts ShowMessage.
-class FakePageFactory : public zandrel::LogonUIProvider {
+class FakePageFactory : public zandrel::LogonUIProvider, public PageEvents {
  public:
   // Scripts the next page of the kind; pages of a kind take their scripts in
   // order. An unscripted page ends with 1 at its first tick; an unscripted
@@ -36,13 +37,7 @@ class FakePageFactory : public zandrel::LogonUIProvider {
   void Script(const std::string& kind, PageStep step);
   void Script(const std::string& kind, std::int32_t result);
 
-  // "create <kind>", "run <kind>", "destroy <kind>", "message <name>" and
-  // the tile's "appmode <mode>" in order.
-  const std::vector<std::string>& Events() const { return events_; }
-  // How often `event` was recorded.
-  int Count(const std::string& event) const;
-  // The names of the messages shown, in order.
-  std::vector<std::string> Messages() const;
+  // Its events add "run <kind>" and the tile's "appmode <mode>".
   // Pages created and not yet given back.
   int LivePages() const { return livePages_; }
 
@@ -76,14 +71,12 @@ class FakePageFactory : public zandrel::LogonUIProvider {
 
   // Used by the pages.
   PageStep NextStep(const std::string& kind);
-  void Record(std::string event) { events_.push_back(std::move(event)); }
 
  private:
   template <typename Page>
   Page* Make(const std::string& kind, zandrel::LogonAppController* controller, void* data);
 
   std::map<std::string, std::deque<PageStep>> scripts_;
-  std::vector<std::string> events_;
   int livePages_ = 0;
 };
 

@@ -100,8 +100,17 @@ TEST_F(SettingsProfilerTest, ARegistryValueThatIsNoTextStopsBeforeTheLoggerStart
   EXPECT_TRUE(profiler_.GetSettings().empty());
 }
 
-TEST_F(SettingsProfilerTest, WithoutItsDataFolderTheProfilerDoesNotLoad) {
+TEST_F(SettingsProfilerTest, AFreshMachineHasItsDataFolderMadeAndRunsOnTheDefaults) {
+  std::filesystem::remove_all(drive_.Host("ProgramData/zandrel"));
+  Initialize();
+  EXPECT_TRUE(std::filesystem::is_directory(drive_.Host(kHostDataFolder)));
+  EXPECT_EQ(profiler_.GetSettings().at(Key(L"AppDataDir")), kDataFolder);
+  EXPECT_EQ(profiler_.GetActiveProfileName(), L"LifeDetectOff");
+}
+
+TEST_F(SettingsProfilerTest, ADataFolderThatCannotBeMadeStopsTheProfilerBeforeItLoads) {
   std::filesystem::remove(drive_.Host(kHostDataFolder));
+  drive_.Write(kHostDataFolder, testsupport::Bytes(4, 0x20));
   try {
     Initialize();
     ADD_FAILURE() << "initialised";

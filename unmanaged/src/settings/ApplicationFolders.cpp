@@ -25,8 +25,11 @@ void Application::SetAppDataDir(const std::wstring& product, SettingsMap& settin
                                 const std::wstring& root, const std::wstring& company) {
   const std::wstring subFolder = company + L'\\' + product;
   wchar_t path[MAX_PATH];
-  if (SHGetFolderPathAndSubDirW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT,
-                                subFolder.c_str(), path) != S_OK) {
+  // The folder is made when missing: the settings files in it are all
+  // optional, so a machine where nothing has been stored yet must still run
+  // every entry point on the defaults rather than fail each of them.
+  if (SHGetFolderPathAndSubDirW(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr,
+                                SHGFP_TYPE_CURRENT, subFolder.c_str(), path) != S_OK) {
     ZANDREL_THROW_WINAPI(sites::kSetAppDataDir, GetLastError(), sites::kSHGetFolderPathAndSubDir);
   }
   settings[SettingPath(root, texts::kSettingAppDataDir)] = path;

@@ -51,8 +51,8 @@ class CapturePagesTest : public PageTest {
     return result;
   }
 
-  CataloguePageFactory& Pages() {
-    return static_cast<CataloguePageFactory&>(*app_.GetLogonUIProvider());
+  RecordingPageFactory& Pages() {
+    return static_cast<RecordingPageFactory&>(*app_.GetLogonUIProvider());
   }
   HWND Page() const { return page_->GetHandle(); }
   HWND Control(int id) const { return GetDlgItem(Page(), id); }

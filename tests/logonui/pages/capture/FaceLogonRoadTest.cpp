@@ -12,7 +12,7 @@
 #include "logonservice/BmpFile.h"
 #include "logonservice/FaceRecordBytes.h"
 #include "logonservice/LogonServiceDouble.h"
-#include "logonui/support/CataloguePageFactory.h"
+#include "logonui/support/CatalogueAppController.h"
 #include "logonui/support/ModalScript.h"
 #include "logonui/support/PageResources.h"
 #include "platform/Clock.h"
@@ -41,8 +41,8 @@ class RoadController : public CatalogueAppController {
     users.push_back(credentials.userName);
     RequestStop();
   }
-  CataloguePageFactory& Pages() {
-    return static_cast<CataloguePageFactory&>(*GetLogonUIProvider());
+  RecordingPageFactory& Pages() {
+    return static_cast<RecordingPageFactory&>(*GetLogonUIProvider());
   }
 
   std::vector<std::wstring> users;

@@ -10,7 +10,7 @@
 
 #include "dialogs/OpenDialogStack.h"
 #include "logonui/dialogs/PageTest.h"
-#include "logonui/support/CataloguePageFactory.h"
+#include "logonui/support/CatalogueAppController.h"
 #include "logonui/support/ModalScript.h"
 #include "logonui/support/PageResources.h"
 #include "messages/MessageCatalogue.h"
@@ -250,7 +250,7 @@ TEST_F(InformationPagesTest, ThePendingFailureOfAFlowShowsOnARealMessagePage) {
   }});
   catalogue_.ShowPendingException();
   EXPECT_TRUE(script.Done());
-  EXPECT_EQ(static_cast<CataloguePageFactory&>(*catalogue_.GetLogonUIProvider()).Messages(),
+  EXPECT_EQ(static_cast<RecordingPageFactory&>(*catalogue_.GetLogonUIProvider()).Messages(),
             std::vector<std::string>{"Exception::LogonException::ServiceNotStarted"});
   EXPECT_EQ(catalogue_.GetPendingException(), nullptr);
 }

@@ -12,7 +12,6 @@
 #include "pages/manager/CLogonUIMFC_FaceSettingsBasic.h"
 #include "platform/mfc/Wnd.h"
 #include "ui/UiDriver.h"
-#include "unmanaged/exceptions/FrameworkTexts.h"
 #include "unmanaged/text/TextConversions.h"
 
 namespace logonuitest {
@@ -21,13 +20,7 @@ namespace {
 class FaceSettingsPageTest : public WizardPagesTest {
  protected:
   void SetLevels(std::optional<std::wstring> levels) {
-    const std::wstring key = zandrel::SettingPath(catalogue_.profiler.GetRegistryRoot(),
-                                                  zandrel::texts::kSettingLivenessDetectionLevels);
-    if (levels) {
-      catalogue_.profiler.settings[key] = *levels;
-    } else {
-      catalogue_.profiler.settings.erase(key);
-    }
+    SetLivenessLevels(catalogue_.profiler, levels);
   }
 };
 

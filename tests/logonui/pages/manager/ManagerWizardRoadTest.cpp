@@ -38,8 +38,8 @@ constexpr WORD kFourLevelsPage = 249;
 class WizardRoadController : public CatalogueAppController {
  public:
   using zandrel::LogonAppController::ManagerWizardLoop;
-  CataloguePageFactory& Pages() {
-    return static_cast<CataloguePageFactory&>(*GetLogonUIProvider());
+  RecordingPageFactory& Pages() {
+    return static_cast<RecordingPageFactory&>(*GetLogonUIProvider());
   }
 };
 

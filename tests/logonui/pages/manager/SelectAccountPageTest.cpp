@@ -62,7 +62,7 @@ TEST_F(SelectAccountPageTest, TheHelpButtonShowsTheAccountHelp) {
   zandrel::CLogonUIMFC_ProfileMgr_SelectAccount page(&data, &catalogue_);
   EXPECT_EQ(page.RunModal(), zandrel::kPageExit);
   EXPECT_TRUE(script.Done());
-  const auto& factory = static_cast<CataloguePageFactory&>(*catalogue_.GetLogonUIProvider());
+  const auto& factory = static_cast<RecordingPageFactory&>(*catalogue_.GetLogonUIProvider());
   EXPECT_EQ(factory.Messages(), std::vector<std::string>{"LogonHelp_SelectAccountProfile"});
 }
 

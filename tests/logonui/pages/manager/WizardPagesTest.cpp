@@ -3,8 +3,21 @@
 #include "platform/WinUser.h"
 #include "support/Screenshot.h"
 #include "ui/UiDriver.h"
+#include "unmanaged/exceptions/FrameworkTexts.h"
+#include "unmanaged/settings/SettingsMap.h"
 
 namespace logonuitest {
+
+void SetLivenessLevels(fakepages::MapSettingsProfiler& profiler,
+                       const std::optional<std::wstring>& levels) {
+  const std::wstring key = zandrel::SettingPath(profiler.GetRegistryRoot(),
+                                                zandrel::texts::kSettingLivenessDetectionLevels);
+  if (levels) {
+    profiler.settings[key] = *levels;
+  } else {
+    profiler.settings.erase(key);
+  }
+}
 
 bool ControlEnabled(HWND page, int id) { return IsWindowEnabled(GetDlgItem(page, id)) != FALSE; }
 

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "fakepages/MockEngine.h"
 #include "logonui/dialogs/PageTest.h"
 #include "logonui/resources/RegisteredResources.h"
-#include "logonui/support/CataloguePageFactory.h"
+#include "logonui/support/CatalogueAppController.h"
 #include "logonui/support/ModalScript.h"
 #include "logonui/support/PageResources.h"
 #include "logonui/support/SamplePageData.h"
@@ -54,6 +55,9 @@ class WizardPagesTest : public PageTest {
   EngineDoubleController catalogue_;
 };
 
+// Sets LivenessDetectionLevels to `levels`, or removes it.
+void SetLivenessLevels(fakepages::MapSettingsProfiler& profiler,
+                       const std::optional<std::wstring>& levels);
 bool ControlEnabled(HWND page, int id);
 bool ControlChecked(HWND page, int id);
 // Whether the page was made from the thread's resource template `number`.

@@ -159,7 +159,7 @@ TEST_F(TilePageTest, EnterAndEscapeEndTheTileThroughTheTileLoop) {
   EXPECT_EQ(tiles, 2);
   const std::vector<std::string> expected{"create VistaLogon", "destroy VistaLogon",
                                           "create VistaLogon", "destroy VistaLogon"};
-  EXPECT_EQ(static_cast<CataloguePageFactory&>(*controller.GetLogonUIProvider()).Events(),
+  EXPECT_EQ(static_cast<RecordingPageFactory&>(*controller.GetLogonUIProvider()).Events(),
             expected);
 }
 

@@ -75,8 +75,8 @@ class XPLogonWrapTest : public PageTest {
   // Runs the wrap window made by the catalogue factory over the stand-in;
   // the scenario ends it with the close-wrap message.
   void RunWrap(const std::function<void(HWND)>& scenario) {
-    CataloguePageFactory& factory =
-        static_cast<CataloguePageFactory&>(*controller.GetLogonUIProvider());
+    RecordingPageFactory& factory =
+        static_cast<RecordingPageFactory&>(*controller.GetLogonUIProvider());
     zandrel::CLogonUIMFC_XPLogonWrap* wrap = factory.CreateXPLogonWrap(&controller);
     const ModalScript script({[&] {
       const HWND window = controller.GetXPWrapRecord().wrapWindow;
@@ -263,7 +263,7 @@ TEST_F(XPLogonWrapTest, OnlyTheCloseWrapMessageEndsTheWindow) {
     EXPECT_TRUE(IsWindowVisible(wrap));
   });
   const std::vector<std::string> expected{"create XPLogonWrap", "destroy XPLogonWrap"};
-  EXPECT_EQ(static_cast<CataloguePageFactory&>(*controller.GetLogonUIProvider()).Events(),
+  EXPECT_EQ(static_cast<RecordingPageFactory&>(*controller.GetLogonUIProvider()).Events(),
             expected);
 }
 

@@ -1,16 +1,14 @@
-// The page factory of the logon user interface's tests: the scripted fake
-// factory, except that messages are shown through the real catalogue on the
-// real information pages. Page kinds switch from fake to real here as their
-// pages are built, so the controller's flows run over real pages.
+// The module's page factory with a record of what the controller asked of
+// it: every page and message is the real one, and each is recorded as
+// "create <kind>", "destroy <kind>" or "message <name>", so that the page
+// tests can follow a flow over the real pages.
 #pragma once
 
 #include <map>
-#include <stdexcept>
 #include <string>
 
-#include "controller/IPCLogonClientAppController.h"
-#include "fakepages/FakePageFactory.h"
-#include "fakepages/TestAppController.h"
+#include "fakepages/PageEvents.h"
+#include "logonui/LogonUIMFC_Provider.h"
 
 namespace zandrel {
 class CLogonUIMFC_XPLogonWrap;
@@ -18,22 +16,16 @@ class CLogonUIMFC_XPLogonWrap;
 
 namespace logonuitest {
 
-class CataloguePageFactory : public fakepages::FakePageFactory {
+class RecordingPageFactory : public zandrel::LogonUIMFC_Provider, public fakepages::PageEvents {
  public:
-  // Records "message <name>" as the fake factory does, then shows it.
   std::int32_t ShowMessage(const zandrel::Message& message,
                            zandrel::LogonAppController* controller) override;
-  // The real tile, recorded as "create VistaLogon" and "destroy VistaLogon".
   zandrel::LogonUI_VistaLogon* CreateVistaLogon(std::int32_t* result,
                                                 zandrel::LogonAppController* controller) override;
-  // The real capture pages, recorded as the other real pages are.
   zandrel::LogonUI_FaceCapture* CreateFaceIdentification(
       zandrel::LogonAppController* controller) override;
   zandrel::LogonUI_FaceCapture* CreateFaceEnrollment(
       zandrel::LogonAppController* controller) override;
-
-  // The real pages of the profile manager, the account choice, the new
-  // password, the liveness settings and the welcome.
   zandrel::LogonUI_ProfileMgr_SelectOperation* CreateProfileMgr_SelectOperation(
       zandrel::OperationChoice* choice, zandrel::LogonAppController* controller) override;
   zandrel::LogonUI_ProfileMgr_Confirm* CreateProfileMgr_Confirm(
@@ -52,42 +44,25 @@ class CataloguePageFactory : public fakepages::FakePageFactory {
       zandrel::FaceSettingsBasic* settings, zandrel::LogonAppController* controller) override;
   zandrel::LogonUI_StartUp* CreateStartUp(zandrel::StartUpData* data,
                                           zandrel::LogonAppController* controller) override;
-  // Records "create <kind>" for the real pages too; gives back real and
-  // fake pages alike.
   void DestroyUI(zandrel::LogonUIWindow* page) override;
 
   // The XP wrap window, which its thread makes and destroys itself rather
-  // than as a page; recorded as "create XPLogonWrap" and "destroy
-  // XPLogonWrap".
+  // than through the factory; recorded as "create XPLogonWrap" and
+  // "destroy XPLogonWrap".
   zandrel::CLogonUIMFC_XPLogonWrap* CreateXPLogonWrap(zandrel::LogonAppController* controller);
   void DestroyXPLogonWrap(zandrel::CLogonUIMFC_XPLogonWrap* window);
 
  private:
-  template <typename Page, typename Data>
-  Page* MakeReal(const char* kind, Data* data, zandrel::LogonAppController* controller);
-  // Records "create <kind>" and keeps the page's kind for DestroyUI.
+  // Records "create <kind>" and keeps the page's kind until it is given
+  // back.
   template <typename Page>
-  Page* Remember(const char* kind, Page* page);
-  // Records "destroy <kind>" for a real page and forgets it; false for a
-  // page that is not real.
-  bool Forget(const void* whole);
+  Page* Made(const char* kind, Page* page);
+  // Records "destroy <kind>" for a page made here.
+  void Given(const void* whole);
 
-  // The kind of each real page not yet given back, by its whole object.
-  std::map<const void*, std::string> realKinds_;
-};
-
-// A controller over the catalogue factory whose settings come from a map.
-class CatalogueAppController
-    : public zandrel::IPCLogonClientAppController<CataloguePageFactory> {
- public:
-  void OnLogonCredentials(zandrel::LogonCredentials) override {}
-  zandrel::SettingsProfiler* GetSettingsProfiler() override { return &profiler; }
-
-  // Keeps a failure named `messageId` for ShowPendingException, as a flow's
-  // handler does.
-  void KeepFailure(const char* messageId);
-
-  fakepages::MapSettingsProfiler profiler;
+  // The kind of each page not yet given back, by its whole object: a page
+  // reaches DestroyUI through another of its bases than it left by.
+  std::map<const void*, std::string> kinds_;
 };
 
 }  // namespace logonuitest
