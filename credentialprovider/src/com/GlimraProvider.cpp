@@ -201,13 +201,6 @@ HRESULT GlimraProvider::GetCredentialCount(DWORD* count, DWORD* defaultCredentia
 
 void GlimraProvider::WrapTiles(DWORD tiles, DWORD& defaultTile, BOOL& autoLogon) {
   const bool unlock = ComModuleController().GetUnlockMode() == LogonAppController::kUnlockScenario;
-  try {
-    wrappers_.reserve(tiles);
-  } catch (const std::bad_alloc&) {
-    // The count is the system provider's word: too many tiles to hold are
-    // no tiles at all.
-    return;
-  }
   // Decided once: an enumeration that may fill a delivered password neither
   // starts the UI thread nor names an account to verify, also for the tiles
   // after the user's.

@@ -66,8 +66,8 @@ TEST_F(GrabberTest, HeldFrameSetsCarryTheGrabbersStampsWholePeriodsApart) {
   // here; a slow camera keeps a loaded host's delays well inside half a
   // period.
   platform::UseRealClock();
-  constexpr float kRate = 10.0F;
-  WriteCamera("a", "FriendlyName = Cam\nScene = pattern\nFormats = RGB24 160x120@10\n");
+  constexpr float kRate = 4.0F;
+  WriteCamera("a", "FriendlyName = Cam\nScene = pattern\nFormats = RGB24 160x120@4\n");
   capture::IBCommonObj* object = capture::CreateCaptureObject("Capturer2");
   auto* capturer = static_cast<capture::ICapturer2*>(object->GetInterface("ICapturer2"));
   capturer->Open(1, kRate, 160, 120);

@@ -103,9 +103,12 @@ TEST_F(FlatExportsTest, TheTestEntryLogsAFaceOnThroughTheTileAndShowsTheAccount)
 }
 
 TEST_F(FlatExportsTest, WaitingWithoutAUIThreadReturnsAtOnce) {
+  // On the virtual clock a timed wait moves platform time on by its whole
+  // length, so any wait at all shows; a loaded host's delays do not.
+  platform::UseVirtualClock();
   const DWORD before = GetTickCount();
   Entry<decltype(WaitOnStopUIThread)>("WaitOnStopUIThread")(INFINITE);
-  EXPECT_LT(GetTickCount() - before, 100u);
+  EXPECT_EQ(GetTickCount() - before, 0u);
 }
 
 TEST_F(FlatExportsTest, UnloadingEndsAUIThreadThatWaitsOnASilentServiceAfterFiveSeconds) {

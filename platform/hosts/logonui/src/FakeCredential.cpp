@@ -42,7 +42,10 @@ FakeCredential::FakeCredential(FakePasswordProvider& owner, DWORD tile, std::wst
 }
 
 FakeCredential::~FakeCredential() {
-  if (events_ != nullptr) events_->Release();
+  if (events_ != nullptr) {
+    owner_.SetTileEvents(tile_, nullptr);
+    events_->Release();
+  }
   ForgetPassword();
   owner_.ObjectDeleted();
 }

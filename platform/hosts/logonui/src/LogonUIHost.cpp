@@ -38,6 +38,9 @@ void Wipe(std::wstring& text) {
 std::wstring NextText(const CREDENTIAL_PROVIDER_CREDENTIAL_SERIALIZATION& serialization,
                       ULONG& offset) {
   std::wstring text;
+  // Room for the rest at once: growing would leave copies of a password in
+  // the blocks it let go.
+  text.reserve((serialization.cbSerialization - offset) / 2);
   while (offset + 1 < serialization.cbSerialization) {
     const BYTE* unit = serialization.rgbSerialization + offset;
     offset += 2;
