@@ -18,6 +18,7 @@
 #include "logonuihost/LogonUIHost.h"
 #include "logonuihost/ModuleWindows.h"
 #include "platform/WinCom.h"
+#include "platform/WinModule.h"
 #include "platform/WinThread.h"
 #include "support/AccountDatabaseFile.h"
 #include "support/Screenshot.h"
@@ -193,6 +194,7 @@ TEST_P(LogonUIFaceRoadTest, TheClickedFaceLogsTheAccountOnThroughItsTile) {
   // ends its UI thread with every window of it.
   EXPECT_EQ(host_->Finish(), S_FALSE);
   EXPECT_TRUE(cptest::OtherThreadsWindows().empty()) << "the module's UI thread ended with it";
+  EXPECT_EQ(GetModuleHandleW(L"GlimraCredentialProvider"), nullptr) << "the module is unmapped";
   host_.reset();
   EXPECT_EQ(watch.ReleasedCopies(), 0u) << "a copy of a delivered password was left behind";
 }
