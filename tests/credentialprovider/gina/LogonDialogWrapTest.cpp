@@ -27,7 +27,13 @@ using namespace ginatest;
 void ExpectTwoTicksThatSettleTheWrapWindow(const MsginaDialogWatch& watch, std::size_t n,
                                            bool newThreads) {
   const MsginaDialogWatch::Shown shown = watch.Dialogs()[n];
-  const std::vector<MsginaDialogWatch::Tick> ticks = watch.TicksOf(shown.dialog);
+  // A tick is recorded once the module has handled it, which may be a
+  // moment after the wrap window it sent over the dialog got there.
+  std::vector<MsginaDialogWatch::Tick> ticks;
+  cptest::Eventually([&] {
+    ticks = watch.TicksOf(shown.dialog);
+    return ticks.size() >= 2;
+  });
   ASSERT_EQ(ticks.size(), 2u);
   // The watch sees the dialog a little after the module started its timer.
   constexpr DWORD kSeenLateMs = 20;
