@@ -9,6 +9,7 @@
 #include "logonuihost/ModuleWindows.h"
 #include "platform/WinCom.h"
 #include "platform/WinModule.h"
+#include "platform/WinSynch.h"
 
 namespace logondemo {
 
@@ -29,6 +30,7 @@ constexpr POINT kOnTheTile{60, 60};
 constexpr auto kPagePatience = 20s;
 // The capture and the recognition, in platform (here real) milliseconds.
 constexpr DWORD kRecognitionPatience = 60000;
+constexpr DWORD kFirstFramesMs = 400;
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
@@ -45,11 +47,11 @@ std::vector<std::wstring> TileUsers() {
   return users;
 }
 
-// The person in front of the camera: their photo 5 (never enrolled) in face
+// The person in front of the camera: their photo 6 (never enrolled) in face
 // mode, their profile named by the script otherwise.
 void SitDown(const Stage& stage, const Person& person) {
   if (stage.recognition == Recognition::kFaces) {
-    stage.service.Command(std::string("present ") + person.orlFolder + "/5.pgm");
+    stage.service.Command(std::string("present ") + person.orlFolder + "/6.pgm");
   } else {
     stage.service.Command("identify " + std::to_string(person.profileId));
   }
@@ -92,6 +94,9 @@ Outcome RunLogon(const Stage& stage, const Person& person) {
         const Clock::time_point click = Clock::now();
         logonuihost::ClickWindow(button);
         if (logonuihost::AwaitModuleDialog(host.Module(), kCapturePage, kPagePatience)) {
+          // The page's first paint is bare; the camera's first frames come a
+          // few tenths of a second later.
+          Sleep(kFirstFramesMs);
           shoot("capture", person.fullName + std::string(" in front of the camera"));
         }
         if (!host.AwaitCredentialsChanged(kRecognitionPatience)) {
