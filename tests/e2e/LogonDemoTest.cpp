@@ -7,9 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/ChildProcess.h"
@@ -68,12 +68,13 @@ TEST_P(LogonDemoTest, EveryScenarioEndsAsExpectedWithItsPictures) {
   std::stringstream html;
   html << index.rdbuf();
   const std::string text = html.str();
-  const std::regex picture("href=\"([^\"]+\\.png)\"");
+  constexpr std::string_view kLink = "href=\"";
   int pictures = 0;
-  for (auto found = std::sregex_iterator(text.begin(), text.end(), picture);
-       found != std::sregex_iterator(); ++found) {
+  for (std::size_t at = text.find(kLink); at != std::string::npos; at = text.find(kLink, at)) {
+    at += kLink.size();
+    const std::string file = text.substr(at, text.find('"', at) - at);
     ++pictures;
-    EXPECT_TRUE(std::filesystem::is_regular_file(out / (*found)[1].str())) << (*found)[1];
+    EXPECT_TRUE(std::filesystem::is_regular_file(out / file)) << file;
   }
   EXPECT_GT(pictures, 0) << "index.html names the steps' pictures";
 }
