@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "gallery/Gallery.h"
-#include "scenarios/LogonScenario.h"
+#include "scenarios/ScreenScenario.h"
 #include "stage/DemoWorld.h"
 #include "stage/ServiceProcess.h"
 #include "platform/WinModule.h"
@@ -98,10 +98,17 @@ int Run(const Options& options) {
 
   uigallery::Gallery pictures(options.out);
   const Stage stage{service, recognition, pictures};
-  const Outcome logon = RunLogon(stage, kPeople[1]);
-
-  const std::vector<std::pair<const char*, Outcome>> outcomes = {
-      {"1 an enrolled person logs on", logon}};
+  const Person& bob = kPeople[1];
+  const Person& carol = kPeople[2];
+  const ScreenScenario scenarios[] = {
+      {"1 an enrolled person logs on", "1_logon", CPUS_LOGON, nullptr, &bob, &bob},
+      {"3 the locked account's owner unlocks", "3_unlock", CPUS_UNLOCK_WORKSTATION, &carol,
+       &carol, &carol},
+  };
+  std::vector<std::pair<const char*, Outcome>> outcomes;
+  for (const ScreenScenario& scenario : scenarios) {
+    outcomes.emplace_back(scenario.name, RunScreenScenario(stage, scenario));
+  }
   bool allAsExpected = true;
   for (const auto& [name, outcome] : outcomes) {
     std::printf("scenario %s: expected %s; actual %s: %s\n", name, outcome.expected.c_str(),
