@@ -36,6 +36,7 @@ constexpr DWORD kRecognitionSliceMs = 250;
 // The capture page's first paint is bare; the camera's first frames come a
 // few tenths of a second later.
 constexpr DWORD kFirstFramesMs = 400;
+constexpr DWORD kButtonsPaintMs = 200;
 // A photo of the ORL set whose person nobody enrolled.
 constexpr char kStrangersPhoto[] = "orl/s9/6.pgm";
 
@@ -148,7 +149,12 @@ Outcome RunScreenScenario(const Stage& stage, const ScreenScenario& scenario) {
       if (button == nullptr) {
         outcome.actual = "the module's tile did not show";
       } else {
-        shoot("tile", "the module's tile under the mouse");
+        // The buttons show before their first paint is composed.
+        Sleep(kButtonsPaintMs);
+        wchar_t text[64] = {};
+        GetWindowTextW(button, text, 64);
+        shoot("tile", "the module's tile under the mouse, its face button reading \"" +
+                          Narrow(text) + "\"");
         logonuihost::ClickWindow(button);
         AfterTheClick(host, scenario, shoot, outcome);
       }
