@@ -16,6 +16,7 @@
 
 #include "gallery/Gallery.h"
 #include "scenarios/ScreenScenario.h"
+#include "stage/AsciiText.h"
 #include "stage/DemoWorld.h"
 #include "stage/ServiceProcess.h"
 #include "platform/WinModule.h"
@@ -45,8 +46,6 @@ bool Parse(int argc, char** argv, Options& options) {
   }
   return argc % 2 == 1;
 }
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 // The accounts' passwords and, in face mode, each person's profile enrolled
 // from their photos 1 to 3; in scripted mode, their profiles and a capture

@@ -11,6 +11,7 @@
 #include "platform/WinCom.h"
 #include "platform/WinModule.h"
 #include "platform/WinSynch.h"
+#include "stage/AsciiText.h"
 
 namespace logondemo {
 
@@ -39,14 +40,6 @@ constexpr DWORD kFirstFramesMs = 400;
 constexpr DWORD kButtonsPaintMs = 200;
 // A photo of the ORL set whose person nobody enrolled.
 constexpr char kStrangersPhoto[] = "orl/s9/6.pgm";
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
-std::string Narrow(const std::wstring& text) {
-  std::string narrow;
-  for (const wchar_t c : text) narrow.push_back(static_cast<char>(c));
-  return narrow;
-}
 
 // The tiles of the system password provider: every account at logon, the
 // locked session's owner alone at unlock.
@@ -98,7 +91,7 @@ void AfterTheClick(logonuihost::LogonUIHost& host, const ScreenScenario& scenari
             std::chrono::duration<double, std::milli>(Clock::now() - click).count();
         const std::string password = scenario.expected ? scenario.expected->password : "";
         outcome.actual =
-            LoggedOn(Narrow(host.SerialisedUser()), Narrow(host.SerialisedPassword()) == password);
+            LoggedOn(Narrow(host.SerialisedUser()), host.SerialisedPassword() == Wide(password));
       } else {
         outcome.actual = kNobody;
       }
