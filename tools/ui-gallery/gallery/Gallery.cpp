@@ -28,7 +28,12 @@ std::string EscapeHtml(std::string_view text) {
 }  // namespace
 
 void Gallery::Shoot(const Variant& variant, std::string_view name, std::string_view caption) {
-  const std::string file = std::string(name) + "_" + variant.suffix + ".png";
+  Shoot(std::string(name) + "_" + variant.suffix,
+        std::string(caption) + " (" + variant.label + ")");
+}
+
+void Gallery::Shoot(std::string_view name, std::string_view caption) {
+  const std::string file = std::string(name) + ".png";
   const HBITMAP screen = platform::ui::ComposeScreen();
   const bool written = screen != nullptr && platform::ui::WritePngFile(screen, folder_ / file);
   if (screen != nullptr) DeleteObject(screen);
@@ -36,7 +41,7 @@ void Gallery::Shoot(const Variant& variant, std::string_view name, std::string_v
     failed_.push_back(file);
     return;
   }
-  pictures_.push_back({file, std::string(caption) + " (" + variant.label + ")"});
+  pictures_.push_back({file, std::string(caption)});
 }
 
 bool Gallery::WriteIndex() const {

@@ -7,7 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "logonui/ResourceTables.h"
+
+namespace platform {
+struct ModuleResources;
+}
 
 namespace uigallery {
 
@@ -19,11 +22,6 @@ struct Variant {
   const char* label;
 };
 
-inline constexpr Variant kVariants[] = {
-    {logonui::EnglishResources, "en", "English"},
-    {logonui::GermanResources, "de", "German"},
-};
-
 class Gallery {
  public:
   explicit Gallery(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -31,6 +29,8 @@ class Gallery {
   // Writes the screen as it is now as "<name>_<suffix>.png" with the
   // caption; a picture that cannot be written is counted as failed.
   void Shoot(const Variant& variant, std::string_view name, std::string_view caption);
+  // The same as "<name>.png", for pictures of one language only.
+  void Shoot(std::string_view name, std::string_view caption);
 
   // Writes index.html naming every picture taken; false when it could not.
   bool WriteIndex() const;

@@ -5,8 +5,14 @@
 
 #include "gallery/Gallery.h"
 #include "gallery/HeadlessScreen.h"
+#include "logonui/ResourceTables.h"
 
 namespace uigallery {
+
+inline constexpr Variant kVariants[] = {
+    {logonui::EnglishResources, "en", "English"},
+    {logonui::GermanResources, "de", "German"},
+};
 
 // The tile at rest, under the mouse, in unlock mode, and its dark background.
 void ShootTile(Gallery& gallery, const Variant& variant, const HeadlessScreen& screen);

@@ -1,0 +1,141 @@
+// glimra-logon-demo [--faces DIR] [--out DIR]: the face logon road as a
+// person sees it. A fresh machine with five local accounts, the service
+// double as a process of its own (recognising the faces of DIR/orl when
+// that folder exists, else following a script), the release module in the
+// LogonUI stand-in, clicked as a user clicks it. It writes a PNG per step
+// and an index.html to the output folder, prints a summary line per
+// scenario, and ends with 0 when every scenario ended as expected. It runs
+// on the real clock.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "gallery/Gallery.h"
+#include "scenarios/ScreenScenario.h"
+#include "stage/AsciiText.h"
+#include "stage/DemoWorld.h"
+#include "stage/ServiceProcess.h"
+#include "platform/WinModule.h"
+
+namespace {
+
+struct Options {
+  std::filesystem::path faces;
+  std::filesystem::path out = "demo";
+};
+
+int Usage() {
+  std::fputs("usage: glimra-logon-demo [--faces DIR] [--out DIR]\n", stderr);
+  return 2;
+}
+
+bool Parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string_view option = argv[i];
+    if (option == "--faces") {
+      options.faces = argv[i + 1];
+    } else if (option == "--out") {
+      options.out = argv[i + 1];
+    } else {
+      return false;
+    }
+  }
+  return argc % 2 == 1;
+}
+
+// The accounts' passwords and, in face mode, each person's profile enrolled
+// from their photos 1 to 3; in scripted mode, their profiles and a capture
+// that completes after a few polls.
+void PrepareService(logondemo::ServiceProcess& service, logondemo::Recognition recognition) {
+  using namespace logondemo;
+  service.Command("camera Front");
+  for (const Person& person : kPeople) {
+    service.Command(std::string("account ") + person.sid + ' ' + person.user + ' ' +
+                    person.password);
+    const std::string id = std::to_string(person.profileId);
+    if (recognition == Recognition::kFaces) {
+      const std::string photos = std::string(" ") + person.orlFolder + "/";
+      service.Command("enrol " + id + ' ' + person.sid + photos + "1.pgm" + photos + "2.pgm" +
+                      photos + "3.pgm");
+    } else {
+      service.Command("profile " + id + ' ' + person.sid);
+    }
+  }
+  if (recognition == Recognition::kScripted) service.Command("capture 10 64 48");
+}
+
+int Run(const Options& options) {
+  using namespace logondemo;
+  std::error_code error;
+  std::filesystem::create_directories(options.out, error);
+  if (error) {
+    std::fprintf(stderr, "glimra-logon-demo: cannot make %s: %s\n", options.out.c_str(),
+                 error.message().c_str());
+    return 1;
+  }
+  const bool faces = !options.faces.empty() && std::filesystem::is_directory(options.faces / "orl");
+  const Recognition recognition = faces ? Recognition::kFaces : Recognition::kScripted;
+  if (faces) {
+    std::printf("mode: face, the double recognises the photos of %s\n",
+                (options.faces / "orl").c_str());
+  } else {
+    std::printf("mode: scripted, no folder %s: the double names whom it sees from a script\n",
+                (options.faces / "orl").c_str());
+  }
+  std::fflush(stdout);
+
+  DemoWorld world;
+  std::vector<std::string> arguments;
+  if (faces) arguments = {"--mode", "face", "--faces", options.faces.string()};
+  ServiceProcess service(LOGON_SERVICE_DOUBLE_PROGRAM, arguments);
+  PrepareService(service, recognition);
+  SetDllDirectoryW(Wide(GLIMRA_CREDENTIAL_PROVIDER_FOLDER).c_str());
+
+  uigallery::Gallery pictures(options.out);
+  const Stage stage{service, recognition, pictures};
+  const Person& bob = kPeople[1];
+  const Person& carol = kPeople[2];
+  const ScreenScenario scenarios[] = {
+      {"1 an enrolled person logs on", "1_logon", CPUS_LOGON, nullptr, &bob, &bob},
+      {"3 the locked account's owner unlocks", "3_unlock", CPUS_UNLOCK_WORKSTATION, &carol,
+       &carol, &carol},
+  };
+  std::vector<std::pair<const char*, Outcome>> outcomes;
+  for (const ScreenScenario& scenario : scenarios) {
+    outcomes.emplace_back(scenario.name, RunScreenScenario(stage, scenario));
+  }
+  bool allAsExpected = true;
+  for (const auto& [name, outcome] : outcomes) {
+    std::printf("scenario %s: expected %s; actual %s: %s\n", name, outcome.expected.c_str(),
+                outcome.actual.c_str(), outcome.AsExpected() ? "as expected" : "NOT as expected");
+    if (!outcome.scores.empty()) std::printf("  %s\n", outcome.scores.c_str());
+    if (outcome.clickToSerialisationMs >= 0) {
+      std::printf("  %.0f ms from the click to GetSerialization\n",
+                  outcome.clickToSerialisationMs);
+    }
+    allAsExpected = allAsExpected && outcome.AsExpected();
+  }
+  if (!pictures.WriteIndex()) {
+    std::fprintf(stderr, "glimra-logon-demo: cannot write %s/index.html\n", options.out.c_str());
+    return 1;
+  }
+  std::printf("%zu pictures and index.html in %s\n", pictures.Written(), options.out.c_str());
+  return allAsExpected && pictures.Failed().empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!Parse(argc, argv, options)) return Usage();
+  try {
+    return Run(options);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "glimra-logon-demo: %s\n", failure.what());
+    return 1;
+  }
+}

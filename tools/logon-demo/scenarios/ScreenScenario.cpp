@@ -1,0 +1,162 @@
+#include "scenarios/ScreenScenario.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "logonuihost/FakePasswordProvider.h"
+#include "logonuihost/LogonUIHost.h"
+#include "logonuihost/ModuleWindows.h"
+#include "platform/WinCom.h"
+#include "platform/WinModule.h"
+#include "platform/WinSynch.h"
+#include "stage/AsciiText.h"
+
+namespace logondemo {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr wchar_t kModuleName[] = L"GlimraCredentialProvider";
+// The module's pages by their templates, and the tile's face button.
+constexpr WORD kTilePage = 103;
+constexpr WORD kCapturePage = 101;
+constexpr WORD kNotRecognisedPage = 241;
+constexpr int kFaceButton = 1026;
+// Where a person's mouse rests on the tile to show its buttons.
+constexpr POINT kOnTheTile{60, 60};
+// The UI thread's work; generous for a loaded machine.
+constexpr auto kPagePatience = 20s;
+// The capture and the recognition, on the (real) platform clock, looked at
+// a slice at a time so that a not-recognised page is seen when it comes.
+constexpr int kRecognitionSlices = 240;
+constexpr DWORD kRecognitionSliceMs = 250;
+// The capture page's first paint is bare; the camera's first frames come a
+// few tenths of a second later.
+constexpr DWORD kFirstFramesMs = 400;
+constexpr DWORD kButtonsPaintMs = 200;
+// A photo of the ORL set whose person nobody enrolled.
+constexpr char kStrangersPhoto[] = "orl/s9/6.pgm";
+
+// The tiles of the system password provider: every account at logon, the
+// locked session's owner alone at unlock.
+std::vector<std::wstring> TileUsers(const ScreenScenario& scenario) {
+  if (scenario.lockedOwner != nullptr) return {Wide(scenario.lockedOwner->user)};
+  std::vector<std::wstring> users;
+  for (const Person& person : kPeople) users.push_back(Wide(person.user));
+  return users;
+}
+
+// The person in front of the camera: a photo the enrolment never saw in
+// face mode; in scripted mode the profile the script names (none for the
+// stranger).
+void SitDown(const Stage& stage, const ScreenScenario& scenario) {
+  if (scenario.lockedOwner != nullptr) {
+    stage.service.Command(std::string("locked ") + scenario.lockedOwner->sid);
+  }
+  const Person* visitor = scenario.visitor;
+  if (stage.recognition == Recognition::kFaces) {
+    stage.service.Command(std::string("present ") +
+                          (visitor ? std::string(visitor->orlFolder) + "/6.pgm" : kStrangersPhoto));
+  } else {
+    stage.service.Command(visitor ? "identify " + std::to_string(visitor->profileId)
+                                  : std::string("identify"));
+  }
+}
+
+std::string LoggedOn(const std::string& user, bool passwordRight) {
+  return user + (passwordRight ? " logged on with the password" : " logged on with a wrong password");
+}
+
+constexpr char kNobody[] = "nobody logged on";
+
+// The road from the click on: the capture page, then the credentials or the
+// not-recognised page.
+void AfterTheClick(logonuihost::LogonUIHost& host, const ScreenScenario& scenario,
+                   const std::function<void(const char*, const std::string&)>& shoot,
+                   Outcome& outcome) {
+  const Clock::time_point click = Clock::now();
+  if (logonuihost::AwaitModuleDialog(host.Module(), kCapturePage, kPagePatience)) {
+    Sleep(kFirstFramesMs);
+    shoot("capture", "in front of the camera");
+  }
+  for (int slice = 0; slice < kRecognitionSlices; ++slice) {
+    if (host.AwaitCredentialsChanged(kRecognitionSliceMs)) {
+      const logonuihost::LogonUIHost::Enumeration next = host.Enumerate();
+      if (next.serialised && next.serialisationResult == S_OK) {
+        outcome.clickToSerialisationMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - click).count();
+        const std::string password = scenario.expected ? scenario.expected->password : "";
+        outcome.actual =
+            LoggedOn(Narrow(host.SerialisedUser()), host.SerialisedPassword() == Wide(password));
+      } else {
+        outcome.actual = kNobody;
+      }
+      shoot("after", "the screen after the credentials came");
+      return;
+    }
+    if (const HWND page = logonuihost::AwaitModuleDialog(host.Module(), kNotRecognisedPage, 0ms)) {
+      shoot("not_recognised", "the not-recognised page");
+      outcome.actual = std::string(kNobody) + ", the not-recognised page";
+      logonuihost::ClickWindow(GetDlgItem(page, IDOK));
+      return;
+    }
+  }
+  shoot("no_answer", "no answer came");
+  outcome.actual = "no answer";
+}
+
+}  // namespace
+
+Outcome RunScreenScenario(const Stage& stage, const ScreenScenario& scenario) {
+  Outcome outcome;
+  outcome.expected = scenario.expected
+                         ? LoggedOn(scenario.expected->user, true)
+                         : std::string(kNobody) + ", the not-recognised page";
+  SitDown(stage, scenario);
+  const std::string caption = std::string("Scenario ") + scenario.name + ": ";
+  const auto shoot = [&](const char* step, const std::string& what) {
+    stage.pictures.Shoot(std::string(scenario.pictures) + "_" + step, caption + what);
+  };
+
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+    outcome.actual = "COM did not start";
+    return outcome;
+  }
+  // The system provider outlives the host, which holds its objects.
+  logonuihost::FakePasswordProvider system(TileUsers(scenario));
+  {
+    logonuihost::LogonUIHost host;
+    std::vector<BOOL> allow;
+    if (system.Register() != S_OK || host.Load(kModuleName) != S_OK ||
+        host.RunFilter(scenario.usage, allow) != S_OK || host.Start(scenario.usage) != S_OK) {
+      outcome.actual = "the module did not load";
+    } else {
+      host.Enumerate();
+      const HWND tile = logonuihost::AwaitModuleDialog(host.Module(), kTilePage, kPagePatience);
+      const HWND button =
+          tile ? logonuihost::HoverTile(tile, kOnTheTile, kFaceButton, kPagePatience) : nullptr;
+      if (button == nullptr) {
+        outcome.actual = "the module's tile did not show";
+      } else {
+        // The buttons show before their first paint is composed.
+        Sleep(kButtonsPaintMs);
+        wchar_t text[64] = {};
+        GetWindowTextW(button, text, 64);
+        shoot("tile", "the module's tile under the mouse, its face button reading \"" +
+                          Narrow(text) + "\"");
+        logonuihost::ClickWindow(button);
+        AfterTheClick(host, scenario, shoot, outcome);
+      }
+    }
+    host.Finish();
+  }
+  CoUninitialize();
+  if (stage.recognition == Recognition::kFaces) outcome.scores = stage.service.Query("scores");
+  return outcome;
+}
+
+}  // namespace logondemo
