@@ -1,7 +1,8 @@
 // The double's face mode on real faces from the shared data, through the
 // logon tool's own transport: a capture shows the empty frames first and
-// then the face it finds, and the completed capture identifies and
-// verifies the enrolled person and nobody for a stranger.
+// then the face it finds, the completed capture identifies and verifies
+// the enrolled person and nobody for a stranger, and a capture that finds
+// nobody ends with the service's time-out.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "controller/ServiceTest.h"
 #include "logonservice/FaceRecognition.h"
 #include "support/SharedData.h"
+#include "unmanaged/exceptions/ExceptionFamily.h"
 
 namespace servicedouble {
 namespace {
@@ -24,6 +26,8 @@ namespace {
 constexpr std::uint32_t kEmptyFrames = 4;
 // Every capture completes within this many frames of a face.
 constexpr std::uint32_t kMostFrames = 60;
+// A capture that finds nobody times out after this many frames.
+constexpr std::uint32_t kFramesBeforeTimeOut = 30;
 
 std::string OrlPhoto(int person, int photo) {
   return testsupport::SharedDataPath("faces/orl/s" + std::to_string(person) + "/" +
@@ -41,6 +45,7 @@ class FaceModeTest : public ServiceTest {
     // them, not on a clock.
     settings.frameInterval = std::chrono::milliseconds(0);
     settings.emptyFrames = kEmptyFrames;
+    settings.framesBeforeTimeOut = kFramesBeforeTimeOut;
     auto faces = std::make_unique<FaceRecognition>(settings);
     faces_ = faces.get();
     service_->UseRecognition(std::move(faces));
@@ -129,6 +134,55 @@ TEST_F(FaceModeTest, TheEnrolledPersonIsFoundAndAStrangerIsNot) {
     zandrel::LogonCredentials match;
     engine_.VerifyCached(kBobSid, profile, match);
     EXPECT_EQ(profile, c.bobVerified);
+  }
+}
+
+// The logon tool polls on after an identification or verification that
+// found nobody, and shows its not-recognised page only when the service
+// answers with the time-out: without it a stranger would wait for ever.
+TEST_F(FaceModeTest, ACaptureThatFindsNobodyEndsWithTheTimeOut) {
+  const struct {
+    const char* name;
+    std::string photo;
+    bool verify;
+  } cases[] = {
+      {"a stranger identified", OrlPhoto(7, 5), false},
+      {"ann at bob's lock", OrlPhoto(2, 6), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    faces_->Present(c.photo);
+    control_.StartOperation();
+    std::optional<std::wstring> timeOut;
+    std::uint32_t frame = 0;
+    std::uint32_t completions = 0;
+    for (; frame < 4 * kFramesBeforeTimeOut && !timeOut; ++frame) {
+      faces_->WaitForFrame(frame);
+      try {
+        if (control_.CaptureCombined().status != zandrel::kCaptureCompleted) continue;
+      } catch (const zandrel::LogonException& failure) {
+        timeOut = failure.GetMessageId();
+        break;
+      }
+      ++completions;
+      std::vector<std::int32_t> ids;
+      std::vector<zandrel::LogonCredentials> matches;
+      std::int32_t profile = -1;
+      zandrel::LogonCredentials match;
+      if (c.verify) {
+        engine_.VerifyCached(kBobSid, profile, match);
+        EXPECT_EQ(profile, 0);
+      } else {
+        engine_.IdentifyCached(ids, matches);
+        EXPECT_TRUE(ids.empty());
+      }
+    }
+    ASSERT_TRUE(timeOut.has_value()) << "no time-out within " << frame << " frames";
+    EXPECT_EQ(*timeOut, L"Exception::LogonException::FaceRecognitionCaptureTimeout");
+    // The capture went on after its first miss before it gave up.
+    EXPECT_GT(completions, 1u);
+    EXPECT_EQ(control_.CaptureCombined().status, 0);
+    EXPECT_FALSE(control_.OperationStarted());
   }
 }
 

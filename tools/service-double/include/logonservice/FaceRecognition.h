@@ -41,6 +41,11 @@ struct FaceModeSettings {
   std::uint32_t emptyFrames = 8;
   // Green frames after which a capture completes.
   std::uint32_t framesToComplete = 5;
+  // A completed capture that matches nobody goes on with the next frames
+  // and completes again; once this many frames of the capture (4 s at 25
+  // frames a second) are made and its latest match found nobody, the
+  // capture has timed out.
+  std::uint32_t framesBeforeTimeOut = 100;
 };
 
 // The scores of the last identification or verification.
@@ -79,6 +84,7 @@ class FaceRecognition final : public Recognition {
   bool Completed() const override;
   std::int32_t Status() const override;
   void Poll(Encoder& out) override;
+  bool TimedOut() const override;
   void WritePicture(Encoder& out) const override;
   void WriteFace(Encoder& out) const override;
   void WriteResult(Encoder& out) override;
@@ -96,6 +102,11 @@ class FaceRecognition final : public Recognition {
   const faceroad::StoredTemplate& CapturedTemplate();
   // The profiles among `ids` that the captured face matches, best first.
   std::vector<std::int32_t> Match(const std::vector<std::int32_t>& ids);
+  // After a match that found nobody: the capture goes on, or times out
+  // when its frames are spent; under the lock.
+  void ContinueOrTimeOut();
+  // Forgets the capture's green and best frames; under the lock.
+  void ForgetBest();
 
   const FaceModeSettings settings_;
   // Detection runs on the camera thread, coding and matching on the
@@ -113,6 +124,7 @@ class FaceRecognition final : public Recognition {
   bool running_ = false;
   bool completionPending_ = false;
   bool completed_ = false;
+  bool timedOut_ = false;
   std::uint32_t nextFrame_ = 0;
   std::uint32_t greenFrames_ = 0;
   // The camera thread's working frame; the latest and the best are copies

@@ -136,7 +136,8 @@ std::vector<std::int32_t> ProfilesOf(const Store& store, const std::wstring& sid
 
 // The scripted recognition: the capture script's picture and face in every
 // poll, identification finds the store's `identified` profiles and
-// verification the account's first profile, once a capture completed.
+// verification the account's first profile among them, once a capture
+// completed: the script names whose face is in front of the camera.
 class ScriptedRecognition final : public Recognition {
  public:
   ScriptedRecognition(const CaptureScript& script, CaptureProgress& progress)
@@ -148,6 +149,8 @@ class ScriptedRecognition final : public Recognition {
   bool Completed() const override { return progress_.completed; }
   std::int32_t Status() const override;
   void Poll(Encoder& out) override;
+  // A script raises the time-out as a scripted reply.
+  bool TimedOut() const override { return false; }
   void WritePicture(Encoder& out) const override { out.Bytes(script_.picture); }
   void WriteFace(Encoder& out) const override { out.Raw(script_.face); }
   void WriteResult(Encoder& out) override { out.Bytes(script_.result); }

@@ -33,6 +33,10 @@ class Recognition {
   // One CaptureCombined answer (flag, status, the latest picture and its
   // face record); a poll that reports status 2 ends the capture.
   virtual void Poll(Encoder& out) = 0;
+  // Whether the capture ran out of frames without finding anyone; the
+  // double then answers the poll with the service's capture time-out, as
+  // the logon tool shows its not-recognised page only on that answer.
+  virtual bool TimedOut() const = 0;
 
   // The picture (a BMP file's bytes, empty for none), the face record and
   // the result bytes of the last capture.

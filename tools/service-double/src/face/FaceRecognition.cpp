@@ -93,14 +93,12 @@ void FaceRecognition::Start() {
     running_ = true;
     completionPending_ = false;
     completed_ = false;
+    timedOut_ = false;
     nextFrame_ = 0;
-    greenFrames_ = 0;
     anyFrame_ = false;
     latestPictureSize_ = 0;
     latestRecord_ = {};
-    bestConfidence_ = -1;
-    templateCoded_ = false;
-    capturedTemplate_.clear();
+    ForgetBest();
   }
   changed_.notify_all();
 }
@@ -111,6 +109,7 @@ void FaceRecognition::Stop() {
     running_ = false;
     completionPending_ = false;
     completed_ = false;
+    timedOut_ = false;
   }
   changed_.notify_all();
 }
@@ -142,6 +141,11 @@ void FaceRecognition::Poll(Encoder& out) {
   }
 }
 
+bool FaceRecognition::TimedOut() const {
+  std::lock_guard guard(lock_);
+  return timedOut_;
+}
+
 void FaceRecognition::WritePicture(Encoder& out) const {
   std::lock_guard guard(lock_);
   out.Bytes(completed_ ? std::span<const std::uint8_t>(bestPicture_)
@@ -169,13 +173,16 @@ std::vector<std::int32_t> FaceRecognition::Identify(const Store& store) {
   std::vector<std::int32_t> ids;
   for (const Profile& profile : store.profiles) ids.push_back(profile.id);
   std::lock_guard guard(lock_);
-  return Match(ids);
+  std::vector<std::int32_t> matches = Match(ids);
+  if (matches.empty()) ContinueOrTimeOut();
+  return matches;
 }
 
 std::int32_t FaceRecognition::Verify(const Store& store, const std::wstring& sid) {
   const std::vector<std::int32_t> ids = ProfilesOf(store, sid);
   std::lock_guard guard(lock_);
   const std::vector<std::int32_t> matches = Match(ids);
+  if (matches.empty()) ContinueOrTimeOut();
   return matches.empty() ? 0 : matches.front();
 }
 
@@ -261,6 +268,25 @@ const faceroad::StoredTemplate& FaceRecognition::CapturedTemplate() {
     }
   }
   return capturedTemplate_;
+}
+
+void FaceRecognition::ContinueOrTimeOut() {
+  if (!completed_) return;
+  completed_ = false;
+  if (nextFrame_ >= settings_.framesBeforeTimeOut) {
+    timedOut_ = true;
+    return;
+  }
+  running_ = true;
+  ForgetBest();
+  changed_.notify_all();
+}
+
+void FaceRecognition::ForgetBest() {
+  greenFrames_ = 0;
+  bestConfidence_ = -1;
+  templateCoded_ = false;
+  capturedTemplate_.clear();
 }
 
 std::vector<std::int32_t> FaceRecognition::Match(const std::vector<std::int32_t>& ids) {

@@ -1,5 +1,7 @@
 // The scripted capture: after Start, `polls` answers with status 1, then
 // one with status 2 that completes the capture, then status 0 again.
+#include <algorithm>
+
 #include "logonservice/LogonServiceDouble.h"
 
 namespace servicedouble {
@@ -34,8 +36,14 @@ std::vector<std::int32_t> ScriptedRecognition::Identify(const Store& store) {
 }
 
 std::int32_t ScriptedRecognition::Verify(const Store& store, const std::wstring& sid) {
-  const std::vector<std::int32_t> ids = ProfilesOf(store, sid);
-  return ids.empty() || !progress_.completed ? 0 : ids.front();
+  if (!progress_.completed) return 0;
+  for (const std::int32_t id : ProfilesOf(store, sid)) {
+    if (std::find(store.identified.begin(), store.identified.end(), id) !=
+        store.identified.end()) {
+      return id;
+    }
+  }
+  return 0;
 }
 
 }  // namespace servicedouble

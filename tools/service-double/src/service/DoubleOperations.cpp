@@ -52,6 +52,14 @@ ReplyInstead PasswordRefused(const Store& store, const Account& sent) {
         {{L"Reason", std::to_wstring(store.refusalReason)}, {L"Credentials", sent.userName}}}})};
 }
 
+// The service's answer to a capture that found nobody in its time; without
+// an Error value the capture page closes and the logon tool shows the
+// not-recognised page.
+ReplyInstead RecognitionTimedOut() {
+  return {Reply::Exception("LogonException",
+                           "Exception::LogonException::FaceRecognitionCaptureTimeout")};
+}
+
 ReplyInstead NoCapture() {
   return {Reply::Exception("LogonException", "Exception::LogonException::NoCapture",
                            {{L"Exception::LogonException::NoCapture", {{L"Error", L"9"}}}})};
@@ -249,6 +257,10 @@ void LogonServiceDouble::ServeCapture(const std::string& operation, Decoder& in,
     out.Int32(recognition.Status());
   } else if (operation == "CaptureCombined") {
     in.Byte();
+    if (recognition.TimedOut()) {
+      recognition.Stop();
+      throw RecognitionTimedOut();
+    }
     recognition.Poll(out);
   } else if (operation == "ExportCapturedPicture" || operation == "ExportCapturedFacePicture") {
     in.Byte();
