@@ -65,7 +65,9 @@ void PrepareService(logondemo::ServiceProcess& service, logondemo::Recognition r
       service.Command("profile " + id + ' ' + person.sid);
     }
   }
-  if (recognition == Recognition::kScripted) service.Command("capture 10 64 48");
+  // A capture that matches nobody ends with the service's time-out, as in
+  // face mode, so that the stranger sees the not-recognised page.
+  if (recognition == Recognition::kScripted) service.Command("capture 10 64 48 timeout");
 }
 
 int Run(const Options& options) {
@@ -101,8 +103,11 @@ int Run(const Options& options) {
   const Person& carol = kPeople[2];
   const ScreenScenario scenarios[] = {
       {"1 an enrolled person logs on", "1_logon", CPUS_LOGON, nullptr, &bob, &bob},
+      {"2 a stranger is not recognised", "2_stranger", CPUS_LOGON, nullptr, nullptr, nullptr},
       {"3 the locked account's owner unlocks", "3_unlock", CPUS_UNLOCK_WORKSTATION, &carol,
        &carol, &carol},
+      {"4 another enrolled person does not unlock", "4_other_at_lock", CPUS_UNLOCK_WORKSTATION,
+       &carol, &bob, nullptr},
   };
   std::vector<std::pair<const char*, Outcome>> outcomes;
   for (const ScreenScenario& scenario : scenarios) {

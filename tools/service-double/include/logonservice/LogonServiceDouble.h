@@ -122,6 +122,9 @@ struct CaptureScript {
   std::array<std::uint8_t, kFaceDataBytes> face{};
   int polls = 0;
   std::vector<std::uint8_t> result;
+  // An identification or verification that finds nobody ends the capture:
+  // the next poll answers with the service's time-out.
+  bool timesOutUnmatched = false;
 };
 
 // How far the capture of the script has come.
@@ -129,6 +132,7 @@ struct CaptureProgress {
   bool started = false;
   bool completed = true;
   int pollsLeft = 0;
+  bool timedOut = false;
 };
 
 // The account's profile ids in the store's order.
@@ -149,8 +153,7 @@ class ScriptedRecognition final : public Recognition {
   bool Completed() const override { return progress_.completed; }
   std::int32_t Status() const override;
   void Poll(Encoder& out) override;
-  // A script raises the time-out as a scripted reply.
-  bool TimedOut() const override { return false; }
+  bool TimedOut() const override { return progress_.timedOut; }
   void WritePicture(Encoder& out) const override { out.Bytes(script_.picture); }
   void WriteFace(Encoder& out) const override { out.Raw(script_.face); }
   void WriteResult(Encoder& out) override { out.Bytes(script_.result); }
@@ -160,6 +163,9 @@ class ScriptedRecognition final : public Recognition {
   void Registered(std::int32_t) override {}
 
  private:
+  // After an identification or verification that found nobody.
+  void Unmatched();
+
   const CaptureScript& script_;
   CaptureProgress& progress_;
 };

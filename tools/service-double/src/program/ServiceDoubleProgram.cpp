@@ -7,7 +7,9 @@
 // It is driven by lines on its standard input:
 //   script reregister | silence | wrongtag <tag> | exception <class> <message id>
 //   confirm 0|1           confirm registrations or not
-//   capture <polls> <width> <height>   a capture of that many polls with a BMP picture
+//   capture <polls> <width> <height> [timeout]   a capture of that many polls
+//                         with a BMP picture; with "timeout", a capture that
+//                         matches nobody ends with the service's time-out
 //   camera <name>         one more camera
 //   account <sid> <user> <password> [<changed password>]
 //   profile <id> <sid>    a face profile of the account
@@ -150,9 +152,11 @@ int main(int argc, char** argv) try {
       service.ConfirmRegistrations(confirm != 0);
     } else if (command == "capture") {
       int polls = 0, width = 0, height = 0;
-      words >> polls >> width >> height;
+      std::string timeOut;
+      words >> polls >> width >> height >> timeOut;
       service.Edit([&](Store&, CaptureScript& capture) {
         capture.polls = polls;
+        capture.timesOutUnmatched = timeOut == "timeout";
         capture.picture = Bmp24(width, height, [](int x, int y) {
           return static_cast<std::uint32_t>(x * 0x010203 + y * 0x030201);
         });

@@ -1,5 +1,6 @@
 // The scripted capture: after Start, `polls` answers with status 1, then
-// one with status 2 that completes the capture, then status 0 again.
+// one with status 2 that completes the capture, then status 0 again; or the
+// time-out, when the script says so and the capture matched nobody.
 #include <algorithm>
 
 #include "logonservice/LogonServiceDouble.h"
@@ -9,12 +10,14 @@ namespace servicedouble {
 void ScriptedRecognition::Start() {
   progress_.started = true;
   progress_.completed = false;
+  progress_.timedOut = false;
   progress_.pollsLeft = script_.polls;
 }
 
 void ScriptedRecognition::Stop() {
   progress_.started = false;
   progress_.completed = false;
+  progress_.timedOut = false;
 }
 
 std::int32_t ScriptedRecognition::Status() const {
@@ -32,7 +35,9 @@ void ScriptedRecognition::Poll(Encoder& out) {
 }
 
 std::vector<std::int32_t> ScriptedRecognition::Identify(const Store& store) {
-  return progress_.completed ? store.identified : std::vector<std::int32_t>();
+  if (!progress_.completed) return {};
+  if (store.identified.empty()) Unmatched();
+  return store.identified;
 }
 
 std::int32_t ScriptedRecognition::Verify(const Store& store, const std::wstring& sid) {
@@ -43,7 +48,14 @@ std::int32_t ScriptedRecognition::Verify(const Store& store, const std::wstring&
       return id;
     }
   }
+  Unmatched();
   return 0;
+}
+
+void ScriptedRecognition::Unmatched() {
+  if (!script_.timesOutUnmatched) return;
+  progress_.completed = false;
+  progress_.timedOut = true;
 }
 
 }  // namespace servicedouble

@@ -1,0 +1,104 @@
+// The scripted double verifies an account only when the script names one
+// of its profiles as the face in front of the camera, so that a test can
+// show another enrolled person failing at someone else's lock; and, when
+// the script asks, a capture that matches nobody ends with the service's
+// time-out, as a stranger's would.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "controller/IPCLogonClientEngine.h"
+#include "controller/IPCLogonClientFaceCaptureControl.h"
+#include "controller/ServiceTest.h"
+#include "unmanaged/exceptions/ExceptionFamily.h"
+
+namespace servicedouble {
+namespace {
+
+using ScriptedRecognitionTest = ServiceTest;
+
+TEST_F(ScriptedRecognitionTest, OnlyTheAccountOfTheScriptedFaceIsVerified) {
+  service_.emplace();
+  KeepBobAndAnn(*service_);
+  // Bob has two profiles, ann one.
+  service_->Edit([](Store& store, CaptureScript&) {
+    store.profiles = {{1, kBobSid, {}}, {2, kAnnSid, {}}, {3, kBobSid, {}}};
+  });
+  zandrel::IPCLogonClientEngine engine(&client_);
+  const struct {
+    const char* name;
+    std::vector<std::int32_t> identified;
+    std::int32_t bob;
+    std::int32_t ann;
+  } cases[] = {
+      {"nobody", {}, 0, 0},
+      {"bob's second profile", {3}, 3, 0},
+      {"ann", {2}, 0, 2},
+      {"both", {2, 1}, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service_->Edit([&](Store& store, CaptureScript&) { store.identified = c.identified; });
+    for (const auto& [sid, expected] : {std::pair{kBobSid, c.bob}, std::pair{kAnnSid, c.ann}}) {
+      std::int32_t profile = -1;
+      zandrel::LogonCredentials match;
+      engine.VerifyCached(sid, profile, match);
+      EXPECT_EQ(profile, expected);
+    }
+  }
+}
+
+TEST_F(ScriptedRecognitionTest, AnUnmatchedCaptureTimesOutOnlyWhenScripted) {
+  service_.emplace();
+  KeepBobAndAnn(*service_);
+  zandrel::IPCLogonClientEngine engine(&client_);
+  zandrel::IPCLogonClientFaceCaptureControl control(&client_);
+  const struct {
+    const char* name;
+    bool timesOut;
+    std::vector<std::int32_t> identified;
+    bool verify;
+    bool expectTimeOut;
+  } cases[] = {
+      {"nobody identified", true, {}, false, true},
+      {"ann at bob's lock", true, {2}, true, true},
+      {"bob identified", true, {1}, false, false},
+      {"nobody identified, no time-out scripted", false, {}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service_->Edit([&](Store& store, CaptureScript& capture) {
+      store.profiles = {{1, kBobSid, {}}, {2, kAnnSid, {}}};
+      store.identified = c.identified;
+      capture.polls = 1;
+      capture.timesOutUnmatched = c.timesOut;
+    });
+    control.StartOperation();
+    EXPECT_EQ(control.CaptureCombined().status, 1);
+    EXPECT_EQ(control.CaptureCombined().status, zandrel::kCaptureCompleted);
+    std::vector<std::int32_t> ids;
+    std::vector<zandrel::LogonCredentials> matches;
+    std::int32_t profile = -1;
+    zandrel::LogonCredentials match;
+    if (c.verify) {
+      engine.VerifyCached(kBobSid, profile, match);
+    } else {
+      engine.IdentifyCached(ids, matches);
+    }
+    std::wstring answer = L"a poll";
+    try {
+      EXPECT_EQ(control.CaptureCombined().status, 0);
+    } catch (const zandrel::LogonException& failure) {
+      answer = failure.GetMessageId();
+    }
+    EXPECT_EQ(answer, c.expectTimeOut
+                          ? L"Exception::LogonException::FaceRecognitionCaptureTimeout"
+                          : L"a poll");
+    // The time-out ends the capture.
+    EXPECT_EQ(control.CaptureCombined().status, 0);
+  }
+}
+
+}  // namespace
+}  // namespace servicedouble
