@@ -1,11 +1,12 @@
-// The scripted double verifies an account only when the script names one
-// of its profiles as the face in front of the camera, so that a test can
-// show another enrolled person failing at someone else's lock; and, when
+// The scripted double verifies an account only for a profile the script
+// names as verification's face, once it names any, so that a test can show
+// another enrolled person failing at someone else's lock; and, when
 // the script asks, a capture that matches nobody ends with the service's
 // time-out, as a stranger's would.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "controller/IPCLogonClientEngine.h"
@@ -28,18 +29,19 @@ TEST_F(ScriptedRecognitionTest, OnlyTheAccountOfTheScriptedFaceIsVerified) {
   zandrel::IPCLogonClientEngine engine(&client_);
   const struct {
     const char* name;
-    std::vector<std::int32_t> identified;
+    std::optional<std::vector<std::int32_t>> verified;
     std::int32_t bob;
     std::int32_t ann;
   } cases[] = {
-      {"nobody", {}, 0, 0},
-      {"bob's second profile", {3}, 3, 0},
-      {"ann", {2}, 0, 2},
-      {"both", {2, 1}, 1, 2},
+      {"not named: anybody", std::nullopt, 1, 2},
+      {"nobody", std::vector<std::int32_t>{}, 0, 0},
+      {"bob's second profile", std::vector{3}, 3, 0},
+      {"ann", std::vector{2}, 0, 2},
+      {"both", std::vector{2, 1}, 1, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    service_->Edit([&](Store& store, CaptureScript&) { store.identified = c.identified; });
+    service_->Edit([&](Store& store, CaptureScript&) { store.verified = c.verified; });
     for (const auto& [sid, expected] : {std::pair{kBobSid, c.bob}, std::pair{kAnnSid, c.ann}}) {
       std::int32_t profile = -1;
       zandrel::LogonCredentials match;
@@ -57,20 +59,23 @@ TEST_F(ScriptedRecognitionTest, AnUnmatchedCaptureTimesOutOnlyWhenScripted) {
   const struct {
     const char* name;
     bool timesOut;
-    std::vector<std::int32_t> identified;
+    // The profiles identification, or verification, finds.
+    std::vector<std::int32_t> found;
     bool verify;
     bool expectTimeOut;
   } cases[] = {
       {"nobody identified", true, {}, false, true},
       {"ann at bob's lock", true, {2}, true, true},
       {"bob identified", true, {1}, false, false},
+      {"bob at bob's lock", true, {1}, true, false},
       {"nobody identified, no time-out scripted", false, {}, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     service_->Edit([&](Store& store, CaptureScript& capture) {
       store.profiles = {{1, kBobSid, {}}, {2, kAnnSid, {}}};
-      store.identified = c.identified;
+      store.identified = c.found;
+      store.verified = c.found;
       capture.polls = 1;
       capture.timesOutUnmatched = c.timesOut;
     });

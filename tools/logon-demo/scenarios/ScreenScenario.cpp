@@ -38,8 +38,10 @@ constexpr DWORD kRecognitionSliceMs = 250;
 // few tenths of a second later.
 constexpr DWORD kFirstFramesMs = 400;
 constexpr DWORD kButtonsPaintMs = 200;
-// A photo of the ORL set whose person nobody enrolled.
-constexpr char kStrangersPhoto[] = "orl/s9/6.pgm";
+// A photo of the ORL set whose person nobody enrolled, and who scores
+// below the matcher's threshold against all five (s9 did not: 0.632
+// against dave).
+constexpr char kStrangersPhoto[] = "orl/s10/6.pgm";
 
 // The tiles of the system password provider: every account at logon, the
 // locked session's owner alone at unlock.
@@ -51,8 +53,8 @@ std::vector<std::wstring> TileUsers(const ScreenScenario& scenario) {
 }
 
 // The person in front of the camera: a photo the enrolment never saw in
-// face mode; in scripted mode the profile the script names (none for the
-// stranger).
+// face mode; in scripted mode the profile the script names for
+// identification and verification (none for the stranger).
 void SitDown(const Stage& stage, const ScreenScenario& scenario) {
   if (scenario.lockedOwner != nullptr) {
     stage.service.Command(std::string("locked ") + scenario.lockedOwner->sid);
@@ -62,8 +64,9 @@ void SitDown(const Stage& stage, const ScreenScenario& scenario) {
     stage.service.Command(std::string("present ") +
                           (visitor ? std::string(visitor->orlFolder) + "/6.pgm" : kStrangersPhoto));
   } else {
-    stage.service.Command(visitor ? "identify " + std::to_string(visitor->profileId)
-                                  : std::string("identify"));
+    const std::string profile = visitor ? " " + std::to_string(visitor->profileId) : "";
+    stage.service.Command("identify" + profile);
+    stage.service.Command("verify" + profile);
   }
 }
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,6 +98,9 @@ struct Store {
   std::vector<Profile> profiles;
   // The profile ids that identification finds.
   std::vector<std::int32_t> identified;
+  // The profile ids that verification finds, an account's first among
+  // them; unset, verification finds any account's first profile.
+  std::optional<std::vector<std::int32_t>> verified;
   std::int32_t appMode = 0;
   std::int32_t faceSettings = 0;
   bool livenessOn = true;
@@ -140,8 +144,8 @@ std::vector<std::int32_t> ProfilesOf(const Store& store, const std::wstring& sid
 
 // The scripted recognition: the capture script's picture and face in every
 // poll, identification finds the store's `identified` profiles and
-// verification the account's first profile among them, once a capture
-// completed: the script names whose face is in front of the camera.
+// verification the account's first profile (among the `verified` ones when
+// the script names them), once a capture completed.
 class ScriptedRecognition final : public Recognition {
  public:
   ScriptedRecognition(const CaptureScript& script, CaptureProgress& progress)

@@ -14,6 +14,8 @@
 //   account <sid> <user> <password> [<changed password>]
 //   profile <id> <sid>    a face profile of the account
 //   identify <id>...      the profiles that identification finds
+//   verify <id>...        the profiles that verification finds (until then, any
+//                         account's first profile)
 //   locked <sid>          the account of the last locked session (one of the accounts)
 //   reason <n>            the Reason of a refused password
 //   requests              prints the number of requests taken
@@ -183,6 +185,10 @@ int main(int argc, char** argv) try {
       std::vector<std::int32_t> ids;
       for (std::int32_t id = 0; words >> id;) ids.push_back(id);
       service.Edit([&](Store& store, CaptureScript&) { store.identified = ids; });
+    } else if (command == "verify") {
+      std::vector<std::int32_t> ids;
+      for (std::int32_t id = 0; words >> id;) ids.push_back(id);
+      service.Edit([&](Store& store, CaptureScript&) { store.verified = ids; });
     } else if (command == "locked") {
       std::string sid;
       words >> sid;

@@ -43,8 +43,8 @@ std::vector<std::int32_t> ScriptedRecognition::Identify(const Store& store) {
 std::int32_t ScriptedRecognition::Verify(const Store& store, const std::wstring& sid) {
   if (!progress_.completed) return 0;
   for (const std::int32_t id : ProfilesOf(store, sid)) {
-    if (std::find(store.identified.begin(), store.identified.end(), id) !=
-        store.identified.end()) {
+    if (!store.verified ||
+        std::find(store.verified->begin(), store.verified->end(), id) != store.verified->end()) {
       return id;
     }
   }
