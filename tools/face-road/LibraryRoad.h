@@ -11,7 +11,7 @@
 #include <string>
 
 #include "FaceRoad.h"
-#include "LibraryFaces.h"
+#include "library-faces/LibraryFaces.h"
 
 namespace faceroad {
 

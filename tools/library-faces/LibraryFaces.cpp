@@ -1,4 +1,4 @@
-#include "LibraryFaces.h"
+#include "library-faces/LibraryFaces.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +16,7 @@
 #include "NleFaceDetection.h"
 #include "NleTemplates.h"
 #include "NlsMatcher.h"
-#include "PgmFile.h"
+#include "library-faces/PgmFile.h"
 
 namespace faceroad {
 

@@ -18,7 +18,7 @@
 
 #include "NObject.h"
 #include "NleFaceRecords.h"
-#include "PgmFile.h"
+#include "library-faces/PgmFile.h"
 
 namespace faceroad {
 

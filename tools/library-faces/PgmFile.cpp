@@ -1,4 +1,4 @@
-#include "PgmFile.h"
+#include "library-faces/PgmFile.h"
 
 #include <cctype>
 #include <filesystem>

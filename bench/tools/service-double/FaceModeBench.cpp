@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "LibraryFaces.h"
+#include "library-faces/LibraryFaces.h"
 #include "logonservice/BmpFile.h"
 #include "logonservice/FaceRecognition.h"
 #include "logonservice/FrameScene.h"

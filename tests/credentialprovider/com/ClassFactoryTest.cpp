@@ -1,6 +1,6 @@
 #include "com/ComServerExports.h"
 
-#include "ComObjectsTest.h"
+#include "credentialprovider/com/ComObjectsTest.h"
 #include "logonuihost/LogonUIHost.h"
 
 namespace comtests {

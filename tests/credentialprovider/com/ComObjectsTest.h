@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ModuleStandIn.h"
+#include "credentialprovider/com/ModuleStandIn.h"
 #include "com/CClassFactory.h"
 #include "com/ComObjectCount.h"
 #include "com/GlimraProvider.h"

@@ -1,7 +1,7 @@
 #include "com/GlimraCredentialEvents.h"
 
-#include "ComObjectsTest.h"
-#include "CredentialOperations.h"
+#include "credentialprovider/com/ComObjectsTest.h"
+#include "credentialprovider/com/CredentialOperations.h"
 #include "com/GlimraCredential.h"
 
 namespace comtests {

@@ -2,8 +2,8 @@
 
 #include <string.h>
 
-#include "ComObjectsTest.h"
-#include "CredentialOperations.h"
+#include "credentialprovider/com/ComObjectsTest.h"
+#include "credentialprovider/com/CredentialOperations.h"
 #include "support/SecretWatch.h"
 
 namespace comtests {

@@ -1,6 +1,6 @@
 #include "com/GlimraProvider.h"
 
-#include "ComObjectsTest.h"
+#include "credentialprovider/com/ComObjectsTest.h"
 
 namespace comtests {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "CredentialOperations.h"
+#include "credentialprovider/com/CredentialOperations.h"
 #include "controller/ServiceProcessTest.h"
 #include "logonuihost/FakePasswordProvider.h"
 #include "logonuihost/LogonUIHost.h"

@@ -1,4 +1,4 @@
-#include "ModuleStandIn.h"
+#include "credentialprovider/com/ModuleStandIn.h"
 
 #include "com/ComModule.h"
 

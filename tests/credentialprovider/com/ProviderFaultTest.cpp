@@ -1,7 +1,7 @@
 // Each call of the system provider failing in turn: the provider answers the
 // failure where it must, reports only the tiles it wrapped, and leaves
 // nothing alive behind (the fixture and the leak sanitizer check).
-#include "ComObjectsTest.h"
+#include "credentialprovider/com/ComObjectsTest.h"
 #include "support/FailingHeap.h"
 
 namespace comtests {

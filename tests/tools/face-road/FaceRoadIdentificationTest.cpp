@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "LibraryFaces.h"
+#include "library-faces/LibraryFaces.h"
 #include "NLTemplate.h"
 #include "NleExtraction.h"
 #include "Verification.h"

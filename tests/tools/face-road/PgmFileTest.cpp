@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PgmFile.h"
+#include "library-faces/PgmFile.h"
 
 namespace faceroad {
 namespace {

@@ -1,10 +1,10 @@
-#include "Dialogs.h"
+#include "msgina/Dialogs.h"
 
 #include <string.h>
 
 #include <string>
 
-#include "Passwords.h"
+#include "msgina/Passwords.h"
 #include "Switches.h"
 #include "msgina/FakeMsginaSwitches.h"
 #include "platform/WinHandle.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "Dialogs.h"
+#include "msgina/Dialogs.h"
 #include "Switches.h"
 #include "msgina/FakeMsginaSwitches.h"
 #include "msgina/Session.h"

@@ -1,4 +1,4 @@
-#include "Passwords.h"
+#include "msgina/Passwords.h"
 
 #include <fstream>
 #include <string>

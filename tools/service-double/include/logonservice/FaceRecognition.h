@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "LibraryFaces.h"
+#include "library-faces/LibraryFaces.h"
 #include "logonservice/FaceQualities.h"
 #include "logonservice/FrameScene.h"
 #include "logonservice/Recognition.h"

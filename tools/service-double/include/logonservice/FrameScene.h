@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "LibraryFaces.h"
+#include "library-faces/LibraryFaces.h"
 
 namespace servicedouble {
 
