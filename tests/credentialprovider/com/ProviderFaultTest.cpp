@@ -43,7 +43,7 @@ const FaultCase kCases[] = {
     {"throwing tile 2", {"GetCredentialAt", 2, E_FAIL, true}, false, S_OK, S_OK, 2, 1},
     // bob's tile is 1: its password cannot be set, and the delivery is used up.
     {"password", {"SetStringValue", 1, E_ACCESSDENIED}, false, S_OK, S_OK, 3, kNoDefault},
-    // bob's name cannot be read: the credentials wait for a later enumeration.
+    // bob's name cannot be read: no tile takes the credentials.
     {"user name", {"GetStringValue", 1, E_ACCESSDENIED}, false, S_OK, S_OK, 3, kNoDefault},
     {"throwing user name", {"GetStringValue", 1, E_FAIL, true}, false, S_OK, S_OK, 3, kNoDefault},
 };
