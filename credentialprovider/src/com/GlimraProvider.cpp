@@ -1,13 +1,12 @@
 #include "com/GlimraProvider.h"
 
-#include <string.h>
-
 #include <atomic>
 #include <new>
 
 #include "com/ComCallGuard.h"
 #include "com/ComModule.h"
 #include "com/GlimraCredential.h"
+#include "com/WipedText.h"
 #include "platform/ObjIdl.h"
 #include "platform/WinMemory.h"
 #include "platform/WinShellStrings.h"
@@ -24,18 +23,6 @@ namespace {
 std::atomic<GlimraProvider*> currentProvider{nullptr};
 // Whether a provider of this process has initialised the settings.
 std::atomic<bool> settingsInitialized{false};
-
-void WipeAndFreeLocal(LPWSTR text) noexcept {
-  if (text == nullptr) return;
-  explicit_bzero(text, std::char_traits<wchar_t>::length(text) * sizeof(wchar_t));
-  LocalFree(text);
-}
-
-void WipeAndFreeTask(LPWSTR text) noexcept {
-  if (text == nullptr) return;
-  explicit_bzero(text, std::char_traits<wchar_t>::length(text) * sizeof(wchar_t));
-  CoTaskMemFree(text);
-}
 
 LPWSTR Duplicate(const wchar_t* text) {
   LPWSTR copy = StrDupW(text);
