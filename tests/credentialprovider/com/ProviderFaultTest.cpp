@@ -58,14 +58,7 @@ TEST_F(ProviderFaultTest, EachSystemCallFailingInTurn) {
     if (c.duringSetUp) system_->Fail(c.failure);
     EXPECT_EQ(provider->SetUsageScenario(CPUS_LOGON, 0), c.setUp);
     if (SUCCEEDED(c.setUp)) {
-      DWORD fields = 0;
-      EXPECT_EQ(provider->GetFieldDescriptorCount(&fields), S_OK);
-      for (DWORD index = 0; index < fields; ++index) {
-        CREDENTIAL_PROVIDER_FIELD_DESCRIPTOR* descriptor = nullptr;
-        EXPECT_EQ(provider->GetFieldDescriptorAt(index, &descriptor), S_OK);
-        CoTaskMemFree(descriptor->pszLabel);
-        CoTaskMemFree(descriptor);
-      }
+      EXPECT_EQ(logonuihost::ReadFieldDescriptors(*provider), S_OK);
       Deliver(kBobSid, kBobPassword);
     }
     if (!c.duringSetUp) system_->Fail(c.failure);
