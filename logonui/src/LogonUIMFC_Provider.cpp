@@ -17,10 +17,6 @@
 
 namespace zandrel {
 
-// Each page chooses its own template (the confirmation by the block's kind,
-// the liveness settings by LivenessDetectionLevels), so that the page and
-// what it reads back from its controls always agree with it.
-
 std::int32_t LogonUIMFC_Provider::ShowMessage(const Message& message,
                                               LogonAppController* controller) {
   return ShowCatalogueMessage(message, controller);
@@ -45,6 +41,8 @@ LogonUI_ProfileMgr_SelectOperation* LogonUIMFC_Provider::CreateProfileMgr_Select
   return new CLogonUIMFC_ProfileMgr_SelectOperation(choice, controller);
 }
 
+// The page chooses its template by the block's kind itself, so that the
+// page and what it reads back from its controls always agree with it.
 LogonUI_ProfileMgr_Confirm* LogonUIMFC_Provider::CreateProfileMgr_Confirm(
     ProfileMgrConfirmData* data, LogonAppController* controller) {
   return new CLogonUIMFC_ProfileMgr_Confirm(data, controller);
@@ -75,6 +73,8 @@ LogonUI_ProfileMgr_Manage* LogonUIMFC_Provider::CreateProfileMgr_Manage(
   return new CLogonUIMFC_ProfileMgr_Manage(data, controller);
 }
 
+// Chooses its template by LivenessDetectionLevels itself, for the same
+// reason as the confirmation.
 LogonUI_FaceSettingsBasic* LogonUIMFC_Provider::CreateFaceSettingsBasic(
     FaceSettingsBasic* settings, LogonAppController* controller) {
   return new CLogonUIMFC_FaceSettingsBasic(settings, controller);

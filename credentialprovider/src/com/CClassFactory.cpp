@@ -30,6 +30,8 @@ HRESULT CClassFactory::QueryInterface(REFIID interfaceId, void** object) {
 
 HRESULT CClassFactory::CreateInstance(IUnknown* outer, REFIID interfaceId, void** object) {
   return GuardComCall(GLIMRA_COM_SITE("zandrel::CClassFactory::CreateInstance"), [&] {
+    // A caller may test the pointer rather than the result.
+    if (object != nullptr) *object = nullptr;
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
     if (interfaceId == IID_ICredentialProvider) return Build<GlimraProvider>(interfaceId, object);
     if (interfaceId == IID_ICredentialProviderFilter)
@@ -40,9 +42,9 @@ HRESULT CClassFactory::CreateInstance(IUnknown* outer, REFIID interfaceId, void*
 
 HRESULT CClassFactory::LockServer(BOOL lock) {
   if (lock) {
-    RaiseComObjectCount();
+    LockComServer();
   } else {
-    LowerComObjectCount();
+    UnlockComServer();
   }
   return S_OK;
 }

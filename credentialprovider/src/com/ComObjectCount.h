@@ -10,6 +10,11 @@ namespace zandrel {
 
 void RaiseComObjectCount() noexcept;
 void LowerComObjectCount() noexcept;
+// Server locks are counted apart, so that an unbalanced unlock cannot take
+// away an object's count.
+void LockComServer() noexcept;
+void UnlockComServer() noexcept;
+// Live objects and server locks together.
 LONG ComObjectCount() noexcept;
 
 // A member that counts its object for as long as the object lives.

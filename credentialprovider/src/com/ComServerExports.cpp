@@ -18,6 +18,8 @@ constexpr CLSID kFilterClass = {
 
 HRESULT DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** object) {
   return zandrel::GuardComCall(GLIMRA_COM_SITE("DllGetClassObject"), [&] {
+    // A caller may test the pointer rather than the result.
+    if (object != nullptr) *object = nullptr;
     if (classId != kProviderClass && classId != kFilterClass) return CLASS_E_CLASSNOTAVAILABLE;
     auto* factory = new (std::nothrow) zandrel::CClassFactory;
     if (factory == nullptr) return E_OUTOFMEMORY;

@@ -1,13 +1,12 @@
 #include "com/GlimraProvider.h"
 
-#include <string.h>
-
 #include <atomic>
 #include <new>
 
 #include "com/ComCallGuard.h"
 #include "com/ComModule.h"
 #include "com/GlimraCredential.h"
+#include "com/WipedText.h"
 #include "platform/ObjIdl.h"
 #include "platform/WinMemory.h"
 #include "platform/WinShellStrings.h"
@@ -24,18 +23,6 @@ namespace {
 std::atomic<GlimraProvider*> currentProvider{nullptr};
 // Whether a provider of this process has initialised the settings.
 std::atomic<bool> settingsInitialized{false};
-
-void WipeAndFreeLocal(LPWSTR text) noexcept {
-  if (text == nullptr) return;
-  explicit_bzero(text, std::char_traits<wchar_t>::length(text) * sizeof(wchar_t));
-  LocalFree(text);
-}
-
-void WipeAndFreeTask(LPWSTR text) noexcept {
-  if (text == nullptr) return;
-  explicit_bzero(text, std::char_traits<wchar_t>::length(text) * sizeof(wchar_t));
-  CoTaskMemFree(text);
-}
 
 LPWSTR Duplicate(const wchar_t* text) {
   LPWSTR copy = StrDupW(text);
@@ -204,14 +191,15 @@ void GlimraProvider::WrapTiles(DWORD tiles, DWORD& defaultTile, BOOL& autoLogon)
   // Decided once: an enumeration that may fill a delivered password neither
   // starts the UI thread nor names an account to verify, also for the tiles
   // after the user's.
-  bool waiting = false;
+  std::uint64_t offered = 0;
   {
     std::lock_guard guard(lock_);
-    waiting = pending_.userName != nullptr && pending_.password != nullptr;
+    if (pending_.userName != nullptr && pending_.password != nullptr) offered = pending_.delivery;
   }
+  bool named = false;
   for (DWORD i = 0; i < tiles; ++i) {
     auto* wrapper = new (std::nothrow) GlimraCredential;
-    if (wrapper == nullptr) return;
+    if (wrapper == nullptr) break;
     ICredentialProviderCredential* system = nullptr;
     HRESULT status = GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::GetCredentialCount"),
                                   [&] { return wrapped_->GetCredentialAt(i, &system); });
@@ -222,23 +210,41 @@ void GlimraProvider::WrapTiles(DWORD tiles, DWORD& defaultTile, BOOL& autoLogon)
     }
     if (FAILED(status)) {
       wrapper->Release();
-      return;
+      break;
     }
     wrappers_.push_back(wrapper);
 
     LPWSTR userName = nullptr;
     if (FAILED(wrapper->GetStringValue(userNameField_, &userName))) continue;
-    if (waiting) {
+    named = true;
+    if (offered != 0) {
       if (FillPendingPassword(*wrapper, userName)) {
         defaultTile = i;
         autoLogon = TRUE;
       }
-    } else {
-      if (unlock) ComModuleController().SetAccountToVerifyByName(userName);
-      StartComModuleUIThread();
+    } else if (unlock) {
+      ComModuleController().SetAccountToVerifyByName(userName);
     }
     CoTaskMemFree(userName);
   }
+  // A delivery is offered to one enumeration: kept for later, credentials
+  // whose user has no tile would hold the face-logon tile back for good and
+  // keep the password in memory.
+  const bool untaken = offered != 0 && ForgetUntaken(offered);
+  if (named && (offered == 0 || untaken)) StartComModuleUIThread();
+}
+
+bool GlimraProvider::ForgetUntaken(std::uint64_t offered) noexcept {
+  Pending untaken;
+  {
+    std::lock_guard guard(lock_);
+    // A delivery that arrived during the enumeration was not offered yet.
+    if (pending_.delivery != offered) return false;
+    untaken = pending_;
+    pending_ = {};
+  }
+  Forget(untaken);
+  return true;
 }
 
 bool GlimraProvider::FillPendingPassword(GlimraCredential& tile, LPCWSTR userName) {
@@ -283,6 +289,7 @@ void GlimraProvider::OnLogonCredentials(LogonCredentials credentials) try {
   UINT_PTR context = 0;
   {
     std::lock_guard guard(lock_);
+    delivered.delivery = ++deliveries_;
     std::swap(pending_, delivered);
     events = events_;
     if (events != nullptr) events->AddRef();

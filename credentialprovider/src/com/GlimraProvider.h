@@ -3,10 +3,12 @@
 // a GlimraCredential. As the controller's current logon provider it takes
 // the credentials of a recognised face, tells LogonUI that its credentials
 // changed, and on the next enumeration fills the password into that user's
-// tile and asks for an auto-logon with it. While nothing is pending, every
+// tile and asks for an auto-logon with it. Credentials that no tile of that
+// enumeration takes are forgotten. While nothing is pending, every
 // enumeration keeps the UI thread with the face-logon tile running.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -58,6 +60,8 @@ class GlimraProvider final : public ReferenceCounted<GlimraProvider, ICredential
     LPWSTR userName = nullptr;
     LPWSTR domain = nullptr;
     LPWSTR password = nullptr;
+    // Tells this delivery from a later one; 0 while nothing is pending.
+    std::uint64_t delivery = 0;
   };
 
   void BecomeCurrent();
@@ -68,6 +72,9 @@ class GlimraProvider final : public ReferenceCounted<GlimraProvider, ICredential
   // Whether the pending credentials were for this tile's user, whose
   // password it now holds; clears them after a match.
   bool FillPendingPassword(GlimraCredential& tile, LPCWSTR userName);
+  // Forgets the pending credentials when they are still the delivery
+  // offered to the enumeration that just ended; whether it did.
+  bool ForgetUntaken(std::uint64_t offered) noexcept;
   static void Forget(Pending& pending) noexcept;
 
   CountedComObject counted_;
@@ -80,6 +87,7 @@ class GlimraProvider final : public ReferenceCounted<GlimraProvider, ICredential
   // enumerates and advises: both under this lock.
   std::mutex lock_;
   Pending pending_;
+  std::uint64_t deliveries_ = 0;
   ICredentialProviderEvents* events_ = nullptr;
   UINT_PTR adviseContext_ = 0;
 };

@@ -30,8 +30,9 @@ void PassVoid(const char* function, HANDLE wlx, Operation operation) noexcept {
   }
 }
 
-// The five functions without a handle act for the first registered one.
-HANDLE const kFirstRegistered = nullptr;
+// The five functions without a handle act for the interceptor of the
+// smallest registered handle, which the null handle asks for.
+HANDLE const kSmallestHandle = nullptr;
 
 using Interceptor = WinLogonDTInterceptor;
 
@@ -127,15 +128,15 @@ void Win31Migrate(HANDLE wlx) {
   PassVoid("WlxWin31Migrate", wlx, [](Interceptor& i) { i.WlxWin31Migrate(); });
 }
 BOOL QueryClientCredentials(PWLX_CLIENT_CREDENTIALS_INFO_V1_0 credentials) {
-  return Pass("WlxQueryClientCredentials", kFirstRegistered, FALSE,
+  return Pass("WlxQueryClientCredentials", kSmallestHandle, FALSE,
               [=](Interceptor& i) { return i.WlxQueryClientCredentials(credentials); });
 }
 BOOL QueryInetConnectorCredentials(PWLX_CLIENT_CREDENTIALS_INFO_V1_0 credentials) {
-  return Pass("WlxQueryInetConnectorCredentials", kFirstRegistered, FALSE,
+  return Pass("WlxQueryInetConnectorCredentials", kSmallestHandle, FALSE,
               [=](Interceptor& i) { return i.WlxQueryInetConnectorCredentials(credentials); });
 }
 BOOL Disconnect() {
-  return Pass("WlxDisconnect", kFirstRegistered, FALSE,
+  return Pass("WlxDisconnect", kSmallestHandle, FALSE,
               [](Interceptor& i) { return i.WlxDisconnect(); });
 }
 DWORD QueryTerminalServicesData(HANDLE wlx, PWLX_TERMINAL_SERVICES_DATA data, WCHAR* userName,
@@ -145,11 +146,11 @@ DWORD QueryTerminalServicesData(HANDLE wlx, PWLX_TERMINAL_SERVICES_DATA data, WC
   });
 }
 DWORD QueryConsoleSwitchCredentials(PWLX_CONSOLESWITCH_CREDENTIALS_INFO_V1_0 credentials) {
-  return Pass("WlxQueryConsoleSwitchCredentials", kFirstRegistered, DWORD{0},
+  return Pass("WlxQueryConsoleSwitchCredentials", kSmallestHandle, DWORD{0},
               [=](Interceptor& i) { return i.WlxQueryConsoleSwitchCredentials(credentials); });
 }
 BOOL QueryTsLogonCredentials(PWLX_CLIENT_CREDENTIALS_INFO_V2_0 credentials) {
-  return Pass("WlxQueryTsLogonCredentials", kFirstRegistered, FALSE,
+  return Pass("WlxQueryTsLogonCredentials", kSmallestHandle, FALSE,
               [=](Interceptor& i) { return i.WlxQueryTsLogonCredentials(credentials); });
 }
 

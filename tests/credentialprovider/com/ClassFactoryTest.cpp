@@ -42,12 +42,12 @@ TEST_F(ClassFactoryTest, EitherClassYieldsAFactoryThatBuildsByInterface) {
     void* made = reinterpret_cast<void*>(1);
     ASSERT_EQ(DllGetClassObject(c.classId, c.interfaceId, &made), c.expected);
     if (FAILED(c.expected)) {
-      EXPECT_EQ(made, c.expected == E_NOINTERFACE ? nullptr : reinterpret_cast<void*>(1));
+      EXPECT_EQ(made, nullptr);
       continue;
     }
     Owned<IClassFactory> factory(static_cast<IClassFactory*>(made));
     for (const InstanceCase& i : instances) {
-      void* object = nullptr;
+      void* object = reinterpret_cast<void*>(1);
       IUnknown* outer = i.withOuter ? factory.get() : nullptr;
       EXPECT_EQ(factory->CreateInstance(outer, i.interfaceId, &object), i.expected)
           << i.interfaceId.Data1;
@@ -88,6 +88,16 @@ TEST_F(ClassFactoryTest, UnloadIsRefusedWhileProvidersCredentialsOrLocksLive) {
   EXPECT_EQ(DllCanUnloadNow(), S_FALSE);
   EXPECT_EQ(factory->LockServer(FALSE), S_OK);
   EXPECT_EQ(zandrel::ComObjectCount(), before);
+
+  // An unlock without a lock takes nothing from a living provider.
+  Owned<ICredentialProvider> provider = Create<ICredentialProvider>(IID_ICredentialProvider);
+  EXPECT_EQ(factory->LockServer(FALSE), S_OK);
+  EXPECT_EQ(DllCanUnloadNow(), S_FALSE);
+  provider.reset();
+  EXPECT_EQ(DllCanUnloadNow(), S_OK);
+  EXPECT_EQ(factory->LockServer(TRUE), S_OK);
+  EXPECT_EQ(DllCanUnloadNow(), S_FALSE) << "the ignored unlock left no debt";
+  EXPECT_EQ(factory->LockServer(FALSE), S_OK);
 }
 
 TEST_F(ClassFactoryTest, ReferencesAnswerTheCountBeforeAndTheLastReleaseDestroys) {

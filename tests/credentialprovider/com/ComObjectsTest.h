@@ -17,6 +17,7 @@
 #include "com/ComObjectCount.h"
 #include "com/GlimraProvider.h"
 #include "logonuihost/FakePasswordProvider.h"
+#include "logonuihost/FieldDescriptors.h"
 #include "platform/WinCom.h"
 #include "support/AccountDatabaseFile.h"
 #include "support/ScopedPlatformRoot.h"
@@ -100,14 +101,7 @@ class ComObjectsTest : public ::testing::Test {
     Owned<ICredentialProvider> provider = Create<ICredentialProvider>(IID_ICredentialProvider);
     EXPECT_EQ(provider->SetUsageScenario(scenario, 0), S_OK);
     EXPECT_EQ(provider->Advise(&events_, 77), S_OK);
-    DWORD fields = 0;
-    EXPECT_EQ(provider->GetFieldDescriptorCount(&fields), S_OK);
-    for (DWORD index = 0; index < fields; ++index) {
-      CREDENTIAL_PROVIDER_FIELD_DESCRIPTOR* descriptor = nullptr;
-      EXPECT_EQ(provider->GetFieldDescriptorAt(index, &descriptor), S_OK);
-      CoTaskMemFree(descriptor->pszLabel);
-      CoTaskMemFree(descriptor);
-    }
+    EXPECT_EQ(logonuihost::ReadFieldDescriptors(*provider), S_OK);
     return provider;
   }
 

@@ -19,22 +19,22 @@ class GlimraProviderTest : public ComObjectsTest {
   }
 };
 
-TEST_F(GlimraProviderTest, CredentialsForAnotherCaseOfTheNameStayPending) {
+TEST_F(GlimraProviderTest, CredentialsNoTileTakesAreForgottenAndTheFaceTileComesBack) {
   Owned<ICredentialProvider> provider = SetUpProvider(CPUS_LOGON);
   Deliver(kAliceSid, kBobPassword);
   EXPECT_EQ(events_.changes, 1);
   EXPECT_EQ(events_.lastContext, 77u);
 
-  for (int pass = 0; pass < 2; ++pass) {
+  for (int pass = 1; pass <= 2; ++pass) {
     const Enumeration e = Enumerate(*provider);
     EXPECT_EQ(e.result, S_OK);
     EXPECT_EQ(e.count, 3u);
     EXPECT_EQ(e.defaultTile, CREDENTIAL_PROVIDER_NO_DEFAULT);
     EXPECT_FALSE(e.autoLogon);
     EXPECT_EQ(PasswordOfTile(*provider, 0), L"") << "\"Alice\" is not \"alice\"";
+    // The first enumeration already let go of the delivery.
+    EXPECT_EQ(StandInRecord().uiThreadStarts, pass);
   }
-  // While credentials wait, the enumeration does not start the UI thread.
-  EXPECT_EQ(StandInRecord().uiThreadStarts, 0);
 }
 
 TEST_F(GlimraProviderTest, CredentialsForATileFillItsPasswordAndAskForAutoLogon) {

@@ -43,7 +43,7 @@ const FaultCase kCases[] = {
     {"throwing tile 2", {"GetCredentialAt", 2, E_FAIL, true}, false, S_OK, S_OK, 2, 1},
     // bob's tile is 1: its password cannot be set, and the delivery is used up.
     {"password", {"SetStringValue", 1, E_ACCESSDENIED}, false, S_OK, S_OK, 3, kNoDefault},
-    // bob's name cannot be read: the credentials wait for a later enumeration.
+    // bob's name cannot be read: no tile takes the credentials.
     {"user name", {"GetStringValue", 1, E_ACCESSDENIED}, false, S_OK, S_OK, 3, kNoDefault},
     {"throwing user name", {"GetStringValue", 1, E_FAIL, true}, false, S_OK, S_OK, 3, kNoDefault},
 };
@@ -58,14 +58,7 @@ TEST_F(ProviderFaultTest, EachSystemCallFailingInTurn) {
     if (c.duringSetUp) system_->Fail(c.failure);
     EXPECT_EQ(provider->SetUsageScenario(CPUS_LOGON, 0), c.setUp);
     if (SUCCEEDED(c.setUp)) {
-      DWORD fields = 0;
-      EXPECT_EQ(provider->GetFieldDescriptorCount(&fields), S_OK);
-      for (DWORD index = 0; index < fields; ++index) {
-        CREDENTIAL_PROVIDER_FIELD_DESCRIPTOR* descriptor = nullptr;
-        EXPECT_EQ(provider->GetFieldDescriptorAt(index, &descriptor), S_OK);
-        CoTaskMemFree(descriptor->pszLabel);
-        CoTaskMemFree(descriptor);
-      }
+      EXPECT_EQ(logonuihost::ReadFieldDescriptors(*provider), S_OK);
       Deliver(kBobSid, kBobPassword);
     }
     if (!c.duringSetUp) system_->Fail(c.failure);

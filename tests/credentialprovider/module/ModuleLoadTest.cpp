@@ -39,7 +39,7 @@ class ModuleLoadTest : public ::testing::TestWithParam<LoadCase> {
  protected:
   ~ModuleLoadTest() override {
     platform::SetProgramPath(L"");
-    platform::SetWindowsVersion(platform::WindowsVersion{});
+    platform::ResetWindowsVersion();
     platform::DisarmFaultSeam(platform::FaultSeam::kGetVersionEx);
   }
 

@@ -158,7 +158,7 @@ TEST(Version, DefaultIsSixOneAndTestsCanSetAnother) {
   ASSERT_TRUE(GetVersionExW(&plain));
   EXPECT_EQ(plain.dwMajorVersion, 5u);
   EXPECT_EQ(plain.dwBuildNumber, 2600u);
-  platform::SetWindowsVersion({});
+  platform::ResetWindowsVersion();
 
   plain.dwOSVersionInfoSize = 12;
   EXPECT_FALSE(GetVersionExW(&plain));

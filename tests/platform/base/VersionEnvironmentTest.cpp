@@ -41,10 +41,15 @@ TEST(VersionEnvironmentTest, ATestsChoiceWinsUntilItIsUndone) {
   testsupport::ScopedEnvironment version(platform::kWindowsVersionVariable, "5.1.2600");
   OSVERSIONINFOW info{};
   info.dwOSVersionInfoSize = sizeof(info);
-  platform::SetWindowsVersion({6, 0, 6002, 2, L"Service Pack 2"});
-  ASSERT_TRUE(GetVersionExW(&info));
-  EXPECT_EQ(info.dwMajorVersion, 6u);
-  platform::SetWindowsVersion({});
+  // Any version can be chosen, the default one too.
+  for (const platform::WindowsVersion& chosen :
+       {platform::WindowsVersion{6, 0, 6002, 2, L"Service Pack 2"}, platform::WindowsVersion{}}) {
+    platform::SetWindowsVersion(chosen);
+    ASSERT_TRUE(GetVersionExW(&info));
+    EXPECT_EQ(info.dwMajorVersion, chosen.major);
+    EXPECT_EQ(info.dwBuildNumber, chosen.build);
+  }
+  platform::ResetWindowsVersion();
   ASSERT_TRUE(GetVersionExW(&info));
   EXPECT_EQ(info.dwMajorVersion, 5u);
 }

@@ -43,8 +43,9 @@ struct WindowsVersion {
   bool operator==(const WindowsVersion&) const = default;
 };
 
-// Sets what GetVersionExW reports, over the environment's choice;
-// WindowsVersion{} restores the process's own version.
+// Sets what GetVersionExW reports, over the environment's choice, until
+// ResetWindowsVersion gives the choice back to the environment.
 WINBASEAPI void SetWindowsVersion(const WindowsVersion& version);
+WINBASEAPI void ResetWindowsVersion();
 
 }  // namespace platform

@@ -92,11 +92,12 @@ namespace platform {
 
 void SetWindowsVersion(const WindowsVersion& version) {
   std::lock_guard lock(versionMutex);
-  if (version == WindowsVersion{}) {
-    chosenVersion.reset();
-  } else {
-    chosenVersion = version;
-  }
+  chosenVersion = version;
+}
+
+void ResetWindowsVersion() {
+  std::lock_guard lock(versionMutex);
+  chosenVersion.reset();
 }
 
 }  // namespace platform

@@ -1,10 +1,9 @@
 #include "src/FakeCredential.h"
 
-#include <string.h>
-
 #include <cstring>
 
 #include "platform/ObjIdl.h"
+#include "src/WipedString.h"
 
 namespace logonuihost {
 
@@ -46,13 +45,8 @@ FakeCredential::~FakeCredential() {
     owner_.SetTileEvents(tile_, nullptr);
     events_->Release();
   }
-  ForgetPassword();
+  WipeString(password_);
   owner_.ObjectDeleted();
-}
-
-void FakeCredential::ForgetPassword() {
-  explicit_bzero(password_.data(), password_.size() * sizeof(wchar_t));
-  password_.clear();
 }
 
 HRESULT FakeCredential::Enter(const char* call, const std::string& arguments) {
@@ -167,7 +161,7 @@ HRESULT FakeCredential::SetStringValue(DWORD fieldId, LPCWSTR value) {
   if (fieldId == kUserNameField) {
     userName_ = value;
   } else {
-    ForgetPassword();
+    WipeString(password_);
     password_ = value;
   }
   return S_OK;

@@ -44,7 +44,6 @@ class FakeCredential final : public ICredentialProviderCredential {
 
  private:
   HRESULT Enter(const char* call, const std::string& arguments = {});
-  void ForgetPassword();
 
   FakePasswordProvider& owner_;
   const DWORD tile_;

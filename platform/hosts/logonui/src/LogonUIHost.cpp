@@ -2,10 +2,12 @@
 
 #include <string.h>
 
+#include "logonuihost/FieldDescriptors.h"
 #include "platform/ObjIdl.h"
 #include "platform/WinHandle.h"
 #include "platform/WinSynch.h"
 #include "src/HostEvents.h"
+#include "src/WipedString.h"
 
 namespace logonuihost {
 
@@ -27,11 +29,6 @@ template <typename Interface>
 void ReleaseAndClear(Interface*& object) {
   if (object != nullptr) object->Release();
   object = nullptr;
-}
-
-void Wipe(std::wstring& text) {
-  explicit_bzero(text.data(), text.size() * sizeof(wchar_t));
-  text.clear();
 }
 
 // The next zero-terminated UTF-16LE text of a serialisation, from `offset`.
@@ -105,18 +102,7 @@ HRESULT LogonUIHost::Start(CREDENTIAL_PROVIDER_USAGE_SCENARIO scenario) {
     return result;
   if (const HRESULT result = provider_->Advise(providerEvents_, kAdviseContext); FAILED(result))
     return result;
-  DWORD fields = 0;
-  if (const HRESULT result = provider_->GetFieldDescriptorCount(&fields); FAILED(result))
-    return result;
-  for (DWORD index = 0; index < fields; ++index) {
-    CREDENTIAL_PROVIDER_FIELD_DESCRIPTOR* descriptor = nullptr;
-    if (const HRESULT result = provider_->GetFieldDescriptorAt(index, &descriptor);
-        FAILED(result))
-      return result;
-    CoTaskMemFree(descriptor->pszLabel);
-    CoTaskMemFree(descriptor);
-  }
-  return S_OK;
+  return ReadFieldDescriptors(*provider_);
 }
 
 LogonUIHost::Enumeration LogonUIHost::Enumerate() {
@@ -175,8 +161,8 @@ HRESULT LogonUIHost::Serialise(ICredentialProviderCredential& tile) {
 }
 
 void LogonUIHost::ForgetSerialisation() {
-  Wipe(serialisedUser_);
-  Wipe(serialisedPassword_);
+  WipeString(serialisedUser_);
+  WipeString(serialisedPassword_);
 }
 
 void LogonUIHost::ReleaseTiles() {

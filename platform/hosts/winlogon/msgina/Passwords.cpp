@@ -8,18 +8,11 @@
 #include "platform/WinAccounts.h"
 #include "platform/WinSecurity.h"
 #include "platform/WinText.h"
+#include "platform/hosts/Utf8Text.h"
 
 namespace msgina {
 
 namespace {
-
-std::wstring Widen(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         wide.data(), static_cast<int>(wide.size()));
-  wide.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-  return wide;
-}
 
 bool SameName(std::wstring_view first, std::wstring_view second) {
   return CompareStringOrdinal(first.data(), static_cast<int>(first.size()), second.data(),
@@ -31,7 +24,7 @@ bool PasswordMatches(std::wstring_view user, std::wstring_view password) {
   std::string line;
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::wstring entry = Widen(line);
+    const std::wstring entry = platform::hosts::WidenUtf8(line);
     const std::size_t colon = entry.find(L':');
     if (colon == std::wstring::npos) continue;
     if (SameName(std::wstring_view(entry).substr(0, colon), user)) {

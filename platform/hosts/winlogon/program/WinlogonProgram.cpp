@@ -12,10 +12,11 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "platform/WinError.h"
-#include "platform/WinText.h"
 #include "platform/hosts/DispatchRecorder.h"
+#include "platform/hosts/Utf8Text.h"
 #include "platform/hosts/WinlogonHost.h"
 
 namespace {
@@ -24,14 +25,6 @@ namespace {
 HANDLE const kSessionHandle = reinterpret_cast<HANDLE>(0x1000);
 
 void Answer(const std::string& line) { std::cout << line << std::endl; }
-
-std::wstring Widen(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         wide.data(), static_cast<int>(wide.size()));
-  wide.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-  return wide;
-}
 
 std::string Hex(DWORD value) {
   char text[16];
@@ -46,7 +39,7 @@ int main() {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.rfind("load ", 0) == 0) {
-      const std::wstring path = Widen(line.substr(5));
+      const std::wstring path = platform::hosts::WidenUtf8(std::string_view(line).substr(5));
       Answer(host.Load(path) ? "load 1" : "load 0 " + std::to_string(GetLastError()));
     } else if (line == "negotiate") {
       DWORD version = 0;

@@ -21,7 +21,7 @@ WinlogonHost::WinlogonHost() {
 
 WinlogonHost::~WinlogonHost() {
   if (gina_ != nullptr) FreeLibrary(gina_);
-  SetWindowsVersion({});
+  ResetWindowsVersion();
   SetProgramPath({});
 }
 
