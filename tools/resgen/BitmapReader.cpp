@@ -46,10 +46,10 @@ std::optional<std::uint32_t> ParseColour(const std::string& word) {
   return rgb;
 }
 
-// Takes the rows of a mask step, which follow its position and colour, into
-// the step; returns an error text, empty on success.
-std::string ReadMaskRows(const std::vector<std::string>& words, DrawStep& step) {
-  const std::size_t firstRow = 4;
+// Takes the rows of a mask step, words[firstRow] on (after its position and
+// colour), into the step; returns an error text, empty on success.
+std::string ReadMaskRows(const std::vector<std::string>& words, std::size_t firstRow,
+                         DrawStep& step) {
   step.cx = static_cast<int>(words[firstRow].size());
   step.cy = static_cast<int>(words.size() - firstRow);
   for (std::size_t i = firstRow; i < words.size(); ++i) {
@@ -93,7 +93,7 @@ std::string ReadStep(const std::vector<std::string>& words, const BitmapDrawing&
     step = {form->op, 0, values[0], bitmap.width, 1, *rgb, {}};
   }
   if (mask) {
-    const std::string error = ReadMaskRows(words, step);
+    const std::string error = ReadMaskRows(words, colourAt + 1, step);
     if (!error.empty()) return error;
   }
   const bool areaStep = form->op == DrawOp::kRect || form->op == DrawOp::kBox ||
