@@ -1,6 +1,7 @@
 #include "resgen/BitmapPainter.h"
 
 #include <algorithm>
+#include <string>
 
 #include "bytes/ByteCursor.h"
 
@@ -23,6 +24,16 @@ class Canvas {
     Fill(x, y + cy - 1, cx, 1, rgb);
     Fill(x, y, 1, cy, rgb);
     Fill(x + cx - 1, y, 1, cy, rgb);
+  }
+
+  // Paints the cells marked 'x' of a cx-wide pattern whose top left is (x, y).
+  void Mask(int x, int y, int cx, const std::string& cells, std::uint32_t rgb) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (cells[i] != 'x') continue;
+      const int column = x + static_cast<int>(i) % cx;
+      const int row = y + static_cast<int>(i) / cx;
+      rgb_[static_cast<std::size_t>(row) * width_ + column] = rgb;
+    }
   }
 
   // A centred area of the given size, clipped to at least one pixel.
@@ -50,6 +61,7 @@ void Draw(Canvas& canvas, const DrawStep& step) {
     case DrawOp::kRow: canvas.Fill(step.x, step.y, step.cx, step.cy, step.rgb); break;
     case DrawOp::kBox: canvas.Outline(step.x, step.y, step.cx, step.cy, step.rgb); break;
     case DrawOp::kDot: canvas.Centred(shorter / 3, shorter / 3, step.rgb); break;
+    case DrawOp::kMask: canvas.Mask(step.x, step.y, step.cx, step.cells, step.rgb); break;
   }
 }
 

@@ -2,8 +2,8 @@
 //
 //   <number> <width>x<height> <step>; <step>; ...
 //
-// with the steps fill C, rect X Y W H C, box X Y W H C, row Y C and dot C,
-// colours written #RRGGBB, rows counted from the top.
+// with the steps fill C, rect X Y W H C, box X Y W H C, row Y C, dot C and
+// mask X Y C ROW..., colours written #RRGGBB, rows counted from the top.
 #include <array>
 #include <string_view>
 
@@ -22,10 +22,13 @@ struct StepForm {
   int numbers;  // coordinates before the colour
 };
 
+// A mask's rows follow its colour; a row is a word of 'x' (painted) and '.'.
+constexpr std::string_view kMaskCells = "x.";
+
 constexpr std::array kStepForms = {
     StepForm{"fill", DrawOp::kFill, 0}, StepForm{"rect", DrawOp::kRect, 4},
     StepForm{"box", DrawOp::kBox, 4},   StepForm{"row", DrawOp::kRow, 1},
-    StepForm{"dot", DrawOp::kDot, 0},
+    StepForm{"dot", DrawOp::kDot, 0},   StepForm{"mask", DrawOp::kMask, 2},
 };
 
 std::optional<std::uint32_t> ParseColour(const std::string& word) {
@@ -43,6 +46,23 @@ std::optional<std::uint32_t> ParseColour(const std::string& word) {
   return rgb;
 }
 
+// Takes the rows of a mask step, words[firstRow] on (after its position and
+// colour), into the step; returns an error text, empty on success.
+std::string ReadMaskRows(const std::vector<std::string>& words, std::size_t firstRow,
+                         DrawStep& step) {
+  step.cx = static_cast<int>(words[firstRow].size());
+  step.cy = static_cast<int>(words.size() - firstRow);
+  for (std::size_t i = firstRow; i < words.size(); ++i) {
+    if (words[i].size() != words[firstRow].size() ||
+        words[i].find_first_not_of(kMaskCells) != std::string::npos) {
+      return "mask row '" + words[i] + "' is not " + std::to_string(step.cx) +
+             " cells of 'x' and '.'";
+    }
+    step.cells += words[i];
+  }
+  return {};
+}
+
 // Reads one step from its words; returns an error text, empty on success.
 std::string ReadStep(const std::vector<std::string>& words, const BitmapDrawing& bitmap,
                      DrawStep& step) {
@@ -51,10 +71,14 @@ std::string ReadStep(const std::vector<std::string>& words, const BitmapDrawing&
     if (candidate.name == words[0]) form = &candidate;
   }
   if (form == nullptr) return "unknown drawing step '" + words[0] + "'";
-  if (words.size() != static_cast<std::size_t>(form->numbers) + 2) {
+  const bool mask = form->op == DrawOp::kMask;
+  const std::size_t colourAt = static_cast<std::size_t>(form->numbers) + 1;
+  if (mask ? words.size() <= colourAt + 1 : words.size() != colourAt + 1) {
+    const std::string numbers =
+        form->numbers == 0 ? std::string() : std::to_string(form->numbers) + " numbers";
     return "'" + words[0] + "' takes " +
-           (form->numbers == 0 ? std::string() : std::to_string(form->numbers) + " numbers and ") +
-           "a colour";
+           (mask ? numbers + ", a colour and its rows"
+                 : numbers + (numbers.empty() ? "" : " and ") + "a colour");
   }
   int values[4] = {};
   for (int k = 0; k < form->numbers; ++k) {
@@ -62,14 +86,18 @@ std::string ReadStep(const std::vector<std::string>& words, const BitmapDrawing&
     if (!value || *value < 0 || *value > kMaxSide) return "'" + words[k + 1] + "' is not a pixel count";
     values[k] = static_cast<int>(*value);
   }
-  const std::optional<std::uint32_t> rgb = ParseColour(words.back());
-  if (!rgb) return "'" + words.back() + "' is not a colour #RRGGBB";
-  step = {form->op, values[0], values[1], values[2], values[3], *rgb};
+  const std::optional<std::uint32_t> rgb = ParseColour(words[colourAt]);
+  if (!rgb) return "'" + words[colourAt] + "' is not a colour #RRGGBB";
+  step = {form->op, values[0], values[1], values[2], values[3], *rgb, {}};
   if (form->op == DrawOp::kRow) {
-    step = {form->op, 0, values[0], bitmap.width, 1, *rgb};
+    step = {form->op, 0, values[0], bitmap.width, 1, *rgb, {}};
+  }
+  if (mask) {
+    const std::string error = ReadMaskRows(words, colourAt + 1, step);
+    if (!error.empty()) return error;
   }
   const bool areaStep = form->op == DrawOp::kRect || form->op == DrawOp::kBox ||
-                        form->op == DrawOp::kRow;
+                        form->op == DrawOp::kRow || mask;
   if (areaStep && (step.cx == 0 || step.cy == 0 || step.x + step.cx > bitmap.width ||
                    step.y + step.cy > bitmap.height)) {
     return "'" + words[0] + "' leaves the " + std::to_string(bitmap.width) + "x" +

@@ -55,12 +55,13 @@ struct LanguageTexts {
   std::map<std::pair<int, int>, Text> controlTexts;  // by template and control id
 };
 
-enum class DrawOp { kFill, kRect, kBox, kRow, kDot };
+enum class DrawOp { kFill, kRect, kBox, kRow, kDot, kMask };
 
 struct DrawStep {
   DrawOp op = DrawOp::kFill;
   int x = 0, y = 0, cx = 0, cy = 0;
   std::uint32_t rgb = 0;  // 0xRRGGBB
+  std::string cells;      // kMask: cx x cy cells row by row, 'x' painted, '.' left alone
 };
 
 struct BitmapDrawing {

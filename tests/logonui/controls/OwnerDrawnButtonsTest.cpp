@@ -139,7 +139,7 @@ TEST(OwnerDrawnButtonsTest, CommandButtonsShowNormalHotPressedAndDisabled) {
   EXPECT_EQ(PixelOf(normal, {0, 0}), kSkin);  // black is transparent
   EXPECT_EQ(PixelOf(normal, {5, 5}), RGB(0xD8, 0xDC, 0xEC));
   EXPECT_TRUE(Shows(normal, {20, 5, 72, 37}, kDarkBlue));
-  EXPECT_EQ(PixelOf(disabled, {5, 5}), RGB(0xC8, 0xC8, 0xC8));
+  EXPECT_EQ(PixelOf(disabled, {5, 5}), RGB(0x8A, 0x8F, 0xA8));
   EXPECT_TRUE(Shows(disabled, {20, 5, 72, 37}, kLightGrey));
 
   platform::ui::Hover(normal, {40, 20});
@@ -160,6 +160,36 @@ TEST(OwnerDrawnButtonsTest, CommandButtonsShowNormalHotPressedAndDisabled) {
                           std::chrono::milliseconds(100));
   EXPECT_EQ(PixelOf(normal, {5, 5}), RGB(0xD8, 0xDC, 0xEC));
   EXPECT_TRUE(Shows(normal, {20, 5, 72, 37}, kDarkBlue));
+}
+
+// The help button is the "yellow question mark" the pages' texts point to: the
+// mark straight on the skin at rest (its image's black is transparent), on a
+// lighter framed square under the mouse.
+TEST(OwnerDrawnButtonsTest, TheHelpButtonShowsAYellowQuestionMarkThatLightsUpUnderTheMouse) {
+  constexpr COLORREF kMarkYellow = RGB(0xFF, 0xD2, 0x00);
+  constexpr COLORREF kHotSquare = RGB(0x3C, 0x3C, 0x78);
+  SkinHost host(60, 44);
+  zandrel::CCmdButtonEx help;
+  // 15 x 15 dialog units, as the pages' templates place it.
+  ASSERT_TRUE(help.SubclassWindow(host.AddChild(L"BUTTON", L"", BS_OWNERDRAW, {10, 10, 33, 34}, 1057)));
+  help.SetStyle(host.Styles().GetHelpButtonStyle());
+  host.Repaint();
+  platform::ui::SaveScreenshot("logonui", "help_button", host);
+  const RECT whole{0, 0, 23, 24};
+  EXPECT_TRUE(Shows(help, whole, kMarkYellow));
+  EXPECT_EQ(PixelOf(help, {2, 2}), kSkin);
+  // The mark's dot, apart from its hook.
+  EXPECT_EQ(PixelOf(help, {10, 18}), kMarkYellow);
+  EXPECT_EQ(PixelOf(help, {10, 16}), kSkin);
+
+  platform::ui::Hover(help, {11, 12});
+  platform::ui::PumpUntil([&] { return PixelOf(help, {2, 2}) == kHotSquare; },
+                          std::chrono::milliseconds(100));
+  platform::ui::SaveScreenshot("logonui", "help_button_hot", host);
+  EXPECT_EQ(PixelOf(help, {2, 2}), kHotSquare);
+  EXPECT_EQ(PixelOf(help, {1, 1}), kMarkYellow);  // the square's frame
+  EXPECT_EQ(PixelOf(help, {10, 18}), kMarkYellow);
+  EXPECT_EQ(PixelOf(help, {0, 0}), kSkin);
 }
 
 // The top-left corner of the pixels of the colour in the rectangle.

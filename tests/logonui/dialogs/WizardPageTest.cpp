@@ -123,7 +123,7 @@ TEST_F(WizardPageTest, AnExceptionLeavingThePageIsTracedUnderThePagesNames) {
 constexpr COLORREF kNormalFill = RGB(0xD8, 0xDC, 0xEC);
 constexpr COLORREF kHotFill = RGB(0xFF, 0xE9, 0xA8);
 constexpr COLORREF kPressedFill = RGB(0xA8, 0xC8, 0xF0);
-constexpr COLORREF kDisabledFill = RGB(0xC8, 0xC8, 0xC8);
+constexpr COLORREF kDisabledFill = RGB(0x8A, 0x8F, 0xA8);
 constexpr COLORREF kSkinBody = RGB(0xDC, 0xE4, 0xF4);
 
 TEST_F(WizardPageTest, TheTestPageShowsItsShadowAndEveryButtonState) {

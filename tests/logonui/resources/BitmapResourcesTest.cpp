@@ -168,5 +168,49 @@ TEST_F(BitmapResourcesTest, PressedImagesCarryAnInnerFrameAndCheckedImagesADot) 
   EXPECT_NE(unchecked.At(8, 8), kFrame);
 }
 
+// Luminance in thousandths of full scale (Rec. 601 weights).
+constexpr int Luminance(Rgb rgb) {
+  return (299 * static_cast<int>(rgb >> 16) + 587 * static_cast<int>((rgb >> 8) & 0xFF) +
+          114 * static_cast<int>(rgb & 0xFF)) / 255;
+}
+
+// A disabled button's caption is light grey (RGB 210, 210, 210) drawn over
+// its disabled image; on a fill of nearly the same brightness it vanished.
+TEST_F(BitmapResourcesTest, DisabledCaptionsStandOutFromTheirImages) {
+  constexpr int kCaption = Luminance(0xD2D2D2);
+  for (const WORD number : {157, 155, 156, 168, 205}) {
+    const Dib dib = Bitmap(number);
+    ASSERT_TRUE(dib.Valid()) << "bitmap " << number;
+    EXPECT_GE(kCaption - Luminance(dib.At(dib.Width() / 2, dib.Height() / 2)), 200)
+        << "bitmap " << number;
+  }
+}
+
+// Picture controls draw their bitmap opaque: the message pictures' margin is
+// the wizard skin's body, not a frame of another colour around the picture.
+TEST_F(BitmapResourcesTest, MessagePicturesBlendIntoTheSkin) {
+  const Rgb body = Bitmap(133).At(100, 100);
+  for (const WORD number : {178, 179, 180}) {
+    const Dib dib = Bitmap(number);
+    ASSERT_TRUE(dib.Valid()) << "bitmap " << number;
+    EXPECT_EQ(dib.At(0, 0), body) << "bitmap " << number;
+    EXPECT_EQ(dib.At(58, 58), body) << "bitmap " << number;
+  }
+}
+
+// The help button's images carry the yellow question mark the pages' texts
+// point to; its dot stands apart from its hook.
+TEST_F(BitmapResourcesTest, HelpButtonImagesCarryAYellowQuestionMark) {
+  constexpr Rgb kYellow = 0xFFD200;
+  for (const WORD number : {213, 216}) {
+    const Dib dib = Bitmap(number);
+    ASSERT_TRUE(dib.Valid()) << "bitmap " << number;
+    EXPECT_EQ(dib.At(10, 18), kYellow) << "bitmap " << number;  // the dot
+    EXPECT_EQ(dib.At(10, 14), kYellow) << "bitmap " << number;  // the stem
+    EXPECT_EQ(dib.At(10, 4), kYellow) << "bitmap " << number;   // the hook's top
+    EXPECT_NE(dib.At(10, 16), kYellow) << "bitmap " << number;  // the gap
+  }
+}
+
 }  // namespace
 }  // namespace logonuitest

@@ -51,7 +51,17 @@ void ShootCapturePages(Gallery& gallery, const Variant& variant) {
                                 std::string(kind.caption) + ": no frame yet");
                 }};
     for (const auto& shot : shots) {
-      steps.push_back([&] { page->SetPicture(shot.face, frame, shot.liveness); });
+      steps.push_back([&] {
+        page->SetPicture(shot.face, frame, shot.liveness);
+        // What the controller's capture tick does beside the picture: on the
+        // enrolment page Start is enabled exactly while the face is usable.
+        if (!kind.enrolment) return;
+        if (shot.face.faceFound && shot.face.QualityAcceptable()) {
+          page->EnableOK();
+        } else {
+          page->DisableOK();
+        }
+      });
       steps.push_back([&] {
         gallery.Shoot(variant, std::string(kind.name) + "_" + shot.name,
                       std::string(kind.caption) + ": " + shot.caption);

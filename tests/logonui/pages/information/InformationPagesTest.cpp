@@ -80,6 +80,10 @@ TEST_F(InformationPagesTest, EachMessageShowsItsPageCaptionAndText) {
         if (c.page != 218) {
           EXPECT_EQ(ControlVisible(page, kHelpButtonId), c.help);
         }
+        if (c.help) {  // the dot of the yellow question mark the text speaks of
+          EXPECT_EQ(platform::ui::PixelOf(GetDlgItem(page, kHelpButtonId), {10, 18}),
+                    RGB(0xFF, 0xD2, 0x00));
+        }
         platform::ui::SaveScreenshot("logonui",
                                      "message_" + std::to_string(c.page) + "_" + Suffix(language));
         ClickControl(page, IDOK);
