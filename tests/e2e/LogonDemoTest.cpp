@@ -1,8 +1,10 @@
 // The logon demo as a newcomer runs it: its own process, on the real clock,
 // with the module and the service double of this build. In scripted mode it
-// runs everywhere; in face mode where the shared faces are. Every scenario
-// ends as expected, the summary says which mode ran, and every picture the
-// index names is there (under screenshots/e2e/, for a person to look at).
+// runs everywhere; in face mode where the shared faces are. All five
+// scenarios (four at the LogonUI screen, one through Winlogon and msgina's
+// dialog) end as expected, the summary says which mode ran, and every
+// picture the index names is there (under screenshots/e2e/, for a person
+// to look at).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,7 +64,7 @@ TEST_P(LogonDemoTest, EveryScenarioEndsAsExpectedWithItsPictures) {
     ++scenarios;
     EXPECT_TRUE(line.ends_with(": as expected")) << line;
   }
-  EXPECT_GT(scenarios, 0) << printed.str();
+  EXPECT_EQ(scenarios, 5) << printed.str();
 
   std::ifstream index(out / "index.html");
   std::stringstream html;
