@@ -97,9 +97,15 @@ Outcome RunWinlogonScenario(const Stage& stage, const Person& visitor) {
   const HMODULE module = GetModuleHandleW(kModuleName);
   HANDLE token = nullptr;
   std::optional<Clock::time_point> click;
-  const int action = watch.RunWith([&] { return winlogon.LoggedOutSas(&token); },
-                                   [&] { click = ActAtTheDialog(watch, module, shoot); });
-  const Clock::time_point answered = Clock::now();
+  // Taken as the sequence returns, before the person's thread is joined.
+  Clock::time_point answered;
+  const int action = watch.RunWith(
+      [&] {
+        const int answer = winlogon.LoggedOutSas(&token);
+        answered = Clock::now();
+        return answer;
+      },
+      [&] { click = ActAtTheDialog(watch, module, shoot); });
   if (click) {
     outcome.clickToSerialisationMs =
         std::chrono::duration<double, std::milli>(answered - *click).count();
