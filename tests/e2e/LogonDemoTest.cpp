@@ -7,6 +7,7 @@
 // to look at).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,7 +51,11 @@ TEST_P(LogonDemoTest, EveryScenarioEndsAsExpectedWithItsPictures) {
 
   testsupport::ChildProcess demo(LOGON_DEMO, arguments);
   std::vector<std::string> summary;
-  for (std::string line = demo.ReadLine(); !line.empty(); line = demo.ReadLine()) {
+  // The summary comes once every scenario has run, which in the sanitizer
+  // build on a busy machine can take minutes.
+  constexpr std::chrono::minutes kWholeRun{5};
+  for (std::string line = demo.ReadLine(kWholeRun); !line.empty();
+       line = demo.ReadLine(kWholeRun)) {
     summary.push_back(line);
   }
   std::ostringstream printed;
