@@ -1,10 +1,13 @@
 // The logon demo as a newcomer runs it: its own process, on the real clock,
 // with the module and the service double of this build. In scripted mode it
-// runs everywhere; in face mode where the shared faces are. Every scenario
-// ends as expected, the summary says which mode ran, and every picture the
-// index names is there (under screenshots/e2e/, for a person to look at).
+// runs everywhere; in face mode where the shared faces are. All five
+// scenarios (four at the LogonUI screen, one through Winlogon and msgina's
+// dialog) end as expected, the summary says which mode ran, and every
+// picture the index names is there (under screenshots/e2e/, for a person
+// to look at).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,7 +51,11 @@ TEST_P(LogonDemoTest, EveryScenarioEndsAsExpectedWithItsPictures) {
 
   testsupport::ChildProcess demo(LOGON_DEMO, arguments);
   std::vector<std::string> summary;
-  for (std::string line = demo.ReadLine(); !line.empty(); line = demo.ReadLine()) {
+  // The summary comes once every scenario has run, which in the sanitizer
+  // build on a busy machine can take minutes.
+  constexpr std::chrono::minutes kWholeRun{5};
+  for (std::string line = demo.ReadLine(kWholeRun); !line.empty();
+       line = demo.ReadLine(kWholeRun)) {
     summary.push_back(line);
   }
   std::ostringstream printed;
@@ -62,7 +69,7 @@ TEST_P(LogonDemoTest, EveryScenarioEndsAsExpectedWithItsPictures) {
     ++scenarios;
     EXPECT_TRUE(line.ends_with(": as expected")) << line;
   }
-  EXPECT_GT(scenarios, 0) << printed.str();
+  EXPECT_EQ(scenarios, 5) << printed.str();
 
   std::ifstream index(out / "index.html");
   std::stringstream html;

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <string>
@@ -70,8 +71,8 @@ class ChildProcess {
   pid_t Pid() const { return pid_; }
 
   // The next line the child writes, without its end; empty when the child
-  // closed its output or wrote nothing for a minute.
-  std::string ReadLine() {
+  // closed its output or wrote nothing for `patience`.
+  std::string ReadLine(std::chrono::milliseconds patience = std::chrono::minutes(1)) {
     for (;;) {
       const std::size_t end = buffered_.find('\n');
       if (end != std::string::npos) {
@@ -80,7 +81,7 @@ class ChildProcess {
         return line;
       }
       pollfd readable{output_, POLLIN, 0};
-      if (::poll(&readable, 1, 60'000) <= 0) {
+      if (::poll(&readable, 1, static_cast<int>(patience.count())) <= 0) {
         ADD_FAILURE() << "the child wrote no line";
         return {};
       }

@@ -2,10 +2,10 @@
 // person sees it. A fresh machine with five local accounts, the service
 // double as a process of its own (recognising the faces of DIR/orl when
 // that folder exists, else following a script), the release module in the
-// LogonUI stand-in, clicked as a user clicks it. It writes a PNG per step
-// and an index.html to the output folder, prints a summary line per
-// scenario, and ends with 0 when every scenario ended as expected. It runs
-// on the real clock.
+// LogonUI stand-in and then as Winlogon's GINA over msgina's dialog,
+// clicked as a user clicks it. It writes a PNG per step and an index.html
+// to the output folder, prints a summary line per scenario, and ends with 0
+// when every scenario ended as expected. It runs on the real clock.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -16,6 +16,7 @@
 
 #include "gallery/Gallery.h"
 #include "scenarios/ScreenScenario.h"
+#include "scenarios/WinlogonScenario.h"
 #include "stage/AsciiText.h"
 #include "stage/DemoWorld.h"
 #include "stage/ServiceProcess.h"
@@ -101,6 +102,7 @@ int Run(const Options& options) {
   const Stage stage{service, recognition, pictures};
   const Person& bob = kPeople[1];
   const Person& carol = kPeople[2];
+  const Person& dave = kPeople[3];
   const ScreenScenario scenarios[] = {
       {"1 an enrolled person logs on", "1_logon", CPUS_LOGON, nullptr, &bob, &bob},
       {"2 a stranger is not recognised", "2_stranger", CPUS_LOGON, nullptr, nullptr, nullptr},
@@ -113,14 +115,16 @@ int Run(const Options& options) {
   for (const ScreenScenario& scenario : scenarios) {
     outcomes.emplace_back(scenario.name, RunScreenScenario(stage, scenario));
   }
+  outcomes.emplace_back("5 one logon through Winlogon and msgina's dialog",
+                        RunWinlogonScenario(stage, dave));
   bool allAsExpected = true;
   for (const auto& [name, outcome] : outcomes) {
     std::printf("scenario %s: expected %s; actual %s: %s\n", name, outcome.expected.c_str(),
                 outcome.actual.c_str(), outcome.AsExpected() ? "as expected" : "NOT as expected");
     if (!outcome.scores.empty()) std::printf("  %s\n", outcome.scores.c_str());
     if (outcome.clickToSerialisationMs >= 0) {
-      std::printf("  %.0f ms from the click to GetSerialization\n",
-                  outcome.clickToSerialisationMs);
+      std::printf("  %.0f ms from the click to %s\n", outcome.clickToSerialisationMs,
+                  outcome.answeredBy);
     }
     allAsExpected = allAsExpected && outcome.AsExpected();
   }

@@ -1,25 +1,19 @@
-// msgina's dialogs as a person at the screen meets them, with the module's
-// windows beside and over them. Winlogon's thread (the test's) runs the
-// dialogs inside a secure attention sequence while the person acts on a
-// thread of their own; what the dialogs' thread sees of each dialog (when
-// it was shown, the logon dialog timer's ticks) is kept for the person to
-// check.
+// msgina's dialogs as the tests check them: the person's steps come from the
+// Winlogon screen library; the test's watch also keeps the module's logon
+// dialog timer's ticks and moves a dialog on request, as a person dragging
+// it would.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <functional>
+#include <chrono>
 #include <mutex>
-#include <thread>
 #include <vector>
 
-#include "credentialprovider/control/ThreadWindows.h"
-#include "credentialprovider/gina/GinaHost.h"
 #include "credentialprovider/module/ModuleDialogs.h"
+#include "logonuihost/ModuleWindows.h"
 #include "platform/WinTime.h"
 #include "platform/WinUser.h"
-#include "platform/hosts/DispatchRecorder.h"
+#include "winlogonscreen/MsginaDialogWatch.h"
+#include "winlogonscreen/WindowOver.h"
 
 namespace ginatest {
 
@@ -35,16 +29,13 @@ inline constexpr UINT_PTR kLogonDialogTimer = 0x8413;
 // Asks the dialog's own thread to move the dialog by (40, 30), as a person
 // dragging it would.
 inline constexpr UINT kMoveDialog = WM_APP + 60;
+// How long another thread may take to show what a test waits for.
+inline constexpr std::chrono::seconds kPatience{10};
 
-inline RECT WindowRect(HWND window) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  return rect;
-}
+using winlogonscreen::SameRect;
+using winlogonscreen::WindowRect;
 
-inline bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
+inline HMODULE Module() { return GetModuleHandleW(L"GlimraCredentialProvider"); }
 
 // The module's window made from the template, shown or hidden; null when
 // there is none.
@@ -68,26 +59,15 @@ inline HWND ModuleWindow(WORD templateNumber) {
 // The module's window made from the template, once it shows; null after
 // ten seconds.
 inline HWND AwaitShownModuleWindow(WORD templateNumber) {
-  HWND shown = nullptr;
-  cptest::Eventually([&] {
-    shown = ModuleWindow(templateNumber);
-    return shown != nullptr && IsWindowVisible(shown);
-  });
-  return shown != nullptr && IsWindowVisible(shown) ? shown : nullptr;
+  return logonuihost::AwaitModuleDialog(Module(), templateNumber, kPatience);
 }
 
 // The wrap window, once it lies shown over `dialog`; null after ten seconds.
 inline HWND AwaitWrapOver(HWND dialog) {
-  HWND wrap = nullptr;
-  cptest::Eventually([&] {
-    wrap = ModuleWindow(kWrapTemplate);
-    return wrap != nullptr && IsWindowVisible(wrap) &&
-           SameRect(WindowRect(wrap), WindowRect(dialog));
-  });
-  return wrap != nullptr && IsWindowVisible(wrap) ? wrap : nullptr;
+  return winlogonscreen::AwaitWindowOver(Module(), kWrapTemplate, dialog, kPatience);
 }
 
-class MsginaDialogWatch {
+class MsginaDialogWatch : public winlogonscreen::MsginaDialogWatch {
  public:
   struct Tick {
     HWND dialog;
@@ -96,28 +76,16 @@ class MsginaDialogWatch {
     HWND wrap;
     bool wrapVisible;
   };
-  struct Shown {
-    HWND dialog;
-    WORD templateNumber;
-    DWORD at;
-  };
 
-  MsginaDialogWatch() {
-    platform::hosts::DispatchRecorder::Instance().SetDialogObserver(
-        [this](HWND dialog, WORD number, UINT message, WPARAM wParam, LPARAM) {
-          Observe(dialog, number, message, wParam);
-        });
-  }
-  ~MsginaDialogWatch() { platform::hosts::DispatchRecorder::Instance().SetDialogObserver({}); }
+  MsginaDialogWatch()
+      : winlogonscreen::MsginaDialogWatch(
+            [this](HWND dialog, WORD, UINT message, WPARAM wParam, LPARAM) {
+              Observe(dialog, message, wParam);
+            }) {}
 
-  // The dialogs shown so far, in order.
-  std::vector<Shown> Dialogs() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return shown_;
-  }
   // The timer's ticks on `dialog`.
   std::vector<Tick> TicksOf(HWND dialog) const {
-    std::lock_guard<std::mutex> guard(mutex_);
+    std::lock_guard<std::mutex> guard(ticksMutex_);
     std::vector<Tick> ticks;
     for (const Tick& tick : ticks_) {
       if (tick.dialog == dialog) ticks.push_back(tick);
@@ -126,45 +94,15 @@ class MsginaDialogWatch {
   }
   // The n-th dialog (from 0), once it is shown; null after ten seconds.
   HWND AwaitDialog(std::size_t n) const {
-    HWND found = nullptr;
-    cptest::Eventually([&] {
-      const std::vector<Shown> shown = Dialogs();
-      if (shown.size() > n) found = shown[n].dialog;
-      return found != nullptr;
-    });
-    return found;
-  }
-
-  // Runs a secure attention sequence with msgina's dialogs on this thread
-  // while `person` acts on another; whatever dialog the person leaves open
-  // is cancelled, so that the sequence returns. The action it answered.
-  int RunWith(const std::function<int()>& sequence, const std::function<void()>& person) {
-    std::atomic<bool> ended{false};
-    std::thread acting([&] {
-      person();
-      while (!ended) {
-        const std::vector<Shown> shown = Dialogs();
-        if (!shown.empty() && IsWindow(shown.back().dialog)) {
-          PostMessageW(shown.back().dialog, WM_COMMAND, IDCANCEL, 0);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-    });
-    const int action = sequence();
-    ended = true;
-    acting.join();
-    return action;
+    return winlogonscreen::MsginaDialogWatch::AwaitDialog(n, kPatience);
   }
 
  private:
-  void Observe(HWND dialog, WORD number, UINT message, WPARAM wParam) {
-    if (message == WM_INITDIALOG) {
-      std::lock_guard<std::mutex> guard(mutex_);
-      shown_.push_back({dialog, number, GetTickCount()});
-    } else if (message == WM_TIMER && wParam == kLogonDialogTimer) {
+  void Observe(HWND dialog, UINT message, WPARAM wParam) {
+    if (message == WM_TIMER && wParam == kLogonDialogTimer) {
       const HWND wrap = ModuleWindow(kWrapTemplate);
       const bool visible = wrap != nullptr && IsWindowVisible(wrap);
-      std::lock_guard<std::mutex> guard(mutex_);
+      std::lock_guard<std::mutex> guard(ticksMutex_);
       ticks_.push_back({dialog, GetTickCount(), wrap, visible});
     } else if (message == kMoveDialog) {
       const RECT at = WindowRect(dialog);
@@ -173,8 +111,7 @@ class MsginaDialogWatch {
     }
   }
 
-  mutable std::mutex mutex_;
-  std::vector<Shown> shown_;
+  mutable std::mutex ticksMutex_;
   std::vector<Tick> ticks_;
 };
 

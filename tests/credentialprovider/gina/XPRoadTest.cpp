@@ -10,30 +10,20 @@
 #include "credentialprovider/control/ThreadWindows.h"
 #include "credentialprovider/gina/MsginaDialogWatch.h"
 #include "credentialprovider/gina/XPLogonScreenTest.h"
-#include "platform/WinMemory.h"
-#include "platform/WinSecurity.h"
+#include "platform/WinHandle.h"
 #include "platform/WinWlx.h"
 #include "support/Screenshot.h"
 #include "support/winlogon/WinlogonMachine.h"
 #include "ui/UiDriver.h"
+#include "winlogonscreen/TokenUser.h"
 
 namespace {
 
 using namespace ginatest;
 using testsupport::WinlogonMachine;
+using winlogonscreen::UserSidOf;
 
 constexpr int kFaceButton = 1026;
-
-std::string UserSidOf(HANDLE token) {
-  unsigned char buffer[256];
-  DWORD size = 0;
-  if (!GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size)) return {};
-  LPWSTR text = nullptr;
-  if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) return {};
-  const std::wstring wide(text);
-  LocalFree(text);
-  return std::string(wide.begin(), wide.end());
-}
 
 // Rests the mouse on the tile until its face button shows, and clicks it.
 void ClickFaceButtonOfTheTile(const wchar_t* expectedText) {

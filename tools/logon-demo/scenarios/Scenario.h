@@ -27,6 +27,8 @@ struct Outcome {
   // Milliseconds from the click on the face button to GetSerialization;
   // negative when no serialisation came.
   double clickToSerialisationMs = -1;
+  // The answer that time runs to.
+  const char* answeredBy = "GetSerialization";
 
   bool AsExpected() const { return expected == actual; }
 };

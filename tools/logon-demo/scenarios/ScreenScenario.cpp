@@ -11,6 +11,8 @@
 #include "platform/WinCom.h"
 #include "platform/WinModule.h"
 #include "platform/WinSynch.h"
+#include "scenarios/ModuleScreen.h"
+#include "scenarios/Visitor.h"
 #include "stage/AsciiText.h"
 
 namespace logondemo {
@@ -20,28 +22,11 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr wchar_t kModuleName[] = L"GlimraCredentialProvider";
-// The module's pages by their templates, and the tile's face button.
-constexpr WORD kTilePage = 103;
-constexpr WORD kCapturePage = 101;
 constexpr WORD kNotRecognisedPage = 241;
-constexpr int kFaceButton = 1026;
-// Where a person's mouse rests on the tile to show its buttons.
-constexpr POINT kOnTheTile{60, 60};
-// The UI thread's work; generous for a loaded machine.
-constexpr auto kPagePatience = 20s;
 // The capture and the recognition, on the (real) platform clock, looked at
 // a slice at a time so that a not-recognised page is seen when it comes.
 constexpr int kRecognitionSlices = 240;
 constexpr DWORD kRecognitionSliceMs = 250;
-// The capture page's first paint is bare; the camera's first frames come a
-// few tenths of a second later.
-constexpr DWORD kFirstFramesMs = 400;
-constexpr DWORD kButtonsPaintMs = 200;
-// A photo of the ORL set whose person nobody enrolled, and who scores
-// below the matcher's threshold against all five (s9 did not: 0.632
-// against dave).
-constexpr char kStrangersPhoto[] = "orl/s10/6.pgm";
 
 // The tiles of the system password provider: every account at logon, the
 // locked session's owner alone at unlock.
@@ -50,24 +35,6 @@ std::vector<std::wstring> TileUsers(const ScreenScenario& scenario) {
   std::vector<std::wstring> users;
   for (const Person& person : kPeople) users.push_back(Wide(person.user));
   return users;
-}
-
-// The person in front of the camera: a photo the enrolment never saw in
-// face mode; in scripted mode the profile the script names for
-// identification and verification (none for the stranger).
-void SitDown(const Stage& stage, const ScreenScenario& scenario) {
-  if (scenario.lockedOwner != nullptr) {
-    stage.service.Command(std::string("locked ") + scenario.lockedOwner->sid);
-  }
-  const Person* visitor = scenario.visitor;
-  if (stage.recognition == Recognition::kFaces) {
-    stage.service.Command(std::string("present ") +
-                          (visitor ? std::string(visitor->orlFolder) + "/6.pgm" : kStrangersPhoto));
-  } else {
-    const std::string profile = visitor ? " " + std::to_string(visitor->profileId) : "";
-    stage.service.Command("identify" + profile);
-    stage.service.Command("verify" + profile);
-  }
 }
 
 std::string LoggedOn(const std::string& user, bool passwordRight) {
@@ -119,7 +86,7 @@ Outcome RunScreenScenario(const Stage& stage, const ScreenScenario& scenario) {
   outcome.expected = scenario.expected
                          ? LoggedOn(scenario.expected->user, true)
                          : std::string(kNobody) + ", the not-recognised page";
-  SitDown(stage, scenario);
+  SitDown(stage, scenario.lockedOwner, scenario.visitor);
   const std::string caption = std::string("Scenario ") + scenario.name + ": ";
   const auto shoot = [&](const char* step, const std::string& what) {
     stage.pictures.Shoot(std::string(scenario.pictures) + "_" + step, caption + what);
@@ -139,18 +106,12 @@ Outcome RunScreenScenario(const Stage& stage, const ScreenScenario& scenario) {
       outcome.actual = "the module did not load";
     } else {
       host.Enumerate();
-      const HWND tile = logonuihost::AwaitModuleDialog(host.Module(), kTilePage, kPagePatience);
-      const HWND button =
-          tile ? logonuihost::HoverTile(tile, kOnTheTile, kFaceButton, kPagePatience) : nullptr;
+      const HWND button = ShowFaceButton(host.Module());
       if (button == nullptr) {
         outcome.actual = "the module's tile did not show";
       } else {
-        // The buttons show before their first paint is composed.
-        Sleep(kButtonsPaintMs);
-        wchar_t text[64] = {};
-        GetWindowTextW(button, text, 64);
         shoot("tile", "the module's tile under the mouse, its face button reading \"" +
-                          Narrow(text) + "\"");
+                          TextOf(button) + "\"");
         logonuihost::ClickWindow(button);
         AfterTheClick(host, scenario, shoot, outcome);
       }

@@ -1,0 +1,66 @@
+#include "winlogonscreen/MsginaDialogWatch.h"
+
+#include <atomic>
+#include <thread>
+#include <utility>
+
+#include "platform/WinTime.h"
+#include "src/HostTimeWait.h"
+
+namespace winlogonscreen {
+
+MsginaDialogWatch::MsginaDialogWatch(platform::hosts::DialogObserver also) {
+  platform::hosts::DispatchRecorder::Instance().SetDialogObserver(
+      [this, also = std::move(also)](HWND dialog, WORD number, UINT message, WPARAM wParam,
+                                     LPARAM lParam) {
+        if (message == WM_INITDIALOG) {
+          std::lock_guard<std::mutex> guard(mutex_);
+          shown_.push_back({dialog, number, GetTickCount()});
+        }
+        if (also) also(dialog, number, message, wParam, lParam);
+      });
+}
+
+MsginaDialogWatch::~MsginaDialogWatch() {
+  platform::hosts::DispatchRecorder::Instance().SetDialogObserver({});
+}
+
+std::vector<MsginaDialogWatch::Shown> MsginaDialogWatch::Dialogs() const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return shown_;
+}
+
+HWND MsginaDialogWatch::AwaitDialog(std::size_t n, std::chrono::milliseconds limit) const {
+  HWND found = nullptr;
+  AwaitInHostTime(
+      [&] {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (shown_.size() > n) found = shown_[n].dialog;
+        return found != nullptr;
+      },
+      limit);
+  return found;
+}
+
+int MsginaDialogWatch::RunWith(const std::function<int()>& sequence,
+                               const std::function<void()>& person) {
+  std::atomic<bool> ended{false};
+  std::thread acting([&] {
+    person();
+    // The dialog runs modally inside the sequence: until it ends, the
+    // sequence cannot return.
+    while (!ended) {
+      const std::vector<Shown> shown = Dialogs();
+      if (!shown.empty() && IsWindow(shown.back().dialog)) {
+        PostMessageW(shown.back().dialog, WM_COMMAND, IDCANCEL, 0);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  const int action = sequence();
+  ended = true;
+  acting.join();
+  return action;
+}
+
+}  // namespace winlogonscreen
