@@ -18,10 +18,14 @@
 #include "scenarios/ScreenScenario.h"
 #include "stage/AsciiText.h"
 #include "stage/DemoWorld.h"
+#include "stage/RoundTrip.h"
 #include "stage/ServiceProcess.h"
 #include "platform/WinModule.h"
 
 namespace {
+
+// Enough requests for a 95th percentile, in a fraction of a second.
+constexpr int kRoundTrips = 200;
 
 struct Options {
   std::filesystem::path faces;
@@ -45,6 +49,17 @@ bool Parse(int argc, char** argv, Options& options) {
     }
   }
   return argc % 2 == 1;
+}
+
+// The double's figures of a scenario, a line per part: what the capture
+// page was shown, then the milliseconds per stage.
+void PrintFigures(const std::string& figures) {
+  std::string_view rest = figures;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find("; ");
+    std::printf("  %.*s\n", static_cast<int>(rest.substr(0, end).size()), rest.data());
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
+  }
 }
 
 // The accounts' passwords and, in face mode, each person's profile enrolled
@@ -122,8 +137,13 @@ int Run(const Options& options) {
       std::printf("  %.0f ms from the click to GetSerialization\n",
                   outcome.clickToSerialisationMs);
     }
+    PrintFigures(outcome.figures);
     allAsExpected = allAsExpected && outcome.AsExpected();
   }
+  const RoundTrip roundTrip = MeasureRoundTrip(kRoundTrips);
+  std::printf("IPC round trip (GetAppMode through the logon tool's client, %d requests): "
+              "median %.0f us, 95th percentile %.0f us\n",
+              roundTrip.requests, roundTrip.medianUs, roundTrip.percentile95Us);
   if (!pictures.WriteIndex()) {
     std::fprintf(stderr, "glimra-logon-demo: cannot write %s/index.html\n", options.out.c_str());
     return 1;

@@ -120,6 +120,7 @@ Outcome RunScreenScenario(const Stage& stage, const ScreenScenario& scenario) {
                          ? LoggedOn(scenario.expected->user, true)
                          : std::string(kNobody) + ", the not-recognised page";
   SitDown(stage, scenario);
+  StartMeasuring(stage);
   const std::string caption = std::string("Scenario ") + scenario.name + ": ";
   const auto shoot = [&](const char* step, const std::string& what) {
     stage.pictures.Shoot(std::string(scenario.pictures) + "_" + step, caption + what);
@@ -158,7 +159,7 @@ Outcome RunScreenScenario(const Stage& stage, const ScreenScenario& scenario) {
     host.Finish();
   }
   CoUninitialize();
-  if (stage.recognition == Recognition::kFaces) outcome.scores = stage.service.Query("scores");
+  CollectMeasures(stage, outcome);
   return outcome;
 }
 
