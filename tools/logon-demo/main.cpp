@@ -62,6 +62,19 @@ void PrintFigures(const std::string& figures) {
   }
 }
 
+// A scenario's lines, as soon as it ends: a reader (or a test) waiting on a
+// pipe sees the demo advance instead of a minute of silence.
+void PrintOutcome(const char* name, const logondemo::Outcome& outcome) {
+  std::printf("scenario %s: expected %s; actual %s: %s\n", name, outcome.expected.c_str(),
+              outcome.actual.c_str(), outcome.AsExpected() ? "as expected" : "NOT as expected");
+  if (!outcome.scores.empty()) std::printf("  %s\n", outcome.scores.c_str());
+  if (outcome.clickToSerialisationMs >= 0) {
+    std::printf("  %.0f ms from the click to GetSerialization\n", outcome.clickToSerialisationMs);
+  }
+  PrintFigures(outcome.figures);
+  std::fflush(stdout);
+}
+
 // The accounts' passwords and, in face mode, each person's profile enrolled
 // from their photos 1 to 3; in scripted mode, their profiles and a capture
 // that completes after a few polls.
@@ -127,17 +140,10 @@ int Run(const Options& options) {
   std::vector<std::pair<const char*, Outcome>> outcomes;
   for (const ScreenScenario& scenario : scenarios) {
     outcomes.emplace_back(scenario.name, RunScreenScenario(stage, scenario));
+    PrintOutcome(scenario.name, outcomes.back().second);
   }
   bool allAsExpected = true;
   for (const auto& [name, outcome] : outcomes) {
-    std::printf("scenario %s: expected %s; actual %s: %s\n", name, outcome.expected.c_str(),
-                outcome.actual.c_str(), outcome.AsExpected() ? "as expected" : "NOT as expected");
-    if (!outcome.scores.empty()) std::printf("  %s\n", outcome.scores.c_str());
-    if (outcome.clickToSerialisationMs >= 0) {
-      std::printf("  %.0f ms from the click to GetSerialization\n",
-                  outcome.clickToSerialisationMs);
-    }
-    PrintFigures(outcome.figures);
     allAsExpected = allAsExpected && outcome.AsExpected();
   }
   const RoundTrip roundTrip = MeasureRoundTrip(kRoundTrips);
