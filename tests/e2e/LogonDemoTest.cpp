@@ -2,9 +2,9 @@
 // with the module and the service double of this build. In scripted mode it
 // runs everywhere; in face mode where the shared faces are. All five
 // scenarios (four at the LogonUI screen, one through Winlogon and msgina's
-// dialog) end as expected, the summary says which mode ran, and every
-// picture the index names is there (under screenshots/e2e/, for a person
-// to look at).
+// dialog) end as expected, the summary says which mode ran, what the double
+// measured in each scenario and the IPC round trip, and every picture the
+// index names is there (under screenshots/e2e/, for a person to look at).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,11 +26,13 @@ struct Mode {
   // scripted mode.
   const char* faces;
   const char* firstLine;
+  // What every scenario's figures begin with.
+  const char* figures;
 };
 
 const Mode kModes[] = {
-    {"Scripted", nullptr, "mode: scripted"},
-    {"Face", "faces", "mode: face"},
+    {"Scripted", nullptr, "mode: scripted", "  scripted: no camera frames"},
+    {"Face", "faces", "mode: face", "  ms per detection "},
 };
 
 class LogonDemoTest : public ::testing::TestWithParam<Mode> {};
@@ -64,12 +66,18 @@ TEST_P(LogonDemoTest, EveryScenarioEndsAsExpectedWithItsPictures) {
   ASSERT_FALSE(summary.empty());
   EXPECT_TRUE(summary.front().starts_with(mode.firstLine)) << summary.front();
   int scenarios = 0;
+  int figures = 0;
+  int roundTrips = 0;
   for (const std::string& line : summary) {
+    figures += line.starts_with(mode.figures);
+    roundTrips += line.starts_with("IPC round trip ");
     if (!line.starts_with("scenario ")) continue;
     ++scenarios;
     EXPECT_TRUE(line.ends_with(": as expected")) << line;
   }
   EXPECT_EQ(scenarios, 5) << printed.str();
+  EXPECT_EQ(figures, scenarios) << printed.str();
+  EXPECT_EQ(roundTrips, 1) << printed.str();
 
   std::ifstream index(out / "index.html");
   std::stringstream html;

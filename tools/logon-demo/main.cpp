@@ -19,10 +19,14 @@
 #include "scenarios/WinlogonScenario.h"
 #include "stage/AsciiText.h"
 #include "stage/DemoWorld.h"
+#include "stage/RoundTrip.h"
 #include "stage/ServiceProcess.h"
 #include "platform/WinModule.h"
 
 namespace {
+
+// Enough requests for a 95th percentile, in a fraction of a second.
+constexpr int kRoundTrips = 200;
 
 struct Options {
   std::filesystem::path faces;
@@ -46,6 +50,31 @@ bool Parse(int argc, char** argv, Options& options) {
     }
   }
   return argc % 2 == 1;
+}
+
+// The double's figures of a scenario, a line per part: what the capture
+// page was shown, then the milliseconds per stage.
+void PrintFigures(const std::string& figures) {
+  std::string_view rest = figures;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find("; ");
+    std::printf("  %.*s\n", static_cast<int>(rest.substr(0, end).size()), rest.data());
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
+  }
+}
+
+// A scenario's lines, as soon as it ends: a reader (or a test) waiting on a
+// pipe sees the demo advance instead of a minute of silence.
+void PrintOutcome(const char* name, const logondemo::Outcome& outcome) {
+  std::printf("scenario %s: expected %s; actual %s: %s\n", name, outcome.expected.c_str(),
+              outcome.actual.c_str(), outcome.AsExpected() ? "as expected" : "NOT as expected");
+  if (!outcome.scores.empty()) std::printf("  %s\n", outcome.scores.c_str());
+  if (outcome.clickToSerialisationMs >= 0) {
+    std::printf("  %.0f ms from the click to %s\n", outcome.clickToSerialisationMs,
+                outcome.answeredBy);
+  }
+  PrintFigures(outcome.figures);
+  std::fflush(stdout);
 }
 
 // The accounts' passwords and, in face mode, each person's profile enrolled
@@ -114,20 +143,19 @@ int Run(const Options& options) {
   std::vector<std::pair<const char*, Outcome>> outcomes;
   for (const ScreenScenario& scenario : scenarios) {
     outcomes.emplace_back(scenario.name, RunScreenScenario(stage, scenario));
+    PrintOutcome(scenario.name, outcomes.back().second);
   }
-  outcomes.emplace_back("5 one logon through Winlogon and msgina's dialog",
-                        RunWinlogonScenario(stage, dave));
+  constexpr char kWinlogonScenario[] = "5 one logon through Winlogon and msgina's dialog";
+  outcomes.emplace_back(kWinlogonScenario, RunWinlogonScenario(stage, dave));
+  PrintOutcome(kWinlogonScenario, outcomes.back().second);
   bool allAsExpected = true;
   for (const auto& [name, outcome] : outcomes) {
-    std::printf("scenario %s: expected %s; actual %s: %s\n", name, outcome.expected.c_str(),
-                outcome.actual.c_str(), outcome.AsExpected() ? "as expected" : "NOT as expected");
-    if (!outcome.scores.empty()) std::printf("  %s\n", outcome.scores.c_str());
-    if (outcome.clickToSerialisationMs >= 0) {
-      std::printf("  %.0f ms from the click to %s\n", outcome.clickToSerialisationMs,
-                  outcome.answeredBy);
-    }
     allAsExpected = allAsExpected && outcome.AsExpected();
   }
+  const RoundTrip roundTrip = MeasureRoundTrip(kRoundTrips);
+  std::printf("IPC round trip (GetAppMode through the logon tool's client, %d requests): "
+              "median %.0f us, 95th percentile %.0f us\n",
+              roundTrip.requests, roundTrip.medianUs, roundTrip.percentile95Us);
   if (!pictures.WriteIndex()) {
     std::fprintf(stderr, "glimra-logon-demo: cannot write %s/index.html\n", options.out.c_str());
     return 1;

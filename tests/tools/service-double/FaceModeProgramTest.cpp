@@ -79,12 +79,31 @@ TEST_F(FaceModeProgramTest, AnEnrolledPersonIsIdentifiedAndAStrangerIsNot) {
   EXPECT_EQ(best + threshold, "bestthreshold");
   EXPECT_GT(bestScore, thresholdScore);
   EXPECT_EQ(program_->ReadLine(), "ok");
+  const std::string figures = Command("figures");
+  EXPECT_TRUE(figures.starts_with("shown ")) << figures;
+  EXPECT_NE(figures.find("extraction"), std::string::npos) << figures;
+  EXPECT_EQ(figures.find("none"), std::string::npos) << figures;
+  EXPECT_EQ(program_->ReadLine(), "ok");
 
   ASSERT_EQ(Command("present s9/6.pgm"), "ok");
   ASSERT_TRUE(Capture());
   engine_.IdentifyCached(ids, matches);
   EXPECT_TRUE(ids.empty());
   EXPECT_TRUE(matches.empty());
+}
+
+// The scripted mode measures nothing, and says so instead of printing
+// figures of stages that never ran.
+using ScriptedProgramTest = ServiceTest;
+
+TEST_F(ScriptedProgramTest, ItsFiguresSayNothingRan) {
+  testsupport::ChildProcess program(SERVICE_DOUBLE_PROGRAM, {});
+  ASSERT_EQ(program.ReadLine(), "ready");
+  program.WriteLine("figures");
+  EXPECT_EQ(program.ReadLine(), "scripted: no camera frames, detection, extraction or matching run");
+  EXPECT_EQ(program.ReadLine(), "ok");
+  program.WriteLine("end");
+  EXPECT_EQ(program.Wait(), 0);
 }
 
 TEST_F(FaceModeProgramTest, APhotoItCannotReadIsAnErrorLine) {

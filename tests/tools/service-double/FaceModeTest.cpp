@@ -137,6 +137,40 @@ TEST_F(FaceModeTest, TheEnrolledPersonIsFoundAndAStrangerIsNot) {
   }
 }
 
+// What the demonstration's summary reports: every frame made was detected,
+// each frame a poll carried is counted once however often it is polled,
+// the completed capture was coded and matched once, and taking the figures
+// begins them afresh.
+TEST_F(FaceModeTest, TheFiguresCountEachStageAndEachFrameShown) {
+  faces_->TakeFigures();
+  const std::vector<zandrel::CaptureCombinedResult> polls = CaptureOf(OrlPhoto(1, 5));
+  ASSERT_EQ(polls.back().status, zandrel::kCaptureCompleted);
+  std::vector<std::int32_t> ids;
+  std::vector<zandrel::LogonCredentials> matches;
+  engine_.IdentifyCached(ids, matches);
+  engine_.IdentifyCached(ids, matches);
+
+  const FaceModeFigures figures = faces_->TakeFigures();
+  // The camera runs ahead of the polls as fast as detection goes: a poll
+  // may skip frames, never show one twice.
+  EXPECT_GE(figures.framesShown, 1u);
+  EXPECT_LE(figures.framesShown, polls.size());
+  EXPECT_GE(figures.detection.runs, figures.framesShown);
+  EXPECT_EQ(figures.extraction.runs, 1u);
+  EXPECT_EQ(figures.matching.runs, 2u);
+  for (const StageTimes* stage : {&figures.detection, &figures.extraction, &figures.matching}) {
+    EXPECT_GT(stage->minMs, 0);
+    EXPECT_LE(stage->minMs, stage->MeanMs());
+    EXPECT_LE(stage->MeanMs(), stage->maxMs);
+  }
+
+  // The completed capture rests: polling it again shows no new frame.
+  control_.CaptureCombined();
+  const FaceModeFigures afresh = faces_->TakeFigures();
+  EXPECT_EQ(afresh.detection.runs + afresh.extraction.runs + afresh.matching.runs, 0u);
+  EXPECT_EQ(afresh.framesShown, 0u);
+}
+
 // The logon tool polls on after an identification or verification that
 // found nobody, and shows its not-recognised page only when the service
 // answers with the time-out: without it a stranger would wait for ever.

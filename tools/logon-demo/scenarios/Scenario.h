@@ -29,8 +29,19 @@ struct Outcome {
   double clickToSerialisationMs = -1;
   // The answer that time runs to.
   const char* answeredBy = "GetSerialization";
+  // What the double measured during the scenario, in its words: in face
+  // mode the frames the capture page was given and the milliseconds per
+  // detection, extraction and matching; in scripted mode that none of
+  // them runs.
+  std::string figures;
 
   bool AsExpected() const { return expected == actual; }
 };
+
+// Every scenario measures from the person sitting down: what the double
+// counted before is dropped.
+void StartMeasuring(const Stage& stage);
+// The scores (face mode) and the figures of the scenario.
+void CollectMeasures(const Stage& stage, Outcome& outcome);
 
 }  // namespace logondemo

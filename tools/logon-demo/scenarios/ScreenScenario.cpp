@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/WinModule.h"
 #include "platform/WinSynch.h"
 #include "scenarios/ModuleScreen.h"
+#include "scenarios/SerialisedTileScreen.h"
 #include "scenarios/Visitor.h"
 #include "stage/AsciiText.h"
 
@@ -43,11 +45,25 @@ std::string LoggedOn(const std::string& user, bool passwordRight) {
 
 constexpr char kNobody[] = "nobody logged on";
 
+SerialisedTile SerialisedTileFor(const logonuihost::LogonUIHost& host,
+                                 const ScreenScenario& scenario, bool passwordRight,
+                                 double clickToSerialisationMs) {
+  const std::wstring user = host.SerialisedUser();
+  const std::size_t length = host.SerialisedPassword().size();
+  return {scenario.usage == CPUS_UNLOCK_WORKSTATION ? L"Unlocking" : L"Welcome", user, length,
+          L"GetSerialization of the system password provider's tile, " +
+              std::to_wstring(static_cast<long>(clickToSerialisationMs)) +
+              L" ms after the click on the face button:\nuser \"" + user + L"\", a password of " +
+              std::to_wstring(length) + L" characters, " +
+              (passwordRight ? L"the account's own." : L"NOT the account's.")};
+}
+
 // The road from the click on: the capture page, then the credentials or the
-// not-recognised page.
+// not-recognised page. A serialisation that logs someone on is pictured once
+// the module's windows are gone, as LogonUI's are when it logs on.
 void AfterTheClick(logonuihost::LogonUIHost& host, const ScreenScenario& scenario,
                    const std::function<void(const char*, const std::string&)>& shoot,
-                   Outcome& outcome) {
+                   Outcome& outcome, std::optional<SerialisedTile>& serialised) {
   const Clock::time_point click = Clock::now();
   if (logonuihost::AwaitModuleDialog(host.Module(), kCapturePage, kPagePatience)) {
     Sleep(kFirstFramesMs);
@@ -60,12 +76,14 @@ void AfterTheClick(logonuihost::LogonUIHost& host, const ScreenScenario& scenari
         outcome.clickToSerialisationMs =
             std::chrono::duration<double, std::milli>(Clock::now() - click).count();
         const std::string password = scenario.expected ? scenario.expected->password : "";
-        outcome.actual =
-            LoggedOn(Narrow(host.SerialisedUser()), host.SerialisedPassword() == Wide(password));
+        const bool passwordRight = host.SerialisedPassword() == Wide(password);
+        outcome.actual = LoggedOn(Narrow(host.SerialisedUser()), passwordRight);
+        serialised =
+            SerialisedTileFor(host, scenario, passwordRight, outcome.clickToSerialisationMs);
       } else {
         outcome.actual = kNobody;
+        shoot("after", "the screen after the credentials came");
       }
-      shoot("after", "the screen after the credentials came");
       return;
     }
     if (const HWND page = logonuihost::AwaitModuleDialog(host.Module(), kNotRecognisedPage, 0ms)) {
@@ -87,6 +105,7 @@ Outcome RunScreenScenario(const Stage& stage, const ScreenScenario& scenario) {
                          ? LoggedOn(scenario.expected->user, true)
                          : std::string(kNobody) + ", the not-recognised page";
   SitDown(stage, scenario.lockedOwner, scenario.visitor);
+  StartMeasuring(stage);
   const std::string caption = std::string("Scenario ") + scenario.name + ": ";
   const auto shoot = [&](const char* step, const std::string& what) {
     stage.pictures.Shoot(std::string(scenario.pictures) + "_" + step, caption + what);
@@ -96,6 +115,7 @@ Outcome RunScreenScenario(const Stage& stage, const ScreenScenario& scenario) {
     outcome.actual = "COM did not start";
     return outcome;
   }
+  std::optional<SerialisedTile> serialised;
   // The system provider outlives the host, which holds its objects.
   logonuihost::FakePasswordProvider system(TileUsers(scenario));
   {
@@ -113,13 +133,18 @@ Outcome RunScreenScenario(const Stage& stage, const ScreenScenario& scenario) {
         shoot("tile", "the module's tile under the mouse, its face button reading \"" +
                           TextOf(button) + "\"");
         logonuihost::ClickWindow(button);
-        AfterTheClick(host, scenario, shoot, outcome);
+        AfterTheClick(host, scenario, shoot, outcome, serialised);
       }
     }
     host.Finish();
   }
+  if (serialised) {
+    const SerialisedTileScreen screen(*serialised);
+    shoot("after", "the logon screen after GetSerialization: the system password provider's "
+                   "tile, selected with the user name and password it received");
+  }
   CoUninitialize();
-  if (stage.recognition == Recognition::kFaces) outcome.scores = stage.service.Query("scores");
+  CollectMeasures(stage, outcome);
   return outcome;
 }
 

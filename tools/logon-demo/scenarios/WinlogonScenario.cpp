@@ -83,6 +83,7 @@ Outcome RunWinlogonScenario(const Stage& stage, const Person& visitor) {
   outcome.answeredBy = "the sequence's answer";
   InstallMsgina(FAKE_MSGINA);
   SitDown(stage, nullptr, &visitor);
+  StartMeasuring(stage);
   const auto shoot = [&](const char* step, const std::string& what) {
     stage.pictures.Shoot(std::string(kPictures) + "_" + step,
                          "Scenario 5, through Winlogon and msgina's dialog: " + what);
@@ -119,7 +120,7 @@ Outcome RunWinlogonScenario(const Stage& stage, const Person& visitor) {
     outcome.actual = "nobody logged on (the sequence answered " + std::to_string(action) + ")";
     shoot("after", "nobody logged on");
   }
-  if (stage.recognition == Recognition::kFaces) outcome.scores = stage.service.Query("scores");
+  CollectMeasures(stage, outcome);
   return outcome;
 }
 

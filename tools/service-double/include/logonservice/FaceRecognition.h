@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "library-faces/LibraryFaces.h"
+#include "logonservice/FaceModeFigures.h"
 #include "logonservice/FaceQualities.h"
 #include "logonservice/FrameScene.h"
 #include "logonservice/Recognition.h"
@@ -77,6 +78,9 @@ class FaceRecognition final : public Recognition {
   // or the capture is no longer running.
   void WaitForFrame(std::uint32_t frame) const;
   FaceScores LastScores() const;
+  // What was measured since the last call (or since the double began), and
+  // the counting begins afresh.
+  FaceModeFigures TakeFigures();
 
   void Start() override;
   void Stop() override;
@@ -136,6 +140,11 @@ class FaceRecognition final : public Recognition {
   FaceRecord latestRecord_{};
   std::uint32_t latestFrame_ = 0;
   bool anyFrame_ = false;
+  // Frames published and the last of them that a poll answered with, to
+  // count each frame the logon tool is given once.
+  std::uint64_t framesPublished_ = 0;
+  std::uint64_t frameAnswered_ = 0;
+  FaceModeFigures figures_;
   SceneImage best_;
   double bestConfidence_ = -1;
   NleDetectionDetails bestDetails_{};

@@ -87,6 +87,11 @@ FaceScores FaceRecognition::LastScores() const {
   return lastScores_;
 }
 
+FaceModeFigures FaceRecognition::TakeFigures() {
+  std::lock_guard guard(lock_);
+  return std::exchange(figures_, FaceModeFigures{});
+}
+
 void FaceRecognition::Start() {
   {
     std::lock_guard guard(lock_);
@@ -135,6 +140,10 @@ void FaceRecognition::Poll(Encoder& out) {
   // The flag byte 0 lets the enrolment page judge the face.
   WriteCapturePoll(out, 0, status, std::span(latestPicture_).first(latestPictureSize_),
                    latestRecord_);
+  if (latestPictureSize_ != 0 && frameAnswered_ != framesPublished_) {
+    frameAnswered_ = framesPublished_;
+    figures_.CountShownFrame(platform::ReadClock().monotonic);
+  }
   if (status == 2) {
     completionPending_ = false;
     completed_ = true;
@@ -204,6 +213,7 @@ void FaceRecognition::CameraLoop() {
       scene_->Draw(frame, frame_.pixels, frame_.stride);
     }
     NleDetectionDetails details{};
+    const Stopwatch detection;
     try {
       detector_.Locate(frame_.image.get(), details);
     } catch (const std::runtime_error&) {
@@ -211,6 +221,7 @@ void FaceRecognition::CameraLoop() {
       // would go on to the next frame.
       details = {};
     }
+    const std::chrono::nanoseconds detectionSpent = detection.Elapsed();
     FaceQualityValues qualities{};
     if (details.FaceAvailable) {
       qualities = FaceQualities(details.Face.Confidence, details.Face.Width, kWidth,
@@ -222,6 +233,7 @@ void FaceRecognition::CameraLoop() {
                                        static_cast<std::size_t>(x)];
     });
     guard.lock();
+    figures_.detection.Add(detectionSpent);
     // A capture started again meanwhile begins with a frame of its own.
     if (running_ && nextFrame_ == frame + 1) Publish(frame, details, qualities);
     changed_.notify_all();
@@ -237,6 +249,7 @@ void FaceRecognition::Publish(std::uint32_t frame, const NleDetectionDetails& de
                               const FaceQualityValues& qualities) {
   std::swap(drawnPicture_, latestPicture_);
   latestPictureSize_ = latestPicture_.size();
+  ++framesPublished_;
   latestRecord_ = MakeFaceRecord(details, qualities, frame);
   latestFrame_ = frame;
   anyFrame_ = true;
@@ -261,11 +274,13 @@ void FaceRecognition::Publish(std::uint32_t frame, const NleDetectionDetails& de
 const faceroad::StoredTemplate& FaceRecognition::CapturedTemplate() {
   if (!templateCoded_) {
     templateCoded_ = true;
+    const Stopwatch extraction;
     try {
       capturedTemplate_ = coder_.Code(best_.image.get(), bestDetails_).stored;
     } catch (const std::runtime_error&) {
       capturedTemplate_.clear();
     }
+    figures_.extraction.Add(extraction.Elapsed());
   }
   return capturedTemplate_;
 }
@@ -300,7 +315,9 @@ std::vector<std::int32_t> FaceRecognition::Match(const std::vector<std::int32_t>
     enrolledIds.push_back(id);
     gallery.push_back(found->second);
   }
+  const Stopwatch matching;
   const std::vector<double> scores = coder_.Identify(capturedTemplate_, gallery);
+  figures_.matching.Add(matching.Elapsed());
   std::vector<std::pair<double, std::int32_t>> matches;
   for (std::size_t i = 0; i < scores.size(); ++i) {
     lastScores_.best = std::max(lastScores_.best, scores[i]);

@@ -27,6 +27,11 @@
 //                         with a template from the photos
 //   scores                face mode: prints "best <score> threshold <t>" of
 //                         the last identification or verification
+//   figures               prints one line of what was measured since the last
+//                         "figures": in face mode the frames the capture polls
+//                         were given and the milliseconds per detection,
+//                         extraction and matching (logonservice/FaceModeFigures.h);
+//                         in scripted mode that none of these runs
 //   end
 // Texts are ASCII words.
 // It prints "ready" once its objects exist and "ok" after every command, or
@@ -41,6 +46,7 @@
 #include <vector>
 
 #include "logonservice/BmpFile.h"
+#include "logonservice/FaceModeFigures.h"
 #include "logonservice/FaceRecognition.h"
 #include "logonservice/LogonServiceDouble.h"
 #include "platform/WinAccounts.h"
@@ -80,16 +86,31 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
+// The scripted capture answers the script's picture: no camera, detector,
+// extractor or matcher runs to be measured.
+constexpr char kScriptedFigures[] =
+    "scripted: no camera frames, detection, extraction or matching run";
+
 // A photo named on a command line: relative to the faces folder.
 std::string PhotoPath(const Options& options, const std::string& name) {
   return (options.faces / name).string();
 }
 
-// The face mode's commands; false for a command of the scripted mode.
+// The face mode's commands and "figures"; false for a command of the
+// scripted mode.
 bool FaceCommand(const std::string& command, std::istringstream& words, const Options& options,
                  servicedouble::LogonServiceDouble& service,
                  servicedouble::FaceRecognition* faces) {
   using namespace servicedouble;
+  if (command == "figures") {
+    if (faces == nullptr) {
+      std::cout << kScriptedFigures << '\n';
+    } else {
+      WriteFigures(std::cout, faces->TakeFigures());
+      std::cout << '\n';
+    }
+    return true;
+  }
   if (command != "present" && command != "enrol" && command != "scores") return false;
   if (faces == nullptr) throw std::invalid_argument(command + " needs the face mode");
   if (command == "present") {
