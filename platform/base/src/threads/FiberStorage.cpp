@@ -78,11 +78,13 @@ void RunCallback(std::unique_lock<std::mutex>& held, DWORD index, LPVOID value,
 // The thread's end: its values are cleaned up on it, then it leaves the list.
 struct ThreadEnd {
   ~ThreadEnd() {
-    // As many passes as POSIX gives thread keys: a callback may set values again.
+    // As many passes as POSIX gives thread keys: a callback may set values
+    // again. The last pass takes no new value, so none is left behind.
     constexpr int kPasses = 4;
     Registry& registry = TheRegistry();
     std::unique_lock held(registry.lock);
     for (int pass = 0; pass < kPasses; ++pass) {
+      if (pass == kPasses - 1) threadStage = ThreadStage::kEnded;
       bool found = false;
       for (DWORD index = 0; index < FLS_MAXIMUM_AVAILABLE; ++index) {
         if (LPVOID value = threadValues.values[index].exchange(nullptr)) {
