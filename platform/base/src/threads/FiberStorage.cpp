@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <optional>
 
 #include "platform/ModuleDetach.h"
 #include "platform/WinError.h"
@@ -119,6 +120,44 @@ bool ListCallingThread() {
   return true;
 }
 
+// FlsFree's work: false for a slot that is not allocated, or that
+// `expectedOwner` (when given) did not allocate. The owner is checked under
+// the lock that the freeing holds, so that a slot freed and handed to
+// another module meanwhile is never freed in its place.
+bool FreeSlot(DWORD index, std::optional<HMODULE> expectedOwner) {
+  Registry& registry = TheRegistry();
+  std::unique_lock held(registry.lock);
+  if (index >= FLS_MAXIMUM_AVAILABLE) return false;
+  Slot& slot = registry.slots[index];
+  if (slot.state.load(std::memory_order_relaxed) != SlotState::kAllocated ||
+      (expectedOwner && slot.owner != *expectedOwner)) {
+    return false;
+  }
+  // Neither handed out again nor readable while its values are cleaned up.
+  slot.state.store(SlotState::kFreeing, std::memory_order_release);
+  // The list may change while a callback runs unlocked, so each value is
+  // looked for from the head again.
+  for (;;) {
+    LPVOID value = nullptr;
+    for (ThreadValues* thread = registry.threads; thread != nullptr && value == nullptr;
+         thread = thread->next) {
+      value = thread->values[index].exchange(nullptr);
+    }
+    if (value == nullptr) break;
+    RunCallback(held, index, value, nullptr);
+  }
+  registry.callbackReturned.wait(held, [&] {
+    for (const ThreadValues* thread = registry.threads; thread != nullptr; thread = thread->next) {
+      if (thread->runningSlot == index && thread != &threadValues) return false;
+    }
+    return true;
+  });
+  slot.callback = nullptr;
+  slot.owner = nullptr;
+  slot.state.store(SlotState::kFree, std::memory_order_release);
+  return true;
+}
+
 }  // namespace
 
 DWORD FlsAlloc(PFLS_CALLBACK_FUNCTION callback) {
@@ -163,53 +202,17 @@ BOOL FlsSetValue(DWORD index, LPVOID data) {
 }
 
 BOOL FlsFree(DWORD index) {
-  Registry& registry = TheRegistry();
-  std::unique_lock held(registry.lock);
-  if (index >= FLS_MAXIMUM_AVAILABLE ||
-      registry.slots[index].state.load(std::memory_order_relaxed) != SlotState::kAllocated) {
+  if (!FreeSlot(index, std::nullopt)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  Slot& slot = registry.slots[index];
-  // Neither handed out again nor readable while its values are cleaned up.
-  slot.state.store(SlotState::kFreeing, std::memory_order_release);
-  // The list may change while a callback runs unlocked, so each value is
-  // looked for from the head again.
-  for (;;) {
-    LPVOID value = nullptr;
-    for (ThreadValues* thread = registry.threads; thread != nullptr && value == nullptr;
-         thread = thread->next) {
-      value = thread->values[index].exchange(nullptr);
-    }
-    if (value == nullptr) break;
-    RunCallback(held, index, value, nullptr);
-  }
-  registry.callbackReturned.wait(held, [&] {
-    for (const ThreadValues* thread = registry.threads; thread != nullptr; thread = thread->next) {
-      if (thread->runningSlot == index && thread != &threadValues) return false;
-    }
-    return true;
-  });
-  slot.callback = nullptr;
-  slot.owner = nullptr;
-  slot.state.store(SlotState::kFree, std::memory_order_release);
   return TRUE;
 }
 
 namespace platform {
 
 void FreeFiberSlotsOf(HMODULE module) {
-  Registry& registry = TheRegistry();
-  for (DWORD index = 0; index < FLS_MAXIMUM_AVAILABLE; ++index) {
-    bool owned = false;
-    {
-      const std::lock_guard held(registry.lock);
-      const Slot& slot = registry.slots[index];
-      owned = slot.owner == module &&
-              slot.state.load(std::memory_order_relaxed) == SlotState::kAllocated;
-    }
-    if (owned) FlsFree(index);
-  }
+  for (DWORD index = 0; index < FLS_MAXIMUM_AVAILABLE; ++index) FreeSlot(index, module);
 }
 
 }  // namespace platform
