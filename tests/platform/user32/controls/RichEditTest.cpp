@@ -354,10 +354,23 @@ void ExpectOneLineAsHighAsTheWord(HWND edit, LONG wordHeight) {
   EXPECT_EQ(lines[0].bottom - lines[0].top, wordHeight);
 }
 
+// A stream of 66 formats: a word, 64 fillers of one blank each in fonts of
+// their own, and the word again, large. Past the cap the last fillers and
+// the large word take the first font.
+std::string FormatsPastTheCap() {
+  std::string table = "{\\fonttbl";
+  std::string fillers;
+  for (int font = 1; font <= 64; ++font) {
+    table += "{\\f" + std::to_string(font) + " Filler" + std::to_string(font) + ";}";
+    fillers += "\\f" + std::to_string(font) + "\\~";
+  }
+  return "{\\rtf1" + table + "}\\fs20 Word{\\fs2" + fillers + "}\\f0\\fs80 Word}";
+}
+
 // Text in several runs, laid out as one: the runs of a line share its
 // baseline, a run's word that does not fit moves to the next line whole, a
-// run whose font cannot be made is drawn in the first font, and a tab
-// between runs reaches the next stop.
+// run whose font cannot be made or that is past the cap of fonts is drawn in
+// the first font, and a tab between runs reaches the next stop.
 TEST_F(RichEditTest, LaysOutRunsOfSeveralFormatsAsOneText) {
   StreamIn("{\\rtf1\\fs20 Word}");
   UpdateWindow(edit_);
@@ -388,6 +401,8 @@ TEST_F(RichEditTest, LaysOutRunsOfSeveralFormatsAsOneText) {
          EXPECT_NEAR(lines[1].left, lines[0].left, 3);
        }},
       {"FontNotMade", "{\\rtf1\\fs20 Word {\\fs80 Word}}", 2,
+       &ExpectOneLineAsHighAsTheWord},
+      {"FontsPastTheCap", FormatsPastTheCap(), 0,
        &ExpectOneLineAsHighAsTheWord},
       {"TabBetweenRuns", "{\\rtf1\\fs20 H\\tab{\\b H}}", 0,
        [](HWND edit, LONG) {
