@@ -40,11 +40,15 @@ bool ThreadSlot::Start(MakeThread make, LogonAppController& controller) {
   HANDLE kept = nullptr;
   if (!DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &kept, 0,
                        FALSE, DUPLICATE_SAME_ACCESS)) {
-    // The thread has not run: let it run straight to its end, which
-    // deletes the object, and report the failure.
+    // Nothing could wait for or stop the thread, so it must never run: a
+    // thread terminated while suspended ends without entering its routine,
+    // which is also why the object, that routine's to delete, is deleted
+    // here once the thread has gone.
     const DWORD error = GetLastError();
-    TerminateThread(thread->m_hThread, 1);
-    thread->ResumeThread();
+    if (TerminateThread(thread->m_hThread, 1)) {
+      platform::WaitForThreadEnd(thread->m_hThread, INFINITE);
+      delete thread;
+    }
     ZANDREL_THROW_WINAPI(kStartFunction, error, "DuplicateHandle");
   }
   thread_ = kept;

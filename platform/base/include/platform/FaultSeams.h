@@ -40,6 +40,7 @@ enum class FaultSeam : std::uint8_t {
   kSystemExportMissing,      // GetProcAddress finds the system module's entry point missing
   kAccountSidGone,           // LookupAccountSidW maps no account, as after one was deleted
   kFiberCallbackAwaited,     // (counts) FlsFree waits for a callback another thread's end runs
+  kDuplicateHandle,          // DuplicateHandle fails with the armed error
   kGdiFontCreation,          // CreateFontIndirectW makes no font, failing with the armed error
   kCount
 };
