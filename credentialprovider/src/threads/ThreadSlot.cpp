@@ -40,10 +40,10 @@ bool ThreadSlot::Start(MakeThread make, LogonAppController& controller) {
   HANDLE kept = nullptr;
   if (!DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &kept, 0,
                        FALSE, DUPLICATE_SAME_ACCESS)) {
-    // Nothing could wait for or stop the thread, so it must never run: a
-    // thread terminated while suspended ends without entering its routine,
-    // which is also why the object, that routine's to delete, is deleted
-    // here once the thread has gone.
+    // Without a kept handle nothing could wait for or stop the thread, so
+    // it must not run. Terminated while suspended, it ends without entering
+    // its routine; that routine would have deleted the object, so it is
+    // deleted here once the thread is gone.
     const DWORD error = GetLastError();
     if (TerminateThread(thread->m_hThread, 1)) {
       platform::WaitForThreadEnd(thread->m_hThread, INFINITE);
