@@ -29,12 +29,7 @@ template <typename PageFactory>
 class GlimraClientAppController : public IPCLogonClientAppController<PageFactory> {
  public:
   // The threads are stopped before the controller they run goes.
-  ~GlimraClientAppController() override {
-    StopXPWrapThread();
-    this->RequestStop();
-    WaitXPWrapThread();
-    WaitUIThread(kThreadEndWaitMs);
-  }
+  ~GlimraClientAppController() override { EndThreads(); }
 
   // Hands the credentials to the current logon provider; with none, they
   // go nowhere (and are wiped as the argument goes). The provider is held
@@ -113,6 +108,16 @@ class GlimraClientAppController : public IPCLogonClientAppController<PageFactory
   bool HoldsXPWrapThread() const { return wrapThread_.Holds(); }
   // The handle kept for the wait; null while no XP wrap thread is held.
   HANDLE XPWrapThreadHandle() const { return wrapThread_.Handle(); }
+
+  // Tells both worker threads to stop, then waits for each, so that
+  // neither still runs once what they use may go: the dialog they served,
+  // their per-thread objects, the module's code.
+  void EndThreads() {
+    StopXPWrapThread();
+    StopUIThread();
+    WaitXPWrapThread();
+    WaitUIThread(kThreadEndWaitMs);
+  }
 
   static constexpr DWORD kThreadEndWaitMs = 5000;
 

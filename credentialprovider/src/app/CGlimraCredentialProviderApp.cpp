@@ -64,9 +64,9 @@ BOOL CGlimraCredentialProviderApp::InitInstance() try {
 ZANDREL_CATCH_ALL_TRACE
 
 int CGlimraCredentialProviderApp::ExitInstance() try {
-  ModuleController& controller = TheController();
-  controller.StopUIThread();
-  controller.WaitUIThread(ModuleController::kThreadEndWaitMs);
+  // The XP wrap thread too: unloading frees every thread's per-thread
+  // objects before the controller, which would wait for it, goes.
+  TheController().EndThreads();
   LeaveGinaMode();
   // No thread can deliver credentials any more: the current provider may go.
   GlimraProvider::ReleaseCurrent();

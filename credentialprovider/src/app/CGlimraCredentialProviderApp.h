@@ -13,8 +13,8 @@ class CGlimraCredentialProviderApp : public CWinApp {
   // on Windows below 6. A failure here is kept by the library form, and the
   // module stays usable outside GINA mode.
   BOOL InitInstance() override;
-  // Stops the UI thread and waits until it has left the module, so that
-  // unloading never unmaps code a thread still runs.
+  // Stops the UI and XP wrap threads and waits until they have left the
+  // module, so that unloading never unmaps code a thread still runs.
   int ExitInstance() override;
 };
 

@@ -260,6 +260,9 @@ bool GlimraProvider::FillPendingPassword(GlimraCredential& tile, LPCWSTR userNam
   const bool filled = SUCCEEDED(tile.SetStringValue(passwordField_, matched.password));
   Forget(matched);
   if (filled) {
+    // One read of the field just filled is part of the calls the system
+    // credential is defined to see after a fill, so it stays; the copy
+    // serves nothing else and is wiped at once.
     LPWSTR readBack = nullptr;
     if (SUCCEEDED(tile.GetStringValue(passwordField_, &readBack))) WipeAndFreeTask(readBack);
   }

@@ -72,8 +72,18 @@ int GlimraDTInterceptor::WlxDialogBoxParam(HANDLE instance, LPWSTR templateName,
 
 void GlimraDTInterceptor::OnLogonCredentials(LogonCredentials credentials) {
   ScopedLock guard(lock_);
+  // Without a dialog to type it into, the password would only wait in
+  // memory; it goes with the argument instead.
+  const HWND dialog = dialog_;
+  if (dialog == nullptr) return;
   credentials_ = credentials;
-  if (const HWND dialog = dialog_) PostMessageW(dialog, kCredentialsArrivedMessage, 0, 0);
+  PostMessageW(dialog, kCredentialsArrivedMessage, 0, 0);
+}
+
+void GlimraDTInterceptor::OnDialogEnd() {
+  ScopedLock guard(lock_);
+  dialog_ = nullptr;
+  ForgetCredentials();
 }
 
 void GlimraDTInterceptor::OnLogonDialogMessage(HWND dialog, UINT message, WPARAM wParam) {
@@ -110,7 +120,7 @@ void GlimraDTInterceptor::OnLogonDialogMessage(HWND dialog, UINT message, WPARAM
       if (timer_ != 0 && wParam == timer_) OnLogonDialogTimer(dialog);
       break;
     case WM_NCDESTROY:
-      dialog_ = nullptr;
+      OnDialogEnd();
       timer_ = 0;
       break;
     default:
@@ -151,7 +161,7 @@ void GlimraDTInterceptor::OnUnlockDialogMessage(HWND dialog, UINT message) {
       AutoUnlock();
       break;
     case WM_NCDESTROY:
-      dialog_ = nullptr;
+      OnDialogEnd();
       break;
     default:
       break;

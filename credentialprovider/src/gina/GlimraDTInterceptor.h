@@ -66,12 +66,15 @@ class GlimraDTInterceptor final : public WinLogonDTInterceptor, public IGlimraLo
   void OnLogonDialogTimer(HWND dialog);
   // Wipes the password and drops the account: the delivery is used.
   void ForgetCredentials();
+  // The hooked dialog is gone: a delivery it did not type goes with it.
+  void OnDialogEnd();
 
   std::atomic<HANDLE> lastLoggedOnToken_{nullptr};
   // Cleared as the dialog goes, so that a late delivery posts nothing to a
-  // dead or reused window.
+  // dead or reused window. Cleared under lock_, so that no delivery is kept
+  // once it is null.
   std::atomic<HWND> dialog_{nullptr};
-  // Under lock_.
+  // Under lock_; held only while a dialog shows.
   LogonCredentials credentials_;
   WinCriticalSection lock_;
   // The logon dialog's thread only.

@@ -81,16 +81,16 @@ ZANDREL_CATCH_ALL_TRACE
 int GlimraGinaImpl::WlxLoggedOutSAS(LPVOID context, DWORD sasType, PLUID authenticationId,
                                     PSID logonSid, DWORD* options, HANDLE* token,
                                     PWLX_MPR_NOTIFY_INFO mprNotifyInfo, LPVOID* profile) try {
+  // The logon dialog the threads served is gone on every way out, an
+  // exception's too; the threads end with it.
+  struct EndThreads {
+    ~EndThreads() { TheController().EndThreads(); }
+  } endThreads;
   const int action = GinaDLLWrapper::WlxLoggedOutSAS(context, sasType, authenticationId, logonSid,
                                                      options, token, mprNotifyInfo, profile);
   if (action == WLX_SAS_ACTION_LOGON) {
     if (const auto interceptor = InterceptorOf(context)) interceptor->SetLastLoggedOnToken(*token);
   }
-  ModuleController& controller = TheController();
-  controller.StopXPWrapThread();
-  controller.StopUIThread();
-  controller.WaitXPWrapThread();
-  controller.WaitUIThread(ModuleController::kThreadEndWaitMs);
   return action;
 }
 ZANDREL_CATCH_ALL_TRACE

@@ -40,11 +40,15 @@ bool ThreadSlot::Start(MakeThread make, LogonAppController& controller) {
   HANDLE kept = nullptr;
   if (!DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &kept, 0,
                        FALSE, DUPLICATE_SAME_ACCESS)) {
-    // The thread has not run: let it run straight to its end, which
-    // deletes the object, and report the failure.
+    // Without a kept handle nothing could wait for or stop the thread, so
+    // it must not run. Terminated while suspended, it ends without entering
+    // its routine; that routine would have deleted the object, so it is
+    // deleted here once the thread is gone.
     const DWORD error = GetLastError();
-    TerminateThread(thread->m_hThread, 1);
-    thread->ResumeThread();
+    if (TerminateThread(thread->m_hThread, 1)) {
+      platform::WaitForThreadEnd(thread->m_hThread, INFINITE);
+      delete thread;
+    }
     ZANDREL_THROW_WINAPI(kStartFunction, error, "DuplicateHandle");
   }
   thread_ = kept;

@@ -68,7 +68,8 @@ bool CShadowHelper::Initialize(HINSTANCE instance) {
 
 void CShadowHelper::Create(HWND dialog, const ShadowParameters& parameters) {
   parameters_ = parameters;
-  // One helper per dialog, as a map of dialog to helper would keep.
+  // A dialog subclassed twice must reach only its newest helper: the one
+  // that followed it before lets go.
   if (CShadowHelper* previous = Following(dialog)) previous->StopFollowing();
   StopFollowing();
   dialog_ = dialog;

@@ -1,7 +1,7 @@
 // Recognised credentials handed to the interceptor as the controller's logon
 // provider: typed into msgina's logon dialog and confirmed within one
-// message while the dialog shows, kept without a dialog, never typed twice,
-// and left alone when the dialog cannot take them.
+// message while the dialog shows, dropped without a dialog, never typed
+// twice, and left alone when the dialog cannot take them.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -161,23 +161,38 @@ TEST_F(DeliveryTest, APasswordIsTypedOnceAndThenForgotten) {
                                        {L"", L"", L"", false}}));
 }
 
-TEST_F(DeliveryTest, WithoutADialogCredentialsAreKeptAndNothingIsPosted) {
-  // Before msgina shows any dialog.
+// A delivery that no dialog takes is not kept, where the password would
+// only wait in memory: neither one made before msgina shows a dialog, nor
+// one whose dialog ends before it is typed, nor one after the dialogs, is
+// typed into a later dialog.
+TEST_F(DeliveryTest, CredentialsThatNoDialogTakesAreDropped) {
+  const Typed nothing{L"", L"", L"", false};
   gina_.Interceptor().OnLogonCredentials(Alice(WinlogonMachine::kPassword));
   EXPECT_FALSE(ArrivalQueued());
   std::vector<Typed> typed;
+  int shown = 0;
   gina_.Observe([&](HWND dialog, WORD number, UINT message) {
     if (number != kLogonTemplate) return;
-    // Only an arrival of its own makes the dialog take the kept credentials.
-    if (message == WM_INITDIALOG) PostMessageW(dialog, kCredentialsArrivedMessage, 0, 0);
-    if (message == kCredentialsArrivedMessage) typed.push_back(TypedOrCancelled(dialog));
+    if (message == WM_INITDIALOG && ++shown == 2) {
+      // The user cancels before the delivery's arrival is handled.
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+      gina_.Interceptor().OnLogonCredentials(Alice(WinlogonMachine::kPassword));
+    } else if (message == WM_INITDIALOG) {
+      // Only an arrival of its own makes the dialog type what is kept.
+      PostMessageW(dialog, kCredentialsArrivedMessage, 0, 0);
+    } else if (message == kCredentialsArrivedMessage) {
+      typed.push_back(TypedOrCancelled(dialog));
+    }
   });
   HANDLE token = nullptr;
-  EXPECT_EQ(gina_.LoggedOutSas(&token), WLX_SAS_ACTION_LOGON);
-  EXPECT_EQ(typed, (std::vector<Typed>{{L"alice", L"XPBOX", WinlogonMachine::kPassword, true}}));
-  CloseHandle(token);
+  for (int sas = 1; sas <= 3; ++sas) {
+    SCOPED_TRACE(sas);
+    EXPECT_EQ(gina_.LoggedOutSas(&token), WLX_SAS_ACTION_NONE);
+    EXPECT_EQ(token, nullptr);
+  }
+  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(typed, (std::vector<Typed>{nothing, nothing}));
 
-  // After the dialog is gone.
   gina_.Interceptor().OnLogonCredentials(Alice(WinlogonMachine::kPassword));
   EXPECT_FALSE(ArrivalQueued());
 }

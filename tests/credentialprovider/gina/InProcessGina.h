@@ -64,11 +64,7 @@ class InProcessGina {
   ~InProcessGina() {
     platform::hosts::DispatchRecorder::Instance().SetDialogObserver({});
     // What the module's end does.
-    zandrel::ModuleController& controller = zandrel::TheController();
-    controller.StopXPWrapThread();
-    controller.StopUIThread();
-    controller.WaitXPWrapThread();
-    controller.WaitUIThread(zandrel::ModuleController::kThreadEndWaitMs);
+    zandrel::TheController().EndThreads();
     zandrel::LeaveGinaMode();
     logging::ShutDown();
     platform::UseRealClock();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -86,22 +87,28 @@ TEST_F(FiberStorageTest, EachThreadHasItsOwnValueCleanedUpAtItsEnd) {
   ASSERT_TRUE(FlsSetValue(slot_, nullptr));
 }
 
-// A callback that makes its thread's object again, as code that logs while
-// its per-thread objects go may do: the new one is cleaned up too, and once
-// the thread's values are done none is kept.
+// A callback that makes its thread's object again each time, as code that
+// logs while its per-thread objects go may do: each new one is cleaned up
+// in the next pass, the last pass refuses the next, so that none is left
+// without its callback, and after the thread's end none is taken.
 DWORD againSlot = FLS_OUT_OF_INDEXES;
+std::atomic<int> refusedGeneration{0};
+std::atomic<DWORD> errorOfRefusal{0};
 std::atomic<BOOL> setAfterTheEnd{TRUE};
 std::atomic<DWORD> errorAfterTheEnd{0};
 
-struct SetsAgainWhenDeleted {
-  int generation;
-  ~SetsAgainWhenDeleted() {
-    RecordDeleted(generation);
-    if (generation < 3) FlsSetValue(againSlot, new SetsAgainWhenDeleted{generation + 1});
+void DeleteSettingAgain(LPVOID value) {
+  const int generation = *static_cast<int*>(value);
+  delete static_cast<int*>(value);
+  RecordDeleted(generation);
+  auto next = std::make_unique<int>(generation + 1);
+  if (FlsSetValue(againSlot, next.get())) {
+    next.release();
+  } else {
+    refusedGeneration = *next;
+    errorOfRefusal = GetLastError();
   }
-};
-
-void DeleteSettingAgain(LPVOID value) { delete static_cast<SetsAgainWhenDeleted*>(value); }
+}
 
 struct TriesAfterTheEnd {
   ~TriesAfterTheEnd() {
@@ -111,16 +118,18 @@ struct TriesAfterTheEnd {
   }
 };
 
-TEST_F(FiberStorageTest, ValuesSetWhileAThreadEndsAreCleanedUpAndNoneAfterItsEnd) {
+TEST_F(FiberStorageTest, ValuesSetWhileAThreadEndsAreCleanedUpUntilTheLastPassRefusesThem) {
   againSlot = FlsAlloc(&DeleteSettingAgain);
   ASSERT_NE(againSlot, FLS_OUT_OF_INDEXES);
   std::thread([] {
     // Made first, so destroyed after the thread's slots are done.
     thread_local TriesAfterTheEnd late;
     static_cast<void>(&late);
-    FlsSetValue(againSlot, new SetsAgainWhenDeleted{1});
+    FlsSetValue(againSlot, new int(1));
   }).join();
-  EXPECT_EQ(Deleted(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Deleted(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(refusedGeneration, 5);
+  EXPECT_EQ(errorOfRefusal, ERROR_INVALID_FUNCTION);
   EXPECT_FALSE(setAfterTheEnd);
   EXPECT_EQ(errorAfterTheEnd, ERROR_INVALID_FUNCTION);
   EXPECT_TRUE(FlsFree(againSlot));
@@ -149,7 +158,10 @@ TEST_F(FiberStorageTest, FreeCleansUpEveryThreadsValueAndRetiresTheSlot) {
 }
 
 // FlsFree returns only once a callback that another thread's end started
-// has returned: after it the module that holds the callback may go.
+// has returned: after it the module that holds the callback may go. Nothing
+// can hold the callback until FlsFree is blocked in its wait, so the yields
+// only widen the race: without the wait the test still passes whenever the
+// callback happens to return first.
 std::atomic<bool> freeing{false};
 std::atomic<bool> callbackReturned{false};
 std::promise<void> callbackStarted;

@@ -6,9 +6,11 @@
 // is left to run once it is gone.
 //
 // Threading rule. A thread's own values are cleaned up on that thread when
-// it ends: the callback runs for each value that is not null, in passes until
-// none is left (a callback may set values again), and afterwards FlsSetValue
-// fails on that thread. FlsFree runs the callback on the calling thread for
+// it ends: the callback runs for each value that is not null, in at most four
+// passes, as POSIX runs thread keys' destructors (a callback may set values
+// again, which the next pass cleans up). From the last pass on, FlsSetValue
+// fails on that thread, so that no value is set that no callback would
+// reach, and a callback that always sets again cannot hold the thread. FlsFree runs the callback on the calling thread for
 // the value of every other thread that still holds one, as the system's
 // FlsFree does, and returns only once no callback of the slot is running on
 // another thread (one that started at that thread's end); after it returns,

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <optional>
 
 #include "platform/ModuleDetach.h"
 #include "platform/WinError.h"
@@ -78,11 +79,13 @@ void RunCallback(std::unique_lock<std::mutex>& held, DWORD index, LPVOID value,
 // The thread's end: its values are cleaned up on it, then it leaves the list.
 struct ThreadEnd {
   ~ThreadEnd() {
-    // As many passes as POSIX gives thread keys: a callback may set values again.
+    // As many passes as POSIX gives thread keys: a callback may set values
+    // again. The last pass takes no new value, so none is left behind.
     constexpr int kPasses = 4;
     Registry& registry = TheRegistry();
     std::unique_lock held(registry.lock);
     for (int pass = 0; pass < kPasses; ++pass) {
+      if (pass == kPasses - 1) threadStage = ThreadStage::kEnded;
       bool found = false;
       for (DWORD index = 0; index < FLS_MAXIMUM_AVAILABLE; ++index) {
         if (LPVOID value = threadValues.values[index].exchange(nullptr)) {
@@ -114,6 +117,44 @@ bool ListCallingThread() {
   if (registry.threads != nullptr) registry.threads->previous = &threadValues;
   registry.threads = &threadValues;
   threadStage = ThreadStage::kListed;
+  return true;
+}
+
+// FlsFree's work: false for a slot that is not allocated, or that
+// `expectedOwner` (when given) did not allocate. The owner is checked under
+// the lock that the freeing holds, so that a slot freed and handed to
+// another module meanwhile is never freed in its place.
+bool FreeSlot(DWORD index, std::optional<HMODULE> expectedOwner) {
+  Registry& registry = TheRegistry();
+  std::unique_lock held(registry.lock);
+  if (index >= FLS_MAXIMUM_AVAILABLE) return false;
+  Slot& slot = registry.slots[index];
+  if (slot.state.load(std::memory_order_relaxed) != SlotState::kAllocated ||
+      (expectedOwner && slot.owner != *expectedOwner)) {
+    return false;
+  }
+  // Neither handed out again nor readable while its values are cleaned up.
+  slot.state.store(SlotState::kFreeing, std::memory_order_release);
+  // The list may change while a callback runs unlocked, so each value is
+  // looked for from the head again.
+  for (;;) {
+    LPVOID value = nullptr;
+    for (ThreadValues* thread = registry.threads; thread != nullptr && value == nullptr;
+         thread = thread->next) {
+      value = thread->values[index].exchange(nullptr);
+    }
+    if (value == nullptr) break;
+    RunCallback(held, index, value, nullptr);
+  }
+  registry.callbackReturned.wait(held, [&] {
+    for (const ThreadValues* thread = registry.threads; thread != nullptr; thread = thread->next) {
+      if (thread->runningSlot == index && thread != &threadValues) return false;
+    }
+    return true;
+  });
+  slot.callback = nullptr;
+  slot.owner = nullptr;
+  slot.state.store(SlotState::kFree, std::memory_order_release);
   return true;
 }
 
@@ -161,53 +202,17 @@ BOOL FlsSetValue(DWORD index, LPVOID data) {
 }
 
 BOOL FlsFree(DWORD index) {
-  Registry& registry = TheRegistry();
-  std::unique_lock held(registry.lock);
-  if (index >= FLS_MAXIMUM_AVAILABLE ||
-      registry.slots[index].state.load(std::memory_order_relaxed) != SlotState::kAllocated) {
+  if (!FreeSlot(index, std::nullopt)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  Slot& slot = registry.slots[index];
-  // Neither handed out again nor readable while its values are cleaned up.
-  slot.state.store(SlotState::kFreeing, std::memory_order_release);
-  // The list may change while a callback runs unlocked, so each value is
-  // looked for from the head again.
-  for (;;) {
-    LPVOID value = nullptr;
-    for (ThreadValues* thread = registry.threads; thread != nullptr && value == nullptr;
-         thread = thread->next) {
-      value = thread->values[index].exchange(nullptr);
-    }
-    if (value == nullptr) break;
-    RunCallback(held, index, value, nullptr);
-  }
-  registry.callbackReturned.wait(held, [&] {
-    for (const ThreadValues* thread = registry.threads; thread != nullptr; thread = thread->next) {
-      if (thread->runningSlot == index && thread != &threadValues) return false;
-    }
-    return true;
-  });
-  slot.callback = nullptr;
-  slot.owner = nullptr;
-  slot.state.store(SlotState::kFree, std::memory_order_release);
   return TRUE;
 }
 
 namespace platform {
 
 void FreeFiberSlotsOf(HMODULE module) {
-  Registry& registry = TheRegistry();
-  for (DWORD index = 0; index < FLS_MAXIMUM_AVAILABLE; ++index) {
-    bool owned = false;
-    {
-      const std::lock_guard held(registry.lock);
-      const Slot& slot = registry.slots[index];
-      owned = slot.owner == module &&
-              slot.state.load(std::memory_order_relaxed) == SlotState::kAllocated;
-    }
-    if (owned) FlsFree(index);
-  }
+  for (DWORD index = 0; index < FLS_MAXIMUM_AVAILABLE; ++index) FreeSlot(index, module);
 }
 
 }  // namespace platform

@@ -49,7 +49,7 @@ class FreeTypeFace final : public FontFace {
     const FT_Size_Metrics& size = face_->size->metrics;
     if (os2 != nullptr && WindowsCell(*os2) > 0) {
       // The Windows ascent and descent make the cell, as the system measures
-      // a face; a face's typographic values can be far smaller (Calibri's
+      // a face; a face's typographic values can be far smaller (some faces
       // leave out a fifth of the cell).
       if (cell > 0) {
         metrics_.ascent = static_cast<LONG>(

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/GdiDrawing.h"
 #include "platform/GdiText.h"
@@ -315,6 +317,105 @@ TEST_F(RichEditTest, DrawsTheWeightSizeAndFontTheStreamAsksFor) {
   }
   EXPECT_FALSE(
       platform::ui::SaveScreenshot("RichEditTest", "FormattedText", parent_).empty());
+}
+
+// The bands of rows with ink in the columns [fromX, toX), top to bottom,
+// each with the box of its ink.
+std::vector<RECT> InkLines(HWND edit, LONG fromX = 0,
+                           LONG toX = std::numeric_limits<LONG>::max()) {
+  RECT client{};
+  GetClientRect(edit, &client);
+  std::vector<RECT> lines;
+  bool inLine = false;
+  for (LONG y = 0; y < client.bottom; ++y) {
+    RECT row{client.right, y, 0, y + 1};
+    for (LONG x = fromX; x < std::min(toX, client.right); ++x) {
+      if ((platform::ui::PixelOf(edit, {x, y}) & 0xFF) >= 128) continue;
+      row.left = std::min(row.left, x);
+      row.right = x + 1;
+    }
+    if (row.right == 0) {
+      inLine = false;
+      continue;
+    }
+    if (!inLine) lines.push_back(row);
+    RECT& line = lines.back();
+    line = {std::min(line.left, row.left), line.top, std::max(line.right, row.right), y + 1};
+    inLine = true;
+  }
+  return lines;
+}
+
+// Text drawn in the first font only: one line, as high as the word alone.
+void ExpectOneLineAsHighAsTheWord(HWND edit, LONG wordHeight) {
+  const std::vector<RECT> lines = InkLines(edit);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].bottom - lines[0].top, wordHeight);
+}
+
+// A stream of 66 formats: a word, 64 fillers of one blank each in fonts of
+// their own, and the word again, large. Past the cap the last fillers and
+// the large word take the first font.
+std::string FormatsPastTheCap() {
+  std::string table = "{\\fonttbl";
+  std::string fillers;
+  for (int font = 1; font <= 64; ++font) {
+    table += "{\\f" + std::to_string(font) + " Filler" + std::to_string(font) + ";}";
+    fillers += "\\f" + std::to_string(font) + "\\~";
+  }
+  return "{\\rtf1" + table + "}\\fs20 Word{\\fs2" + fillers + "}\\f0\\fs80 Word}";
+}
+
+// Text in several runs, laid out as one: the runs of a line share its
+// baseline, a run's word that does not fit moves to the next line whole, a
+// run past the cap of fonts is drawn in the first font, and a tab between
+// runs reaches the next stop.
+TEST_F(RichEditTest, LaysOutRunsOfSeveralFormatsAsOneText) {
+  StreamIn("{\\rtf1\\fs20 Word}");
+  UpdateWindow(edit_);
+  const std::vector<RECT> word = InkLines(edit_);
+  ASSERT_EQ(word.size(), 1u);
+  const LONG wordHeight = word[0].bottom - word[0].top;
+  struct Case {
+    const char* name;
+    std::string rtf;
+    void (*check)(HWND edit, LONG wordHeight);
+  };
+  const Case cases[] = {
+      {"SharedBaseline", "{\\rtf1\\fs20 mn {\\fs56 HMN}}",
+       [](HWND edit, LONG) {
+         const std::vector<RECT> lines = InkLines(edit);
+         const std::vector<RECT> small = InkLines(edit, 0, 12);
+         ASSERT_EQ(lines.size(), 1u);
+         ASSERT_EQ(small.size(), 1u);
+         EXPECT_LT(small[0].bottom - small[0].top, (lines[0].bottom - lines[0].top) / 2);
+         EXPECT_NEAR(small[0].bottom, lines[0].bottom, 1);
+       }},
+      {"WrapAtRunBoundary", "{\\rtf1\\fs20 mmmm mmmm mmmm mmmm {\\fs64 HHHHHH}}",
+       [](HWND edit, LONG) {
+         const std::vector<RECT> lines = InkLines(edit);
+         ASSERT_EQ(lines.size(), 2u);
+         EXPECT_GT(lines[1].bottom - lines[1].top, 2 * (lines[0].bottom - lines[0].top));
+         EXPECT_NEAR(lines[1].left, lines[0].left, 3);
+       }},
+      {"FontsPastTheCap", FormatsPastTheCap(), &ExpectOneLineAsHighAsTheWord},
+      {"TabBetweenRuns", "{\\rtf1\\fs20 H\\tab{\\b H}}",
+       [](HWND edit, LONG) {
+         EXPECT_EQ(InkLines(edit).size(), 1u);
+         EXPECT_TRUE(InkLines(edit, 20, 45).empty()) << "the tab's gap";
+         EXPECT_EQ(InkLines(edit, 45, 80).size(), 1u) << "the bold word at the stop";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DWORD error = 1;
+    StreamIn(c.rtf, &error);
+    EXPECT_EQ(error, 0u);
+    UpdateWindow(edit_);
+    c.check(edit_, wordHeight);
+    EXPECT_FALSE(platform::ui::SaveScreenshot("RichEditTest", std::string("Runs") + c.name,
+                                              parent_).empty());
+  }
 }
 
 }  // namespace

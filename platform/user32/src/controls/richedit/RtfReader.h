@@ -37,7 +37,7 @@ struct RtfFormat {
   // The font table's name for the font; empty where the stream names none.
   std::wstring face;
 
-  bool operator==(const RtfFormat&) const = default;
+  auto operator<=>(const RtfFormat&) const = default;
 };
 
 // The format of the text from `start` up to the next run's start.

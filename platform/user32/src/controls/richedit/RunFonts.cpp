@@ -1,7 +1,5 @@
 #include "controls/richedit/RunFonts.h"
 
-#include <algorithm>
-
 #include "platform/GdiText.h"
 
 namespace platform::user32::richedit {
@@ -23,26 +21,32 @@ void RunFonts::Make(const std::vector<RtfRun>& runs) {
   Clear();
   runs_.reserve(runs.size());
   for (const RtfRun& run : runs) {
-    auto made = std::find_if(fonts_.begin(), fonts_.end(),
-                             [&](const auto& font) { return font.first == run.format; });
-    if (made == fonts_.end()) {
-      const HFONT font = MakeFont(run.format);
-      if (font == nullptr) {
-        if (!fonts_.empty()) runs_.push_back({run.start, fonts_.front().second});
-        continue;
-      }
-      made = fonts_.insert(fonts_.end(), {run.format, font});
-    }
-    runs_.push_back({run.start, made->second});
+    if (const HFONT font = FontOf(run.format)) runs_.push_back({run.start, font});
   }
   // The painter starts at the first run: text before a run whose font could
   // not be made takes the next one's.
   if (!runs_.empty()) runs_.front().start = 0;
 }
 
+HFONT RunFonts::FontOf(const RtfFormat& format) {
+  if (const auto known = fonts_.find(format); known != fonts_.end()) {
+    return known->second != nullptr ? known->second : first_;
+  }
+  if (fonts_.size() == kMaxFonts) return first_;
+  // Entered before the font is made, so that a failing insertion leaks none.
+  HFONT& font = fonts_.emplace(format, nullptr).first->second;
+  font = MakeFont(format);
+  if (font == nullptr) return first_;
+  if (first_ == nullptr) first_ = font;
+  return font;
+}
+
 void RunFonts::Clear() {
-  for (const auto& font : fonts_) DeleteObject(font.second);
+  for (const auto& [format, font] : fonts_) {
+    if (font != nullptr) DeleteObject(font);
+  }
   fonts_.clear();
+  first_ = nullptr;
   runs_.clear();
 }
 

@@ -2,8 +2,9 @@
 // made when the text is read and deleted with it.
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "controls/richedit/RichTextPainter.h"
@@ -18,8 +19,13 @@ class RunFonts {
   RunFonts(const RunFonts&) = delete;
   RunFonts& operator=(const RunFonts&) = delete;
 
+  // A stream may name a new format every few bytes; past this many, a
+  // format takes the first font instead of one of its own.
+  static constexpr std::size_t kMaxFonts = 64;
+
   // Replaces the runs with those of the text read; a format whose font
-  // cannot be made is drawn in the first font made, or left out when none is.
+  // cannot be made, or one past kMaxFonts, is drawn in the first font made,
+  // or left out when none is.
   void Make(const std::vector<RtfRun>& runs);
   // Plain text: the window's font draws all of it.
   void Clear();
@@ -28,7 +34,13 @@ class RunFonts {
   std::span<const FontRun> Runs() const { return runs_; }
 
  private:
-  std::vector<std::pair<RtfFormat, HFONT>> fonts_;
+  // The font of the format; the first font made (null before that) for
+  // one past the cap or one whose font cannot be made.
+  HFONT FontOf(const RtfFormat& format);
+
+  // Null for a format whose font could not be made, so that it is tried once.
+  std::map<RtfFormat, HFONT> fonts_;
+  HFONT first_ = nullptr;
   std::vector<FontRun> runs_;
 };
 
