@@ -13,8 +13,8 @@
 #include "controller/IPCLogonClientEngine.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
 #include "controller/ServiceTest.h"
-#include "support/ChildProcess.h"
 #include "support/SharedData.h"
+#include "support/logonservice/ServiceDoubleChild.h"
 
 namespace {
 
@@ -26,22 +26,12 @@ class FaceModeProgramTest : public ServiceTest {
  protected:
   void SetUp() override {
     SKIP_WITHOUT_SHARED_DATA("faces/orl");
-    program_.emplace(SERVICE_DOUBLE_PROGRAM,
-                     std::vector<std::string>{"--mode", "face", "--faces",
+    program_.emplace(std::vector<std::string>{"--mode", "face", "--faces",
                                               testsupport::SharedDataPath("faces/orl").string(),
                                               "--frame-ms", "0"});
-    ASSERT_EQ(program_->ReadLine(), "ready");
-  }
-  void TearDown() override {
-    if (!program_) return;
-    program_->WriteLine("end");
-    EXPECT_EQ(program_->Wait(), 0);
   }
 
-  std::string Command(const std::string& line) {
-    program_->WriteLine(line);
-    return program_->ReadLine();
-  }
+  std::string Command(const std::string& line) { return program_->Answer(line); }
 
   // Captures until the capture completes; false when it does not.
   bool Capture() {
@@ -52,7 +42,7 @@ class FaceModeProgramTest : public ServiceTest {
     return false;
   }
 
-  std::optional<testsupport::ChildProcess> program_;
+  std::optional<testsupport::ServiceDoubleChild> program_;
   zandrel::IPCLogonClientFaceCaptureControl control_{&client_};
   zandrel::IPCLogonClientEngine engine_{&client_};
 };
@@ -78,7 +68,7 @@ TEST_F(FaceModeProgramTest, AnEnrolledPersonIsIdentifiedAndAStrangerIsNot) {
   scores >> best >> bestScore >> threshold >> thresholdScore;
   EXPECT_EQ(best + threshold, "bestthreshold");
   EXPECT_GT(bestScore, thresholdScore);
-  EXPECT_EQ(program_->ReadLine(), "ok");
+  EXPECT_EQ(program_->Process().ReadLine(), "ok");
 
   ASSERT_EQ(Command("present s9/6.pgm"), "ok");
   ASSERT_TRUE(Capture());
