@@ -18,9 +18,9 @@
 
 namespace {
 
-// Polls without a pause, as often as the transport answers: the camera
-// runs on its own, and a capture of a few seconds takes fewer polls.
-constexpr int kMostPolls = 200000;
+// Every capture completes within this many frames, a few more than the
+// empty frames and the green frames it needs.
+constexpr std::uint32_t kMostFrames = 60;
 
 class FaceModeProgramTest : public ServiceTest {
  protected:
@@ -33,10 +33,12 @@ class FaceModeProgramTest : public ServiceTest {
 
   std::string Command(const std::string& line) { return program_->Answer(line); }
 
-  // Captures until the capture completes; false when it does not.
+  // Polls the capture once for each frame the camera makes, until the
+  // capture completes; false when it does not.
   bool Capture() {
     control_.StartOperation();
-    for (int poll = 0; poll < kMostPolls; ++poll) {
+    for (std::uint32_t frame = 0; frame < kMostFrames; ++frame) {
+      if (Command("await " + std::to_string(frame)) != "ok") return false;
       if (control_.CaptureCombined().status == zandrel::kCaptureCompleted) return true;
     }
     return false;

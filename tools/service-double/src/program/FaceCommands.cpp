@@ -11,7 +11,9 @@ namespace servicedouble {
 bool FaceCommand(const std::string& command, CommandWords& words,
                  const std::filesystem::path& faces, LogonServiceDouble& service,
                  FaceRecognition* recognition) {
-  if (command != "present" && command != "enrol" && command != "scores") return false;
+  if (command != "present" && command != "enrol" && command != "scores" && command != "await") {
+    return false;
+  }
   if (recognition == nullptr) throw std::invalid_argument(command + " needs the face mode");
   if (command == "present") {
     const std::string photo = words.Next<std::string>();
@@ -25,6 +27,10 @@ bool FaceCommand(const std::string& command, CommandWords& words,
     for (std::string& photo : photos) photo = (faces / photo).string();
     recognition->Enrol(id, photos);
     service.Edit([&](Store& store, CaptureScript&) { store.profiles.push_back({id, Wide(sid), {}}); });
+  } else if (command == "await") {
+    const std::uint32_t frame = words.Next<std::uint32_t>();
+    words.End();
+    recognition->WaitForFrame(frame);
   } else {
     words.End();
     const FaceScores scores = recognition->LastScores();

@@ -27,6 +27,8 @@
 //                         with a template from the photos
 //   scores                face mode: prints "best <score> threshold <t>" of
 //                         the last identification or verification
+//   await <frame>         face mode: returns once the camera has made that
+//                         frame of the current capture, or the capture ended
 //   end
 // Texts are ASCII words.
 // It prints "ready" once its objects exist and "ok" after every command, or
