@@ -1,8 +1,8 @@
 // The double's face mode on real faces from the shared data, through the
 // logon tool's own transport: a capture shows the empty frames first and
-// then the face it finds, the completed capture identifies and verifies
-// the enrolled person and nobody for a stranger, and a capture that finds
-// nobody ends with the service's time-out.
+// then the face it finds, a completed capture identifies (and another
+// verifies) the enrolled person and nobody for a stranger, and a capture
+// that finds nobody ends with the service's time-out.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -168,10 +168,15 @@ TEST_F(FaceModeTest, TheEnrolledPersonIsFoundAndAStrangerIsNot) {
     } else {
       EXPECT_LT(scores.best, scores.threshold);
     }
+    // Verification in a capture of its own: after an identification that
+    // found nobody the capture has gone on, and a verification would find
+    // no completed capture instead of judging the face.
+    ASSERT_EQ(CaptureOf(c.photo).back().result.status, zandrel::kCaptureCompleted);
     std::int32_t profile = -1;
     zandrel::LogonCredentials match;
     engine_.VerifyCached(kBobSid, profile, match);
     EXPECT_EQ(profile, c.bobVerified);
+    EXPECT_GE(faces_->LastScores().best, 0) << "verification scored the captured face";
   }
 }
 
