@@ -8,14 +8,14 @@
 #include "logonuihost/FakePasswordProvider.h"
 #include "logonuihost/LogonUIHost.h"
 #include "platform/WinCom.h"
+#include "support/AsciiText.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedPlatformRoot.h"
 
 namespace {
 
 using logonuihost::LogonUIHost;
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+using testsupport::Wide;
 
 class HostModuleTest : public ServiceProcessTest {
  protected:
