@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,12 +14,17 @@
 #include "NImageOperations.h"
 #include "NObject.h"
 #include "Png.h"
+#include "support/ChildProcess.h"
+#include "support/DesktopColour.h"
 #include "support/TempDirectory.h"
 
 namespace {
 
-// The bare desktop the screen is composed on (support/Screenshot.cpp).
-constexpr std::uint8_t kDesktop[3] = {0x00, 0x60, 0x80};
+// The bare desktop the screen is composed on, as red, green and blue.
+constexpr std::uint8_t kDesktop[3] = {
+    static_cast<std::uint8_t>(platform::ui::kDesktopColour >> 16),
+    static_cast<std::uint8_t>(platform::ui::kDesktopColour >> 8),
+    static_cast<std::uint8_t>(platform::ui::kDesktopColour)};
 // Fewer pixels than this away from the desktop is a picture of nothing: the
 // smallest page, the tile at rest, covers tens of thousands.
 constexpr std::size_t kDrawnAtLeast = 5000;
@@ -74,9 +78,8 @@ long long DrawnPixels(const std::filesystem::path& file) {
 
 TEST(UiGalleryTest, EveryPageInBothLanguagesIsDrawnAndNamedInTheIndex) {
   const testsupport::TempDirectory out;
-  const std::string command = std::string("'") + GLIMRA_UI_GALLERY + "' --out '" +
-                              out.Folder().string() + "' > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  testsupport::ChildProcess gallery(GLIMRA_UI_GALLERY, {"--out", out.Folder().string()});
+  ASSERT_EQ(gallery.Wait(), 0);
 
   std::ostringstream read;
   read << std::ifstream(out.Folder() / "index.html").rdbuf();
