@@ -71,7 +71,7 @@ class ChildProcess {
   pid_t Pid() const { return pid_; }
 
   // The next line the child writes, without its end; empty when the child
-  // closed its output or wrote nothing for a minute (Ended() says which).
+  // closed its output or wrote nothing for a minute (Ended() then holds).
   std::string ReadLine() {
     for (;;) {
       const std::size_t end = buffered_.find('\n');
