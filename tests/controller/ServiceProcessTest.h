@@ -5,28 +5,12 @@
 #include <string>
 
 #include "controller/ServiceTest.h"
-#include "support/ChildProcess.h"
+#include "support/logonservice/ServiceDoubleChild.h"
 
 class ServiceProcessTest : public ServiceTest {
  protected:
-  ServiceProcessTest() { EXPECT_EQ(service_process_.ReadLine(), "ready"); }
-  ~ServiceProcessTest() override {
-    service_process_.WriteLine("end");
-    EXPECT_EQ(service_process_.Wait(), 0);
-  }
+  void Command(const std::string& line) { service_process_.Command(line); }
+  std::string Query(const std::string& line) { return service_process_.Query(line); }
 
-  void Command(const std::string& line) {
-    service_process_.WriteLine(line);
-    ASSERT_EQ(service_process_.ReadLine(), "ok");
-  }
-
-  // A command that prints one line before its "ok".
-  std::string Query(const std::string& line) {
-    service_process_.WriteLine(line);
-    std::string answer = service_process_.ReadLine();
-    EXPECT_EQ(service_process_.ReadLine(), "ok");
-    return answer;
-  }
-
-  testsupport::ChildProcess service_process_{SERVICE_DOUBLE_PROGRAM, {}};
+  testsupport::ServiceDoubleChild service_process_;
 };

@@ -35,12 +35,7 @@ struct Machine : launchertest::ServiceMachine {
     SetDllDirectoryW(nullptr);
   }
 
-  std::string AppMode() {
-    service.WriteLine("appmode");
-    std::string mode = service.ReadLine();
-    EXPECT_EQ(service.ReadLine(), "ok");
-    return mode;
-  }
+  std::string AppMode() { return service.Query("appmode"); }
 };
 
 constexpr wchar_t kModule[] = L"GlimraCredentialProvider";

@@ -14,7 +14,7 @@ namespace {
 
 TEST(RealProgramTest, AnEnrolledUsersStartUpTurnsTheWelcomeOffAndEndsCleanly) {
   launchertest::ServiceMachine machine;
-  machine.Command(std::string("profile 1 ") + launchertest::kUserSid);
+  machine.service.Command(std::string("profile 1 ") + launchertest::kUserSid);
   testsupport::ChildProcess launcher(GLIMRA_PROGRAM, {"startup"});
   EXPECT_EQ(launcher.Wait(), 0);
   EXPECT_EQ(launchertest::DisableStartUpText(), L"true");

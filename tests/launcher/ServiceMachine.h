@@ -9,9 +9,9 @@
 
 #include "platform/ProcessToken.h"
 #include "support/AccountDatabaseFile.h"
-#include "support/ChildProcess.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedPlatformRoot.h"
+#include "support/logonservice/ServiceDoubleChild.h"
 
 namespace launchertest {
 
@@ -25,24 +25,11 @@ inline constexpr char kAccounts[] =
     "user:GLIMRA-PC:alice:S-1-5-21-1-2-3-1001:Administrators,Users:Alice Liddell\n";
 
 struct ServiceMachine {
-  ServiceMachine() {
-    testsupport::SeedAccounts(root.Path(), kAccounts);
-    EXPECT_EQ(service.ReadLine(), "ready");
-  }
-  ~ServiceMachine() {
-    service.WriteLine("end");
-    EXPECT_EQ(service.Wait(), 0);
-  }
-
-  // A service command line (ServiceDoubleProgram.cpp) that prints nothing.
-  void Command(const std::string& line) {
-    service.WriteLine(line);
-    EXPECT_EQ(service.ReadLine(), "ok") << line;
-  }
+  ServiceMachine() { testsupport::SeedAccounts(root.Path(), kAccounts); }
 
   testsupport::ScopedPlatformRoot root;
   testsupport::ScopedEnvironment token{platform::kTokenVariable, kUserToken};
-  testsupport::ChildProcess service{SERVICE_DOUBLE_PROGRAM, {}};
+  testsupport::ServiceDoubleChild service;
 };
 
 }  // namespace launchertest

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -71,7 +72,7 @@ class ChildProcess {
   pid_t Pid() const { return pid_; }
 
   // The next line the child writes, without its end; empty when the child
-  // closed its output or wrote nothing for `patience`.
+  // closed its output or wrote nothing for `patience` (Ended() then holds).
   std::string ReadLine(std::chrono::milliseconds patience = std::chrono::minutes(1)) {
     for (;;) {
       const std::size_t end = buffered_.find('\n');
@@ -83,14 +84,36 @@ class ChildProcess {
       pollfd readable{output_, POLLIN, 0};
       if (::poll(&readable, 1, static_cast<int>(patience.count())) <= 0) {
         ADD_FAILURE() << "the child wrote no line";
+        ended_ = true;
         return {};
       }
       char chunk[256];
       const ssize_t count = ::read(output_, chunk, sizeof(chunk));
-      if (count <= 0) return {};
+      if (count <= 0) {
+        ended_ = true;
+        return {};
+      }
       buffered_.append(chunk, static_cast<std::size_t>(count));
     }
   }
+
+  // The lines the child writes before the line `last`. A child that closes
+  // its output or falls silent first is a failure, and its lines so far are
+  // the answer, so that a dead child ends the reading.
+  std::vector<std::string> ReadLinesUntil(const std::string& last) {
+    std::vector<std::string> lines;
+    for (std::string line = ReadLine(); line != last; line = ReadLine()) {
+      if (ended_) {
+        ADD_FAILURE() << "the child ended its output before \"" << last << "\"";
+        break;
+      }
+      lines.push_back(std::move(line));
+    }
+    return lines;
+  }
+
+  // Whether a read found the child's output closed, or found it silent.
+  bool Ended() const { return ended_; }
 
   void WriteLine(const std::string& line) {
     const std::string text = line + '\n';
@@ -131,6 +154,7 @@ class ChildProcess {
   int input_ = -1;
   int output_ = -1;
   std::string buffered_;
+  bool ended_ = false;
 };
 
 }  // namespace testsupport

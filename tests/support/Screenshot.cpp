@@ -8,16 +8,9 @@
 #include "NObject.h"
 #include "Png.h"
 #include "platform/WinUserLayered.h"
+#include "support/DesktopColour.h"
 
 namespace platform::ui {
-
-namespace {
-
-// What lies beneath every window, so that a gap between windows shows: an
-// opaque dark teal, as the 32-bit pixel stores it (alpha, red, green, blue).
-constexpr DWORD kDesktop = 0xFF006080;
-
-}  // namespace
 
 HBITMAP ComposeScreen(HWND only) {
   const int width = GetSystemMetrics(SM_CXSCREEN);
@@ -33,7 +26,7 @@ HBITMAP ComposeScreen(HWND only) {
   HBITMAP screen = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (screen == nullptr) return nullptr;
   auto* pixel = static_cast<DWORD*>(bits);
-  std::fill_n(pixel, static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kDesktop);
+  std::fill_n(pixel, static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kDesktopColour);
   if (platform::ComposeWindows(screen, only) == FALSE) {
     DeleteObject(screen);
     return nullptr;

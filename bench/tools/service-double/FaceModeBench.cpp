@@ -62,8 +62,9 @@ void FaceModeFrames(benchmark::State& state) {
 
 void SceneAndBmp(benchmark::State& state) {
   if (!HaveFaces(state)) return;
-  const servicedouble::SceneImage frame = SceneFrame(OrlPhoto(1, 5));
+  const servicedouble::SceneImage frame = FrameScene::MakeImage();
   FrameScene scene(0);
+  scene.Present(faceroad::LoadGrayPixels(OrlPhoto(1, 5)));
   std::vector<std::uint8_t> bmp(servicedouble::Bmp24Size(FrameScene::kWidth, FrameScene::kHeight));
   std::uint64_t number = 0;
   for (auto _ : state) {

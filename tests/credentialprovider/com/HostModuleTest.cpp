@@ -8,14 +8,14 @@
 #include "logonuihost/FakePasswordProvider.h"
 #include "logonuihost/LogonUIHost.h"
 #include "platform/WinCom.h"
+#include "support/AsciiText.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedPlatformRoot.h"
 
 namespace {
 
 using logonuihost::LogonUIHost;
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+using testsupport::Wide;
 
 class HostModuleTest : public ServiceProcessTest {
  protected:
@@ -122,11 +122,8 @@ TEST(HostProgramTest, RunsAScriptAndPrintsWhatItSaw) {
   };
   for (const auto& [line, expected] : script) {
     host.WriteLine(line);
-    std::vector<std::string> printed;
-    for (std::string answer = host.ReadLine(); answer != "ok"; answer = host.ReadLine()) {
-      printed.push_back(answer);
-    }
-    EXPECT_EQ(printed, expected) << line;
+    EXPECT_EQ(host.ReadLinesUntil("ok"), expected) << line;
+    ASSERT_FALSE(host.Ended()) << line;
   }
   host.WriteLine("end");
   EXPECT_EQ(host.Wait(), 0);

@@ -101,6 +101,11 @@ TEST_F(UIThreadTest, ASecondStartKeepsTheThreadAndAStopEndsItsPageAtTheNextPoll)
   const HANDLE watched = Duplicate(started);
   controller_.StopUIThread();
   platform::AdvanceClock(999ms);
+  // The stop does not end the thread at once: the open page sees it at its
+  // poll. The UI thread is given no host time between the clock's move and
+  // this look, so the look cannot tell a poll due at 999 ms from one due at
+  // the second; that the thread ends once the second is full shows the
+  // poll comes by then.
   EXPECT_EQ(WaitForSingleObject(watched, 0), static_cast<DWORD>(WAIT_TIMEOUT));
   platform::AdvanceClock(1ms);
   AwaitEnd(watched);

@@ -13,6 +13,7 @@
 #include "platform/WinModule.h"
 #include "platform/hosts/DispatchRecorder.h"
 #include "platform/hosts/WinlogonHost.h"
+#include "support/AsciiText.h"
 #include "support/winlogon/WinlogonMachine.h"
 
 namespace ginatest {
@@ -23,7 +24,7 @@ class GinaHost {
   explicit GinaHost(const char* msgina) : machine_(msgina) {
     platform::UseScaledClock(20.0);
     platform::hosts::DispatchRecorder::Instance().Clear();
-    loaded_ = host_.Load(Widen(GLIMRA_MODULE));
+    loaded_ = host_.Load(testsupport::Wide(GLIMRA_MODULE));
   }
   ~GinaHost() { platform::UseRealClock(); }
 

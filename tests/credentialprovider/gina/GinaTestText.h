@@ -1,16 +1,12 @@
-// Text helpers of the GINA tests: wide text from a build-time path, and the
-// module's log as one text.
+// Text helpers of the GINA tests: the module's log as one text.
 #pragma once
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 namespace ginatest {
-
-inline std::wstring Widen(const char* text) { return std::wstring(text, text + std::strlen(text)); }
 
 // Every log file below `root`, in one text.
 inline std::string LogsUnder(const std::string& root) {

@@ -23,9 +23,13 @@ using namespace ginatest;
 // The module's timer: two ticks, 300 and 600 ms after the dialog's start.
 // The first holds the dialog until the wrap window exists (new threads make
 // it hidden); the second, due while the first still held the dialog, brings
-// it over the dialog, after which the timer is gone.
+// it over the dialog, after which the timer is gone. `asked` is a platform
+// time from before the dialog was asked for: the module starts its timer
+// after it, so no tick can come less than the period after it, however
+// late any thread runs, where the watch's own stamp of the dialog comes
+// after the timer started by as much as the host delays it.
 void ExpectTwoTicksThatSettleTheWrapWindow(const MsginaDialogWatch& watch, std::size_t n,
-                                           bool newThreads) {
+                                           bool newThreads, DWORD asked) {
   const MsginaDialogWatch::Shown shown = watch.Dialogs()[n];
   // A tick is recorded once the module has handled it, which may be a
   // moment after the wrap window it sent over the dialog got there.
@@ -35,31 +39,32 @@ void ExpectTwoTicksThatSettleTheWrapWindow(const MsginaDialogWatch& watch, std::
     return ticks.size() >= 2;
   });
   ASSERT_EQ(ticks.size(), 2u);
-  // The watch sees the dialog a little after the module started its timer.
-  constexpr DWORD kSeenLateMs = 20;
-  EXPECT_GE(ticks[0].at - shown.at, 300u - kSeenLateMs);
-  EXPECT_GE(ticks[1].at - shown.at, 600u - kSeenLateMs);
+  EXPECT_GE(ticks[0].at - asked, 300u);
+  EXPECT_GE(ticks[1].at - asked, 600u);
+  EXPECT_GE(ticks[0].at, shown.at);
   EXPECT_NE(ticks[0].wrap, nullptr);
   if (newThreads) {
     EXPECT_FALSE(ticks[0].wrapVisible);
   }
 }
 
-// The wrap window once it lies over the n-th dialog, its timer's ticks
-// checked; null, a failure, when it does not come.
-HWND AwaitWrapSettledOver(const MsginaDialogWatch& watch, std::size_t n, bool newThreads) {
+// The wrap window once it lies over the n-th dialog, asked for at `asked`,
+// its timer's ticks checked; null, a failure, when it does not come.
+HWND AwaitWrapSettledOver(const MsginaDialogWatch& watch, std::size_t n, bool newThreads,
+                          DWORD asked) {
   const HWND dialog = watch.AwaitDialog(n);
   const HWND wrap = dialog != nullptr ? AwaitWrapOver(dialog) : nullptr;
   EXPECT_NE(wrap, nullptr) << "dialog " << n;
-  if (wrap != nullptr) ExpectTwoTicksThatSettleTheWrapWindow(watch, n, newThreads);
+  if (wrap != nullptr) ExpectTwoTicksThatSettleTheWrapWindow(watch, n, newThreads, asked);
   return wrap;
 }
 
 using LogonDialogWrapTest = XPLogonScreenTest;
 
 TEST_F(LogonDialogWrapTest, TheWrapWindowSettlesOverTheDialogAndFollowsIt) {
+  const DWORD firstAsked = GetTickCount();
   const int action = watch_.RunWith([&] { return LoggedOutSas(); }, [&] {
-    const HWND wrap = AwaitWrapSettledOver(watch_, 0, true);
+    const HWND wrap = AwaitWrapSettledOver(watch_, 0, true, firstAsked);
     ASSERT_NE(wrap, nullptr);
     const HWND dialog = watch_.Dialogs()[0].dialog;
     // The first tick started the UI thread too: its tile comes up.
@@ -100,8 +105,9 @@ TEST_F(LogonDialogWrapTest, TheWrapWindowSettlesOverTheDialogAndFollowsIt) {
 
     // No password: msgina refuses and shows its dialog again, whose timer
     // settles the wrap window over the new dialog.
+    const DWORD againAsked = GetTickCount();
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    EXPECT_NE(AwaitWrapSettledOver(watch_, 1, false), nullptr);
+    EXPECT_NE(AwaitWrapSettledOver(watch_, 1, false, againAsked), nullptr);
   });
   EXPECT_EQ(action, WLX_SAS_ACTION_NONE);
   // The sequence's end stopped both threads, and their windows went.
@@ -109,8 +115,9 @@ TEST_F(LogonDialogWrapTest, TheWrapWindowSettlesOverTheDialogAndFollowsIt) {
   EXPECT_TRUE(cptest::OtherThreadsWindows().empty());
 
   // The next Ctrl+Alt+Del starts them again.
+  const DWORD nextAsked = GetTickCount();
   const int next = watch_.RunWith([&] { return LoggedOutSas(); }, [&] {
-    EXPECT_NE(AwaitWrapSettledOver(watch_, 2, true), nullptr);
+    EXPECT_NE(AwaitWrapSettledOver(watch_, 2, true, nextAsked), nullptr);
   });
   EXPECT_EQ(next, WLX_SAS_ACTION_NONE);
   EXPECT_EQ(ModuleWindow(kWrapTemplate), nullptr);

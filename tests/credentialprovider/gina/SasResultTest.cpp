@@ -7,6 +7,7 @@
 #include <string>
 
 #include "credentialprovider/gina/InProcessGina.h"
+#include "support/AsciiText.h"
 #include "support/Screenshot.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(SasResultTest, TheLoggedOnAccountIsTheOneTheUnlockDialogVerifies) {
 
     EXPECT_EQ(gina.LockedSas(), WLX_SAS_ACTION_NONE);
     EXPECT_EQ(verified.GetUserName(), c.verifiedUser);
-    EXPECT_EQ(verified.GetStrSid(), ginatest::Widen(c.verifiedSid));
+    EXPECT_EQ(verified.GetStrSid(), testsupport::Wide(c.verifiedSid));
     const std::string log = gina.Log();
     EXPECT_EQ(ginatest::CountOf(log, kNoToken), c.noTokenRecords) << log;
     if (token != nullptr) CloseHandle(token);

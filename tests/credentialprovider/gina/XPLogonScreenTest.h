@@ -12,27 +12,19 @@
 #include "credentialprovider/gina/MsginaDialogWatch.h"
 #include "logonservice/WizardStore.h"
 #include "platform/ProcessToken.h"
-#include "support/ChildProcess.h"
+#include "support/logonservice/ServiceDoubleChild.h"
 
 namespace ginatest {
 
 class XPLogonScreenTest : public ::testing::Test {
  protected:
   XPLogonScreenTest() {
-    EXPECT_EQ(service_.ReadLine(), "ready");
     EXPECT_TRUE(gina_.Loaded());
     EXPECT_TRUE(gina_.Host().Initialize(reinterpret_cast<HANDLE>(0x50)));
   }
-  ~XPLogonScreenTest() override {
-    service_.WriteLine("end");
-    EXPECT_EQ(service_.Wait(), 0);
-  }
 
   // A command line of the service double (ServiceDoubleProgram.cpp).
-  void Command(const std::string& line) {
-    service_.WriteLine(line);
-    ASSERT_EQ(service_.ReadLine(), "ok");
-  }
+  void Command(const std::string& line) { service_.Command(line); }
 
   int LoggedOutSas(HANDLE* token) { return gina_.Host().LoggedOutSas(token); }
   int LoggedOutSas() {
@@ -43,8 +35,8 @@ class XPLogonScreenTest : public ::testing::Test {
   GinaHost gina_{FAKE_MSGINA};
   // Started once the machine's platform root is in place, so that the
   // module finds it there; it creates global objects as an administrator.
-  testsupport::ChildProcess service_{
-      SERVICE_DOUBLE_PROGRAM, {}, {{platform::kTokenVariable, servicedouble::kAdministratorToken}}};
+  testsupport::ServiceDoubleChild service_{
+      {}, {{platform::kTokenVariable, servicedouble::kAdministratorToken}}};
   MsginaDialogWatch watch_;
 };
 

@@ -3,10 +3,8 @@
 // pages' timers and the service's waits pass in milliseconds.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "controller/ServiceProcessTest.h"
@@ -22,15 +20,7 @@
 
 namespace {
 
-// Host time: what another thread does, at most ten seconds.
-template <typename Condition>
-bool Eventually(Condition condition) {
-  for (int attempt = 0; attempt < 10000; ++attempt) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
-}
+using cptest::Eventually;
 
 HWND OtherThreadsDialog(WORD number) {
   for (HWND window : cptest::OtherThreadsWindows()) {

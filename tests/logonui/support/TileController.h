@@ -4,10 +4,8 @@
 // user unless a test gives the SYSTEM account.
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "fakepages/MockEngine.h"
+#include "fakepages/RecordedWizard.h"
 #include "logonui/support/CatalogueAppController.h"
 #include "platform/ProcessToken.h"
 #include "support/ScopedEnvironment.h"
@@ -17,7 +15,7 @@ namespace logonuitest {
 inline constexpr char kUserToken[] = "user=S-1-5-21-1-2-3-1001;group=WD";
 inline constexpr char kSystemToken[] = "user=S-1-5-18;group=WD";
 
-class TileController : public CatalogueAppController {
+class TileController : public fakepages::RecordedWizard<CatalogueAppController> {
  public:
   explicit TileController(const char* token = kUserToken)
       : token_(platform::kTokenVariable, token) {
@@ -28,15 +26,6 @@ class TileController : public CatalogueAppController {
   zandrel::WinLogonEngine* GetEngine() override { return &engine; }
 
   ::testing::NiceMock<fakepages::MockEngine> engine;
-  // The start types the wizard entry ran, and what a test does inside.
-  std::vector<std::int32_t> wizardStarts;
-  std::function<void(std::int32_t)> wizard;
-
- protected:
-  void ManagerWizardLoop(std::int32_t startType) override {
-    wizardStarts.push_back(startType);
-    if (wizard) wizard(startType);
-  }
 
  private:
   testsupport::ScopedEnvironment token_;

@@ -29,10 +29,11 @@
 #include "platform/WinFileMapping.h"
 #include "platform/WinSynch.h"
 #include "platform/WinThread.h"
+#include "support/AsciiText.h"
 
 namespace {
 
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+using testsupport::Wide;
 
 void Say(const std::string& line) { std::cout << line << std::endl; }
 

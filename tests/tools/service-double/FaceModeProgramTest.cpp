@@ -13,46 +13,38 @@
 #include "controller/IPCLogonClientEngine.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
 #include "controller/ServiceTest.h"
-#include "support/ChildProcess.h"
 #include "support/SharedData.h"
+#include "support/logonservice/ServiceDoubleChild.h"
 
 namespace {
 
-// Polls without a pause, as often as the transport answers: the camera
-// runs on its own, and a capture of a few seconds takes fewer polls.
-constexpr int kMostPolls = 200000;
+// Every capture completes within this many frames, a few more than the
+// empty frames and the green frames it needs.
+constexpr std::uint32_t kMostFrames = 60;
 
 class FaceModeProgramTest : public ServiceTest {
  protected:
   void SetUp() override {
     SKIP_WITHOUT_SHARED_DATA("faces/orl");
-    program_.emplace(SERVICE_DOUBLE_PROGRAM,
-                     std::vector<std::string>{"--mode", "face", "--faces",
+    program_.emplace(std::vector<std::string>{"--mode", "face", "--faces",
                                               testsupport::SharedDataPath("faces/orl").string(),
                                               "--frame-ms", "0"});
-    ASSERT_EQ(program_->ReadLine(), "ready");
-  }
-  void TearDown() override {
-    if (!program_) return;
-    program_->WriteLine("end");
-    EXPECT_EQ(program_->Wait(), 0);
   }
 
-  std::string Command(const std::string& line) {
-    program_->WriteLine(line);
-    return program_->ReadLine();
-  }
+  std::string Command(const std::string& line) { return program_->Answer(line); }
 
-  // Captures until the capture completes; false when it does not.
+  // Polls the capture once for each frame the camera makes, until the
+  // capture completes; false when it does not.
   bool Capture() {
     control_.StartOperation();
-    for (int poll = 0; poll < kMostPolls; ++poll) {
+    for (std::uint32_t frame = 0; frame < kMostFrames; ++frame) {
+      if (Command("await " + std::to_string(frame)) != "ok") return false;
       if (control_.CaptureCombined().status == zandrel::kCaptureCompleted) return true;
     }
     return false;
   }
 
-  std::optional<testsupport::ChildProcess> program_;
+  std::optional<testsupport::ServiceDoubleChild> program_;
   zandrel::IPCLogonClientFaceCaptureControl control_{&client_};
   zandrel::IPCLogonClientEngine engine_{&client_};
 };
@@ -78,12 +70,12 @@ TEST_F(FaceModeProgramTest, AnEnrolledPersonIsIdentifiedAndAStrangerIsNot) {
   scores >> best >> bestScore >> threshold >> thresholdScore;
   EXPECT_EQ(best + threshold, "bestthreshold");
   EXPECT_GT(bestScore, thresholdScore);
-  EXPECT_EQ(program_->ReadLine(), "ok");
+  EXPECT_EQ(program_->Process().ReadLine(), "ok");
   const std::string figures = Command("figures");
   EXPECT_TRUE(figures.starts_with("shown ")) << figures;
   EXPECT_NE(figures.find("extraction"), std::string::npos) << figures;
   EXPECT_EQ(figures.find("none"), std::string::npos) << figures;
-  EXPECT_EQ(program_->ReadLine(), "ok");
+  EXPECT_EQ(program_->Process().ReadLine(), "ok");
 
   ASSERT_EQ(Command("present s9/6.pgm"), "ok");
   ASSERT_TRUE(Capture());

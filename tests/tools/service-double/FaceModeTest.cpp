@@ -1,21 +1,25 @@
 // The double's face mode on real faces from the shared data, through the
 // logon tool's own transport: a capture shows the empty frames first and
-// then the face it finds, the completed capture identifies and verifies
-// the enrolled person and nobody for a stranger, and a capture that finds
-// nobody ends with the service's time-out.
+// then the face it finds, a completed capture identifies (and another
+// verifies) the enrolled person and nobody for a stranger, and a capture
+// that finds nobody ends with the service's time-out.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <tuple>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "bytes/ByteCursor.h"
 #include "controller/IPCLogonClientEngine.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
 #include "controller/ServiceTest.h"
+#include "ipc/CallSteps.h"
+#include "ipc/ProtocolTexts.h"
 #include "logonservice/FaceRecognition.h"
 #include "support/SharedData.h"
 #include "unmanaged/exceptions/ExceptionFamily.h"
@@ -59,15 +63,39 @@ class FaceModeTest : public ServiceTest {
     }
   }
 
+  // A poll of the capture, with the number of the frame it shows: the
+  // double keeps it in bytes 52..55 of the face record, which the logon
+  // tool's decoding passes over, so the poll is read here field by field.
+  struct FramePoll {
+    zandrel::CaptureCombinedResult result;
+    std::uint32_t frame = 0;
+  };
+  FramePoll PollWithFrame() {
+    FramePoll poll;
+    poll.result.picture = zandrel::MakePictureBytes();
+    client_.Call(zandrel::texts::kFaceCaptCtrl, "CaptureCombined", zandrel::steps::NoArguments,
+                 [&](zandrel::WireBuffer buffer, std::uint64_t& cursor) {
+                   zandrel::ReadByte(buffer, cursor, poll.result.flag);
+                   zandrel::ReadInt32(buffer, cursor, poll.result.status);
+                   zandrel::ReadByteVector(buffer, cursor, *poll.result.picture);
+                   std::array<std::uint8_t, zandrel::FaceDetectionData::kWireSize> face{};
+                   zandrel::ReadRaw(buffer, cursor, face);
+                   poll.result.face = zandrel::FaceDetectionData::FromWire(face);
+                   nbase::ByteReader record(face);
+                   EXPECT_TRUE(record.Seek(52) && record.ReadU32(poll.frame));
+                 });
+    return poll;
+  }
+
   // Polls every frame of a capture of the photo until it completes.
-  std::vector<zandrel::CaptureCombinedResult> CaptureOf(const std::string& photo) {
+  std::vector<FramePoll> CaptureOf(const std::string& photo) {
     faces_->Present(photo);
     control_.StartOperation();
-    std::vector<zandrel::CaptureCombinedResult> polls;
+    std::vector<FramePoll> polls;
     for (std::uint32_t frame = 0; frame < kMostFrames; ++frame) {
       faces_->WaitForFrame(frame);
-      polls.push_back(control_.CaptureCombined());
-      if (polls.back().status == zandrel::kCaptureCompleted) break;
+      polls.push_back(PollWithFrame());
+      if (polls.back().result.status == zandrel::kCaptureCompleted) break;
     }
     return polls;
   }
@@ -78,16 +106,26 @@ class FaceModeTest : public ServiceTest {
 };
 
 TEST_F(FaceModeTest, ACaptureShowsTheEmptyFramesAndThenTheFace) {
-  const std::vector<zandrel::CaptureCombinedResult> polls = CaptureOf(OrlPhoto(1, 5));
+  const std::vector<FramePoll> polls = CaptureOf(OrlPhoto(1, 5));
   ASSERT_FALSE(polls.empty());
-  EXPECT_EQ(polls.back().status, zandrel::kCaptureCompleted);
-  // The first poll comes long before the empty frames are over.
-  const zandrel::CaptureCombinedResult& first = polls.front();
-  ASSERT_EQ(first.picture->size(), 14u + 40 + 640 * 3 * 480);
-  EXPECT_FALSE(first.face.faceFound);
-  EXPECT_EQ(first.status, 1);
-  EXPECT_EQ(first.flag, 0);
-  const zandrel::FaceDetectionData& last = polls.back().face;
+  EXPECT_EQ(polls.back().result.status, zandrel::kCaptureCompleted);
+  // However far the camera ran ahead of the polls, a poll of an empty
+  // frame shows no face, and the frames come in order.
+  std::uint32_t previousFrame = 0;
+  for (const FramePoll& poll : polls) {
+    SCOPED_TRACE(poll.frame);
+    EXPECT_EQ(poll.result.picture->size(), 14u + 40 + 640 * 3 * 480);
+    EXPECT_EQ(poll.result.flag, 0);
+    EXPECT_GE(poll.frame, previousFrame);
+    previousFrame = poll.frame;
+    if (poll.result.status != zandrel::kCaptureCompleted) {
+      EXPECT_EQ(poll.result.status, 1);
+    }
+    if (poll.frame < kEmptyFrames) {
+      EXPECT_FALSE(poll.result.face.faceFound);
+    }
+  }
+  const zandrel::FaceDetectionData& last = polls.back().result.face;
   EXPECT_TRUE(last.faceFound);
   EXPECT_TRUE(last.eyesFound);
   EXPECT_TRUE(last.QualityAcceptable()) << last.quality[0] << " " << last.quality[1];
@@ -115,7 +153,7 @@ TEST_F(FaceModeTest, TheEnrolledPersonIsFoundAndAStrangerIsNot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(CaptureOf(c.photo).back().status, zandrel::kCaptureCompleted);
+    ASSERT_EQ(CaptureOf(c.photo).back().result.status, zandrel::kCaptureCompleted);
     std::vector<std::int32_t> ids;
     std::vector<zandrel::LogonCredentials> matches;
     engine_.IdentifyCached(ids, matches);
@@ -130,10 +168,15 @@ TEST_F(FaceModeTest, TheEnrolledPersonIsFoundAndAStrangerIsNot) {
     } else {
       EXPECT_LT(scores.best, scores.threshold);
     }
+    // Verification in a capture of its own: after an identification that
+    // found nobody the capture has gone on, and a verification would find
+    // no completed capture instead of judging the face.
+    ASSERT_EQ(CaptureOf(c.photo).back().result.status, zandrel::kCaptureCompleted);
     std::int32_t profile = -1;
     zandrel::LogonCredentials match;
     engine_.VerifyCached(kBobSid, profile, match);
     EXPECT_EQ(profile, c.bobVerified);
+    EXPECT_GE(faces_->LastScores().best, 0) << "verification scored the captured face";
   }
 }
 

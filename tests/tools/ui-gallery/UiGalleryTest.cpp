@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +17,8 @@
 #include "NImageOperations.h"
 #include "NObject.h"
 #include "Png.h"
+#include "support/ChildProcess.h"
+#include "support/DesktopColour.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -47,8 +48,10 @@ const char* const kPictures[] = {
 
 using Rgb = std::array<std::uint8_t, 3>;
 
-// The bare desktop the screen is composed on (support/Screenshot.cpp).
-constexpr Rgb kDesktop = {0x00, 0x60, 0x80};
+// The bare desktop the screen is composed on.
+constexpr Rgb kDesktop = {static_cast<std::uint8_t>(platform::ui::kDesktopColour >> 16),
+                          static_cast<std::uint8_t>(platform::ui::kDesktopColour >> 8),
+                          static_cast<std::uint8_t>(platform::ui::kDesktopColour)};
 
 struct ColourCount {
   long long matching = -1;  // -1: the file does not decode as PNG
@@ -87,9 +90,8 @@ class UiGalleryTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     out_ = std::make_unique<testsupport::TempDirectory>();
-    const std::string command = std::string("'") + GLIMRA_UI_GALLERY + "' --out '" +
-                                out_->Folder().string() + "' > /dev/null";
-    exitCode_ = std::system(command.c_str());
+    testsupport::ChildProcess gallery(GLIMRA_UI_GALLERY, {"--out", out_->Folder().string()});
+    exitCode_ = gallery.Wait();
   }
   static void TearDownTestSuite() { out_.reset(); }
 

@@ -3,7 +3,6 @@
 // shown through it, the password check and the program form of the host.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/WinSecurity.h"
 #include "platform/hosts/DispatchRecorder.h"
 #include "platform/hosts/WinlogonHost.h"
+#include "support/AsciiText.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedEnvironment.h"
 #include "support/Screenshot.h"
@@ -25,8 +25,6 @@ using platform::hosts::DispatchRecorder;
 using platform::hosts::WinlogonHost;
 
 HANDLE const kSession = reinterpret_cast<HANDLE>(0x2A0);
-
-std::wstring Widen(const char* text) { return std::wstring(text, text + std::strlen(text)); }
 
 struct Typing {
   const wchar_t* user;
@@ -109,7 +107,7 @@ class WinlogonHostTest : public ::testing::Test {
 
   // The fake msgina as the host's GINA, negotiated and initialised.
   void StartSession() {
-    ASSERT_TRUE(host_.Load(Widen(FAKE_MSGINA)));
+    ASSERT_TRUE(host_.Load(testsupport::Wide(FAKE_MSGINA)));
     DWORD version = 0;
     ASSERT_TRUE(host_.Negotiate(&version));
     EXPECT_EQ(version, WLX_VERSION_1_4);
@@ -140,7 +138,7 @@ TEST_F(WinlogonHostTest, TheLogonDialogAnswersLogonWithATokenOfTheCheckedUser) {
   StartSession();
   ASSERT_EQ(LogOn({L"Alice", L"Tulip-7", L""}, "LogonDialog"), WLX_SAS_ACTION_LOGON);
   EXPECT_EQ(logonDialogs_, 1);
-  EXPECT_EQ(loggedOnSid_, Widen(testsupport::WinlogonMachine::kSid));
+  EXPECT_EQ(loggedOnSid_, testsupport::Wide(testsupport::WinlogonMachine::kSid));
 
   const auto calls = DispatchRecorder::Instance().Calls();
   ASSERT_EQ(calls.size(), 1u);
@@ -229,7 +227,7 @@ TEST_F(WinlogonHostTest, TheTwoBuildsDifferOnlyInTheOptionalEntryPoints) {
                                   "WlxDisconnectNotify"};
   for (const char* file : {FAKE_MSGINA, FAKE_MSGINA_FULL}) {
     WinlogonHost host;
-    ASSERT_TRUE(host.Load(Widen(file)));
+    ASSERT_TRUE(host.Load(testsupport::Wide(file)));
     const bool full = std::string(file) == FAKE_MSGINA_FULL;
     for (const char* name : required) EXPECT_NE(host.Export(name), nullptr) << name;
     for (const char* name : optional) EXPECT_EQ(host.Export(name) != nullptr, full) << name;
@@ -238,7 +236,7 @@ TEST_F(WinlogonHostTest, TheTwoBuildsDifferOnlyInTheOptionalEntryPoints) {
 
 TEST_F(WinlogonHostTest, TheRefuseSwitchFailsInitialisation) {
   testsupport::ScopedEnvironment switches(msgina::kSwitchesVariable, "other,refuse-initialize");
-  ASSERT_TRUE(host_.Load(Widen(FAKE_MSGINA)));
+  ASSERT_TRUE(host_.Load(testsupport::Wide(FAKE_MSGINA)));
   EXPECT_FALSE(host_.Initialize(kSession));
 }
 

@@ -113,9 +113,9 @@ class FaceRecognition final : public Recognition {
   void ForgetBest();
 
   const FaceModeSettings settings_;
-  // Detection runs on the camera thread, coding and matching on the
-  // serving and the enrolling threads: one extractor each, as an extractor
-  // keeps its scratch in its object.
+  // An extractor keeps its scratch in its object: detection on the camera
+  // thread has one of its own, while coding and matching on the serving and
+  // the enrolling threads share the other, one at a time under lock_.
   const faceroad::LibraryFaces detector_;
   const faceroad::LibraryFaces coder_;
 

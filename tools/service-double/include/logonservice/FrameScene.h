@@ -34,7 +34,6 @@ class FrameScene {
   // The person from now on: the photo resampled to 70% of the frame's
   // height (at most 85% of its width).
   void Present(const faceroad::GrayPixels& photo);
-  bool HasPerson() const { return !person_.pixels.empty(); }
 
   // Frame number `frame` of a capture into `pixels` (kHeight rows of
   // `stride` bytes); allocates nothing.

@@ -56,12 +56,16 @@ void FaceRecognition::Present(const std::string& photoPath) {
 }
 
 int FaceRecognition::Enrol(std::int32_t profileId, const std::vector<std::string>& photoPaths) {
+  // The files are read before the lock, which holds the camera and every
+  // poll meanwhile.
+  std::vector<faceroad::GrayPixels> photos;
+  for (const std::string& path : photoPaths) photos.push_back(faceroad::LoadGrayPixels(path));
   FrameScene still(0);
   const SceneImage image = FrameScene::MakeImage();
   std::vector<faceroad::StoredTemplate> templates;
   std::lock_guard guard(lock_);
-  for (const std::string& path : photoPaths) {
-    still.Present(faceroad::LoadGrayPixels(path));
+  for (const faceroad::GrayPixels& photo : photos) {
+    still.Present(photo);
     still.DrawAtRest(image.pixels, image.stride);
     faceroad::Extraction extraction = coder_.ExtractImage(image.image.get());
     if (!extraction.stored.empty()) templates.push_back(std::move(extraction.stored));

@@ -1,18 +1,21 @@
-// The 60-byte face record of the double's capture polls.
+// Face records for the tests' scripted capture polls (the face mode writes
+// its own, logonservice/FaceQualities.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "logonservice/DoubleWire.h"
+#include "logonservice/Recognition.h"
 
 namespace servicedouble {
 
 // A face rectangle, eyes and the three qualities, with the bytes that are
 // not read filled with 0xEE.
-inline std::array<std::uint8_t, 60> FaceBytes(std::int32_t first, std::int32_t second,
-                                              std::uint8_t faceFound = 1) {
-  std::array<std::uint8_t, 60> bytes{};
+inline std::array<std::uint8_t, kFaceDataBytes> FaceBytes(std::int32_t first,
+                                                          std::int32_t second,
+                                                          std::uint8_t faceFound = 1) {
+  std::array<std::uint8_t, kFaceDataBytes> bytes{};
   bytes.fill(0xEE);
   Encoder out(bytes);
   out.Byte(faceFound);
