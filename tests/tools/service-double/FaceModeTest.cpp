@@ -186,8 +186,8 @@ TEST_F(FaceModeTest, TheEnrolledPersonIsFoundAndAStrangerIsNot) {
 // begins them afresh.
 TEST_F(FaceModeTest, TheFiguresCountEachStageAndEachFrameShown) {
   faces_->TakeFigures();
-  const std::vector<zandrel::CaptureCombinedResult> polls = CaptureOf(OrlPhoto(1, 5));
-  ASSERT_EQ(polls.back().status, zandrel::kCaptureCompleted);
+  const std::vector<FramePoll> polls = CaptureOf(OrlPhoto(1, 5));
+  ASSERT_EQ(polls.back().result.status, zandrel::kCaptureCompleted);
   std::vector<std::int32_t> ids;
   std::vector<zandrel::LogonCredentials> matches;
   engine_.IdentifyCached(ids, matches);
