@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -12,17 +13,22 @@
 #include "credentialprovider/control/ThreadWindows.h"
 #include "controller/ServiceTest.h"
 #include "credentialprovider/GlimraClientAppController.h"
+#include "credentialprovider/ThreadSlot.h"
 #include "fakepages/FakePages.h"
 #include "logonui/GlobalStyleProviderLifetime.h"
 #include "logonui/LogonUIMFC_Provider.h"
 #include "logonui/ResourceTables.h"
 #include "platform/Clock.h"
+#include "platform/FaultSeams.h"
+#include "platform/WinError.h"
 #include "platform/WinProcess.h"
 #include "platform/WinSynch.h"
 #include "platform/WinThreads.h"
 #include "platform/mfc/ModuleState.h"
+#include "platform/mfc/WinThread.h"
 #include "support/LogRecordCapture.h"
 #include "support/Screenshot.h"
+#include "unmanaged/exceptions/ExceptionFamily.h"
 
 namespace {
 
@@ -190,6 +196,50 @@ TEST_F(UIThreadFailureTest, AnExceptionEndsTheThreadAndTheNextStartBringsANewOne
   });
   EXPECT_EQ(RunThreadToItsEnd(), 0u);
   EXPECT_EQ(std::count(Pages().Events().begin(), Pages().Events().end(), "create VistaLogon"), 2);
+}
+
+// A thread object that tells whether its thread ran and whether it is gone.
+std::atomic<bool> probeRan{false};
+std::atomic<bool> probeDeleted{false};
+
+class ProbeThread final : public CWinThread {
+ public:
+  ~ProbeThread() override { probeDeleted = true; }
+  BOOL InitInstance() override {
+    probeRan = true;
+    return FALSE;
+  }
+};
+
+CWinThread* MakeProbe(zandrel::LogonAppController&) { return new ProbeThread; }
+
+// A slot that cannot keep its thread's handle could neither wait for that
+// thread nor stop it: the thread never runs, its object is deleted, and
+// the failure is reported. The next start is as any.
+TEST_F(UIThreadFailureTest, AThreadWhoseHandleCannotBeKeptNeverRunsAndIsDeleted) {
+  probeRan = false;
+  probeDeleted = false;
+  zandrel::ThreadSlot slot;
+  // The thread keeps its own duplicate first; the slot's is the second.
+  platform::ArmFaultSeam(platform::FaultSeam::kDuplicateHandle,
+                         {2, platform::SeamScope::kThisThread, ERROR_NOT_ENOUGH_MEMORY, nullptr});
+  try {
+    slot.Start(&MakeProbe, controller_);
+    ADD_FAILURE() << "nothing was thrown";
+  } catch (const zandrel::WinAPIException& caught) {
+    EXPECT_EQ(caught.GetErrorCode(), static_cast<int>(ERROR_NOT_ENOUGH_MEMORY));
+    EXPECT_EQ(caught.GetValue(1), "DuplicateHandle");
+  }
+  platform::DisarmFaultSeam(platform::FaultSeam::kDuplicateHandle);
+  EXPECT_FALSE(slot.Holds());
+  EXPECT_TRUE(probeDeleted);
+  EXPECT_FALSE(probeRan);
+
+  probeDeleted = false;
+  EXPECT_TRUE(slot.Start(&MakeProbe, controller_));
+  slot.Wait(kEndWaitMs);
+  EXPECT_TRUE(probeRan);
+  EXPECT_TRUE(probeDeleted);
 }
 
 }  // namespace

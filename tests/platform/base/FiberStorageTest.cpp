@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinFiberStorage.h"
 #include "platform/WinModule.h"
@@ -158,29 +159,30 @@ TEST_F(FiberStorageTest, FreeCleansUpEveryThreadsValueAndRetiresTheSlot) {
 }
 
 // FlsFree returns only once a callback that another thread's end started
-// has returned: after it the module that holds the callback may go. Nothing
-// can hold the callback until FlsFree is blocked in its wait, so the yields
-// only widen the race: without the wait the test still passes whenever the
-// callback happens to return first.
-std::atomic<bool> freeing{false};
+// has returned: after it the module that holds the callback may go. The
+// callback is held until FlsFree has found it running and waits for it, so
+// a FlsFree that did not wait would return before it, every time.
+std::atomic<bool> callbackReleased{false};
 std::atomic<bool> callbackReturned{false};
 std::promise<void> callbackStarted;
 
 TEST_F(FiberStorageTest, FreeWaitsForACallbackRunningAtAnotherThreadsEnd) {
-  freeing = false;
+  callbackReleased = false;
   callbackReturned = false;
   callbackStarted = std::promise<void>();
   const DWORD slot = FlsAlloc([](LPVOID) {
     callbackStarted.set_value();
-    while (!freeing) std::this_thread::yield();
-    for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+    while (!callbackReleased) std::this_thread::yield();
     callbackReturned = true;
   });
-  std::thread ending([slot] { FlsSetValue(slot, &freeing); });
+  platform::ArmFaultSeam(platform::FaultSeam::kFiberCallbackAwaited,
+                         {1, platform::SeamScope::kThisThread, 0, [] { callbackReleased = true; }});
+  std::thread ending([slot] { FlsSetValue(slot, &callbackReleased); });
   callbackStarted.get_future().wait();
-  freeing = true;
   EXPECT_TRUE(FlsFree(slot));
   EXPECT_TRUE(callbackReturned);
+  platform::DisarmFaultSeam(platform::FaultSeam::kFiberCallbackAwaited);
+  callbackReleased = true;
   ending.join();
 }
 

@@ -39,6 +39,9 @@ enum class FaultSeam : std::uint8_t {
   kCaptureFrameDropped,      // (counts) a captured frame is dropped: corrupt, or shorter than its format
   kSystemExportMissing,      // GetProcAddress finds the system module's entry point missing
   kAccountSidGone,           // LookupAccountSidW maps no account, as after one was deleted
+  kFiberCallbackAwaited,     // (counts) FlsFree waits for a callback another thread's end runs
+  kDuplicateHandle,          // DuplicateHandle fails with the armed error
+  kGdiFontCreation,          // CreateFontIndirectW makes no font, failing with the armed error
   kCount
 };
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "platform/FaultSeams.h"
 #include "platform/ModuleDetach.h"
 #include "platform/WinError.h"
 #include "threads/ModuleFiberSlots.h"
@@ -148,7 +149,10 @@ bool FreeSlot(DWORD index, std::optional<HMODULE> expectedOwner) {
   }
   registry.callbackReturned.wait(held, [&] {
     for (const ThreadValues* thread = registry.threads; thread != nullptr; thread = thread->next) {
-      if (thread->runningSlot == index && thread != &threadValues) return false;
+      if (thread->runningSlot == index && thread != &threadValues) {
+        platform::FaultSeamPass(platform::FaultSeam::kFiberCallbackAwaited);
+        return false;
+      }
     }
     return true;
   });

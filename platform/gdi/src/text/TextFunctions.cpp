@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "exports/Guarded.h"
+#include "platform/FaultSeams.h"
 #include "platform/GdiDrawing.h"
 #include "text/FontFiles.h"
 #include "text/TextPainter.h"
@@ -52,6 +53,10 @@ HFONT CreateFontIndirectW(const LOGFONTW* description) {
         std::find(std::begin(description->lfFaceName), std::end(description->lfFaceName), 0) ==
             std::end(description->lfFaceName)) {
       SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    if (platform::FaultSeamHit(platform::FaultSeam::kGdiFontCreation)) {
+      SetLastError(platform::LastFaultSeamError());
       return nullptr;
     }
     return gdi::Register<HFONT>(std::make_shared<Font>(*description, gdi::OpenFace(*description)));

@@ -3,6 +3,7 @@
 #include "objects/ObjectHandle.h"
 #include "processes/ProcessHandle.h"
 #include "security/Token.h"
+#include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinProcess.h"
 
@@ -85,6 +86,9 @@ BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE sourceHandle, HANDLE targetPro
                      DWORD options) {
   using namespace platform::kernel;
   if (targetHandle == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (platform::FaultSeamHit(platform::FaultSeam::kDuplicateHandle)) {
+    return Fail(platform::LastFaultSeamError());
+  }
   const auto source = ResolveProcess(sourceProcess, PROCESS_DUP_HANDLE);
   const auto target = ResolveProcess(targetProcess, PROCESS_DUP_HANDLE);
   if (!source || !target) return FALSE;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/FaultSeams.h"
 #include "platform/GdiDrawing.h"
 #include "platform/GdiText.h"
 #include "platform/RichEdit.h"
@@ -321,8 +323,7 @@ TEST_F(RichEditTest, DrawsTheWeightSizeAndFontTheStreamAsksFor) {
 
 // The bands of rows with ink in the columns [fromX, toX), top to bottom,
 // each with the box of its ink.
-std::vector<RECT> InkLines(HWND edit, LONG fromX = 0,
-                           LONG toX = std::numeric_limits<LONG>::max()) {
+std::vector<RECT> InkLines(HWND edit, LONG fromX = 0, LONG toX = std::numeric_limits<LONG>::max()) {
   RECT client{};
   GetClientRect(edit, &client);
   std::vector<RECT> lines;
@@ -368,8 +369,8 @@ std::string FormatsPastTheCap() {
 
 // Text in several runs, laid out as one: the runs of a line share its
 // baseline, a run's word that does not fit moves to the next line whole, a
-// run past the cap of fonts is drawn in the first font, and a tab between
-// runs reaches the next stop.
+// run whose font cannot be made or that is past the cap of fonts is drawn in
+// the first font, and a tab between runs reaches the next stop.
 TEST_F(RichEditTest, LaysOutRunsOfSeveralFormatsAsOneText) {
   StreamIn("{\\rtf1\\fs20 Word}");
   UpdateWindow(edit_);
@@ -379,10 +380,11 @@ TEST_F(RichEditTest, LaysOutRunsOfSeveralFormatsAsOneText) {
   struct Case {
     const char* name;
     std::string rtf;
+    std::uint64_t failingFont;  // the font creation that fails; 0 none
     void (*check)(HWND edit, LONG wordHeight);
   };
   const Case cases[] = {
-      {"SharedBaseline", "{\\rtf1\\fs20 mn {\\fs56 HMN}}",
+      {"SharedBaseline", "{\\rtf1\\fs20 mn {\\fs56 HMN}}", 0,
        [](HWND edit, LONG) {
          const std::vector<RECT> lines = InkLines(edit);
          const std::vector<RECT> small = InkLines(edit, 0, 12);
@@ -391,15 +393,18 @@ TEST_F(RichEditTest, LaysOutRunsOfSeveralFormatsAsOneText) {
          EXPECT_LT(small[0].bottom - small[0].top, (lines[0].bottom - lines[0].top) / 2);
          EXPECT_NEAR(small[0].bottom, lines[0].bottom, 1);
        }},
-      {"WrapAtRunBoundary", "{\\rtf1\\fs20 mmmm mmmm mmmm mmmm {\\fs64 HHHHHH}}",
+      {"WrapAtRunBoundary", "{\\rtf1\\fs20 mmmm mmmm mmmm mmmm {\\fs64 HHHHHH}}", 0,
        [](HWND edit, LONG) {
          const std::vector<RECT> lines = InkLines(edit);
          ASSERT_EQ(lines.size(), 2u);
          EXPECT_GT(lines[1].bottom - lines[1].top, 2 * (lines[0].bottom - lines[0].top));
          EXPECT_NEAR(lines[1].left, lines[0].left, 3);
        }},
-      {"FontsPastTheCap", FormatsPastTheCap(), &ExpectOneLineAsHighAsTheWord},
-      {"TabBetweenRuns", "{\\rtf1\\fs20 H\\tab{\\b H}}",
+      {"FontNotMade", "{\\rtf1\\fs20 Word {\\fs80 Word}}", 2,
+       &ExpectOneLineAsHighAsTheWord},
+      {"FontsPastTheCap", FormatsPastTheCap(), 0,
+       &ExpectOneLineAsHighAsTheWord},
+      {"TabBetweenRuns", "{\\rtf1\\fs20 H\\tab{\\b H}}", 0,
        [](HWND edit, LONG) {
          EXPECT_EQ(InkLines(edit).size(), 1u);
          EXPECT_TRUE(InkLines(edit, 20, 45).empty()) << "the tab's gap";
@@ -408,8 +413,14 @@ TEST_F(RichEditTest, LaysOutRunsOfSeveralFormatsAsOneText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.failingFont != 0) {
+      platform::ArmFaultSeam(platform::FaultSeam::kGdiFontCreation,
+                             {c.failingFont, platform::SeamScope::kThisThread,
+                              ERROR_NOT_ENOUGH_MEMORY, nullptr});
+    }
     DWORD error = 1;
     StreamIn(c.rtf, &error);
+    platform::DisarmFaultSeam(platform::FaultSeam::kGdiFontCreation);
     EXPECT_EQ(error, 0u);
     UpdateWindow(edit_);
     c.check(edit_, wordHeight);
