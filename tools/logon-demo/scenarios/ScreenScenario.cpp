@@ -65,12 +65,16 @@ void AfterTheClick(logonuihost::LogonUIHost& host, const ScreenScenario& scenari
                    const std::function<void(const char*, const std::string&)>& shoot,
                    Outcome& outcome, std::optional<SerialisedTile>& serialised) {
   const Clock::time_point click = Clock::now();
+  // The capture page is pictured once it has shown its first frames, unless
+  // the credentials come first: waiting for them instead of sleeping keeps
+  // the picture out of the time to GetSerialization.
+  bool changed = false;
   if (logonuihost::AwaitModuleDialog(host.Module(), kCapturePage, kPagePatience)) {
-    Sleep(kFirstFramesMs);
-    shoot("capture", "in front of the camera");
+    changed = host.AwaitCredentialsChanged(kFirstFramesMs);
+    if (!changed) shoot("capture", "in front of the camera");
   }
   for (int slice = 0; slice < kRecognitionSlices; ++slice) {
-    if (host.AwaitCredentialsChanged(kRecognitionSliceMs)) {
+    if (changed || host.AwaitCredentialsChanged(kRecognitionSliceMs)) {
       const logonuihost::LogonUIHost::Enumeration next = host.Enumerate();
       if (next.serialised && next.serialisationResult == S_OK) {
         outcome.clickToSerialisationMs =
