@@ -1,6 +1,6 @@
 // A program run as a child process whose standard input and output are
 // pipes to this process, talked to by lines: how the logon demo drives the
-// service double and the tests drive their helper programs. The child
+// service double and the tests drive the programs they start. The child
 // inherits this process's environment (and with it the platform root),
 // with the given variables on top. Nothing outlives the object: a child
 // still running when it goes is killed and reaped, and both pipes close.
