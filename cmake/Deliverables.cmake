@@ -12,11 +12,13 @@ endfunction()
 # glimra_add_test_suite(<name> LABEL <label> SOURCES <files>... LIBS <libs>...)
 # One GoogleTest executable per test folder, registered as one CTest test.
 # Test helpers are included from tests/ with their folder
-# ("support/TempDirectory.h", "extractors/face/FaceTestSupport.h").
+# ("support/TempDirectory.h", "extractors/face/FaceTestSupport.h"); any
+# suite may start a program of its own through "support/ChildProcess.h".
 function(glimra_add_test_suite name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} PipedChild
+                        GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}")

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <array>
-#include <filesystem>
-#include <string>
+
+#include "platformroot/TemporaryPlatformRoot.h"
 
 namespace logondemo {
 
@@ -31,14 +31,12 @@ inline constexpr std::array<Person, 5> kPeople = {{
 
 class DemoWorld {
  public:
-  // Throws std::runtime_error when the root cannot be made.
+  // Throws std::runtime_error when the root cannot be made or filled; the
+  // root goes with the throw.
   DemoWorld();
-  ~DemoWorld();
-  DemoWorld(const DemoWorld&) = delete;
-  DemoWorld& operator=(const DemoWorld&) = delete;
 
  private:
-  std::filesystem::path root_;
+  platformroot::TemporaryPlatformRoot root_;
 };
 
 }  // namespace logondemo

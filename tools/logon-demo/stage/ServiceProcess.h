@@ -3,19 +3,20 @@
 // standard input, each answered "ok" (or "error <text>").
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <vector>
+
+#include "childprocess/PipedChild.h"
 
 namespace logondemo {
 
 class ServiceProcess {
  public:
   // Starts the program and waits for its "ready"; throws std::runtime_error
-  // when it does not start.
+  // when it does not start or get ready, leaving nothing running.
   ServiceProcess(const std::string& program, const std::vector<std::string>& arguments);
-  // Sends "end" and waits for the process; kills it when it does not end.
+  // Sends "end" and waits a bounded time for the process; kills it when it
+  // does not end.
   ~ServiceProcess();
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;
@@ -32,10 +33,7 @@ class ServiceProcess {
   // within a minute or ended.
   std::string ReadLine();
 
-  pid_t pid_ = -1;
-  int input_ = -1;
-  int output_ = -1;
-  std::string buffered_;
+  childprocess::PipedChild child_;
 };
 
 }  // namespace logondemo

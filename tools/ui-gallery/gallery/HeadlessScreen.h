@@ -5,8 +5,9 @@
 // the life of a run.
 #pragma once
 
-#include <filesystem>
 #include <string>
+
+#include "platformroot/TemporaryPlatformRoot.h"
 
 namespace uigallery {
 
@@ -19,10 +20,10 @@ class HeadlessScreen {
   HeadlessScreen& operator=(const HeadlessScreen&) = delete;
 
   // The platform root, where a page kind seeds the accounts it lists.
-  std::string Root() const { return root_.string(); }
+  std::string Root() const { return root_.Path().string(); }
 
  private:
-  std::filesystem::path root_;
+  platformroot::TemporaryPlatformRoot root_;
 };
 
 }  // namespace uigallery
