@@ -51,7 +51,8 @@ class FlatExportsTest : public ServiceProcessTest {
 
 TEST_F(FlatExportsTest, TheTestEntryLogsAFaceOnThroughTheTileAndShowsTheAccount) {
   Command("camera Front");
-  Command("capture 3 64 48");
+  // Long enough (two seconds of polls) for the page to be pictured painted.
+  Command("capture 50 64 48");
   Command("account S-1-5-21-7-7-7-1001 ann ann-password");
   Command("profile 7 S-1-5-21-7-7-7-1001");
   Command("identify 7");
@@ -73,6 +74,7 @@ TEST_F(FlatExportsTest, TheTestEntryLogsAFaceOnThroughTheTileAndShowsTheAccount)
 
   HWND capture = nullptr;
   ASSERT_TRUE(Eventually([&] { return (capture = OtherThreadsDialog(101)) != nullptr; }));
+  Eventually([&] { return cptest::IsPainted(capture) || !IsWindow(capture); });
   platform::ui::SaveScreenshot("credentialprovider", "module_capture_page");
 
   std::vector<platform::MessageBoxRecord> boxes;
