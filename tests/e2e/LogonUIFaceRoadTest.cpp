@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controller/ServiceProcessTest.h"
@@ -153,7 +154,14 @@ TEST_P(LogonUIFaceRoadTest, TheClickedFaceLogsTheAccountOnThroughItsTile) {
   EXPECT_EQ(platform::ui::TextOf(faceButton), road.faceButtonText);
   Shoot("tile_hovered");
   logonuihost::ClickWindow(faceButton);
-  ASSERT_NE(logonuihost::AwaitModuleDialog(host_->Module(), kCapturePage, kHostPatience), nullptr);
+  const HWND capture = logonuihost::AwaitModuleDialog(host_->Module(), kCapturePage, kHostPatience);
+  ASSERT_NE(capture, nullptr);
+  // Pictured once painted; a page the capture has already ended is pictured as it goes.
+  const auto end = std::chrono::steady_clock::now() + kHostPatience;
+  while (!platform::ui::IsPainted(capture) && IsWindow(capture) &&
+         std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(1ms);
+  }
   Shoot("capture");
 
   ASSERT_TRUE(host_->AwaitCredentialsChanged(kCredentialsPatience));

@@ -51,23 +51,4 @@ bool Eventually(Condition condition) {
   return condition();
 }
 
-// Whether another thread's window and its visible children are shown and
-// have painted everything they were asked to: a picture taken then shows
-// the page, not its bare first frame.
-inline bool IsPainted(HWND window) {
-  if (!IsWindowVisible(window) || GetUpdateRect(window, nullptr, FALSE)) return false;
-  BOOL painted = TRUE;
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM param) -> BOOL {
-        if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
-          *reinterpret_cast<BOOL*>(param) = FALSE;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&painted));
-  return painted != FALSE;
-}
-
 }  // namespace cptest

@@ -74,7 +74,7 @@ TEST_F(FlatExportsTest, TheTestEntryLogsAFaceOnThroughTheTileAndShowsTheAccount)
 
   HWND capture = nullptr;
   ASSERT_TRUE(Eventually([&] { return (capture = OtherThreadsDialog(101)) != nullptr; }));
-  Eventually([&] { return cptest::IsPainted(capture) || !IsWindow(capture); });
+  Eventually([&] { return platform::ui::IsPainted(capture) || !IsWindow(capture); });
   platform::ui::SaveScreenshot("credentialprovider", "module_capture_page");
 
   std::vector<platform::MessageBoxRecord> boxes;

@@ -101,6 +101,20 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
+bool IsPainted(HWND window) {
+  if (!IsWindowVisible(window) || GetUpdateRect(window, nullptr, FALSE)) return false;
+  BOOL painted = TRUE;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM param) -> BOOL {
+        if (!IsWindowVisible(child) || !GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+        *reinterpret_cast<BOOL*>(param) = FALSE;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&painted));
+  return painted != FALSE;
+}
+
 COLORREF PixelOf(HWND window, POINT point) {
   HWND top = window;
   while ((GetWindowLongPtrW(top, GWL_STYLE) & WS_CHILD) != 0) top = GetParent(top);

@@ -37,6 +37,10 @@ bool PumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds step = std::chrono::milliseconds(10));
 
 std::wstring TextOf(HWND window);
+// Whether the window and its visible children are shown and have painted
+// everything they were asked to: a picture taken then shows the page, not
+// its bare first frame. Safe to ask about another thread's window.
+bool IsPainted(HWND window);
 // What PixelOf gives for a point outside the window's bitmap.
 inline constexpr COLORREF kNoPixel = 0xFFFFFFFF;
 // The colour at the point of the window's client area as its top-level
