@@ -76,7 +76,7 @@ void GlimraDTInterceptor::OnLogonCredentials(LogonCredentials credentials) {
   // memory; it goes with the argument instead.
   const HWND dialog = dialog_;
   if (dialog == nullptr) return;
-  credentials_ = credentials;
+  credentials_ = std::move(credentials);
   PostMessageW(dialog, kCredentialsArrivedMessage, 0, 0);
 }
 

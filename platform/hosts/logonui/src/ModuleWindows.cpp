@@ -9,16 +9,12 @@ namespace logonuihost {
 
 namespace {
 
-// Polls `found` every host millisecond until it gives a window or `limit`
-// has passed.
+// The window `found` gives within `limit`, or null.
 template <typename Search>
 HWND Await(Search found, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    if (const HWND window = found(); window != nullptr) return window;
-    if (std::chrono::steady_clock::now() >= end) return nullptr;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  HWND window = nullptr;
+  AwaitInHostTime([&] { return (window = found()) != nullptr; }, limit);
+  return window;
 }
 
 const platform::DialogTemplate* ModuleDialog(HMODULE module, WORD number) {
@@ -69,6 +65,15 @@ POINT OnScreen(HWND window, POINT point) {
 }
 
 }  // namespace
+
+bool AwaitInHostTime(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 HWND AwaitModuleDialog(HMODULE module, WORD number, std::chrono::milliseconds limit) {
   const platform::DialogTemplate* made = ModuleDialog(module, number);

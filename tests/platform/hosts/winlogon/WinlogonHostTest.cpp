@@ -9,8 +9,6 @@
 #include "msgina/FakeMsginaSwitches.h"
 #include "platform/Clock.h"
 #include "platform/WinHandle.h"
-#include "platform/WinMemory.h"
-#include "platform/WinSecurity.h"
 #include "platform/hosts/DispatchRecorder.h"
 #include "platform/hosts/WinlogonHost.h"
 #include "support/AsciiText.h"
@@ -18,6 +16,7 @@
 #include "support/ScopedEnvironment.h"
 #include "support/Screenshot.h"
 #include "support/winlogon/WinlogonMachine.h"
+#include "winlogonscreen/TokenUser.h"
 
 namespace {
 
@@ -85,17 +84,6 @@ class DialogScript {
   std::string picture_;
 };
 
-std::wstring UserSidOf(HANDLE token) {
-  alignas(TOKEN_USER) BYTE buffer[128];
-  DWORD length = 0;
-  if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &length) == FALSE) return {};
-  LPWSTR text = nullptr;
-  ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text);
-  std::wstring sid = text != nullptr ? text : L"";
-  LocalFree(text);
-  return sid;
-}
-
 class WinlogonHostTest : public ::testing::Test {
  protected:
   WinlogonHostTest() {
@@ -122,7 +110,7 @@ class WinlogonHostTest : public ::testing::Test {
     const int action = host_.LoggedOutSas(&token);
     logonDialogs_ = script.shown;
     if (token != nullptr) {
-      loggedOnSid_ = UserSidOf(token);
+      loggedOnSid_ = winlogonscreen::UserSidOf(token);
       CloseHandle(token);
     }
     return action;
@@ -131,14 +119,14 @@ class WinlogonHostTest : public ::testing::Test {
   testsupport::WinlogonMachine machine_{{}};
   WinlogonHost host_;
   int logonDialogs_ = 0;
-  std::wstring loggedOnSid_;
+  std::string loggedOnSid_;
 };
 
 TEST_F(WinlogonHostTest, TheLogonDialogAnswersLogonWithATokenOfTheCheckedUser) {
   StartSession();
   ASSERT_EQ(LogOn({L"Alice", L"Tulip-7", L""}, "LogonDialog"), WLX_SAS_ACTION_LOGON);
   EXPECT_EQ(logonDialogs_, 1);
-  EXPECT_EQ(loggedOnSid_, testsupport::Wide(testsupport::WinlogonMachine::kSid));
+  EXPECT_EQ(loggedOnSid_, testsupport::WinlogonMachine::kSid);
 
   const auto calls = DispatchRecorder::Instance().Calls();
   ASSERT_EQ(calls.size(), 1u);

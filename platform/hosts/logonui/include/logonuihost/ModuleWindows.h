@@ -7,11 +7,16 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 #include "platform/WinModule.h"
 #include "platform/WinUser.h"
 
 namespace logonuihost {
+
+// Polls `done` every host millisecond until it holds (true) or `limit` has
+// passed (false).
+bool AwaitInHostTime(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
 // A visible top-level window of another thread than the caller's, made from
 // the module's dialog template `number`; null when none shows within `limit`.

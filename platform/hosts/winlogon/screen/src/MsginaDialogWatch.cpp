@@ -4,8 +4,8 @@
 #include <thread>
 #include <utility>
 
+#include "logonuihost/ModuleWindows.h"
 #include "platform/WinTime.h"
-#include "src/HostTimeWait.h"
 
 namespace winlogonscreen {
 
@@ -30,9 +30,14 @@ std::vector<MsginaDialogWatch::Shown> MsginaDialogWatch::Dialogs() const {
   return shown_;
 }
 
+HWND MsginaDialogWatch::LastDialog() const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return shown_.empty() ? nullptr : shown_.back().dialog;
+}
+
 HWND MsginaDialogWatch::AwaitDialog(std::size_t n, std::chrono::milliseconds limit) const {
   HWND found = nullptr;
-  AwaitInHostTime(
+  logonuihost::AwaitInHostTime(
       [&] {
         std::lock_guard<std::mutex> guard(mutex_);
         if (shown_.size() > n) found = shown_[n].dialog;
@@ -50,9 +55,8 @@ int MsginaDialogWatch::RunWith(const std::function<int()>& sequence,
     // The dialog runs modally inside the sequence: until it ends, the
     // sequence cannot return.
     while (!ended) {
-      const std::vector<Shown> shown = Dialogs();
-      if (!shown.empty() && IsWindow(shown.back().dialog)) {
-        PostMessageW(shown.back().dialog, WM_COMMAND, IDCANCEL, 0);
+      if (const HWND last = LastDialog(); last != nullptr && IsWindow(last)) {
+        PostMessageW(last, WM_COMMAND, IDCANCEL, 0);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

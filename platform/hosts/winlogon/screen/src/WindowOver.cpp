@@ -1,7 +1,6 @@
 #include "winlogonscreen/WindowOver.h"
 
 #include "logonuihost/ModuleWindows.h"
-#include "src/HostTimeWait.h"
 
 namespace winlogonscreen {
 
@@ -17,7 +16,7 @@ bool SameRect(const RECT& a, const RECT& b) {
 
 HWND AwaitWindowOver(HMODULE module, WORD number, HWND dialog, std::chrono::milliseconds limit) {
   HWND over = nullptr;
-  const bool settled = AwaitInHostTime(
+  const bool settled = logonuihost::AwaitInHostTime(
       [&] {
         over = logonuihost::AwaitModuleDialog(module, number, std::chrono::milliseconds(0));
         return over != nullptr && SameRect(WindowRect(over), WindowRect(dialog));

@@ -45,6 +45,9 @@ class MsginaDialogWatch {
   int RunWith(const std::function<int()>& sequence, const std::function<void()>& person);
 
  private:
+  // The dialog shown last; null before the first.
+  HWND LastDialog() const;
+
   mutable std::mutex mutex_;
   std::vector<Shown> shown_;
 };
