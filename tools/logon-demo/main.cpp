@@ -140,18 +140,16 @@ int Run(const Options& options) {
       {"4 another enrolled person does not unlock", "4_other_at_lock", CPUS_UNLOCK_WORKSTATION,
        &carol, &bob, nullptr},
   };
-  std::vector<std::pair<const char*, Outcome>> outcomes;
+  bool allAsExpected = true;
+  const auto report = [&allAsExpected](const char* name, const Outcome& outcome) {
+    PrintOutcome(name, outcome);
+    allAsExpected = allAsExpected && outcome.AsExpected();
+  };
   for (const ScreenScenario& scenario : scenarios) {
-    outcomes.emplace_back(scenario.name, RunScreenScenario(stage, scenario));
-    PrintOutcome(scenario.name, outcomes.back().second);
+    report(scenario.name, RunScreenScenario(stage, scenario));
   }
   constexpr char kWinlogonScenario[] = "5 one logon through Winlogon and msgina's dialog";
-  outcomes.emplace_back(kWinlogonScenario, RunWinlogonScenario(stage, dave));
-  PrintOutcome(kWinlogonScenario, outcomes.back().second);
-  bool allAsExpected = true;
-  for (const auto& [name, outcome] : outcomes) {
-    allAsExpected = allAsExpected && outcome.AsExpected();
-  }
+  report(kWinlogonScenario, RunWinlogonScenario(stage, dave));
   const RoundTrip roundTrip = MeasureRoundTrip(kRoundTrips);
   std::printf("IPC round trip (GetAppMode through the logon tool's client, %d requests): "
               "median %.0f us, 95th percentile %.0f us\n",

@@ -44,6 +44,10 @@ inline constexpr std::uint32_t kFaceColourPoor = 0x0000FF;
 // The COLORREF of the face rectangle and the eye line.
 std::uint32_t FaceColour(const FaceDetectionData& face) noexcept;
 
+// On the enrolment page Start is enabled exactly while a face is found and
+// its quality is acceptable.
+bool EnrolmentStartAllowed(const FaceDetectionData& face) noexcept;
+
 // The status of a capture poll at which the capture is complete and its
 // result can be fetched.
 inline constexpr std::int32_t kCaptureCompleted = 2;

@@ -148,7 +148,7 @@ std::int32_t LogonAppController::FaceCapture_OnCaptureTimer(LogonUI_FaceCapture&
     // The flag byte set means the face record says nothing about this
     // picture: the button keeps its state.
     if (captureMode_ == kCaptureForEnrolment && poll.flag == 0) {
-      if (poll.face.faceFound && poll.face.QualityAcceptable()) {
+      if (EnrolmentStartAllowed(poll.face)) {
         page.EnableOK();
       } else {
         page.DisableOK();

@@ -46,4 +46,8 @@ std::uint32_t FaceColour(const FaceDetectionData& face) noexcept {
   return face.QualityAcceptable() ? kFaceColourGood : kFaceColourPoor;
 }
 
+bool EnrolmentStartAllowed(const FaceDetectionData& face) noexcept {
+  return face.faceFound && face.QualityAcceptable();
+}
+
 }  // namespace zandrel

@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "support/ScopedEnvironment.h"
+
 namespace {
 
 using childprocess::PipedChild;
@@ -41,6 +43,8 @@ TEST(PipedChildTest, LinesGoBothWaysUntilTheInputCloses) {
 }
 
 TEST(PipedChildTest, TheChildSeesTheOverridesAndEndsWithItsCode) {
+  // The parent's own value must give way to the override.
+  const testsupport::ScopedEnvironment inherited("PIPED_CHILD_WORD", "inherited");
   PipedChild child(kShell, {"-c", "echo \"$PIPED_CHILD_WORD\"; exit 3"},
                    {{"PIPED_CHILD_WORD", "heard"}});
   std::string line;

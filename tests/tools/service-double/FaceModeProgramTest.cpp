@@ -98,10 +98,12 @@ TEST_F(ScriptedProgramTest, ItsFiguresSayNothingRan) {
   EXPECT_EQ(program.Wait(), 0);
 }
 
-TEST_F(FaceModeProgramTest, APhotoItCannotReadIsAnErrorLine) {
+TEST_F(FaceModeProgramTest, APhotoItCannotReadOrANegativeFrameIsAnErrorLine) {
   const std::string answer = Command("present s1/none.pgm");
   EXPECT_EQ(answer.rfind("error ", 0), 0u) << answer;
   EXPECT_EQ(Command("enrol 1 S-1-5-21-7-1001 s1/none.pgm").rfind("error ", 0), 0u);
+  // Read as a frame number, "-1" would wait for a frame that never comes.
+  EXPECT_EQ(Command("await -1").rfind("error ", 0), 0u);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ TEST_F(ProgramCommandsTest, ALineItCannotCarryOutIsAnErrorAndChangesNothing) {
       "confirm 2",
       "camera",
       "account S-1-5-21-7-1002 bob",
+      "account S-1-5-21-7-1002 bob pw old extra",
       "reason 1 2",
       "locked S-1-5-21-7-9999",
       "password S-1-5-21-7-9999",

@@ -7,7 +7,9 @@
 #include <sys/pidfd.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <system_error>
 
 extern char** environ;
@@ -57,6 +59,18 @@ class SpawnActions {
   posix_spawn_file_actions_t actions_;
 };
 
+// Polls one descriptor until it is ready or the deadline passes: above
+// zero when ready, zero when the time ran out, below zero when it failed. A
+// signal that interrupts the wait resumes it with the time left.
+int PollUntil(pollfd& descriptor, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    const int ready = ::poll(&descriptor, 1, static_cast<int>(std::max<long>(left.count(), 0)));
+    if (ready >= 0 || errno != EINTR) return ready;
+  }
+}
+
 }  // namespace
 
 PipedChild::PipedChild(const std::string& program, const std::vector<std::string>& arguments,
@@ -102,23 +116,29 @@ PipedChild::Read PipedChild::ReadLine(std::string& line, std::chrono::millisecon
       return Read::kLine;
     }
     // The patience is for the whole line, however many pieces it comes in.
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
     pollfd readable{output_.Get(), POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
-      return Read::kSilent;
-    }
+    if (PollUntil(readable, deadline) <= 0) return Read::kSilent;
     char chunk[256];
-    const ssize_t count = ::read(output_.Get(), chunk, sizeof(chunk));
+    ssize_t count;
+    do {
+      count = ::read(output_.Get(), chunk, sizeof(chunk));
+    } while (count < 0 && errno == EINTR);
     if (count <= 0) return Read::kClosed;
     buffered_.append(chunk, static_cast<std::size_t>(count));
   }
 }
 
 bool PipedChild::WriteLine(const std::string& line) {
+  if (!input_.IsOpen()) return false;
   const std::string text = line + '\n';
-  return input_.IsOpen() &&
-         ::write(input_.Get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  // A pipe may take a long line in pieces.
+  for (std::size_t written = 0; written < text.size();) {
+    const ssize_t count = ::write(input_.Get(), text.data() + written, text.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    written += static_cast<std::size_t>(count);
+  }
+  return true;
 }
 
 void PipedChild::Kill() {
@@ -133,7 +153,7 @@ PipedChild::Exit PipedChild::Wait(std::chrono::milliseconds grace) {
   const Descriptor process(::pidfd_open(pid_, 0));
   if (process.IsOpen()) {
     pollfd ended{process.Get(), POLLIN, 0};
-    if (::poll(&ended, 1, static_cast<int>(grace.count())) == 0) {
+    if (PollUntil(ended, std::chrono::steady_clock::now() + grace) == 0) {
       Kill();
       killed = true;
     }

@@ -45,11 +45,9 @@ std::string LoggedOn(const std::string& user, bool passwordRight) {
 
 constexpr char kNobody[] = "nobody logged on";
 
-SerialisedTile SerialisedTileFor(const logonuihost::LogonUIHost& host,
-                                 const ScreenScenario& scenario, bool passwordRight,
+SerialisedTile SerialisedTileFor(const ScreenScenario& scenario, const std::wstring& user,
+                                 std::size_t length, bool passwordRight,
                                  double clickToSerialisationMs) {
-  const std::wstring user = host.SerialisedUser();
-  const std::size_t length = host.SerialisedPassword().size();
   return {scenario.usage == CPUS_UNLOCK_WORKSTATION ? L"Unlocking" : L"Welcome", user, length,
           L"GetSerialization of the system password provider's tile, " +
               std::to_wstring(static_cast<long>(clickToSerialisationMs)) +
@@ -79,11 +77,13 @@ void AfterTheClick(logonuihost::LogonUIHost& host, const ScreenScenario& scenari
       if (next.serialised && next.serialisationResult == S_OK) {
         outcome.clickToSerialisationMs =
             std::chrono::duration<double, std::milli>(Clock::now() - click).count();
-        const std::string password = scenario.expected ? scenario.expected->password : "";
-        const bool passwordRight = host.SerialisedPassword() == Wide(password);
-        outcome.actual = LoggedOn(Narrow(host.SerialisedUser()), passwordRight);
-        serialised =
-            SerialisedTileFor(host, scenario, passwordRight, outcome.clickToSerialisationMs);
+        const std::wstring user = host.SerialisedUser();
+        const std::wstring password = host.SerialisedPassword();
+        const bool passwordRight =
+            password == Wide(scenario.expected ? scenario.expected->password : "");
+        outcome.actual = LoggedOn(Narrow(user), passwordRight);
+        serialised = SerialisedTileFor(scenario, user, password.size(), passwordRight,
+                                       outcome.clickToSerialisationMs);
       } else {
         outcome.actual = kNobody;
         shoot("after", "the screen after the credentials came");

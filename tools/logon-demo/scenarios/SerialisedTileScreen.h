@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/GdiText.h"
 #include "platform/WinUser.h"
 
 namespace logondemo {
@@ -31,7 +32,20 @@ class SerialisedTileScreen {
   SerialisedTileScreen& operator=(const SerialisedTileScreen&) = delete;
 
  private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint(HDC dc, const RECT& screen) const;
+
   SerialisedTile tile_;
+  // Made once with the screen, so that a paint only selects them.
+  HFONT statusFont_;
+  HFONT initialFont_;
+  HFONT nameFont_;
+  HFONT smallFont_;
+  HBRUSH screenBrush_;
+  HBRUSH tileBrush_;
+  HBRUSH pictureBrush_;
+  HBRUSH whiteBrush_;
+  HBRUSH inkBrush_;
   HWND window_ = nullptr;
 };
 

@@ -112,9 +112,10 @@ Outcome RunWinlogonScenario(const Stage& stage, const Person& visitor) {
         std::chrono::duration<double, std::milli>(answered - *click).count();
   }
   if (action == WLX_SAS_ACTION_LOGON && token != nullptr) {
-    outcome.actual = UserOf(token) + " logged on";
+    const std::string user = UserOf(token);
+    outcome.actual = user + " logged on";
     shoot("after", "after the logon: msgina's dialog and the module's windows have gone, and "
-                   "Winlogon holds " + UserOf(token) + "'s token");
+                   "Winlogon holds " + user + "'s token");
     CloseHandle(token);
   } else {
     outcome.actual = "nobody logged on (the sequence answered " + std::to_string(action) + ")";

@@ -3,6 +3,7 @@
 // or poor (red), with liveness detection off and on.
 #include <string>
 
+#include "controller/FaceCaptureControl.h"
 #include "controller/ServicePictures.h"
 #include "fakepages/ScriptedCapture.h"
 #include "shots/PageRun.h"
@@ -53,10 +54,10 @@ void ShootCapturePages(Gallery& gallery, const Variant& variant) {
     for (const auto& shot : shots) {
       steps.push_back([&] {
         page->SetPicture(shot.face, frame, shot.liveness);
-        // What the controller's capture tick does beside the picture: on the
-        // enrolment page Start is enabled exactly while the face is usable.
+        // What the controller's capture tick does beside the picture, by
+        // the controller's own rule.
         if (!kind.enrolment) return;
-        if (shot.face.faceFound && shot.face.QualityAcceptable()) {
+        if (zandrel::EnrolmentStartAllowed(shot.face)) {
           page->EnableOK();
         } else {
           page->DisableOK();

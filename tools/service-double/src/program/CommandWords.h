@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace servicedouble {
@@ -17,8 +18,15 @@ class CommandWords {
  public:
   explicit CommandWords(std::istringstream& words) : words_(words) {}
 
+  // An unsigned word refuses a sign: the stream would otherwise read "-1"
+  // as the largest value instead of failing.
   template <typename Value>
   Value Next() {
+    if constexpr (std::is_unsigned_v<Value>) {
+      if ((words_ >> std::ws).peek() == '-') {
+        throw std::invalid_argument("bad arguments");
+      }
+    }
     Value value{};
     if (!(words_ >> value)) throw std::invalid_argument("bad arguments");
     return value;
