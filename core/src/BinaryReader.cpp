@@ -2,7 +2,7 @@
 // read fails with -15; the bytes are decoded in the reader's byte order.
 #include "BinaryStream.h"
 #include "ByteOrder.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "BinaryStream.h"
 
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 
 namespace nbase {
 

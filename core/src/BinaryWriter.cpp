@@ -1,7 +1,7 @@
 // Writing fixed-size values to a stream, encoded in the writer's byte order.
 #include "BinaryStream.h"
 #include "ByteOrder.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 
 namespace {
 

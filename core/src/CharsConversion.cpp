@@ -1,6 +1,6 @@
 #include "CharsConversion.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NStrings.h"
 #include "platform/WinError.h"
 #include "platform/WinText.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "NMemory.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "NStrings.h"
 #include "StreamType.h"
 #include "platform/WinError.h"

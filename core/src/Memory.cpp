@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "platform/FaultSeams.h"
 

@@ -1,12 +1,12 @@
 // Streams over memory. The length is 64-bit but the block is at most 4 GiB,
 // so every length is checked against the buffer's limit before it is stored:
 // nothing is ever truncated to 32 bits.
-#include "NMemoryStreamFields.h"
+#include "nbase/NMemoryStreamFields.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "StreamType.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // A stream over nothing.
 #include "NNullStream.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "StreamType.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Creating, freeing and testing objects.
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "NObject.h"
 

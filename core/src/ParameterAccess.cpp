@@ -2,7 +2,7 @@
 // functions over the descriptor tree.
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NParameters.h"
 #include "ParameterDefaults.h"
 #include "ParameterTree.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "NParameters.h"
 #include "NStrings.h"

@@ -1,6 +1,6 @@
 #include "ParameterTree.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 
 namespace nbase::parameters {
 

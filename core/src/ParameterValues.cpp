@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "NStrings.h"
 #include "ParameterTree.h"

@@ -2,7 +2,7 @@
 // tables and work rows).
 #include <algorithm>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The abstract stream type and the generic stream functions.
 #include <cstdint>
 
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "StreamType.h"
 
 namespace {

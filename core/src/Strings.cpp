@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "CharsConversion.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "NStrings.h"
 #include "StringLength.h"

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "ImageLayout.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 
 namespace nle {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 
 namespace nle {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 
 namespace faceroad {
 

@@ -1,6 +1,6 @@
 #include "scanner/FPScannerType.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NImage.h"
 #include "NMemory.h"
 #include "NPixelFormat.h"

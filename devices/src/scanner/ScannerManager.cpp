@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "info/Texts.h"
 #include "modules/CurrentDirectory.h"
 #include "modules/ModuleFolder.h"

@@ -1,5 +1,5 @@
 // The exports that turn one image into a face template.
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NleExtraction.h"
 #include "NleFaceDetection.h"
 #include "common/AppendedFailure.h"

@@ -1,6 +1,6 @@
 // The template operations that take their settings from an extractor: the
 // destination size of compression and the record limit of generalisation.
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "NleTemplates.h"
 #include "common/AppendedFailure.h"
 #include "face/instance/NLExtractorObject.h"

@@ -1,6 +1,6 @@
 #include "face/api/TemplateExtraction.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NleTemplates.h"
 #include "common/ObjectOwner.h"
 #include "face/extract/ExtractInternal.h"

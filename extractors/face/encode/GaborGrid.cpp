@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numbers>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "common/ScratchBlock.h"
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/GrayRaster.h"
 #include "common/ScratchBlock.h"
 #include "face/detect/cascade/IntegralOwner.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NRecordLayouts.h"
 #include "common/AppendedFailure.h"
 #include "common/ScratchBlock.h"

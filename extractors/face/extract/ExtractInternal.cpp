@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NImageOperations.h"
 #include "common/AppendedFailure.h"
 #include "common/GrayRaster.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/ScratchBlock.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The NLExtractor type: creation with the objects its settings imply,
 // disposal, and the parameter operations that must respect a running stream.
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "common/AppendedFailure.h"
 #include "face/encode/GaborGrid.h"
 #include "face/instance/DetectorClassifiers.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NPixelFormat.h"
 #include "common/AppendedFailure.h"
 #include "common/ByteRounding.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NImageOperations.h"
 #include "NPixelFormat.h"
 #include "common/AppendedFailure.h"

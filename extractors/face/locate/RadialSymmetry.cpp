@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/GrayRaster.h"
 #include "common/ScratchBlock.h"
 #include "common/SlidingWindows.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NPixelFormat.h"
 #include "common/AppendedFailure.h"
 #include "common/GrayRaster.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/GrayRaster.h"
 #include "face/locate/MagnifiedRaster.h"
 

@@ -1,6 +1,6 @@
 #include "face/locate/ScaledSource.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "face/locate/ImageScaling.h"
 
 NResult nle::ScaleForSampling(HNImage hImage, double size, double target, ScaledSource* source) {

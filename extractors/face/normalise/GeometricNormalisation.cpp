@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/AppendedFailure.h"
 #include "common/GrayRaster.h"
 #include "common/ScratchBlock.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/ScratchBlock.h"
 
 namespace nle {

@@ -1,6 +1,6 @@
 #include "face/stream/FrameFeed.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NImageOperations.h"
 #include "common/ObjectOwner.h"
 #include "face/stream/LivenessCheck.h"

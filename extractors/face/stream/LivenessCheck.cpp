@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NRecordLayouts.h"
 #include "common/ObjectOwner.h"
 #include "face/stream/FrameChoice.h"

@@ -1,6 +1,6 @@
 // The exports of extraction from a run of camera frames.
-#include "NCheck.h"
-#include "NObjectHelpers.h"
+#include "nbase/NCheck.h"
+#include "nbase/NObjectHelpers.h"
 #include "NleExtraction.h"
 #include "common/AppendedFailure.h"
 #include "face/stream/ExtractorFrameSteps.h"

@@ -1,5 +1,5 @@
-#include "NCheck.h"
-#include "NObjectHelpers.h"
+#include "nbase/NCheck.h"
+#include "nbase/NObjectHelpers.h"
 #include "NRecordLayouts.h"
 #include "NleTemplates.h"
 #include "common/AppendedFailure.h"

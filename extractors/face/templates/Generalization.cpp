@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/ObjectOwner.h"
 #include "face/templates/BitCountTables.h"
 #include "face/templates/VoteRecords.h"

@@ -2,7 +2,7 @@
 // of one size.
 #pragma once
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "finger/common/RowImage.h"
 #include "finger/common/StageTexts.h"
 

@@ -1,7 +1,7 @@
 #include "finger/entry/ExtractArguments.h"
 
 #include "ImageLayout.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NGrayscaleImage.h"
 #include "finger/extractor/NFExtractorObject.h"
 

@@ -2,7 +2,7 @@
 // the record, and the extraction core.
 #include "NFRecordLayout.h"
 #include "NGrayscaleImage.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "common/AppendedFailure.h"
 #include "common/ObjectOwner.h"
 #include "finger/entry/ExtractArguments.h"

@@ -1,7 +1,7 @@
 #include "finger/entry/ExtractInternal.h"
 
 #include "NFRecordLayout.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "finger/entry/ExtractArguments.h"
 #include "finger/extractor/NFExtractorObject.h"
 #include "finger/quality/SelfMatchQuality.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "NFRecordLayout.h"
-#include "NList.h"
-#include "NObjectHelpers.h"
+#include "nbase/NList.h"
+#include "nbase/NObjectHelpers.h"
 #include "common/AppendedFailure.h"
 #include "common/ObjectOwner.h"
 #include "finger/extractor/NFExtractorObject.h"

@@ -1,5 +1,5 @@
 // The reset and copy operations of the extractor's parameter set.
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "finger/extractor/ExtractorParameters.h"
 #include "finger/extractor/GroupParameterTable.h"
 #include "finger/extractor/ScannerModes.h"

@@ -1,6 +1,6 @@
 // The NFExtractor type record, creation and the kind query.
-#include "NCheck.h"
-#include "NObjectHelpers.h"
+#include "nbase/NCheck.h"
+#include "nbase/NObjectHelpers.h"
 #include "common/AppendedFailure.h"
 #include "finger/extractor/ExtractorParameters.h"
 

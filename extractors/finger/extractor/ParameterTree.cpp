@@ -3,7 +3,7 @@
 #include <array>
 #include <iterator>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/ParameterDescriptors.h"
 #include "finger/extractor/ExtractorParameters.h"
 #include "finger/extractor/GroupParameterTable.h"

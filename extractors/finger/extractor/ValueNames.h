@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NStrings.h"
 
 namespace nfe {

@@ -4,10 +4,10 @@
 #include <climits>
 #include <memory>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NFRecordLayout.h"
 #include "NMemory.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "common/AppendedFailure.h"
 #include "finger/extractor/NFExtractorObject.h"
 #include "finger/generalisation/GeneralizeRecords.h"

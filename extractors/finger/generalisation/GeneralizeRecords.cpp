@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NFRecordLayout.h"
 #include "NMemory.h"
 #include "common/ObjectOwner.h"

@@ -1,6 +1,6 @@
 #include "finger/records/RecordBuilding.h"
 
-#include "NList.h"
+#include "nbase/NList.h"
 #include "common/ObjectOwner.h"
 #include "finger/common/RowImageStore.h"
 #include "finger/common/StageTexts.h"

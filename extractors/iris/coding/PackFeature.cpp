@@ -1,5 +1,5 @@
 // Code bytes packed eight to a byte into one feature of the record.
-#include "NList.h"
+#include "nbase/NList.h"
 #include "common/ScratchBlock.h"
 #include "iris/coding/IrisCode.h"
 

@@ -3,7 +3,7 @@
 // stays near 0.
 #include <cmath>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "iris/contours/ContourFit.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/ScratchBlock.h"
 #include "iris/contours/ContourFit.h"
 

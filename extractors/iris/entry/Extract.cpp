@@ -6,7 +6,7 @@
 
 #include "NERecord.h"
 #include "NGrayscaleImage.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "common/AppendedFailure.h"
 #include "common/ScratchBlock.h"
 #include "iris/coding/IrisCode.h"

@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/ParameterDescriptors.h"
 #include "iris/extractor/NEExtractorObject.h"
 

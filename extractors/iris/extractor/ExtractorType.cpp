@@ -1,6 +1,6 @@
 // The NEExtractor type: creation with the defaults, disposal, reset and the
 // copy of the values behind the radius setters.
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "iris/extractor/ExtractorParameters.h"
 #include "iris/extractor/NEExtractorObject.h"
 

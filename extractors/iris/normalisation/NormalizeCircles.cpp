@@ -3,7 +3,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "iris/normalisation/Bilinear.h"
 #include "iris/normalisation/Normalisation.h"
 

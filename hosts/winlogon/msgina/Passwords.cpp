@@ -8,7 +8,7 @@
 #include "platform/WinAccounts.h"
 #include "platform/WinSecurity.h"
 #include "platform/WinText.h"
-#include "platform/hosts/Utf8Text.h"
+#include "hosts/Utf8Text.h"
 
 namespace msgina {
 
@@ -24,7 +24,7 @@ bool PasswordMatches(std::wstring_view user, std::wstring_view password) {
   std::string line;
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::wstring entry = platform::hosts::WidenUtf8(line);
+    const std::wstring entry = hosts::WidenUtf8(line);
     const std::size_t colon = entry.find(L':');
     if (colon == std::wstring::npos) continue;
     if (SameName(std::wstring_view(entry).substr(0, colon), user)) {

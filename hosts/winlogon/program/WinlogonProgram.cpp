@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "platform/WinError.h"
-#include "platform/hosts/DispatchRecorder.h"
-#include "platform/hosts/Utf8Text.h"
-#include "platform/hosts/WinlogonHost.h"
+#include "hosts/DispatchRecorder.h"
+#include "hosts/Utf8Text.h"
+#include "hosts/WinlogonHost.h"
 
 namespace {
 
@@ -35,11 +35,11 @@ std::string Hex(DWORD value) {
 }  // namespace
 
 int main() {
-  platform::hosts::WinlogonHost host;
+  hosts::WinlogonHost host;
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.rfind("load ", 0) == 0) {
-      const std::wstring path = platform::hosts::WidenUtf8(std::string_view(line).substr(5));
+      const std::wstring path = hosts::WidenUtf8(std::string_view(line).substr(5));
       Answer(host.Load(path) ? "load 1" : "load 0 " + std::to_string(GetLastError()));
     } else if (line == "negotiate") {
       DWORD version = 0;
@@ -56,7 +56,7 @@ int main() {
     } else if (line == "lockedsas") {
       Answer("lockedsas " + std::to_string(host.LockedSas()));
     } else if (line == "calls") {
-      for (const auto& call : platform::hosts::DispatchRecorder::Instance().Calls()) {
+      for (const auto& call : hosts::DispatchRecorder::Instance().Calls()) {
         Answer("call " + call.function);
       }
       Answer("end");

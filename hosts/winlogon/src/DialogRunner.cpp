@@ -3,9 +3,9 @@
 #include <map>
 
 #include "platform/WinResources.h"
-#include "platform/hosts/DispatchRecorder.h"
+#include "hosts/DispatchRecorder.h"
 
-namespace platform::hosts {
+namespace hosts {
 
 namespace {
 
@@ -54,4 +54,4 @@ INT_PTR RunObservedIndirectDialog(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemp
   return DialogBoxIndirectParamW(instance, dialogTemplate, owner, ObservedProcedure, initParam);
 }
 
-}  // namespace platform::hosts
+}  // namespace hosts

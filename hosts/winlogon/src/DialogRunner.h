@@ -5,11 +5,11 @@
 
 #include "platform/WinUser.h"
 
-namespace platform::hosts {
+namespace hosts {
 
 INT_PTR RunObservedDialog(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC procedure,
                           LPARAM initParam);
 INT_PTR RunObservedIndirectDialog(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
                                   DLGPROC procedure, LPARAM initParam);
 
-}  // namespace platform::hosts
+}  // namespace hosts

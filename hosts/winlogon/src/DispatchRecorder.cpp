@@ -1,4 +1,4 @@
-#include "platform/hosts/DispatchRecorder.h"
+#include "hosts/DispatchRecorder.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -7,7 +7,7 @@
 #include "platform/WinResources.h"
 #include "src/DialogRunner.h"
 
-namespace platform::hosts {
+namespace hosts {
 
 namespace {
 
@@ -217,4 +217,4 @@ void DispatchRecorder::Observe(HWND dialog, WORD templateNumber, UINT message, W
   if (observer) observer(dialog, templateNumber, message, wParam, lParam);
 }
 
-}  // namespace platform::hosts
+}  // namespace hosts

@@ -1,12 +1,12 @@
-#include "platform/hosts/WinlogonHost.h"
+#include "hosts/WinlogonHost.h"
 
 #include <string>
 
 #include "platform/WinError.h"
 #include "platform/WinVersion.h"
-#include "platform/hosts/DispatchRecorder.h"
+#include "hosts/DispatchRecorder.h"
 
-namespace platform::hosts {
+namespace hosts {
 
 namespace {
 
@@ -82,4 +82,4 @@ int WinlogonHost::LockedSas() {
                               : WLX_SAS_ACTION_NONE;
 }
 
-}  // namespace platform::hosts
+}  // namespace hosts

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ControllerTest.h"
+#include "controller/ControllerTest.h"
 #include "fakepages/FakePages.h"
 #include "logonservice/BmpFile.h"
 #include "logonservice/FaceRecordBytes.h"

@@ -1,5 +1,5 @@
 // Waiting for the service, the tile loop and the wizard entry from the tile.
-#include "ControllerTest.h"
+#include "controller/ControllerTest.h"
 #include "fakepages/MockEngine.h"
 #include "platform/Clock.h"
 #include "support/LogRecordCapture.h"

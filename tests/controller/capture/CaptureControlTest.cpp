@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "ServiceTest.h"
+#include "controller/ServiceTest.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
 #include "logonservice/BmpFile.h"
 #include "logonservice/FaceRecordBytes.h"

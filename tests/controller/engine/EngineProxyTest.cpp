@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "ServiceTest.h"
+#include "controller/ServiceTest.h"
 #include "controller/IPCLogonClientEngine.h"
 #include "logonservice/BmpFile.h"
 #include "platform/WinGdi.h"

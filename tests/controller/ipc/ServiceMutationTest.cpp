@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "ServiceTest.h"
+#include "controller/ServiceTest.h"
 #include "controller/IPCLogonClientEngine.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
 #include "logonservice/BmpFile.h"

@@ -11,7 +11,7 @@
 
 #include "NImage.h"
 #include "NPixelFormat.h"
-#include "ScannersTest.h"
+#include "devices/ScannersTest.h"
 #include "Wsq.h"
 #include "support/ScopedPlatformRoot.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "NImage.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "NObject.h"
 #include "NPixelFormat.h"
 #include "common/ObjectOwner.h"

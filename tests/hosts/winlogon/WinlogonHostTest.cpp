@@ -9,8 +9,8 @@
 #include "msgina/FakeMsginaSwitches.h"
 #include "platform/Clock.h"
 #include "platform/WinHandle.h"
-#include "platform/hosts/DispatchRecorder.h"
-#include "platform/hosts/WinlogonHost.h"
+#include "hosts/DispatchRecorder.h"
+#include "hosts/WinlogonHost.h"
 #include "support/AsciiText.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedEnvironment.h"
@@ -20,8 +20,8 @@
 
 namespace {
 
-using platform::hosts::DispatchRecorder;
-using platform::hosts::WinlogonHost;
+using hosts::DispatchRecorder;
+using hosts::WinlogonHost;
 
 HANDLE const kSession = reinterpret_cast<HANDLE>(0x2A0);
 

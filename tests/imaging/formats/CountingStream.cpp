@@ -1,4 +1,4 @@
-#include "formats/CountingStream.h"
+#include "imaging/formats/CountingStream.h"
 
 #include <gtest/gtest.h>
 

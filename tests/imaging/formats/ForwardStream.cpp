@@ -1,4 +1,4 @@
-#include "formats/ForwardStream.h"
+#include "imaging/formats/ForwardStream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "platform/WinHandle.h"
 #include "platform/WinSynch.h"
 #include "platform/WinWlx.h"
-#include "platform/hosts/WinlogonHost.h"
+#include "hosts/WinlogonHost.h"
 #include "scenarios/ModuleScreen.h"
 #include "scenarios/Visitor.h"
 #include "stage/MsginaInstall.h"
@@ -89,7 +89,7 @@ Outcome RunWinlogonScenario(const Stage& stage, const Person& visitor) {
                          "Scenario 5, through Winlogon and msgina's dialog: " + what);
   };
 
-  platform::hosts::WinlogonHost winlogon;
+  hosts::WinlogonHost winlogon;
   winlogonscreen::MsginaDialogWatch watch;
   if (!winlogon.Load(kModuleName) || !winlogon.Negotiate() || !winlogon.Initialize(kWinlogon)) {
     outcome.actual = "the module did not load as Winlogon's GINA";

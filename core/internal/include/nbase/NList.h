@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 
 template <typename T>

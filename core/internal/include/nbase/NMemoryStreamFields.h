@@ -2,7 +2,7 @@
 // buffer in place, so the layout is fixed and shared by the libraries.
 #pragma once
 
-#include "NList.h"
+#include "nbase/NList.h"
 #include "NMemoryStream.h"
 
 // Hooks of an object that embeds a memory stream: asked before the stream

@@ -2,7 +2,7 @@
 // version, copied into the information record of either form.
 #pragma once
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NModuleVersionInfo.h"
 #include "NStrings.h"
 

@@ -2,7 +2,7 @@
 // makes of its handle arguments, and taking and ending ownership.
 #pragma once
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NObject.h"
 
 namespace nbase {

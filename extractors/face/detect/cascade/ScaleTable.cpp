@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "common/ScratchBlock.h"
 #include "face/detect/cascade/CascadeClassifier.h"

@@ -7,7 +7,7 @@
 
 #include "platform/WinText.h"
 
-namespace platform::hosts {
+namespace hosts {
 
 // An ill-formed sequence reads as U+FFFD; a text too long for the
 // conversion's int counts gives the empty text.
@@ -21,4 +21,4 @@ inline std::wstring WidenUtf8(std::string_view text) {
   return wide;
 }
 
-}  // namespace platform::hosts
+}  // namespace hosts

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/WinWlx.h"
-#include "platform/hosts/WinlogonApi.h"
+#include "hosts/WinlogonApi.h"
 
-namespace platform::hosts {
+namespace hosts {
 
 struct DispatchCall {
   std::string function;
@@ -55,4 +55,4 @@ class WINLOGONHOSTAPI DispatchRecorder {
   DialogObserver observer_;
 };
 
-}  // namespace platform::hosts
+}  // namespace hosts

@@ -1,7 +1,7 @@
 // The export macro of the Winlogon test host's library.
 #pragma once
 
-#if defined(GLIMRA_PLATFORM_WINLOGON_BUILD)
+#if defined(GLIMRA_WINLOGON_HOST_BUILD)
 #define WINLOGONHOSTAPI __attribute__((visibility("default")))
 #else
 #define WINLOGONHOSTAPI

@@ -1,6 +1,6 @@
 // The Winlogon test host: it makes the process "winlogon.exe" of Windows
 // 5.1, loads a GINA library, negotiates with it, initialises it with the
-// recording dispatch table (platform/hosts/DispatchRecorder.h) and drives
+// recording dispatch table (hosts/DispatchRecorder.h) and drives
 // the secure attention sequences of a session: logged out, the lock and
 // locked. Calls run on the calling thread, as Winlogon calls its GINA on its
 // own thread; a dialog the GINA shows runs modally inside the call.
@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "platform/WinWlx.h"
-#include "platform/hosts/WinlogonApi.h"
+#include "hosts/WinlogonApi.h"
 
-namespace platform::hosts {
+namespace hosts {
 
 inline constexpr wchar_t kWinlogonPath[] = L"C:\\Windows\\System32\\winlogon.exe";
 
@@ -53,4 +53,4 @@ class WINLOGONHOSTAPI WinlogonHost {
   LPVOID context_ = nullptr;
 };
 
-}  // namespace platform::hosts
+}  // namespace hosts

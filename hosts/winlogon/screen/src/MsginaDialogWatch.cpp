@@ -9,8 +9,8 @@
 
 namespace winlogonscreen {
 
-MsginaDialogWatch::MsginaDialogWatch(platform::hosts::DialogObserver also) {
-  platform::hosts::DispatchRecorder::Instance().SetDialogObserver(
+MsginaDialogWatch::MsginaDialogWatch(hosts::DialogObserver also) {
+  hosts::DispatchRecorder::Instance().SetDialogObserver(
       [this, also = std::move(also)](HWND dialog, WORD number, UINT message, WPARAM wParam,
                                      LPARAM lParam) {
         if (message == WM_INITDIALOG) {
@@ -22,7 +22,7 @@ MsginaDialogWatch::MsginaDialogWatch(platform::hosts::DialogObserver also) {
 }
 
 MsginaDialogWatch::~MsginaDialogWatch() {
-  platform::hosts::DispatchRecorder::Instance().SetDialogObserver({});
+  hosts::DispatchRecorder::Instance().SetDialogObserver({});
 }
 
 std::vector<MsginaDialogWatch::Shown> MsginaDialogWatch::Dialogs() const {

@@ -2,7 +2,7 @@
 #include <climits>
 
 #include "ImageLayout.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NObject.h"
 #include "formats/DecodeLimit.h"
 #include "formats/jpeg/JpegErrorManager.h"

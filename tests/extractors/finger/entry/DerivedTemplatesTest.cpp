@@ -7,7 +7,7 @@
 
 #include "NFExtractor.h"
 #include "NFRecordLayout.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
 #include "support/ErrorTestSupport.h"

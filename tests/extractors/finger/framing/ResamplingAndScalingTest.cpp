@@ -9,7 +9,7 @@
 #include "finger/framing/FeatureScaling.h"
 #include "finger/framing/Resampling.h"
 #include "finger/framing/ReturnedImage.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "finger/minutiae/MinutiaLists.h"
 
 namespace fingertest {

@@ -13,7 +13,7 @@
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
 #include "extractors/finger/entry/PrintImages.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "finger/pipeline/Pipelines.h"
 #include "finger/records/CropBox.h"
 #include "finger/records/RecordBuilding.h"

@@ -2,7 +2,7 @@
 // the pixels of their references (see tools/fixtures/make-bmp-fixtures.sh).
 #include <filesystem>
 
-#include "formats/bmp/BmpTestSupport.h"
+#include "imaging/formats/bmp/BmpTestSupport.h"
 
 namespace bmptest {
 namespace {

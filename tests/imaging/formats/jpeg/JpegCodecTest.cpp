@@ -5,10 +5,10 @@
 #include "Jpeg.h"
 #include "NImageFile.h"
 #include "NImageFormat.h"
-#include "formats/CodecTestSupport.h"
-#include "formats/CraftedHeaders.h"
+#include "imaging/formats/CodecTestSupport.h"
+#include "imaging/formats/CraftedHeaders.h"
 #include "formats/jpeg/JpegCodec.h"
-#include "formats/jpeg/JpegReference.h"
+#include "imaging/formats/jpeg/JpegReference.h"
 #include "support/TempDirectory.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/WinUser.h"
-#include "platform/hosts/DispatchRecorder.h"
+#include "hosts/DispatchRecorder.h"
 
 namespace winlogonscreen {
 
@@ -28,7 +28,7 @@ class MsginaDialogWatch {
 
   // `also` sees every message of the dialogs after the watch, on the
   // dialogs' thread; empty for none.
-  explicit MsginaDialogWatch(platform::hosts::DialogObserver also = {});
+  explicit MsginaDialogWatch(hosts::DialogObserver also = {});
   ~MsginaDialogWatch();
   MsginaDialogWatch(const MsginaDialogWatch&) = delete;
   MsginaDialogWatch& operator=(const MsginaDialogWatch&) = delete;
