@@ -21,11 +21,11 @@
 #include "PrintFields.h"
 #include "TensorPeer.h"
 #include "finger/BenchWorkImage.h"
-#include "finger/common/RowImageStore.h"
 #include "finger/normalisation/BoxMeans.h"
 #include "finger/normalisation/Normalize.h"
 #include "finger/orientation/BlockOrientations.h"
 #include "finger/orientation/PixelOrientations.h"
+#include "finger/rows/RowImageStore.h"
 #include "support/PeerComparison.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "NERecord.h"
 #include "NImage.h"
 #include "NParameters.h"
-#include "iris/extractor/NEExtractorObject.h"
+#include "iris/instance/NEExtractorObject.h"
 #include "iristest/SyntheticEye.h"
 #include "support/PeerComparison.h"
 

@@ -4,12 +4,12 @@
 
 #include "NFRecordLayout.h"
 #include "common/ObjectOwner.h"
-#include "finger/common/RowImageStore.h"
 #include "finger/normalisation/BoxMeans.h"
 #include "finger/normalisation/Normalize.h"
 #include "finger/orientation/BadArea.h"
 #include "finger/orientation/BlockOrientations.h"
 #include "finger/orientation/PixelOrientations.h"
+#include "finger/rows/RowImageStore.h"
 #include "finger/singular/Candidates.h"
 #include "finger/singular/Grouping.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "NFRecord.h"
-#include "finger/extractor/NFExtractorObject.h"
+#include "finger/instance/NFExtractorObject.h"
 
 namespace fingerfields {
 

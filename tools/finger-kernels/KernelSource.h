@@ -1,4 +1,4 @@
-// Writes a kernel set as C++ source for extractors/finger/filtering/tables
+// Writes a kernel set as C++ source for extractors/finger/models
 // and the manifest that tells how the tables were made.
 #pragma once
 

@@ -18,7 +18,7 @@
 #include "iris-road/Options.h"
 #include "iris-road/Road.h"
 #include "iris/circles/CircleSearch.h"
-#include "iris/extractor/NEExtractorObject.h"
+#include "iris/instance/NEExtractorObject.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "iris-road/Scores.h"
 #include "iris-road/StageTimes.h"
 #include "common/ObjectOwner.h"
-#include "iris/extractor/NEExtractorObject.h"
+#include "iris/instance/NEExtractorObject.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "iris/circles/CircleSearch.h"
 #include "iris/coding/IrisCode.h"
 #include "iris/contours/ContourFit.h"
-#include "iris/entry/Stages.h"
+#include "iris/extract/Stages.h"
 #include "iris/plausibility/EyeEvidence.h"
 
 namespace {

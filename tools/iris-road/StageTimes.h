@@ -6,7 +6,7 @@
 #include "iris-road/EyeSet.h"
 #include "iris-road/HoughPeer.h"
 #include "iris-road/PeerCoder.h"
-#include "iris/extractor/NEExtractorObject.h"
+#include "iris/instance/NEExtractorObject.h"
 
 // Milliseconds summed over the images; a stage an image does not reach adds
 // nothing, so the stages add up to the time of the whole road.

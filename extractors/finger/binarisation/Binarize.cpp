@@ -3,7 +3,7 @@
 #include <array>
 
 #include "finger/binarisation/WindowMeans.h"
-#include "finger/common/ImageChecks.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 

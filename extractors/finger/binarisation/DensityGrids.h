@@ -6,7 +6,7 @@
 #pragma once
 
 #include "finger/binarisation/EdgeTest.h"
-#include "finger/common/RowRing.h"
+#include "finger/rows/RowRing.h"
 
 namespace nfe {
 

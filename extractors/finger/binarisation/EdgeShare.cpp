@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "finger/binarisation/DensityGrids.h"
-#include "finger/common/ImageChecks.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "finger/binarisation/EdgeTest.h"
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RowRing.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RowRing.h"
 
 namespace nfe {
 

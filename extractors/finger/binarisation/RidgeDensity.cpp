@@ -4,9 +4,9 @@
 
 #include "finger/binarisation/DensityFactor.h"
 #include "finger/binarisation/DensityGrids.h"
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RingColumnSums.h"
-#include "finger/common/RunningWindow.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RingColumnSums.h"
+#include "finger/rows/RunningWindow.h"
 
 namespace nfe {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/SlidingWindows.h"
-#include "finger/common/ExactDivider.h"
-#include "finger/common/RunningWindow.h"
+#include "finger/arithmetic/ExactDivider.h"
+#include "finger/rows/RunningWindow.h"
 
 namespace nfe {
 

@@ -8,8 +8,8 @@
 #include <span>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/RowImage.h"
-#include "finger/common/RowRing.h"
+#include "finger/rows/RowImage.h"
+#include "finger/rows/RowRing.h"
 
 namespace nfe {
 

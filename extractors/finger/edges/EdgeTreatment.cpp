@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ImageChecks.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 

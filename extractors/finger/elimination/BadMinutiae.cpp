@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ImageChecks.h"
-#include "finger/common/UsableArea.h"
 #include "finger/minutiae/MinutiaLists.h"
+#include "finger/orientation/UsableArea.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 

@@ -9,9 +9,9 @@
 #include <array>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ExactDivider.h"
-#include "finger/common/RowRing.h"
+#include "finger/arithmetic/ExactDivider.h"
 #include "finger/filtering/KernelSets.h"
+#include "finger/rows/RowRing.h"
 
 namespace nfe {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RowImageStore.h"
 #include "finger/filtering/FilterRows.h"
 #include "finger/orientation/BadArea.h"
 #include "finger/orientation/PixelOrientations.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RowImageStore.h"
 
 namespace nfe {
 

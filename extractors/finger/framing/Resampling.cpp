@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ImageChecks.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 namespace {

@@ -6,9 +6,9 @@
 #include "NFRecordLayout.h"
 #include "NMemory.h"
 #include "common/ObjectOwner.h"
-#include "finger/extractor/NFExtractorObject.h"
 #include "finger/generalisation/MergeMinutiae.h"
 #include "finger/generalisation/RidgeCountVote.h"
+#include "finger/instance/NFExtractorObject.h"
 #include "finger/quality/StoredRecord.h"
 
 namespace nfe {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RingColumnSums.h"
-#include "finger/common/RunningWindow.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RingColumnSums.h"
+#include "finger/rows/RunningWindow.h"
 
 namespace nfe {
 

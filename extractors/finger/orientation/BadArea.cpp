@@ -1,8 +1,8 @@
 #include "finger/orientation/BadArea.h"
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RunningWindow.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RunningWindow.h"
 
 namespace nfe {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ImageChecks.h"
 #include "finger/orientation/Gradients.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ExactDivider.h"
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RowRing.h"
-#include "finger/common/RunningWindow.h"
+#include "finger/arithmetic/ExactDivider.h"
 #include "finger/orientation/Gradients.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RowRing.h"
+#include "finger/rows/RunningWindow.h"
 
 namespace nfe {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "finger/common/ImageChecks.h"
 #include "finger/minutiae/MinutiaLists.h"
 #include "finger/ridgecounts/RidgeErasure.h"
 #include "finger/ridgecounts/UncertainZones.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RowRing.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RowRing.h"
 #include "finger/skeleton/SkeletonPixels.h"
 
 namespace nfe {

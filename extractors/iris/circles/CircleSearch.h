@@ -7,7 +7,7 @@
 #include "NRecordLayouts.h"
 #include "common/GrayRaster.h"
 #include "iris/edges/NeeImage.h"
-#include "iris/extractor/NEExtractorObject.h"
+#include "iris/instance/NEExtractorObject.h"
 
 struct NeeCircle {
   NInt r = -1;

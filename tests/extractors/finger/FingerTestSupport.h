@@ -7,7 +7,7 @@
 #include "NFExtractor.h"
 #include "NParameters.h"
 #include "common/ObjectOwner.h"
-#include "finger/extractor/NFExtractorObject.h"
+#include "finger/instance/NFExtractorObject.h"
 
 namespace fingertest {
 

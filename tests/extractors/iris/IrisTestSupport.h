@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "iris/circles/CircleSearch.h"
-#include "iris/extractor/NEExtractorObject.h"
+#include "iris/instance/NEExtractorObject.h"
 #include "iristest/SyntheticEye.h"
 
 inline std::ostream& operator<<(std::ostream& out, const NeeCircle& circle) {

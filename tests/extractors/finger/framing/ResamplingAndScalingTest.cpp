@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
 #include "finger/framing/FeatureScaling.h"
 #include "finger/framing/Resampling.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "finger/orientation/BadArea.h"
 
 namespace fingertest {

@@ -15,7 +15,7 @@
 #include "finger-road/PrintSet.h"
 #include "iris-road/Scores.h"
 #include "common/ObjectOwner.h"
-#include "extractors/finger/entry/PrintImages.h"
+#include "extractors/finger/PrintImages.h"
 #include "support/SharedData.h"
 
 namespace {
