@@ -8,7 +8,7 @@
 #
 # Exempt are the <Library>Internal INTERFACE targets, through which tests
 # and benchmarks reach a library's private root on purpose, and the support
-# targets defined under tests/, bench/ and tools/. Include directories
+# targets defined under support/, tests/, bench/ and tools/. Include directories
 # outside the source tree or in the build tree (generated headers, system
 # packages) pass.
 
@@ -32,6 +32,7 @@ endfunction()
 function(glimra_check_include_walls)
   set(source_root "${PROJECT_SOURCE_DIR}")
   set(exempt_roots
+    "${PROJECT_SOURCE_DIR}/support"
     "${PROJECT_SOURCE_DIR}/tests"
     "${PROJECT_SOURCE_DIR}/bench"
     "${PROJECT_SOURCE_DIR}/tools")
