@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "library-faces/LibraryFaces.h"
+#include "libraryfaces/LibraryFaces.h"
 #include "NLTemplate.h"
 #include "NleExtraction.h"
-#include "Verification.h"
+#include "roadfigures/ErrorRates.h"
 #include "support/SharedData.h"
 #include "support/TempDirectory.h"
 
@@ -119,8 +119,8 @@ Figures Identify(const LibraryFaces& faces, const std::vector<Person>& people) {
                  static_cast<std::ptrdiff_t>(p);
     }
   }
-  const Verification verification = Verify(genuine, impostor);
-  return {static_cast<double>(rankOne) / probes, 1 - verification.falseRejectAtFalseAccept1};
+  return {static_cast<double>(rankOne) / probes,
+          1 - roadfigures::MeasureErrorRates(genuine, impostor).fnmrAt1};
 }
 
 class FaceRoadIdentification : public ::testing::Test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "library-faces/PgmFile.h"
+#include "libraryfaces/PgmFile.h"
 
 namespace faceroad {
 namespace {

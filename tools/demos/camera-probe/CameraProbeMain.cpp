@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "camera-probe/CameraFrames.h"
-#include "camera-probe/FaceStream.h"
+#include "cameraroad/CameraFrames.h"
+#include "cameraroad/FaceStream.h"
 
 namespace {
 
@@ -61,25 +61,25 @@ int Failed(const char* what, NResult result) {
 }
 
 int Probe(const Options& options) {
-  NResult result = cameraprobe::ListCameras(std::cout);
+  NResult result = cameraroad::ListCameras(std::cout);
   if (NFailed(result)) return Failed("listing the cameras", result);
   HCamera camera = nullptr;
   if (NFailed(result = CameraManGetCamera(options.camera, &camera))) {
     return Failed("choosing the camera", result);
   }
   if (NFailed(result = CameraStartCapturing(camera))) return Failed("starting capture", result);
-  std::vector<cameraprobe::Owned> frames;
-  result = cameraprobe::GrabFrames(camera, options.frames, frames);
+  std::vector<cameraroad::Owned> frames;
+  result = cameraroad::GrabFrames(camera, options.frames, frames);
   CameraStopCapturing(camera);
   std::cout << frames.size() << " frame(s) captured\n";
   if (NFailed(result)) return Failed("capturing", result);
-  if (NFailed(result = cameraprobe::SavePng(frames.back().get(), options.png))) {
+  if (NFailed(result = cameraroad::SavePng(frames.back().get(), options.png))) {
     return Failed("writing the last frame", result);
   }
   std::cout << "last frame written to " << options.png << "\n";
   if (!options.extract) return 0;
-  cameraprobe::StreamOutcome outcome;
-  if (NFailed(result = cameraprobe::ExtractLiveFace(frames, options.threshold, outcome))) {
+  cameraroad::StreamOutcome outcome;
+  if (NFailed(result = cameraroad::ExtractLiveFace(frames, options.threshold, outcome))) {
     return Failed("the stream extraction", result);
   }
   std::cout << "stream status " << outcome.status << ", base frame " << outcome.baseFrameIndex

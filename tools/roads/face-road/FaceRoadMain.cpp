@@ -30,7 +30,7 @@
 #include "LibraryRoad.h"
 #include "RocPlot.h"
 #include "Split.h"
-#include "Verification.h"
+#include "roadfigures/ErrorRates.h"
 
 namespace faceroad {
 namespace {
@@ -129,7 +129,8 @@ RoadResult Measure(FaceRoad& road, const Split& split) {
     result.rankOne += best == probe->person;
   }
   result.probeMilliseconds = MillisecondsSince(start) / split.probes.size();
-  result.scores.verification = Verify(result.scores.genuine, result.scores.impostor);
+  result.scores.rates =
+      roadfigures::MeasureErrorRates(result.scores.genuine, result.scores.impostor);
   return result;
 }
 
@@ -147,7 +148,7 @@ void Print(const FaceSet& set, const Split& split, const std::vector<RoadResult>
               "genuine scores 5% / 50% / 95%", "impostor scores 5% / 50% / 95%", "ms/enrol",
               "ms/probe");
   for (const RoadResult& r : results) {
-    const Verification& v = r.scores.verification;
+    const roadfigures::ErrorRates& rates = r.scores.rates;
     const auto share = [&](std::size_t count, std::size_t of) { return 100.0 * count / of; };
     const auto spread = [](const std::vector<double>& s) {
       char text[64];
@@ -160,7 +161,7 @@ void Print(const FaceSet& set, const Split& split, const std::vector<RoadResult>
         "| %8.2f\n",
         r.scores.road.c_str(), share(r.failedToEnrol, split.gallery.size()),
         share(r.failedToAcquire, split.probes.size()), share(r.rankOne, split.probes.size()),
-        100 * v.equalError, 100 * v.falseRejectAtFalseAccept1, 100 * v.falseRejectAtFalseAccept01,
+        100 * rates.eer, 100 * rates.fnmrAt1, 100 * rates.fnmrAt01,
         spread(r.scores.genuine).c_str(), spread(r.scores.impostor).c_str(), r.enrolMilliseconds,
         r.probeMilliseconds);
   }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "FaceRoad.h"
-#include "library-faces/LibraryFaces.h"
+#include "libraryfaces/LibraryFaces.h"
 
 namespace faceroad {
 

@@ -1,5 +1,6 @@
 #include "RocPlot.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -37,9 +38,13 @@ std::string WritePlot(const std::string& folder, const std::string& set,
     const std::string name = stem + "-" + FileNamePart(road.road);
     std::ofstream roc = OpenFile(base / ("roc-" + name + ".dat"));
     roc << "# false accept, false reject\n";
-    for (const RocPoint& point : road.verification.roc) {
+    std::vector<double> genuine = road.genuine;
+    std::vector<double> impostor = road.impostor;
+    std::sort(genuine.begin(), genuine.end());
+    std::sort(impostor.begin(), impostor.end());
+    for (const roadfigures::RatePoint& point : roadfigures::ErrorCurve(genuine, impostor)) {
       // A logarithmic axis shows no zero.
-      if (point.falseAccept > 0) roc << point.falseAccept << ' ' << point.falseReject << '\n';
+      if (point.fmr > 0) roc << point.fmr << ' ' << point.fnmr << '\n';
     }
     std::ofstream scores = OpenFile(base / ("scores-" + name + ".dat"));
     // The weight makes each kind's density integrate to 1, however many

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Verification.h"
+#include "roadfigures/ErrorRates.h"
 
 namespace faceroad {
 
@@ -14,7 +14,7 @@ struct RoadScores {
   std::string road;
   std::vector<double> genuine;
   std::vector<double> impostor;
-  Verification verification;
+  roadfigures::ErrorRates rates;
 };
 
 // Returns the script's path; throws std::runtime_error when a file cannot be

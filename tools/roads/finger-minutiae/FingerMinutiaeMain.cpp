@@ -11,13 +11,13 @@
 #include <opencv2/imgcodecs.hpp>
 #include <string>
 
-#include "finger-minutiae/FprintPeer.h"
 #include "finger-minutiae/MinutiaPicture.h"
+#include "fprintpeer/FprintPeer.h"
 
 #ifndef FINGER_MINUTIAE_HAS_PEER
-namespace fingerminutiae {
+namespace fprintpeer {
 int PeerMinutiaCount(const std::uint8_t*, int, int) { return -1; }
-}  // namespace fingerminutiae
+}  // namespace fprintpeer
 #endif
 
 namespace {
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     SetTotals& totals = sets[set];
     ++totals.prints;
     totals.minutiae += static_cast<long>(result.minutiae.size());
-    const int peer = fingerminutiae::PeerMinutiaCount(gray.data, gray.cols, gray.rows);
+    const int peer = fprintpeer::PeerMinutiaCount(gray.data, gray.cols, gray.rows);
     if (peer >= 0) {
       ++totals.peerPrints;
       totals.peerMinutiae += peer;

@@ -18,20 +18,25 @@
 #include "finger-road/Generalization.h"
 #include "finger-road/MinutiaOverlay.h"
 #include "finger-road/PrintRoad.h"
-#include "finger-road/PrintSet.h"
 #include "finger-road/ScoreSpread.h"
-#include "iris-road/Plots.h"
-#include "iris-road/Scores.h"
+#include "printsets/PrintSet.h"
+#include "roadfigures/ErrorRates.h"
+#include "roadfigures/Plots.h"
 
 namespace {
+
+using printsets::ListPrints;
+using printsets::PrintFile;
+using printsets::PrintSet;
+using printsets::ReadManifest;
 
 // Within this many pixels at 500 pixels per inch two minutiae are taken as
 // the same one.
 constexpr double kAgreementRadius = 8.0;
 
 // The share of the first positions with one of the second within radius.
-double ShareNear(const std::vector<fingerminutiae::PeerMinutia>& from,
-                 const std::vector<fingerminutiae::PeerMinutia>& to, double radius) {
+double ShareNear(const std::vector<fprintpeer::PeerMinutia>& from,
+                 const std::vector<fprintpeer::PeerMinutia>& to, double radius) {
   if (from.empty()) return 0;
   std::size_t near = 0;
   for (const auto& a : from) {
@@ -114,7 +119,7 @@ SetScores ReportSet(HNFMatcher hMatcher, const PrintSet& set, const std::vector<
                 fte, Mean(msExtract), Mean(msMatch));
     return {};
   }
-  const ErrorRates rates = MeasureErrorRates(genuine, impostor);
+  const roadfigures::ErrorRates rates = roadfigures::MeasureErrorRates(genuine, impostor);
   std::printf("  genuine scores (5%% / median / 95%%) %s, impostor %s\n", Spread(genuine).c_str(),
               Spread(impostor).c_str());
   std::printf("  EER %.2f %%, FNMR at FMR 1 %% %.1f %%, at FMR 0.1 %% %.1f %%\n", 100 * rates.eer,
@@ -133,7 +138,8 @@ void WritePictures(const std::string& dir, const PrintSet& set, SetScores scores
   if (!scores.genuine.empty() && !scores.impostor.empty()) {
     std::sort(scores.genuine.begin(), scores.genuine.end());
     std::sort(scores.impostor.begin(), scores.impostor.end());
-    WritePlots(folder, {{"ours", std::move(scores.genuine), std::move(scores.impostor)}});
+    roadfigures::WritePlots(folder,
+                            {{"ours", std::move(scores.genuine), std::move(scores.impostor)}});
   }
   for (std::size_t i = 0; i < std::min(kPicturesPerSet, prints.size()); ++i) {
     const std::string path = folder + "/minutiae-" + prints[i].name + ".png";

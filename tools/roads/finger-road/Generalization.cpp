@@ -6,7 +6,7 @@
 #include "NFRecord.h"
 #include "common/ObjectOwner.h"
 #include "finger-road/ScoreSpread.h"
-#include "iris-road/Scores.h"
+#include "roadfigures/ErrorRates.h"
 
 namespace {
 
@@ -64,13 +64,13 @@ struct Comparisons {
 };
 
 void Report(const char* enrolment, const std::vector<double>& genuine, const std::vector<double>& impostor) {
-  const ErrorRates rates = MeasureErrorRates(genuine, impostor);
+  const roadfigures::ErrorRates rates = roadfigures::MeasureErrorRates(genuine, impostor);
   std::printf("  %s: genuine (5%% / median / 95%%) %s, impostor %s, verification rate at FMR 1 %% %.1f %%\n",
               enrolment, Spread(genuine).c_str(), Spread(impostor).c_str(), 100 * (1 - rates.fnmrAt1));
 }
 
 double VerificationRate(const Comparisons& c, int enrolment) {
-  return 1 - MeasureErrorRates(c.genuine[enrolment], c.impostor[enrolment]).fnmrAt1;
+  return 1 - roadfigures::MeasureErrorRates(c.genuine[enrolment], c.impostor[enrolment]).fnmrAt1;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ constexpr int kScale = 2;
 const cv::Scalar kOurs(0, 160, 0);
 const cv::Scalar kPeer(0, 0, 220);
 
-cv::Point Scaled(const fingerminutiae::PeerMinutia& m) { return {m.x * kScale + kScale / 2, m.y * kScale + kScale / 2}; }
+cv::Point Scaled(const fprintpeer::PeerMinutia& m) { return {m.x * kScale + kScale / 2, m.y * kScale + kScale / 2}; }
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 #include "NPixelFormat.h"
 #include "common/ObjectOwner.h"
 
+using printsets::PrintFile;
+
 namespace {
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -51,7 +53,7 @@ PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPp
     std::copy_n(row, image.width, pixels.data() + std::size_t{y} * image.width);
   }
   start = std::chrono::steady_clock::now();
-  result.peerOk = fingerminutiae::PeerMinutiae(pixels.data(), static_cast<int>(image.width),
+  result.peerOk = fprintpeer::PeerMinutiae(pixels.data(), static_cast<int>(image.width),
                                                static_cast<int>(image.height), &result.peer);
   result.msPeer = MillisecondsSince(start);
   if (keepPixels) {

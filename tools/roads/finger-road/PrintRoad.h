@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "NFExtractor.h"
-#include "finger-road/PrintSet.h"
-#include "finger-minutiae/FprintPeer.h"
+#include "printsets/PrintSet.h"
+#include "fprintpeer/FprintPeer.h"
 
 struct PrintResult {
   std::string name;  // the file's stem
@@ -17,8 +17,8 @@ struct PrintResult {
   NfeExtractionStatus status{};
   std::vector<NByte> stored;  // empty unless a template was made
   // Ours and the peer's positions, in image pixels.
-  std::vector<fingerminutiae::PeerMinutia> ours;
-  std::vector<fingerminutiae::PeerMinutia> peer;
+  std::vector<fprintpeer::PeerMinutia> ours;
+  std::vector<fprintpeer::PeerMinutia> peer;
   bool peerOk = false;
   float ppi = 0;
   // Time of each stage: reading and converting the file, NfeExtract, the
@@ -36,4 +36,4 @@ struct PrintResult {
 // The print at the set's resolution when the file carries none; a print
 // without any resolution is refused (loaded stays false), never taken as
 // 500 pixels per inch. keepPixels keeps the grey print in the result.
-PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPpi, bool keepPixels);
+PrintResult RunPrint(HNFExtractor hExtractor, const printsets::PrintFile& file, float setPpi, bool keepPixels);

@@ -16,10 +16,10 @@
 #include "NImage.h"
 #include "NObject.h"
 #include "NRecordLayouts.h"
-#include "iris-road/Plots.h"
 #include "iris-road/RoadOverlays.h"
-#include "iris-road/Scores.h"
 #include "iris-road/StageTimes.h"
+#include "roadfigures/ErrorRates.h"
+#include "roadfigures/Plots.h"
 #include "common/ObjectOwner.h"
 #include "iris/extractor/NEExtractorObject.h"
 
@@ -124,17 +124,18 @@ void MatchPeer(const std::vector<Enrolment>& eyes, RoadTally& tally) {
   tally.matchMs = Milliseconds(Clock::now() - start);
 }
 
-RoadScores SortedScores(const char* road, const RoadTally& tally) {
-  RoadScores scores{road, {}, tally.impostor};
+roadfigures::RoadScores SortedScores(const char* road, const RoadTally& tally) {
+  roadfigures::RoadScores scores{road, {}, tally.impostor};
   for (const ScoredPair& pair : tally.genuine) scores.genuine.push_back(pair.score);
   std::sort(scores.genuine.begin(), scores.genuine.end());
   std::sort(scores.impostor.begin(), scores.impostor.end());
   return scores;
 }
 
-void Report(const std::string& set, const RoadScores& scores, const RoadTally& tally,
+void Report(const std::string& set, const roadfigures::RoadScores& scores, const RoadTally& tally,
             int images) {
-  const ErrorRates rates = MeasureErrorRates(scores.genuine, scores.impostor);
+  const roadfigures::ErrorRates rates =
+      roadfigures::MeasureErrorRates(scores.genuine, scores.impostor);
   const double fte = static_cast<double>(tally.failedToEnrol) / images;
   const double msExtract = tally.extractMs / images;
   const double msMatch = tally.matches > 0 ? tally.matchMs / static_cast<double>(tally.matches) : 0;
@@ -159,8 +160,9 @@ void ReportStages(const OurStageTimes& ours, const PeerStageTimes& peer, int ima
 }
 
 // The library's genuine pairs that a threshold at FMR 1 % rejects.
-std::vector<ScoredPair> FailingGenuinePairs(const RoadTally& tally, const RoadScores& scores) {
-  const double threshold = ThresholdAt(scores.impostor, 0.01);
+std::vector<ScoredPair> FailingGenuinePairs(const RoadTally& tally,
+                                            const roadfigures::RoadScores& scores) {
+  const double threshold = roadfigures::ThresholdAt(scores.impostor, 0.01);
   std::vector<ScoredPair> failing;
   for (const ScoredPair& pair : tally.genuine) {
     if (pair.score <= threshold) failing.push_back(pair);
@@ -202,14 +204,14 @@ int RunRoad(const RoadOptions& options) {
   MatchPeer(eyes, peer);
   const std::string name = std::filesystem::path(options.set).filename().string();
   const int images = static_cast<int>(files.size());
-  const RoadScores ourScores = SortedScores("ours", ours);
-  const RoadScores peerScores = SortedScores("peer", peer);
+  const roadfigures::RoadScores ourScores = SortedScores("ours", ours);
+  const roadfigures::RoadScores peerScores = SortedScores("peer", peer);
   std::printf("set %s: %d images\n", name.c_str(), images);
   Report(name, ourScores, ours, images);
   Report(name, peerScores, peer, images);
   ReportStages(ourStages, peerStages, images);
   if (!options.plot.empty()) {
-    WritePlots(options.plot, {ourScores, peerScores});
+    roadfigures::WritePlots(options.plot, {ourScores, peerScores});
     std::printf("plots in %s\n", options.plot.c_str());
   }
   if (!options.overlays.empty()) {

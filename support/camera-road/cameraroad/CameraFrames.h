@@ -10,7 +10,7 @@
 #include "Camera.h"
 #include "NImage.h"
 
-namespace cameraprobe {
+namespace cameraroad {
 
 struct ObjectFree {
   void operator()(HNObject object) const { NObjectFree(object); }
@@ -27,4 +27,4 @@ NResult GrabFrames(HCamera camera, int count, std::vector<Owned>& frames);
 
 NResult SavePng(HNImage image, const std::string& path);
 
-}  // namespace cameraprobe
+}  // namespace cameraroad

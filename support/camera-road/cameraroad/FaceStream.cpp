@@ -1,10 +1,10 @@
-#include "camera-probe/FaceStream.h"
+#include "cameraroad/FaceStream.h"
 
 #include "NImageOperations.h"
 #include "NParameters.h"
 #include "NPixelFormat.h"
 
-namespace cameraprobe {
+namespace cameraroad {
 
 NResult ExtractLiveFace(const std::vector<Owned>& frames, double threshold,
                         StreamOutcome& outcome) {
@@ -32,4 +32,4 @@ NResult ExtractLiveFace(const std::vector<Owned>& frames, double threshold,
   return N_OK;
 }
 
-}  // namespace cameraprobe
+}  // namespace cameraroad

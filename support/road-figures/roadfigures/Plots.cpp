@@ -1,4 +1,4 @@
-#include "iris-road/Plots.h"
+#include "roadfigures/Plots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,9 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "iris-road/Scores.h"
+#include "roadfigures/ErrorRates.h"
+
+namespace roadfigures {
 
 namespace {
 
@@ -178,3 +180,5 @@ void WritePlots(const std::string& dir, const std::vector<RoadScores>& roads) {
   WriteRoc(dir, roads);
   for (const RoadScores& road : roads) WriteHistogram(dir, road);
 }
+
+}  // namespace roadfigures

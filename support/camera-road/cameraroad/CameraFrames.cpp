@@ -1,11 +1,11 @@
-#include "camera-probe/CameraFrames.h"
+#include "cameraroad/CameraFrames.h"
 
 #include <iomanip>
 
 #include "NImageFile.h"
 #include "NImageFormat.h"
 
-namespace cameraprobe {
+namespace cameraroad {
 namespace {
 
 std::string Narrow(const NWChar* text) {
@@ -68,4 +68,4 @@ NResult SavePng(HNImage image, const std::string& path) {
   return NImageSaveToFileA(image, path.c_str(), png);
 }
 
-}  // namespace cameraprobe
+}  // namespace cameraroad

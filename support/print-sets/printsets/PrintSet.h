@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace printsets {
+
 struct PrintFile {
   std::filesystem::path path;
   std::string finger;  // NNN, or the whole stem for prints without an impression number
@@ -25,3 +27,5 @@ std::vector<PrintFile> ListPrints(const std::filesystem::path& folder);
 // The sets of a manifest.tsv (folder, kind, sensor, ppi, ...), folders
 // relative to the manifest.
 std::vector<PrintSet> ReadManifest(const std::filesystem::path& manifest);
+
+}  // namespace printsets

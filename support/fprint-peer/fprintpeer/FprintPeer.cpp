@@ -1,9 +1,9 @@
-#include "finger-minutiae/FprintPeer.h"
+#include "fprintpeer/FprintPeer.h"
 
 #include <algorithm>
 #include <fprint.h>
 
-namespace fingerminutiae {
+namespace fprintpeer {
 
 namespace {
 
@@ -50,4 +50,4 @@ int PeerMinutiaCount(const std::uint8_t* gray, int width, int height) {
   return PeerMinutiae(gray, width, height, &minutiae) ? static_cast<int>(minutiae.size()) : -1;
 }
 
-}  // namespace fingerminutiae
+}  // namespace fprintpeer

@@ -1,9 +1,15 @@
-#include "iris-road/Scores.h"
+#include "roadfigures/ErrorRates.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
+
+namespace roadfigures {
 
 namespace {
+
+constexpr double kBelowEveryScore = -std::numeric_limits<double>::infinity();
 
 // The share of sorted scores above the threshold.
 double ShareAbove(const std::vector<double>& sorted, double threshold) {
@@ -19,9 +25,11 @@ RatePoint PointAt(const std::vector<double>& genuine, const std::vector<double>&
 }  // namespace
 
 double ThresholdAt(const std::vector<double>& sortedImpostor, double fmr) {
+  // At most `allowed` impostors may lie above the threshold.
   const auto allowed =
       static_cast<std::size_t>(std::floor(fmr * static_cast<double>(sortedImpostor.size())));
-  return sortedImpostor[sortedImpostor.size() - 1 - std::min(allowed, sortedImpostor.size() - 1)];
+  if (allowed >= sortedImpostor.size()) return kBelowEveryScore;
+  return sortedImpostor[sortedImpostor.size() - 1 - allowed];
 }
 
 ErrorRates MeasureErrorRates(std::vector<double> genuine, std::vector<double> impostor) {
@@ -44,9 +52,11 @@ ErrorRates MeasureErrorRates(std::vector<double> genuine, std::vector<double> im
 
 std::vector<RatePoint> ErrorCurve(const std::vector<double>& sortedGenuine,
                                   const std::vector<double>& sortedImpostor) {
-  // Candidate thresholds: every distinct score of either side.
-  std::vector<double> thresholds;
-  thresholds.reserve(sortedGenuine.size() + sortedImpostor.size());
+  if (sortedGenuine.empty() || sortedImpostor.empty()) return {};
+  // Candidate thresholds: below every score, then every distinct score of
+  // either side.
+  std::vector<double> thresholds{kBelowEveryScore};
+  thresholds.reserve(1 + sortedGenuine.size() + sortedImpostor.size());
   std::merge(sortedGenuine.begin(), sortedGenuine.end(), sortedImpostor.begin(),
              sortedImpostor.end(), std::back_inserter(thresholds));
   thresholds.erase(std::unique(thresholds.begin(), thresholds.end()), thresholds.end());
@@ -57,3 +67,5 @@ std::vector<RatePoint> ErrorCurve(const std::vector<double>& sortedGenuine,
   }
   return curve;
 }
+
+}  // namespace roadfigures

@@ -1,8 +1,10 @@
-#include "finger-road/PrintSet.h"
+#include "printsets/PrintSet.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+
+namespace printsets {
 
 std::vector<PrintFile> ListPrints(const std::filesystem::path& folder) {
   std::vector<PrintFile> prints;
@@ -43,3 +45,5 @@ std::vector<PrintSet> ReadManifest(const std::filesystem::path& manifest) {
   }
   return sets;
 }
+
+}  // namespace printsets

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "camera-probe/CameraFrames.h"
+#include "cameraroad/CameraFrames.h"
 #include "NleExtraction.h"
 
-namespace cameraprobe {
+namespace cameraroad {
 
 struct StreamOutcome {
   NleExtractionStatus status = nleesNone;
@@ -19,4 +19,4 @@ struct StreamOutcome {
 // (0 to 100).
 NResult ExtractLiveFace(const std::vector<Owned>& frames, double threshold, StreamOutcome& outcome);
 
-}  // namespace cameraprobe
+}  // namespace cameraroad

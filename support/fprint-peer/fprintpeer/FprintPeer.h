@@ -1,11 +1,11 @@
 // The peer's minutia count on the same print: libfprint's detector, run on
-// the grey pixels as given. Only the tool links the peer.
+// the grey pixels as given. Only tools and benchmarks link the peer.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-namespace fingerminutiae {
+namespace fprintpeer {
 
 struct PeerMinutia {
   int x;
@@ -19,4 +19,4 @@ bool PeerMinutiae(const std::uint8_t* gray, int width, int height, std::vector<P
 // -1 when the peer is not built in or fails on the print.
 int PeerMinutiaCount(const std::uint8_t* gray, int width, int height);
 
-}  // namespace fingerminutiae
+}  // namespace fprintpeer
