@@ -8,11 +8,15 @@
 #include "messages/ShowCatalogueMessage.h"
 #include "shots/Shots.h"
 #include "stage/GalleryController.h"
-#include "stage/StepScript.h"
+#include "ui/StepScript.h"
 
 namespace uigallery {
 
 namespace {
+
+using platform::ui::ClickControl;
+using platform::ui::NewestPage;
+using platform::ui::StepScript;
 
 constexpr int kHelpButton = 1057;
 

@@ -4,7 +4,7 @@ namespace uigallery {
 
 void RunPage(zandrel::LogonUIDialog& page, Steps steps) {
   steps.push_back([&page] { page.Close(); });
-  const StepScript script(std::move(steps));
+  const platform::ui::StepScript script(std::move(steps));
   page.RunModal();
   script.ExpectDone("a page");
 }

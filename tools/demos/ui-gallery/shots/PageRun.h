@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "controller/pages/LogonUIWindow.h"
-#include "stage/StepScript.h"
+#include "ui/StepScript.h"
 
 namespace uigallery {
 
-using Steps = std::vector<StepScript::Step>;
+using Steps = std::vector<platform::ui::StepScript::Step>;
 
 void RunPage(zandrel::LogonUIDialog& page, Steps steps);
 

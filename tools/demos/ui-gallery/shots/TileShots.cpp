@@ -7,15 +7,18 @@
 #include "platform/ProcessToken.h"
 #include "shots/Shots.h"
 #include "stage/GalleryController.h"
-#include "stage/StepScript.h"
 #include "support/AccountDatabaseFile.h"
 #include "support/ScopedEnvironment.h"
+#include "ui/StepScript.h"
 #include "ui/UiDriver.h"
 
 namespace uigallery {
 
 namespace {
 
+using platform::ui::ClickControl;
+using platform::ui::NewestPage;
+using platform::ui::StepScript;
 using std::chrono::milliseconds;
 constexpr int kFaceButton = 1026;
 

@@ -9,14 +9,16 @@
 #include "shots/Shots.h"
 #include "stage/GalleryController.h"
 #include "stage/MsginaDialog.h"
-#include "stage/StepScript.h"
 #include "support/AccountDatabaseFile.h"
+#include "ui/StepScript.h"
 #include "ui/UiDriver.h"
 
 namespace uigallery {
 
 namespace {
 
+using platform::ui::ClickControl;
+using platform::ui::StepScript;
 using std::chrono::milliseconds;
 
 void PassTime(milliseconds span) {

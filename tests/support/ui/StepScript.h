@@ -1,9 +1,9 @@
-// How the gallery acts inside the modal loops of the pages it opens: its
-// steps run one per tick of a thread timer, so that each page has painted
-// (and handled what the step before did) when the next step starts. Steps
-// that open a page of their own run the following steps inside that page's
-// loop. The page tests' script (tests/logonui/support/ModalScript.h) runs
-// on it too.
+// How the page gallery and the page tests act inside the modal loops of
+// the pages they open: the steps run one per tick of a thread timer, so
+// that each page has painted (and handled what the step before did) when
+// the next step starts. Steps that open a page of their own run the
+// following steps inside that page's loop. The page tests' script
+// (tests/logonui/support/ModalScript.h) runs on it.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,7 @@
 
 #include "platform/WinUser.h"
 
-namespace uigallery {
+namespace platform::ui {
 
 class StepScript {
  public:
@@ -27,7 +27,7 @@ class StepScript {
 
   std::size_t Remaining() const { return steps_.size(); }
   // Throws std::runtime_error naming `what` when a step never ran: the page
-  // closed before the gallery was done with it.
+  // closed before its steps were done with it.
   void ExpectDone(const char* what) const;
 
  private:
@@ -43,4 +43,4 @@ HWND NewestPage();
 // the page has no such control.
 void ClickControl(HWND page, int id);
 
-}  // namespace uigallery
+}  // namespace platform::ui

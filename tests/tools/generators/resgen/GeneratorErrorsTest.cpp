@@ -13,7 +13,7 @@
 #include "resgen/SourceTree.h"
 #include "support/TempDirectory.h"
 
-namespace logonuitest {
+namespace resgentest {
 namespace {
 
 // A small tree that resgen accepts; each case replaces one of its files.
@@ -196,4 +196,4 @@ TEST(GeneratorErrorsTest, ARunWithErrorsWritesNothingAndSaysWhere) {
 }
 
 }  // namespace
-}  // namespace logonuitest
+}  // namespace resgentest

@@ -1,4 +1,4 @@
-#include "stage/StepScript.h"
+#include "ui/StepScript.h"
 
 #include <stdexcept>
 #include <string>
@@ -7,7 +7,7 @@
 #include "platform/mfc/Wnd.h"
 #include "ui/UiDriver.h"
 
-namespace uigallery {
+namespace platform::ui {
 
 namespace {
 
@@ -56,4 +56,4 @@ void ClickControl(HWND page, int id) {
   platform::ui::Click(control, {client.right / 2, client.bottom / 2});
 }
 
-}  // namespace uigallery
+}  // namespace platform::ui
