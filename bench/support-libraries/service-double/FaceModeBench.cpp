@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "library-faces/LibraryFaces.h"
-#include "logonservice/BmpFile.h"
-#include "logonservice/FaceRecognition.h"
-#include "logonservice/FrameScene.h"
+#include "libraryfaces/LibraryFaces.h"
+#include "servicedouble/BmpFile.h"
+#include "servicedouble/FaceRecognition.h"
+#include "servicedouble/FrameScene.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "logonservice/FaceModeFigures.h"
+#include "servicedouble/FaceModeFigures.h"
 
 namespace servicedouble {
 namespace {

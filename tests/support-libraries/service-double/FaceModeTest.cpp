@@ -20,7 +20,7 @@
 #include "controller/ServiceTest.h"
 #include "ipc/CallSteps.h"
 #include "ipc/ProtocolTexts.h"
-#include "logonservice/FaceRecognition.h"
+#include "servicedouble/FaceRecognition.h"
 #include "support/SharedData.h"
 #include "unmanaged/exceptions/ExceptionFamily.h"
 

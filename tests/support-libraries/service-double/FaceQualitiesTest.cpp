@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "controller/FaceCaptureControl.h"
-#include "logonservice/FaceQualities.h"
+#include "servicedouble/FaceQualities.h"
 
 namespace servicedouble {
 namespace {

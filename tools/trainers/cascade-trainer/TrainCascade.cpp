@@ -4,7 +4,7 @@
 // Full training is resumable: rerun the same command after an interruption
 // and it continues from the checkpoint in its work folder. For example:
 //
-//   tools/cascade-trainer/prepare-data.sh /tmp/cascade-data
+//   tools/trainers/cascade-trainer/prepare-data.sh /tmp/cascade-data
 //   train_cascade --base upright --landmarks ../shared/data/faces/mtfl/landmarks.txt
 //       --negatives /tmp/cascade-data/negatives --non-faces /tmp/cascade-data/non-faces
 //       --work /tmp/cascade-run/upright --seed 2701 --threads 4
@@ -24,11 +24,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "CascadeBaseSource.h"
 #include "cascade-trainer/CascadeTrainer.h"
 #include "cascade-trainer/FaceCrops.h"
 #include "cascade-trainer/NegativeMining.h"
 #include "cascade-trainer/NonFaceWindows.h"
+#include "cascadewriter/CascadeBaseSource.h"
 
 namespace {
 

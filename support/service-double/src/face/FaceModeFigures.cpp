@@ -1,4 +1,4 @@
-#include "logonservice/FaceModeFigures.h"
+#include "servicedouble/FaceModeFigures.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "logonservice/FaceQualities.h"
+#include "servicedouble/FaceQualities.h"
 
 #include <algorithm>
 #include <cmath>

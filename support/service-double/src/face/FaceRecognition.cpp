@@ -1,12 +1,12 @@
-#include "logonservice/FaceRecognition.h"
+#include "servicedouble/FaceRecognition.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 
-#include "logonservice/FrameScene.h"
-#include "logonservice/BmpFile.h"
-#include "logonservice/LogonServiceDouble.h"
+#include "servicedouble/FrameScene.h"
+#include "servicedouble/BmpFile.h"
+#include "servicedouble/LogonServiceDouble.h"
 #include "platform/Clock.h"
 
 namespace servicedouble {

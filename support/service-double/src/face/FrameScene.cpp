@@ -1,4 +1,4 @@
-#include "logonservice/FrameScene.h"
+#include "servicedouble/FrameScene.h"
 
 #include <algorithm>
 #include <cmath>

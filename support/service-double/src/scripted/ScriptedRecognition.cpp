@@ -1,11 +1,11 @@
 // The scripted capture: after Start, `polls` answers with status 1, then
 // one with status 2 that completes the capture, then status 0 again; or the
 // time-out, when the script says so and the capture matched nobody.
-#include "logonservice/ScriptedRecognition.h"
+#include "servicedouble/ScriptedRecognition.h"
 
 #include <algorithm>
 
-#include "logonservice/LogonServiceDouble.h"
+#include "servicedouble/LogonServiceDouble.h"
 
 namespace servicedouble {
 

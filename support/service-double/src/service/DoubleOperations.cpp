@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "logonservice/LogonServiceDouble.h"
 #include "platform/WinFileMapping.h"
 #include "platform/WinHandle.h"
+#include "servicedouble/LogonServiceDouble.h"
 
 namespace servicedouble {
 

@@ -1,4 +1,4 @@
-#include "logonservice/LogonServiceDouble.h"
+#include "servicedouble/LogonServiceDouble.h"
 
 #include <algorithm>
 #include <cstring>

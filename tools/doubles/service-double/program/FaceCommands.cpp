@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "logonservice/FaceModeFigures.h"
 #include "program/ProgramCommands.h"
+#include "servicedouble/FaceModeFigures.h"
 
 namespace servicedouble {
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "logonservice/FaceRecognition.h"
-#include "logonservice/LogonServiceDouble.h"
 #include "program/CommandWords.h"
+#include "servicedouble/FaceRecognition.h"
+#include "servicedouble/LogonServiceDouble.h"
 
 namespace servicedouble {
 

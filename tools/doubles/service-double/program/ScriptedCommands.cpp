@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "logonservice/BmpFile.h"
 #include "platform/WinAccounts.h"
 #include "program/ProgramCommands.h"
+#include "servicedouble/BmpFile.h"
 
 namespace servicedouble {
 

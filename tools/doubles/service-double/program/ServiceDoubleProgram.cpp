@@ -48,9 +48,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "logonservice/FaceRecognition.h"
-#include "logonservice/LogonServiceDouble.h"
 #include "program/ProgramCommands.h"
+#include "servicedouble/FaceRecognition.h"
+#include "servicedouble/LogonServiceDouble.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "library-faces/LibraryFaces.h"
+#include "libraryfaces/LibraryFaces.h"
 
 namespace servicedouble {
 

@@ -1,4 +1,4 @@
-#include "library-faces/PgmFile.h"
+#include "libraryfaces/PgmFile.h"
 
 #include <cctype>
 #include <filesystem>

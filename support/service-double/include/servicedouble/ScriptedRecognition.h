@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "logonservice/DoubleWire.h"
-#include "logonservice/Recognition.h"
+#include "servicedouble/DoubleWire.h"
+#include "servicedouble/Recognition.h"
 
 namespace servicedouble {
 

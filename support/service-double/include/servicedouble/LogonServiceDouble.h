@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "logonservice/DoubleWire.h"
-#include "logonservice/Recognition.h"
-#include "logonservice/ScriptedRecognition.h"
 #include "platform/WinTypes.h"
+#include "servicedouble/DoubleWire.h"
+#include "servicedouble/Recognition.h"
+#include "servicedouble/ScriptedRecognition.h"
 
 namespace servicedouble {
 

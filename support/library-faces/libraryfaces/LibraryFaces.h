@@ -18,7 +18,7 @@
 
 #include "NObject.h"
 #include "NleFaceRecords.h"
-#include "library-faces/PgmFile.h"
+#include "libraryfaces/PgmFile.h"
 
 namespace faceroad {
 

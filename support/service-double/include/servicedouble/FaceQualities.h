@@ -19,7 +19,7 @@
 #include <cstdint>
 
 #include "NleFaceRecords.h"
-#include "logonservice/Recognition.h"
+#include "servicedouble/Recognition.h"
 
 namespace servicedouble {
 

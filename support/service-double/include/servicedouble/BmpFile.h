@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "logonservice/DoubleWire.h"
+#include "servicedouble/DoubleWire.h"
 
 namespace servicedouble {
 

@@ -1,4 +1,4 @@
-#include "library-faces/LibraryFaces.h"
+#include "libraryfaces/LibraryFaces.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +16,7 @@
 #include "NleFaceDetection.h"
 #include "NleTemplates.h"
 #include "NlsMatcher.h"
-#include "library-faces/PgmFile.h"
+#include "libraryfaces/PgmFile.h"
 
 namespace faceroad {
 

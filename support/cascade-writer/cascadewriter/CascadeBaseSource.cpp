@@ -1,4 +1,4 @@
-#include "CascadeBaseSource.h"
+#include "cascadewriter/CascadeBaseSource.h"
 
 #include <string>
 

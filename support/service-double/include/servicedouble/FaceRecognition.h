@@ -20,11 +20,11 @@
 #include <thread>
 #include <vector>
 
-#include "library-faces/LibraryFaces.h"
-#include "logonservice/FaceModeFigures.h"
-#include "logonservice/FaceQualities.h"
-#include "logonservice/FrameScene.h"
-#include "logonservice/Recognition.h"
+#include "libraryfaces/LibraryFaces.h"
+#include "servicedouble/FaceModeFigures.h"
+#include "servicedouble/FaceQualities.h"
+#include "servicedouble/FrameScene.h"
+#include "servicedouble/Recognition.h"
 
 namespace servicedouble {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "logonservice/DoubleWire.h"
+#include "servicedouble/DoubleWire.h"
 
 namespace servicedouble {
 
