@@ -3,7 +3,7 @@
 # into the source tree): the photographs without faces, and the non-face
 # windows of the CBCL training set. prepare-data.sh DIR
 set -eu
-data="$(dirname "$0")/../../../shared/data/faces"
+data="$(dirname "$0")/../../../../shared/data/faces"
 mkdir -p "$1"
 tar -xf "$data/negatives.tar" -C "$1"
 tar -xf "$data/cbcl-train.tar" -C "$1" non-faces
