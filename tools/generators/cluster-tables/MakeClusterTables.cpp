@@ -145,7 +145,7 @@ std::string Manifest(const Options& options, std::size_t listed, std::size_t use
     }
   }
   std::ostringstream out;
-  out << "tool: tools/cluster-tables (make_cluster_tables) 1\n"
+  out << "tool: tools/generators/cluster-tables (make_cluster_tables) 1\n"
       << "data: " << options.landmarks << " (training files of the fixed one-in-ten split "
       << "with eyes at least " << options.minEyeDistance << " pixels apart: " << listed << ")\n"
       << "faces: " << used << " of " << options.faces << " asked, drawn with the seed\n"

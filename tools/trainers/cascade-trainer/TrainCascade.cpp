@@ -230,7 +230,7 @@ int Run(int argc, char** argv) {
 
   std::ostringstream description;
   description << "The " << base.name << " cascade base, trained.\n"
-              << "Written by tools/cascade-trainer/train_cascade (version " << kTrainerVersion
+              << "Written by tools/trainers/cascade-trainer/train_cascade (version " << kTrainerVersion
               << ", seed " << settings.seed << "); do not edit.\nSee CascadeBases.manifest.";
   std::ofstream source(work / (Capitalised(base.name) + "CascadeBase.h"));
   const std::string text = description.str();
@@ -242,7 +242,7 @@ int Run(int argc, char** argv) {
   for (const NUInt t : model.totalErrors) total += t;
   std::ofstream manifest(work / (Capitalised(base.name) + "CascadeBase.manifest"));
   manifest << Capitalised(base.name) << "CascadeBase.h: " << base.objectName << "\n"
-           << "  trainer tools/cascade-trainer/train_cascade version " << kTrainerVersion << "\n"
+           << "  trainer tools/trainers/cascade-trainer/train_cascade version " << kTrainerVersion << "\n"
            << "  stages " << model.featureCounts.size() << ", weak classifiers "
            << model.calcFeatures.size() << ", ScoreDivisor " << (total + 50) / 102400 << "\n"
            << "  seed " << settings.seed << ", threads " << settings.threads
