@@ -7,16 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "roadfigures/RoadScores.h"
+
 namespace roadfigures {
 
-struct RoadScores {
-  std::string name;
-  // Both sorted ascending, neither empty.
-  std::vector<double> genuine;
-  std::vector<double> impostor;
-};
-
-// <dir>/roc.png and <dir>/scores-<name>.png for each road.
+// <dir>/roc.png and <dir>/scores-<name>.png for each road, whose scores are
+// sorted ascending and neither side empty.
 void WritePlots(const std::string& dir, const std::vector<RoadScores>& roads);
 
 }  // namespace roadfigures

@@ -93,7 +93,8 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 struct RoadResult {
-  RoadScores scores;
+  roadfigures::RoadScores scores;
+  roadfigures::ErrorRates rates;
   std::size_t failedToEnrol = 0;
   std::size_t failedToAcquire = 0;
   std::size_t rankOne = 0;
@@ -108,7 +109,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 RoadResult Measure(FaceRoad& road, const Split& split) {
   RoadResult result;
-  result.scores.road = road.Name();
+  result.scores.name = road.Name();
   auto start = std::chrono::steady_clock::now();
   const std::vector<bool> enrolled = road.Enrol(split.gallery);
   result.enrolMilliseconds = MillisecondsSince(start) / split.gallery.size();
@@ -129,8 +130,7 @@ RoadResult Measure(FaceRoad& road, const Split& split) {
     result.rankOne += best == probe->person;
   }
   result.probeMilliseconds = MillisecondsSince(start) / split.probes.size();
-  result.scores.rates =
-      roadfigures::MeasureErrorRates(result.scores.genuine, result.scores.impostor);
+  result.rates = roadfigures::MeasureErrorRates(result.scores.genuine, result.scores.impostor);
   return result;
 }
 
@@ -148,7 +148,7 @@ void Print(const FaceSet& set, const Split& split, const std::vector<RoadResult>
               "genuine scores 5% / 50% / 95%", "impostor scores 5% / 50% / 95%", "ms/enrol",
               "ms/probe");
   for (const RoadResult& r : results) {
-    const roadfigures::ErrorRates& rates = r.scores.rates;
+    const roadfigures::ErrorRates& rates = r.rates;
     const auto share = [&](std::size_t count, std::size_t of) { return 100.0 * count / of; };
     const auto spread = [](const std::vector<double>& s) {
       char text[64];
@@ -159,7 +159,7 @@ void Print(const FaceSet& set, const Split& split, const std::vector<RoadResult>
     std::printf(
         "%-14s | %4.1f%% | %4.1f%% | %6.2f%% | %6.2f%% | %8.2f%% | %9.2f%% | %-30s | %-30s | %8.2f "
         "| %8.2f\n",
-        r.scores.road.c_str(), share(r.failedToEnrol, split.gallery.size()),
+        r.scores.name.c_str(), share(r.failedToEnrol, split.gallery.size()),
         share(r.failedToAcquire, split.probes.size()), share(r.rankOne, split.probes.size()),
         100 * rates.eer, 100 * rates.fnmrAt1, 100 * rates.fnmrAt01,
         spread(r.scores.genuine).c_str(), spread(r.scores.impostor).c_str(), r.enrolMilliseconds,
@@ -225,7 +225,7 @@ int Run(const Options& options) {
     Print(set, split, results);
     for (const LibraryRoad* road : libraryRoads) std::printf("%s\n", road->Summary().c_str());
     if (!options.plot.empty()) {
-      std::vector<RoadScores> scores;
+      std::vector<roadfigures::RoadScores> scores;
       for (const RoadResult& result : results) scores.push_back(result.scores);
       std::printf("plot: gnuplot %s\n", WritePlot(options.plot, set.name, scores).c_str());
     }

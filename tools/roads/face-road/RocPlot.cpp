@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "roadfigures/ErrorRates.h"
+
 namespace faceroad {
 
 namespace {
@@ -27,15 +29,15 @@ std::ofstream OpenFile(const std::filesystem::path& path) {
 }  // namespace
 
 std::string WritePlot(const std::string& folder, const std::string& set,
-                      const std::vector<RoadScores>& roads) {
+                      const std::vector<roadfigures::RoadScores>& roads) {
   std::filesystem::create_directories(folder);
   const std::filesystem::path base = std::filesystem::path(folder);
   const std::string stem = FileNamePart(set);
   std::string rocPlots;
   // One panel per road for its scores, whose scales differ from road to road.
   std::string scorePanels;
-  for (const RoadScores& road : roads) {
-    const std::string name = stem + "-" + FileNamePart(road.road);
+  for (const roadfigures::RoadScores& road : roads) {
+    const std::string name = stem + "-" + FileNamePart(road.name);
     std::ofstream roc = OpenFile(base / ("roc-" + name + ".dat"));
     roc << "# false accept, false reject\n";
     std::vector<double> genuine = road.genuine;
@@ -55,8 +57,8 @@ std::string WritePlot(const std::string& folder, const std::string& set,
     for (const double score : road.impostor)
       scores << score << " 0 " << 1.0 / road.impostor.size() << '\n';
     if (!rocPlots.empty()) rocPlots += ", \\\n  ";
-    rocPlots += "'roc-" + name + ".dat' using 1:2 with lines title '" + road.road + "'";
-    scorePanels += "set title '" + road.road + "'\nplot 'scores-" + name +
+    rocPlots += "'roc-" + name + ".dat' using 1:2 with lines title '" + road.name + "'";
+    scorePanels += "set title '" + road.name + "'\nplot 'scores-" + name +
                    ".dat' using 1:($2 == 1 ? $3 : NaN) smooth kdensity title 'genuine', '' using "
                    "1:($2 == 0 ? $3 : NaN) smooth kdensity title 'impostor'\n";
   }

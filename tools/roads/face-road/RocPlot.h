@@ -6,20 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "roadfigures/ErrorRates.h"
+#include "roadfigures/RoadScores.h"
 
 namespace faceroad {
-
-struct RoadScores {
-  std::string road;
-  std::vector<double> genuine;
-  std::vector<double> impostor;
-  roadfigures::ErrorRates rates;
-};
 
 // Returns the script's path; throws std::runtime_error when a file cannot be
 // written.
 std::string WritePlot(const std::string& folder, const std::string& set,
-                      const std::vector<RoadScores>& roads);
+                      const std::vector<roadfigures::RoadScores>& roads);
 
 }  // namespace faceroad
