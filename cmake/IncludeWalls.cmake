@@ -67,10 +67,10 @@ endfunction()
 function(glimra_check_include_walls)
   set(source_root "${PROJECT_SOURCE_DIR}")
   set(exempt_roots
+    "${PROJECT_SOURCE_DIR}/support"
     "${PROJECT_SOURCE_DIR}/tests"
     "${PROJECT_SOURCE_DIR}/bench"
-    "${PROJECT_SOURCE_DIR}/tools"
-    "${PROJECT_SOURCE_DIR}/support")
+    "${PROJECT_SOURCE_DIR}/tools")
 
   _glimra_collect_targets("${PROJECT_SOURCE_DIR}" targets)
   set(violations "")

@@ -20,7 +20,7 @@
 #include "NParameters.h"
 #include "NPixelFormat.h"
 #include "common/ObjectOwner.h"
-#include "finger-minutiae/FprintPeer.h"
+#include "fprintpeer/FprintPeer.h"
 #include "support/PeerComparison.h"
 
 namespace {
@@ -86,9 +86,9 @@ void Ours(benchmark::State& state, const std::shared_ptr<Print>& print, Settings
 }
 
 void Peer(benchmark::State& state, const std::shared_ptr<Print>& print) {
-  std::vector<fingerminutiae::PeerMinutia> minutiae;
+  std::vector<fprintpeer::PeerMinutia> minutiae;
   for (auto _ : state) {
-    bench::Check(fingerminutiae::PeerMinutiae(print->pixels.data(), print->width, print->height, &minutiae),
+    bench::Check(fprintpeer::PeerMinutiae(print->pixels.data(), print->width, print->height, &minutiae),
                  "fp_image_detect_minutiae");
   }
   bench::CountPixels(state, static_cast<double>(print->pixels.size()));

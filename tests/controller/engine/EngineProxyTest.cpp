@@ -4,8 +4,8 @@
 
 #include "controller/ServiceTest.h"
 #include "controller/IPCLogonClientEngine.h"
-#include "logonservice/BmpFile.h"
 #include "platform/WinGdi.h"
+#include "servicedouble/BmpFile.h"
 #include "support/WireBytes.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "controller/ServiceTest.h"
 #include "controller/IPCLogonClientEngine.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
-#include "logonservice/BmpFile.h"
+#include "servicedouble/BmpFile.h"
 
 namespace {
 

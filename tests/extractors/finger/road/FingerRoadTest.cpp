@@ -12,8 +12,8 @@
 #include "NFExtractor.h"
 #include "NFMatcher.h"
 #include "NFRecord.h"
-#include "finger-road/PrintSet.h"
-#include "iris-road/Scores.h"
+#include "printsets/PrintSet.h"
+#include "roadfigures/ErrorRates.h"
 #include "common/ObjectOwner.h"
 #include "extractors/finger/PrintImages.h"
 #include "support/SharedData.h"
@@ -21,6 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using printsets::ListPrints;
+using printsets::PrintFile;
 
 // Fingers of each set in the sample (8 impressions each: 112 genuine and
 // 384 impostor pairs). Measured on these samples: EER 0 to 0.45 % and FNMR
@@ -87,7 +89,7 @@ TEST_P(FingerRoad, ImpressionsOfOneFingerMatchAndOthersDoNot) {
   }
   ASSERT_FALSE(genuine.empty());
   ASSERT_FALSE(impostor.empty());
-  const ErrorRates rates = MeasureErrorRates(genuine, impostor);
+  const roadfigures::ErrorRates rates = roadfigures::MeasureErrorRates(genuine, impostor);
   RecordProperty("eer", std::to_string(rates.eer));
   RecordProperty("fnmr1", std::to_string(rates.fnmrAt1));
   EXPECT_LE(rates.eer, bounds.mostEer) << bounds.folder;
