@@ -1,39 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <utility>
 
 #include "platform/ComRef.h"
+#include "platform/com/CountingHolders.h"
 
 namespace {
 
 using platform::ComRef;
-
-constexpr IID kCountedInterface = {
-    0x2D6E41A7, 0x90C3, 0x4B5E, {0x8F, 0x12, 0x3A, 0x77, 0x0C, 0x5B, 0xE4, 0x19}};
-
-// An object that only counts: the test holds its first reference, and a
-// holder that releases once too often or too seldom shows in the count.
-class Counted final : public IUnknown {
- public:
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (iid != IID_IUnknown && iid != kCountedInterface) return E_NOINTERFACE;
-    AddRef();
-    *object = static_cast<IUnknown*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++references; }
-  ULONG Release() override { return --references; }
-
-  ULONG references = 1;
-};
-
-struct HolderCase {
-  const char* name;
-  // Works holders on the two objects and checks the counts on the way;
-  // every holder it makes is gone when it returns.
-  std::function<void(Counted& first, Counted& second)> work;
-};
 
 const HolderCase kCases[] = {
     {"a copy takes a reference of its own",
@@ -127,15 +101,6 @@ const HolderCase kCases[] = {
      }},
 };
 
-TEST(ComRef, EveryHolderLetsGoOfExactlyTheReferencesItTook) {
-  for (const HolderCase& holderCase : kCases) {
-    SCOPED_TRACE(holderCase.name);
-    Counted first;
-    Counted second;
-    holderCase.work(first, second);
-    EXPECT_EQ(first.references, 1u);
-    EXPECT_EQ(second.references, 1u);
-  }
-}
+TEST(ComRef, EveryHolderLetsGoOfExactlyTheReferencesItTook) { RunHolderCases(kCases); }
 
 }  // namespace
