@@ -41,10 +41,7 @@ FakeCredential::FakeCredential(FakePasswordProvider& owner, DWORD tile, std::wst
 }
 
 FakeCredential::~FakeCredential() {
-  if (events_ != nullptr) {
-    owner_.SetTileEvents(tile_, nullptr);
-    events_->Release();
-  }
+  if (events_) owner_.SetTileEvents(tile_, nullptr);
   WipeString(password_);
   owner_.ObjectDeleted();
 }
@@ -71,17 +68,14 @@ ULONG FakeCredential::Release() {
 
 HRESULT FakeCredential::Advise(ICredentialProviderCredentialEvents* events) {
   if (const HRESULT result = Enter("Advise"); FAILED(result)) return result;
-  if (events != nullptr) events->AddRef();
-  if (events_ != nullptr) events_->Release();
-  events_ = events;
+  events_ = platform::ComRef<ICredentialProviderCredentialEvents>(events);
   owner_.SetTileEvents(tile_, events);
   return S_OK;
 }
 
 HRESULT FakeCredential::UnAdvise() {
   if (const HRESULT result = Enter("UnAdvise"); FAILED(result)) return result;
-  if (events_ != nullptr) events_->Release();
-  events_ = nullptr;
+  events_.Reset();
   owner_.SetTileEvents(tile_, nullptr);
   return S_OK;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "logonuihost/FakePasswordProvider.h"
+#include "platform/ComRef.h"
 
 namespace logonuihost {
 
@@ -50,7 +51,7 @@ class FakeCredential final : public ICredentialProviderCredential {
   std::wstring userName_;
   // Wiped before it is released or replaced.
   std::wstring password_;
-  ICredentialProviderCredentialEvents* events_ = nullptr;
+  platform::ComRef<ICredentialProviderCredentialEvents> events_;
   std::atomic<ULONG> references_{1};
 };
 

@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/ComRef.h"
 #include "platform/ObjIdl.h"
 #include "src/FakeProvider.h"
 
@@ -63,11 +64,11 @@ HRESULT FakePasswordProvider::CreateInstance(IUnknown* outer, REFIID interfaceId
   *object = nullptr;
   if (const HRESULT result = Enter("CreateInstance", kAnyTile, {}); FAILED(result)) return result;
   if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-  auto* provider = new (std::nothrow) FakeProvider(*this);
-  if (provider == nullptr) return E_OUTOFMEMORY;
-  const HRESULT result = provider->QueryInterface(interfaceId, object);
-  provider->Release();
-  return result;
+  // The creation's reference goes once the caller has its own.
+  const auto provider =
+      platform::ComRef<FakeProvider>::Adopt(new (std::nothrow) FakeProvider(*this));
+  if (!provider) return E_OUTOFMEMORY;
+  return provider->QueryInterface(interfaceId, object);
 }
 
 }  // namespace logonuihost

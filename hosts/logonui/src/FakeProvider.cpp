@@ -29,16 +29,7 @@ constexpr DWORD kNoTile = kAnyTile;
 
 FakeProvider::FakeProvider(FakePasswordProvider& owner) : owner_(owner) { owner_.ObjectMade(); }
 
-FakeProvider::~FakeProvider() {
-  ReleaseTiles();
-  if (events_ != nullptr) events_->Release();
-  owner_.ObjectDeleted();
-}
-
-void FakeProvider::ReleaseTiles() {
-  for (FakeCredential* tile : tiles_) tile->Release();
-  tiles_.clear();
-}
+FakeProvider::~FakeProvider() { owner_.ObjectDeleted(); }
 
 HRESULT FakeProvider::QueryInterface(REFIID interfaceId, void** object) {
   if (object == nullptr) return E_POINTER;
@@ -61,12 +52,13 @@ HRESULT FakeProvider::SetUsageScenario(CREDENTIAL_PROVIDER_USAGE_SCENARIO scenar
           std::to_string(static_cast<int>(scenario)) + " " + std::to_string(flags));
       FAILED(result))
     return result;
-  ReleaseTiles();
+  tiles_.clear();
   const std::vector<std::wstring>& users = owner_.TileUsers();
   for (DWORD tile = 0; tile < users.size(); ++tile) {
-    auto* credential = new (std::nothrow) FakeCredential(owner_, tile, users[tile]);
-    if (credential == nullptr) return E_OUTOFMEMORY;
-    tiles_.push_back(credential);
+    auto credential = platform::ComRef<FakeCredential>::Adopt(
+        new (std::nothrow) FakeCredential(owner_, tile, users[tile]));
+    if (!credential) return E_OUTOFMEMORY;
+    tiles_.push_back(std::move(credential));
   }
   return S_OK;
 }
@@ -81,16 +73,13 @@ HRESULT FakeProvider::Advise(ICredentialProviderEvents* events, UINT_PTR adviseC
   if (const HRESULT result = owner_.Enter("Advise", kNoTile, std::to_string(adviseContext));
       FAILED(result))
     return result;
-  if (events != nullptr) events->AddRef();
-  if (events_ != nullptr) events_->Release();
-  events_ = events;
+  events_ = platform::ComRef<ICredentialProviderEvents>(events);
   return S_OK;
 }
 
 HRESULT FakeProvider::UnAdvise() {
   if (const HRESULT result = owner_.Enter("UnAdvise", kNoTile, {}); FAILED(result)) return result;
-  if (events_ != nullptr) events_->Release();
-  events_ = nullptr;
+  events_.Reset();
   return S_OK;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logonuihost/FakePasswordProvider.h"
+#include "platform/ComRef.h"
 #include "src/FakeCredential.h"
 
 namespace logonuihost {
@@ -34,11 +35,9 @@ class FakeProvider final : public ICredentialProvider {
   HRESULT GetCredentialAt(DWORD index, ICredentialProviderCredential** credential) override;
 
  private:
-  void ReleaseTiles();
-
   FakePasswordProvider& owner_;
-  std::vector<FakeCredential*> tiles_;
-  ICredentialProviderEvents* events_ = nullptr;
+  std::vector<platform::ComRef<FakeCredential>> tiles_;
+  platform::ComRef<ICredentialProviderEvents> events_;
   std::atomic<ULONG> references_{1};
 };
 

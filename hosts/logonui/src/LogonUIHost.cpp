@@ -25,12 +25,6 @@ constexpr CLSID kSmartCardProvider = {
 using GetClassObjectEntry = HRESULT (*)(REFCLSID, REFIID, void**);
 using CanUnloadNowEntry = HRESULT (*)();
 
-template <typename Interface>
-void ReleaseAndClear(Interface*& object) {
-  if (object != nullptr) object->Release();
-  object = nullptr;
-}
-
 // The next zero-terminated UTF-16LE text of a serialisation, from `offset`.
 std::wstring NextText(const CREDENTIAL_PROVIDER_CREDENTIAL_SERIALIZATION& serialization,
                       ULONG& offset) {
@@ -51,12 +45,11 @@ std::wstring NextText(const CREDENTIAL_PROVIDER_CREDENTIAL_SERIALIZATION& serial
 }  // namespace
 
 LogonUIHost::LogonUIHost()
-    : providerEvents_(new HostProviderEvents), tileEvents_(new HostTileEvents) {}
+    : providerEvents_(platform::ComRef<HostProviderEvents>::Adopt(new HostProviderEvents)),
+      tileEvents_(platform::ComRef<HostTileEvents>::Adopt(new HostTileEvents)) {}
 
 LogonUIHost::~LogonUIHost() {
   Finish();
-  providerEvents_->Release();
-  tileEvents_->Release();
   ForgetSerialisation();
 }
 
@@ -68,39 +61,36 @@ HRESULT LogonUIHost::Load(const std::wstring& moduleName) {
   canUnloadNow_ = reinterpret_cast<CanUnloadNowEntry>(GetProcAddress(module_, "DllCanUnloadNow"));
   if (getClassObject == nullptr || canUnloadNow_ == nullptr)
     return HRESULT_FROM_WIN32(GetLastError());
-  if (const HRESULT result = getClassObject(kModuleProviderClass, IID_IClassFactory,
-                                            reinterpret_cast<void**>(&providerClass_));
+  if (const HRESULT result =
+          getClassObject(kModuleProviderClass, IID_IClassFactory, providerClass_.PutVoid());
       FAILED(result))
     return result;
-  return getClassObject(kModuleFilterClass, IID_IClassFactory,
-                        reinterpret_cast<void**>(&filterClass_));
+  return getClassObject(kModuleFilterClass, IID_IClassFactory, filterClass_.PutVoid());
 }
 
 HRESULT LogonUIHost::RunFilter(CREDENTIAL_PROVIDER_USAGE_SCENARIO scenario,
                                std::vector<BOOL>& allow) {
   if (filterClass_ == nullptr) return E_UNEXPECTED;
-  ICredentialProviderFilter* filter = nullptr;
-  if (const HRESULT result = filterClass_->CreateInstance(
-          nullptr, IID_ICredentialProviderFilter, reinterpret_cast<void**>(&filter));
+  platform::ComRef<ICredentialProviderFilter> filter;
+  if (const HRESULT result = filterClass_->CreateInstance(nullptr, IID_ICredentialProviderFilter,
+                                                          filter.PutVoid());
       FAILED(result))
     return result;
   GUID providers[] = {CLSID_PasswordCredentialProvider, kSmartCardProvider};
   allow.assign(std::size(providers), TRUE);
-  const HRESULT result = filter->Filter(scenario, 0, providers, allow.data(),
-                                        static_cast<DWORD>(allow.size()));
-  filter->Release();
-  return result;
+  return filter->Filter(scenario, 0, providers, allow.data(), static_cast<DWORD>(allow.size()));
 }
 
 HRESULT LogonUIHost::Start(CREDENTIAL_PROVIDER_USAGE_SCENARIO scenario) {
   if (providerClass_ == nullptr) return E_UNEXPECTED;
-  if (const HRESULT result = providerClass_->CreateInstance(nullptr, IID_ICredentialProvider,
-                                                            reinterpret_cast<void**>(&provider_));
+  if (const HRESULT result =
+          providerClass_->CreateInstance(nullptr, IID_ICredentialProvider, provider_.PutVoid());
       FAILED(result))
     return result;
   if (const HRESULT result = provider_->SetUsageScenario(scenario, 0); FAILED(result))
     return result;
-  if (const HRESULT result = provider_->Advise(providerEvents_, kAdviseContext); FAILED(result))
+  if (const HRESULT result = provider_->Advise(providerEvents_.Get(), kAdviseContext);
+      FAILED(result))
     return result;
   return ReadFieldDescriptors(*provider_);
 }
@@ -113,16 +103,16 @@ LogonUIHost::Enumeration LogonUIHost::Enumerate() {
                                                      &enumeration.autoLogon);
   if (FAILED(enumeration.result)) return enumeration;
   for (DWORD index = 0; index < enumeration.count; ++index) {
-    ICredentialProviderCredential* tile = nullptr;
-    if (FAILED(provider_->GetCredentialAt(index, &tile))) tile = nullptr;
-    if (tile != nullptr) {
+    platform::ComRef<ICredentialProviderCredential> tile;
+    if (FAILED(provider_->GetCredentialAt(index, tile.Put()))) tile.Reset();
+    if (tile) {
       ++enumeration.tilesTaken;
-      tile->Advise(tileEvents_);
+      tile->Advise(tileEvents_.Get());
     }
-    tiles_.push_back(tile);
+    tiles_.push_back(std::move(tile));
   }
   if (enumeration.autoLogon && enumeration.defaultTile < tiles_.size() &&
-      tiles_[enumeration.defaultTile] != nullptr) {
+      tiles_[enumeration.defaultTile]) {
     enumeration.serialised = true;
     enumeration.serialisationResult = Serialise(*tiles_[enumeration.defaultTile]);
   }
@@ -166,19 +156,19 @@ void LogonUIHost::ForgetSerialisation() {
 }
 
 void LogonUIHost::ReleaseTiles() {
-  for (ICredentialProviderCredential*& tile : tiles_) {
-    if (tile != nullptr) tile->UnAdvise();
-    ReleaseAndClear(tile);
+  for (platform::ComRef<ICredentialProviderCredential>& tile : tiles_) {
+    if (tile) tile->UnAdvise();
+    tile.Reset();
   }
   tiles_.clear();
 }
 
 HRESULT LogonUIHost::Finish() {
   ReleaseTiles();
-  if (provider_ != nullptr) provider_->UnAdvise();
-  ReleaseAndClear(provider_);
-  ReleaseAndClear(providerClass_);
-  ReleaseAndClear(filterClass_);
+  if (provider_) provider_->UnAdvise();
+  provider_.Reset();
+  providerClass_.Reset();
+  filterClass_.Reset();
   HRESULT canUnload = S_OK;
   if (canUnloadNow_ != nullptr) canUnload = canUnloadNow_();
   canUnloadNow_ = nullptr;
@@ -188,7 +178,7 @@ HRESULT LogonUIHost::Finish() {
 }
 
 ICredentialProviderCredential* LogonUIHost::Tile(DWORD index) const {
-  return index < tiles_.size() ? tiles_[index] : nullptr;
+  return index < tiles_.size() ? tiles_[index].Get() : nullptr;
 }
 
 UINT_PTR LogonUIHost::AdviseContext() const { return providerEvents_->LastContext(); }

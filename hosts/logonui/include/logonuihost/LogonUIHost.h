@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ComRef.h"
 #include "platform/CredentialProvider.h"
 #include "platform/WinModule.h"
 
@@ -76,7 +77,7 @@ class LogonUIHost {
   // The loaded module, whose resources name the pages it shows.
   HMODULE Module() const { return module_; }
   // The provider as the host holds it, for tests that call it directly.
-  ICredentialProvider* Provider() const { return provider_; }
+  ICredentialProvider* Provider() const { return provider_.Get(); }
   ICredentialProviderCredential* Tile(DWORD index) const;
   UINT_PTR AdviseContext() const;
   int CredentialsChangedCount() const;
@@ -88,12 +89,12 @@ class LogonUIHost {
 
   HMODULE module_ = nullptr;
   HRESULT (*canUnloadNow_)() = nullptr;
-  IClassFactory* providerClass_ = nullptr;
-  IClassFactory* filterClass_ = nullptr;
-  ICredentialProvider* provider_ = nullptr;
-  HostProviderEvents* providerEvents_ = nullptr;
-  HostTileEvents* tileEvents_ = nullptr;
-  std::vector<ICredentialProviderCredential*> tiles_;
+  platform::ComRef<IClassFactory> providerClass_;
+  platform::ComRef<IClassFactory> filterClass_;
+  platform::ComRef<ICredentialProvider> provider_;
+  platform::ComRef<HostProviderEvents> providerEvents_;
+  platform::ComRef<HostTileEvents> tileEvents_;
+  std::vector<platform::ComRef<ICredentialProviderCredential>> tiles_;
   std::wstring serialisedUser_;
   std::wstring serialisedPassword_;
 };
