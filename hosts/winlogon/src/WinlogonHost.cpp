@@ -10,19 +10,19 @@ namespace hosts {
 
 namespace {
 
-WindowsVersion WindowsXp() { return {5, 1, 2600, 3, L"Service Pack 3"}; }
+platform::WindowsVersion WindowsXp() { return {5, 1, 2600, 3, L"Service Pack 3"}; }
 
 }  // namespace
 
 WinlogonHost::WinlogonHost() {
-  SetProgramPath(kWinlogonPath);
-  SetWindowsVersion(WindowsXp());
+  platform::SetProgramPath(kWinlogonPath);
+  platform::SetWindowsVersion(WindowsXp());
 }
 
 WinlogonHost::~WinlogonHost() {
   if (gina_ != nullptr) FreeLibrary(gina_);
-  ResetWindowsVersion();
-  SetProgramPath({});
+  platform::ResetWindowsVersion();
+  platform::SetProgramPath({});
 }
 
 bool WinlogonHost::Load(std::wstring_view path) {

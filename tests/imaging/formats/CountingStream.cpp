@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "NErrors.h"
-#include "StreamType.h"
+#include "streams/StreamType.h"
 
 namespace formatstest {
 namespace {

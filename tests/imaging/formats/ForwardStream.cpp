@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "StreamType.h"
+#include "streams/StreamType.h"
 
 namespace formatstest {
 namespace {
