@@ -43,7 +43,9 @@ TEST_F(PinWalkTest, EachSideOfAFilterWalksOnlyItsOwnPins) {
     EXPECT_EQ(visited.size(), side.pins);
     const ComRef<IPin> first = FirstPin(*side.filter, side.direction);
     EXPECT_EQ(first.Get(), visited.empty() ? nullptr : visited.front());
-    if (first) EXPECT_EQ(FilterOfPin(*first).Get(), side.filter);
+    if (first) {
+      EXPECT_EQ(FilterOfPin(*first).Get(), side.filter);
+    }
   }
   std::size_t all = 0;
   ForEachPin(*collector_, [&](IPin&) { ++all; });
