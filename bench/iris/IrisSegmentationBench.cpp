@@ -23,14 +23,14 @@ NeeSegmentParams Defaults() {
   return extractor.Segment;
 }
 
-nle::GrayRaster RasterOf(EyeImage& eye) {
+nfeatures::GrayRaster RasterOf(EyeImage& eye) {
   return {static_cast<NUInt>(eye.width), static_cast<NUInt>(eye.height),
           static_cast<NUInt>(eye.width), eye.pixels.data()};
 }
 
 void OursSegment(benchmark::State& state, EyeImage eye) {
   const NeeSegmentParams parameters = Defaults();
-  const nle::GrayRaster raster = RasterOf(eye);
+  const nfeatures::GrayRaster raster = RasterOf(eye);
   for (auto _ : state) {
     NeeEyeCircles circles;
     bench::Check(NSucceeded(NeeFindEyeCircles(raster, parameters, &circles)), "NeeFindEyeCircles");
@@ -40,7 +40,7 @@ void OursSegment(benchmark::State& state, EyeImage eye) {
 }
 
 void OursEdgeMap(benchmark::State& state, EyeImage eye) {
-  const nle::GrayRaster raster = RasterOf(eye);
+  const nfeatures::GrayRaster raster = RasterOf(eye);
   for (auto _ : state) {
     NeeEdgeMap map;
     bench::Check(NSucceeded(NeeBuildEdgeMap(raster, true, &map)), "NeeBuildEdgeMap");
@@ -53,7 +53,7 @@ void OursEdgeMap(benchmark::State& state, EyeImage eye) {
 // search reports: what the step adds to the search (its work does not depend
 // on where it starts).
 void OursPupilOnInput(benchmark::State& state, EyeImage eye) {
-  const nle::GrayRaster raster = RasterOf(eye);
+  const nfeatures::GrayRaster raster = RasterOf(eye);
   NeeEyeCircles found;
   bench::Check(NSucceeded(NeeFindEyeCircles(raster, Defaults(), &found)) && found.pupil.Found(),
                "NeeFindEyeCircles");

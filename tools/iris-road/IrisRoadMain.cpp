@@ -99,7 +99,7 @@ int RunSegmentOnly(const RoadOptions& options) {
   Tally peerTally;
   for (std::size_t i = 0; i < files.size(); ++i) {
     EyeImage eye = LoadEye(files[i]);
-    const nle::GrayRaster raster{static_cast<NUInt>(eye.width), static_cast<NUInt>(eye.height),
+    const nfeatures::GrayRaster raster{static_cast<NUInt>(eye.width), static_cast<NUInt>(eye.height),
                                  static_cast<NUInt>(eye.width), eye.pixels.data()};
     const auto start = std::chrono::steady_clock::now();
     if (NFailed(NeeFindEyeCircles(raster, segment, &ours[i]))) {

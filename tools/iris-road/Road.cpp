@@ -58,13 +58,13 @@ void ExtractOurs(HNObject hExtractor, const EyeImage& eye, Enrolment& enrolment,
                                   &hImage))) {
     throw std::runtime_error("cannot wrap " + eye.path);
   }
-  const nle::ObjectOwner image(hImage);
+  const nfeatures::ObjectOwner image(hImage);
   NInt status = 0;
   HNObject hRecord = nullptr;
   const auto start = Clock::now();
   const NResult result = NeeExtract(hExtractor, hImage, 0, nullptr, &status, &hRecord);
   tally.extractMs += Milliseconds(Clock::now() - start);
-  const nle::ObjectOwner owner(hRecord);
+  const nfeatures::ObjectOwner owner(hRecord);
   if (NFailed(result)) tally.errors += 1;
   if (hRecord != nullptr) {
     NSizeType size = 0;
@@ -95,7 +95,7 @@ void Score(const std::vector<Enrolment>& eyes, std::size_t i, std::size_t j, dou
 void MatchOurs(const std::vector<Enrolment>& eyes, RoadTally& tally) {
   HNEMatcher hMatcher = nullptr;
   if (NFailed(NemCreate(&hMatcher))) throw std::runtime_error("NemCreate failed");
-  const nle::ObjectOwner matcher(hMatcher);
+  const nfeatures::ObjectOwner matcher(hMatcher);
   const auto start = Clock::now();
   for (std::size_t i = 0; i < eyes.size(); ++i) {
     if (eyes[i].record.empty()) continue;
@@ -178,7 +178,7 @@ int RunRoad(const RoadOptions& options) {
   if (files.empty()) throw std::runtime_error("no SSS/E/*.jpg images under " + options.set);
   HNEExtractor hExtractor = nullptr;
   if (NFailed(NeeCreate(&hExtractor))) throw std::runtime_error("NeeCreate failed");
-  const nle::ObjectOwner extractor(hExtractor);
+  const nfeatures::ObjectOwner extractor(hExtractor);
   NEExtractor defaults{};
   NeeSetDefaultParams(&defaults);
 

@@ -37,7 +37,7 @@ void TimeOurStages(const NEExtractor& extractor, const EyeImage& eye, OurStageTi
   const auto width = static_cast<NUInt>(eye.width);
   const auto height = static_cast<NUInt>(eye.height);
   // The segmentation only reads the caller's pixels.
-  const nle::GrayRaster raster{width, height, width, const_cast<NByte*>(eye.pixels.data())};
+  const nfeatures::GrayRaster raster{width, height, width, const_cast<NByte*>(eye.pixels.data())};
   // The stages' own images, as NeeExtract allocates them.
   std::vector<NByte> workPixels(eye.pixels.begin(), eye.pixels.end());
   std::vector<NByte> exclusionPixels(eye.pixels.size(), 0);
@@ -46,7 +46,7 @@ void TimeOurStages(const NEExtractor& extractor, const EyeImage& eye, OurStageTi
   HNObject hRecord = nullptr;
   Require(NERecordCreate(static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0, &hRecord),
           "NERecordCreate", eye);
-  const nle::ObjectOwner owner(hRecord);
+  const nfeatures::ObjectOwner owner(hRecord);
   auto* record = reinterpret_cast<NERecord*>(hRecord);
 
   Require(Timed(times.circles, [&] { return NeeSegment(raster, record, extractor.Segment); }),

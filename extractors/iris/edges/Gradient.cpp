@@ -17,8 +17,8 @@ constexpr NInt kBoxRadius = 2;
 
 NResult SmoothWithBoxes(const NeeImage& image, float* smoothed) {
   const std::size_t count = image.PixelCount();
-  nle::Scratch<float> scratch;
-  N_CHECK(nle::AllocateScratch(count, scratch));
+  nfeatures::Scratch<float> scratch;
+  N_CHECK(nfeatures::AllocateScratch(count, scratch));
   // The passes alternate so that the sixth ends in smoothed.
   float* maps[2] = {scratch.get(), smoothed};
   for (std::size_t i = 0; i < count; ++i) maps[0][i] = image.pixels[i];

@@ -54,7 +54,7 @@ double CirclePoints(const NERecordBox& box, NeeBoundaryPoint* points) {
 
 }  // namespace
 
-NResult NeeSegmentStage(const NEExtractor& extractor, const nle::GrayRaster& image,
+NResult NeeSegmentStage(const NEExtractor& extractor, const nfeatures::GrayRaster& image,
                         const NeeImage& work, NERecord* record, NeeSegmentationDetails* details) {
   std::memset(details, 0, sizeof(*details));
   N_CHECK(NeeSegment(image, record, extractor.Segment));

@@ -22,7 +22,7 @@ struct NeeSegmentationDetails {
 // reported unavailable where the circles show no eye on the input
 // (iris/plausibility/EyeEvidence.h) or are implausible as an iris (ratio
 // under 1.05, pupil under 12 pixels, ring under 16 pixels wide).
-NResult NeeSegmentStage(const NEExtractor& extractor, const nle::GrayRaster& image,
+NResult NeeSegmentStage(const NEExtractor& extractor, const nfeatures::GrayRaster& image,
                         const NeeImage& work, NERecord* record, NeeSegmentationDetails* details);
 
 // The strip and its mask from work, deinterlaced in place, between the

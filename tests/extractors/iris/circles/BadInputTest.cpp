@@ -27,7 +27,7 @@ void Segment(const Picture& picture, bool deinterlace, NeeEyeCircles* circles) {
   NeeSegmentParams parameters = DefaultSegment();
   parameters.Deinterlace = deinterlace ? NTrue : NFalse;
   std::vector<std::uint8_t> pixels = picture.pixels;
-  const nle::GrayRaster raster{NUInt(picture.width), NUInt(picture.height), NUInt(picture.width),
+  const nfeatures::GrayRaster raster{NUInt(picture.width), NUInt(picture.height), NUInt(picture.width),
                                pixels.data()};
   ASSERT_EQ(NeeFindEyeCircles(raster, parameters, circles), N_OK);
 }

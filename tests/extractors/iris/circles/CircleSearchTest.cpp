@@ -35,7 +35,7 @@ struct DiscImage {
         }
       }
     }
-    const nle::GrayRaster raster{NUInt(w), NUInt(h), NUInt(w), pixels.data()};
+    const nfeatures::GrayRaster raster{NUInt(w), NUInt(h), NUInt(w), pixels.data()};
     EXPECT_EQ(NeeBuildEdgeMap(raster, false, &map), N_OK);
   }
 
@@ -247,7 +247,7 @@ TEST(IrisCircleSearch, SegmentStoresBothCirclesAsBoundingSquares) {
   std::vector<std::uint8_t> pixels = DrawEye(shape);
   HNERecord hRecord = nullptr;
   ASSERT_EQ(NERecordCreate(320, 280, 0, &hRecord), N_OK);
-  const nle::ObjectOwner owner(hRecord);
+  const nfeatures::ObjectOwner owner(hRecord);
   NERecord& record = *reinterpret_cast<NERecord*>(hRecord);
   const NeeSegmentParams parameters = DefaultSegment();
   ASSERT_EQ(NeeSegment(RasterOf(shape, pixels), &record, parameters), N_OK);

@@ -16,7 +16,7 @@ struct Pixels {
 
   Pixels(int w, int h, std::uint8_t fill) : width(w), height(h), values(std::size_t(w) * h, fill) {}
   std::uint8_t& At(int x, int y) { return values[std::size_t(y) * width + x]; }
-  nle::GrayRaster Raster() {
+  nfeatures::GrayRaster Raster() {
     return {NUInt(width), NUInt(height), NUInt(width), values.data()};
   }
   NeeImage Image() { return {width, height, values.data()}; }

@@ -12,7 +12,7 @@
 namespace iristest {
 namespace {
 
-using ExtractorPtr = nle::ObjectOwner;
+using ExtractorPtr = nfeatures::ObjectOwner;
 
 ExtractorPtr MakeExtractor() {
   HNEExtractor hExtractor = nullptr;

@@ -25,7 +25,7 @@ namespace {
 using iristest::EyeShape;
 using iristest::Picture;
 
-nle::GrayRaster RasterOf(Picture& picture) {
+nfeatures::GrayRaster RasterOf(Picture& picture) {
   const auto width = static_cast<NUInt>(picture.width);
   return {width, static_cast<NUInt>(picture.height), width, picture.pixels.data()};
 }
@@ -61,7 +61,7 @@ TEST(EyeEvidenceTest, SyntheticEyesLookLikeEyes) {
   for (const auto& [name, shape] : eyes) {
     SCOPED_TRACE(name);
     Picture picture = EyePicture(shape);
-    const nle::GrayRaster raster = RasterOf(picture);
+    const nfeatures::GrayRaster raster = RasterOf(picture);
     NeeEyeCircles found;
     ASSERT_EQ(NeeFindEyeCircles(raster, iristest::DefaultSegment(), &found), N_OK);
     ASSERT_TRUE(found.pupil.Found() && found.iris.Found());
@@ -98,7 +98,7 @@ TEST(EyeEvidenceTest, PicturesWithoutAnEyeDoNot) {
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_GT(c.picture.width, 0);
-    const nle::GrayRaster raster = RasterOf(c.picture);
+    const nfeatures::GrayRaster raster = RasterOf(c.picture);
     const double side = std::min(c.picture.width, c.picture.height);
     const double cx = c.picture.width / 2.0;
     const double cy = c.picture.height / 2.0;
@@ -118,7 +118,7 @@ TEST(EyeEvidenceTest, PicturesWithoutAnEyeDoNot) {
 TEST(EyeEvidenceTest, CirclesOutsideThePictureShowNoEye) {
   const EyeShape shape;
   Picture picture = EyePicture(shape);
-  const nle::GrayRaster raster = RasterOf(picture);
+  const nfeatures::GrayRaster raster = RasterOf(picture);
   const NeeEyeEvidence outside = NeeMeasureEye(raster, {-500, -500, 30}, {-500, -500, 90});
   EXPECT_EQ(outside.pupil, -1);
   EXPECT_FALSE(NeeLooksLikeAnEye(outside));
