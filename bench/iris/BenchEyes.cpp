@@ -5,6 +5,7 @@
 #include "NImage.h"
 #include "NParameters.h"
 #include "iris/instance/NEExtractorObject.h"
+#include "iris/settings/ExtractorParameters.h"
 #include "iristest/SyntheticEye.h"
 #include "support/PeerComparison.h"
 
@@ -56,7 +57,7 @@ std::vector<NByte> StoredRecord(EyeImage eye) {
 
 PeerEye PeerIrisCircles(const EyeImage& eye) {
   NEExtractor defaults{};
-  NeeSetDefaultParams(&defaults);
+  nee::NeeSetDefaultParams(&defaults);
   const NeeSegmentParams& p = defaults.Segment;
   return FindPeerIris(eye, p.InnerBoundaryFrom, p.InnerBoundaryTo, p.OuterBoundaryFrom,
                       p.OuterBoundaryTo);

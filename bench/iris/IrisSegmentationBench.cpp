@@ -13,13 +13,14 @@
 #include "iris-road/HoughPeer.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/edges/EdgeMap.h"
+#include "iris/settings/ExtractorParameters.h"
 #include "support/PeerComparison.h"
 
 namespace {
 
 NeeSegmentParams Defaults() {
   NEExtractor extractor{};
-  NeeSetDefaultParams(&extractor);
+  nee::NeeSetDefaultParams(&extractor);
   return extractor.Segment;
 }
 
@@ -32,8 +33,8 @@ void OursSegment(benchmark::State& state, EyeImage eye) {
   const NeeSegmentParams parameters = Defaults();
   const nfeatures::GrayRaster raster = RasterOf(eye);
   for (auto _ : state) {
-    NeeEyeCircles circles;
-    bench::Check(NSucceeded(NeeFindEyeCircles(raster, parameters, &circles)), "NeeFindEyeCircles");
+    nee::NeeEyeCircles circles;
+    bench::Check(NSucceeded(nee::NeeFindEyeCircles(raster, parameters, &circles)), "NeeFindEyeCircles");
     benchmark::DoNotOptimize(circles);
   }
   bench::CountPixels(state, double(eye.width) * eye.height);
@@ -42,8 +43,8 @@ void OursSegment(benchmark::State& state, EyeImage eye) {
 void OursEdgeMap(benchmark::State& state, EyeImage eye) {
   const nfeatures::GrayRaster raster = RasterOf(eye);
   for (auto _ : state) {
-    NeeEdgeMap map;
-    bench::Check(NSucceeded(NeeBuildEdgeMap(raster, true, &map)), "NeeBuildEdgeMap");
+    nee::NeeEdgeMap map;
+    bench::Check(NSucceeded(nee::NeeBuildEdgeMap(raster, true, &map)), "NeeBuildEdgeMap");
     benchmark::DoNotOptimize(map.edges.pixels);
   }
   bench::CountPixels(state, double(eye.width) * eye.height);
@@ -54,12 +55,12 @@ void OursEdgeMap(benchmark::State& state, EyeImage eye) {
 // on where it starts).
 void OursPupilOnInput(benchmark::State& state, EyeImage eye) {
   const nfeatures::GrayRaster raster = RasterOf(eye);
-  NeeEyeCircles found;
-  bench::Check(NSucceeded(NeeFindEyeCircles(raster, Defaults(), &found)) && found.pupil.Found(),
+  nee::NeeEyeCircles found;
+  bench::Check(NSucceeded(nee::NeeFindEyeCircles(raster, Defaults(), &found)) && found.pupil.Found(),
                "NeeFindEyeCircles");
   for (auto _ : state) {
-    NeeCircle pupil;
-    benchmark::DoNotOptimize(NeeMeasurePupilOnInput(raster, found.pupil, &pupil));
+    nee::NeeCircle pupil;
+    benchmark::DoNotOptimize(nee::NeeMeasurePupilOnInput(raster, found.pupil, &pupil));
     benchmark::DoNotOptimize(pupil);
   }
 }

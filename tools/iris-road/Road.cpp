@@ -22,6 +22,7 @@
 #include "iris-road/StageTimes.h"
 #include "common/ObjectOwner.h"
 #include "iris/instance/NEExtractorObject.h"
+#include "iris/settings/ExtractorParameters.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ struct RoadTally {
   std::vector<double> impostor;
 };
 
-NeeCircle CircleOf(NBool present, const NERecordBox& box) {
+nee::NeeCircle CircleOf(NBool present, const NERecordBox& box) {
   if (!present) return {};
   const NInt r = box.Width / 2;
   return {r, box.Top + r, box.Left + r};
@@ -76,7 +77,7 @@ void ExtractOurs(HNObject hExtractor, const EyeImage& eye, Enrolment& enrolment,
                          CircleOf(record->SecondBoxPresent, record->SecondBox)};
     if (record->ExtraBlockPresent) {
       enrolment.contours.emplace();
-      std::copy_n(record->ExtraBlock, kNeeContourModelSize, enrolment.contours->begin());
+      std::copy_n(record->ExtraBlock, nee::kNeeContourModelSize, enrolment.contours->begin());
     }
   }
   if (enrolment.record.empty()) tally.failedToEnrol += 1;
@@ -180,7 +181,7 @@ int RunRoad(const RoadOptions& options) {
   if (NFailed(NeeCreate(&hExtractor))) throw std::runtime_error("NeeCreate failed");
   const nfeatures::ObjectOwner extractor(hExtractor);
   NEExtractor defaults{};
-  NeeSetDefaultParams(&defaults);
+  nee::NeeSetDefaultParams(&defaults);
 
   RoadTally ours;
   RoadTally peer;

@@ -12,6 +12,8 @@
 #include "iris/coding/IrisCode.h"
 #include "iris/extract/Stages.h"
 
+namespace nee {
+
 namespace {
 
 // The product type the record names as its maker.
@@ -99,18 +101,20 @@ NResult Extract(const NEExtractor& extractor, const nfeatures::GrayRaster& image
 
 }  // namespace
 
+}  // namespace nee
+
 NResult NeeExtract(HNEExtractor hExtractor, HNImage hImage, NInt position,
                    NeeExtractionDetails* pDetails, NInt* pExtractionStatus, HNObject* pHRecord) {
   NErrorReset();
   N_CHECK_HANDLE(hExtractor, NEExtractorTypeOf());
   nfeatures::GrayRaster raster{};
-  N_CHECK(CheckEyeImage(hImage, &raster));
+  N_CHECK(nee::CheckEyeImage(hImage, &raster));
   N_CHECK_NOT_NULL(pExtractionStatus);
   N_CHECK_NOT_NULL(pHRecord);
   *pExtractionStatus = NEE_EXTRACTION_STATUS_EXTRACTED;
   *pHRecord = nullptr;
   if (pDetails != nullptr) pDetails->BoundaryAvailable = 0;
-  const NResult result = Extract(NeeExtractorOf(hExtractor), raster, position, pDetails,
+  const NResult result = nee::Extract(NeeExtractorOf(hExtractor), raster, position, pDetails,
                                  pExtractionStatus, pHRecord);
   return NFailed(result) ? nfeatures::PassUpFrom(__func__, result) : N_OK;
 }

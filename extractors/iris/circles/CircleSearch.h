@@ -9,6 +9,8 @@
 #include "iris/edges/NeeImage.h"
 #include "iris/instance/NEExtractorObject.h"
 
+namespace nee {
+
 struct NeeCircle {
   NInt r = -1;
   NInt y = -1;
@@ -94,3 +96,5 @@ NResult NeeFindEyeCircles(const nfeatures::GrayRaster& image, const NeeSegmentPa
 // blocks (bounding squares), each marked found only when its circle is.
 NResult NeeSegment(const nfeatures::GrayRaster& image, NERecord* record,
                    const NeeSegmentParams& parameters);
+
+}  // namespace nee

@@ -9,6 +9,8 @@
 #include "common/ScratchBlock.h"
 #include "iris/circles/CircleSearch.h"
 
+namespace nee {
+
 namespace {
 
 constexpr NInt kTableAngles = 181;
@@ -263,3 +265,5 @@ NResult NeeHoughCircle(NInt maxR, NeeCircle* circle, const NeeImage& gray, const
   }
   return N_OK;
 }
+
+}  // namespace nee

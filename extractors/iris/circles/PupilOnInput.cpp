@@ -14,6 +14,8 @@
 
 #include "iris/circles/CircleSearch.h"
 
+namespace nee {
+
 namespace {
 
 constexpr NInt kAngles = 180;
@@ -158,3 +160,5 @@ bool NeeMeasurePupilOnInput(const nfeatures::GrayRaster& image, const NeeCircle&
   if (measured) *pupil = around;
   return measured;
 }
+
+}  // namespace nee

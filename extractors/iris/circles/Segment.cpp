@@ -8,6 +8,8 @@
 #include "iris/circles/CircleSearch.h"
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 constexpr NInt kRadialTolerance = 30;
@@ -186,3 +188,5 @@ NResult NeeSegment(const nfeatures::GrayRaster& image, NERecord* record,
   store(circles.iris, &record->SecondBoxPresent, &record->SecondBox);
   return N_OK;
 }
+
+}  // namespace nee

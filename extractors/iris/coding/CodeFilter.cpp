@@ -5,6 +5,8 @@
 #include "common/ScratchBlock.h"
 #include "iris/coding/IrisCode.h"
 
+namespace nee {
+
 namespace {
 
 // Beyond this many standard deviations a response comes from a reflection,
@@ -77,3 +79,5 @@ NResult NeeCodeFilter(NInt width, const NeeCodeKernel& kernel, NInt height, cons
   }
   return N_OK;
 }
+
+}  // namespace nee

@@ -7,6 +7,8 @@
 #include "iris/coding/MaskedBits.h"
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 // The mask is widened so that bits next to an unusable sample, which the
@@ -62,3 +64,5 @@ NResult NeeEncodeStage(const NByte* strip, NByte* stripMask, NInt width, NInt he
   N_CHECK(NeePackFeature(halfWidth, halfCode.get(), halfHeight, record));
   return N_OK;
 }
+
+}  // namespace nee

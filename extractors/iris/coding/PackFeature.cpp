@@ -3,6 +3,8 @@
 #include "common/ScratchBlock.h"
 #include "iris/coding/IrisCode.h"
 
+namespace nee {
+
 NResult NeePackFeature(NInt bitsPerRow, NByte* codeBytes, NInt rows, NERecord* record) {
   const NInt bytesPerRow = bitsPerRow / 8;
   const NULong total = NULong{static_cast<NUInt>(bitsPerRow)} * static_cast<NUInt>(rows);
@@ -26,3 +28,5 @@ NResult NeePackFeature(NInt bitsPerRow, NByte* codeBytes, NInt rows, NERecord* r
   static_cast<void>(packed.release());
   return N_OK;
 }
+
+}  // namespace nee

@@ -11,6 +11,8 @@
 #include "iris/edges/EdgeMap.h"
 #include "iris/normalisation/Normalisation.h"
 
+namespace nee {
+
 namespace {
 
 constexpr NInt kSmallestImage = 32;
@@ -189,3 +191,5 @@ NResult NeeFitContours(const NeeImage& image, NERecord* record) {
   record->ExtraBlockPresent = NFailed(fitted) ? NFalse : NTrue;
   return fitted;
 }
+
+}  // namespace nee

@@ -7,6 +7,8 @@
 #include "common/ScratchBlock.h"
 #include "iris/contours/ContourFit.h"
 
+namespace nee {
+
 NResult NeeOtsuThreshold(const float* map, NInt width, NInt height, NInt margin, float* threshold,
                          float* separation) {
   const NInt first = margin + 1;
@@ -62,3 +64,5 @@ NResult NeeOtsuThreshold(const float* map, NInt width, NInt height, NInt margin,
   *separation = static_cast<float>(bestSeparation);
   return N_OK;
 }
+
+}  // namespace nee

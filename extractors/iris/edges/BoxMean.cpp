@@ -6,6 +6,8 @@
 
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 // Slides a window of half-width r along a line of n column sums, handing out
@@ -88,3 +90,5 @@ NResult NeeDilateMask(NInt width, NInt height, NByte* mask, NInt radius) {
   std::memcpy(mask, dilated.get(), count);
   return N_OK;
 }
+
+}  // namespace nee

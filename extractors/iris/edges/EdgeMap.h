@@ -8,6 +8,8 @@
 #include "common/ScratchBlock.h"
 #include "iris/edges/NeeImage.h"
 
+namespace nee {
+
 // The clipped (2r + 1)^2 box mean; the divisor counts the window pixels
 // inside the map. NULL destination: the result replaces the source. The cost
 // does not grow with the radius (running column and row sums).
@@ -81,3 +83,5 @@ struct NeeEdgeMap {
 // The working image and its edge map (sigma 5, exponent 1.2, distance 1.3,
 // hysteresis 0.12 and 0.15).
 NResult NeeBuildEdgeMap(const nfeatures::GrayRaster& input, bool deinterlace, NeeEdgeMap* map);
+
+}  // namespace nee

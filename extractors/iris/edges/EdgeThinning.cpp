@@ -6,6 +6,8 @@
 
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 constexpr NInt kWholeAngles = 181;
@@ -123,3 +125,5 @@ NResult NeeHysteresis(const NeeImage& image, float* magnitude, float low, float 
   std::copy_n(marked.get(), count, image.pixels);
   return N_OK;
 }
+
+}  // namespace nee

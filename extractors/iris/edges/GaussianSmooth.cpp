@@ -5,6 +5,8 @@
 
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 // Near the border only the kernel taps inside the image count, and their
@@ -54,3 +56,5 @@ NResult NeeGaussianSmooth(const NeeImage& image, float* output, const float* ker
   }
   return N_OK;
 }
+
+}  // namespace nee

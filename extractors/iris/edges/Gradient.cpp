@@ -7,6 +7,8 @@
 
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 // Sigma 5 would need a 31-tap kernel; six box means of radius 2 come close
@@ -97,3 +99,5 @@ void NeeNormalizeMagnitude(float* magnitude, const NeeImage& image, float expone
     magnitude[i] = std::pow((magnitude[i] - m) / range, power);
   }
 }
+
+}  // namespace nee

@@ -2,6 +2,8 @@
 // bright spots would otherwise ring the pupil with strong false edges.
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 // Pixels above this are reflections; the band around them is widened by the
@@ -49,3 +51,5 @@ NResult NeePaintHighlights(const nfeatures::GrayRaster& input, const NeeImage& c
   }
   return N_OK;
 }
+
+}  // namespace nee

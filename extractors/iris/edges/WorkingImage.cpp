@@ -6,6 +6,8 @@
 
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 constexpr float kSigma = 5.0F;
@@ -80,3 +82,5 @@ NResult NeeBuildEdgeMap(const nfeatures::GrayRaster& input, bool deinterlace, Ne
                                kSuppressionDistance));
   return NeeHysteresis(map->edges, magnitude.get(), kLowThreshold, kHighThreshold);
 }
+
+}  // namespace nee

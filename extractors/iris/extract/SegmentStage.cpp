@@ -10,6 +10,8 @@
 #include "iris/extract/Stages.h"
 #include "iris/plausibility/EyeEvidence.h"
 
+namespace nee {
+
 namespace {
 
 constexpr double kSmallestRadiusRatio = 1.05;
@@ -81,3 +83,5 @@ NResult NeeSegmentStage(const NEExtractor& extractor, const nfeatures::GrayRaste
   }
   return N_OK;
 }
+
+}  // namespace nee

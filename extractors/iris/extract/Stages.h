@@ -8,6 +8,8 @@
 #include "iris/edges/NeeImage.h"
 #include "iris/instance/NEExtractorObject.h"
 
+namespace nee {
+
 // Both boundaries of one eye as points, for the caller and for the
 // plausibility test.
 struct NeeSegmentationDetails {
@@ -30,3 +32,5 @@ NResult NeeSegmentStage(const NEExtractor& extractor, const nfeatures::GrayRaste
 NResult NeeNormalizeStage(const NEExtractor& extractor, const NeeImage& work,
                           const NeeImage& exclusion, const NERecord& record, NByte* strip,
                           NByte* stripMask);
+
+}  // namespace nee

@@ -10,6 +10,8 @@
 #include "iris/normalisation/Bilinear.h"
 #include "iris/normalisation/Normalisation.h"
 
+namespace nee {
+
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -123,3 +125,5 @@ NResult NeeNormalizeContours(const NeeImage& image, const NeeImage* exclusion,
   FillCells(image, contourModel, radii, width, height, sum.get(), count.get(), strip, stripMask);
   return N_OK;
 }
+
+}  // namespace nee

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace nee {
+
 namespace {
 
 constexpr int kRays = 64;
@@ -123,3 +125,5 @@ bool NeeRecordCirclesShowAnEye(const nfeatures::GrayRaster& image, const NERecor
   return NeeLooksLikeAnEye(
       NeeMeasureEye(image, RoundOf(record.FirstBox), RoundOf(record.SecondBox)));
 }
+
+}  // namespace nee

@@ -9,6 +9,8 @@
 #include "NRecordLayouts.h"
 #include "common/GrayRaster.h"
 
+namespace nee {
+
 struct NeeRound {
   double x;
   double y;
@@ -37,3 +39,5 @@ bool NeeLooksLikeAnEye(const NeeEyeEvidence& evidence);
 // The verdict on the circles in a record's inner and outer blocks (both
 // present).
 bool NeeRecordCirclesShowAnEye(const nfeatures::GrayRaster& image, const NERecord& record);
+
+}  // namespace nee
