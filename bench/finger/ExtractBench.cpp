@@ -26,7 +26,7 @@
 namespace {
 
 struct Print {
-  nle::ObjectOwner image;
+  nfeatures::ObjectOwner image;
   std::vector<std::uint8_t> pixels;  // the untouched grey pixels, row by row
   int width = 0;
   int height = 0;
@@ -36,7 +36,7 @@ std::shared_ptr<Print> LoadPrint(const std::string& path, float ppi) {
   auto print = std::make_shared<Print>();
   HNImage hSource = nullptr;
   bench::Check(NSucceeded(NImageCreateFromFileA(path.c_str(), nullptr, &hSource)), "NImageCreateFromFileA");
-  const nle::ObjectOwner source(hSource);
+  const nfeatures::ObjectOwner source(hSource);
   HNImage hGray = nullptr;
   bench::Check(NSucceeded(NImageCreateFromImage(NPF_GRAY8, 0, hSource, &hGray)), "NImageCreateFromImage");
   print->image.reset(hGray);
@@ -59,7 +59,7 @@ struct Settings {
 void Ours(benchmark::State& state, const std::shared_ptr<Print>& print, Settings settings) {
   HNFExtractor hExtractor = nullptr;
   bench::Check(NSucceeded(NfeCreate(&hExtractor)), "NfeCreate");
-  const nle::ObjectOwner extractor(hExtractor);
+  const nfeatures::ObjectOwner extractor(hExtractor);
   NBool useQuality = settings.useQuality;
   bench::Check(NSucceeded(NObjectSetParameterW(hExtractor, NFE_PARAMETER_USE_QUALITY, &useQuality)), "UseQuality");
   bench::Check(NSucceeded(NObjectSetParameterW(hExtractor, NFE_PARAMETER_TEMPLATE_SIZE, &settings.templateSize)),
@@ -68,7 +68,7 @@ void Ours(benchmark::State& state, const std::shared_ptr<Print>& print, Settings
   // iteration starts from the same print.
   HNImage hWork = nullptr;
   bench::Check(NSucceeded(NImageClone(print->image.get(), &hWork)), "NImageClone");
-  const nle::ObjectOwner work(hWork);
+  const nfeatures::ObjectOwner work(hWork);
   NImage& image = nraster::ImageOf(hWork);
   for (auto _ : state) {
     state.PauseTiming();

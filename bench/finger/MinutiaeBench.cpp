@@ -50,7 +50,7 @@ cv::Mat MatOf(const std::vector<NByte>& pixels, int rows, int cols) {
 
 // A finger record of the print's size whose main set the runs fill.
 struct Record {
-  nle::ObjectOwner owner;
+  nfeatures::ObjectOwner owner;
   NFRecord* fields = nullptr;
 
   explicit Record(const cv::Mat& like) {

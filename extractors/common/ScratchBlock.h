@@ -8,7 +8,7 @@
 #include "nbase/NCheck.h"
 #include "NMemory.h"
 
-namespace nle {
+namespace nfeatures {
 
 struct FreeScratch {
   void operator()(void* block) const { NFree(block); }
@@ -28,4 +28,4 @@ NResult AllocateScratch(NULong count, Scratch<T>& array, bool zeroed = false) {
   return N_OK;
 }
 
-}  // namespace nle
+}  // namespace nfeatures

@@ -17,6 +17,9 @@ namespace nle {
 
 namespace {
 
+using nfeatures::Group;
+using nfeatures::Value;
+
 template <typename T>
 T ValueAt(const void* pValue) {
   return *static_cast<const T*>(pValue);

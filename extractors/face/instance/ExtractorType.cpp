@@ -145,7 +145,7 @@ NResult NleCreate(HNLExtractor* phExtractor) {
     result = Construct(NleExtractorOf(hObject));
     if (NFailed(result)) Dispose(hObject);
   }
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   *phExtractor = hObject;
   return N_OK;
 }

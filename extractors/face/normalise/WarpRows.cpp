@@ -14,7 +14,7 @@ namespace {
 // Bilinear sample at (u, v). For u0 = floor(u) all four neighbours lie
 // inside when 0 <= u0 < width - 1, that is 0 <= u < width - 1; within that
 // range the conversion is the floor.
-NByte SampleBilinear(const GrayRaster& source, double u, double v) {
+NByte SampleBilinear(const nfeatures::GrayRaster& source, double u, double v) {
   if (!(u >= 0.0 && v >= 0.0 && u < source.width - 1.0 && v < source.height - 1.0)) return 0;
   const auto column = static_cast<NUInt>(u), line = static_cast<NUInt>(v);
   const NByte* top = source.Row(line) + column;
@@ -26,7 +26,7 @@ NByte SampleBilinear(const GrayRaster& source, double u, double v) {
   return static_cast<NByte>(value);
 }
 
-NByte WarpPixel(const GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
+NByte WarpPixel(const nfeatures::GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
                 NUInt x) {
   if (columns.visible[x] == 0) return 0;
   return SampleBilinear(source,
@@ -36,7 +36,7 @@ NByte WarpPixel(const GrayRaster& source, const WarpColumns& columns, const Warp
 
 }  // namespace
 
-void WarpRowScalar(const GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
+void WarpRowScalar(const nfeatures::GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
                    NByte* row, NUInt width) {
   for (NUInt x = 0; x < width; ++x) row[x] = WarpPixel(source, columns, terms, x);
 }
@@ -93,7 +93,7 @@ struct NeighbourRows {
   __m128i bottom;
 };
 
-NeighbourRows LoadNeighbours(const GrayRaster& source, __m128i columns, __m128i lines) {
+NeighbourRows LoadNeighbours(const nfeatures::GrayRaster& source, __m128i columns, __m128i lines) {
   alignas(16) std::int32_t column[4], line[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(column), columns);
   _mm_store_si128(reinterpret_cast<__m128i*>(line), lines);
@@ -119,7 +119,7 @@ NeighbourRows LoadNeighbours(const GrayRaster& source, __m128i columns, __m128i 
 // Four pixels whose positions all lie inside the source, where truncation
 // is the floor and fits 32 bits. The corner terms are exact integers, formed
 // four at a time; the doubles are formed two at a time in the scalar order.
-void SampleFourInside(const GrayRaster& source, const PositionPair& first,
+void SampleFourInside(const nfeatures::GrayRaster& source, const PositionPair& first,
                       const PositionPair& second, NByte* out) {
   const __m128i firstU = _mm_cvttpd_epi32(first.u), secondU = _mm_cvttpd_epi32(second.u);
   const __m128i firstV = _mm_cvttpd_epi32(first.v), secondV = _mm_cvttpd_epi32(second.v);
@@ -155,7 +155,7 @@ void SampleFourInside(const GrayRaster& source, const PositionPair& first,
 // Whether all four neighbours of both positions lie inside the source.
 class InsideTest {
  public:
-  explicit InsideTest(const GrayRaster& source)
+  explicit InsideTest(const nfeatures::GrayRaster& source)
       : uLimit_(_mm_set1_pd(source.width - 1.0)), vLimit_(_mm_set1_pd(source.height - 1.0)) {}
 
   bool Holds(const PositionPair& pair) const {
@@ -173,14 +173,14 @@ class InsideTest {
 
 }  // namespace
 
-void WarpRowSse2(const GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
+void WarpRowSse2(const nfeatures::GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
                  NByte* row, NUInt width) {
   // The vector conversions are 32-bit.
   if (source.width > INT32_MAX || source.height > INT32_MAX) {
     WarpRowScalar(source, columns, terms, row, width);
     return;
   }
-  const GrayRaster raster = source;  // a copy, for the reason PairPositions gives
+  const nfeatures::GrayRaster raster = source;  // a copy, for the reason PairPositions gives
   const PairPositions positions(columns, terms);
   const InsideTest inside(raster);
   constexpr std::uint32_t kAllVisible = 0x01010101;

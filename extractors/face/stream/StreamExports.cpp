@@ -19,7 +19,7 @@ NResult FeedCheckedFrame(NLExtractor& extractor, HNImage hImage,
   nle::ExtractorFrameSteps steps(extractor);
   const NResult result = nle::FeedFrame(extractor.Stream, steps, hImage, pDetectionDetails,
                                         pBaseFrameIndex, pHTemplate, pStatus);
-  return NFailed(result) ? nle::PassUpFrom("NleExtractNextEx", result) : N_OK;
+  return NFailed(result) ? nfeatures::PassUpFrom("NleExtractNextEx", result) : N_OK;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ NResult Extract(HNFExtractor hExtractor, HNImage hImage, NInt position, NInt imp
   N_CHECK(NFRecordCreate(static_cast<uint16_t>(image.width), static_cast<uint16_t>(image.height),
                          static_cast<uint16_t>(image.horzResolution), static_cast<uint16_t>(image.vertResolution), 0,
                          &hRecord));
-  nle::ObjectOwner record(hRecord);
+  nfeatures::ObjectOwner record(hRecord);
   NFRecord& fields = *reinterpret_cast<NFRecord*>(hRecord);
   fields.Position = position;
   fields.ImpressionType = impressionType;
@@ -62,7 +62,7 @@ NResult NfeExtract(HNFExtractor hExtractor, HNImage hImage, NInt position, NInt 
   const NResult checked = nfe::CheckExtract(hExtractor, hImage, position, impressionType, pExtractionStatus, pHRecord);
   if (NFailed(checked)) return checked;
   const NResult result = nfe::Extract(hExtractor, hImage, position, impressionType, pExtractionStatus, pHRecord);
-  return NFailed(result) ? nle::PassUpFrom(__func__, result) : N_OK;
+  return NFailed(result) ? nfeatures::PassUpFrom(__func__, result) : N_OK;
 }
 
 NResult NfeUpdateTemplate(HNFExtractor hExtractor, HNImage hImage, HNObject hRecord) {
@@ -70,5 +70,5 @@ NResult NfeUpdateTemplate(HNFExtractor hExtractor, HNImage hImage, HNObject hRec
   const NResult checked = nfe::CheckUpdate(hExtractor, hImage, hRecord);
   if (NFailed(checked)) return checked;
   const NResult result = nfe::NfeExtractInternal(hImage, hExtractor, hRecord, true, nullptr);
-  return NFailed(result) ? nle::PassUpFrom(__func__, result) : N_OK;
+  return NFailed(result) ? nfeatures::PassUpFrom(__func__, result) : N_OK;
 }

@@ -146,7 +146,7 @@ NResult NfeGeneralizeEx(HNFExtractor hExtractor, NInt recordCount, const HNObjec
   *pHRecord = nullptr;
   result = nfe::Generalize(NfeExtractorOf(hExtractor), recordCount, arHRecords, pStatus,
                            pBaseTemplateIndex, pHRecord);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   return N_OK;
 }
 

@@ -35,7 +35,7 @@ NResult AppendSet(NFSubRecord& to, const NFSubRecord& from, bool withNeighbors) 
 NResult Derive(const NFRecord& source, const Derivation& how, HNObject* pHRecord) {
   HNFRecord hRecord = nullptr;
   N_CHECK(NFRecordCreate(source.Width, source.Height, source.HorzResolution, source.VertResolution, 0, &hRecord));
-  nle::ObjectOwner owner(hRecord);
+  nfeatures::ObjectOwner owner(hRecord);
   NFRecord& record = *reinterpret_cast<NFRecord*>(hRecord);
   record.CbeffProductType = how.extractorKind;
   record.SubRecordMask = how.subRecordMask;
@@ -88,7 +88,7 @@ NResult NfeMakeLightTemplate(HNObject hRecord, NBool small, NBool withNeighbors,
   const nfe::Derivation light{nfe::kLightExtractorKind, small ? 0 : 1, withNeighbors != 0, withNeighbors != 0,
                               small == 0};
   const NResult result = nfe::Derive(source, light, pHLightRecord);
-  return NFailed(result) ? nle::PassUpFrom(__func__, result) : N_OK;
+  return NFailed(result) ? nfeatures::PassUpFrom(__func__, result) : N_OK;
 }
 
 NResult NfeMakeSmallTemplate(HNObject hRecord, HNObject* pHSmallRecord) {
@@ -99,5 +99,5 @@ NResult NfeMakeSmallTemplate(HNObject hRecord, HNObject* pHSmallRecord) {
   const NFRecord& source = *reinterpret_cast<const NFRecord*>(hRecord);
   const nfe::Derivation small{source.CbeffProductType, 0, true, true, false};
   const NResult result = nfe::Derive(source, small, pHSmallRecord);
-  return NFailed(result) ? nle::PassUpFrom(__func__, result) : N_OK;
+  return NFailed(result) ? nfeatures::PassUpFrom(__func__, result) : N_OK;
 }

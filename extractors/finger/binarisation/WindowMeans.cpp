@@ -15,8 +15,8 @@ NResult WindowMeans::Allocate(const RowImage& image, std::span<const NULong> rad
   for (std::size_t i = 0; i < windowCount_; ++i) {
     radii_[i] = radii[i];
     largest = std::max(largest, radii[i]);
-    N_CHECK(nle::AllocateScratch(NULong{image.width}, columns_[i], true));
-    N_CHECK(nle::AllocateScratch(NULong{image.width}, means_[i]));
+    N_CHECK(nfeatures::AllocateScratch(NULong{image.width}, columns_[i], true));
+    N_CHECK(nfeatures::AllocateScratch(NULong{image.width}, means_[i]));
   }
   // The largest window leaves row y - r - 1 while row y + r is already in.
   return ring_.Allocate(image.width, std::min<NULong>(2 * largest + 2, image.height));
@@ -47,7 +47,7 @@ void WindowMeans::Advance(NULong y) {
       if (y + radius < height) AddRow(i, y + radius, true);
       if (y > radius) AddRow(i, y - radius - 1, false);
     }
-    const NULong rowCount = nle::SpanAround(y, radius, height).Size();
+    const NULong rowCount = nfeatures::SpanAround(y, radius, height).Size();
     const NUInt* columns = columns_[i].get();
     NByte* means = means_[i].get();
     // Away from the side borders every window of the row has one area: its
@@ -55,7 +55,7 @@ void WindowMeans::Advance(NULong y) {
     const NULong fullArea = rowCount * std::min(2 * radius + 1, width);
     const bool reciprocal = 255 * fullArea < (NULong{1} << 31);
     const ExactDivider divider(reciprocal ? static_cast<NUInt>(fullArea) : 1);
-    SlideAlongRow<NULong>(columns, width, radius, [&](NULong x, NULong sum, nle::Span columnSpan) {
+    SlideAlongRow<NULong>(columns, width, radius, [&](NULong x, NULong sum, nfeatures::Span columnSpan) {
       const NULong area = rowCount * columnSpan.Size();
       means[x] = static_cast<NByte>(reciprocal && area == fullArea ? divider.Divide(static_cast<NUInt>(sum))
                                                                    : sum / area);

@@ -36,8 +36,8 @@ class WindowMeans {
   RowImage image_{};
   std::size_t windowCount_ = 0;
   std::array<NULong, kMaxWindows> radii_{};
-  std::array<nle::Scratch<NUInt>, kMaxWindows> columns_;
-  std::array<nle::Scratch<NByte>, kMaxWindows> means_;
+  std::array<nfeatures::Scratch<NUInt>, kMaxWindows> columns_;
+  std::array<nfeatures::Scratch<NByte>, kMaxWindows> means_;
   RowRing ring_;
   NULong copiedRows_ = 0;
 };

@@ -67,8 +67,8 @@ NResult FilterRows(const RowImage& image, const OrientedKernelSet<Row>& set, Cho
   const NInt reach = set.reach;
   RowRing source;
   N_CHECK(source.Allocate(image.width, std::min<NULong>(2 * reach + 1, height)));
-  nle::Scratch<NInt> chosen;
-  N_CHECK(nle::AllocateScratch(width, chosen));
+  nfeatures::Scratch<NInt> chosen;
+  N_CHECK(nfeatures::AllocateScratch(width, chosen));
   NInt* orientations = chosen.get();
   const ExactDivider divider(static_cast<NUInt>(set.sum));
   // Rows y - reach .. y + reach of the source; rows outside the image are

@@ -40,13 +40,13 @@ NResult NfeCreateEx(NBool isPalm, HNFExtractor* pHExtractor) {
   *pHExtractor = nullptr;
   HNObject hObject = nullptr;
   NResult result = NObjectCreate(&kType, &hObject);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   NFExtractor& extractor = NfeExtractorOf(hObject);
   extractor.IsPalm = isPalm != 0 ? NTrue : NFalse;
   result = nfe::NfeSetDefaultParams(&extractor);
   if (NFailed(result)) {
     NObjectFree(hObject);
-    return nle::PassUpFrom(__func__, result);
+    return nfeatures::PassUpFrom(__func__, result);
   }
   *pHExtractor = hObject;
   return N_OK;

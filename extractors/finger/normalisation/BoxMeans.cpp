@@ -22,11 +22,11 @@ NResult BoxMeanInto(const RowImage& source, const RowImage& target, NULong radiu
     columns.Enter(row);
   };
   const auto leave = [&](NULong row) { columns.Leave(row); };
-  const auto emit = [&](NULong y, nle::Span rows) {
+  const auto emit = [&](NULong y, nfeatures::Span rows) {
     NByte* out = target.Row(static_cast<NUInt>(y));
     const auto rowCount = static_cast<Window>(rows.Size());
     SlideAlongRow<Window>(
-        columns.Sums(), width, radius, [&](NULong x, Window sum, nle::Span columnSpan) {
+        columns.Sums(), width, radius, [&](NULong x, Window sum, nfeatures::Span columnSpan) {
           out[x] = static_cast<NByte>(sum / (rowCount * static_cast<Window>(columnSpan.Size())));
         });
   };

@@ -37,12 +37,12 @@ NResult NormalizeWith(const RowImage& image, const RowImage& smoothed, NULong ra
     distances.Enter(row);
   };
   const auto leave = [&](NULong row) { distances.Leave(row); };
-  const auto emit = [&](NULong y, nle::Span rows) {
+  const auto emit = [&](NULong y, nfeatures::Span rows) {
     const NByte* pixels = image.Row(static_cast<NUInt>(y));
     NByte* out = smoothed.Row(static_cast<NUInt>(y));
     const auto rowCount = static_cast<Window>(rows.Size());
     SlideAlongRow<Window>(
-        distances.Sums(), width, radius, [&](NULong x, Window sum, nle::Span columnSpan) {
+        distances.Sums(), width, radius, [&](NULong x, Window sum, nfeatures::Span columnSpan) {
           const auto spread =
               static_cast<NInt>(sum / (rowCount * static_cast<Window>(columnSpan.Size())));
           out[x] = Stretch(pixels[x], out[x], spread);

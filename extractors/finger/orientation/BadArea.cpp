@@ -36,8 +36,8 @@ NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
   const auto radius = static_cast<NULong>(settings.window);
   const NULong width = coherences.width;
   // Counts of at most 65535 rows, and windows of at most 65535^2 pixels.
-  nle::Scratch<NUInt> columns;
-  N_CHECK(nle::AllocateScratch(width, columns, true));
+  nfeatures::Scratch<NUInt> columns;
+  N_CHECK(nfeatures::AllocateScratch(width, columns, true));
 
   // Usable when the coherent pixels are more than half the full window.
   const NULong side = 2 * radius + 1;
@@ -54,10 +54,10 @@ NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
   };
   NLong usableSum = 0;
   NLong usableCount = 0;
-  const auto emit = [&](NULong y, nle::Span) {
+  const auto emit = [&](NULong y, nfeatures::Span) {
     const NByte* coherence = coherences.Row(static_cast<NUInt>(y));
     NByte* orientation = orientations.Row(static_cast<NUInt>(y));
-    SlideAlongRow<NUInt>(counts, width, radius, [&](NULong x, NUInt coherent, nle::Span) {
+    SlideAlongRow<NUInt>(counts, width, radius, [&](NULong x, NUInt coherent, nfeatures::Span) {
       if (coherent > needed || NfeIsNearSingularPoint(settings.singularPointDistance, record,
                                                       static_cast<NInt>(x), static_cast<NInt>(y))) {
         usableSum += coherence[x];

@@ -43,8 +43,8 @@ NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations
   const auto radius = static_cast<NULong>(halfWidth);
   const NULong width = image.width;
   const NULong height = image.height;
-  nle::Scratch<Tensor> columns;
-  N_CHECK(nle::AllocateScratch(width, columns, true));
+  nfeatures::Scratch<Tensor> columns;
+  N_CHECK(nfeatures::AllocateScratch(width, columns, true));
   // Gradient row y leaves the window after image row y - 1 was overwritten,
   // so the source rows y - radius - 2 .. y + radius + 1 are kept as copies
   // (the oldest slot is refilled only after the row leaving has used it).
@@ -72,10 +72,10 @@ NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations
     AccumulateRow<false>(source, row, width, height, sums);
   };
   const auto leave = [&](NULong row) { AccumulateRow<true>(source, row, width, height, sums); };
-  const auto emit = [&](NULong y, nle::Span) {
+  const auto emit = [&](NULong y, nfeatures::Span) {
     NByte* coherence = image.Row(static_cast<NUInt>(y));
     NByte* orientation = orientations.Row(static_cast<NUInt>(y));
-    SlideAlongRow<Tensor>(sums, width, radius, [&](NULong x, const Tensor& sum, nle::Span) {
+    SlideAlongRow<Tensor>(sums, width, radius, [&](NULong x, const Tensor& sum, nfeatures::Span) {
       const LocalOrientation local =
           OrientationOf({mean(sum.xx), mean(sum.yy), mean(sum.xy)}, settings, lookups);
       orientation[x] = local.orientation;

@@ -15,7 +15,7 @@ class RingColumnSums {
  public:
   // Room for a window of the given radius over an image of that size.
   NResult Allocate(NUInt width, NUInt height, NULong radius) {
-    N_CHECK(nle::AllocateScratch(NULong{width}, sums_, true));
+    N_CHECK(nfeatures::AllocateScratch(NULong{width}, sums_, true));
     N_CHECK(ring_.Allocate(width, std::min<NULong>(2 * radius + 1, height)));
     width_ = width;
     return N_OK;
@@ -41,7 +41,7 @@ class RingColumnSums {
 
  private:
   NULong width_ = 0;
-  nle::Scratch<NUInt> sums_;
+  nfeatures::Scratch<NUInt> sums_;
   RowRing ring_;
 };
 

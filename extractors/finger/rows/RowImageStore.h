@@ -18,8 +18,8 @@ class RowImageStore {
  private:
   NUInt width_ = 0;
   NUInt height_ = 0;
-  nle::Scratch<NByte> pixels_;
-  nle::Scratch<NByte*> rows_;
+  nfeatures::Scratch<NByte> pixels_;
+  nfeatures::Scratch<NByte*> rows_;
 };
 
 }  // namespace nfe

@@ -13,7 +13,7 @@ class RowRing {
  public:
   // A ring of rowCount rows of width bytes (rowCount >= 1).
   NResult Allocate(NUInt width, NULong rowCount) {
-    N_CHECK(nle::AllocateScratch(NULong{width} * rowCount, rows_));
+    N_CHECK(nfeatures::AllocateScratch(NULong{width} * rowCount, rows_));
     width_ = width;
     rowCount_ = rowCount;
     return N_OK;
@@ -28,7 +28,7 @@ class RowRing {
  private:
   NULong width_ = 0;
   NULong rowCount_ = 1;
-  nle::Scratch<NByte> rows_;
+  nfeatures::Scratch<NByte> rows_;
 };
 
 }  // namespace nfe

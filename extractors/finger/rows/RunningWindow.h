@@ -25,7 +25,7 @@ void StepWindowDown(NULong height, NULong radius, Enter enter, Leave leave, Emit
   for (NULong y = 0; y < height; ++y) {
     if (y > radius) leave(y - radius - 1);
     if (y > 0 && y + radius < height) enter(y + radius);
-    emit(y, nle::SpanAround(y, radius, height));
+    emit(y, nfeatures::SpanAround(y, radius, height));
   }
 }
 
@@ -42,7 +42,7 @@ void SlideAlongRow(const Column* columnSums, NULong width, NULong radius, Visit 
       if (x + radius < width) window += columnSums[x + radius];
       if (x > radius) window -= columnSums[x - radius - 1];
     }
-    visit(x, static_cast<const Sum&>(window), nle::SpanAround(x, radius, width));
+    visit(x, static_cast<const Sum&>(window), nfeatures::SpanAround(x, radius, width));
   }
 }
 

@@ -14,7 +14,7 @@ namespace nfe {
 
 namespace {
 
-using nle::Value;
+using nfeatures::Value;
 
 constexpr NInt kFingerMinutiaLimit = 255;
 constexpr NInt kPalmMinutiaLimit = 65535;

@@ -15,7 +15,7 @@ namespace {
 // the row's decisions would be the same again, so the sub-pass skips it.
 class SettledRows {
  public:
-  NResult Allocate(NUInt height) { return nle::AllocateScratch(2 * NULong{height}, settled_, true); }
+  NResult Allocate(NUInt height) { return nfeatures::AllocateScratch(2 * NULong{height}, settled_, true); }
 
   bool IsSettled(int subPass, NUInt y) const { return settled_[Slot(subPass, y)]; }
   void Settle(int subPass, NUInt y) { settled_[Slot(subPass, y)] = true; }
@@ -31,7 +31,7 @@ class SettledRows {
  private:
   std::size_t Slot(int subPass, NUInt y) const { return 2 * std::size_t{y} + static_cast<std::size_t>(subPass); }
 
-  nle::Scratch<bool> settled_;
+  nfeatures::Scratch<bool> settled_;
 };
 
 // One sub-pass; the answer is whether it deleted anything. Decisions read

@@ -34,8 +34,8 @@ NResult NfeExchangeMinutiae(NFSubRecord& set, NFSubRecord& inverted, NInt keptTy
   const NInt invertedCount = CountOf(inverted);
   N_CHECK(Give(set, setCount, keptType, &inverted));
   N_CHECK(Give(inverted, invertedCount, keptType, &set));
-  nle::Scratch<NInt> positions;
-  N_CHECK(nle::AllocateScratch(static_cast<NULong>(std::max(CountOf(set), CountOf(inverted))), positions));
+  nfeatures::Scratch<NInt> positions;
+  N_CHECK(nfeatures::AllocateScratch(static_cast<NULong>(std::max(CountOf(set), CountOf(inverted))), positions));
   Compact(set, setCount, keptType, positions.get());
   Compact(inverted, invertedCount, keptType, positions.get());
   return N_OK;

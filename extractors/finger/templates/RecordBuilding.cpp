@@ -87,7 +87,7 @@ NResult RunLightPipeline(const NFExtractor& extractor, const BuildImage& image, 
   N_CHECK(NFRecordCreate(static_cast<uint16_t>(image.width), static_cast<uint16_t>(image.height),
                          static_cast<uint16_t>(image.horzResolution), static_cast<uint16_t>(image.vertResolution), 0,
                          &hLight));
-  const nle::ObjectOwner owner(hLight);
+  const nfeatures::ObjectOwner owner(hLight);
   NFRecord& lightRecord = *reinterpret_cast<NFRecord*>(hLight);
   lightRecord.SubRecordMask = 1;
   lightRecord.MinutiaFormat = record.MinutiaFormat;

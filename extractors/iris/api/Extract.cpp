@@ -12,12 +12,14 @@
 #include "iris/coding/IrisCode.h"
 #include "iris/extract/Stages.h"
 
+namespace nee {
+
 namespace {
 
 // The product type the record names as its maker.
 constexpr uint16_t kCbeffProductType = 0x0501;
 
-NResult CheckEyeImage(HNImage hImage, nle::GrayRaster* raster) {
+NResult CheckEyeImage(HNImage hImage, nfeatures::GrayRaster* raster) {
   N_CHECK_HANDLE(hImage, NGrayscaleImageTypeOf());
   NByte minimum = 0;
   NByte maximum = 0;
@@ -26,7 +28,7 @@ NResult CheckEyeImage(HNImage hImage, nle::GrayRaster* raster) {
   if (minimum != 0 || maximum != 255) {
     return nbase::Fail(N_E_ARGUMENT, u"The specified hImage has non-default min or max value");
   }
-  N_CHECK(nle::RequireGrayRaster(hImage, u"hImage is invalid", u"hImage", raster));
+  N_CHECK(nfeatures::RequireGrayRaster(hImage, u"hImage is invalid", u"hImage", raster));
   if (raster->width > UINT16_MAX || raster->height > UINT16_MAX) {
     return nbase::Fail(N_E_ARGUMENT,
                        u"The specified hImage width or height is greater than N_USHORT_MAX");
@@ -46,15 +48,15 @@ NByte Quality(const NByte* stripMask, NULong cells) {
   return static_cast<NByte>((usable * 255 + cells / 2) / cells);
 }
 
-NResult Extract(const NEExtractor& extractor, const nle::GrayRaster& image, NInt position,
+NResult Extract(const NEExtractor& extractor, const nfeatures::GrayRaster& image, NInt position,
                 NeeExtractionDetails* pDetails, NInt* pExtractionStatus, HNObject* pHRecord) {
   const NULong pixels = image.PixelCount();
   // A gap-free copy for the later stages, and the exclusion image: every
   // input pixel is usable.
-  nle::Scratch<NByte> workPixels;
-  nle::Scratch<NByte> exclusionPixels;
-  N_CHECK(nle::AllocateScratch(pixels, workPixels));
-  N_CHECK(nle::AllocateScratch(pixels, exclusionPixels, true));
+  nfeatures::Scratch<NByte> workPixels;
+  nfeatures::Scratch<NByte> exclusionPixels;
+  N_CHECK(nfeatures::AllocateScratch(pixels, workPixels));
+  N_CHECK(nfeatures::AllocateScratch(pixels, exclusionPixels, true));
   const auto width = static_cast<NInt>(image.width);
   const auto height = static_cast<NInt>(image.height);
   for (NInt y = 0; y < height; ++y) {
@@ -86,10 +88,10 @@ NResult Extract(const NEExtractor& extractor, const nle::GrayRaster& image, NInt
   const NInt stripWidth = extractor.Extract.Width;
   const NInt stripHeight = extractor.Extract.Height;
   const NULong cells = NULong{static_cast<NUInt>(stripWidth)} * static_cast<NUInt>(stripHeight);
-  nle::Scratch<NByte> strip;
-  nle::Scratch<NByte> stripMask;
-  N_CHECK(nle::AllocateScratch(cells, strip));
-  N_CHECK(nle::AllocateScratch(cells, stripMask));
+  nfeatures::Scratch<NByte> strip;
+  nfeatures::Scratch<NByte> stripMask;
+  N_CHECK(nfeatures::AllocateScratch(cells, strip));
+  N_CHECK(nfeatures::AllocateScratch(cells, stripMask));
   N_CHECK(NeeNormalizeStage(extractor, work, exclusion, *record, strip.get(), stripMask.get()));
   N_CHECK(NeeEncodeStage(strip.get(), stripMask.get(), stripWidth, stripHeight, record));
   N_CHECK(NERecordSetQuality(hRecord, Quality(stripMask.get(), cells)));
@@ -99,18 +101,20 @@ NResult Extract(const NEExtractor& extractor, const nle::GrayRaster& image, NInt
 
 }  // namespace
 
+}  // namespace nee
+
 NResult NeeExtract(HNEExtractor hExtractor, HNImage hImage, NInt position,
                    NeeExtractionDetails* pDetails, NInt* pExtractionStatus, HNObject* pHRecord) {
   NErrorReset();
   N_CHECK_HANDLE(hExtractor, NEExtractorTypeOf());
-  nle::GrayRaster raster{};
-  N_CHECK(CheckEyeImage(hImage, &raster));
+  nfeatures::GrayRaster raster{};
+  N_CHECK(nee::CheckEyeImage(hImage, &raster));
   N_CHECK_NOT_NULL(pExtractionStatus);
   N_CHECK_NOT_NULL(pHRecord);
   *pExtractionStatus = NEE_EXTRACTION_STATUS_EXTRACTED;
   *pHRecord = nullptr;
   if (pDetails != nullptr) pDetails->BoundaryAvailable = 0;
-  const NResult result = Extract(NeeExtractorOf(hExtractor), raster, position, pDetails,
+  const NResult result = nee::Extract(NeeExtractorOf(hExtractor), raster, position, pDetails,
                                  pExtractionStatus, pHRecord);
-  return NFailed(result) ? nle::PassUpFrom(__func__, result) : N_OK;
+  return NFailed(result) ? nfeatures::PassUpFrom(__func__, result) : N_OK;
 }

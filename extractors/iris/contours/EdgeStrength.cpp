@@ -6,6 +6,8 @@
 #include "nbase/NCheck.h"
 #include "iris/contours/ContourFit.h"
 
+namespace nee {
+
 namespace {
 
 // Below this the gradient has no direction worth following.
@@ -45,3 +47,5 @@ NResult NeeEdgeStrength(const NeeContourMaps& maps, float beta, NInt margin, boo
   }
   return N_OK;
 }
+
+}  // namespace nee

@@ -3,6 +3,8 @@
 #include "iris/extract/Stages.h"
 #include "iris/normalisation/Normalisation.h"
 
+namespace nee {
+
 NResult NeeNormalizeStage(const NEExtractor& extractor, const NeeImage& work,
                           const NeeImage& exclusion, const NERecord& record, NByte* strip,
                           NByte* stripMask) {
@@ -19,3 +21,5 @@ NResult NeeNormalizeStage(const NEExtractor& extractor, const NeeImage& work,
   return NeeNormalizeCircles(work, &exclusion, block(record.FirstBox), block(record.SecondBox),
                              width, height, strip, stripMask);
 }
+
+}  // namespace nee

@@ -10,6 +10,8 @@
 #include "iris/extract/Stages.h"
 #include "iris/plausibility/EyeEvidence.h"
 
+namespace nee {
+
 namespace {
 
 constexpr double kSmallestRadiusRatio = 1.05;
@@ -54,7 +56,7 @@ double CirclePoints(const NERecordBox& box, NeeBoundaryPoint* points) {
 
 }  // namespace
 
-NResult NeeSegmentStage(const NEExtractor& extractor, const nle::GrayRaster& image,
+NResult NeeSegmentStage(const NEExtractor& extractor, const nfeatures::GrayRaster& image,
                         const NeeImage& work, NERecord* record, NeeSegmentationDetails* details) {
   std::memset(details, 0, sizeof(*details));
   N_CHECK(NeeSegment(image, record, extractor.Segment));
@@ -81,3 +83,5 @@ NResult NeeSegmentStage(const NEExtractor& extractor, const nle::GrayRaster& ima
   }
   return N_OK;
 }
+
+}  // namespace nee

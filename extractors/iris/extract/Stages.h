@@ -8,6 +8,8 @@
 #include "iris/edges/NeeImage.h"
 #include "iris/instance/NEExtractorObject.h"
 
+namespace nee {
+
 // Both boundaries of one eye as points, for the caller and for the
 // plausibility test.
 struct NeeSegmentationDetails {
@@ -22,7 +24,7 @@ struct NeeSegmentationDetails {
 // reported unavailable where the circles show no eye on the input
 // (iris/plausibility/EyeEvidence.h) or are implausible as an iris (ratio
 // under 1.05, pupil under 12 pixels, ring under 16 pixels wide).
-NResult NeeSegmentStage(const NEExtractor& extractor, const nle::GrayRaster& image,
+NResult NeeSegmentStage(const NEExtractor& extractor, const nfeatures::GrayRaster& image,
                         const NeeImage& work, NERecord* record, NeeSegmentationDetails* details);
 
 // The strip and its mask from work, deinterlaced in place, between the
@@ -30,3 +32,5 @@ NResult NeeSegmentStage(const NEExtractor& extractor, const nle::GrayRaster& ima
 NResult NeeNormalizeStage(const NEExtractor& extractor, const NeeImage& work,
                           const NeeImage& exclusion, const NERecord& record, NByte* strip,
                           NByte* stripMask);
+
+}  // namespace nee

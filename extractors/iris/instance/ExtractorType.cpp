@@ -1,5 +1,5 @@
-// The NEExtractor type: creation with the defaults, disposal, reset and the
-// copy of the values behind the radius setters.
+// The NEExtractor type: creation with the defaults and disposal; reset and
+// copy are the settings' (iris/settings/ExtractorParameters.h).
 #include "nbase/NCheck.h"
 #include "iris/instance/NEExtractorObject.h"
 #include "iris/settings/ExtractorParameters.h"
@@ -12,9 +12,9 @@ NResult AnyChangeAllowed(HNObject, NInt, NInt) { return N_OK; }
 void NEExtractorDispose(HNObject hObject) { NObjectFreeInstance(hObject); }
 
 constexpr NParameterSet kParameterSet = {.root = &nee::kExtractorParameterRoot,
-                                         .reset = NEExtractorReset,
+                                         .reset = nee::NEExtractorReset,
                                          .canModify = AnyChangeAllowed,
-                                         .copyParameters = NEExtractorCopy};
+                                         .copyParameters = nee::NEExtractorCopy};
 
 constexpr NType kType = {.name = u"NEExtractor",
                          .parentTypeOf = NObjectTypeOf,
@@ -23,45 +23,6 @@ constexpr NType kType = {.name = u"NEExtractor",
                          .parameters = &kParameterSet};
 
 }  // namespace
-
-NResult NeeSetDefaultParams(NEExtractor* pExtractor) {
-  NErrorReset();
-  NeeSegmentParams& segment = pExtractor->Segment;
-  segment.Deinterlace = NTrue;
-  segment.InnerBoundaryFrom = 20;
-  segment.InnerBoundaryTo = 80;
-  segment.OuterBoundaryFrom = 70;
-  segment.OuterBoundaryTo = 145;
-  segment.PreciseInnerBoundary = NTrue;
-  segment.PibLeavePercent = 0.33F;
-  segment.UseSnakes = NTrue;
-  segment.UseEyelids = NFalse;
-  segment.Circle0 = -1;
-  segment.Circle1 = -1;
-  segment.Circle2 = -1;
-  pExtractor->Extract.Width = 256;
-  pExtractor->Extract.Height = 32;
-  pExtractor->Threshold.Threshold = 0;
-  return N_OK;
-}
-
-NResult NEExtractorReset(HNObject hExtractor) {
-  if (hExtractor == nullptr) return N_OK;
-  const NResult result = NeeSetDefaultParams(&NeeExtractorOf(hExtractor));
-  if (NFailed(result)) NErrorAppend(nullptr, nullptr, 0);
-  return result;
-}
-
-NResult NEExtractorCopy(HNObject hDestination, HNObject hSource) {
-  NErrorReset();
-  NeeSegmentParams& destination = NeeExtractorOf(hDestination).Segment;
-  const NeeSegmentParams& source = NeeExtractorOf(hSource).Segment;
-  destination.InnerBoundaryFrom = source.InnerBoundaryFrom;
-  destination.InnerBoundaryTo = source.InnerBoundaryTo;
-  destination.OuterBoundaryFrom = source.OuterBoundaryFrom;
-  destination.OuterBoundaryTo = source.OuterBoundaryTo;
-  return N_OK;
-}
 
 HNType NEExtractorTypeOf(void) { return &kType; }
 
@@ -72,7 +33,7 @@ NResult NeeCreate(HNEExtractor* pHExtractor) {
   }
   HNObject hObject = nullptr;
   NResult result = NObjectCreate(&kType, &hObject);
-  if (NSucceeded(result)) result = NeeSetDefaultParams(&NeeExtractorOf(hObject));
+  if (NSucceeded(result)) result = nee::NeeSetDefaultParams(&NeeExtractorOf(hObject));
   if (NFailed(result)) {
     NErrorAppend(nullptr, nullptr, 0);
     NObjectFree(hObject);

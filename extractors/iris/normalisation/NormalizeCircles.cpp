@@ -7,6 +7,8 @@
 #include "iris/normalisation/Bilinear.h"
 #include "iris/normalisation/Normalisation.h"
 
+namespace nee {
+
 namespace {
 
 struct CircleCentre {
@@ -90,3 +92,5 @@ NResult NeeNormalizeCircles(const NeeImage& image, const NeeImage* exclusion,
   }
   return N_OK;
 }
+
+}  // namespace nee

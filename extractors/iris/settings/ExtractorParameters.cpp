@@ -12,8 +12,8 @@ namespace nee {
 
 namespace {
 
-using nle::Group;
-using nle::Value;
+using nfeatures::Group;
+using nfeatures::Value;
 
 NeeSegmentParams& SegmentOf(void* group) { return *static_cast<NeeSegmentParams*>(group); }
 

@@ -18,7 +18,7 @@
 
 namespace facetest {
 
-using ImagePtr = nle::ObjectOwner;
+using ImagePtr = nfeatures::ObjectOwner;
 
 struct ClassifierDeleter {
   void operator()(NleCascadeClassifier* classifier) const { NleCascadeClassifierFree(classifier); }

@@ -11,7 +11,7 @@
 
 namespace fingertest {
 
-using ObjectPtr = nle::ObjectOwner;
+using ObjectPtr = nfeatures::ObjectOwner;
 
 inline ObjectPtr MakeExtractor(bool isPalm = false) {
   HNFExtractor hExtractor = nullptr;

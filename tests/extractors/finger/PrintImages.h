@@ -22,11 +22,11 @@
 namespace fingertest {
 
 // A width x height grey image at ppi, each pixel from value(x, y).
-inline nle::ObjectOwner GrayImage(NUInt width, NUInt height, float ppi,
+inline nfeatures::ObjectOwner GrayImage(NUInt width, NUInt height, float ppi,
                                   const std::function<NInt(NInt x, NInt y)>& value) {
   HNImage hImage = nullptr;
   EXPECT_EQ(NImageCreate(NPF_GRAY8, width, height, 0, ppi, ppi, &hImage), N_OK);
-  nle::ObjectOwner image(hImage);
+  nfeatures::ObjectOwner image(hImage);
   if (hImage == nullptr) return image;
   NImage& fields = nraster::ImageOf(hImage);
   for (NUInt y = 0; y < height; ++y) {
@@ -38,18 +38,18 @@ inline nle::ObjectOwner GrayImage(NUInt width, NUInt height, float ppi,
 
 // A print file of any format RasterLib reads, as a grey image at ppi (the
 // FVC files carry no resolution of their own).
-inline nle::ObjectOwner LoadPrint(const std::filesystem::path& file, float ppi) {
+inline nfeatures::ObjectOwner LoadPrint(const std::filesystem::path& file, float ppi) {
   HNImage hSource = nullptr;
   EXPECT_EQ(NImageCreateFromFileA(file.c_str(), nullptr, &hSource), N_OK) << file;
-  const nle::ObjectOwner source(hSource);
-  if (hSource == nullptr) return nle::ObjectOwner();
+  const nfeatures::ObjectOwner source(hSource);
+  if (hSource == nullptr) return nfeatures::ObjectOwner();
   HNImage hGray = nullptr;
   EXPECT_EQ(NImageCreateFromImage(NPF_GRAY8, 0, hSource, &hGray), N_OK) << file;
   if (hGray != nullptr) {
     nraster::ImageOf(hGray).horzResolution = ppi;
     nraster::ImageOf(hGray).vertResolution = ppi;
   }
-  return nle::ObjectOwner(hGray);
+  return nfeatures::ObjectOwner(hGray);
 }
 
 // The image's pixels copied into a work image of its size, as the

@@ -37,7 +37,7 @@ struct Candidates {
 NfeParams DefaultParams() {
   HNFExtractor hExtractor = nullptr;
   if (NFailed(NfeCreate(&hExtractor))) return {};
-  const nle::ObjectOwner extractor(hExtractor);
+  const nfeatures::ObjectOwner extractor(hExtractor);
   return NfeExtractorOf(extractor.get()).Params;
 }
 
@@ -83,7 +83,7 @@ NResult ComputePrintFields(const NByte* gray, NUInt width, NUInt height, const N
   N_CHECK(NFRecordCreate(static_cast<uint16_t>(std::min<NUInt>(width, 65535)),
                          static_cast<uint16_t>(std::min<NUInt>(height, 65535)), 500, 500, 0,
                          &hRecord));
-  const nle::ObjectOwner record(hRecord);
+  const nfeatures::ObjectOwner record(hRecord);
   NFRecord& fieldsOfRecord = *reinterpret_cast<NFRecord*>(hRecord);
   const nfe::SingularPointSettings singular{static_cast<NInt>(kBlockSize), params.SPCurvatureWindow,
                                             params.SPDirectionRadius, static_cast<NInt>(width) - 1,

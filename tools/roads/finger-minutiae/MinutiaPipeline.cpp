@@ -23,7 +23,7 @@ struct Rows {
 PipelineSettings DefaultSettings() {
   HNFExtractor hExtractor = nullptr;
   if (NFailed(NfeCreate(&hExtractor))) return {};
-  const nle::ObjectOwner owner(hExtractor);
+  const nfeatures::ObjectOwner owner(hExtractor);
   const NFExtractor& e = NfeExtractorOf(hExtractor);
   const NInt format = (e.ExtractQualities ? NFMF_HAS_QUALITY : 0) | (e.ExtractCurvatures ? NFMF_HAS_CURVATURE : 0) |
                       (e.ExtractGs ? NFMF_HAS_G : 0);
@@ -45,7 +45,7 @@ NResult ComputePrintMinutiae(const NByte* gray, NUInt width, NUInt height, const
 
   HNFRecord hRecord = nullptr;
   N_CHECK(NFRecordCreate(static_cast<uint16_t>(width), static_cast<uint16_t>(height), 500, 500, 0, &hRecord));
-  const nle::ObjectOwner owner(hRecord);
+  const nfeatures::ObjectOwner owner(hRecord);
   NFRecord& record = *reinterpret_cast<NFRecord*>(hRecord);
   record.RidgeCountsType = settings.ridgeCountsType;
   record.MinutiaFormat = settings.minutiaFormat;

@@ -190,8 +190,8 @@ int main(int argc, char** argv) {
   HNFExtractor hExtractor = nullptr;
   HNFMatcher hMatcher = nullptr;
   if (NFailed(NfeCreate(&hExtractor)) || NFailed(NfmCreate(&hMatcher))) return 1;
-  const nle::ObjectOwner extractor(hExtractor);
-  const nle::ObjectOwner matcher(hMatcher);
+  const nfeatures::ObjectOwner extractor(hExtractor);
+  const nfeatures::ObjectOwner matcher(hMatcher);
   for (const PrintSet& set : sets) RunSet(hExtractor, hMatcher, set, options);
   return 0;
 }

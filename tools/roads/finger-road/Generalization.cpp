@@ -26,7 +26,7 @@ struct Finger {
 Bytes Generalized(HNFExtractor hExtractor, const std::vector<const PrintResult*>& enrolment,
                   NfeExtractionStatus* pStatus) {
   *pStatus = NfeExtractionStatus{};
-  std::vector<nle::ObjectOwner> owners;
+  std::vector<nfeatures::ObjectOwner> owners;
   std::vector<HNObject> records;
   for (const PrintResult* print : enrolment) {
     HNFRecord hRecord = nullptr;
@@ -41,7 +41,7 @@ Bytes Generalized(HNFExtractor hExtractor, const std::vector<const PrintResult*>
                               &hGeneralized)) ||
       hGeneralized == nullptr)
     return {};
-  const nle::ObjectOwner generalized(hGeneralized);
+  const nfeatures::ObjectOwner generalized(hGeneralized);
   NSizeType size = 0;
   if (NFailed(NFRecordGetSize(hGeneralized, 0, &size))) return {};
   Bytes stored(size);

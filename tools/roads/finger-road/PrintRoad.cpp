@@ -31,10 +31,10 @@ PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPp
     std::fprintf(stderr, "cannot read %s\n", file.path.c_str());
     return result;
   }
-  const nle::ObjectOwner source(hSource);
+  const nfeatures::ObjectOwner source(hSource);
   HNImage hGray = nullptr;
   if (NFailed(NImageCreateFromImage(NPF_GRAY8, 0, hSource, &hGray))) return result;
-  const nle::ObjectOwner gray(hGray);
+  const nfeatures::ObjectOwner gray(hGray);
   NImage& image = nraster::ImageOf(hGray);
   if (setPpi > 0 && image.horzResolution <= 0) image.horzResolution = image.vertResolution = setPpi;
   if (image.horzResolution <= 0 || image.vertResolution <= 0) {
@@ -74,7 +74,7 @@ PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPp
                  image.vertResolution, static_cast<int>(result.status));
     return result;
   }
-  const nle::ObjectOwner record(hRecord);
+  const nfeatures::ObjectOwner record(hRecord);
   const NFRecord& fields = *reinterpret_cast<const NFRecord*>(hRecord);
   // Record coordinates are at 500 pixels per inch; the peer's are pixels.
   for (NInt i = 0; i < fields.SubRecord.Minutiae.Count; ++i) {

@@ -19,8 +19,8 @@ struct Enrolment {
   std::string eye;
   // The library's stored record; empty when it did not enrol.
   std::vector<NByte> record;
-  NeeEyeCircles circles;
-  std::optional<std::array<float, kNeeContourModelSize>> contours;
+  nee::NeeEyeCircles circles;
+  std::optional<std::array<float, nee::kNeeContourModelSize>> contours;
   bool peer = false;
   PeerEye peerCircles;
   PeerCode code;

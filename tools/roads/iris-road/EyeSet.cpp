@@ -37,12 +37,12 @@ EyeImage LoadEye(const std::string& path) {
   if (NFailed(NImageCreateFromFileA(path.c_str(), nullptr, &hSource))) {
     throw std::runtime_error("cannot read " + path);
   }
-  const nle::ObjectOwner source(hSource);
+  const nfeatures::ObjectOwner source(hSource);
   HNImage hGray = nullptr;
   if (NFailed(NImageCreateFromImage(NPF_GRAY8, 0, hSource, &hGray))) {
     throw std::runtime_error("cannot convert " + path + " to gray");
   }
-  const nle::ObjectOwner gray(hGray);
+  const nfeatures::ObjectOwner gray(hGray);
   NUInt width = 0, height = 0, stride = 0;
   void* pixels = nullptr;
   NImageGetWidth(hGray, &width);

@@ -28,11 +28,11 @@ cv::Mat Blurred(const EyeImage& eye) {
   return blurred;
 }
 
-NeeCircle ToCircle(const cv::Vec3f& circle, cv::Point offset = {}) {
+nee::NeeCircle ToCircle(const cv::Vec3f& circle, cv::Point offset = {}) {
   return {cvRound(circle[2]), cvRound(circle[1]) + offset.y, cvRound(circle[0]) + offset.x};
 }
 
-NeeCircle Strongest(const cv::Mat& blurred, double canny, double votes, int from, int to) {
+nee::NeeCircle Strongest(const cv::Mat& blurred, double canny, double votes, int from, int to) {
   std::vector<cv::Vec3f> circles;
   // One circle per eye: the minimum distance between centres is the image.
   cv::HoughCircles(blurred, circles, cv::HOUGH_GRADIENT, 1, blurred.rows, canny, votes, from, to);
@@ -42,7 +42,7 @@ NeeCircle Strongest(const cv::Mat& blurred, double canny, double votes, int from
 
 // The limbus in a window that holds every circle of the range centred near
 // the pupil; candidates come strongest first, one per centre pixel.
-NeeCircle LimbusAround(const cv::Mat& blurred, const NeeCircle& pupil, int from, int to) {
+nee::NeeCircle LimbusAround(const cv::Mat& blurred, const nee::NeeCircle& pupil, int from, int to) {
   const double slack = kLimbusCentreSlack * to;
   const int reach = to + static_cast<int>(std::ceil(slack));
   const cv::Rect window = cv::Rect(pupil.x - reach, pupil.y - reach, 2 * reach + 1, 2 * reach + 1) &
@@ -51,7 +51,7 @@ NeeCircle LimbusAround(const cv::Mat& blurred, const NeeCircle& pupil, int from,
   cv::HoughCircles(blurred(window), circles, cv::HOUGH_GRADIENT, 1, 1, kLimbusCanny, kLimbusVotes,
                    std::max(from, pupil.r + 1), to);
   for (const cv::Vec3f& candidate : circles) {
-    const NeeCircle limbus = ToCircle(candidate, window.tl());
+    const nee::NeeCircle limbus = ToCircle(candidate, window.tl());
     if (std::hypot(limbus.x - pupil.x, limbus.y - pupil.y) <= slack) return limbus;
   }
   return {};
@@ -69,7 +69,7 @@ PeerEye FindPeerCircles(const EyeImage& eye, int pupilFrom, int pupilTo, int lim
 PeerEye FindPeerIris(const EyeImage& eye, int pupilFrom, int pupilTo, int limbusFrom,
                      int limbusTo) {
   const cv::Mat blurred = Blurred(eye);
-  const NeeCircle pupil = Strongest(blurred, kPupilCanny, kPupilVotes, pupilFrom, pupilTo);
+  const nee::NeeCircle pupil = Strongest(blurred, kPupilCanny, kPupilVotes, pupilFrom, pupilTo);
   if (!pupil.Found()) return {};
   return {pupil, LimbusAround(blurred, pupil, limbusFrom, limbusTo)};
 }

@@ -8,8 +8,8 @@
 
 // Circles in the library's form, (-1, -1, -1) when a call finds none.
 struct PeerEye {
-  NeeCircle pupil;
-  NeeCircle limbus;
+  nee::NeeCircle pupil;
+  nee::NeeCircle limbus;
 };
 
 // Both circles from two independent calls, each keeping its strongest

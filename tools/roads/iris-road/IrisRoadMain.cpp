@@ -19,6 +19,7 @@
 #include "iris-road/Road.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/instance/NEExtractorObject.h"
+#include "iris/settings/ExtractorParameters.h"
 
 namespace {
 
@@ -88,21 +89,21 @@ int RunSegmentOnly(const RoadOptions& options) {
   // One thread on both sides: the library's search runs on the caller's.
   cv::setNumThreads(1);
   NEExtractor extractor{};
-  NeeSetDefaultParams(&extractor);
+  nee::NeeSetDefaultParams(&extractor);
   const NeeSegmentParams& segment = extractor.Segment;
 
   const std::vector<std::string> files = ListEyeFiles(options.set, options.subjects);
   if (files.empty()) throw std::runtime_error("no SSS/E/*.jpg images under " + options.set);
-  std::vector<NeeEyeCircles> ours(files.size());
+  std::vector<nee::NeeEyeCircles> ours(files.size());
   std::vector<PeerEye> peers(files.size());
   Tally ourTally;
   Tally peerTally;
   for (std::size_t i = 0; i < files.size(); ++i) {
     EyeImage eye = LoadEye(files[i]);
-    const nle::GrayRaster raster{static_cast<NUInt>(eye.width), static_cast<NUInt>(eye.height),
+    const nfeatures::GrayRaster raster{static_cast<NUInt>(eye.width), static_cast<NUInt>(eye.height),
                                  static_cast<NUInt>(eye.width), eye.pixels.data()};
     const auto start = std::chrono::steady_clock::now();
-    if (NFailed(NeeFindEyeCircles(raster, segment, &ours[i]))) {
+    if (NFailed(nee::NeeFindEyeCircles(raster, segment, &ours[i]))) {
       throw std::runtime_error("the segmentation failed on " + files[i]);
     }
     const auto middle = std::chrono::steady_clock::now();

@@ -21,20 +21,20 @@ const cv::Scalar kPeer(0, 0, 255);
 const cv::Scalar kContours(255, 255, 0);
 const cv::Scalar kLabel(0, 255, 255);
 
-void Draw(cv::Mat& picture, const NeeCircle& circle, const cv::Scalar& colour) {
+void Draw(cv::Mat& picture, const nee::NeeCircle& circle, const cv::Scalar& colour) {
   if (circle.Found()) cv::circle(picture, {circle.x, circle.y}, circle.r, colour, 1, cv::LINE_AA);
 }
 
 void DrawContour(cv::Mat& picture, const float* model, NInt contour) {
-  const NeeStretch stretch = NeeStretchOf(model);
-  std::vector<cv::Point> points(kNeeContourAngles);
-  for (NInt k = 0; k < kNeeContourAngles; ++k) {
-    const float theta = static_cast<float>(2 * std::numbers::pi * k / kNeeContourAngles);
-    const double r = NeeFourierRadius(model + contour, theta);
+  const nee::NeeStretch stretch = nee::NeeStretchOf(model);
+  std::vector<cv::Point> points(nee::kNeeContourAngles);
+  for (NInt k = 0; k < nee::kNeeContourAngles; ++k) {
+    const float theta = static_cast<float>(2 * std::numbers::pi * k / nee::kNeeContourAngles);
+    const double r = nee::NeeFourierRadius(model + contour, theta);
     double dx = r * std::cos(theta);
     double dy = -r * std::sin(theta);
-    NeeStretchOffset(stretch, &dx, &dy);
-    points[k] = {cvRound(model[kNeeCentreX] + dx), cvRound(model[kNeeCentreY] + dy)};
+    nee::NeeStretchOffset(stretch, &dx, &dy);
+    points[k] = {cvRound(model[nee::kNeeCentreX] + dx), cvRound(model[nee::kNeeCentreY] + dy)};
   }
   cv::polylines(picture, points, true, kContours, 1, cv::LINE_AA);
 }
@@ -49,8 +49,8 @@ cv::Mat Overlay(const JudgedEye& judged, int index) {
   Draw(picture, judged.ours.pupil, kOurs);
   Draw(picture, judged.ours.iris, kOurs);
   if (judged.contours) {
-    DrawContour(picture, judged.contours->data(), kNeeInnerContour);
-    DrawContour(picture, judged.contours->data(), kNeeOuterContour);
+    DrawContour(picture, judged.contours->data(), nee::kNeeInnerContour);
+    DrawContour(picture, judged.contours->data(), nee::kNeeOuterContour);
   }
   const std::string caption = judged.caption.empty()
                                   ? std::filesystem::path(eye.path).stem().string()
@@ -60,7 +60,7 @@ cv::Mat Overlay(const JudgedEye& judged, int index) {
   return picture;
 }
 
-std::string Columns(const NeeCircle& c) {
+std::string Columns(const nee::NeeCircle& c) {
   return std::to_string(c.x) + "\t" + std::to_string(c.y) + "\t" + std::to_string(c.r);
 }
 
@@ -84,7 +84,7 @@ void WriteOverlays(const std::string& dir, const std::vector<JudgedEye>& eyes) {
     cv::Mat picture = Overlay(judged, index);
     const std::string stem = std::filesystem::path(judged.eye.path).stem().string();
     Write(dir + "/" + std::to_string(index) + "-" + stem + ".png", picture);
-    const NeeEyeCircles& ours = judged.ours;
+    const nee::NeeEyeCircles& ours = judged.ours;
     const PeerEye& peer = judged.peer;
     table << index << "\t" << stem << "\t" << Columns(ours.pupil) << "\t" << Columns(ours.iris)
           << "\t" << Columns(peer.pupil) << "\t" << Columns(peer.limbus) << "\n";

@@ -16,10 +16,10 @@
 
 struct JudgedEye {
   EyeImage eye;
-  NeeEyeCircles ours;
+  nee::NeeEyeCircles ours;
   PeerEye peer;
   // The contour model in input pixels, when the road fitted one.
-  std::optional<std::array<float, kNeeContourModelSize>> contours;
+  std::optional<std::array<float, nee::kNeeContourModelSize>> contours;
   // Written in the picture's corner after its index; the file name when empty.
   std::string caption;
 };

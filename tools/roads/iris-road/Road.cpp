@@ -22,6 +22,7 @@
 #include "roadfigures/Plots.h"
 #include "common/ObjectOwner.h"
 #include "iris/instance/NEExtractorObject.h"
+#include "iris/settings/ExtractorParameters.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ struct RoadTally {
   std::vector<double> impostor;
 };
 
-NeeCircle CircleOf(NBool present, const NERecordBox& box) {
+nee::NeeCircle CircleOf(NBool present, const NERecordBox& box) {
   if (!present) return {};
   const NInt r = box.Width / 2;
   return {r, box.Top + r, box.Left + r};
@@ -58,13 +59,13 @@ void ExtractOurs(HNObject hExtractor, const EyeImage& eye, Enrolment& enrolment,
                                   &hImage))) {
     throw std::runtime_error("cannot wrap " + eye.path);
   }
-  const nle::ObjectOwner image(hImage);
+  const nfeatures::ObjectOwner image(hImage);
   NInt status = 0;
   HNObject hRecord = nullptr;
   const auto start = Clock::now();
   const NResult result = NeeExtract(hExtractor, hImage, 0, nullptr, &status, &hRecord);
   tally.extractMs += Milliseconds(Clock::now() - start);
-  const nle::ObjectOwner owner(hRecord);
+  const nfeatures::ObjectOwner owner(hRecord);
   if (NFailed(result)) tally.errors += 1;
   if (hRecord != nullptr) {
     NSizeType size = 0;
@@ -76,7 +77,7 @@ void ExtractOurs(HNObject hExtractor, const EyeImage& eye, Enrolment& enrolment,
                          CircleOf(record->SecondBoxPresent, record->SecondBox)};
     if (record->ExtraBlockPresent) {
       enrolment.contours.emplace();
-      std::copy_n(record->ExtraBlock, kNeeContourModelSize, enrolment.contours->begin());
+      std::copy_n(record->ExtraBlock, nee::kNeeContourModelSize, enrolment.contours->begin());
     }
   }
   if (enrolment.record.empty()) tally.failedToEnrol += 1;
@@ -95,7 +96,7 @@ void Score(const std::vector<Enrolment>& eyes, std::size_t i, std::size_t j, dou
 void MatchOurs(const std::vector<Enrolment>& eyes, RoadTally& tally) {
   HNEMatcher hMatcher = nullptr;
   if (NFailed(NemCreate(&hMatcher))) throw std::runtime_error("NemCreate failed");
-  const nle::ObjectOwner matcher(hMatcher);
+  const nfeatures::ObjectOwner matcher(hMatcher);
   const auto start = Clock::now();
   for (std::size_t i = 0; i < eyes.size(); ++i) {
     if (eyes[i].record.empty()) continue;
@@ -180,9 +181,9 @@ int RunRoad(const RoadOptions& options) {
   if (files.empty()) throw std::runtime_error("no SSS/E/*.jpg images under " + options.set);
   HNEExtractor hExtractor = nullptr;
   if (NFailed(NeeCreate(&hExtractor))) throw std::runtime_error("NeeCreate failed");
-  const nle::ObjectOwner extractor(hExtractor);
+  const nfeatures::ObjectOwner extractor(hExtractor);
   NEExtractor defaults{};
-  NeeSetDefaultParams(&defaults);
+  nee::NeeSetDefaultParams(&defaults);
 
   RoadTally ours;
   RoadTally peer;

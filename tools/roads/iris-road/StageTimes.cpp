@@ -37,26 +37,26 @@ void TimeOurStages(const NEExtractor& extractor, const EyeImage& eye, OurStageTi
   const auto width = static_cast<NUInt>(eye.width);
   const auto height = static_cast<NUInt>(eye.height);
   // The segmentation only reads the caller's pixels.
-  const nle::GrayRaster raster{width, height, width, const_cast<NByte*>(eye.pixels.data())};
+  const nfeatures::GrayRaster raster{width, height, width, const_cast<NByte*>(eye.pixels.data())};
   // The stages' own images, as NeeExtract allocates them.
   std::vector<NByte> workPixels(eye.pixels.begin(), eye.pixels.end());
   std::vector<NByte> exclusionPixels(eye.pixels.size(), 0);
-  const NeeImage work{eye.width, eye.height, workPixels.data()};
-  const NeeImage exclusion{eye.width, eye.height, exclusionPixels.data()};
+  const nee::NeeImage work{eye.width, eye.height, workPixels.data()};
+  const nee::NeeImage exclusion{eye.width, eye.height, exclusionPixels.data()};
   HNObject hRecord = nullptr;
   Require(NERecordCreate(static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0, &hRecord),
           "NERecordCreate", eye);
-  const nle::ObjectOwner owner(hRecord);
+  const nfeatures::ObjectOwner owner(hRecord);
   auto* record = reinterpret_cast<NERecord*>(hRecord);
 
-  Require(Timed(times.circles, [&] { return NeeSegment(raster, record, extractor.Segment); }),
+  Require(Timed(times.circles, [&] { return nee::NeeSegment(raster, record, extractor.Segment); }),
           "NeeSegment", eye);
   if (!record->FirstBoxPresent || !record->SecondBoxPresent) return;
-  if (!Timed(times.plausibility, [&] { return NeeRecordCirclesShowAnEye(raster, *record); })) {
+  if (!Timed(times.plausibility, [&] { return nee::NeeRecordCirclesShowAnEye(raster, *record); })) {
     return;
   }
   if (extractor.Segment.UseSnakes) {
-    Require(Timed(times.contours, [&] { return NeeFitContours(work, record); }), "NeeFitContours",
+    Require(Timed(times.contours, [&] { return nee::NeeFitContours(work, record); }), "NeeFitContours",
             eye);
   }
   const NInt stripWidth = extractor.Extract.Width;
@@ -65,13 +65,13 @@ void TimeOurStages(const NEExtractor& extractor, const EyeImage& eye, OurStageTi
   std::vector<NByte> stripMask(strip.size());
   Require(Timed(times.normalisation,
                 [&] {
-                  return NeeNormalizeStage(extractor, work, exclusion, *record, strip.data(),
+                  return nee::NeeNormalizeStage(extractor, work, exclusion, *record, strip.data(),
                                            stripMask.data());
                 }),
           "NeeNormalizeStage", eye);
   Require(Timed(times.coding,
                 [&] {
-                  return NeeEncodeStage(strip.data(), stripMask.data(), stripWidth, stripHeight,
+                  return nee::NeeEncodeStage(strip.data(), stripMask.data(), stripWidth, stripHeight,
                                         record);
                 }),
           "NeeEncodeStage", eye);

@@ -25,7 +25,7 @@ Outcome ExtractFrom(HNImage hImage) {
   NfeExtractionStatus status{};
   HNObject hRecord = nullptr;
   const NResult result = NfeExtract(extractor.get(), hImage, 1, 0, &status, &hRecord);
-  const nle::ObjectOwner record(hRecord);
+  const nfeatures::ObjectOwner record(hRecord);
   return {result, status, hRecord != nullptr};
 }
 
@@ -49,7 +49,7 @@ TEST(BadInput, ImagesWithoutAPrintEndWithoutATemplate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const nle::ObjectOwner image = GrayImage(c.width, c.height, 500, c.value);
+    const nfeatures::ObjectOwner image = GrayImage(c.width, c.height, 500, c.value);
     const Outcome outcome = ExtractFrom(image.get());
     ASSERT_EQ(outcome.result, N_OK);
     EXPECT_NE(outcome.status, nfeesTemplateCreated);
@@ -62,15 +62,15 @@ TEST(BadInput, ImagesWithoutAPrintEndWithoutATemplate) {
 TEST(BadInput, InvertedAndFramedPrintsEndWithAStatus) {
   constexpr char kPrint[] = "fingerprints/fvc2002/DB1_B/101_1.tif";
   SKIP_WITHOUT_SHARED_DATA(kPrint);
-  const nle::ObjectOwner print = LoadPrint(testsupport::SharedDataPath(kPrint), 500);
+  const nfeatures::ObjectOwner print = LoadPrint(testsupport::SharedDataPath(kPrint), 500);
   const NImage& source = nraster::ImageOf(print.get());
   const auto pixel = [&](NInt x, NInt y) {
     return static_cast<NInt>(static_cast<const NByte*>(source.planes[0])[static_cast<std::size_t>(y) * source.stride + x]);
   };
   const auto width = static_cast<NInt>(source.width), height = static_cast<NInt>(source.height);
-  const nle::ObjectOwner inverted = GrayImage(source.width, source.height, 500,
+  const nfeatures::ObjectOwner inverted = GrayImage(source.width, source.height, 500,
                                               [&](NInt x, NInt y) { return 255 - pixel(x, y); });
-  const nle::ObjectOwner framed = GrayImage(source.width + 200, source.height + 200, 500, [&](NInt x, NInt y) {
+  const nfeatures::ObjectOwner framed = GrayImage(source.width + 200, source.height + 200, 500, [&](NInt x, NInt y) {
     const bool inside = x >= 100 && y >= 100 && x < width + 100 && y < height + 100;
     return inside ? pixel(x - 100, y - 100) : 10;
   });

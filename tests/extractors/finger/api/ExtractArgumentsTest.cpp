@@ -26,14 +26,14 @@ struct Refusal {
 TEST(ExtractArguments, NfeExtractChecksInOrder) {
   const ObjectPtr finger = MakeExtractor();
   const ObjectPtr palm = MakeExtractor(true);
-  const nle::ObjectOwner image = GrayImage(40, 40, 500, Flat);
-  const nle::ObjectOwner at499 = GrayImage(40, 40, 49.9f, Flat);
-  const nle::ObjectOwner above = GrayImage(40, 40, 5000.5f, Flat);
-  const nle::ObjectOwner wide = GrayImage(65536, 2, 500, Flat);
+  const nfeatures::ObjectOwner image = GrayImage(40, 40, 500, Flat);
+  const nfeatures::ObjectOwner at499 = GrayImage(40, 40, 49.9f, Flat);
+  const nfeatures::ObjectOwner above = GrayImage(40, 40, 5000.5f, Flat);
+  const nfeatures::ObjectOwner wide = GrayImage(65536, 2, 500, Flat);
   const NByte one = 1;
   HNImage hRanged = nullptr;
   ASSERT_EQ(NImageCreateEx(NPF_GRAY8, &one, nullptr, nullptr, 0, 40, 40, 0, 500, 500, &hRanged), N_OK);
-  const nle::ObjectOwner ranged(hRanged);
+  const nfeatures::ObjectOwner ranged(hRanged);
   NfeExtractionStatus status{};
   HNObject hRecord = nullptr;
   struct Case {
@@ -89,7 +89,7 @@ TEST(ExtractArguments, NfeExtractChecksInOrder) {
 TEST(ExtractArguments, ResolutionsFrom50To5000AreAccepted) {
   const ObjectPtr finger = MakeExtractor();
   for (const float ppi : {50.0f, 5000.0f}) {
-    const nle::ObjectOwner image = GrayImage(40, 40, ppi, Flat);
+    const nfeatures::ObjectOwner image = GrayImage(40, 40, ppi, Flat);
     NfeExtractionStatus status{};
     HNObject hRecord = nullptr;
     EXPECT_EQ(NfeExtract(finger.get(), image.get(), 1, 0, &status, &hRecord), N_OK) << ppi;
@@ -103,7 +103,7 @@ TEST(ExtractArguments, ABlankImageAllowedNoMinutiaeFailsTheQualityCheck) {
   // finds nothing to raise it.
   const ObjectPtr finger = MakeExtractor();
   ASSERT_EQ(Set(finger, NFE_PARAMETER_MIN_MINUTIA_COUNT, 0), N_OK);
-  const nle::ObjectOwner image = GrayImage(40, 40, 500, Flat);
+  const nfeatures::ObjectOwner image = GrayImage(40, 40, 500, Flat);
   NfeExtractionStatus status{};
   HNObject hRecord = nullptr;
   EXPECT_EQ(NfeExtract(finger.get(), image.get(), 1, 0, &status, &hRecord), N_OK);
@@ -114,8 +114,8 @@ TEST(ExtractArguments, ABlankImageAllowedNoMinutiaeFailsTheQualityCheck) {
 TEST(ExtractArguments, NfeUpdateTemplateChecksInOrder) {
   const ObjectPtr finger = MakeExtractor();
   const ObjectPtr palm = MakeExtractor(true);
-  const nle::ObjectOwner image = GrayImage(40, 40, 500, Flat);
-  const nle::ObjectOwner at499 = GrayImage(40, 40, 49.9f, Flat);
+  const nfeatures::ObjectOwner image = GrayImage(40, 40, 500, Flat);
+  const nfeatures::ObjectOwner at499 = GrayImage(40, 40, 49.9f, Flat);
   const ObjectPtr record = EmptyRecord(40, 40);
   struct Case {
     Refusal refusal;

@@ -20,7 +20,7 @@ constexpr char kPrint[] = "fingerprints/fvc2002/DB1_B/101_1.tif";
 
 struct Extraction {
   NfeExtractionStatus status{};
-  nle::ObjectOwner record;
+  nfeatures::ObjectOwner record;
 };
 
 Extraction Extract(const ObjectPtr& extractor, HNImage hImage) {
@@ -31,7 +31,9 @@ Extraction Extract(const ObjectPtr& extractor, HNImage hImage) {
   return result;
 }
 
-const NFRecord& Fields(const nle::ObjectOwner& record) { return *reinterpret_cast<const NFRecord*>(record.get()); }
+const NFRecord& Fields(const nfeatures::ObjectOwner& record) {
+  return *reinterpret_cast<const NFRecord*>(record.get());
+}
 
 class RealExtraction : public testing::Test {
  protected:
@@ -41,7 +43,7 @@ class RealExtraction : public testing::Test {
     ASSERT_NE(print_, nullptr);
   }
 
-  nle::ObjectOwner print_;
+  nfeatures::ObjectOwner print_;
 };
 
 TEST_F(RealExtraction, EachTemplateSizeKeepsItsSubRecords) {
@@ -90,7 +92,7 @@ TEST_F(RealExtraction, LightAndSmallTemplatesCarryTheLightSet) {
   for (const NBool makeSmall : {NFalse, NTrue}) {
     HNObject hLight = nullptr;
     ASSERT_EQ(NfeMakeLightTemplate(e.record.get(), makeSmall, NTrue, &hLight), N_OK);
-    const nle::ObjectOwner light(hLight);
+    const nfeatures::ObjectOwner light(hLight);
     const NFRecord& fields = Fields(light);
     EXPECT_EQ(fields.CbeffProductType, 512);
     EXPECT_EQ(fields.SubRecord.Minutiae.Count, large.LightSubRecord.Minutiae.Count);
@@ -100,7 +102,7 @@ TEST_F(RealExtraction, LightAndSmallTemplatesCarryTheLightSet) {
   }
   HNObject hSmall = nullptr;
   ASSERT_EQ(NfeMakeSmallTemplate(e.record.get(), &hSmall), N_OK);
-  const nle::ObjectOwner smallRecord(hSmall);
+  const nfeatures::ObjectOwner smallRecord(hSmall);
   EXPECT_EQ(Fields(smallRecord).SubRecord.Minutiae.Count, large.LightSubRecord.Minutiae.Count);
   EXPECT_EQ(Fields(smallRecord).CbeffProductType, 256);
   ASSERT_EQ(NfeIsTemplateSmall(hSmall, &small), N_OK);
@@ -141,7 +143,7 @@ TEST_F(RealExtraction, TwoThreadsMakeTheSameRecord) {
     // returned image into the caller's pixels.
     HNImage hCopy = nullptr;
     EXPECT_EQ(NImageClone(print_.get(), &hCopy), N_OK);
-    const nle::ObjectOwner copy(hCopy);
+    const nfeatures::ObjectOwner copy(hCopy);
     const Extraction e = Extract(extractor, hCopy);
     if (e.record == nullptr) return;
     NSizeType size = 0;

@@ -54,7 +54,7 @@ class FullPipeline : public testing::Test {
   }
 
   ObjectPtr extractor_ = MakeExtractor();
-  nle::ObjectOwner print_;
+  nfeatures::ObjectOwner print_;
   NfeParams params_{};
 };
 

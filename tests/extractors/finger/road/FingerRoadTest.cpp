@@ -40,12 +40,12 @@ struct SetBounds {
 };
 
 std::vector<NByte> Stored(HNFExtractor hExtractor, const fs::path& file, float ppi) {
-  const nle::ObjectOwner image = fingertest::LoadPrint(file, ppi);
+  const nfeatures::ObjectOwner image = fingertest::LoadPrint(file, ppi);
   NfeExtractionStatus status{};
   HNObject hRecord = nullptr;
   EXPECT_EQ(NfeExtract(hExtractor, image.get(), 0, 0, &status, &hRecord), N_OK) << file;
   if (hRecord == nullptr) return {};
-  const nle::ObjectOwner record(hRecord);
+  const nfeatures::ObjectOwner record(hRecord);
   NSizeType size = 0;
   EXPECT_EQ(NFRecordGetSize(hRecord, 0, &size), N_OK);
   std::vector<NByte> stored(size);
@@ -68,13 +68,13 @@ TEST_P(FingerRoad, ImpressionsOfOneFingerMatchAndOthersDoNot) {
 
   HNFExtractor hExtractor = nullptr;
   ASSERT_EQ(NfeCreate(&hExtractor), N_OK);
-  const nle::ObjectOwner extractor(hExtractor);
+  const nfeatures::ObjectOwner extractor(hExtractor);
   std::vector<std::vector<NByte>> records;
   for (const PrintFile& p : prints) records.push_back(Stored(hExtractor, p.path, bounds.ppi));
 
   HNFMatcher hMatcher = nullptr;
   ASSERT_EQ(NfmCreate(&hMatcher), N_OK);
-  const nle::ObjectOwner matcher(hMatcher);
+  const nfeatures::ObjectOwner matcher(hMatcher);
   std::vector<double> genuine, impostor;
   for (std::size_t i = 0; i < prints.size(); ++i) {
     for (std::size_t j = i + 1; j < prints.size(); ++j) {
@@ -109,7 +109,7 @@ TEST(FingerRoadWsq, EveryPrintEnrols) {
   SKIP_WITHOUT_SHARED_DATA("formats/wsq");
   HNFExtractor hExtractor = nullptr;
   ASSERT_EQ(NfeCreate(&hExtractor), N_OK);
-  const nle::ObjectOwner extractor(hExtractor);
+  const nfeatures::ObjectOwner extractor(hExtractor);
   std::size_t count = 0;
   for (const PrintFile& p : ListPrints(testsupport::SharedDataPath("formats/wsq"))) {
     if (p.path.extension() != ".wsq") continue;

@@ -26,7 +26,7 @@ namespace {
 constexpr char kPrint[] = "fingerprints/fvc2002/DB1_B/101_1.tif";
 
 struct Pixels {
-  nle::ObjectOwner image;
+  nfeatures::ObjectOwner image;
   nfe::BuildImage build;
 
   std::vector<NByte> Copy() const {
@@ -37,7 +37,7 @@ struct Pixels {
   }
 };
 
-Pixels PixelsOfImage(nle::ObjectOwner image) {
+Pixels PixelsOfImage(nfeatures::ObjectOwner image) {
   const NImage& fields = nraster::ImageOf(image.get());
   const auto ppi = static_cast<NInt>(fields.horzResolution);
   const nfe::BuildImage build{static_cast<NInt>(fields.width), static_cast<NInt>(fields.height), fields.stride,
@@ -126,7 +126,7 @@ TEST(RecordBuilding, FeaturesStayInsideTheLargestCoordinateOfTheRecordKind) {
   SKIP_WITHOUT_SHARED_DATA(kPrint);
   // The print repeated six times after a white margin: wider than a finger
   // record can address once the margin's offset is added back.
-  const nle::ObjectOwner print = LoadPrint(testsupport::SharedDataPath(kPrint), 500);
+  const nfeatures::ObjectOwner print = LoadPrint(testsupport::SharedDataPath(kPrint), 500);
   const NImage& source = nraster::ImageOf(print.get());
   constexpr NInt kMargin = 150, kRepeats = 6, kFirstRow = 90, kRows = 200;
   const auto width = static_cast<NInt>(kMargin + kRepeats * source.width);
@@ -186,7 +186,7 @@ TEST(RecordBuilding, APrintUnder32ProcessingPixelsGivesQualityZero) {
   fields.Crop = NFalse;
   // 63 pixels at 1000 ppi are 31.5, rounded 32, processing pixels; 62 are 31.
   for (const NInt side : {62, 63}) {
-    const nle::ObjectOwner image = GrayImage(200, static_cast<NUInt>(side), 1000, [](NInt x, NInt y) {
+    const nfeatures::ObjectOwner image = GrayImage(200, static_cast<NUInt>(side), 1000, [](NInt x, NInt y) {
       return (x + y) % 8 < 4 ? 40 : 220;
     });
     const NImage& raw = nraster::ImageOf(image.get());

@@ -21,7 +21,7 @@
 namespace {
 
 using iristest::EyeShape;
-using nle::ObjectOwner;
+using nfeatures::ObjectOwner;
 
 ObjectOwner GrayImage(int width, int height, const std::vector<std::uint8_t>& pixels,
                       const NByte* minimum = nullptr) {

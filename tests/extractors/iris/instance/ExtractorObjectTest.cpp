@@ -7,12 +7,13 @@
 #include "NParameters.h"
 #include "common/ObjectOwner.h"
 #include "iris/instance/NEExtractorObject.h"
+#include "iris/settings/ExtractorParameters.h"
 #include "support/ErrorTestSupport.h"
 
 namespace iristest {
 namespace {
 
-using ExtractorPtr = nle::ObjectOwner;
+using ExtractorPtr = nfeatures::ObjectOwner;
 
 ExtractorPtr MakeExtractor() {
   HNEExtractor hExtractor = nullptr;
@@ -209,7 +210,7 @@ TEST(IrisExtractorObject, ResetRestoresEveryDefault) {
     SCOPED_TRACE(leaf.id);
     EXPECT_EQ(Get(extractor.get(), leaf), leaf.value);
   }
-  EXPECT_EQ(NEExtractorReset(nullptr), N_OK);
+  EXPECT_EQ(nee::NEExtractorReset(nullptr), N_OK);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ bool Save(const iristest::EyeShape& shape, const std::string& path) {
                                   &hImage))) {
     return false;
   }
-  const nle::ObjectOwner image(hImage);
+  const nfeatures::ObjectOwner image(hImage);
   return NSucceeded(NImageSaveToFileA(hImage, path.c_str(), nullptr));
 }
 
