@@ -1,3 +1,5 @@
+#include "finger/extract/FullPipeline.h"
+
 #include <algorithm>
 
 #include "finger/binarisation/Binarize.h"
@@ -8,9 +10,7 @@
 #include "finger/edges/EdgeTreatment.h"
 #include "finger/edges/Whitening.h"
 #include "finger/extract/Pipelines.h"
-#include "finger/extract/WorkImages.h"
 #include "finger/filtering/FilteringLevels.h"
-#include "finger/filtering/OrientedFilter.h"
 #include "finger/minutiae/MinutiaStage.h"
 #include "finger/normalisation/BoxMeans.h"
 #include "finger/normalisation/Normalize.h"
@@ -19,70 +19,12 @@
 #include "finger/orientation/PixelOrientations.h"
 #include "finger/rows/RowOps.h"
 #include "finger/singular/Grouping.h"
-#include "finger/singular/SingularCandidates.h"
 #include "finger/templates/InvertedPairing.h"
 
 namespace nfe {
 namespace {
 
 constexpr NUInt kBlockSize = 16;
-
-// The work images by the role they play: N normalised (later coherence, G
-// and levels), O orientation, C coherence, G ridge density, U binary before
-// filtering and O2 its orientation, F final binary, the two inverted ones,
-// W ridge-count scratch.
-enum Work : std::size_t { kN, kO, kC, kG, kU, kO2, kUInverted, kF, kFInverted, kW, kWorkCount };
-
-// Scanner edges, denoising, the 3 x 3 mean and the
-// normalised image in N.
-NResult Normalise(const RowImage& p, const WorkImages<kWorkCount>& work, const NfeParams& params) {
-  if (params.UareU4KTweaks != 0) {
-    N_CHECK(NfeTreatScannerEdges(p, {params.UareU4KEdgesMinWhite, params.UareU4KEdgesWindow,
-                                     params.UareU4KEdgesPercent, params.UareU4KEdgesSmoothWindow}));
-  }
-  if (params.WienerFirst != 0) N_CHECK(NfeWienerFilter(p, work[kN], work[kC]));
-  N_CHECK(NfeBoxMean3InPlace(p));
-  N_CHECK(NfeCopyRows(p, work[kN]));
-  N_CHECK(NfeBoxMean(work[kN], params.NormalizationSmoothingWindow));
-  N_CHECK(NfeNormalize(p, work[kN], params.NormalizationWindow));
-  return NfeBoxMean3InPlace(work[kN]);
-}
-
-// Smoothing along the ridges, binarisation, and the
-// filtering passes followed by a second binarisation.
-NResult BinarizeAndFilter(const RowImage& p, const WorkImages<kWorkCount>& work, const NFRecord& record,
-                          const NfeParams& params) {
-  const RowImage& n = work[kN];
-  const RowImage& o = work[kO];
-  N_CHECK(NfeOrientedFilter(o, p, KernelSetKind::kLong));
-  if (params.UseGImage != 0) {
-    N_CHECK(NfeBinarizeTwoWindows(p, n, params.BinarizationWindow1, params.BinarizationWindow3));
-    N_CHECK(NfeRidgeDensity(n, o, params.GImageWindow));
-    N_CHECK(NfeBoxMean(n, params.GImageSmoothingWindow));
-    N_CHECK(NfeCopyRows(n, work[kG]));
-  }
-  N_CHECK(NfeSteeredBinarize(p, n, params));
-  N_CHECK(NfeCopyRows(p, work[kU]));
-  N_CHECK(NfeCopyRows(o, work[kO2]));
-
-  const NInt levelPasses = params.FilteringNecessaryIterations + params.FilteringAdditionalIterations;
-  if (params.OrientFilteringIterations + levelPasses == 0) return N_OK;
-  if (params.OrientFilteringIterations != 0) {
-    N_CHECK(NfeIteratedOrientedFilter(p, params.OrientFilteringWindow, params.OrientFilteringIterations,
-                                      params.UseOldOrients != 0, KernelSetKind::kLong));
-  }
-  if (levelPasses != 0) {
-    // The levels go into the low bits of N, which the second binarisation
-    // then reads as its G image.
-    const FilteringLevelSettings levels{params.FilteringOrientsWindow,        params.FilteringMaxCoherence,
-                                        params.FilteringMinCoherence,         params.FilteringNecessaryIterations,
-                                        params.FilteringAdditionalIterations, params.BadAreaSPDistance,
-                                        params.UseOldOrients != 0};
-    N_CHECK(NfeFilteringLevels(p, o, n, record, levels));
-    N_CHECK(NfeAdaptiveFilter(p, o, n));
-  }
-  return NfeSteeredBinarize(p, n, params);
-}
 
 void CutSingularPoints(NFRecord& record, const PipelineArguments& arguments) {
   const auto cut = [&](NInt& count, NInt limit) {
@@ -96,7 +38,11 @@ void CutSingularPoints(NFRecord& record, const PipelineArguments& arguments) {
 // One minutia set from a binary image, and its pairing with the set found
 // before it on the inverted image when types are settled by pairing.
 struct SetRun {
-  const WorkImages<kWorkCount>& work;
+  // The work images every set reads: coherence, ridge density (rows NULL
+  // without the G image) and the ridge-count scratch.
+  RowImage coherence;
+  RowImage g;
+  RowImage scratch;
   NFRecord& record;
   const NfeParams& params;
   const PipelineArguments& arguments;
@@ -108,8 +54,7 @@ struct SetRun {
 
   NResult Extract(const RowImage& binary, const RowImage& orientations, NFSubRecord& set, bool inverted) const {
     const bool invert = inverted && params.DoNotInvertInvertedMinutiaTypes == 0;
-    const RowImage g = params.UseGImage != 0 ? work[kG] : RowImage{0, 0, nullptr};
-    return NfeMinutiaStage({binary, orientations, work[kC], g, work[kW]}, record, set, params, Options(invert));
+    return NfeMinutiaStage({binary, orientations, coherence, g, scratch}, record, set, params, Options(invert));
   }
 
   NResult Pair(NFSubRecord& set, NFSubRecord& inverted, const RowImage& orientations) const {
@@ -121,56 +66,132 @@ struct SetRun {
 
 }  // namespace
 
-NResult NfeExtractFeatures(const RowImage& image, NFRecord& record, const NfeParams& params,
-                           const PipelineArguments& arguments) {
-  WorkImages<kWorkCount> work;
-  N_CHECK(work.Allocate(image.width, image.height));
-  const RowImage& p = image;
-  const RowImage& n = work[kN];
-  const RowImage& o = work[kO];
-  CandidateList candidates;
-  if (!arguments.update) N_CHECK(candidates.Create());
+FullPipeline::FullPipeline(const RowImage& image, NFRecord& record, const NfeParams& params,
+                           const PipelineArguments& arguments, KernelSetKind kernels)
+    : image_(image), record_(record), params_(params), arguments_(arguments), kernels_(kernels) {}
 
-  N_CHECK(Normalise(p, work, params));
-  const OrientationSettings orientation{params.OrientsMinModule, params.UseOldOrients != 0};
-  if (!arguments.update) {
-    N_CHECK(NfeLocateSingularCandidates(n, kBlockSize, orientation, params.BadAreaMinCoherence, &candidates));
-  }
-  N_CHECK(NfePixelOrientations(n, o, params.OrientsWindow, orientation));
-  N_CHECK(NfeCopyRows(n, work[kC]));
-  if (!arguments.update) {
-    const SingularPointSettings singular{static_cast<NInt>(kBlockSize), params.SPCurvatureWindow,
-                                         params.SPDirectionRadius, arguments.maxX, arguments.maxY};
-    N_CHECK(NfeGroupSingularPoints(o, candidates.Features(), &record, singular));
-  }
-  N_CHECK(NfeBadAreaMask(o, work[kC], record,
-                         {params.BadAreaWindow, params.BadAreaMinCoherence, params.BadAreaSPDistance},
-                         &record.Quality));
-  N_CHECK(BinarizeAndFilter(p, work, record, params));
+NResult FullPipeline::Allocate() {
+  N_CHECK(work_.Allocate(image_.width, image_.height));
+  if (!arguments_.update) N_CHECK(candidates_.Create());
+  return N_OK;
+}
 
-  N_CHECK(NfeMajority3(work[kU]));
-  N_CHECK(NfeInvertRows(work[kU], work[kUInverted]));
+NResult FullPipeline::Normalise() {
+  const RowImage& p = image_;
+  const RowImage& n = work_[kN];
+  if (params_.UareU4KTweaks != 0) {
+    N_CHECK(NfeTreatScannerEdges(p, {params_.UareU4KEdgesMinWhite, params_.UareU4KEdgesWindow,
+                                     params_.UareU4KEdgesPercent, params_.UareU4KEdgesSmoothWindow}));
+  }
+  if (params_.WienerFirst != 0) N_CHECK(NfeWienerFilter(p, n, work_[kC]));
+  N_CHECK(NfeBoxMean3InPlace(p));
+  N_CHECK(NfeCopyRows(p, n));
+  N_CHECK(NfeBoxMean(n, params_.NormalizationSmoothingWindow));
+  N_CHECK(NfeNormalize(p, n, params_.NormalizationWindow));
+  return NfeBoxMean3InPlace(n);
+}
+
+NResult FullPipeline::Orient() {
+  const RowImage& n = work_[kN];
+  const RowImage& o = work_[kO];
+  const OrientationSettings orientation{params_.OrientsMinModule, params_.UseOldOrients != 0};
+  if (!arguments_.update) {
+    N_CHECK(NfeLocateSingularCandidates(n, kBlockSize, orientation, params_.BadAreaMinCoherence, &candidates_));
+  }
+  // The coherence is written over N; C keeps it for the later stages.
+  N_CHECK(NfePixelOrientations(n, o, params_.OrientsWindow, orientation));
+  N_CHECK(NfeCopyRows(n, work_[kC]));
+  if (!arguments_.update) {
+    const SingularPointSettings singular{static_cast<NInt>(kBlockSize), params_.SPCurvatureWindow,
+                                         params_.SPDirectionRadius, arguments_.maxX, arguments_.maxY};
+    N_CHECK(NfeGroupSingularPoints(o, candidates_.Features(), &record_, singular));
+  }
+  return NfeBadAreaMask(o, work_[kC], record_,
+                        {params_.BadAreaWindow, params_.BadAreaMinCoherence, params_.BadAreaSPDistance},
+                        &record_.Quality);
+}
+
+NResult FullPipeline::Binarize() {
+  const RowImage& p = image_;
+  const RowImage& n = work_[kN];
+  N_CHECK(SmoothAndFilter());
+  N_CHECK(NfeMajority3(work_[kU]));
+  N_CHECK(NfeInvertRows(work_[kU], work_[kUInverted]));
   N_CHECK(NfeMajority3(p));
   N_CHECK(NfeCopyRows(p, n));
-  N_CHECK(NfeEdgeShare(n, o, &record.G));
-  N_CHECK(NfeCopyRows(n, work[kF]));
-  N_CHECK(NfeInvertRows(n, work[kFInverted]));
-  if (!arguments.update) CutSingularPoints(record, arguments);
+  N_CHECK(NfeEdgeShare(n, work_[kO], &record_.G));
+  N_CHECK(NfeCopyRows(n, work_[kF]));
+  N_CHECK(NfeInvertRows(n, work_[kFInverted]));
+  if (!arguments_.update) CutSingularPoints(record_, arguments_);
+  return N_OK;
+}
 
-  const SetRun run{work, record, params, arguments};
-  N_CHECK(run.Extract(work[kF], o, record.SubRecord, false));
-  if (arguments.returnSkeleton) N_CHECK(NfeCopyRows(work[kF], p));
-  N_CHECK(NfeWhitenBackground(p, o));
-  if ((record.SubRecordMask & 1) != 0) {
-    N_CHECK(run.Extract(work[kFInverted], o, record.InvertedSubRecord, true));
-    N_CHECK(run.Pair(record.SubRecord, record.InvertedSubRecord, o));
+NResult FullPipeline::SmoothAndFilter() {
+  const RowImage& p = image_;
+  const RowImage& n = work_[kN];
+  const RowImage& o = work_[kO];
+  N_CHECK(NfeOrientedFilter(o, p, kernels_));
+  if (params_.UseGImage != 0) {
+    N_CHECK(NfeBinarizeTwoWindows(p, n, params_.BinarizationWindow1, params_.BinarizationWindow3));
+    N_CHECK(NfeRidgeDensity(n, o, params_.GImageWindow));
+    N_CHECK(NfeBoxMean(n, params_.GImageSmoothingWindow));
+    N_CHECK(NfeCopyRows(n, work_[kG]));
   }
-  if ((record.SubRecordMask & 2) != 0) N_CHECK(run.Extract(work[kU], work[kO2], record.AuxSubRecord, false));
-  if ((record.SubRecordMask & 4) != 0) {
-    N_CHECK(run.Extract(work[kUInverted], work[kO2], record.AuxInvertedSubRecord, true));
-    N_CHECK(run.Pair(record.AuxSubRecord, record.AuxInvertedSubRecord, work[kO2]));
+  N_CHECK(NfeSteeredBinarize(p, n, params_));
+  N_CHECK(NfeCopyRows(p, work_[kU]));
+  N_CHECK(NfeCopyRows(o, work_[kO2]));
+
+  const NInt levelPasses = kernels_ == KernelSetKind::kLong
+                               ? params_.FilteringNecessaryIterations + params_.FilteringAdditionalIterations
+                               : 0;
+  if (params_.OrientFilteringIterations + levelPasses == 0) return N_OK;
+  if (params_.OrientFilteringIterations != 0) {
+    N_CHECK(NfeIteratedOrientedFilter(p, params_.OrientFilteringWindow, params_.OrientFilteringIterations,
+                                      params_.UseOldOrients != 0, kernels_));
+  }
+  if (levelPasses != 0) {
+    // The levels go into the low bits of N, which the second binarisation
+    // then reads as its G image.
+    const FilteringLevelSettings levels{params_.FilteringOrientsWindow,        params_.FilteringMaxCoherence,
+                                        params_.FilteringMinCoherence,         params_.FilteringNecessaryIterations,
+                                        params_.FilteringAdditionalIterations, params_.BadAreaSPDistance,
+                                        params_.UseOldOrients != 0};
+    N_CHECK(NfeFilteringLevels(p, o, n, record_, levels));
+    N_CHECK(NfeAdaptiveFilter(p, o, n));
+  }
+  return NfeSteeredBinarize(p, n, params_);
+}
+
+NResult FullPipeline::FindMinutiae() {
+  const RowImage& p = image_;
+  const RowImage& o = work_[kO];
+  const RowImage g = params_.UseGImage != 0 ? work_[kG] : RowImage{0, 0, nullptr};
+  const SetRun run{work_[kC], g, work_[kW], record_, params_, arguments_};
+  N_CHECK(run.Extract(work_[kF], o, record_.SubRecord, false));
+  if (arguments_.returnSkeleton) N_CHECK(NfeCopyRows(work_[kF], p));
+  N_CHECK(NfeWhitenBackground(p, o));
+  if ((record_.SubRecordMask & 1) != 0) {
+    N_CHECK(run.Extract(work_[kFInverted], o, record_.InvertedSubRecord, true));
+    N_CHECK(run.Pair(record_.SubRecord, record_.InvertedSubRecord, o));
+  }
+  if ((record_.SubRecordMask & 2) != 0) {
+    N_CHECK(run.Extract(work_[kU], work_[kO2], record_.AuxSubRecord, false));
+  }
+  if ((record_.SubRecordMask & 4) != 0) {
+    N_CHECK(run.Extract(work_[kUInverted], work_[kO2], record_.AuxInvertedSubRecord, true));
+    N_CHECK(run.Pair(record_.AuxSubRecord, record_.AuxInvertedSubRecord, work_[kO2]));
   }
   return N_OK;
+}
+
+NResult NfeExtractFeatures(const RowImage& image, NFRecord& record, const NfeParams& params,
+                           const PipelineArguments& arguments) {
+  FullPipeline pipeline(image, record, params, arguments);
+  N_CHECK(pipeline.Allocate());
+  N_CHECK(pipeline.Normalise());
+  N_CHECK(pipeline.Orient());
+  N_CHECK(pipeline.Binarize());
+  return pipeline.FindMinutiae();
 }
 
 }  // namespace nfe

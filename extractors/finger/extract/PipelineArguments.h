@@ -3,6 +3,7 @@
 #pragma once
 
 #include "NDefs.h"
+#include "finger/instance/NFExtractorObject.h"
 
 namespace nfe {
 
@@ -25,5 +26,20 @@ struct PipelineArguments {
   // 0: no pairing with the inverted sets; 1 or 2: the type each set keeps.
   NInt extractMinutiaType;
 };
+
+// The arguments of a run with the extractor's settings; maxX and maxY as
+// above.
+inline PipelineArguments NfePipelineArgumentsOf(const NFExtractor& extractor, bool update, NInt maxX, NInt maxY) {
+  return {update,
+          extractor.ReturnedImage == 2,
+          extractor.ExtractSingularPoints != 0,
+          extractor.MaxMinutiaCount,
+          extractor.MaxCoreCount,
+          extractor.MaxDeltaCount,
+          extractor.MaxDoubleCoreCount,
+          maxX,
+          maxY,
+          extractor.ExtractMinutiaType};
+}
 
 }  // namespace nfe

@@ -14,7 +14,7 @@ namespace nfe {
 // SubRecord and the sets its SubRecordMask asks for (bits 0 to 2), the
 // singular points (unless updating), Quality and G. image is changed in
 // place into the image the caller gets back (binary or skeleton, white
-// outside the usable area).
+// outside the usable area). Every stage of a FullPipeline, in order.
 NResult NfeExtractFeatures(const RowImage& image, NFRecord& record, const NfeParams& params,
                            const PipelineArguments& arguments);
 

@@ -39,17 +39,6 @@ Geometry GeometryOf(FrameBox box, NInt horzProcessing, NInt vertProcessing, cons
           Rescaled(box.height, vertProcessing, image.vertResolution)};
 }
 
-NResult StartNewRecord(const NFExtractor& extractor, NInt templateSize, NFRecord& record) {
-  record.CbeffProductType = kFullExtractorKind;
-  record.SubRecordMask = NfeSubRecordMaskOf(templateSize);
-  record.MinutiaFormat = (extractor.ExtractQualities ? NFMF_HAS_QUALITY : 0) |
-                         (extractor.ExtractCurvatures ? NFMF_HAS_CURVATURE : 0) | (extractor.ExtractGs ? NFMF_HAS_G : 0);
-  // The requested type is applied once the record is judged; the pipelines
-  // count ridges for type 2 (or 132, which needs its own counts).
-  return NFRecordSetRidgeCountsType(reinterpret_cast<HNFRecord>(&record),
-                                    extractor.ExtractedRidgeCounts == 132 ? 132 : 2);
-}
-
 // How a failing append names its lists: the record's light set and the
 // temporary record's set it takes from, as the caller knows them.
 struct AppendNames {
@@ -108,6 +97,17 @@ NInt NfeSubRecordMaskOf(NInt templateSize) {
   }
 }
 
+NResult NfeStartNewRecord(const NFExtractor& extractor, NInt templateSize, NFRecord& record) {
+  record.CbeffProductType = kFullExtractorKind;
+  record.SubRecordMask = NfeSubRecordMaskOf(templateSize);
+  record.MinutiaFormat = (extractor.ExtractQualities ? NFMF_HAS_QUALITY : 0) |
+                         (extractor.ExtractCurvatures ? NFMF_HAS_CURVATURE : 0) | (extractor.ExtractGs ? NFMF_HAS_G : 0);
+  // The requested type is applied once the record is judged; the pipelines
+  // count ridges for type 2 (or 132, which needs its own counts).
+  return NFRecordSetRidgeCountsType(reinterpret_cast<HNFRecord>(&record),
+                                    extractor.ExtractedRidgeCounts == 132 ? 132 : 2);
+}
+
 NResult NfeBuildRecord(const NFExtractor& extractor, const BuildImage& image, NInt templateSize, bool update,
                        NFRecord& record) {
   // The light pipeline runs at half the processing resolution, and features
@@ -119,7 +119,7 @@ NResult NfeBuildRecord(const NFExtractor& extractor, const BuildImage& image, NI
   const Geometry full = GeometryOf(box, extractor.ProcHorzResolution, extractor.ProcVertResolution, image);
   const Geometry light = GeometryOf(box, extractor.ProcHorzResolution / 2, extractor.ProcVertResolution / 2, image);
   if (update && record.CbeffProductType != kFullExtractorKind) return nbase::Fail(N_E_ARGUMENT);
-  if (!update) N_CHECK(StartNewRecord(extractor, templateSize, record));
+  if (!update) N_CHECK(NfeStartNewRecord(extractor, templateSize, record));
   // Too small to process: an updated record keeps its features where they
   // are (scaled to processing pixels and left there they would be lost).
   if (full.width < kSmallestProcessedSide || full.height < kSmallestProcessedSide) {
@@ -132,16 +132,8 @@ NResult NfeBuildRecord(const NFExtractor& extractor, const BuildImage& image, NI
   N_CHECK(processing.Allocate(static_cast<NUInt>(full.width), static_cast<NUInt>(full.height)));
   N_CHECK(NfeResample({image.pixels, image.stride}, box, processing.Image()));
   const NInt largest = extractor.IsPalm ? kLargestPalmCoordinate : kLargestFingerCoordinate;
-  const PipelineArguments arguments{update,
-                                    extractor.ReturnedImage == 2,
-                                    extractor.ExtractSingularPoints != 0,
-                                    extractor.MaxMinutiaCount,
-                                    extractor.MaxCoreCount,
-                                    extractor.MaxDeltaCount,
-                                    extractor.MaxDoubleCoreCount,
-                                    largest - full.scale.xOffset,
-                                    largest - full.scale.yOffset,
-                                    extractor.ExtractMinutiaType};
+  const PipelineArguments arguments =
+      NfePipelineArgumentsOf(extractor, update, largest - full.scale.xOffset, largest - full.scale.yOffset);
   N_CHECK(NfeExtractFeatures(processing.Image(), record, extractor.Params, arguments));
   if (templateSize == 256) {
     PipelineArguments lightArguments = arguments;

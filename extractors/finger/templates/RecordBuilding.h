@@ -25,6 +25,11 @@ struct BuildImage {
 // light ones all five for any other size (256, Large).
 NInt NfeSubRecordMaskOf(NInt templateSize);
 
+// A new record made ready for the pipelines: the full extractor's product
+// type, the sub-record mask of templateSize and the minutia format and
+// ridge-count type the extractor asks for.
+NResult NfeStartNewRecord(const NFExtractor& extractor, NInt templateSize, NFRecord& record);
+
 // templateSize is 0, 64, 128 or 256 (0 in update mode), as the core chose
 // it. In update mode the record must come from the full extractor (-10).
 // A print under 32 processing pixels a side gives a new record Quality 0

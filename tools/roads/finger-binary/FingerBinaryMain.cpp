@@ -35,14 +35,18 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path output = argv[1];
   std::filesystem::create_directories(output);
-  const NfeParams params = fingerfields::DefaultParams();
+  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  if (extractor == nullptr) {
+    std::fprintf(stderr, "cannot make a finger extractor\n");
+    return 1;
+  }
   int failures = 0;
   for (int i = 2; i < argc; ++i) {
     const cv::Mat gray = cv::imread(argv[i], cv::IMREAD_GRAYSCALE);
     fingerbinary::PrintBinary result;
     if (gray.empty() || !gray.isContinuous() ||
         NFailed(fingerbinary::ComputePrintBinary(gray.data, static_cast<NUInt>(gray.cols),
-                                                 static_cast<NUInt>(gray.rows), params,
+                                                 static_cast<NUInt>(gray.rows), NfeExtractorOf(extractor.get()),
                                                  nfe::KernelSetKind::kLong, &result))) {
       std::fprintf(stderr, "%s: cannot read or process\n", argv[i]);
       ++failures;

@@ -3,106 +3,63 @@
 #include <algorithm>
 
 #include "NFRecordLayout.h"
-#include "common/ObjectOwner.h"
-#include "finger/normalisation/BoxMeans.h"
-#include "finger/normalisation/Normalize.h"
-#include "finger/orientation/BadArea.h"
-#include "finger/orientation/BlockOrientations.h"
-#include "finger/orientation/PixelOrientations.h"
-#include "finger/rows/RowImageStore.h"
-#include "finger/singular/Candidates.h"
-#include "finger/singular/Grouping.h"
+#include "finger/extract/PipelineArguments.h"
+#include "finger/templates/RecordBuilding.h"
 
 namespace fingerfields {
 
-namespace {
-
-constexpr NUInt kBlockSize = 16;
-
-void CopyOut(const nfe::RowImage& image, std::vector<NByte>& pixels) {
-  pixels.resize(std::size_t{image.width} * image.height);
-  for (NUInt y = 0; y < image.height; ++y)
-    std::copy_n(image.Row(y), image.width, pixels.data() + std::size_t{y} * image.width);
-}
-
-// The candidate list, freed on every path.
-struct Candidates {
-  nfe::NfeBlockedFeatures features{};
-  Candidates() { nbase::ListInit(features.SingularPoints); }
-  ~Candidates() { nbase::ListFree(features.SingularPoints); }
-};
-
-}  // namespace
-
-NfeParams DefaultParams() {
+nfeatures::ObjectOwner NewExtractor() {
   HNFExtractor hExtractor = nullptr;
   if (NFailed(NfeCreate(&hExtractor))) return {};
-  const nfeatures::ObjectOwner extractor(hExtractor);
-  return NfeExtractorOf(extractor.get()).Params;
+  return nfeatures::ObjectOwner(hExtractor);
 }
 
-NResult ComputePrintFields(const NByte* gray, NUInt width, NUInt height, const NfeParams& params,
-                           PrintFields* fields) {
-  nfe::RowImageStore print;
-  nfe::RowImageStore normalised;
-  nfe::RowImageStore orientations;
-  N_CHECK(print.Allocate(width, height));
-  N_CHECK(normalised.Allocate(width, height));
-  N_CHECK(orientations.Allocate(width, height));
-  const nfe::RowImage p = print.Image();
-  const nfe::RowImage n = normalised.Image();
-  const nfe::RowImage o = orientations.Image();
-  for (NUInt y = 0; y < height; ++y) std::copy_n(gray + std::size_t{y} * width, width, p.Row(y));
-
-  N_CHECK(nfe::NfeBoxMean3InPlace(p));
-  for (NUInt y = 0; y < height; ++y) std::copy_n(p.Row(y), width, n.Row(y));
-  N_CHECK(nfe::NfeBoxMean(n, params.NormalizationSmoothingWindow));
-  N_CHECK(nfe::NfeNormalize(p, n, params.NormalizationWindow));
-  N_CHECK(nfe::NfeBoxMean3InPlace(n));
-  CopyOut(n, fields->normalised);
-
-  const nfe::OrientationSettings settings{params.OrientsMinModule, params.UseOldOrients != 0};
-  Candidates candidates;
-  const nfe::BlockGrid grid = nfe::BlockGridOf(width, height, kBlockSize);
-  if (grid.columns > 0 && grid.rows > 0) {
-    nfe::RowImageStore blockOrientations;
-    nfe::RowImageStore blockCoherences;
-    N_CHECK(blockOrientations.Allocate(grid.columns, grid.rows));
-    N_CHECK(blockCoherences.Allocate(grid.columns, grid.rows));
-    N_CHECK(nfe::NfeBlockOrientations(n, kBlockSize, settings, blockOrientations.Image(),
-                                      blockCoherences.Image()));
-    N_CHECK(nfe::NfeMarkBadBlocks(blockOrientations.Image(), blockCoherences.Image(),
-                                  params.BadAreaMinCoherence));
-    N_CHECK(nfe::NfeFindSingularCandidates(blockOrientations.Image(), &candidates.features));
-  }
-
-  N_CHECK(nfe::NfePixelOrientations(n, o, params.OrientsWindow, settings));
-  CopyOut(n, fields->coherences);
-
+NResult PrintRun::Start(const NByte* gray, NUInt width, NUInt height, const NFExtractor& extractor,
+                        nfe::KernelSetKind kernels) {
+  N_CHECK(print_.Allocate(width, height));
+  const nfe::RowImage print = print_.Image();
+  for (NUInt y = 0; y < height; ++y) std::copy_n(gray + std::size_t{y} * width, width, print.Row(y));
   HNFRecord hRecord = nullptr;
   N_CHECK(NFRecordCreate(static_cast<uint16_t>(std::min<NUInt>(width, 65535)),
-                         static_cast<uint16_t>(std::min<NUInt>(height, 65535)), 500, 500, 0,
-                         &hRecord));
-  const nfeatures::ObjectOwner record(hRecord);
-  NFRecord& fieldsOfRecord = *reinterpret_cast<NFRecord*>(hRecord);
-  const nfe::SingularPointSettings singular{static_cast<NInt>(kBlockSize), params.SPCurvatureWindow,
-                                            params.SPDirectionRadius, static_cast<NInt>(width) - 1,
-                                            static_cast<NInt>(height) - 1};
-  N_CHECK(nfe::NfeGroupSingularPoints(o, &candidates.features, &fieldsOfRecord, singular));
-  N_CHECK(nfe::NfeBadAreaMask(
-      o, n, fieldsOfRecord,
-      {params.BadAreaWindow, params.BadAreaMinCoherence, params.BadAreaSPDistance},
-      &fields->quality));
-  CopyOut(o, fields->orientations);
-  fields->cores.assign(fieldsOfRecord.Cores.Items,
-                       fieldsOfRecord.Cores.Items + fieldsOfRecord.Cores.Count);
-  fields->deltas.assign(fieldsOfRecord.Deltas.Items,
-                        fieldsOfRecord.Deltas.Items + fieldsOfRecord.Deltas.Count);
-  fields->doubleCores.assign(fieldsOfRecord.DoubleCores.Items,
-                             fieldsOfRecord.DoubleCores.Items + fieldsOfRecord.DoubleCores.Count);
-  fields->width = width;
-  fields->height = height;
+                         static_cast<uint16_t>(std::min<NUInt>(height, 65535)), 500, 500, 0, &hRecord));
+  owner_.reset(hRecord);
+  record_ = reinterpret_cast<NFRecord*>(hRecord);
+  N_CHECK(nfe::NfeStartNewRecord(extractor, 0, *record_));
+  const nfe::PipelineArguments arguments = nfe::NfePipelineArgumentsOf(
+      extractor, false, static_cast<NInt>(width) - 1, static_cast<NInt>(height) - 1);
+  pipeline_.emplace(print, *record_, extractor.Params, arguments, kernels);
+  return pipeline_->Allocate();
+}
+
+std::vector<NByte> PixelsOf(const nfe::RowImage& image) {
+  std::vector<NByte> pixels(std::size_t{image.width} * image.height);
+  for (NUInt y = 0; y < image.height; ++y)
+    std::copy_n(image.Row(y), image.width, pixels.data() + std::size_t{y} * image.width);
+  return pixels;
+}
+
+NResult RunToFields(PrintRun& run, PrintFields* fields) {
+  nfe::FullPipeline& pipeline = run.Pipeline();
+  N_CHECK(pipeline.Normalise());
+  fields->normalised = PixelsOf(pipeline.Normalised());
+  N_CHECK(pipeline.Orient());
+  fields->orientations = PixelsOf(pipeline.Orientations());
+  fields->coherences = PixelsOf(pipeline.Coherences());
+  const NFRecord& record = run.Record();
+  fields->cores.assign(record.Cores.Items, record.Cores.Items + record.Cores.Count);
+  fields->deltas.assign(record.Deltas.Items, record.Deltas.Items + record.Deltas.Count);
+  fields->doubleCores.assign(record.DoubleCores.Items, record.DoubleCores.Items + record.DoubleCores.Count);
+  fields->quality = record.Quality;
+  fields->width = pipeline.Normalised().width;
+  fields->height = pipeline.Normalised().height;
   return N_OK;
+}
+
+NResult ComputePrintFields(const NByte* gray, NUInt width, NUInt height, const NFExtractor& extractor,
+                           PrintFields* fields) {
+  PrintRun run;
+  N_CHECK(run.Start(gray, width, height, extractor));
+  return RunToFields(run, fields);
 }
 
 }  // namespace fingerfields

@@ -44,7 +44,11 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path output = argv[first];
   std::filesystem::create_directories(output);
-  const fingerminutiae::PipelineSettings settings = fingerminutiae::DefaultSettings();
+  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  if (extractor == nullptr) {
+    std::fprintf(stderr, "cannot make a finger extractor\n");
+    return 1;
+  }
   std::map<std::string, SetTotals> sets;
   int failures = 0;
   for (int i = first + 1; i < argc; ++i) {
@@ -52,7 +56,8 @@ int main(int argc, char** argv) {
     fingerminutiae::PrintMinutiae result;
     if (gray.empty() || !gray.isContinuous() ||
         NFailed(fingerminutiae::ComputePrintMinutiae(gray.data, static_cast<NUInt>(gray.cols),
-                                                     static_cast<NUInt>(gray.rows), settings, &result))) {
+                                                     static_cast<NUInt>(gray.rows), NfeExtractorOf(extractor.get()),
+                                                     &result))) {
       std::fprintf(stderr, "%s: cannot read or process\n", argv[i]);
       ++failures;
       continue;

@@ -1,8 +1,8 @@
-// The full pipeline's stages from the grey print to the minutia set, as the
-// extractor runs them with its parameters: the binary tool's stages, then
-// the minutia stage on the ridge skeleton (thinning, lines and eyes
-// elimination, detection, bad-minutiae elimination with truncation and the
-// ridge counts of the default record).
+// The fingerprint extractor's full pipeline run on one gray print through
+// its staged entry, from the grey print to the minutia set: the binary
+// tool's run taken on through the minutia stage on the ridge skeleton
+// (thinning, lines and eyes elimination, detection, bad-minutiae
+// elimination with truncation and the ridge counts).
 #pragma once
 
 #include <vector>
@@ -19,18 +19,8 @@ struct PrintMinutiae {
   std::vector<NFMinutia> minutiae;
 };
 
-// The extractor whose parameters the pipeline reads.
-struct PipelineSettings {
-  NfeParams params;
-  NInt maxMinutiae;
-  NInt ridgeCountsType;
-  NInt minutiaFormat;
-};
-
-// The settings of a new finger extractor.
-PipelineSettings DefaultSettings();
-
-NResult ComputePrintMinutiae(const NByte* gray, NUInt width, NUInt height, const PipelineSettings& settings,
+// gray holds width x height pixels, row after row.
+NResult ComputePrintMinutiae(const NByte* gray, NUInt width, NUInt height, const NFExtractor& extractor,
                              PrintMinutiae* result);
 
 }  // namespace fingerminutiae

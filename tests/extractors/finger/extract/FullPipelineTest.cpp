@@ -1,6 +1,7 @@
 // The full pipeline on a real print, one switch at a time: update mode,
 // singular points off, no G image, no filtering and the returned skeleton,
-// each against a run with the default parameters.
+// each against a run with the default parameters; and the pipeline run a
+// stage at a time, as the tools run it, against the whole run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/PrintImages.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
+#include "finger/extract/FullPipeline.h"
 #include "finger/extract/Pipelines.h"
 #include "support/SharedData.h"
 
@@ -39,16 +41,20 @@ class FullPipeline : public testing::Test {
             2047, 2047, e.ExtractMinutiaType};
   }
 
+  // A new record of the print's size that asks for the sets of mask.
+  ObjectPtr NewRecord(NInt mask) const {
+    const NImage& image = nraster::ImageOf(print_.get());
+    ObjectPtr record = EmptyRecord(image.width, image.height, 2);
+    RecordFields(record).SubRecordMask = mask;
+    RecordFields(record).MinutiaFormat = NFMF_HAS_QUALITY | NFMF_HAS_G;
+    return record;
+  }
+
   // One run on a fresh copy of the print into record (a new one when null).
   PipelineRun Extract(const nfe::PipelineArguments& arguments, NInt mask, ObjectPtr record = ObjectPtr()) const {
-    const NImage& image = nraster::ImageOf(print_.get());
     nfe::RowImageStore store;
-    const nfe::RowImage rows = CopyToRows(image, store);
-    if (record == nullptr) {
-      record = EmptyRecord(image.width, image.height, 2);
-      RecordFields(record).SubRecordMask = mask;
-      RecordFields(record).MinutiaFormat = NFMF_HAS_QUALITY | NFMF_HAS_G;
-    }
+    const nfe::RowImage rows = CopyToRows(nraster::ImageOf(print_.get()), store);
+    if (record == nullptr) record = NewRecord(mask);
     EXPECT_EQ(nfe::NfeExtractFeatures(rows, RecordFields(record), params_, arguments), N_OK);
     return {std::move(record), PixelsOf(rows)};
   }
@@ -137,6 +143,38 @@ TEST_F(FullPipeline, TheCallerGetsTheSkeletonOrTheBinaryImage) {
     EXPECT_EQ(returned->back(), 255);
   }
   EXPECT_EQ(MinutiaeOf(RecordFields(binaryRun.record).SubRecord), MinutiaeOf(RecordFields(skeletonRun.record).SubRecord));
+}
+
+TEST_F(FullPipeline, AStagedRunLeavesTheFieldsAndTheSkeletonOfTheWholeRun) {
+  nfe::PipelineArguments skeleton = Defaults();
+  skeleton.returnSkeleton = true;
+  const PipelineRun whole = Extract(skeleton, 1);
+
+  nfe::RowImageStore store;
+  const nfe::RowImage rows = CopyToRows(nraster::ImageOf(print_.get()), store);
+  const ObjectPtr record = NewRecord(1);
+  nfe::FullPipeline staged(rows, RecordFields(record), params_, skeleton);
+  ASSERT_EQ(staged.Allocate(), N_OK);
+  ASSERT_EQ(staged.Normalise(), N_OK);
+  ASSERT_EQ(staged.Orient(), N_OK);
+  // The fields are settled before binarisation: the quality, and the
+  // usable area the later stages keep to.
+  EXPECT_EQ(RecordFields(record).Quality, RecordFields(whole.record).Quality);
+  const std::vector<NByte> orientations = PixelsOf(staged.Orientations());
+  ASSERT_EQ(staged.Binarize(), N_OK);
+  ASSERT_EQ(staged.FindMinutiae(), N_OK);
+  EXPECT_EQ(MinutiaeOf(RecordFields(record).SubRecord), MinutiaeOf(RecordFields(whole.record).SubRecord));
+  // The skeleton the whole run returns is the staged one whitened outside
+  // the usable area.
+  const std::vector<NByte> thinned = PixelsOf(staged.Binary());
+  ASSERT_EQ(thinned.size(), whole.returned.size());
+  std::size_t usable = 0;
+  for (std::size_t i = 0; i < thinned.size(); ++i) {
+    if ((orientations[i] & 0x80) != 0) continue;
+    ++usable;
+    ASSERT_EQ(thinned[i], whole.returned[i]) << "pixel " << i;
+  }
+  EXPECT_GT(usable, thinned.size() / 4);
 }
 
 }  // namespace
