@@ -1,12 +1,16 @@
 // The simulated fingerprint scanner: a .scanner file plugs a scanner in for
 // the monitor, capture plays the real WSQ prints, deleting the file unplugs
-// it.
+// it; the manager's last uninitialisation while one of its callbacks runs.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "NImage.h"
@@ -103,6 +107,15 @@ class SimulatedScannerTest : public ScannersTest {
     return std::filesystem::path(root_.Path()) / "devices" / "fingerprint" / "left.scanner";
   }
 
+  // Plugs the scanner in and starts the manager with it.
+  HFPScanner PlugAndInitialise() {
+    std::ofstream(File()) << "id=Simulated scanner\ndelay=300\nprints=" << kPrints.string() << "\n";
+    HFPScanner scanner = nullptr;
+    EXPECT_EQ(FPScannerManInitialize(), N_OK);
+    EXPECT_EQ(FPScannerManGetScannerByIdA("Simulated scanner", &scanner), N_OK);
+    return scanner;
+  }
+
   testsupport::ScopedPlatformRoot root_;
   Heard heard_;
 };
@@ -142,6 +155,72 @@ TEST_F(SimulatedScannerTest, AFilePlugsAScannerThatPlaysThePrints) {
   std::filesystem::remove(File());
   ASSERT_TRUE(PassUntil([&] { return FPScannerManGetScannerCount(&count) == N_OK && count == 0; }));
   EXPECT_EQ(heard_.removedId, "Simulated scanner");
+}
+
+// What the image callback of the uninitialisation test did, in order.
+struct InFlight {
+  std::atomic<bool> entered{false};
+  std::atomic<bool> left{false};
+  HRESULT createdDuringTearDown = S_OK;
+  NResult countDuringTearDown = N_OK;
+};
+
+// The last uninitialisation begins while an image callback runs, which then
+// uses the manager (its lock) and CreateScanner. The uninitialisation
+// refuses the CreateScanner (it would start the monitor again over modules
+// about to go), lets the callback finish and waits for it before the
+// scanner goes; holding the manager's lock while the module's stop waits
+// for its capture thread would deadlock here.
+TEST_F(SimulatedScannerTest, TheLastUninitialisationWaitsForACallbackInFlightAndRefusesCreateScanner) {
+  static InFlight* inFlight = nullptr;
+  InFlight state;
+  inFlight = &state;
+  const HFPScanner scanner = PlugAndInitialise();
+  ASSERT_NE(scanner, nullptr);
+  ASSERT_EQ(FPScannerSetImageScannedCallback(
+                scanner,
+                [](HFPScanner, HNObject, void*) {
+                  if (inFlight->entered.exchange(true)) return;
+                  BSTR id = SysAllocString(L"Simulated scanner");
+                  ScannerImpl* handle = nullptr;
+                  HRESULT created = S_OK;
+                  // Until the tear-down has begun, the scanner of the id is
+                  // found. The host-time bound is reached only when the
+                  // refusal never comes.
+                  const auto giveUp = std::chrono::steady_clock::now() + 30s;
+                  while (std::chrono::steady_clock::now() < giveUp) {
+                    created = CreateScanner(id, &handle);
+                    if (created == E_UNEXPECTED) break;
+                    platform::PassTime(10ms);
+                  }
+                  SysFreeString(id);
+                  inFlight->createdDuringTearDown = created;
+                  NInt count = 0;
+                  inFlight->countDuringTearDown = FPScannerManGetScannerCount(&count);
+                  inFlight->left = true;
+                },
+                nullptr),
+            N_OK);
+  ASSERT_EQ(FPScannerStartCapturing(scanner), N_OK);
+  ASSERT_TRUE(PassUntil([&] { return state.entered.load(); }, 600 * kPollPeriod));
+
+  std::promise<bool> done;
+  std::thread uninitialise([&done, &state] {
+    FPScannerManUninitialize();
+    done.set_value(state.left.load());
+  });
+  std::future<bool> finished = done.get_future();
+  // Host time, spent only when the uninitialisation hangs: its threads
+  // could then never be joined.
+  if (finished.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ADD_FAILURE() << "the last uninitialisation deadlocked with the callback in flight";
+    std::abort();
+  }
+  uninitialise.join();
+  EXPECT_TRUE(finished.get()) << "the uninitialisation returned before the callback had finished";
+  EXPECT_EQ(state.createdDuringTearDown, E_UNEXPECTED);
+  EXPECT_EQ(state.countDuringTearDown, N_E_INVALID_OPERATION);
+  inFlight = nullptr;
 }
 
 }  // namespace
