@@ -13,8 +13,7 @@
 // camera itself: it reads and scales its photos when capture starts, then
 // draws and encodes each frame; both costs are measured alone on the same
 // photos and frames (source_open_ms, source_ms) and taken out of our time. Our ages
-// count from the moment capture has started, a little after the camera's
-// stream began, so they are lower bounds by that moment.
+// count from when the camera's stream began, as the camera tells it.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "Camera.h"
 #include "capture/DeliveryFrames.h"
 #include "capture/FrameAges.h"
+#include "capture/MarkedFrameAges.h"
 #include "NImage.h"
 #include "capture/PeerDecoders.h"
 #include "support/PeerComparison.h"
@@ -79,13 +79,6 @@ void Report(benchmark::State& state, const DeliveryRun& run, double cpuSeconds) 
   state.counters["age_p99_ms"] = AgeQuantileMs(run.ages, 0.99);
 }
 
-// The frame index that a delivered frame shows: the last one due by `now`
-// that carries its photo's mark.
-std::int64_t FrameShown(int photo, std::chrono::nanoseconds sinceStart) {
-  const std::int64_t due = sinceStart / kPeriod;
-  return due - ((due - photo) % kMarkedPhotos + kMarkedPhotos) % kMarkedPhotos;
-}
-
 bool RunOurs(const CaptureFormat& format, DeliveryRun& run) {
   std::ofstream(Work().path / "root" / "devices" / "cameras" / "bench.camera")
       << "FriendlyName = Bench\nFormats = " << FormatText(format)
@@ -93,11 +86,9 @@ bool RunOurs(const CaptureFormat& format, DeliveryRun& run) {
   HCamera camera = nullptr;
   if (CameraManInitialize() != N_OK || CameraManGetCamera(0, &camera) != N_OK) return false;
   run.ages.reserve(kFramesPerRun);
+  capturetest::MarkedFrameAges ages("bench", kPeriod, kMarkedPhotos);
   const double cpuBefore = CpuSeconds();
-  bool delivered = CameraStartCapturing(camera) == N_OK;
-  // The camera's stream starts while the graph runs, just before start
-  // returns; its frames are due a period apart from then.
-  const std::chrono::nanoseconds streaming = Now();
+  bool delivered = CameraStartCapturing(camera) == N_OK && ages.Begin();
   for (int frame = 0; delivered && frame < kFramesPerRun; ++frame) {
     HNImage image = nullptr;
     delivered = CameraGetCurrentFrame(camera, &image) == N_OK;
@@ -112,7 +103,7 @@ bool RunOurs(const CaptureFormat& format, DeliveryRun& run) {
     const int photo = MarkedPhoto(static_cast<const std::uint8_t*>(pixels), stride, width, height);
     NObjectFree(image);
     if (photo < 0) return false;
-    run.ages.push_back(now - streaming - kPeriod * FrameShown(photo, now - streaming));
+    run.ages.push_back(ages.AgeOf(photo, now));
     ++run.frames;
   }
   CameraStopCapturing(camera);
@@ -120,7 +111,7 @@ bool RunOurs(const CaptureFormat& format, DeliveryRun& run) {
   // The camera opened its scene once and made a frame every period while it
   // ran.
   const CameraFrames& source = FramesOf(format);
-  const double made = static_cast<double>((Now() - streaming) / kPeriod) + 1;
+  const auto made = static_cast<double>(delivered ? ages.FramesDue(Now()) : 0);
   run.cpuSeconds -= source.cost.openSeconds + made * source.SourceSecondsPerFrame();
   CameraManUninitialize();
   return delivered;

@@ -7,6 +7,8 @@
 // (default "synthetic,v4l2").
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "platform/DShowApi.h"
@@ -21,5 +23,10 @@ inline constexpr char kCaptureSourcesVariable[] = "GLIMRA_CAPTURE_SOURCES";
 // EC_DEVICE_LOST, enumerations leave it out and its filter's Run fails
 // until it is replugged. False when no camera of that name was listed.
 WINDSHOWAPI bool SetCapturePresent(std::string_view name, bool present);
+
+// When the latest stream of the synthetic camera of file NAME.camera began,
+// on the platform clock: its frame n is due n periods later. None when the
+// camera has not streamed.
+WINDSHOWAPI std::optional<std::chrono::nanoseconds> CaptureStreamStart(std::string_view name);
 
 }  // namespace platform::dshow

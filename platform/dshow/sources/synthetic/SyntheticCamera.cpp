@@ -24,6 +24,17 @@ PresenceTable& Presences() {
   return *table;
 }
 
+// When each camera's latest stream began, by camera name.
+struct StreamStartTable {
+  std::mutex lock;
+  std::map<std::string, std::chrono::nanoseconds, std::less<>> cameras;
+};
+
+StreamStartTable& StreamStarts() {
+  static StreamStartTable* table = new StreamStartTable;  // used until the process ends
+  return *table;
+}
+
 }  // namespace
 
 std::shared_ptr<std::atomic<bool>> PresenceOf(std::string_view name) {
@@ -115,7 +126,14 @@ HRESULT SyntheticCamera::Open(const CaptureFormat& format, std::unique_ptr<Captu
     platform::WriteDebugOutput(description_.name + ": " + error + "\n");
     return E_FAIL;
   }
-  stream = std::make_unique<SyntheticStream>(format, description_.faults, present_, std::move(scene));
+  auto made =
+      std::make_unique<SyntheticStream>(format, description_.faults, present_, std::move(scene));
+  {
+    StreamStartTable& starts = StreamStarts();
+    std::lock_guard guard(starts.lock);
+    starts.cameras.insert_or_assign(description_.name, made->Start());
+  }
+  stream = std::move(made);
   return S_OK;
 }
 
@@ -153,6 +171,14 @@ bool SetCapturePresent(std::string_view name, bool present) {
   if (found == table.cameras.end()) return false;
   *found->second = present;
   return true;
+}
+
+std::optional<std::chrono::nanoseconds> CaptureStreamStart(std::string_view name) {
+  auto& table = sources::synthetic::StreamStarts();
+  std::lock_guard guard(table.lock);
+  const auto found = table.cameras.find(name);
+  if (found == table.cameras.end()) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace platform::dshow

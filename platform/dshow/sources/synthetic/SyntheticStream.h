@@ -24,6 +24,9 @@ class SyntheticStream final : public CaptureStream {
   FrameStatus NextFrame(std::span<BYTE> buffer, LONG& length, REFERENCE_TIME& time) override;
   void Interrupt() override;
 
+  // When the stream began: frame 0 is due then.
+  std::chrono::nanoseconds Start() const { return start_; }
+
  private:
   // False when Interrupt came first.
   bool WaitUntil(std::chrono::nanoseconds due);
