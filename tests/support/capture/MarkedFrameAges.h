@@ -1,11 +1,12 @@
-// The ages of the frames of a synthetic camera that marks frame n with
-// n % marks (as the delivery benchmark's photo scene does): counted from
-// the moment each frame was due, frame n being due n periods after the
-// camera's stream began. That moment is the camera's own: one a caller
-// takes after its start returns is later by however long the start took to
-// return, and a frame that then seems due after it was delivered is taken
-// for the one with its mark `marks` periods earlier. Ages of `marks`
-// periods or more read `marks` periods less.
+// The ages of the frames a caller receives from a synthetic camera that
+// marks frame n with n % marks (as the delivery benchmark's photo scene
+// does): from the moment the camera made each frame, as the camera tells
+// it. A caller's own clock cannot stand in: counted from a moment after
+// the stream began, a frame that arrived at once seems due only after it
+// arrived and is taken for the one with its mark `marks` frames earlier;
+// counted from when frames were due, a camera that fell behind (an
+// in-process one on a busy core) adds its own lateness. A frame received
+// `marks` frames or more after it was made reads as a later one's.
 #pragma once
 
 #include <chrono>
@@ -20,33 +21,31 @@ namespace capturetest {
 
 class MarkedFrameAges {
  public:
-  MarkedFrameAges(std::string camera, std::chrono::nanoseconds period, int marks)
-      : camera_(std::move(camera)), period_(period), marks_(marks) {}
+  MarkedFrameAges(std::string camera, int marks) : camera_(std::move(camera)), marks_(marks) {}
 
-  // Once the camera streams: takes when its stream began; false before.
-  bool Begin() {
-    start_ = platform::dshow::CaptureStreamStart(camera_);
-    return start_.has_value();
-  }
-
-  // The frames due from the stream's start to `now`.
-  std::int64_t FramesDue(std::chrono::nanoseconds now) const {
-    return (now - *start_) / period_ + 1;
+  // How many frames the camera's latest stream has made.
+  std::uint64_t FramesMade() {
+    return platform::dshow::ReadCaptureFramesMade(camera_, frames_) ? frames_.count : 0;
   }
 
   // The age at `now` of the frame with the mark: of the last frame with the
-  // mark that was due by then.
-  std::chrono::nanoseconds AgeOf(int mark, std::chrono::nanoseconds now) const {
-    const std::int64_t last = FramesDue(now) - 1;
-    const std::int64_t shown = last - ((last - mark) % marks_ + marks_) % marks_;
-    return now - *start_ - period_ * shown;
+  // mark that was made by then. None when the camera keeps no such frame.
+  std::optional<std::chrono::nanoseconds> AgeOf(int mark, std::chrono::nanoseconds now) {
+    const auto made = static_cast<std::int64_t>(FramesMade());
+    const auto kept = static_cast<std::int64_t>(platform::dshow::kCaptureFramesKept);
+    const std::int64_t last = made - 1;
+    for (std::int64_t frame = last - ((last - mark) % marks_ + marks_) % marks_;
+         frame >= 0 && frame > last - kept; frame -= marks_) {
+      const std::chrono::nanoseconds at = frames_.made[static_cast<std::size_t>(frame % kept)];
+      if (at <= now) return now - at;
+    }
+    return std::nullopt;
   }
 
  private:
   std::string camera_;
-  std::chrono::nanoseconds period_;
   int marks_;
-  std::optional<std::chrono::nanoseconds> start_;
+  platform::dshow::CaptureFramesMade frames_;
 };
 
 }  // namespace capturetest

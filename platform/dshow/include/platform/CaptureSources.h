@@ -7,8 +7,10 @@
 // (default "synthetic,v4l2").
 #pragma once
 
+#include <array>
 #include <chrono>
-#include <optional>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/DShowApi.h"
@@ -24,9 +26,17 @@ inline constexpr char kCaptureSourcesVariable[] = "GLIMRA_CAPTURE_SOURCES";
 // until it is replugged. False when no camera of that name was listed.
 WINDSHOWAPI bool SetCapturePresent(std::string_view name, bool present);
 
-// When the latest stream of the synthetic camera of file NAME.camera began,
-// on the platform clock: its frame n is due n periods later. None when the
+// The frames the latest stream of a synthetic camera has made: how many,
+// and when (platform clock) each of the last kCaptureFramesKept was made,
+// frame n at made[n % kCaptureFramesKept].
+inline constexpr std::size_t kCaptureFramesKept = 64;
+struct CaptureFramesMade {
+  std::uint64_t count = 0;
+  std::array<std::chrono::nanoseconds, kCaptureFramesKept> made{};
+};
+
+// Copies those of the synthetic camera of file NAME.camera; false when the
 // camera has not streamed.
-WINDSHOWAPI std::optional<std::chrono::nanoseconds> CaptureStreamStart(std::string_view name);
+WINDSHOWAPI bool ReadCaptureFramesMade(std::string_view name, CaptureFramesMade& frames);
 
 }  // namespace platform::dshow

@@ -24,14 +24,14 @@ PresenceTable& Presences() {
   return *table;
 }
 
-// When each camera's latest stream began, by camera name.
-struct StreamStartTable {
+// What each camera's latest stream made, by camera name.
+struct FramesMadeTable {
   std::mutex lock;
-  std::map<std::string, std::chrono::nanoseconds, std::less<>> cameras;
+  std::map<std::string, std::shared_ptr<FramesMadeRecord>, std::less<>> cameras;
 };
 
-StreamStartTable& StreamStarts() {
-  static StreamStartTable* table = new StreamStartTable;  // used until the process ends
+FramesMadeTable& FramesMade() {
+  static FramesMadeTable* table = new FramesMadeTable;  // used until the process ends
   return *table;
 }
 
@@ -126,14 +126,14 @@ HRESULT SyntheticCamera::Open(const CaptureFormat& format, std::unique_ptr<Captu
     platform::WriteDebugOutput(description_.name + ": " + error + "\n");
     return E_FAIL;
   }
-  auto made =
-      std::make_unique<SyntheticStream>(format, description_.faults, present_, std::move(scene));
+  auto made = std::make_shared<FramesMadeRecord>();
   {
-    StreamStartTable& starts = StreamStarts();
-    std::lock_guard guard(starts.lock);
-    starts.cameras.insert_or_assign(description_.name, made->Start());
+    FramesMadeTable& table = FramesMade();
+    std::lock_guard guard(table.lock);
+    table.cameras.insert_or_assign(description_.name, made);
   }
-  stream = std::move(made);
+  stream = std::make_unique<SyntheticStream>(format, description_.faults, present_,
+                                             std::move(scene), std::move(made));
   return S_OK;
 }
 
@@ -173,12 +173,18 @@ bool SetCapturePresent(std::string_view name, bool present) {
   return true;
 }
 
-std::optional<std::chrono::nanoseconds> CaptureStreamStart(std::string_view name) {
-  auto& table = sources::synthetic::StreamStarts();
-  std::lock_guard guard(table.lock);
-  const auto found = table.cameras.find(name);
-  if (found == table.cameras.end()) return std::nullopt;
-  return found->second;
+bool ReadCaptureFramesMade(std::string_view name, CaptureFramesMade& frames) {
+  std::shared_ptr<sources::synthetic::FramesMadeRecord> record;
+  {
+    auto& table = sources::synthetic::FramesMade();
+    std::lock_guard guard(table.lock);
+    const auto found = table.cameras.find(name);
+    if (found == table.cameras.end()) return false;
+    record = found->second;
+  }
+  std::lock_guard guard(record->lock);
+  frames = record->frames;
+  return true;
 }
 
 }  // namespace platform::dshow

@@ -4,6 +4,7 @@
 // shows the last line at its bottom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -107,7 +108,7 @@ TEST_F(RichEditScrollTest, TheArrowsPageAreasWheelAndScrollMessagesMoveTheView) 
       {"down arrow", click(client.bottom - 5), line},
       {"up arrow", click(5), 0},
       {"up arrow at the top", click(5), 0},
-      {"page area below the thumb", click(client.bottom - kArrow - 2), view},
+      {"page area below the thumb", click(client.bottom - kArrow - 2), std::min(view, end)},
       {"page area above the thumb", click(kArrow + 1), 0},
       {"a notch of the wheel towards the user", send(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA)),
        3 * line},
@@ -167,7 +168,7 @@ TEST_F(RichEditScrollTest, ScrolledToItsEndTheViewShowsTheLastLine) {
     }
   }
   EXPECT_GT(lowestInk, client.bottom - line);
-  EXPECT_EQ(platform::ui::PixelOf(edit, {client.right - 9, client.bottom - kArrow - 2}),
+  EXPECT_EQ(platform::ui::PixelOf(edit, {client.right - 9, client.bottom - kArrow - 6}),
             GetSysColor(COLOR_BTNFACE))
       << "the thumb at the track's bottom";
   EXPECT_FALSE(platform::ui::SaveScreenshot("RichEditTest", "ScrolledToTheEnd", parent_).empty());
