@@ -80,7 +80,9 @@ TEST_F(RichEditScrollTest, ABarShowsOnlyWhenTheStyleAsksAndTheTextIsTallerThanTh
     const POINT arrowFace{client.right - 9, client.bottom - kArrow + 3};
     EXPECT_EQ(platform::ui::PixelOf(edit, track) == GetSysColor(COLOR_SCROLLBAR), c.bar);
     EXPECT_EQ(platform::ui::PixelOf(edit, arrowFace) == GetSysColor(COLOR_BTNFACE), c.bar);
-    if (!c.bar) EXPECT_EQ(platform::ui::PixelOf(edit, track), GetSysColor(COLOR_WINDOW));
+    if (!c.bar) {
+      EXPECT_EQ(platform::ui::PixelOf(edit, track), GetSysColor(COLOR_WINDOW));
+    }
     DestroyWindow(edit);
   }
 }
