@@ -202,6 +202,9 @@ int GetSystemMetrics(int index) {
       return manager.screen.cy;
     case SM_CYCAPTION:
       return platform::user32::kCaptionHeight;
+    case SM_CXVSCROLL:
+    case SM_CYVSCROLL:
+      return platform::user32::kScrollBarSize;
     default:
       return 0;
   }

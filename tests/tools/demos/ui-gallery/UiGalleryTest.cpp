@@ -40,7 +40,7 @@ const char* const kPictures[] = {
     "manager_liveness_four", "manager_liveness_seven", "manager_faces",
     "logon_select_account", "logon_new_password", "welcome",
     "message_181", "message_182", "message_183", "message_221", "error_218",
-    "help_over_message_183",
+    "help_over_message_183", "help_over_message_183_end",
     "not_recognised", "not_recognised_registered", "not_recognised_light",
     "not_recognised_sharpness", "not_recognised_keep_still", "not_recognised_sensitivity",
     "xpwrap_open",

@@ -1,14 +1,17 @@
 // The information pages as the controller shows its messages: the message
 // pages 181, 182, 183 and 221, the error page (218) for a failure the
-// catalogue does not know, the help opened over a message page, and the
-// not-recognised page with each of its help topics.
+// catalogue does not know, the help opened over a message page (and its
+// text scrolled to the end), and the not-recognised page with each of its
+// help topics.
 #include <string>
 #include <vector>
 
 #include "messages/ShowCatalogueMessage.h"
+#include "platform/WinUserControls.h"
 #include "shots/Shots.h"
 #include "stage/GalleryController.h"
 #include "ui/StepScript.h"
+#include "ui/UiDriver.h"
 
 namespace uigallery {
 
@@ -19,6 +22,10 @@ using platform::ui::NewestPage;
 using platform::ui::StepScript;
 
 constexpr int kHelpButton = 1057;
+// The help page's rich edit.
+constexpr int kHelpText = 4677;
+// Far more wheel than any help text needs to reach its end.
+constexpr int kNotchesToTheEnd = 100;
 
 void Show(GalleryController& app, const zandrel::Message& message,
           std::vector<StepScript::Step> steps) {
@@ -62,6 +69,13 @@ void ShootHelpOverAPage(Gallery& gallery, const Variant& variant,
         [&] {
           gallery.Shoot(variant, "help_over_message_183",
                         "Help page 212 opened from message page 183, at its corner");
+          // The wheel turned over the help text.
+          SendMessageW(platform::ui::FindById(NewestPage(), kHelpText), WM_MOUSEWHEEL,
+                       MAKEWPARAM(0, -kNotchesToTheEnd * WHEEL_DELTA), 0);
+        },
+        [&] {
+          gallery.Shoot(variant, "help_over_message_183_end",
+                        "Help page 212 with its text scrolled to the end");
           ClickControl(NewestPage(), IDOK);
         }});
 }
