@@ -17,5 +17,7 @@ inline constexpr NWChar kPercentOutOfRange[] = u"Percent is out of range 0..100"
 inline constexpr NWChar kBoxOutsideImage[] = u"Box lies outside the image";
 inline constexpr NWChar kProcessingResolutionTooLow[] = u"Processing resolution is below 2";
 inline constexpr NWChar kImageTooLarge[] = u"Image is larger than 65535 pixels a side";
+inline constexpr NWChar kPrintAreaTooLarge[] =
+    u"Image covers more than a finger or palm print at its resolution";
 
 }  // namespace nfe

@@ -1,5 +1,7 @@
 #include "finger/templates/RecordBuilding.h"
 
+#include <algorithm>
+
 #include "nbase/NList.h"
 #include "common/ObjectOwner.h"
 #include "finger/extract/Pipelines.h"
@@ -18,6 +20,12 @@ constexpr NInt kSmallestProcessedSide = 32;
 // The largest coordinate a record stores.
 constexpr NInt kLargestFingerCoordinate = 2047;
 constexpr NInt kLargestPalmCoordinate = 16383;
+// The largest area a print covers, in square inches: a finger's rolled
+// impression is at most 1.6 x 1.5 inches (a fingerprint card's box, the
+// largest single-finger sensors), taken as 1.6 x 1.6; a whole palm at most
+// 5.5 x 8 (a palm print card, full palm scanners).
+constexpr double kLargestFingerArea = 1.6 * 1.6;
+constexpr double kLargestPalmArea = 5.5 * 8.0;
 
 // round(a x processing / resolution), in integers.
 NInt Rescaled(NInt a, NInt processing, NInt resolution) {
@@ -37,6 +45,19 @@ Geometry GeometryOf(FrameBox box, NInt horzProcessing, NInt vertProcessing, cons
            Rescaled(box.y, vertProcessing, image.vertResolution)},
           Rescaled(box.width, horzProcessing, image.horzResolution),
           Rescaled(box.height, vertProcessing, image.vertResolution)};
+}
+
+// Resampling a print declared at a low resolution to the processing one
+// multiplies its pixels, and the pipelines' work with them: a box of 256 x
+// 256 pixels at 50 pixels per inch becomes 2560 x 2560. The processing image
+// may grow only as far as the largest print covers at the processing
+// resolution; one no larger than its box (an image at or above that
+// resolution) costs what its pixels do and is always taken.
+bool FitsLargestPrint(const NFExtractor& extractor, FrameBox box, const Geometry& full) {
+  const double processed = static_cast<double>(full.width) * full.height;
+  const double largest = (extractor.IsPalm ? kLargestPalmArea : kLargestFingerArea) *
+                         extractor.ProcHorzResolution * extractor.ProcVertResolution;
+  return processed <= std::max(static_cast<double>(box.width) * box.height, largest);
 }
 
 // How a failing append names its lists: the record's light set and the
@@ -126,6 +147,7 @@ NResult NfeBuildRecord(const NFExtractor& extractor, const BuildImage& image, NI
     if (!update) record.Quality = 0;
     return N_OK;
   }
+  if (!FitsLargestPrint(extractor, box, full)) return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, kPrintAreaTooLarge);
   if (update) NfeScaleToProcessing(record, full.scale, light.scale);
 
   RowImageStore processing;

@@ -33,7 +33,8 @@ NResult NfeStartNewRecord(const NFExtractor& extractor, NInt templateSize, NFRec
 // templateSize is 0, 64, 128 or 256 (0 in update mode), as the core chose
 // it. In update mode the record must come from the full extractor (-10).
 // A print under 32 processing pixels a side gives a new record Quality 0
-// and no features.
+// and no features; one that resampling would make larger than a finger
+// (palm) print covers at the processing resolution is refused with -12.
 NResult NfeBuildRecord(const NFExtractor& extractor, const BuildImage& image, NInt templateSize, bool update,
                        NFRecord& record);
 

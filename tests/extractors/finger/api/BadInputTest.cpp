@@ -3,7 +3,10 @@
 // a template.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "NFExtractor.h"
 #include "NFRecordLayout.h"
@@ -79,6 +82,34 @@ TEST(BadInput, InvertedAndFramedPrintsEndWithAStatus) {
     ASSERT_EQ(outcome.result, N_OK);
     EXPECT_EQ(outcome.hasRecord, outcome.status == nfeesTemplateCreated);
   }
+}
+
+// A crop of a real print declared at a tenth of its resolution would be
+// resampled to 2560 x 2560 pixels, more than a finger covers: refused with
+// nothing made. At 250 pixels per inch, doubled, it is extracted.
+TEST(BadInput, ARealPrintDeclaredAtALowResolutionIsRefusedPastAFingersArea) {
+  constexpr char kPrint[] = "hostile/print-256x256-declared-50ppi.pgm";
+  SKIP_WITHOUT_SHARED_DATA(kPrint);
+  std::ifstream file(testsupport::SharedDataPath(kPrint), std::ios::binary);
+  std::string magic;
+  NUInt width = 0, height = 0, maximum = 0;
+  file >> magic >> width >> height >> maximum;
+  file.get();
+  std::vector<char> pixels(std::size_t{width} * height);
+  file.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+  ASSERT_TRUE(file && magic == "P5" && maximum == 255);
+  const auto pixel = [&](NInt x, NInt y) { return static_cast<NInt>(static_cast<NByte>(pixels[y * width + x])); };
+
+  for (const float ppi : {50.0f, 100.0f}) {
+    const nle::ObjectOwner image = GrayImage(width, height, ppi, pixel);
+    const ObjectPtr extractor = MakeExtractor();
+    NfeExtractionStatus status{};
+    HNObject hRecord = nullptr;
+    EXPECT_EQ(NfeExtract(extractor.get(), image.get(), 0, 0, &status, &hRecord), N_E_ARGUMENT_OUT_OF_RANGE) << ppi;
+    EXPECT_EQ(hRecord, nullptr);
+  }
+  const nle::ObjectOwner image = GrayImage(width, height, 250, pixel);
+  EXPECT_EQ(ExtractFrom(image.get()).result, N_OK);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // resolution, a print too small to process (new and updated), the caller's
 // pixels with and without a returned image, the light pipeline only for
 // the large template, the largest coordinates of finger and palm records,
-// the light appends' list names and the processing resolutions refused.
+// the light appends' list names, the processing resolutions refused and
+// the prints resampled past the largest finger or palm.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -261,6 +262,41 @@ TEST(RecordBuilding, ProcessingResolutionsBelowTwoAreRefused) {
     EXPECT_EQ(nfe::NfeBuildRecord(FieldsOf(extractor), page.build, 64, false, RecordFields(record)),
               N_E_ARGUMENT_OUT_OF_RANGE);
     EXPECT_EQ(testsupport::LastMessage(), u"Processing resolution is below 2");
+  }
+}
+
+// A print declared at a low resolution is resampled only as far as the
+// largest finger (1.6 x 1.6 inches) or palm (5.5 x 8 inches) covers at the
+// processing resolution, which is set low here to keep the cases small; one
+// no larger than its box is always taken.
+TEST(RecordBuilding, APrintResampledPastTheLargestFingerOrPalmIsRefused) {
+  struct Case {
+    bool palm;
+    NUInt side;
+    float ppi;
+    bool taken;
+  };
+  // At 100 pixels per inch a finger may become 160 x 160 pixels and a palm
+  // 440,000 pixels (663 x 663).
+  const Case cases[] = {
+      {false, 80, 50, true},   {false, 81, 50, false}, {false, 256, 50, false}, {false, 300, 100, true},
+      {false, 300, 120, true}, {true, 150, 50, true},  {true, 332, 50, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.palm ? "palm " : "finger ") << c.side << " at " << c.ppi);
+    const ObjectPtr extractor = MakeExtractor(c.palm);
+    NFExtractor& fields = FieldsOf(extractor);
+    fields.Crop = NFalse;
+    fields.ProcHorzResolution = fields.ProcVertResolution = 100;
+    const Pixels page = StripesInAPage(c.side, c.side, 0, 0, static_cast<NInt>(c.side), static_cast<NInt>(c.side), c.ppi);
+    const ObjectPtr record = EmptyRecord(c.side, c.side);
+    const NResult result = nfe::NfeBuildRecord(fields, page.build, 64, false, RecordFields(record));
+    if (c.taken) {
+      EXPECT_EQ(result, N_OK);
+    } else {
+      EXPECT_EQ(result, N_E_ARGUMENT_OUT_OF_RANGE);
+      EXPECT_EQ(testsupport::LastMessage(), u"Image covers more than a finger or palm print at its resolution");
+    }
   }
 }
 
