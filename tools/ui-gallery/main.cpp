@@ -59,6 +59,7 @@ int Run(const Options& options) {
     std::printf("faces: canned pictures, no astronaut.png and orl/ in '%s'\n",
                 options.faces.c_str());
   }
+  std::fflush(stdout);
   uigallery::Gallery gallery(folder);
   for (const uigallery::Variant& variant : uigallery::kVariants) {
     const uigallery::LanguageModule resources(variant.resources());
