@@ -67,6 +67,22 @@ TEST(FaceQualitiesTest, SharpnessIsTheMeanStepToTheNeighboursInsideTheBox) {
   }
 }
 
+// A frame's qualities come from the box that detection found, measured in
+// that frame; a frame without a face has none, whatever its pixels.
+TEST(FaceQualitiesTest, AFramesQualitiesAreThoseOfItsFaceOrNone) {
+  constexpr std::int32_t kWidth = 8, kHeight = 4;
+  std::vector<std::uint8_t> pixels(kWidth * kHeight);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = i % 2 != 0 ? 40 : 0;
+  NleDetectionDetails details{};
+  details.Face = {0, 0, 4, 2, 0, 0, 0, 66.0};
+  EXPECT_EQ(QualitiesOf(details, pixels.data(), kWidth, kWidth, kHeight), (FaceQualityValues{}));
+  details.FaceAvailable = 1;
+  // Half the frame wide; steps of 40 to the right and none down, a mean
+  // step of 20.
+  EXPECT_EQ(QualitiesOf(details, pixels.data(), kWidth, kWidth, kHeight),
+            (FaceQualityValues{66, 100, 80}));
+}
+
 TEST(FaceQualitiesTest, TheRecordReadsBackInTheLogonToolsLayout) {
   NleDetectionDetails details{};
   details.FaceAvailable = 1;

@@ -1,7 +1,9 @@
-// glimra-ui-gallery --out DIR: every page of the logon user interface in
-// its states and in both languages, run headless on the virtual clock with
-// canned data, an engine of fixed answers and a scripted camera in the
-// process; one PNG per picture and an index.html with a caption for each.
+// glimra-ui-gallery --out DIR [--faces DIR]: every page of the logon user
+// interface in its states and in both languages, run headless on the
+// virtual clock with sample data, an engine of fixed answers and a scripted
+// camera in the process; one PNG per picture and an index.html with a
+// caption for each. Where a page shows a face it shows one of the face
+// photos in --faces (the shared data's faces/), else a canned picture.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -11,16 +13,37 @@
 #include "gallery/Gallery.h"
 #include "gallery/HeadlessScreen.h"
 #include "shots/Shots.h"
+#include "stage/GalleryFaces.h"
 #include "stage/LanguageModule.h"
 
 namespace {
 
+struct Options {
+  std::filesystem::path out;
+  std::filesystem::path faces;
+};
+
 int Usage() {
-  std::fputs("usage: glimra-ui-gallery --out DIR\n", stderr);
+  std::fputs("usage: glimra-ui-gallery --out DIR [--faces DIR]\n", stderr);
   return 2;
 }
 
-int Run(const std::filesystem::path& folder) {
+bool Parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string_view option = argv[i];
+    if (option == "--out") {
+      options.out = argv[i + 1];
+    } else if (option == "--faces") {
+      options.faces = argv[i + 1];
+    } else {
+      return false;
+    }
+  }
+  return argc % 2 == 1 && !options.out.empty();
+}
+
+int Run(const Options& options) {
+  const std::filesystem::path& folder = options.out;
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
@@ -29,13 +52,21 @@ int Run(const std::filesystem::path& folder) {
     return 1;
   }
   uigallery::HeadlessScreen screen;
+  const uigallery::GalleryFaces faces(options.faces);
+  if (faces.Real()) {
+    std::printf("faces: the photos of %s\n", options.faces.c_str());
+  } else {
+    std::printf("faces: canned pictures, no astronaut.png and orl/ in '%s'\n",
+                options.faces.c_str());
+  }
+  std::fflush(stdout);
   uigallery::Gallery gallery(folder);
   for (const uigallery::Variant& variant : uigallery::kVariants) {
     const uigallery::LanguageModule resources(variant.resources());
     uigallery::ShootTile(gallery, variant, screen);
-    uigallery::ShootCapturePages(gallery, variant);
-    uigallery::ShootManagerPages(gallery, variant);
-    uigallery::ShootLogonPages(gallery, variant);
+    uigallery::ShootCapturePages(gallery, variant, faces);
+    uigallery::ShootManagerPages(gallery, variant, faces);
+    uigallery::ShootLogonPages(gallery, variant, faces);
     uigallery::ShootMessagePages(gallery, variant);
     uigallery::ShootXPWrap(gallery, variant, screen);
   }
@@ -53,9 +84,10 @@ int Run(const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::string_view(argv[1]) != "--out") return Usage();
+  Options options;
+  if (!Parse(argc, argv, options)) return Usage();
   try {
-    return Run(argv[2]);
+    return Run(options);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "glimra-ui-gallery: %s\n", failure.what());
     return 1;

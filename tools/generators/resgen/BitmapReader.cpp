@@ -2,8 +2,10 @@
 //
 //   <number> <width>x<height> <step>; <step>; ...
 //
-// with the steps fill C, rect X Y W H C, box X Y W H C, row Y C, dot C and
-// mask X Y C ROW..., colours written #RRGGBB, rows counted from the top.
+// with the steps fill C, rect X Y W H C, box X Y W H C, row Y C,
+// mask X Y C ROW..., disc X Y D C, triangle X0 Y0 X1 Y1 X2 Y2 C and
+// line X0 Y0 X1 Y1 W C, colours written #RRGGBB, rows counted from the top.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -15,6 +17,9 @@ namespace {
 // The largest side a drawn bitmap may have: far above any control, far below
 // a size whose pixels would not fit in memory.
 constexpr int kMaxSide = 4096;
+
+// The most numbers a step takes: a triangle's three corners.
+constexpr int kMaxNumbers = 6;
 
 struct StepForm {
   std::string_view name;
@@ -28,7 +33,8 @@ constexpr std::string_view kMaskCells = "x.";
 constexpr std::array kStepForms = {
     StepForm{"fill", DrawOp::kFill, 0}, StepForm{"rect", DrawOp::kRect, 4},
     StepForm{"box", DrawOp::kBox, 4},   StepForm{"row", DrawOp::kRow, 1},
-    StepForm{"dot", DrawOp::kDot, 0},   StepForm{"mask", DrawOp::kMask, 2},
+    StepForm{"mask", DrawOp::kMask, 2}, StepForm{"disc", DrawOp::kDisc, 3},
+    StepForm{"triangle", DrawOp::kTriangle, 6}, StepForm{"line", DrawOp::kLine, 5},
 };
 
 std::optional<std::uint32_t> ParseColour(const std::string& word) {
@@ -80,7 +86,7 @@ std::string ReadStep(const std::vector<std::string>& words, const BitmapDrawing&
            (mask ? numbers + ", a colour and its rows"
                  : numbers + (numbers.empty() ? "" : " and ") + "a colour");
   }
-  int values[4] = {};
+  int values[kMaxNumbers] = {};
   for (int k = 0; k < form->numbers; ++k) {
     const std::optional<long long> value = ParseNumber(words[k + 1]);
     if (!value || *value < 0 || *value > kMaxSide) return "'" + words[k + 1] + "' is not a pixel count";
@@ -88,18 +94,33 @@ std::string ReadStep(const std::vector<std::string>& words, const BitmapDrawing&
   }
   const std::optional<std::uint32_t> rgb = ParseColour(words[colourAt]);
   if (!rgb) return "'" + words[colourAt] + "' is not a colour #RRGGBB";
-  step = {form->op, values[0], values[1], values[2], values[3], *rgb, {}};
-  if (form->op == DrawOp::kRow) {
-    step = {form->op, 0, values[0], bitmap.width, 1, *rgb, {}};
+  step = {form->op, values[0], values[1], values[2], values[3], *rgb, {}, {}, 0};
+  switch (form->op) {
+    case DrawOp::kRow: step = {form->op, 0, values[0], bitmap.width, 1, *rgb, {}, {}, 0}; break;
+    case DrawOp::kDisc: step.cy = step.cx; break;
+    case DrawOp::kTriangle:
+      step.points = {{values[0], values[1]}, {values[2], values[3]}, {values[4], values[5]}};
+      break;
+    case DrawOp::kLine:
+      step.points = {{values[0], values[1]}, {values[2], values[3]}};
+      step.thickness = values[4];
+      if (step.thickness == 0) return "'line' needs a width of at least one pixel";
+      break;
+    default: break;
   }
   if (mask) {
     const std::string error = ReadMaskRows(words, colourAt + 1, step);
     if (!error.empty()) return error;
   }
   const bool areaStep = form->op == DrawOp::kRect || form->op == DrawOp::kBox ||
-                        form->op == DrawOp::kRow || mask;
-  if (areaStep && (step.cx == 0 || step.cy == 0 || step.x + step.cx > bitmap.width ||
-                   step.y + step.cy > bitmap.height)) {
+                        form->op == DrawOp::kRow || form->op == DrawOp::kDisc || mask;
+  const bool areaLeaves = areaStep && (step.cx == 0 || step.cy == 0 ||
+                                       step.x + step.cx > bitmap.width ||
+                                       step.y + step.cy > bitmap.height);
+  const bool pointLeaves = std::any_of(step.points.begin(), step.points.end(), [&](PixelPoint p) {
+    return p.x >= bitmap.width || p.y >= bitmap.height;
+  });
+  if (areaLeaves || pointLeaves) {
     return "'" + words[0] + "' leaves the " + std::to_string(bitmap.width) + "x" +
            std::to_string(bitmap.height) + " image";
   }

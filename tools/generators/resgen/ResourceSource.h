@@ -55,13 +55,21 @@ struct LanguageTexts {
   std::map<std::pair<int, int>, Text> controlTexts;  // by template and control id
 };
 
-enum class DrawOp { kFill, kRect, kBox, kRow, kDot, kMask };
+enum class DrawOp { kFill, kRect, kBox, kRow, kMask, kDisc, kTriangle, kLine };
+
+struct PixelPoint {
+  int x = 0, y = 0;
+};
 
 struct DrawStep {
   DrawOp op = DrawOp::kFill;
-  int x = 0, y = 0, cx = 0, cy = 0;
-  std::uint32_t rgb = 0;  // 0xRRGGBB
-  std::string cells;      // kMask: cx x cy cells row by row, 'x' painted, '.' left alone
+  int x = 0, y = 0, cx = 0, cy = 0;  // the area of a rectangle, row, mask or disc
+  std::uint32_t rgb = 0;              // 0xRRGGBB
+  std::string cells;  // kMask: cx x cy cells row by row, 'x' painted, '.' left alone
+  // kTriangle: its corners; kLine: its ends. Each stands for the centre of
+  // its pixel, so that a shape between pixels 0 and 58 is centred on 59.
+  std::vector<PixelPoint> points;
+  int thickness = 0;  // kLine, in pixels
 };
 
 struct BitmapDrawing {

@@ -38,6 +38,11 @@ bool QualityAcceptable(const FaceQualityValues& qualities);
 double Sharpness(const std::uint8_t* pixels, std::size_t stride, std::int32_t width,
                  std::int32_t height, const NleFace& box);
 
+// The qualities of what detection found in a frame (`pixels`, rows
+// `stride` bytes apart), all 0 when it found no face.
+FaceQualityValues QualitiesOf(const NleDetectionDetails& details, const std::uint8_t* pixels,
+                              std::size_t stride, std::int32_t width, std::int32_t height);
+
 // The 60-byte record: face found, box, eyes found, the eyes (left of the
 // image first), the qualities, and in bytes 52..55, which the logon tool
 // does not read, the number of the frame within its capture (from 0).

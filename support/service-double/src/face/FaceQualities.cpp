@@ -51,6 +51,13 @@ double Sharpness(const std::uint8_t* pixels, std::size_t stride, std::int32_t wi
   return static_cast<double>(sum) / (2 * count);
 }
 
+FaceQualityValues QualitiesOf(const NleDetectionDetails& details, const std::uint8_t* pixels,
+                              std::size_t stride, std::int32_t width, std::int32_t height) {
+  if (!details.FaceAvailable) return {};
+  return FaceQualities(details.Face.Confidence, details.Face.Width, width,
+                       Sharpness(pixels, stride, width, height, details.Face));
+}
+
 FaceRecord MakeFaceRecord(const NleDetectionDetails& details, const FaceQualityValues& qualities,
                           std::uint32_t frame) {
   FaceRecord record{};

@@ -226,12 +226,8 @@ void FaceRecognition::CameraLoop() {
       details = {};
     }
     const std::chrono::nanoseconds detectionSpent = detection.Elapsed();
-    FaceQualityValues qualities{};
-    if (details.FaceAvailable) {
-      qualities = FaceQualities(details.Face.Confidence, details.Face.Width, kWidth,
-                                Sharpness(frame_.pixels, frame_.stride, kWidth, kHeight,
-                                          details.Face));
-    }
+    const FaceQualityValues qualities =
+        QualitiesOf(details, frame_.pixels, frame_.stride, kWidth, kHeight);
     WriteBmp24(drawnPicture_, kWidth, kHeight, [&](std::int32_t x, std::int32_t y) {
       return 0x010101u * frame_.pixels[static_cast<std::size_t>(y) * frame_.stride +
                                        static_cast<std::size_t>(x)];

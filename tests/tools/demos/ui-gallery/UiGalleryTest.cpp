@@ -1,15 +1,18 @@
-// The page gallery run into a fresh folder: every picture it must show is
-// there in both languages, decodes as PNG, has something drawn on the
-// desktop, and index.html names it; nothing else is in the folder that the
-// index leaves out. Spot colours show the help mark and the Start button
-// where the pages offer them.
+// The page gallery run into a fresh folder with the shared face photos:
+// every picture it must show is there in both languages, decodes as PNG, has
+// something drawn on the desktop, and index.html names it; nothing else is
+// in the folder that the index leaves out. Spot colours show the help mark,
+// the Start button and the face's frame where the pages offer them, and the
+// pages that show a face show a photograph of one.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -19,6 +22,7 @@
 #include "Png.h"
 #include "support/ChildProcess.h"
 #include "support/DesktopColour.h"
+#include "support/SharedData.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -38,7 +42,7 @@ const char* const kPictures[] = {
     "manager_select_operation", "manager_logon_kind0", "manager_logon_kind1",
     "manager_select_account", "manager_confirm_kind0", "manager_confirm_kind2",
     "manager_liveness_four", "manager_liveness_seven", "manager_faces",
-    "logon_select_account", "logon_new_password", "welcome",
+    "logon_select_account", "logon_select_account_no_picture", "logon_new_password", "welcome",
     "message_181", "message_182", "message_183", "message_221", "error_218",
     "help_over_message_183", "help_over_message_183_end",
     "not_recognised", "not_recognised_registered", "not_recognised_light",
@@ -53,19 +57,14 @@ constexpr Rgb kDesktop = {static_cast<std::uint8_t>(platform::ui::kDesktopColour
                           static_cast<std::uint8_t>(platform::ui::kDesktopColour >> 8),
                           static_cast<std::uint8_t>(platform::ui::kDesktopColour)};
 
-struct ColourCount {
-  long long matching = -1;  // -1: the file does not decode as PNG
-  long long total = -1;
-};
-
-// How many pixels of the PNG have the colour, of how many.
-ColourCount CountColour(const std::filesystem::path& file, const Rgb& colour) {
+// Calls `visit` with every pixel of the PNG; false when it does not decode.
+bool ForEachPixel(const std::filesystem::path& file, const std::function<void(const Rgb&)>& visit) {
   HNImage loaded = nullptr;
-  if (PngLoadImageFromFileA(file.c_str(), &loaded) != N_OK) return {};
+  if (PngLoadImageFromFileA(file.c_str(), &loaded) != N_OK) return false;
   HNImage rgb = nullptr;
   const NResult converted = NImageCreateFromImage(NPF_RGB24, 0, loaded, &rgb);
   NObjectFree(loaded);
-  if (converted != N_OK) return {};
+  if (converted != N_OK) return false;
   NUInt width = 0;
   NUInt height = 0;
   NUInt stride = 0;
@@ -74,28 +73,62 @@ ColourCount CountColour(const std::filesystem::path& file, const Rgb& colour) {
   NImageGetHeight(rgb, &height);
   NImageGetStride(rgb, &stride);
   NImageGetPixels(rgb, &pixels);
-  ColourCount count{0, static_cast<long long>(width) * height};
   for (NUInt y = 0; y < height; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(pixels) + std::size_t{y} * stride;
-    for (NUInt x = 0; x < width; ++x, row += 3) {
-      count.matching += row[0] == colour[0] && row[1] == colour[1] && row[2] == colour[2];
-    }
+    for (NUInt x = 0; x < width; ++x, row += 3) visit({row[0], row[1], row[2]});
   }
   NObjectFree(rgb);
-  return count;
+  return true;
 }
 
-// The gallery runs once, into a folder every test of the suite reads.
+struct ColourCount {
+  long long matching = -1;  // -1: the file does not decode as PNG
+  long long total = -1;
+};
+
+// How many pixels of the PNG have the colour, of how many.
+ColourCount CountColour(const std::filesystem::path& file, const Rgb& colour) {
+  ColourCount count{0, 0};
+  const bool decoded = ForEachPixel(file, [&](const Rgb& pixel) {
+    ++count.total;
+    count.matching += pixel == colour;
+  });
+  return decoded ? count : ColourCount{};
+}
+
+// The different colours of a PNG, and how many of them are greys; -1 when
+// it does not decode.
+struct Palette {
+  long long colours = -1;
+  long long greys = -1;
+};
+
+Palette PaletteOf(const std::filesystem::path& file) {
+  std::set<Rgb> colours;
+  const bool decoded = ForEachPixel(file, [&](const Rgb& pixel) { colours.insert(pixel); });
+  if (!decoded) return {};
+  Palette palette{static_cast<long long>(colours.size()), 0};
+  for (const Rgb& colour : colours) palette.greys += colour[0] == colour[1] && colour[1] == colour[2];
+  return palette;
+}
+
+// The gallery runs once, into a folder every test of the suite reads, with
+// the shared face photos where the pages show faces (canned pictures when
+// they are missing).
 class UiGalleryTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     out_ = std::make_unique<testsupport::TempDirectory>();
-    testsupport::ChildProcess gallery(GLIMRA_UI_GALLERY, {"--out", out_->Folder().string()});
+    testsupport::ChildProcess gallery(
+        GLIMRA_UI_GALLERY, {"--out", out_->Folder().string(), "--faces",
+                            testsupport::SharedDataPath("faces").string()});
+    facesLine_ = gallery.ReadLine();
     exitCode_ = gallery.Wait();
   }
   static void TearDownTestSuite() { out_.reset(); }
 
   static inline std::unique_ptr<testsupport::TempDirectory> out_;
+  static inline std::string facesLine_;
   static inline int exitCode_ = -1;
 };
 
@@ -124,11 +157,14 @@ TEST_F(UiGalleryTest, EveryPageInBothLanguagesIsDrawnAndNamedInTheIndex) {
 }
 
 // Colours that tell whether a page shows what its state asks for: the yellow
-// of the help button's question mark where the page has a help key, and the
-// enabled Start button's green on the enrolment page once the face is usable.
-TEST_F(UiGalleryTest, HelpMarksAndTheStartButtonShowWhereThePageOffersThem) {
+// of the help button's question mark where the page has a help key, the
+// enabled Start button's green on the enrolment page once the face is
+// usable, and the green or red of the frame around the face.
+TEST_F(UiGalleryTest, HelpMarksTheStartButtonAndTheFaceFrameShowAsThePageOffersThem) {
   constexpr Rgb kHelpMark = {0xFF, 0xD2, 0x00};
   constexpr Rgb kStartEnabled = {0x3C, 0x6E, 0x3C};
+  constexpr Rgb kFaceGood = {0x00, 0xFF, 0x00};
+  constexpr Rgb kFacePoor = {0xFF, 0x00, 0x00};
   const struct {
     const char* picture;
     Rgb colour;
@@ -141,6 +177,10 @@ TEST_F(UiGalleryTest, HelpMarksAndTheStartButtonShowWhereThePageOffersThem) {
       {"capture_identification_no_frame", kHelpMark, true},
       {"capture_enrolment_green", kStartEnabled, true},
       {"capture_enrolment_red", kStartEnabled, false},
+      {"capture_identification_green", kFaceGood, true},
+      {"capture_identification_green", kFacePoor, false},
+      {"capture_enrolment_red_liveness", kFacePoor, true},
+      {"capture_enrolment_red_liveness", kFaceGood, false},
   };
   ASSERT_EQ(exitCode_, 0);
   const testsupport::TempDirectory& out = *out_;
@@ -151,6 +191,44 @@ TEST_F(UiGalleryTest, HelpMarksAndTheStartButtonShowWhereThePageOffersThem) {
       const ColourCount count = CountColour(out.Folder() / file, c.colour);
       ASSERT_GE(count.matching, 0);
       EXPECT_EQ(count.matching > 0, c.shown);
+    }
+  }
+}
+
+// With the shared photos, a page that shows a face shows a photograph: the
+// camera's frames the astronaut in colour (a page alone has a thousand
+// colours or so, a colour photograph brings tens of thousands), the
+// service's pictures the ORL people in grey (a page alone has fewer than 150
+// grey levels, a grey photograph its 200 and more). The account without a
+// picture shows none.
+TEST_F(UiGalleryTest, PagesThatShowAFaceShowAPhotographOfOne) {
+  SKIP_WITHOUT_SHARED_DATA("faces/astronaut.png");
+  SKIP_WITHOUT_SHARED_DATA("faces/orl");
+  ASSERT_EQ(exitCode_, 0);
+  EXPECT_EQ(facesLine_.rfind("faces: the photos of ", 0), 0u) << facesLine_;
+  constexpr long long kPhotoColours = 10000;
+  constexpr long long kPhotoGreys = 200;
+  const struct {
+    const char* picture;
+    bool colourPhoto;
+    bool greyPhoto;
+  } kCases[] = {
+      {"capture_identification_green", true, false},
+      {"capture_enrolment_red_liveness", true, false},
+      {"manager_faces", false, true},
+      {"manager_confirm_kind0", false, true},
+      {"manager_confirm_kind2", false, true},
+      {"logon_select_account", false, true},
+      {"logon_select_account_no_picture", false, false},
+  };
+  for (const char* language : {"en", "de"}) {
+    for (const auto& c : kCases) {
+      const std::string file = std::string(c.picture) + "_" + language + ".png";
+      SCOPED_TRACE(file);
+      const Palette palette = PaletteOf(out_->Folder() / file);
+      ASSERT_GE(palette.colours, 0);
+      EXPECT_EQ(palette.colours >= kPhotoColours, c.colourPhoto) << palette.colours;
+      EXPECT_EQ(palette.greys >= kPhotoGreys, c.greyPhoto) << palette.greys;
     }
   }
 }

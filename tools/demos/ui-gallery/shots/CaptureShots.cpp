@@ -1,30 +1,26 @@
-// Both capture pages as the scripted camera feeds them: first without a
-// frame, then a 640 x 480 frame with a face whose quality is good (green)
-// or poor (red), with liveness detection off and on.
+// Both capture pages as the camera feeds them: first without a frame, then
+// a 640 x 480 frame with the face at a good distance (green) or too near
+// (red), with liveness detection off and on.
 #include <string>
 
 #include "controller/FaceCaptureControl.h"
-#include "controller/ServicePictures.h"
-#include "fakepages/ScriptedCapture.h"
 #include "shots/PageRun.h"
 #include "shots/Shots.h"
 #include "stage/GalleryController.h"
 
 namespace uigallery {
 
-void ShootCapturePages(Gallery& gallery, const Variant& variant) {
-  const zandrel::SharedBitmap frame =
-      zandrel::BitmapOfPicture(fakepages::CameraFrameBytes(640, 480));
+void ShootCapturePages(Gallery& gallery, const Variant& variant, const GalleryFaces& faces) {
   const struct {
     const char* name;
     const char* caption;
-    zandrel::FaceDetectionData face;
+    const CameraShot& camera;
     bool liveness;
   } shots[] = {
-      {"green", "a good face (green), liveness off", fakepages::FaceAt(220, 100, 200, 240, 60, 60), false},
-      {"red", "a poor face (red), liveness off", fakepages::FaceAt(220, 100, 200, 240, 60, 80), false},
-      {"green_liveness", "a good face (green), liveness on", fakepages::FaceAt(220, 100, 200, 240, 60, 60), true},
-      {"red_liveness", "a poor face (red), liveness on", fakepages::FaceAt(220, 100, 200, 240, 60, 80), true},
+      {"green", "a face at a good distance (green), liveness off", faces.GoodDistance(), false},
+      {"red", "a face too near (red), liveness off", faces.TooNear(), false},
+      {"green_liveness", "a face at a good distance (green), liveness on", faces.GoodDistance(), true},
+      {"red_liveness", "a face too near (red), liveness on", faces.TooNear(), true},
   };
   const struct {
     const char* name;
@@ -53,11 +49,11 @@ void ShootCapturePages(Gallery& gallery, const Variant& variant) {
                 }};
     for (const auto& shot : shots) {
       steps.push_back([&] {
-        page->SetPicture(shot.face, frame, shot.liveness);
+        page->SetPicture(shot.camera.face, shot.camera.frame, shot.liveness);
         // What the controller's capture tick does beside the picture, by
         // the controller's own rule.
         if (!kind.enrolment) return;
-        if (zandrel::EnrolmentStartAllowed(shot.face)) {
+        if (zandrel::EnrolmentStartAllowed(shot.camera.face)) {
           page->EnableOK();
         } else {
           page->DisableOK();

@@ -4,23 +4,52 @@
 #include "shots/PageRun.h"
 #include "shots/Shots.h"
 #include "stage/GalleryController.h"
+#include "stage/StepScript.h"
+#include "ui/UiDriver.h"
 
 namespace uigallery {
 
-void ShootLogonPages(Gallery& gallery, const Variant& variant) {
-  GalleryController app;
-  zandrel::LogonUIProvider& pages = *app.GetLogonUIProvider();
+namespace {
 
+constexpr int kAccountList = 1019;
+
+// Clicks the list's item as a user picks an account.
+void PickAccount(HWND page, int item) {
+  const HWND list = GetDlgItem(page, kAccountList);
+  RECT row{};
+  SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&row));
+  platform::ui::Click(list, {(row.left + row.right) / 2, (row.top + row.bottom) / 2});
+}
+
+// One face matched three accounts; the service has a picture of the face
+// in the first two, none in the third, whose choice shows the page's empty
+// picture.
+void ShootAccountChoice(Gallery& gallery, const Variant& variant, GalleryController& app,
+                        const GalleryFaces& faces) {
   zandrel::SelectAccountForLogonData choice;
   choice.accounts = fakepages::SampleAccounts(3);
-  for (const COLORREF colour : {RGB(190, 150, 120), RGB(120, 150, 190), RGB(150, 190, 120)}) {
-    choice.pictures.push_back(fakepages::SolidPicture(120, 160, colour));
+  for (const int photo : {1, 2}) {
+    choice.pictures.push_back(faces.Picture(GalleryFaces::Person::kManyAccounts, photo));
   }
-  const auto accountPage = app.HoldPage(pages.CreateSelectAccountForLogon(&choice, &app));
-  RunPage(*accountPage, {[&] {
-    gallery.Shoot(variant, "logon_select_account",
-                  "Account choice: one face matched three accounts");
-  }});
+  const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateSelectAccountForLogon(&choice, &app));
+  RunPage(*page, {[&] {
+                    gallery.Shoot(variant, "logon_select_account",
+                                  "Account choice: one face matched three accounts");
+                    PickAccount(NewestPage(), 2);
+                  },
+                  [&] {
+                    gallery.Shoot(variant, "logon_select_account_no_picture",
+                                  "Account choice: the third account, of which the service has "
+                                  "no picture");
+                  }});
+}
+
+}  // namespace
+
+void ShootLogonPages(Gallery& gallery, const Variant& variant, const GalleryFaces& faces) {
+  GalleryController app;
+  zandrel::LogonUIProvider& pages = *app.GetLogonUIProvider();
+  ShootAccountChoice(gallery, variant, app, faces);
 
   zandrel::LogonCredentials credentials;
   credentials.displayName = L"Anna Berg (anna)";

@@ -14,7 +14,10 @@ namespace uigallery {
 
 namespace {
 
-constexpr COLORREF kFaceColour = RGB(190, 150, 120);
+using Person = GalleryFaces::Person;
+
+// The account's faces in the list; a new profile gets the next photo.
+constexpr int kListedFaces = 3;
 
 zandrel::LogonAccount Anna() {
   zandrel::LogonAccount account;
@@ -59,12 +62,15 @@ void ShootSelectAccount(Gallery& gallery, const Variant& variant, GalleryControl
   }});
 }
 
-void ShootConfirm(Gallery& gallery, const Variant& variant, GalleryController& app) {
+// The registration shows the new profile's face, the deletion the first of
+// the listed ones.
+void ShootConfirm(Gallery& gallery, const Variant& variant, GalleryController& app,
+                  const GalleryFaces& faces) {
   for (const std::int32_t kind : {0, 2}) {
     zandrel::ProfileMgrConfirmData data;
     data.kind = kind;
     data.account = Anna();
-    data.picture = fakepages::SolidPicture(480, 640, kFaceColour);
+    data.picture = faces.Picture(Person::kProfileOwner, kind == 0 ? kListedFaces + 1 : 1);
     const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateProfileMgr_Confirm(&data, &app));
     RunPage(*page, {[&] {
       gallery.Shoot(variant, "manager_confirm_kind" + std::to_string(kind),
@@ -93,11 +99,12 @@ void ShootFaceSettings(Gallery& gallery, const Variant& variant, GalleryControll
   app.settings.settings.erase(key);
 }
 
-void ShootManage(Gallery& gallery, const Variant& variant, GalleryController& app) {
+void ShootManage(Gallery& gallery, const Variant& variant, GalleryController& app,
+                 const GalleryFaces& faces) {
   zandrel::ProfileMgrManageData data;
   data.account = Anna();
-  for (const COLORREF colour : {kFaceColour, RGB(120, 150, 190), RGB(150, 190, 120)}) {
-    data.pictures.push_back(fakepages::SolidPicture(480, 640, colour));
+  for (int photo = 1; photo <= kListedFaces; ++photo) {
+    data.pictures.push_back(faces.Picture(Person::kProfileOwner, photo));
   }
   const auto page = app.HoldPage(app.GetLogonUIProvider()->CreateProfileMgr_Manage(&data, &app));
   RunPage(*page, {[&] {
@@ -108,14 +115,14 @@ void ShootManage(Gallery& gallery, const Variant& variant, GalleryController& ap
 
 }  // namespace
 
-void ShootManagerPages(Gallery& gallery, const Variant& variant) {
+void ShootManagerPages(Gallery& gallery, const Variant& variant, const GalleryFaces& faces) {
   GalleryController app;
   ShootSelectOperation(gallery, variant, app);
   ShootLogon(gallery, variant, app);
   ShootSelectAccount(gallery, variant, app);
-  ShootConfirm(gallery, variant, app);
+  ShootConfirm(gallery, variant, app, faces);
   ShootFaceSettings(gallery, variant, app);
-  ShootManage(gallery, variant, app);
+  ShootManage(gallery, variant, app, faces);
 }
 
 }  // namespace uigallery

@@ -86,11 +86,12 @@ void ShootNotRecognised(Gallery& gallery, const Variant& variant,
     int button;
     const char* name;
     const char* topic;
-  } topics[] = {{1022, "registered", "not registered"},
-                {1023, "light", "light"},
-                {1024, "sharpness", "sharpness"},
-                {1025, "keep_still", "keep still"},
-                {1026, "sensitivity", "sensitivity"}};
+    const char* note;
+  } topics[] = {{1022, "registered", "not registered", ""},
+                {1023, "light", "light", ""},
+                {1024, "sharpness", "sharpness", ""},
+                {1025, "keep_still", "keep still", ", the longest text in both languages"},
+                {1026, "sensitivity", "sensitivity", ""}};
   std::vector<StepScript::Step> steps{[&] {
     gallery.Shoot(variant, "not_recognised", "Not recognised: the page as it opens");
   }};
@@ -98,7 +99,8 @@ void ShootNotRecognised(Gallery& gallery, const Variant& variant,
     steps.push_back([&] { ClickControl(NewestPage(), topic.button); });
     steps.push_back([&] {
       gallery.Shoot(variant, std::string("not_recognised_") + topic.name,
-                    std::string("Not recognised: the help topic \"") + topic.topic + "\"");
+                    std::string("Not recognised: the help topic \"") + topic.topic + "\"" +
+                        topic.note);
     });
   }
   steps.push_back([] { ClickControl(NewestPage(), IDOK); });

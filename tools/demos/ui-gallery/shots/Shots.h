@@ -6,6 +6,7 @@
 #include "gallery/Gallery.h"
 #include "gallery/HeadlessScreen.h"
 #include "logonui/ResourceTables.h"
+#include "stage/GalleryFaces.h"
 
 namespace uigallery {
 
@@ -18,11 +19,12 @@ inline constexpr Variant kVariants[] = {
 void ShootTile(Gallery& gallery, const Variant& variant, const HeadlessScreen& screen);
 // Both capture pages without a frame, with a green and a red face, with
 // liveness off and on.
-void ShootCapturePages(Gallery& gallery, const Variant& variant);
+void ShootCapturePages(Gallery& gallery, const Variant& variant, const GalleryFaces& faces);
 // The profile manager's pages.
-void ShootManagerPages(Gallery& gallery, const Variant& variant);
-// The account choice, the new password and the welcome.
-void ShootLogonPages(Gallery& gallery, const Variant& variant);
+void ShootManagerPages(Gallery& gallery, const Variant& variant, const GalleryFaces& faces);
+// The account choice with a face and without one, the new password and the
+// welcome.
+void ShootLogonPages(Gallery& gallery, const Variant& variant, const GalleryFaces& faces);
 // The message pages, the error page, the help over a page and the
 // not-recognised page with each topic.
 void ShootMessagePages(Gallery& gallery, const Variant& variant);
