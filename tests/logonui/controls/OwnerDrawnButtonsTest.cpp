@@ -36,8 +36,8 @@ TEST(OwnerDrawnButtonsTest, StateButtonsShowTheImageAndColourOfTheirState) {
     bool enabled, checked, focused;
     COLORREF fill, text;
   };
-  // Fills of the option button's checked, unchecked, checked disabled and
-  // unchecked disabled placeholders.
+  // Fills of the option button's round checked, unchecked, checked disabled
+  // and unchecked disabled images, read left of the mark.
   const Case cases[] = {
       {"enabled_checked", true, true, false, RGB(0xB4, 0xDC, 0xB4), kDarkBlue},
       {"enabled_unchecked", true, false, false, RGB(0xE8, 0xEC, 0xF8), kDarkBlue},
@@ -66,7 +66,7 @@ TEST(OwnerDrawnButtonsTest, StateButtonsShowTheImageAndColourOfTheirState) {
     HWND window = buttons[i];
     EXPECT_EQ(GetPropW(window, zandrel::kTransparentControlProperty), window);
     EXPECT_EQ(PixelOf(window, {0, 0}), kSkin);  // the key colour lets the skin through
-    EXPECT_EQ(PixelOf(window, {3, 3}), c.fill);
+    EXPECT_EQ(PixelOf(window, {3, 8}), c.fill);
     EXPECT_TRUE(Shows(window, {16, 0, 120, 30}, c.text));
   }
 }
@@ -110,8 +110,8 @@ TEST(OwnerDrawnButtonsTest, ImageAndCaptionFollowTheFormatAndLayoutBits) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.name);
     HWND window = buttons[i];
-    EXPECT_EQ(PixelOf(window, {c.imageAt.x + 3, c.imageAt.y + 3}), RGB(0xE8, 0xEC, 0xF8));
-    EXPECT_EQ(PixelOf(window, {c.imageAt.x + 1, c.imageAt.y + 1}), kDarkBlue);  // the frame
+    EXPECT_EQ(PixelOf(window, {c.imageAt.x + 3, c.imageAt.y + 8}), RGB(0xE8, 0xEC, 0xF8));
+    EXPECT_EQ(PixelOf(window, {c.imageAt.x + 1, c.imageAt.y + 8}), kDarkBlue);  // the ring
     EXPECT_TRUE(Shows(window, c.captionWithin, kDarkBlue));
     // No caption pixel outside its rectangle, the image's frame aside.
     for (int y = 0; y < 60; ++y)

@@ -4,12 +4,14 @@
 #include "shots/PageRun.h"
 #include "shots/Shots.h"
 #include "stage/GalleryController.h"
-#include "stage/StepScript.h"
+#include "ui/StepScript.h"
 #include "ui/UiDriver.h"
 
 namespace uigallery {
 
 namespace {
+
+using platform::ui::NewestPage;
 
 constexpr int kAccountList = 1019;
 
