@@ -291,10 +291,14 @@ TEST_F(UIThreadFailureTest, AWaitGivesUpATerminatedThreadThatDoesNotWindUpAfterT
     slot.Wait(0);
     returnedAt = GetTickCount64();
   });
-  platform::AdvanceClock(std::chrono::milliseconds(kEndWaitMs - 1));
-  platform::AdvanceClock(1ms);
-  // Host time, spent only when the wait has no bound.
-  const bool gaveUp = cptest::Eventually([&] { return returnedAt != 0; });
+  // The waiter reads the clock as it begins to wait, which the test cannot
+  // see, so platform time moves in small steps until the wait gives up; host
+  // time runs out only when the wait has no bound.
+  const bool gaveUp = cptest::Eventually([&] {
+    if (returnedAt != 0) return true;
+    platform::AdvanceClock(50ms);
+    return false;
+  });
   {
     std::lock_guard guard(state.lock);
     state.released = true;
