@@ -72,7 +72,7 @@ NResult CheckArguments(HNObject hExtractor, NInt recordCount, const HNObject* ar
 }
 
 NResult SetUpMatcher(const NFExtractor& extractor, HNFMatcher* pHMatcher) {
-  N_CHECK(NfeCreateMatcher(extractor.IsPalm, pHMatcher));
+  N_CHECK(NfeCreateMatcher(extractor.IsPalm != 0 ? NTrue : NFalse, pHMatcher));
   const HNFMatcher hMatcher = *pHMatcher;
   // A mode the matcher does not know leaves its General tuning.
   NfeSetMatcherValue(hMatcher, NFM_PARAMETER_MODE, static_cast<NInt>(extractor.Mode));

@@ -76,21 +76,18 @@ NResult NfeExtractLightFeatures(const RowImage& image, NFRecord& record, const N
   }
   N_CHECK(NfePixelOrientations(r, n, params.OrientsWindow, orientation));
   if (!arguments.update) {
-    // The light record keeps no singular points; they only spare the usable
-    // area around them from the mask.
+    // The light record keeps no singular points: they are grouped and then
+    // dropped before the mask, so the mask spares no pixels near them.
     const SingularPointSettings singular{static_cast<NInt>(kBlockSize), params.SPCurvatureWindow,
                                          params.SPDirectionRadius, arguments.maxX, arguments.maxY};
     N_CHECK(NfeGroupSingularPoints(n, candidates.Features(), &record, singular));
-  }
-  NByte meanCoherence = 0;
-  const NResult mask = NfeBadAreaMask(
-      n, r, record, {params.BadAreaWindow, params.BadAreaMinCoherence, params.BadAreaSPDistance}, &meanCoherence);
-  if (!arguments.update) {
     record.Cores.Count = 0;
     record.Deltas.Count = 0;
     record.DoubleCores.Count = 0;
   }
-  N_CHECK(mask);
+  NByte meanCoherence = 0;
+  N_CHECK(NfeBadAreaMask(n, r, record, {params.BadAreaWindow, params.BadAreaMinCoherence, params.BadAreaSPDistance},
+                         &meanCoherence));
   const RowImage coherence = (record.MinutiaFormat & NFMF_HAS_QUALITY) != 0 ? r : RowImage{0, 0, nullptr};
 
   N_CHECK(BinarizeAndFilter(p, work, params));

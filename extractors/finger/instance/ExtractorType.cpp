@@ -42,7 +42,9 @@ NResult NfeCreateEx(NBool isPalm, HNFExtractor* pHExtractor) {
   NResult result = NObjectCreate(&kType, &hObject);
   if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   NFExtractor& extractor = NfeExtractorOf(hObject);
-  extractor.IsPalm = isPalm != 0 ? NTrue : NFalse;
+  // Kept as given, so NfeIsPalm reads back what the caller passed; every
+  // reader takes any non-zero value for a palm.
+  extractor.IsPalm = isPalm;
   result = nfe::NfeSetDefaultParams(&extractor);
   if (NFailed(result)) {
     NObjectFree(hObject);

@@ -103,7 +103,7 @@ NResult NfeSelfMatchQuality(const NFExtractor& extractor, HNObject hRecord) {
   N_CHECK(NfeSaveRecord(hRecord, &pBuffer, &size));
   const Buffer buffer(pBuffer);
   HNFMatcher hMatcher = nullptr;
-  N_CHECK(NfeCreateMatcher(extractor.IsPalm, &hMatcher));
+  N_CHECK(NfeCreateMatcher(extractor.IsPalm != 0 ? NTrue : NFalse, &hMatcher));
   const Matcher matcher(hMatcher);
   N_CHECK(NfeTuneSelfMatchMatcher(extractor, hMatcher));
   SelfMatchMatrix matrix;

@@ -55,9 +55,11 @@ NResult NeeSetOuterBoundaryTo(void* group, const void* pValue) {
 
 constexpr NInt kMinRadius = 16;
 constexpr NInt kMaxRadius = 256;
-// The strip's default Height of 32 is its least value: a fresh extractor's
-// parameters read back and written again must all be accepted.
-constexpr NInt kMinStripSize = 32;
+// The strip is 64 to 1024 samples each way, but for its default Height of 32,
+// which is the least Height taken: a fresh extractor's parameters read back
+// and written again must all be accepted.
+constexpr NInt kMinStripWidth = 64;
+constexpr NInt kMinStripHeight = 32;
 constexpr NInt kMaxStripSize = 1024;
 
 
@@ -100,9 +102,9 @@ constexpr NParameterDescriptor kSegment[] = {
 
 constexpr NParameterDescriptor kExtract[] = {
     Value(NEE_PARAMETER_WIDTH, N_VALUE_TYPE_INT32, u"Width", offsetof(NeeExtractParams, Width),
-          &kMinStripSize, &kMaxStripSize),
+          &kMinStripWidth, &kMaxStripSize),
     Value(NEE_PARAMETER_HEIGHT, N_VALUE_TYPE_INT32, u"Height", offsetof(NeeExtractParams, Height),
-          &kMinStripSize, &kMaxStripSize),
+          &kMinStripHeight, &kMaxStripSize),
 };
 
 constexpr NParameterDescriptor kThreshold[] = {

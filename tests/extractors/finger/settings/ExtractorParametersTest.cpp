@@ -331,6 +331,19 @@ TEST(ExtractorParameters, CopyTakesTheHookedValuesAndRefusesAnotherKind) {
   EXPECT_EQ(Get(palm, NFE_PARAMETER_MAX_CORE_COUNT), 255);
 }
 
+// Any non-zero flag makes a palm extractor, and the flag reads back as it
+// was given; parameters copy between palm extractors whatever their flags.
+TEST(ExtractorObject, APalmFlagOtherThanOneIsKeptAsGiven) {
+  HNFExtractor hExtractor = nullptr;
+  ASSERT_EQ(NfeCreateEx(5, &hExtractor), N_OK);
+  const ObjectPtr extractor(hExtractor);
+  NBool palm = NFalse;
+  ASSERT_EQ(NfeIsPalm(extractor.get(), &palm), N_OK);
+  EXPECT_EQ(palm, 5);
+  ExpectDefaults(extractor, true);
+  EXPECT_EQ(NObjectCopyParameters(extractor.get(), MakeExtractor(true).get()), N_OK);
+}
+
 TEST(ExtractorObject, CreationAndKindQueryCheckTheirArguments) {
   EXPECT_EQ(NfeCreateEx(NFalse, nullptr), N_E_ARGUMENT_NULL);
   EXPECT_LAST_ERROR(N_E_ARGUMENT_NULL, u"pHExtractor is NULL", u"pHExtractor");

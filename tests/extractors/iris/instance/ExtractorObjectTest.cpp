@@ -106,8 +106,8 @@ TEST(IrisExtractorObject, ANewExtractorHoldsEveryDefaultInTreeOrder) {
   EXPECT_EQ(std::u16string(NEExtractorTypeOf()->name), u"NEExtractor");
 }
 
-// Height 32 is the default and the declared least value: a fresh
-// extractor's parameters written back are all accepted.
+// Height 32 is the default and its least value, below the 64 that bounds
+// Width: a fresh extractor's parameters written back are all accepted.
 TEST(IrisExtractorObject, EveryDefaultCanBeWrittenBack) {
   const ExtractorPtr extractor = MakeExtractor();
   for (const Leaf& leaf : kDefaults) {
@@ -118,6 +118,8 @@ TEST(IrisExtractorObject, EveryDefaultCanBeWrittenBack) {
   }
   EXPECT_EQ(SetInt(extractor.get(), NEE_PARAMETER_HEIGHT, 31), N_E_ARGUMENT_OUT_OF_RANGE);
   EXPECT_EQ(SetInt(extractor.get(), NEE_PARAMETER_WIDTH, 1025), N_E_ARGUMENT_OUT_OF_RANGE);
+  EXPECT_EQ(SetInt(extractor.get(), NEE_PARAMETER_WIDTH, 63), N_E_ARGUMENT_OUT_OF_RANGE);
+  EXPECT_EQ(SetInt(extractor.get(), NEE_PARAMETER_WIDTH, 64), N_OK);
   EXPECT_EQ(SetInt(extractor.get(), NEE_PARAMETER_INNER_BOUNDARY_FROM, 15),
             N_E_ARGUMENT_OUT_OF_RANGE);
   EXPECT_EQ(GetInt(extractor.get(), NEE_PARAMETER_HEIGHT), 32);
