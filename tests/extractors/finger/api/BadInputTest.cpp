@@ -101,14 +101,14 @@ TEST(BadInput, ARealPrintDeclaredAtALowResolutionIsRefusedPastAFingersArea) {
   const auto pixel = [&](NInt x, NInt y) { return static_cast<NInt>(static_cast<NByte>(pixels[y * width + x])); };
 
   for (const float ppi : {50.0f, 100.0f}) {
-    const nle::ObjectOwner image = GrayImage(width, height, ppi, pixel);
+    const nfeatures::ObjectOwner image = GrayImage(width, height, ppi, pixel);
     const ObjectPtr extractor = MakeExtractor();
     NfeExtractionStatus status{};
     HNObject hRecord = nullptr;
     EXPECT_EQ(NfeExtract(extractor.get(), image.get(), 0, 0, &status, &hRecord), N_E_ARGUMENT_OUT_OF_RANGE) << ppi;
     EXPECT_EQ(hRecord, nullptr);
   }
-  const nle::ObjectOwner image = GrayImage(width, height, 250, pixel);
+  const nfeatures::ObjectOwner image = GrayImage(width, height, 250, pixel);
   EXPECT_EQ(ExtractFrom(image.get()).result, N_OK);
 }
 
