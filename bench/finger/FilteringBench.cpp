@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "finger-binary/BinaryPipeline.h"
+#include "printstages/PrintBinary.h"
 #include "finger/BenchWorkImage.h"
 #include "finger/binarisation/Binarize.h"
 #include "finger/binarisation/RidgeDensity.h"

@@ -18,7 +18,7 @@
 
 #include "NFRecordLayout.h"
 #include "common/ObjectOwner.h"
-#include "finger-minutiae/MinutiaPipeline.h"
+#include "printstages/PrintMinutiae.h"
 #include "finger/BenchWorkImage.h"
 #include "finger/elimination/BadMinutiae.h"
 #include "finger/elimination/EyesElimination.h"

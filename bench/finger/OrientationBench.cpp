@@ -18,8 +18,8 @@
 #include <opencv2/imgproc.hpp>
 #include <string>
 
-#include "PrintFields.h"
-#include "TensorPeer.h"
+#include "printstages/PrintFields.h"
+#include "tensorpeer/TensorPeer.h"
 #include "finger/BenchWorkImage.h"
 #include "finger/normalisation/BoxMeans.h"
 #include "finger/normalisation/Normalize.h"

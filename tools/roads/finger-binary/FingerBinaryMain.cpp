@@ -8,7 +8,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
-#include "finger-binary/BinaryPipeline.h"
+#include "printstages/PrintBinary.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "PrintFields.h"
+#include "printstages/PrintFields.h"
 
 namespace fingerfields {
 

@@ -8,7 +8,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "FieldsPicture.h"
-#include "PrintFields.h"
+#include "printstages/PrintFields.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -5,7 +5,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "finger-minutiae/MinutiaPipeline.h"
+#include "printstages/PrintMinutiae.h"
 
 namespace fingerminutiae {
 

@@ -15,7 +15,7 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
-#include "finger-binary/BinaryPipeline.h"
+#include "printstages/PrintBinary.h"
 #include "NErrors.h"
 #include "support/SharedData.h"
 

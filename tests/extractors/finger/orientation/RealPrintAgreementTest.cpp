@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "NErrors.h"
-#include "PrintFields.h"
-#include "TensorPeer.h"
+#include "printstages/PrintFields.h"
+#include "tensorpeer/TensorPeer.h"
 #include "support/SharedData.h"
 
 namespace fingertest {

@@ -1,4 +1,4 @@
-#include "TensorPeer.h"
+#include "tensorpeer/TensorPeer.h"
 
 #include <opencv2/imgproc.hpp>
 

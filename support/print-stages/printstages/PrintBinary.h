@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "PrintFields.h"
+#include "printstages/PrintFields.h"
 
 namespace fingerbinary {
 

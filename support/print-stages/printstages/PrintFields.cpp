@@ -1,4 +1,4 @@
-#include "PrintFields.h"
+#include "printstages/PrintFields.h"
 
 #include <algorithm>
 

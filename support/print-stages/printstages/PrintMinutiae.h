@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "NFRecord.h"
-#include "finger-binary/BinaryPipeline.h"
+#include "printstages/PrintBinary.h"
 
 namespace fingerminutiae {
 

@@ -1,4 +1,4 @@
-#include "finger-minutiae/MinutiaPipeline.h"
+#include "printstages/PrintMinutiae.h"
 
 #include "NFRecordLayout.h"
 

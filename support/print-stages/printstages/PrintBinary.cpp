@@ -1,4 +1,4 @@
-#include "finger-binary/BinaryPipeline.h"
+#include "printstages/PrintBinary.h"
 
 namespace fingerbinary {
 
