@@ -1,19 +1,19 @@
 #include "printstages/PrintBinary.h"
 
-namespace fingerbinary {
+namespace printstages {
 
-NResult RunToBinary(fingerfields::PrintRun& run, PrintBinary* result) {
-  N_CHECK(fingerfields::RunToFields(run, &result->fields));
+NResult RunToBinary(PrintRun& run, PrintBinary* result) {
+  N_CHECK(RunToFields(run, &result->fields));
   N_CHECK(run.Pipeline().Binarize());
-  result->binary = fingerfields::PixelsOf(run.Pipeline().Binary());
+  result->binary = PixelsOf(run.Pipeline().Binary());
   return N_OK;
 }
 
 NResult ComputePrintBinary(const NByte* gray, NUInt width, NUInt height, const NFExtractor& extractor,
                            nfe::KernelSetKind kernels, PrintBinary* result) {
-  fingerfields::PrintRun run;
+  PrintRun run;
   N_CHECK(run.Start(gray, width, height, extractor, kernels));
   return RunToBinary(run, result);
 }
 
-}  // namespace fingerbinary
+}  // namespace printstages

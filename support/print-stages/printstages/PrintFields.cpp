@@ -6,7 +6,7 @@
 #include "finger/extract/PipelineArguments.h"
 #include "finger/templates/RecordBuilding.h"
 
-namespace fingerfields {
+namespace printstages {
 
 nfeatures::ObjectOwner NewExtractor() {
   HNFExtractor hExtractor = nullptr;
@@ -62,4 +62,4 @@ NResult ComputePrintFields(const NByte* gray, NUInt width, NUInt height, const N
   return RunToFields(run, fields);
 }
 
-}  // namespace fingerfields
+}  // namespace printstages

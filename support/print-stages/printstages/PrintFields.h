@@ -2,9 +2,9 @@
 // its staged entry (finger/extract/FullPipeline.h), the print standing for
 // the processing image (uncropped, at its own resolution), up to the
 // fields: the normalised image, the pixel orientation and coherence, the
-// singular points and the usable-area mask. The tool draws the fields, the
+// singular points and the usable-area mask. The fields tool draws them, the
 // agreement test and the benchmark compare them with the floating-point
-// peer, and the binary and minutiae tools take the same run further.
+// peer, and PrintBinary.h and PrintMinutiae.h take the same run further.
 #pragma once
 
 #include <optional>
@@ -15,7 +15,7 @@
 #include "finger/extract/FullPipeline.h"
 #include "finger/rows/RowImageStore.h"
 
-namespace fingerfields {
+namespace printstages {
 
 struct PrintFields {
   NUInt width = 0;
@@ -66,4 +66,4 @@ NResult RunToFields(PrintRun& run, PrintFields* fields);
 NResult ComputePrintFields(const NByte* gray, NUInt width, NUInt height, const NFExtractor& extractor,
                            PrintFields* fields);
 
-}  // namespace fingerfields
+}  // namespace printstages

@@ -1,6 +1,6 @@
 // The fingerprint extractor's full pipeline run on one gray print through
 // its staged entry, from the grey print to the minutia set: the binary
-// tool's run taken on through the minutia stage on the ridge skeleton
+// run (PrintBinary.h) taken on through the minutia stage on the ridge skeleton
 // (thinning, lines and eyes elimination, detection, bad-minutiae
 // elimination with truncation and the ridge counts).
 #pragma once
@@ -10,10 +10,10 @@
 #include "NFRecord.h"
 #include "printstages/PrintBinary.h"
 
-namespace fingerminutiae {
+namespace printstages {
 
 struct PrintMinutiae {
-  fingerbinary::PrintBinary binary;
+  PrintBinary binary;
   // 0 ridge, 255 background.
   std::vector<NByte> skeleton;
   std::vector<NFMinutia> minutiae;
@@ -23,4 +23,4 @@ struct PrintMinutiae {
 NResult ComputePrintMinutiae(const NByte* gray, NUInt width, NUInt height, const NFExtractor& extractor,
                              PrintMinutiae* result);
 
-}  // namespace fingerminutiae
+}  // namespace printstages

@@ -2,7 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-namespace fingerfields {
+namespace tensorpeer {
 
 void PeerOrientations(const cv::Mat& gray, int halfWidth, TensorWork& work, cv::Mat& orientations,
                       cv::Mat& coherences) {
@@ -29,4 +29,4 @@ void PeerOrientations(const cv::Mat& gray, int halfWidth, TensorWork& work, cv::
   cv::divide(work.magnitude, work.energy, coherences);
 }
 
-}  // namespace fingerfields
+}  // namespace tensorpeer

@@ -5,7 +5,7 @@
 
 #include <opencv2/core.hpp>
 
-namespace fingerfields {
+namespace tensorpeer {
 
 // Work images kept between calls, so that a repeated call allocates
 // nothing, as the stage's own scratch is sized once per call.
@@ -19,4 +19,4 @@ struct TensorWork {
 void PeerOrientations(const cv::Mat& gray, int halfWidth, TensorWork& work, cv::Mat& orientations,
                       cv::Mat& coherences);
 
-}  // namespace fingerfields
+}  // namespace tensorpeer

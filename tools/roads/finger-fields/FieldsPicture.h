@@ -10,6 +10,6 @@
 
 namespace fingerfields {
 
-cv::Mat DrawFields(const cv::Mat& gray, const PrintFields& fields);
+cv::Mat DrawFields(const cv::Mat& gray, const printstages::PrintFields& fields);
 
 }  // namespace fingerfields
