@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "iris-road/EyeSet.h"
-#include "iris-road/HoughPeer.h"
+#include "eyesets/EyeSet.h"
+#include "irispeer/HoughPeer.h"
 #include "NDefs.h"
 #include "common/ObjectOwner.h"
 

@@ -11,7 +11,7 @@
 
 #include "iris/BenchEyes.h"
 #include "NEMatcher.h"
-#include "iris-road/PeerCoder.h"
+#include "irispeer/PeerCoder.h"
 #include "support/PeerComparison.h"
 
 namespace {

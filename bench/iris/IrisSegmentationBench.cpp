@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "iris/BenchEyes.h"
-#include "iris-road/HoughPeer.h"
+#include "irispeer/HoughPeer.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/edges/EdgeMap.h"
 #include "iris/settings/ExtractorParameters.h"

@@ -12,8 +12,8 @@
 
 #include <opencv2/core.hpp>
 
-#include "iris-road/EyeSet.h"
-#include "iris-road/HoughPeer.h"
+#include "eyesets/EyeSet.h"
+#include "irispeer/HoughPeer.h"
 #include "iris-road/Overlays.h"
 #include "iris-road/Options.h"
 #include "iris-road/Road.h"

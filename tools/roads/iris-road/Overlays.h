@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "iris-road/EyeSet.h"
-#include "iris-road/HoughPeer.h"
+#include "eyesets/EyeSet.h"
+#include "irispeer/HoughPeer.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/contours/ContourModel.h"
 

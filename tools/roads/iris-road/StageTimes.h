@@ -3,9 +3,9 @@
 // peer's two steps likewise.
 #pragma once
 
-#include "iris-road/EyeSet.h"
-#include "iris-road/HoughPeer.h"
-#include "iris-road/PeerCoder.h"
+#include "eyesets/EyeSet.h"
+#include "irispeer/HoughPeer.h"
+#include "irispeer/PeerCoder.h"
 #include "iris/instance/NEExtractorObject.h"
 
 // Milliseconds summed over the images; a stage an image does not reach adds

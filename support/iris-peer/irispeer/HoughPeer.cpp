@@ -1,4 +1,4 @@
-#include "iris-road/HoughPeer.h"
+#include "irispeer/HoughPeer.h"
 
 #include <algorithm>
 #include <cmath>

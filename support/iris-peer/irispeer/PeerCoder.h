@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "iris-road/EyeSet.h"
-#include "iris-road/HoughPeer.h"
+#include "eyesets/EyeSet.h"
+#include "irispeer/HoughPeer.h"
 
 inline constexpr int kPeerStripRows = 32;
 inline constexpr int kPeerStripColumns = 256;

@@ -3,7 +3,7 @@
 // the library's default parameters.
 #pragma once
 
-#include "iris-road/EyeSet.h"
+#include "eyesets/EyeSet.h"
 #include "iris/circles/CircleSearch.h"
 
 // Circles in the library's form, (-1, -1, -1) when a call finds none.

@@ -1,4 +1,4 @@
-#include "iris-road/PeerCoder.h"
+#include "irispeer/PeerCoder.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "iris-road/EyeSet.h"
+#include "eyesets/EyeSet.h"
 
 #include <algorithm>
 #include <filesystem>
