@@ -11,6 +11,8 @@
 #include "NPixelFormat.h"
 #include "common/ObjectOwner.h"
 
+namespace eyesets {
+
 std::vector<std::string> ListEyeFiles(const std::string& root, std::size_t subjects) {
   namespace fs = std::filesystem;
   std::vector<fs::path> subjectFolders;
@@ -57,3 +59,5 @@ EyeImage LoadEye(const std::string& path) {
   }
   return eye;
 }
+
+}  // namespace eyesets

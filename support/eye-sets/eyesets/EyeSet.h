@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace eyesets {
+
 struct EyeImage {
   std::string path;
   int width = 0;
@@ -21,3 +23,5 @@ std::vector<std::string> ListEyeFiles(const std::string& root, std::size_t subje
 
 // Throws std::runtime_error naming the file when the library cannot read it.
 EyeImage LoadEye(const std::string& path);
+
+}  // namespace eyesets

@@ -5,6 +5,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+namespace irispeer {
+
 namespace {
 
 // A 5 x 5 median removes the eyelashes' and the noise's speckle without
@@ -21,7 +23,7 @@ constexpr double kLimbusVotes = 15;
 // seldom concentric); a tenth of the largest limbus radius allows for that.
 constexpr double kLimbusCentreSlack = 0.1;
 
-cv::Mat Blurred(const EyeImage& eye) {
+cv::Mat Blurred(const eyesets::EyeImage& eye) {
   const cv::Mat image(eye.height, eye.width, CV_8UC1, const_cast<std::uint8_t*>(eye.pixels.data()));
   cv::Mat blurred;
   cv::medianBlur(image, blurred, kMedianSize);
@@ -59,17 +61,19 @@ nee::NeeCircle LimbusAround(const cv::Mat& blurred, const nee::NeeCircle& pupil,
 
 }  // namespace
 
-PeerEye FindPeerCircles(const EyeImage& eye, int pupilFrom, int pupilTo, int limbusFrom,
+PeerEye FindPeerCircles(const eyesets::EyeImage& eye, int pupilFrom, int pupilTo, int limbusFrom,
                         int limbusTo) {
   const cv::Mat blurred = Blurred(eye);
   return {Strongest(blurred, kPupilCanny, kPupilVotes, pupilFrom, pupilTo),
           Strongest(blurred, kLimbusCanny, kLimbusVotes, limbusFrom, limbusTo)};
 }
 
-PeerEye FindPeerIris(const EyeImage& eye, int pupilFrom, int pupilTo, int limbusFrom,
+PeerEye FindPeerIris(const eyesets::EyeImage& eye, int pupilFrom, int pupilTo, int limbusFrom,
                      int limbusTo) {
   const cv::Mat blurred = Blurred(eye);
   const nee::NeeCircle pupil = Strongest(blurred, kPupilCanny, kPupilVotes, pupilFrom, pupilTo);
   if (!pupil.Found()) return {};
   return {pupil, LimbusAround(blurred, pupil, limbusFrom, limbusTo)};
 }
+
+}  // namespace irispeer

@@ -6,6 +6,8 @@
 #include "eyesets/EyeSet.h"
 #include "iris/circles/CircleSearch.h"
 
+namespace irispeer {
+
 // Circles in the library's form, (-1, -1, -1) when a call finds none.
 struct PeerEye {
   nee::NeeCircle pupil;
@@ -14,11 +16,13 @@ struct PeerEye {
 
 // Both circles from two independent calls, each keeping its strongest
 // circle: the plain detector the segmentation report compares with.
-PeerEye FindPeerCircles(const EyeImage& eye, int pupilFrom, int pupilTo, int limbusFrom,
+PeerEye FindPeerCircles(const eyesets::EyeImage& eye, int pupilFrom, int pupilTo, int limbusFrom,
                         int limbusTo);
 
 // The pupil as above, then the strongest limbus circle whose centre lies
 // near the pupil's, wider than the pupil: what a user who codes irises
 // adds once the independent limbus call lands on eyelids and eyebrows.
-PeerEye FindPeerIris(const EyeImage& eye, int pupilFrom, int pupilTo, int limbusFrom,
+PeerEye FindPeerIris(const eyesets::EyeImage& eye, int pupilFrom, int pupilTo, int limbusFrom,
                      int limbusTo);
+
+}  // namespace irispeer

@@ -6,6 +6,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+namespace irispeer {
+
 namespace {
 
 // Gabor settings sized to the strip: a wavelength of 16 columns, an
@@ -18,7 +20,7 @@ constexpr double kAspect = 0.5;
 constexpr int kHighlightLevel = 200;
 constexpr int kShadowLevel = 40;
 
-cv::Mat Unroll(const EyeImage& eye, const PeerEye& circles) {
+cv::Mat Unroll(const eyesets::EyeImage& eye, const PeerEye& circles) {
   cv::Mat mapX(kPeerStripRows, kPeerStripColumns, CV_32FC1);
   cv::Mat mapY(kPeerStripRows, kPeerStripColumns, CV_32FC1);
   for (int column = 0; column < kPeerStripColumns; ++column) {
@@ -67,7 +69,7 @@ bool TestBit(const std::uint64_t* words, int index) {
 
 }  // namespace
 
-bool EncodePeerEye(const EyeImage& eye, const PeerEye& circles, PeerCode* code) {
+bool EncodePeerEye(const eyesets::EyeImage& eye, const PeerEye& circles, PeerCode* code) {
   *code = {};
   if (!circles.pupil.Found() || !circles.limbus.Found()) return false;
   cv::Mat strip = Unroll(eye, circles);
@@ -123,3 +125,5 @@ double PeerDistance(const std::vector<PeerCode>& probeRotations, const PeerCode&
   }
   return best;
 }
+
+}  // namespace irispeer

@@ -13,6 +13,8 @@
 #include "eyesets/EyeSet.h"
 #include "irispeer/HoughPeer.h"
 
+namespace irispeer {
+
 inline constexpr int kPeerStripRows = 32;
 inline constexpr int kPeerStripColumns = 256;
 inline constexpr int kPeerShifts = 8;
@@ -27,9 +29,11 @@ struct PeerCode {
 
 // The code of one eye, and its rotations by -8..+8 columns for use as a
 // probe. false when the peer found no circles.
-bool EncodePeerEye(const EyeImage& eye, const PeerEye& circles, PeerCode* code);
+bool EncodePeerEye(const eyesets::EyeImage& eye, const PeerEye& circles, PeerCode* code);
 std::vector<PeerCode> PeerRotations(const PeerCode& code);
 
 // The smallest fractional Hamming distance over the rotations; 1 when no
 // bit is usable in both.
 double PeerDistance(const std::vector<PeerCode>& probeRotations, const PeerCode& gallery);
+
+}  // namespace irispeer

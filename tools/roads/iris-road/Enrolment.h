@@ -22,8 +22,8 @@ struct Enrolment {
   nee::NeeEyeCircles circles;
   std::optional<std::array<float, nee::kNeeContourModelSize>> contours;
   bool peer = false;
-  PeerEye peerCircles;
-  PeerCode code;
+  irispeer::PeerEye peerCircles;
+  irispeer::PeerCode code;
 };
 
 struct ScoredPair {
