@@ -1,4 +1,4 @@
-#include "SimulatedScanner.h"
+#include "simulateddevices/scanner/SimulatedScanner.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +9,7 @@
 
 #include "NImage.h"
 #include "NPixelFormat.h"
-#include "ScannerFiles.h"
+#include "simulateddevices/scanner/ScannerFiles.h"
 #include "Wsq.h"
 #include "platform/WinError.h"
 #include "platform/WinHandle.h"

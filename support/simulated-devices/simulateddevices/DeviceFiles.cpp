@@ -1,4 +1,4 @@
-#include "simulated-devices/DeviceFiles.h"
+#include "simulateddevices/DeviceFiles.h"
 
 #include <algorithm>
 #include <filesystem>

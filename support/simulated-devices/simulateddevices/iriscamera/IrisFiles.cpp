@@ -1,8 +1,8 @@
-#include "simulated-devices/IrisFiles.h"
+#include "simulateddevices/iriscamera/IrisFiles.h"
 
 #include <charconv>
 
-#include "simulated-devices/DeviceFiles.h"
+#include "simulateddevices/DeviceFiles.h"
 
 namespace simdevices {
 

@@ -1,8 +1,8 @@
-#include "ScannerFiles.h"
+#include "simulateddevices/scanner/ScannerFiles.h"
 
 #include <charconv>
 
-#include "simulated-devices/DeviceFiles.h"
+#include "simulateddevices/DeviceFiles.h"
 #include "platform/WinText.h"
 
 namespace simdevices {

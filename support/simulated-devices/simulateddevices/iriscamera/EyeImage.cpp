@@ -1,4 +1,4 @@
-#include "simulated-devices/EyeImage.h"
+#include "simulateddevices/iriscamera/EyeImage.h"
 
 #include <algorithm>
 #include <array>

@@ -6,15 +6,15 @@
 #include <thread>
 #include <vector>
 
-#include "simulated-devices/EyeImage.h"
+#include "simulateddevices/iriscamera/EyeImage.h"
 #include "IrisCameraRecord.h"
-#include "simulated-devices/IrisFiles.h"
+#include "simulateddevices/iriscamera/IrisFiles.h"
 #include "ModuleInterface.h"
 #include "nbase/NCheck.h"
 #include "nbase/NList.h"
 #include "NMemory.h"
 #include "NStrings.h"
-#include "simulated-devices/SimulatedIrisCamera.h"
+#include "simulateddevices/SimulatedIrisCamera.h"
 #include "platform/WinHandle.h"
 #include "platform/WinSynch.h"
 

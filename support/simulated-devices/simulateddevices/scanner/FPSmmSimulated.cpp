@@ -4,8 +4,8 @@
 // which polls this module (it has no status window).
 #include <algorithm>
 
-#include "ScannerFiles.h"
-#include "SimulatedScanner.h"
+#include "simulateddevices/scanner/ScannerFiles.h"
+#include "simulateddevices/scanner/SimulatedScanner.h"
 #include "platform/WinError.h"
 
 #define MODULE_EXPORT extern "C" __attribute__((visibility("default")))
