@@ -14,7 +14,8 @@ include_guard(GLOBAL)
 find_path(OPENCV_INCLUDE_DIR opencv2/core.hpp PATH_SUFFIXES opencv4)
 
 # OpenCV::<module> for libopencv_<module> and its header opencv2/<module>.hpp,
-# linking the module targets named after it; none when any is missing.
+# linking the module targets named after it, and the module added to
+# GLIMRA_OPENCV_MODULES; none when any is missing.
 function(_glimra_opencv_module module)
   string(TOUPPER "${module}" upper)
   find_library(OPENCV_${upper}_LIBRARY opencv_${module})
@@ -33,8 +34,10 @@ function(_glimra_opencv_module module)
   set_property(TARGET OpenCV::${module} PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${OPENCV_INCLUDE_DIR})
   set_property(TARGET OpenCV::${module} PROPERTY INTERFACE_LINK_LIBRARIES
                ${OPENCV_${upper}_LIBRARY} ${bases})
+  set(GLIMRA_OPENCV_MODULES ${GLIMRA_OPENCV_MODULES} ${module} PARENT_SCOPE)
 endfunction()
 
+set(GLIMRA_OPENCV_MODULES "")
 _glimra_opencv_module(core)
 _glimra_opencv_module(imgproc core)
 _glimra_opencv_module(imgcodecs core)
@@ -43,10 +46,5 @@ _glimra_opencv_module(objdetect imgproc core)
 _glimra_opencv_module(face imgproc core)
 _glimra_opencv_module(ximgproc imgproc core)
 
-set(_glimra_opencv_found "")
-foreach(module core imgproc imgcodecs videoio objdetect face ximgproc)
-  if(TARGET OpenCV::${module})
-    string(APPEND _glimra_opencv_found " ${module}")
-  endif()
-endforeach()
-message(STATUS "OpenCV modules found:${_glimra_opencv_found}")
+list(JOIN GLIMRA_OPENCV_MODULES " " _glimra_opencv_found)
+message(STATUS "OpenCV modules found: ${_glimra_opencv_found}")
