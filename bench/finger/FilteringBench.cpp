@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "finger-binary/BinaryPipeline.h"
+#include "printstages/PrintBinary.h"
 #include "finger/BenchWorkImage.h"
 #include "finger/binarisation/Binarize.h"
 #include "finger/binarisation/RidgeDensity.h"
@@ -48,14 +48,14 @@ cv::Mat MatOf(const std::vector<NByte>& pixels, const cv::Mat& like) {
 std::shared_ptr<Print> LoadPrint(const std::string& path) {
   const cv::Mat gray = cv::imread(path, cv::IMREAD_GRAYSCALE);
   bench::Check(!gray.empty() && gray.isContinuous(), path.c_str());
-  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  const nfeatures::ObjectOwner extractor = printstages::NewExtractor();
   bench::Check(extractor != nullptr, "NfeCreate");
   const NfeParams& params = NfeExtractorOf(extractor.get()).Params;
-  fingerbinary::PrintBinary result;
-  bench::Check(NSucceeded(fingerbinary::ComputePrintBinary(gray.data, static_cast<NUInt>(gray.cols),
-                                                           static_cast<NUInt>(gray.rows),
-                                                           NfeExtractorOf(extractor.get()),
-                                                           nfe::KernelSetKind::kLong, &result)),
+  printstages::PrintBinary result;
+  bench::Check(NSucceeded(printstages::ComputePrintBinary(gray.data, static_cast<NUInt>(gray.cols),
+                                                          static_cast<NUInt>(gray.rows),
+                                                          NfeExtractorOf(extractor.get()),
+                                                          nfe::KernelSetKind::kLong, &result)),
                "ComputePrintBinary");
   auto print = std::make_shared<Print>();
   print->normalised = MatOf(result.fields.normalised, gray);

@@ -18,7 +18,7 @@
 
 #include "NFRecordLayout.h"
 #include "common/ObjectOwner.h"
-#include "finger-minutiae/MinutiaPipeline.h"
+#include "printstages/PrintMinutiae.h"
 #include "finger/BenchWorkImage.h"
 #include "finger/elimination/BadMinutiae.h"
 #include "finger/elimination/EyesElimination.h"
@@ -68,13 +68,13 @@ std::shared_ptr<Print> LoadPrint(const std::string& path) {
   const cv::Mat gray = cv::imread(path, cv::IMREAD_GRAYSCALE);
   bench::Check(!gray.empty() && gray.isContinuous(), path.c_str());
   auto print = std::make_shared<Print>();
-  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  const nfeatures::ObjectOwner extractor = printstages::NewExtractor();
   bench::Check(extractor != nullptr, "NfeCreate");
   print->params = NfeExtractorOf(extractor.get()).Params;
-  fingerminutiae::PrintMinutiae result;
-  bench::Check(NSucceeded(fingerminutiae::ComputePrintMinutiae(gray.data, static_cast<NUInt>(gray.cols),
-                                                               static_cast<NUInt>(gray.rows),
-                                                               NfeExtractorOf(extractor.get()), &result)),
+  printstages::PrintMinutiae result;
+  bench::Check(NSucceeded(printstages::ComputePrintMinutiae(gray.data, static_cast<NUInt>(gray.cols),
+                                                            static_cast<NUInt>(gray.rows),
+                                                            NfeExtractorOf(extractor.get()), &result)),
                "ComputePrintMinutiae");
   print->binary = MatOf(result.binary.binary, gray.rows, gray.cols);
   print->orientations = MatOf(result.binary.fields.orientations, gray.rows, gray.cols);

@@ -18,8 +18,8 @@
 #include <opencv2/imgproc.hpp>
 #include <string>
 
-#include "PrintFields.h"
-#include "TensorPeer.h"
+#include "printstages/PrintFields.h"
+#include "tensorpeer/TensorPeer.h"
 #include "finger/BenchWorkImage.h"
 #include "finger/normalisation/BoxMeans.h"
 #include "finger/normalisation/Normalize.h"
@@ -47,10 +47,10 @@ std::shared_ptr<Print> LoadPrint(const std::string& name, const std::string& pat
   print->name = name;
   print->gray = cv::imread(path, cv::IMREAD_GRAYSCALE);
   bench::Check(!print->gray.empty() && print->gray.isContinuous(), path.c_str());
-  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  const nfeatures::ObjectOwner extractor = printstages::NewExtractor();
   bench::Check(extractor != nullptr, "NfeCreate");
-  fingerfields::PrintFields fields;
-  bench::Check(NSucceeded(fingerfields::ComputePrintFields(
+  printstages::PrintFields fields;
+  bench::Check(NSucceeded(printstages::ComputePrintFields(
                    print->gray.data, static_cast<NUInt>(print->gray.cols),
                    static_cast<NUInt>(print->gray.rows), NfeExtractorOf(extractor.get()), &fields)),
                "ComputePrintFields");
@@ -138,11 +138,11 @@ void OursPixelOrientations(benchmark::State& state, std::shared_ptr<Print> print
 }
 
 void PeerPixelOrientations(benchmark::State& state, std::shared_ptr<Print> print, int halfWidth) {
-  fingerfields::TensorWork work;
+  tensorpeer::TensorWork work;
   cv::Mat orientations(print->normalised.size(), CV_8U);
   cv::Mat coherences(print->normalised.size(), CV_32F);
   for (auto _ : state)
-    fingerfields::PeerOrientations(print->normalised, halfWidth, work, orientations, coherences);
+    tensorpeer::PeerOrientations(print->normalised, halfWidth, work, orientations, coherences);
   bench::CountPixels(state, PixelsOf(*print));
 }
 

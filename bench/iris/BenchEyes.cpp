@@ -11,7 +11,7 @@
 
 namespace irisbench {
 
-EyeImage SyntheticInterlacedEye() {
+eyesets::EyeImage SyntheticInterlacedEye() {
   iristest::EyeShape shape;
   shape.width = 640;
   shape.height = 480;
@@ -21,7 +21,7 @@ EyeImage SyntheticInterlacedEye() {
   return {"synthetic", shape.width, shape.height, iristest::DrawEye(shape)};
 }
 
-nfeatures::ObjectOwner WrapEye(EyeImage& eye) {
+nfeatures::ObjectOwner WrapEye(eyesets::EyeImage& eye) {
   HNImage hImage = nullptr;
   bench::Check(NSucceeded(NImageCreateWrapper(NPF_GRAY8, static_cast<NUInt>(eye.width),
                                               static_cast<NUInt>(eye.height),
@@ -40,7 +40,7 @@ nfeatures::ObjectOwner Extractor(bool useSnakes) {
   return nfeatures::ObjectOwner(hExtractor);
 }
 
-std::vector<NByte> StoredRecord(EyeImage eye) {
+std::vector<NByte> StoredRecord(eyesets::EyeImage eye) {
   const nfeatures::ObjectOwner image = WrapEye(eye);
   const nfeatures::ObjectOwner extractor = Extractor(true);
   NInt status = 0;
@@ -55,12 +55,12 @@ std::vector<NByte> StoredRecord(EyeImage eye) {
   return stored;
 }
 
-PeerEye PeerIrisCircles(const EyeImage& eye) {
+irispeer::PeerEye PeerIrisCircles(const eyesets::EyeImage& eye) {
   NEExtractor defaults{};
   nee::NeeSetDefaultParams(&defaults);
   const NeeSegmentParams& p = defaults.Segment;
-  return FindPeerIris(eye, p.InnerBoundaryFrom, p.InnerBoundaryTo, p.OuterBoundaryFrom,
-                      p.OuterBoundaryTo);
+  return irispeer::FindPeerIris(eye, p.InnerBoundaryFrom, p.InnerBoundaryTo, p.OuterBoundaryFrom,
+                                p.OuterBoundaryTo);
 }
 
 }  // namespace irisbench

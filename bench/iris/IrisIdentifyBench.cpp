@@ -11,7 +11,7 @@
 
 #include "iris/BenchEyes.h"
 #include "NEMatcher.h"
-#include "iris-road/PeerCoder.h"
+#include "irispeer/PeerCoder.h"
 #include "support/PeerComparison.h"
 
 namespace {
@@ -35,13 +35,13 @@ void OursIdentify(benchmark::State& state, std::vector<NByte> stored) {
   bench::CountUnits(state, kRecords, kGallerySize);
 }
 
-void PeerIdentify(benchmark::State& state, EyeImage eye) {
-  PeerCode code;
-  bench::Check(EncodePeerEye(eye, irisbench::PeerIrisCircles(eye), &code), "EncodePeerEye");
-  const std::vector<PeerCode> gallery(kGallerySize, code);
+void PeerIdentify(benchmark::State& state, eyesets::EyeImage eye) {
+  irispeer::PeerCode code;
+  bench::Check(irispeer::EncodePeerEye(eye, irisbench::PeerIrisCircles(eye), &code), "EncodePeerEye");
+  const std::vector<irispeer::PeerCode> gallery(kGallerySize, code);
   for (auto _ : state) {
-    const std::vector<PeerCode> rotations = PeerRotations(code);
-    for (const PeerCode& entry : gallery) benchmark::DoNotOptimize(PeerDistance(rotations, entry));
+    const std::vector<irispeer::PeerCode> rotations = irispeer::PeerRotations(code);
+    for (const irispeer::PeerCode& entry : gallery) benchmark::DoNotOptimize(irispeer::PeerDistance(rotations, entry));
   }
   bench::CountUnits(state, kRecords, kGallerySize);
 }
@@ -51,7 +51,7 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
     std::fprintf(stderr, "%s not found: nothing to identify\n", irisbench::kDeveloperEye);
     return;
   }
-  const EyeImage developer = LoadEye(irisbench::kDeveloperEye);
+  const eyesets::EyeImage developer = eyesets::LoadEye(irisbench::kDeveloperEye);
   benchmark::RegisterBenchmark("IrisIdentify/ours", OursIdentify,
                                irisbench::StoredRecord(developer));
   benchmark::RegisterBenchmark("IrisIdentify/opencv", PeerIdentify, developer);

@@ -11,12 +11,12 @@
 
 #include "iris/BenchEyes.h"
 #include "NEExtractor.h"
-#include "iris-road/PeerCoder.h"
+#include "irispeer/PeerCoder.h"
 #include "support/PeerComparison.h"
 
 namespace {
 
-void OursExtract(benchmark::State& state, EyeImage eye, bool useSnakes) {
+void OursExtract(benchmark::State& state, eyesets::EyeImage eye, bool useSnakes) {
   const nfeatures::ObjectOwner image = irisbench::WrapEye(eye);
   const nfeatures::ObjectOwner extractor = irisbench::Extractor(useSnakes);
   for (auto _ : state) {
@@ -30,16 +30,16 @@ void OursExtract(benchmark::State& state, EyeImage eye, bool useSnakes) {
   bench::CountPixels(state, double(eye.width) * eye.height);
 }
 
-void PeerExtract(benchmark::State& state, EyeImage eye) {
+void PeerExtract(benchmark::State& state, eyesets::EyeImage eye) {
   for (auto _ : state) {
-    PeerCode code;
-    benchmark::DoNotOptimize(EncodePeerEye(eye, irisbench::PeerIrisCircles(eye), &code));
+    irispeer::PeerCode code;
+    benchmark::DoNotOptimize(irispeer::EncodePeerEye(eye, irisbench::PeerIrisCircles(eye), &code));
     benchmark::DoNotOptimize(code);
   }
   bench::CountPixels(state, double(eye.width) * eye.height);
 }
 
-void RegisterExtraction(const char* name, const EyeImage& eye,
+void RegisterExtraction(const char* name, const eyesets::EyeImage& eye,
                         bench::PeerRatioReporter& reporter) {
   const std::string base = std::string("IrisExtract/") + name;
   benchmark::RegisterBenchmark((base + "/ours").c_str(), OursExtract, eye, true);
@@ -51,7 +51,7 @@ void RegisterExtraction(const char* name, const EyeImage& eye,
 
 void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   if (std::filesystem::exists(irisbench::kDeveloperEye)) {
-    RegisterExtraction("developer_320x280", LoadEye(irisbench::kDeveloperEye), reporter);
+    RegisterExtraction("developer_320x280", eyesets::LoadEye(irisbench::kDeveloperEye), reporter);
   } else {
     std::fprintf(stderr, "%s not found: the developer eye is skipped\n", irisbench::kDeveloperEye);
   }

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "iris/BenchEyes.h"
-#include "iris-road/HoughPeer.h"
+#include "irispeer/HoughPeer.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/edges/EdgeMap.h"
 #include "iris/settings/ExtractorParameters.h"
@@ -24,12 +24,12 @@ NeeSegmentParams Defaults() {
   return extractor.Segment;
 }
 
-nfeatures::GrayRaster RasterOf(EyeImage& eye) {
+nfeatures::GrayRaster RasterOf(eyesets::EyeImage& eye) {
   return {static_cast<NUInt>(eye.width), static_cast<NUInt>(eye.height),
           static_cast<NUInt>(eye.width), eye.pixels.data()};
 }
 
-void OursSegment(benchmark::State& state, EyeImage eye) {
+void OursSegment(benchmark::State& state, eyesets::EyeImage eye) {
   const NeeSegmentParams parameters = Defaults();
   const nfeatures::GrayRaster raster = RasterOf(eye);
   for (auto _ : state) {
@@ -40,7 +40,7 @@ void OursSegment(benchmark::State& state, EyeImage eye) {
   bench::CountPixels(state, double(eye.width) * eye.height);
 }
 
-void OursEdgeMap(benchmark::State& state, EyeImage eye) {
+void OursEdgeMap(benchmark::State& state, eyesets::EyeImage eye) {
   const nfeatures::GrayRaster raster = RasterOf(eye);
   for (auto _ : state) {
     nee::NeeEdgeMap map;
@@ -53,7 +53,7 @@ void OursEdgeMap(benchmark::State& state, EyeImage eye) {
 // The pupil's re-measurement on the input alone, started from the pupil the
 // search reports: what the step adds to the search (its work does not depend
 // on where it starts).
-void OursPupilOnInput(benchmark::State& state, EyeImage eye) {
+void OursPupilOnInput(benchmark::State& state, eyesets::EyeImage eye) {
   const nfeatures::GrayRaster raster = RasterOf(eye);
   nee::NeeEyeCircles found;
   bench::Check(NSucceeded(nee::NeeFindEyeCircles(raster, Defaults(), &found)) && found.pupil.Found(),
@@ -65,17 +65,17 @@ void OursPupilOnInput(benchmark::State& state, EyeImage eye) {
   }
 }
 
-void PeerSegment(benchmark::State& state, EyeImage eye) {
+void PeerSegment(benchmark::State& state, eyesets::EyeImage eye) {
   const NeeSegmentParams p = Defaults();
   for (auto _ : state) {
-    const PeerEye circles = FindPeerCircles(eye, p.InnerBoundaryFrom, p.InnerBoundaryTo,
-                                            p.OuterBoundaryFrom, p.OuterBoundaryTo);
+    const irispeer::PeerEye circles = irispeer::FindPeerCircles(eye, p.InnerBoundaryFrom, p.InnerBoundaryTo,
+                                                                p.OuterBoundaryFrom, p.OuterBoundaryTo);
     benchmark::DoNotOptimize(circles);
   }
   bench::CountPixels(state, double(eye.width) * eye.height);
 }
 
-void Register(const char* name, const EyeImage& eye, bench::PeerRatioReporter& reporter) {
+void Register(const char* name, const eyesets::EyeImage& eye, bench::PeerRatioReporter& reporter) {
   const std::string base = std::string("IrisSegment/") + name;
   benchmark::RegisterBenchmark((base + "/ours").c_str(), OursSegment, eye);
   benchmark::RegisterBenchmark((base + "/opencv").c_str(), PeerSegment, eye);
@@ -87,7 +87,7 @@ void Register(const char* name, const EyeImage& eye, bench::PeerRatioReporter& r
 
 void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   if (std::filesystem::exists(irisbench::kDeveloperEye)) {
-    Register("developer_320x280", LoadEye(irisbench::kDeveloperEye), reporter);
+    Register("developer_320x280", eyesets::LoadEye(irisbench::kDeveloperEye), reporter);
   } else {
     std::fprintf(stderr, "%s not found: the developer eye is skipped\n",
                  irisbench::kDeveloperEye);

@@ -10,7 +10,7 @@
 
 #include "devices/DevicesTest.h"
 #include "NImage.h"
-#include "simulated-devices/SimulatedIrisCamera.h"
+#include "simulateddevices/SimulatedIrisCamera.h"
 #include "platform/Clock.h"
 #include "support/ScopedPlatformRoot.h"
 

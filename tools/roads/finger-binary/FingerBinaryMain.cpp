@@ -8,11 +8,11 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
-#include "finger-binary/BinaryPipeline.h"
+#include "printstages/PrintBinary.h"
 
 namespace {
 
-cv::Mat Picture(const cv::Mat& gray, const fingerbinary::PrintBinary& result) {
+cv::Mat Picture(const cv::Mat& gray, const printstages::PrintBinary& result) {
   cv::Mat picture(gray.rows, 2 * gray.cols, CV_8UC1);
   gray.copyTo(picture(cv::Rect(0, 0, gray.cols, gray.rows)));
   for (int y = 0; y < gray.rows; ++y) {
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path output = argv[1];
   std::filesystem::create_directories(output);
-  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  const nfeatures::ObjectOwner extractor = printstages::NewExtractor();
   if (extractor == nullptr) {
     std::fprintf(stderr, "cannot make a finger extractor\n");
     return 1;
@@ -43,11 +43,11 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (int i = 2; i < argc; ++i) {
     const cv::Mat gray = cv::imread(argv[i], cv::IMREAD_GRAYSCALE);
-    fingerbinary::PrintBinary result;
+    printstages::PrintBinary result;
     if (gray.empty() || !gray.isContinuous() ||
-        NFailed(fingerbinary::ComputePrintBinary(gray.data, static_cast<NUInt>(gray.cols),
-                                                 static_cast<NUInt>(gray.rows), NfeExtractorOf(extractor.get()),
-                                                 nfe::KernelSetKind::kLong, &result))) {
+        NFailed(printstages::ComputePrintBinary(gray.data, static_cast<NUInt>(gray.cols),
+                                                static_cast<NUInt>(gray.rows), NfeExtractorOf(extractor.get()),
+                                                nfe::KernelSetKind::kLong, &result))) {
       std::fprintf(stderr, "%s: cannot read or process\n", argv[i]);
       ++failures;
       continue;

@@ -20,7 +20,7 @@ const cv::Scalar kCore(0, 0, 255);
 const cv::Scalar kDelta(0, 200, 0);
 const cv::Scalar kDoubleCore(255, 0, 255);
 
-void DrawStrokes(cv::Mat& picture, const PrintFields& fields) {
+void DrawStrokes(cv::Mat& picture, const printstages::PrintFields& fields) {
   for (NUInt y = kStrokeSpacing / 2; y < fields.height; y += kStrokeSpacing) {
     for (NUInt x = kStrokeSpacing / 2; x < fields.width; x += kStrokeSpacing) {
       const NByte orientation = fields.orientations[std::size_t{y} * fields.width + x];
@@ -34,7 +34,7 @@ void DrawStrokes(cv::Mat& picture, const PrintFields& fields) {
   }
 }
 
-void DrawSingularPoints(cv::Mat& picture, const PrintFields& fields) {
+void DrawSingularPoints(cv::Mat& picture, const printstages::PrintFields& fields) {
   for (const NFCore& core : fields.cores) {
     const cv::Point centre(kScale * core.X, kScale * core.Y);
     cv::circle(picture, centre, 7 * kScale, kCore, 3, cv::LINE_AA);
@@ -60,7 +60,7 @@ void DrawSingularPoints(cv::Mat& picture, const PrintFields& fields) {
 
 }  // namespace
 
-cv::Mat DrawFields(const cv::Mat& gray, const PrintFields& fields) {
+cv::Mat DrawFields(const cv::Mat& gray, const printstages::PrintFields& fields) {
   cv::Mat tinted;
   cv::cvtColor(gray, tinted, cv::COLOR_GRAY2BGR);
   for (NUInt y = 0; y < fields.height; ++y) {

@@ -6,10 +6,10 @@
 
 #include <opencv2/core.hpp>
 
-#include "PrintFields.h"
+#include "printstages/PrintFields.h"
 
 namespace fingerfields {
 
-cv::Mat DrawFields(const cv::Mat& gray, const PrintFields& fields);
+cv::Mat DrawFields(const cv::Mat& gray, const printstages::PrintFields& fields);
 
 }  // namespace fingerfields

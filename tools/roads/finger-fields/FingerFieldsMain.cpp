@@ -8,7 +8,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "FieldsPicture.h"
-#include "PrintFields.h"
+#include "printstages/PrintFields.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path output = argv[1];
   std::filesystem::create_directories(output);
-  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  const nfeatures::ObjectOwner extractor = printstages::NewExtractor();
   if (extractor == nullptr) {
     std::fprintf(stderr, "cannot make a finger extractor\n");
     return 1;
@@ -25,11 +25,11 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (int i = 2; i < argc; ++i) {
     const cv::Mat gray = cv::imread(argv[i], cv::IMREAD_GRAYSCALE);
-    fingerfields::PrintFields fields;
+    printstages::PrintFields fields;
     if (gray.empty() || !gray.isContinuous() ||
-        NFailed(fingerfields::ComputePrintFields(gray.data, static_cast<NUInt>(gray.cols),
-                                                 static_cast<NUInt>(gray.rows), NfeExtractorOf(extractor.get()),
-                                                 &fields))) {
+        NFailed(printstages::ComputePrintFields(gray.data, static_cast<NUInt>(gray.cols),
+                                                static_cast<NUInt>(gray.rows), NfeExtractorOf(extractor.get()),
+                                                &fields))) {
       std::fprintf(stderr, "%s: cannot read or process\n", argv[i]);
       ++failures;
       continue;

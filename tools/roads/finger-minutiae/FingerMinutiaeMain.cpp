@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path output = argv[first];
   std::filesystem::create_directories(output);
-  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  const nfeatures::ObjectOwner extractor = printstages::NewExtractor();
   if (extractor == nullptr) {
     std::fprintf(stderr, "cannot make a finger extractor\n");
     return 1;
@@ -53,11 +53,11 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (int i = first + 1; i < argc; ++i) {
     const cv::Mat gray = cv::imread(argv[i], cv::IMREAD_GRAYSCALE);
-    fingerminutiae::PrintMinutiae result;
+    printstages::PrintMinutiae result;
     if (gray.empty() || !gray.isContinuous() ||
-        NFailed(fingerminutiae::ComputePrintMinutiae(gray.data, static_cast<NUInt>(gray.cols),
-                                                     static_cast<NUInt>(gray.rows), NfeExtractorOf(extractor.get()),
-                                                     &result))) {
+        NFailed(printstages::ComputePrintMinutiae(gray.data, static_cast<NUInt>(gray.cols),
+                                                  static_cast<NUInt>(gray.rows), NfeExtractorOf(extractor.get()),
+                                                  &result))) {
       std::fprintf(stderr, "%s: cannot read or process\n", argv[i]);
       ++failures;
       continue;

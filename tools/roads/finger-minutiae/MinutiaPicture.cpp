@@ -12,7 +12,7 @@ constexpr double kTurn = 2.0 * 3.14159265358979323846;
 
 }  // namespace
 
-cv::Mat MinutiaPicture(const cv::Mat& gray, const PrintMinutiae& result) {
+cv::Mat MinutiaPicture(const cv::Mat& gray, const printstages::PrintMinutiae& result) {
   cv::Mat picture(gray.rows * kScale, gray.cols * kScale, CV_8UC3);
   for (int y = 0; y < picture.rows; ++y) {
     for (int x = 0; x < picture.cols; ++x) {

@@ -5,13 +5,13 @@
 
 #include <opencv2/core.hpp>
 
-#include "finger-minutiae/MinutiaPipeline.h"
+#include "printstages/PrintMinutiae.h"
 
 namespace fingerminutiae {
 
 // Endings are green circles, bifurcations magenta squares; the line from
 // each points along its direction. The area outside the usable mask is
 // tinted blue.
-cv::Mat MinutiaPicture(const cv::Mat& gray, const PrintMinutiae& result);
+cv::Mat MinutiaPicture(const cv::Mat& gray, const printstages::PrintMinutiae& result);
 
 }  // namespace fingerminutiae

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "iris-road/HoughPeer.h"
+#include "irispeer/HoughPeer.h"
 #include "NDefs.h"
-#include "iris-road/PeerCoder.h"
+#include "irispeer/PeerCoder.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/contours/ContourModel.h"
 
@@ -22,8 +22,8 @@ struct Enrolment {
   nee::NeeEyeCircles circles;
   std::optional<std::array<float, nee::kNeeContourModelSize>> contours;
   bool peer = false;
-  PeerEye peerCircles;
-  PeerCode code;
+  irispeer::PeerEye peerCircles;
+  irispeer::PeerCode code;
 };
 
 struct ScoredPair {

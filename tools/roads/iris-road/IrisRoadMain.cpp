@@ -12,8 +12,8 @@
 
 #include <opencv2/core.hpp>
 
-#include "iris-road/EyeSet.h"
-#include "iris-road/HoughPeer.h"
+#include "eyesets/EyeSet.h"
+#include "irispeer/HoughPeer.h"
 #include "iris-road/Overlays.h"
 #include "iris-road/Options.h"
 #include "iris-road/Road.h"
@@ -92,14 +92,14 @@ int RunSegmentOnly(const RoadOptions& options) {
   nee::NeeSetDefaultParams(&extractor);
   const NeeSegmentParams& segment = extractor.Segment;
 
-  const std::vector<std::string> files = ListEyeFiles(options.set, options.subjects);
+  const std::vector<std::string> files = eyesets::ListEyeFiles(options.set, options.subjects);
   if (files.empty()) throw std::runtime_error("no SSS/E/*.jpg images under " + options.set);
   std::vector<nee::NeeEyeCircles> ours(files.size());
-  std::vector<PeerEye> peers(files.size());
+  std::vector<irispeer::PeerEye> peers(files.size());
   Tally ourTally;
   Tally peerTally;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    EyeImage eye = LoadEye(files[i]);
+    eyesets::EyeImage eye = eyesets::LoadEye(files[i]);
     const nfeatures::GrayRaster raster{static_cast<NUInt>(eye.width), static_cast<NUInt>(eye.height),
                                  static_cast<NUInt>(eye.width), eye.pixels.data()};
     const auto start = std::chrono::steady_clock::now();
@@ -107,8 +107,8 @@ int RunSegmentOnly(const RoadOptions& options) {
       throw std::runtime_error("the segmentation failed on " + files[i]);
     }
     const auto middle = std::chrono::steady_clock::now();
-    peers[i] = FindPeerCircles(eye, segment.InnerBoundaryFrom, segment.InnerBoundaryTo,
-                               segment.OuterBoundaryFrom, segment.OuterBoundaryTo);
+    peers[i] = irispeer::FindPeerCircles(eye, segment.InnerBoundaryFrom, segment.InnerBoundaryTo,
+                                         segment.OuterBoundaryFrom, segment.OuterBoundaryTo);
     const auto end = std::chrono::steady_clock::now();
     ourTally.Count(ours[i].pupil.Found(), ours[i].pupil.Found() && ours[i].iris.Found(),
                    Milliseconds(middle - start));
@@ -128,7 +128,7 @@ int RunSegmentOnly(const RoadOptions& options) {
   if (options.overlays.empty()) return 0;
   std::vector<JudgedEye> judged;
   for (const std::size_t i : SeededSample(files.size(), options.sample, options.seed)) {
-    judged.push_back({LoadEye(files[i]), ours[i], peers[i], {}, {}});
+    judged.push_back({eyesets::LoadEye(files[i]), ours[i], peers[i], {}, {}});
   }
   WriteOverlays(options.overlays, judged);
   std::printf("overlays of %zu images in %s\n", judged.size(), options.overlays.c_str());

@@ -40,7 +40,7 @@ void DrawContour(cv::Mat& picture, const float* model, NInt contour) {
 }
 
 cv::Mat Overlay(const JudgedEye& judged, int index) {
-  const EyeImage& eye = judged.eye;
+  const eyesets::EyeImage& eye = judged.eye;
   const cv::Mat gray(eye.height, eye.width, CV_8UC1, const_cast<std::uint8_t*>(eye.pixels.data()));
   cv::Mat picture;
   cv::cvtColor(gray, picture, cv::COLOR_GRAY2BGR);
@@ -85,7 +85,7 @@ void WriteOverlays(const std::string& dir, const std::vector<JudgedEye>& eyes) {
     const std::string stem = std::filesystem::path(judged.eye.path).stem().string();
     Write(dir + "/" + std::to_string(index) + "-" + stem + ".png", picture);
     const nee::NeeEyeCircles& ours = judged.ours;
-    const PeerEye& peer = judged.peer;
+    const irispeer::PeerEye& peer = judged.peer;
     table << index << "\t" << stem << "\t" << Columns(ours.pupil) << "\t" << Columns(ours.iris)
           << "\t" << Columns(peer.pupil) << "\t" << Columns(peer.limbus) << "\n";
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "iris-road/EyeSet.h"
-#include "iris-road/HoughPeer.h"
+#include "eyesets/EyeSet.h"
+#include "irispeer/HoughPeer.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/contours/ContourModel.h"
 
 struct JudgedEye {
-  EyeImage eye;
+  eyesets::EyeImage eye;
   nee::NeeEyeCircles ours;
-  PeerEye peer;
+  irispeer::PeerEye peer;
   // The contour model in input pixels, when the road fitted one.
   std::optional<std::array<float, nee::kNeeContourModelSize>> contours;
   // Written in the picture's corner after its index; the file name when empty.

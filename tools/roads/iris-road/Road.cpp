@@ -50,7 +50,7 @@ nee::NeeCircle CircleOf(NBool present, const NERecordBox& box) {
 
 // NeeExtract as a user calls it; the stored record and, for the pictures,
 // the boundaries it found.
-void ExtractOurs(HNObject hExtractor, const EyeImage& eye, Enrolment& enrolment,
+void ExtractOurs(HNObject hExtractor, const eyesets::EyeImage& eye, Enrolment& enrolment,
                  RoadTally& tally) {
   HNImage hImage = nullptr;
   if (NFailed(NImageCreateWrapper(NPF_GRAY8, static_cast<NUInt>(eye.width),
@@ -116,10 +116,10 @@ void MatchPeer(const std::vector<Enrolment>& eyes, RoadTally& tally) {
   const auto start = Clock::now();
   for (std::size_t i = 0; i < eyes.size(); ++i) {
     if (!eyes[i].peer) continue;
-    const std::vector<PeerCode> rotations = PeerRotations(eyes[i].code);
+    const std::vector<irispeer::PeerCode> rotations = irispeer::PeerRotations(eyes[i].code);
     for (std::size_t j = i + 1; j < eyes.size(); ++j) {
       if (!eyes[j].peer) continue;
-      Score(eyes, i, j, 1 - PeerDistance(rotations, eyes[j].code), tally);
+      Score(eyes, i, j, 1 - irispeer::PeerDistance(rotations, eyes[j].code), tally);
     }
   }
   tally.matchMs = Milliseconds(Clock::now() - start);
@@ -177,7 +177,7 @@ std::vector<ScoredPair> FailingGenuinePairs(const RoadTally& tally,
 
 int RunRoad(const RoadOptions& options) {
   cv::setNumThreads(1);
-  const std::vector<std::string> files = ListEyeFiles(options.set, options.subjects);
+  const std::vector<std::string> files = eyesets::ListEyeFiles(options.set, options.subjects);
   if (files.empty()) throw std::runtime_error("no SSS/E/*.jpg images under " + options.set);
   HNEExtractor hExtractor = nullptr;
   if (NFailed(NeeCreate(&hExtractor))) throw std::runtime_error("NeeCreate failed");
@@ -191,7 +191,7 @@ int RunRoad(const RoadOptions& options) {
   PeerStageTimes peerStages;
   std::vector<Enrolment> eyes(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const EyeImage eye = LoadEye(files[i]);
+    const eyesets::EyeImage eye = eyesets::LoadEye(files[i]);
     eyes[i].file = files[i];
     eyes[i].eye = std::filesystem::path(files[i]).parent_path().string();
     ExtractOurs(hExtractor, eye, eyes[i], ours);

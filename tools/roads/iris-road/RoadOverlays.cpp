@@ -8,7 +8,7 @@
 namespace {
 
 JudgedEye Judged(const Enrolment& enrolment, std::string caption) {
-  return {LoadEye(enrolment.file), enrolment.circles, enrolment.peerCircles, enrolment.contours,
+  return {eyesets::LoadEye(enrolment.file), enrolment.circles, enrolment.peerCircles, enrolment.contours,
           std::move(caption)};
 }
 

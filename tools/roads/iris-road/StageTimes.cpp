@@ -27,13 +27,13 @@ auto Timed(double& total, Step step) {
   return result;
 }
 
-void Require(NResult result, const char* stage, const EyeImage& eye) {
+void Require(NResult result, const char* stage, const eyesets::EyeImage& eye) {
   if (NFailed(result)) throw std::runtime_error(std::string(stage) + " failed on " + eye.path);
 }
 
 }  // namespace
 
-void TimeOurStages(const NEExtractor& extractor, const EyeImage& eye, OurStageTimes& times) {
+void TimeOurStages(const NEExtractor& extractor, const eyesets::EyeImage& eye, OurStageTimes& times) {
   const auto width = static_cast<NUInt>(eye.width);
   const auto height = static_cast<NUInt>(eye.height);
   // The segmentation only reads the caller's pixels.
@@ -77,12 +77,12 @@ void TimeOurStages(const NEExtractor& extractor, const EyeImage& eye, OurStageTi
           "NeeEncodeStage", eye);
 }
 
-bool TimePeerStages(const NEExtractor& extractor, const EyeImage& eye, PeerEye* circles,
-                    PeerCode* code, PeerStageTimes& times) {
+bool TimePeerStages(const NEExtractor& extractor, const eyesets::EyeImage& eye, irispeer::PeerEye* circles,
+                    irispeer::PeerCode* code, PeerStageTimes& times) {
   const NeeSegmentParams& segment = extractor.Segment;
   *circles = Timed(times.circles, [&] {
-    return FindPeerIris(eye, segment.InnerBoundaryFrom, segment.InnerBoundaryTo,
-                        segment.OuterBoundaryFrom, segment.OuterBoundaryTo);
+    return irispeer::FindPeerIris(eye, segment.InnerBoundaryFrom, segment.InnerBoundaryTo,
+                                  segment.OuterBoundaryFrom, segment.OuterBoundaryTo);
   });
-  return Timed(times.coding, [&] { return EncodePeerEye(eye, *circles, code); });
+  return Timed(times.coding, [&] { return irispeer::EncodePeerEye(eye, *circles, code); });
 }

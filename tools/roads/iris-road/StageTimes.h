@@ -3,9 +3,9 @@
 // peer's two steps likewise.
 #pragma once
 
-#include "iris-road/EyeSet.h"
-#include "iris-road/HoughPeer.h"
-#include "iris-road/PeerCoder.h"
+#include "eyesets/EyeSet.h"
+#include "irispeer/HoughPeer.h"
+#include "irispeer/PeerCoder.h"
 #include "iris/instance/NEExtractorObject.h"
 
 // Milliseconds summed over the images; a stage an image does not reach adds
@@ -24,8 +24,8 @@ struct PeerStageTimes {
 };
 
 // Runs the library's stages on eye (the contours only with UseSnakes).
-void TimeOurStages(const NEExtractor& extractor, const EyeImage& eye, OurStageTimes& times);
+void TimeOurStages(const NEExtractor& extractor, const eyesets::EyeImage& eye, OurStageTimes& times);
 
 // The peer's circles and code of eye; false when it found no circles.
-bool TimePeerStages(const NEExtractor& extractor, const EyeImage& eye, PeerEye* circles,
-                    PeerCode* code, PeerStageTimes& times);
+bool TimePeerStages(const NEExtractor& extractor, const eyesets::EyeImage& eye, irispeer::PeerEye* circles,
+                    irispeer::PeerCode* code, PeerStageTimes& times);

@@ -15,7 +15,7 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
-#include "finger-binary/BinaryPipeline.h"
+#include "printstages/PrintBinary.h"
 #include "NErrors.h"
 #include "support/SharedData.h"
 
@@ -46,8 +46,8 @@ std::vector<cv::Mat> GaborResponses(const cv::Mat& normalised) {
   return responses;
 }
 
-double Agreement(const fingerbinary::PrintBinary& result, const std::vector<cv::Mat>& responses) {
-  const fingerfields::PrintFields& fields = result.fields;
+double Agreement(const printstages::PrintBinary& result, const std::vector<cv::Mat>& responses) {
+  const printstages::PrintFields& fields = result.fields;
   std::size_t usable = 0;
   std::size_t agreeing = 0;
   for (NUInt y = 0; y < fields.height; ++y) {
@@ -65,7 +65,7 @@ double Agreement(const fingerbinary::PrintBinary& result, const std::vector<cv::
 
 TEST(RealPrints, BinaryImageAgreesWithTheSignOfAGaborFilterAlongTheRidges) {
   SKIP_WITHOUT_SHARED_DATA("fingerprints");
-  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  const nfeatures::ObjectOwner extractor = printstages::NewExtractor();
   ASSERT_NE(extractor, nullptr);
   const std::filesystem::path root = testsupport::SharedDataPath("fingerprints");
   std::vector<std::filesystem::path> prints;
@@ -99,10 +99,10 @@ TEST(RealPrints, BinaryImageAgreesWithTheSignOfAGaborFilterAlongTheRidges) {
     ASSERT_FALSE(gray.empty()) << print;
     std::vector<cv::Mat> responses;
     for (Figures& set : sets) {
-      fingerbinary::PrintBinary result;
-      ASSERT_EQ(fingerbinary::ComputePrintBinary(gray.data, static_cast<NUInt>(gray.cols),
-                                                 static_cast<NUInt>(gray.rows), NfeExtractorOf(extractor.get()),
-                                                 set.kind, &result),
+      printstages::PrintBinary result;
+      ASSERT_EQ(printstages::ComputePrintBinary(gray.data, static_cast<NUInt>(gray.cols),
+                                                static_cast<NUInt>(gray.rows), NfeExtractorOf(extractor.get()),
+                                                set.kind, &result),
                 N_OK)
           << print;
       if (responses.empty()) {

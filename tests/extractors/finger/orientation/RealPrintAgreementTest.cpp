@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "NErrors.h"
-#include "PrintFields.h"
-#include "TensorPeer.h"
+#include "printstages/PrintFields.h"
+#include "tensorpeer/TensorPeer.h"
 #include "support/SharedData.h"
 
 namespace fingertest {
@@ -24,7 +24,7 @@ constexpr int kMostDifference = 4;
 constexpr double kLeastAgreement = 0.95;
 
 // The share of usable pixels whose orientations agree.
-double Agreement(const fingerfields::PrintFields& fields, const cv::Mat& peer) {
+double Agreement(const printstages::PrintFields& fields, const cv::Mat& peer) {
   std::size_t usable = 0;
   std::size_t agreeing = 0;
   for (NUInt y = 0; y < fields.height; ++y) {
@@ -42,7 +42,7 @@ double Agreement(const fingerfields::PrintFields& fields, const cv::Mat& peer) {
 
 TEST(RealPrints, PixelOrientationAgreesWithTheFloatingPointTensor) {
   SKIP_WITHOUT_SHARED_DATA("fingerprints");
-  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  const nfeatures::ObjectOwner extractor = printstages::NewExtractor();
   ASSERT_NE(extractor, nullptr);
   const NFExtractor& settings = NfeExtractorOf(extractor.get());
   const std::filesystem::path root = testsupport::SharedDataPath("fingerprints");
@@ -54,7 +54,7 @@ TEST(RealPrints, PixelOrientationAgreesWithTheFloatingPointTensor) {
   }
   std::sort(sets.begin(), sets.end());
   ASSERT_FALSE(sets.empty());
-  fingerfields::TensorWork work;
+  tensorpeer::TensorWork work;
   for (const auto& set : sets) {
     std::vector<std::filesystem::path> prints;
     for (const auto& file : std::filesystem::directory_iterator(set)) {
@@ -66,16 +66,16 @@ TEST(RealPrints, PixelOrientationAgreesWithTheFloatingPointTensor) {
     for (const auto& print : prints) {
       const cv::Mat gray = cv::imread(print.string(), cv::IMREAD_GRAYSCALE);
       ASSERT_FALSE(gray.empty()) << print;
-      fingerfields::PrintFields fields;
-      ASSERT_EQ(fingerfields::ComputePrintFields(gray.data, static_cast<NUInt>(gray.cols),
-                                                 static_cast<NUInt>(gray.rows), settings, &fields),
+      printstages::PrintFields fields;
+      ASSERT_EQ(printstages::ComputePrintFields(gray.data, static_cast<NUInt>(gray.cols),
+                                                static_cast<NUInt>(gray.rows), settings, &fields),
                 N_OK)
           << print;
       const cv::Mat normalised(gray.rows, gray.cols, CV_8U, fields.normalised.data());
       cv::Mat orientations;
       cv::Mat coherences;
-      fingerfields::PeerOrientations(normalised, settings.Params.OrientsWindow, work, orientations,
-                                     coherences);
+      tensorpeer::PeerOrientations(normalised, settings.Params.OrientsWindow, work, orientations,
+                                   coherences);
       const double agreement = Agreement(fields, orientations);
       EXPECT_GE(agreement, kLeastAgreement) << print;
       least = std::min(least, agreement);

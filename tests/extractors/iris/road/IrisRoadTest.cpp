@@ -1,7 +1,8 @@
 // The iris road on real near-infrared eyes: a sample of the developer set
 // extracted with the default parameters and every pair matched through
-// NEMatcher on the stored records. The bounds sit above the error rates
-// measured on this sample with a margin, so that a regression in any stage
+// NEMatcher on the stored records. The error rates are those every road
+// reports (support/road-figures); the bounds sit above the ones measured on
+// this sample with a margin, so that a regression in any stage
 // (segmentation, contours, strip, code, matcher) fails the test.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "NImageFile.h"
 #include "NImageOperations.h"
 #include "common/ObjectOwner.h"
+#include "roadfigures/ErrorRates.h"
 #include "support/SharedData.h"
 
 namespace {
@@ -26,8 +28,9 @@ namespace fs = std::filesystem;
 constexpr char kSet[] = "iris/casia-interval";
 // The first subjects of the set, both eyes each.
 constexpr int kSubjects = 6;
-// Measured on this sample: no failure to enrol, EER 0.0015, FNMR 0 at FMR
-// 1 %; the whole set gives EER 0.0009 and FNMR 0.0019. The bounds leave
+// Measured on this sample: no failure to enrol, and no impostor pair
+// scoring as high as the lowest genuine pair (EER 0, FNMR 0 at FMR 1 %);
+// the whole set gives EER 0.0009 and FNMR 0.0019. The bounds leave
 // room for a different sample of the same quality, not for a broken stage.
 constexpr double kMostEer = 0.02;
 constexpr double kMostFnmrAt1Percent = 0.03;
@@ -55,11 +58,6 @@ std::vector<NByte> ExtractFile(HNObject hExtractor, const fs::path& file) {
   std::vector<NByte> stored(size);
   NERecordSaveToMemory(hRecord, stored.data(), stored.size(), 0, &size);
   return stored;
-}
-
-double ShareAbove(const std::vector<int>& sorted, int threshold) {
-  const auto above = sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), threshold);
-  return static_cast<double>(above) / static_cast<double>(sorted.size());
 }
 
 TEST(IrisRoadTest, RealEyesSeparate) {
@@ -99,8 +97,8 @@ TEST(IrisRoadTest, RealEyesSeparate) {
   HNEMatcher hMatcher = nullptr;
   ASSERT_EQ(NemCreate(&hMatcher), N_OK);
   const nfeatures::ObjectOwner matcher(hMatcher);
-  std::vector<int> genuine;
-  std::vector<int> impostor;
+  std::vector<double> genuine;
+  std::vector<double> impostor;
   for (std::size_t i = 0; i < eyes.size(); ++i) {
     ASSERT_EQ(NemIdentifyStart(hMatcher, eyes[i].record.data(), eyes[i].record.size(), nullptr),
               N_OK);
@@ -115,24 +113,11 @@ TEST(IrisRoadTest, RealEyesSeparate) {
   }
   ASSERT_FALSE(genuine.empty());
   ASSERT_FALSE(impostor.empty());
-  std::sort(genuine.begin(), genuine.end());
-  std::sort(impostor.begin(), impostor.end());
-  double eer = 1;
-  double closest = 2;
-  for (const int threshold : genuine) {
-    const double fmr = ShareAbove(impostor, threshold);
-    const double fnmr = 1 - ShareAbove(genuine, threshold);
-    if (std::abs(fmr - fnmr) < closest) {
-      closest = std::abs(fmr - fnmr);
-      eer = (fmr + fnmr) / 2;
-    }
-  }
-  const int atOnePercent = impostor[impostor.size() - 1 - impostor.size() / 100];
-  const double fnmr1 = 1 - ShareAbove(genuine, atOnePercent);
-  RecordProperty("eer", std::to_string(eer));
-  RecordProperty("fnmr1", std::to_string(fnmr1));
-  EXPECT_LE(eer, kMostEer) << genuine.size() << " genuine, " << impostor.size() << " impostor";
-  EXPECT_LE(fnmr1, kMostFnmrAt1Percent);
+  const roadfigures::ErrorRates rates = roadfigures::MeasureErrorRates(genuine, impostor);
+  RecordProperty("eer", std::to_string(rates.eer));
+  RecordProperty("fnmr1", std::to_string(rates.fnmrAt1));
+  EXPECT_LE(rates.eer, kMostEer) << genuine.size() << " genuine, " << impostor.size() << " impostor";
+  EXPECT_LE(rates.fnmrAt1, kMostFnmrAt1Percent);
 }
 
 }  // namespace
