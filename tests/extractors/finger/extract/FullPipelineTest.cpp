@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "ImageLayout.h"
+#include "extractors/finger/FingerRecords.h"
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/PrintImages.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
@@ -41,10 +43,12 @@ class FullPipeline : public testing::Test {
             2047, 2047, e.ExtractMinutiaType};
   }
 
-  // A new record of the print's size that asks for the sets of mask.
+  // A new record of the print's size that asks for the sets of mask, of
+  // the full extractor's kind, as record building starts one.
   ObjectPtr NewRecord(NInt mask) const {
     const NImage& image = nraster::ImageOf(print_.get());
     ObjectPtr record = EmptyRecord(image.width, image.height, 2);
+    RecordFields(record).CbeffProductType = 256;
     RecordFields(record).SubRecordMask = mask;
     RecordFields(record).MinutiaFormat = NFMF_HAS_QUALITY | NFMF_HAS_G;
     return record;
@@ -57,6 +61,26 @@ class FullPipeline : public testing::Test {
     if (record == nullptr) record = NewRecord(mask);
     EXPECT_EQ(nfe::NfeExtractFeatures(rows, RecordFields(record), params_, arguments), N_OK);
     return {std::move(record), PixelsOf(rows)};
+  }
+
+  // A record of at least a dozen minutiae in each set, every one inside the
+  // image and with its neighbours, that saves and loads back as it is.
+  static void ExpectSound(const ObjectPtr& record) {
+    const NFRecord& fields = RecordFields(record);
+    const synthetic::Bytes bytes = Saved(record);
+    HNFRecord hLoaded = nullptr;
+    ASSERT_EQ(NFRecordCreateFromMemory(bytes.data(), bytes.size(), 0, nullptr, &hLoaded), N_OK);
+    const ObjectPtr loaded(hLoaded);
+    for (const auto member : {&NFRecord::SubRecord, &NFRecord::InvertedSubRecord}) {
+      const NFSubRecord& set = fields.*member;
+      EXPECT_GE(set.Minutiae.Count, 12);
+      EXPECT_EQ(set.MinutiaeNeighbors.Count, set.Minutiae.Count);
+      for (const Found& m : MinutiaeOf(set)) {
+        EXPECT_LT(m.x, fields.Width) << m;
+        EXPECT_LT(m.y, fields.Height) << m;
+      }
+      EXPECT_EQ(MinutiaeOf(RecordFields(loaded).*member), MinutiaeOf(set));
+    }
   }
 
   ObjectPtr extractor_ = MakeExtractor();
@@ -143,6 +167,42 @@ TEST_F(FullPipeline, TheCallerGetsTheSkeletonOrTheBinaryImage) {
     EXPECT_EQ(returned->back(), 255);
   }
   EXPECT_EQ(MinutiaeOf(RecordFields(binaryRun.record).SubRecord), MinutiaeOf(RecordFields(skeletonRun.record).SubRecord));
+}
+
+// The switches the default leaves off, each on its own: the record is
+// sound and its minutiae are not the default run's. With ExtractMinutiaType
+// each set keeps its own minutiae of that type ahead of the ones of the
+// other type, which its inverted partner gave it.
+TEST_F(FullPipeline, EachSwitchOffByDefaultMakesASoundRecordOfItsOwn) {
+  const std::vector<Found> defaults = MinutiaeOf(RecordFields(Extract(Defaults(), 1).record).SubRecord);
+  const struct {
+    const char* name;
+    std::function<void(NfeParams&, nfe::PipelineArguments&)> set;
+    NInt keptType;
+  } cases[] = {
+      {"UareU4KTweaks", [](NfeParams& p, nfe::PipelineArguments&) { p.UareU4KTweaks = 1; }, 0},
+      {"WienerFirst", [](NfeParams& p, nfe::PipelineArguments&) { p.WienerFirst = 1; }, 0},
+      {"ExtractMinutiaType 1", [](NfeParams&, nfe::PipelineArguments& a) { a.extractMinutiaType = 1; }, 1},
+      {"ExtractMinutiaType 2", [](NfeParams&, nfe::PipelineArguments& a) { a.extractMinutiaType = 2; }, 2},
+  };
+  const NfeParams defaultParams = params_;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    params_ = defaultParams;
+    nfe::PipelineArguments arguments = Defaults();
+    c.set(params_, arguments);
+    const PipelineRun run = Extract(arguments, 1);
+    ExpectSound(run.record);
+    const NFRecord& record = RecordFields(run.record);
+    EXPECT_NE(MinutiaeOf(record.SubRecord), defaults);
+    if (c.keptType == 0) continue;
+    for (const NFSubRecord* set : {&record.SubRecord, &record.InvertedSubRecord}) {
+      const std::vector<Found> minutiae = MinutiaeOf(*set);
+      const auto kept = [&](const Found& m) { return m.type == c.keptType; };
+      EXPECT_TRUE(std::is_partitioned(minutiae.begin(), minutiae.end(), kept));
+      EXPECT_FALSE(std::all_of(minutiae.begin(), minutiae.end(), kept)) << "the partner gave some";
+    }
+  }
 }
 
 TEST_F(FullPipeline, AStagedRunLeavesTheFieldsAndTheSkeletonOfTheWholeRun) {
