@@ -1,7 +1,8 @@
 // The full pipeline on a real print, one switch at a time: update mode,
-// singular points off, no G image, no filtering and the returned skeleton,
-// each against a run with the default parameters; and the pipeline run a
-// stage at a time, as the tools run it, against the whole run.
+// singular points off, no G image, no filtering, the returned skeleton and
+// the switches the default leaves off, each against a run with the default
+// parameters; and the pipeline run a stage at a time, as the tools run it,
+// against the whole run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,33 +15,18 @@
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/PrintImages.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
+#include "extractors/finger/extract/PipelineTest.h"
 #include "finger/extract/FullPipeline.h"
 #include "finger/extract/Pipelines.h"
-#include "support/SharedData.h"
 
 namespace fingertest {
 namespace {
 
-constexpr char kPrint[] = "fingerprints/fvc2002/DB1_B/101_1.tif";
-
-struct PipelineRun {
-  ObjectPtr record;
-  std::vector<NByte> returned;  // the processing image as the pipeline left it
-};
-
-class FullPipeline : public testing::Test {
+class FullPipeline : public PipelineTest {
  protected:
   void SetUp() override {
-    SKIP_WITHOUT_SHARED_DATA(kPrint);
-    print_ = LoadPrint(testsupport::SharedDataPath(kPrint), 500);
-    ASSERT_NE(print_, nullptr);
+    PipelineTest::SetUp();
     params_ = FieldsOf(extractor_).Params;
-  }
-
-  nfe::PipelineArguments Defaults() const {
-    const NFExtractor& e = FieldsOf(extractor_);
-    return {false, false, true, e.MaxMinutiaCount, e.MaxCoreCount, e.MaxDeltaCount, e.MaxDoubleCoreCount,
-            2047, 2047, e.ExtractMinutiaType};
   }
 
   // A new record of the print's size that asks for the sets of mask, of
@@ -83,8 +69,6 @@ class FullPipeline : public testing::Test {
     }
   }
 
-  ObjectPtr extractor_ = MakeExtractor();
-  nfeatures::ObjectOwner print_;
   NfeParams params_{};
 };
 

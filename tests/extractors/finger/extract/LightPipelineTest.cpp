@@ -1,41 +1,31 @@
-// The light pipeline called on its own, on a real print halved as record
+// The light pipeline called on its own, on the print halved as record
 // building halves it: the temporary record it fills and the image it
 // leaves.
 #include <gtest/gtest.h>
 
 #include <utility>
-#include <vector>
 
 #include "ImageLayout.h"
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/PrintImages.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
+#include "extractors/finger/extract/PipelineTest.h"
 #include "finger/extract/Pipelines.h"
 #include "finger/framing/Resampling.h"
-#include "support/SharedData.h"
 
 namespace fingertest {
 namespace {
 
-constexpr char kPrint[] = "fingerprints/fvc2002/DB1_B/101_1.tif";
-
-struct LightRun {
-  ObjectPtr record;
-  std::vector<NByte> returned;  // the image as the pipeline left it
-};
-
-class LightPipeline : public testing::Test {
+class LightPipeline : public PipelineTest {
  protected:
   void SetUp() override {
-    SKIP_WITHOUT_SHARED_DATA(kPrint);
-    print_ = LoadPrint(testsupport::SharedDataPath(kPrint), 500);
-    ASSERT_NE(print_, nullptr);
+    PipelineTest::SetUp();
     params_ = FieldsOf(extractor_).LightParams;
   }
 
   // One run on the print halved into a fresh image, with a record that
   // asks for the inverted set when mask is 1.
-  LightRun Extract(NInt mask) const {
+  PipelineRun Extract(NInt mask) const {
     const NImage& image = nraster::ImageOf(print_.get());
     nfe::RowImageStore store;
     EXPECT_EQ(store.Allocate(image.width / 2, image.height / 2), N_OK);
@@ -46,21 +36,16 @@ class LightPipeline : public testing::Test {
     NFRecord& fields = RecordFields(record);
     fields.SubRecordMask = mask;
     fields.MinutiaFormat = NFMF_HAS_QUALITY | NFMF_HAS_G;
-    const NFExtractor& e = FieldsOf(extractor_);
-    const nfe::PipelineArguments arguments{false, false, true, e.MaxMinutiaCount, e.MaxCoreCount,
-                                           e.MaxDeltaCount, e.MaxDoubleCoreCount, 2047, 2047, 0};
-    EXPECT_EQ(nfe::NfeExtractLightFeatures(rows, fields, params_, arguments), N_OK);
+    EXPECT_EQ(nfe::NfeExtractLightFeatures(rows, fields, params_, Defaults()), N_OK);
     return {std::move(record), PixelsOf(rows)};
   }
 
-  ObjectPtr extractor_ = MakeExtractor();
-  nfeatures::ObjectOwner print_;
   NfeLightParams params_{};
 };
 
 TEST_F(LightPipeline, TheInvertedSetIsMadeOnlyWhenTheMaskAsksForIt) {
   for (const NInt mask : {0, 1}) {
-    const LightRun run = Extract(mask);
+    const PipelineRun run = Extract(mask);
     const NFRecord& record = RecordFields(run.record);
     EXPECT_GE(record.SubRecord.Minutiae.Count, 12) << mask;
     EXPECT_EQ(record.InvertedSubRecord.Minutiae.Count > 0, mask == 1) << mask;
@@ -71,12 +56,12 @@ TEST_F(LightPipeline, TheInvertedSetIsMadeOnlyWhenTheMaskAsksForIt) {
 // the usable-area mask: no pixel stays usable for being near one, so the
 // distance that spares such pixels changes nothing.
 TEST_F(LightPipeline, ItsResultsDoNotDependOnTheSingularPointDistance) {
-  const LightRun reference = Extract(1);
+  const PipelineRun reference = Extract(1);
   const NFRecord& expected = RecordFields(reference.record);
   for (const NInt distance : {0, 64}) {
     SCOPED_TRACE(distance);
     params_.BadAreaSPDistance = distance;
-    const LightRun run = Extract(1);
+    const PipelineRun run = Extract(1);
     const NFRecord& record = RecordFields(run.record);
     EXPECT_EQ(record.Cores.Count + record.Deltas.Count + record.DoubleCores.Count, 0);
     EXPECT_EQ(MinutiaeOf(record.SubRecord), MinutiaeOf(expected.SubRecord));
