@@ -28,19 +28,29 @@ TEST_F(FrameSets, WithoutFramesTheFirstWaitEndsAfterFourFramePeriods) {
   EXPECT_STREQ(capturer_->GetLastStatusText(), "No frames available for retreival");
 }
 
+// A slot has a frame only when its distance from the target is below the
+// window: a frame exactly one window old is too old.
 TEST_F(FrameSets, OneSlotTakesFramesStrictlyWithinFourFramePeriods) {
   OpenAndStart(1, 30.0f);
   // At 30 frames per second the window is 133,333 microseconds.
-  script_.PushAged(0, 133'332);
-  EXPECT_FALSE(capturer_->WaitForFrameSet());
-  ASSERT_FALSE(capturer_->ReleaseFrameSet());
-
-  script_.PushAged(0, 133'334);
-  bool failed = false;
-  // The frame arrived but is too old: one more wait for a newer one.
-  EXPECT_EQ(MillisecondsOf([&] { failed = capturer_->WaitForFrameSet(); }), 133u);
-  EXPECT_TRUE(failed);
-  EXPECT_EQ(capturer_->GetLastStatus(), 1000);
+  const struct {
+    std::int64_t age;
+    bool taken;
+  } cases[] = {{133'332, true}, {133'333, false}, {133'334, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.age);
+    script_.PushAged(0, c.age);
+    if (c.taken) {
+      EXPECT_FALSE(capturer_->WaitForFrameSet());
+      ASSERT_FALSE(capturer_->ReleaseFrameSet());
+    } else {
+      bool failed = false;
+      // The frame arrived but is too old: one more wait for a newer one.
+      EXPECT_EQ(MillisecondsOf([&] { failed = capturer_->WaitForFrameSet(); }), 133u);
+      EXPECT_TRUE(failed);
+      EXPECT_EQ(capturer_->GetLastStatus(), 1000);
+    }
+  }
 }
 
 TEST_F(FrameSets, TwoSlotsPairOnlyFramesWithinTheirWindow) {

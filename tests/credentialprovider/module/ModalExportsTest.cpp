@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,34 +71,55 @@ class ModalExportsTest : public ServiceProcessTest {
     EXPECT_TRUE(script.Done()) << Logs();
   }
 
+  // Every log file below the test's root.
+  std::vector<std::filesystem::path> LogFiles() const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_.Path())) {
+      if (entry.path().extension() == ".log") files.push_back(entry.path());
+    }
+    return files;
+  }
+
   // Every log the module wrote below the test's root, one after the other.
   std::string Logs() const {
     std::string all;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_.Path())) {
-      if (entry.path().extension() != ".log") continue;
-      std::ifstream file(entry.path(), std::ios::binary);
+    for (const std::filesystem::path& path : LogFiles()) {
+      std::ifstream file(path, std::ios::binary);
       all.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
     return all;
   }
 
+  // The names of the log files below the test's root.
+  std::set<std::string> LogNames() const {
+    std::set<std::string> names;
+    for (const std::filesystem::path& path : LogFiles()) names.insert(path.filename().string());
+    return names;
+  }
+
   cptest::LoadedModule module_;
 };
 
+// Each entry also runs under an application name of its own, which names
+// the log it writes.
 TEST_F(ModalExportsTest, EachEntryShowsItsFirstPageFromTheModulesTemplates) {
   const struct {
     const char* entry;
     WORD firstPage;
     int leave;
+    const char* log;
   } cases[] = {
-      {"RunModalManagerFromStartMenu", 221, IDCANCEL},
-      {"RunModalStartUp", kWelcomePage, IDCANCEL},
-      {"RunModalEditFaceSettingsBasic", 108, kQuitButton},
+      {"RunModalManagerFromStartMenu", 221, IDCANCEL, "GlimraManager.log"},
+      {"RunModalStartUp", kWelcomePage, IDCANCEL, "GlimraStartUp.log"},
+      {"RunModalEditFaceSettingsBasic", 108, kQuitButton, "GlimraSettings.log"},
   };
   for (const auto& c : cases) {
+    std::set<std::string> logs = LogNames();
     OnOwnThread([&] {
       RunEntry(c.entry, {LeaveAfterShot(c.firstPage, c.leave, std::string("modal_") + c.entry)});
     });
+    logs.insert(c.log);
+    EXPECT_EQ(LogNames(), logs) << c.entry;
   }
 }
 

@@ -30,9 +30,11 @@ LRESULT CALLBACK NotifyingControl(HWND window, UINT message, WPARAM wParam, LPAR
     case kNotifyChange:
       return command(EN_CHANGE);
     case kAskColour: {
+      // wParam: the colour request to send, WM_CTLCOLOREDIT when 0.
+      const UINT request = wParam == 0 ? WM_CTLCOLOREDIT : static_cast<UINT>(wParam);
       HDC dc = GetDC(window);
       const LRESULT brush =
-          SendMessageW(parent, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
+          SendMessageW(parent, request, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window));
       ReleaseDC(window, dc);
       return brush;
     }
@@ -319,6 +321,33 @@ TEST_F(MessageMapTest, ABoundControlTakesItsReflectedNotificationsFirst) {
                       "control EN_UPDATE", "control EN_CHANGE", "parent EN_CHANGE",
                       "control NM_CLICK", "control colour 1 with dc",
                       "control colour 1 with dc", "parent colour 1 for 1001", "control draws 1001"}));
+}
+
+// The seven colour requests, WM_CTLCOLORMSGBOX to WM_CTLCOLORSTATIC, are
+// reflected with their kind; the messages either side of them are not
+// colour requests.
+TEST_F(MessageMapTest, EveryColourRequestReachesTheControlsColourHandler) {
+  ReflectingControl control;
+  ASSERT_TRUE(control.SubclassDlgItem(kControlId, &parent));
+  CBrush own(RGB(0, 0, 200));
+  control.ownBrush = own;
+  const auto answer = reinterpret_cast<LRESULT>(own.m_hObject);
+  const struct {
+    UINT request;
+    LRESULT brush;
+    std::vector<std::string> seen;
+  } cases[] = {
+      {WM_CTLCOLORMSGBOX - 1, 0, {}},
+      {WM_CTLCOLORMSGBOX, answer, {"control colour 0 with dc"}},
+      {WM_CTLCOLORSCROLLBAR, answer, {"control colour 5 with dc"}},
+      {WM_CTLCOLORSTATIC, answer, {"control colour 6 with dc"}},
+      {WM_CTLCOLORSTATIC + 1, 0, {}},
+  };
+  for (const auto& c : cases) {
+    seen.clear();
+    EXPECT_EQ(SendMessageW(child, kAskColour, c.request, 0), c.brush) << std::hex << c.request;
+    EXPECT_EQ(seen, c.seen) << std::hex << c.request;
+  }
 }
 
 TEST_F(MessageMapTest, ASubclassedControlChainsToItsOwnProcedure) {

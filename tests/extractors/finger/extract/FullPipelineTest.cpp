@@ -1,50 +1,40 @@
 // The full pipeline on a real print, one switch at a time: update mode,
-// singular points off, no G image, no filtering and the returned skeleton,
-// each against a run with the default parameters; and the pipeline run a
-// stage at a time, as the tools run it, against the whole run.
+// singular points off, no G image, no filtering, the returned skeleton and
+// the switches the default leaves off, each against a run with the default
+// parameters; and the pipeline run a stage at a time, as the tools run it,
+// against the whole run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "ImageLayout.h"
+#include "extractors/finger/FingerRecords.h"
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/PrintImages.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
+#include "extractors/finger/extract/PipelineTest.h"
 #include "finger/extract/FullPipeline.h"
 #include "finger/extract/Pipelines.h"
-#include "support/SharedData.h"
 
 namespace fingertest {
 namespace {
 
-constexpr char kPrint[] = "fingerprints/fvc2002/DB1_B/101_1.tif";
-
-struct PipelineRun {
-  ObjectPtr record;
-  std::vector<NByte> returned;  // the processing image as the pipeline left it
-};
-
-class FullPipeline : public testing::Test {
+class FullPipeline : public PipelineTest {
  protected:
   void SetUp() override {
-    SKIP_WITHOUT_SHARED_DATA(kPrint);
-    print_ = LoadPrint(testsupport::SharedDataPath(kPrint), 500);
-    ASSERT_NE(print_, nullptr);
+    PipelineTest::SetUp();
     params_ = FieldsOf(extractor_).Params;
   }
 
-  nfe::PipelineArguments Defaults() const {
-    const NFExtractor& e = FieldsOf(extractor_);
-    return {false, false, true, e.MaxMinutiaCount, e.MaxCoreCount, e.MaxDeltaCount, e.MaxDoubleCoreCount,
-            2047, 2047, e.ExtractMinutiaType};
-  }
-
-  // A new record of the print's size that asks for the sets of mask.
+  // A new record of the print's size that asks for the sets of mask, of
+  // the full extractor's kind, as record building starts one.
   ObjectPtr NewRecord(NInt mask) const {
     const NImage& image = nraster::ImageOf(print_.get());
     ObjectPtr record = EmptyRecord(image.width, image.height, 2);
+    RecordFields(record).CbeffProductType = 256;
     RecordFields(record).SubRecordMask = mask;
     RecordFields(record).MinutiaFormat = NFMF_HAS_QUALITY | NFMF_HAS_G;
     return record;
@@ -59,8 +49,26 @@ class FullPipeline : public testing::Test {
     return {std::move(record), PixelsOf(rows)};
   }
 
-  ObjectPtr extractor_ = MakeExtractor();
-  nfeatures::ObjectOwner print_;
+  // A record of at least a dozen minutiae in each set, every one inside the
+  // image and with its neighbours, that saves and loads back as it is.
+  static void ExpectSound(const ObjectPtr& record) {
+    const NFRecord& fields = RecordFields(record);
+    const synthetic::Bytes bytes = Saved(record);
+    HNFRecord hLoaded = nullptr;
+    ASSERT_EQ(NFRecordCreateFromMemory(bytes.data(), bytes.size(), 0, nullptr, &hLoaded), N_OK);
+    const ObjectPtr loaded(hLoaded);
+    for (const auto member : {&NFRecord::SubRecord, &NFRecord::InvertedSubRecord}) {
+      const NFSubRecord& set = fields.*member;
+      EXPECT_GE(set.Minutiae.Count, 12);
+      EXPECT_EQ(set.MinutiaeNeighbors.Count, set.Minutiae.Count);
+      for (const Found& m : MinutiaeOf(set)) {
+        EXPECT_LT(m.x, fields.Width) << m;
+        EXPECT_LT(m.y, fields.Height) << m;
+      }
+      EXPECT_EQ(MinutiaeOf(RecordFields(loaded).*member), MinutiaeOf(set));
+    }
+  }
+
   NfeParams params_{};
 };
 
@@ -143,6 +151,42 @@ TEST_F(FullPipeline, TheCallerGetsTheSkeletonOrTheBinaryImage) {
     EXPECT_EQ(returned->back(), 255);
   }
   EXPECT_EQ(MinutiaeOf(RecordFields(binaryRun.record).SubRecord), MinutiaeOf(RecordFields(skeletonRun.record).SubRecord));
+}
+
+// The switches the default leaves off, each on its own: the record is
+// sound and its minutiae are not the default run's. With ExtractMinutiaType
+// each set keeps its own minutiae of that type ahead of the ones of the
+// other type, which its inverted partner gave it.
+TEST_F(FullPipeline, EachSwitchOffByDefaultMakesASoundRecordOfItsOwn) {
+  const std::vector<Found> defaults = MinutiaeOf(RecordFields(Extract(Defaults(), 1).record).SubRecord);
+  const struct {
+    const char* name;
+    std::function<void(NfeParams&, nfe::PipelineArguments&)> set;
+    NInt keptType;
+  } cases[] = {
+      {"UareU4KTweaks", [](NfeParams& p, nfe::PipelineArguments&) { p.UareU4KTweaks = 1; }, 0},
+      {"WienerFirst", [](NfeParams& p, nfe::PipelineArguments&) { p.WienerFirst = 1; }, 0},
+      {"ExtractMinutiaType 1", [](NfeParams&, nfe::PipelineArguments& a) { a.extractMinutiaType = 1; }, 1},
+      {"ExtractMinutiaType 2", [](NfeParams&, nfe::PipelineArguments& a) { a.extractMinutiaType = 2; }, 2},
+  };
+  const NfeParams defaultParams = params_;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    params_ = defaultParams;
+    nfe::PipelineArguments arguments = Defaults();
+    c.set(params_, arguments);
+    const PipelineRun run = Extract(arguments, 1);
+    ExpectSound(run.record);
+    const NFRecord& record = RecordFields(run.record);
+    EXPECT_NE(MinutiaeOf(record.SubRecord), defaults);
+    if (c.keptType == 0) continue;
+    for (const NFSubRecord* set : {&record.SubRecord, &record.InvertedSubRecord}) {
+      const std::vector<Found> minutiae = MinutiaeOf(*set);
+      const auto kept = [&](const Found& m) { return m.type == c.keptType; };
+      EXPECT_TRUE(std::is_partitioned(minutiae.begin(), minutiae.end(), kept));
+      EXPECT_FALSE(std::all_of(minutiae.begin(), minutiae.end(), kept)) << "the partner gave some";
+    }
+  }
 }
 
 TEST_F(FullPipeline, AStagedRunLeavesTheFieldsAndTheSkeletonOfTheWholeRun) {

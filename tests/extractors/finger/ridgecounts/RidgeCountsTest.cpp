@@ -2,6 +2,8 @@
 // where it gives up, and the count taken from the other side.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "extractors/finger/drawing/DrawnPrint.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
 #include "finger/minutiae/MinutiaLists.h"
@@ -107,6 +109,30 @@ TEST(RidgeCounts, AMissingCountIsTakenFromTheOtherSide) {
   const Counted counted = Count(print, minutiae, {false, 0, 10});
   EXPECT_EQ(counted.fromB, 1);
   EXPECT_EQ(counted.fromA, 1);
+}
+
+// 255 means no count, so a larger count is stored as 254. Neighbours lie
+// at most 254 pixels apart and a segment counts at most one ridge a step;
+// single-pixel ridges beside the segment, alternately above and below it,
+// put one beside every step, which reaches the largest counts there are.
+TEST(RidgeCounts, CountsAbove254AreStoredAs254) {
+  constexpr NInt kLength = 254;
+  const struct {
+    NInt ridges;
+    NInt stored;
+  } cases[] = {{252, 253}, {253, 254}, {254, 254}, {255, 254}};
+  for (const auto& c : cases) {
+    std::string above(kLength + 1, '.');
+    const std::string segment(kLength + 1, '.');
+    std::string below(kLength + 1, '.');
+    for (NInt step = 0; step < c.ridges; ++step) (step % 2 == 0 ? above : below)[step] = '#';
+    const DrawnPrint print = Draw({above, segment, below}, 3);
+    // Minutiae of no ridge type erase nothing round them.
+    const Counted counted = Count(
+        print, {MinutiaAt(print.X(0), print.Y(1), 0, 0), MinutiaAt(print.X(kLength), print.Y(1), 0, 128)}, kAllPairs);
+    EXPECT_EQ(counted.fromA, c.stored) << c.ridges << " ridges";
+    EXPECT_EQ(counted.fromB, c.stored) << c.ridges << " ridges";
+  }
 }
 
 }  // namespace

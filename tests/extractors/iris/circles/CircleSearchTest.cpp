@@ -41,8 +41,20 @@ struct DiscImage {
 
   nee::NeeCircle Search(NInt minR, NInt maxR, bool precise, NInt hintX = -1, NInt hintY = -1,
                    NInt tolerance = -1) {
+    return SearchJudging(map.gray, minR, maxR, precise, hintX, hintY, tolerance);
+  }
+
+  // The coarse search judging interiors by the drawn levels instead of the
+  // map's contrast-stretched gray.
+  nee::NeeCircle SearchJudgingDrawnLevels(NInt minR, NInt maxR) {
+    return SearchJudging({width, height, pixels.data()}, minR, maxR, false, -1, -1, -1);
+  }
+
+ private:
+  nee::NeeCircle SearchJudging(const nee::NeeImage& gray, NInt minR, NInt maxR, bool precise,
+                               NInt hintX, NInt hintY, NInt tolerance) {
     nee::NeeCircle circle;
-    EXPECT_EQ(nee::NeeHoughCircle(maxR, &circle, map.gray, map.edges, map.direction.get(),
+    EXPECT_EQ(nee::NeeHoughCircle(maxR, &circle, gray, map.edges, map.direction.get(),
                              map.orientation.get(), minR, false, hintX, hintY, tolerance,
                              precise),
               N_OK);
@@ -96,15 +108,37 @@ TEST(IrisCircleSearch, AHintMakesFartherCentresIneligible) {
 }
 
 // The coarse search that pins the pupil: of two discs whose rims make votes
-// of similar strength, the larger but brighter one wins the vote; the one
-// whose interior is clearly darker takes its place. (The rival is looked for
-// outside the winner's bounding square, so a disc concentric with the winner
-// never replaces it.)
+// of similar strength, the larger but brighter one wins the vote; the other
+// takes its place only when its interior is clearly darker, its median
+// below half the winner's. (The rival is looked for outside the winner's
+// bounding square, so a disc concentric with the winner never replaces it.)
 TEST(IrisCircleSearch, TheDarkerDiscWins) {
   DiscImage image(220, 160, 210, {{60, 80, 31, 130}, {160, 80, 27, 20}});
   EXPECT_TRUE(Near(image.Search(16, 40, true), 60, 80, 31, 2)) << image.Search(16, 40, true);
   const nee::NeeCircle circle = image.Search(16, 40, false);
   EXPECT_TRUE(Near(circle, 160, 80, 27, 2)) << circle;
+}
+
+// The edge map stretches the contrast, which leaves the darkest disc at 0
+// whatever its level; the rule is exercised on the drawn levels, where a
+// median of 101 (interior 100) against 131 (interior 130) is not below
+// half and 61 (interior 60) is.
+TEST(IrisCircleSearch, ARivalMustBeDarkerByTheFactor) {
+  const struct {
+    std::uint8_t rivalLevel;
+    bool rivalWins;
+  } cases[] = {{100, false}, {60, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rival interior " << int{c.rivalLevel} << " against 130");
+    DiscImage image(220, 160, 210, {{60, 80, 31, 130}, {160, 80, 27, c.rivalLevel}});
+    EXPECT_TRUE(Near(image.Search(16, 40, true), 60, 80, 31, 2)) << image.Search(16, 40, true);
+    const nee::NeeCircle circle = image.SearchJudgingDrawnLevels(16, 40);
+    if (c.rivalWins) {
+      EXPECT_TRUE(Near(circle, 160, 80, 27, 2)) << circle;
+    } else {
+      EXPECT_TRUE(Near(circle, 60, 80, 31, 2)) << circle;
+    }
+  }
 }
 
 TEST(IrisCircleSearch, PreciseSearchesClearEdgesOrientedBetween61And119Degrees) {
