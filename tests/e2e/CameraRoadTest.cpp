@@ -190,7 +190,8 @@ TEST_P(CameraRoadTest, TheCameraRecognisesBobOrItsLossEndsTheCapture) {
 
   // The capture page stays, its camera list emptied, nothing captured;
   // the person leaves it.
-  const HWND capture = logonuihost::AwaitModuleDialog(host_->Module(), kCapturePage, 0ms);
+  const HWND capture =
+      logonuihost::AwaitModuleDialog(host_->Module(), kCapturePage, kHostPatience);
   ASSERT_NE(capture, nullptr);
   Shoot("capture_after");
   logonuihost::ClickWindow(GetDlgItem(capture, IDCANCEL));
