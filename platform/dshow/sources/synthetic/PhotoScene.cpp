@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "sources/synthetic/PhotoFiles.h"
 #include "sources/synthetic/Scene.h"
@@ -29,16 +30,28 @@ std::int64_t Swing(std::uint64_t index, std::uint32_t amplitude) {
 }
 
 // Soft stripes with a faint grain: texture that a face detector has to
-// reject, with nothing face-like in it.
+// reject, with nothing face-like in it. Both terms are sums of products of
+// a column's and a row's factor, the stripes sin(x/23) cos(y/31) and the
+// grain sin(1.7x + 2.3y) = sin(1.7x) cos(2.3y) + cos(1.7x) sin(2.3y), so
+// that a camera starts without a pause for the sines of every pixel.
 Canvas Wall(std::int64_t width, std::int64_t height) {
+  std::vector<double> stripeX, grainSinX, grainCosX;
+  for (std::int64_t column = 0; column < width; ++column) {
+    const auto x = static_cast<double>(column);
+    stripeX.push_back(30 * std::sin(x / 23.0));
+    grainSinX.push_back(6 * std::sin(x * 1.7));
+    grainCosX.push_back(6 * std::cos(x * 1.7));
+  }
   Canvas wall(width, height);
   for (std::int64_t row = 0; row < height; ++row) {
+    const auto y = static_cast<double>(row);
+    const double stripeY = std::cos(y / 31.0);
+    const double grainCosY = std::cos(y * 2.3);
+    const double grainSinY = std::sin(y * 2.3);
     BYTE* pixel = wall.Row(row);
-    for (std::int64_t column = 0; column < width; ++column) {
-      const auto x = static_cast<double>(column);
-      const auto y = static_cast<double>(row);
-      const double level = kWallLevel + 30 * std::sin(x / 23.0) * std::cos(y / 31.0) +
-                           6 * std::sin(x * 1.7 + y * 2.3);
+    for (std::size_t column = 0; column < stripeX.size(); ++column) {
+      const double level = kWallLevel + stripeX[column] * stripeY +
+                           grainSinX[column] * grainCosY + grainCosX[column] * grainSinY;
       for (const double tint : kWallTint) {
         *pixel++ = static_cast<BYTE>(std::clamp(std::lround(level + tint), 0L, 255L));
       }
