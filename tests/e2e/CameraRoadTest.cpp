@@ -10,22 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "controller/ServiceTest.h"
 #include "credentialprovider/control/ThreadWindows.h"
+#include "e2e/LogonScreen.h"
 #include "facecamera/FaceCamera.h"
-#include "logonuihost/FakePasswordProvider.h"
-#include "logonuihost/LogonUIHost.h"
 #include "logonuihost/ModuleWindows.h"
 #include "platform/CaptureSources.h"
-#include "platform/WinCom.h"
-#include "platform/WinModule.h"
-#include "support/AccountDatabaseFile.h"
 #include "support/Screenshot.h"
 #include "support/SharedData.h"
 #include "support/logonservice/ServiceDoubleChild.h"
@@ -35,14 +29,10 @@ namespace {
 
 using logonuihost::LogonUIHost;
 using namespace std::chrono_literals;
+using namespace e2e;
 
-constexpr wchar_t kModuleName[] = L"GlimraCredentialProvider";
-// The module's tile, its capture page and its message page, by their
-// templates' numbers, and the tile's face button.
-constexpr WORD kTilePage = 103;
-constexpr WORD kCapturePage = 101;
+// The module's message page, by its template's number.
 constexpr WORD kMessagePage = 183;
-constexpr int kFaceButton = 1026;
 // Both processes' platform clocks run this many times as fast as the
 // host's: a camera that goes is retried for seconds before the module
 // gives up on it.
@@ -67,32 +57,38 @@ const Road kRoads[] = {
     {"CameraUnplugged", 10},
 };
 
+// The camera in the test's root and the double in face mode, which lists
+// the cameras once as it starts; a base of the fixture, so that both
+// outlive the logon screen.
+class CameraAndDouble {
+ protected:
+  CameraAndDouble(const std::string& root, const facecamera::CameraSetup& setup)
+      : camera_(root, "front", setup),
+        double_({"--mode", "face", "--faces", testsupport::SharedDataPath("faces/orl").string(),
+                 "--clock-scale", std::to_string(kClockScale)},
+                {{platform::dshow::kCaptureSourcesVariable, "synthetic"}}) {}
+
+  facecamera::FaceCamera camera_;
+  testsupport::ServiceDoubleChild double_;
+};
+
 facecamera::CameraSetup SetupOf(const Road& road) {
   facecamera::CameraSetup setup;
   setup.unplugAfter = road.unplugAfter;
   return setup;
 }
 
-class CameraRoadTest : public ServiceTest, public ::testing::WithParamInterface<Road> {
+class CameraRoadTest : public ServiceTest,
+                       public CameraAndDouble,
+                       public LogonScreen,
+                       public ::testing::WithParamInterface<Road> {
  protected:
-  CameraRoadTest() {
-    testsupport::SeedAccounts(root_.Path(),
-                              "user:PC:ann:S-1-5-21-7-7-7-1001:Users:Ann Lee\n"
-                              "user:PC:bob:S-1-5-21-7-7-7-1002:Users:Bob Roe\n");
-    std::filesystem::create_directories(root_.Path() + "/c/ProgramData/zandrel/Glimra");
-    platform::SetScreenSize(1024, 768);
-    platform::UseScaledClock(kClockScale);
-    EXPECT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    EXPECT_EQ(system_.Register(), S_OK);
-    const std::string folder = GLIMRA_CREDENTIAL_PROVIDER_FOLDER;
-    EXPECT_TRUE(SetDllDirectoryW(std::wstring(folder.begin(), folder.end()).c_str()));
-  }
-  ~CameraRoadTest() override {
-    host_.reset();
-    EXPECT_EQ(system_.LiveObjects(), 0) << "the module let go of every system object";
-    SetDllDirectoryW(nullptr);
-    CoUninitialize();
-  }
+  CameraRoadTest()
+      : CameraAndDouble(root_.Path(), SetupOf(GetParam())),
+        LogonScreen(root_.Path(),
+                    "user:PC:ann:S-1-5-21-7-7-7-1001:Users:Ann Lee\n"
+                    "user:PC:bob:S-1-5-21-7-7-7-1002:Users:Bob Roe\n",
+                    {L"ann", L"bob"}, kClockScale) {}
 
   void SetUp() override { SKIP_WITHOUT_SHARED_DATA("faces/orl"); }
 
@@ -150,14 +146,6 @@ class CameraRoadTest : public ServiceTest, public ::testing::WithParamInterface<
     host_.reset();
   }
 
-  logonuihost::FakePasswordProvider system_{{L"ann", L"bob"}};
-  std::optional<LogonUIHost> host_{std::in_place};
-  // Written before the double starts, which lists the cameras once.
-  facecamera::FaceCamera camera_{root_.Path(), "front", SetupOf(GetParam())};
-  testsupport::ServiceDoubleChild double_{
-      {"--mode", "face", "--faces", testsupport::SharedDataPath("faces/orl").string(),
-       "--clock-scale", std::to_string(kClockScale)},
-      {{platform::dshow::kCaptureSourcesVariable, "synthetic"}}};
 };
 
 TEST_P(CameraRoadTest, TheCameraRecognisesBobOrItsLossEndsTheCapture) {

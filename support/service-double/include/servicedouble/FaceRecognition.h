@@ -145,9 +145,23 @@ class FaceRecognition final : public Recognition {
   const faceroad::LibraryFaces detector_;
   const faceroad::LibraryFaces coder_;
 
+  // SensorHub's cameras for the double's life.
+  class CameraManager {
+   public:
+    CameraManager() : initialised_(NSucceeded(CameraManInitialize())) {}
+    ~CameraManager() {
+      if (initialised_) CameraManUninitialize();
+    }
+    CameraManager(const CameraManager&) = delete;
+    CameraManager& operator=(const CameraManager&) = delete;
+    bool Initialised() const { return initialised_; }
+
+   private:
+    bool initialised_;
+  };
+  const CameraManager cameras_;
   // Set before the thread starts and left alone after: the camera is the
   // thread's to drive.
-  bool managerInitialised_ = false;
   HCamera camera_ = nullptr;
   std::string cameraName_;
 

@@ -77,10 +77,9 @@ faceroad::LibrarySettings FaceModeCodingSettings() {
 FaceRecognition::FaceRecognition(const FaceModeSettings& settings)
     : settings_(settings),
       detector_(faceroad::LibrarySettings{}),
-      coder_(FaceModeCodingSettings()),
-      managerInitialised_(NSucceeded(CameraManInitialize())) {
+      coder_(FaceModeCodingSettings()) {
   FirstCamera first;
-  if (managerInitialised_) first = FindFirstCamera();
+  if (cameras_.Initialised()) first = FindFirstCamera();
   camera_ = first.camera;
   cameraName_ = std::move(first.name);
   frame_ = MakeGrayFrame(first.width, first.height);
@@ -99,7 +98,6 @@ FaceRecognition::~FaceRecognition() {
   }
   changed_.notify_all();
   cameraThread_.join();
-  if (managerInitialised_) CameraManUninitialize();
 }
 
 bool FaceRecognition::CameraCapturing() const {
