@@ -127,6 +127,9 @@ class CameraRoadTest : public ServiceTest,
     const HWND capture =
         logonuihost::AwaitModuleDialog(host_->Module(), kCapturePage, kHostPatience);
     if (capture != nullptr) {
+      // Pictured with bob in front of the camera: the double has taken the
+      // first frames that show him (or the capture ended before).
+      double_.Command("await " + std::to_string(facecamera::Framing{}.emptyFrames + 1));
       logonuihost::AwaitInHostTime(
           [&] { return platform::ui::IsPainted(capture) || !IsWindow(capture); }, kHostPatience);
       Shoot("capture");
