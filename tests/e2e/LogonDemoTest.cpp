@@ -3,8 +3,10 @@
 // runs everywhere; in face mode where the shared faces are. All five
 // scenarios (four at the LogonUI screen, one through Winlogon and msgina's
 // dialog) end as expected, the summary says which mode ran, what the double
-// measured in each scenario and the IPC round trip, and every picture the
-// index names is there (under screenshots/e2e/, for a person to look at).
+// measured in each scenario (in face mode the camera it captured from and
+// the frames that camera delivered) and the IPC round trip, and every
+// picture the index names is there (under screenshots/e2e/, for a person to
+// look at).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,13 +28,15 @@ struct Mode {
   // scripted mode.
   const char* faces;
   const char* firstLine;
-  // What every scenario's figures begin with.
+  // What every scenario's figures begin with, and in face mode the line
+  // that names the camera and the frames it delivered.
   const char* figures;
+  const char* camera;
 };
 
 const Mode kModes[] = {
-    {"Scripted", nullptr, "mode: scripted", "  scripted: no camera frames"},
-    {"Face", "faces", "mode: face", "  ms per detection "},
+    {"Scripted", nullptr, "mode: scripted", "  scripted: no camera frames", nullptr},
+    {"Face", "faces", "mode: face", "  ms per detection ", "  camera [0] Front camera delivered "},
 };
 
 class LogonDemoTest : public ::testing::TestWithParam<Mode> {};
@@ -67,9 +71,11 @@ TEST_P(LogonDemoTest, EveryScenarioEndsAsExpectedWithItsPictures) {
   EXPECT_TRUE(summary.front().starts_with(mode.firstLine)) << summary.front();
   int scenarios = 0;
   int figures = 0;
+  int cameras = 0;
   int roundTrips = 0;
   for (const std::string& line : summary) {
     figures += line.starts_with(mode.figures);
+    cameras += mode.camera != nullptr && line.starts_with(mode.camera);
     roundTrips += line.starts_with("IPC round trip ");
     if (!line.starts_with("scenario ")) continue;
     ++scenarios;
@@ -77,6 +83,7 @@ TEST_P(LogonDemoTest, EveryScenarioEndsAsExpectedWithItsPictures) {
   }
   EXPECT_EQ(scenarios, 5) << printed.str();
   EXPECT_EQ(figures, scenarios) << printed.str();
+  EXPECT_EQ(cameras, mode.camera != nullptr ? scenarios : 0) << printed.str();
   EXPECT_EQ(roundTrips, 1) << printed.str();
 
   std::ifstream index(out / "index.html");

@@ -15,13 +15,12 @@
 
 #include "controller/ServiceProcessTest.h"
 #include "credentialprovider/control/ThreadWindows.h"
+#include "e2e/LogonScreen.h"
 #include "logonuihost/FakePasswordProvider.h"
 #include "logonuihost/LogonUIHost.h"
 #include "logonuihost/ModuleWindows.h"
-#include "platform/WinCom.h"
 #include "platform/WinModule.h"
 #include "platform/WinThread.h"
-#include "support/AccountDatabaseFile.h"
 #include "support/Screenshot.h"
 #include "support/SecretWatch.h"
 #include "ui/UiDriver.h"
@@ -31,12 +30,8 @@ namespace {
 using logonuihost::LogonUIHost;
 using namespace std::chrono_literals;
 
-constexpr wchar_t kModuleName[] = L"GlimraCredentialProvider";
-// The module's tile and its capture page, by their templates' numbers, and
-// the tile's face button.
-constexpr WORD kTilePage = 103;
-constexpr WORD kCapturePage = 101;
-constexpr int kFaceButton = 1026;
+using namespace e2e;
+
 // Another thread's work, under the sanitizers on a busy machine.
 constexpr auto kHostPatience = 20s;
 // Platform time for the capture and the identification; scaled, seconds of
@@ -85,38 +80,23 @@ const Road kRoads[] = {
      kNoDefault},
 };
 
+// Ten times as fast: the service's answers are awaited for seconds of
+// platform time, which a busy machine must still be able to give.
 class LogonUIFaceRoadTest : public ServiceProcessTest,
+                            public LogonScreen,
                             public ::testing::WithParamInterface<Road> {
  protected:
-  LogonUIFaceRoadTest() {
-    testsupport::SeedAccounts(root_.Path(),
-                              "user:PC:ann:S-1-5-21-7-7-7-1001:Users:Ann Lee\n"
-                              "user:PC:bob:S-1-5-21-7-7-7-1002:Users:Bob Roe\n"
-                              "user:PC:alice:S-1-5-21-7-7-7-1003:Users:Alice Poe\n");
-    // The settings' data folder, which the installation makes.
-    std::filesystem::create_directories(root_.Path() + "/c/ProgramData/zandrel/Glimra");
-    platform::SetScreenSize(1024, 768);
-    // Ten times as fast: the service's answers are awaited for seconds of
-    // platform time, which a busy machine must still be able to give.
-    platform::UseScaledClock(10);
-    EXPECT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    EXPECT_EQ(system_.Register(), S_OK);
-    const std::string folder = GLIMRA_CREDENTIAL_PROVIDER_FOLDER;
-    EXPECT_TRUE(SetDllDirectoryW(std::wstring(folder.begin(), folder.end()).c_str()));
-  }
-  ~LogonUIFaceRoadTest() override {
-    host_.reset();
-    EXPECT_EQ(system_.LiveObjects(), 0) << "the module let go of every system object";
-    SetDllDirectoryW(nullptr);
-    CoUninitialize();
-  }
+  LogonUIFaceRoadTest()
+      : LogonScreen(root_.Path(),
+                    "user:PC:ann:S-1-5-21-7-7-7-1001:Users:Ann Lee\n"
+                    "user:PC:bob:S-1-5-21-7-7-7-1002:Users:Bob Roe\n"
+                    "user:PC:alice:S-1-5-21-7-7-7-1003:Users:Alice Poe\n",
+                    GetParam().tiles, 10) {}
 
   void Shoot(const char* step) {
     platform::ui::SaveScreenshot("e2e", std::string("logonui_") + GetParam().name + "_" + step);
   }
 
-  logonuihost::FakePasswordProvider system_{GetParam().tiles};
-  std::optional<LogonUIHost> host_{std::in_place};
 };
 
 TEST_P(LogonUIFaceRoadTest, TheClickedFaceLogsTheAccountOnThroughItsTile) {

@@ -13,6 +13,7 @@ using std::chrono::milliseconds;
 
 FaceModeFigures Measured() {
   FaceModeFigures figures;
+  figures.framesDelivered = 27;
   for (const int ms : {12, 10, 20}) figures.detection.Add(milliseconds(ms));
   figures.extraction.Add(milliseconds(50));
   // 25 frames shown in 0.96 s: 25 a second.
@@ -23,20 +24,22 @@ FaceModeFigures Measured() {
 TEST(FaceModeFiguresTest, TheLineSaysWhatRanAndHowLong) {
   const struct {
     const char* name;
+    std::string camera;
     FaceModeFigures figures;
     const char* line;
   } cases[] = {
-      {"nothing ran", {},
-       "shown 0 frames in 0.00 s, 0.0 a second (against 25); ms per detection none, "
-       "extraction none, matching none"},
-      {"a capture", Measured(),
-       "shown 25 frames in 0.96 s, 25.0 a second (against 25); ms per detection 14.00 "
-       "(10.00 to 20.00, 3 runs), extraction 50.00 (1 run), matching none"},
+      {"nothing ran, no camera", "", {},
+       "camera none delivered 0 frames, shown 0 in 0.00 s, 0.0 a second (against 25); ms per "
+       "detection none, extraction none, matching none"},
+      {"a capture", "[0] Front camera", Measured(),
+       "camera [0] Front camera delivered 27 frames, shown 25 in 0.96 s, 25.0 a second (against "
+       "25); ms per detection 14.00 (10.00 to 20.00, 3 runs), extraction 50.00 (1 run), matching "
+       "none"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::ostringstream line;
-    WriteFigures(line, c.figures);
+    WriteFigures(line, c.camera, c.figures);
     EXPECT_EQ(line.str(), c.line);
   }
 }

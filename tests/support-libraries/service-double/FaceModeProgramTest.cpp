@@ -1,7 +1,8 @@
 // The double's program in face mode, as the logon demonstration starts it:
-// a process of its own that takes its accounts, enrolled people and the
-// person before the camera as commands, and identifies them over the logon
-// tool's transport.
+// a process of its own that takes its accounts and enrolled people as
+// commands, captures from the synthetic camera of the platform root it
+// inherits, and identifies whoever the camera shows over the logon tool's
+// transport.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,27 +14,34 @@
 #include "controller/IPCLogonClientEngine.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
 #include "controller/ServiceTest.h"
+#include "facecamera/FaceCamera.h"
+#include "platform/CaptureSources.h"
 #include "support/SharedData.h"
 #include "support/logonservice/ServiceDoubleChild.h"
 
 namespace {
 
 // Every capture completes within this many frames, a few more than the
-// empty frames and the green frames it needs.
+// wall's frames and the green frames it needs.
 constexpr std::uint32_t kMostFrames = 60;
+
+std::string OrlPhoto(const std::string& photo) {
+  return testsupport::SharedDataPath("faces/orl/" + photo).string();
+}
 
 class FaceModeProgramTest : public ServiceTest {
  protected:
   void SetUp() override {
     SKIP_WITHOUT_SHARED_DATA("faces/orl");
-    program_.emplace(std::vector<std::string>{"--mode", "face", "--faces",
-                                              testsupport::SharedDataPath("faces/orl").string(),
-                                              "--frame-ms", "0"});
+    camera_.emplace(root_.Path(), "front");
+    program_.emplace(std::vector<std::string>{"--mode", "face", "--faces", testsupport::SharedDataPath("faces/orl").string()},
+                     testsupport::ChildProcess::Environment{
+                         {platform::dshow::kCaptureSourcesVariable, "synthetic"}});
   }
 
   std::string Command(const std::string& line) { return program_->Answer(line); }
 
-  // Polls the capture once for each frame the camera makes, until the
+  // Polls the capture once for each frame the double takes, until the
   // capture completes; false when it does not.
   bool Capture() {
     control_.StartOperation();
@@ -44,6 +52,7 @@ class FaceModeProgramTest : public ServiceTest {
     return false;
   }
 
+  std::optional<facecamera::FaceCamera> camera_;
   std::optional<testsupport::ServiceDoubleChild> program_;
   zandrel::IPCLogonClientFaceCaptureControl control_{&client_};
   zandrel::IPCLogonClientEngine engine_{&client_};
@@ -52,10 +61,10 @@ class FaceModeProgramTest : public ServiceTest {
 TEST_F(FaceModeProgramTest, AnEnrolledPersonIsIdentifiedAndAStrangerIsNot) {
   for (const char* line : {"account S-1-5-21-7-1001 ann pw-ann", "account S-1-5-21-7-1002 bob pw-bob",
                            "enrol 1 S-1-5-21-7-1001 s1/1.pgm s1/2.pgm s1/3.pgm",
-                           "enrol 2 S-1-5-21-7-1002 s2/1.pgm s2/2.pgm s2/3.pgm",
-                           "present s1/6.pgm"}) {
+                           "enrol 2 S-1-5-21-7-1002 s2/1.pgm s2/2.pgm s2/3.pgm"}) {
     ASSERT_EQ(Command(line), "ok") << line;
   }
+  camera_->Present(OrlPhoto("s1/6.pgm"));
   ASSERT_TRUE(Capture());
   std::vector<std::int32_t> ids;
   std::vector<zandrel::LogonCredentials> matches;
@@ -72,12 +81,16 @@ TEST_F(FaceModeProgramTest, AnEnrolledPersonIsIdentifiedAndAStrangerIsNot) {
   EXPECT_GT(bestScore, thresholdScore);
   EXPECT_EQ(program_->Process().ReadLine(), "ok");
   const std::string figures = Command("figures");
-  EXPECT_TRUE(figures.starts_with("shown ")) << figures;
+  EXPECT_TRUE(figures.starts_with("camera [0] Front camera delivered ")) << figures;
   EXPECT_NE(figures.find("extraction"), std::string::npos) << figures;
   EXPECT_EQ(figures.find("none"), std::string::npos) << figures;
   EXPECT_EQ(program_->Process().ReadLine(), "ok");
 
-  ASSERT_EQ(Command("present s9/6.pgm"), "ok");
+  // The camera stopped once the capture found ann.
+  EXPECT_EQ(Command("capturing"), "0");
+  EXPECT_EQ(program_->Process().ReadLine(), "ok");
+
+  camera_->Present(OrlPhoto("s9/6.pgm"));
   ASSERT_TRUE(Capture());
   engine_.IdentifyCached(ids, matches);
   EXPECT_TRUE(ids.empty());
@@ -99,9 +112,8 @@ TEST_F(ScriptedProgramTest, ItsFiguresSayNothingRan) {
 }
 
 TEST_F(FaceModeProgramTest, APhotoItCannotReadOrANegativeFrameIsAnErrorLine) {
-  const std::string answer = Command("present s1/none.pgm");
+  const std::string answer = Command("enrol 1 S-1-5-21-7-1001 s1/none.pgm");
   EXPECT_EQ(answer.rfind("error ", 0), 0u) << answer;
-  EXPECT_EQ(Command("enrol 1 S-1-5-21-7-1001 s1/none.pgm").rfind("error ", 0), 0u);
   // Read as a frame number, "-1" would wait for a frame that never comes.
   EXPECT_EQ(Command("await -1").rfind("error ", 0), 0u);
 }

@@ -1,8 +1,10 @@
 // The double's face mode on real faces from the shared data, through the
-// logon tool's own transport: a capture shows the empty frames first and
-// then the face it finds, a completed capture identifies (and another
-// verifies) the enrolled person and nobody for a stranger, and a capture
-// that finds nobody ends with the service's time-out.
+// logon tool's own transport, with a synthetic camera of the device manager
+// showing them: a capture shows the wall first and then the face it finds,
+// a completed capture identifies (and another verifies) the enrolled person
+// and nobody for a stranger, a capture that finds nobody ends with the
+// service's time-out, and one whose camera goes (or that has no camera)
+// with the service's camera error.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,16 +21,18 @@
 #include "controller/IPCLogonClientEngine.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
 #include "controller/ServiceTest.h"
+#include "facecamera/FaceCamera.h"
 #include "ipc/CallSteps.h"
 #include "ipc/ProtocolTexts.h"
+#include "platform/CaptureSources.h"
 #include "servicedouble/FaceRecognition.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SharedData.h"
 #include "unmanaged/exceptions/ExceptionFamily.h"
 
 namespace servicedouble {
 namespace {
 
-constexpr std::uint32_t kEmptyFrames = 4;
 // Every capture completes within this many frames of a face.
 constexpr std::uint32_t kMostFrames = 60;
 // A capture that finds nobody times out after this many frames.
@@ -43,18 +48,21 @@ class FaceModeTest : public ServiceTest {
  protected:
   void SetUp() override {
     SKIP_WITHOUT_SHARED_DATA("faces/orl");
+    Begin("front", facecamera::CameraSetup{});
+  }
+
+  // The camera in the test's root, and the double with the face mode over
+  // it, which takes the device manager's first camera; bob (ORL's first
+  // person) and ann (its second) enrolled from their photos 1 to 3.
+  void Begin(const std::string& cameraName, const std::optional<facecamera::CameraSetup>& setup) {
+    if (setup) camera_.emplace(root_.Path(), cameraName, *setup);
     service_.emplace();
     FaceModeSettings settings;
-    // As fast as detection goes: the frames come when the test asks for
-    // them, not on a clock.
-    settings.frameInterval = std::chrono::milliseconds(0);
-    settings.emptyFrames = kEmptyFrames;
     settings.framesBeforeTimeOut = kFramesBeforeTimeOut;
     auto faces = std::make_unique<FaceRecognition>(settings);
     faces_ = faces.get();
     service_->UseRecognition(std::move(faces));
     KeepBobAndAnn(*service_);
-    // Bob is ORL's first person, ann its second; photos 1 to 3 each.
     for (const auto& [id, sid, person] :
          {std::tuple{1, kBobSid, 1}, std::tuple{2, kAnnSid, 2}}) {
       EXPECT_EQ(faces_->Enrol(id, {OrlPhoto(person, 1), OrlPhoto(person, 2), OrlPhoto(person, 3)}),
@@ -89,7 +97,7 @@ class FaceModeTest : public ServiceTest {
 
   // Polls every frame of a capture of the photo until it completes.
   std::vector<FramePoll> CaptureOf(const std::string& photo) {
-    faces_->Present(photo);
+    camera_->Present(photo);
     control_.StartOperation();
     std::vector<FramePoll> polls;
     for (std::uint32_t frame = 0; frame < kMostFrames; ++frame) {
@@ -100,17 +108,22 @@ class FaceModeTest : public ServiceTest {
     return polls;
   }
 
+  // The test's own cameras alone, whatever the machine has.
+  testsupport::ScopedEnvironment sources_{platform::dshow::kCaptureSourcesVariable, "synthetic"};
+  std::optional<facecamera::FaceCamera> camera_;
   FaceRecognition* faces_ = nullptr;
   zandrel::IPCLogonClientFaceCaptureControl control_{&client_};
   zandrel::IPCLogonClientEngine engine_{&client_};
 };
 
-TEST_F(FaceModeTest, ACaptureShowsTheEmptyFramesAndThenTheFace) {
+TEST_F(FaceModeTest, ACaptureShowsTheWallAndThenTheFace) {
+  EXPECT_EQ(faces_->CameraName(), "[0] Front camera");
   const std::vector<FramePoll> polls = CaptureOf(OrlPhoto(1, 5));
   ASSERT_FALSE(polls.empty());
   EXPECT_EQ(polls.back().result.status, zandrel::kCaptureCompleted);
-  // However far the camera ran ahead of the polls, a poll of an empty
-  // frame shows no face, and the frames come in order.
+  // The camera begins with the wall alone; the double takes its current
+  // frame, so the frames come in order however far the camera ran ahead.
+  EXPECT_FALSE(polls.front().result.face.faceFound) << "frame " << polls.front().frame;
   std::uint32_t previousFrame = 0;
   for (const FramePoll& poll : polls) {
     SCOPED_TRACE(poll.frame);
@@ -120,9 +133,6 @@ TEST_F(FaceModeTest, ACaptureShowsTheEmptyFramesAndThenTheFace) {
     previousFrame = poll.frame;
     if (poll.result.status != zandrel::kCaptureCompleted) {
       EXPECT_EQ(poll.result.status, 1);
-    }
-    if (poll.frame < kEmptyFrames) {
-      EXPECT_FALSE(poll.result.face.faceFound);
     }
   }
   const zandrel::FaceDetectionData& last = polls.back().result.face;
@@ -135,9 +145,15 @@ TEST_F(FaceModeTest, ACaptureShowsTheEmptyFramesAndThenTheFace) {
   EXPECT_GT(last.firstEyeX, last.faceLeft);
   EXPECT_LT(last.secondEyeX, last.faceLeft + last.faceWidth);
   EXPECT_LT(last.firstEyeX, last.secondEyeX);
-  // Once complete, the capture rests.
+  // Once complete, the capture rests; the camera runs on until it is
+  // judged, then stops.
   EXPECT_EQ(control_.CaptureCombined().status, 0);
   EXPECT_FALSE(control_.OperationStarted());
+  std::vector<std::int32_t> ids;
+  std::vector<zandrel::LogonCredentials> matches;
+  engine_.IdentifyCached(ids, matches);
+  EXPECT_EQ(ids, std::vector<std::int32_t>{1});
+  EXPECT_FALSE(faces_->CameraCapturing());
 }
 
 TEST_F(FaceModeTest, TheEnrolledPersonIsFoundAndAStrangerIsNot) {
@@ -194,11 +210,12 @@ TEST_F(FaceModeTest, TheFiguresCountEachStageAndEachFrameShown) {
   engine_.IdentifyCached(ids, matches);
 
   const FaceModeFigures figures = faces_->TakeFigures();
-  // The camera runs ahead of the polls as fast as detection goes: a poll
-  // may skip frames, never show one twice.
+  // The camera runs ahead of the polls: a poll may skip frames, never show
+  // one twice; every frame the device manager delivered was detected.
   EXPECT_GE(figures.framesShown, 1u);
   EXPECT_LE(figures.framesShown, polls.size());
-  EXPECT_GE(figures.detection.runs, figures.framesShown);
+  EXPECT_GE(figures.framesDelivered, figures.framesShown);
+  EXPECT_EQ(figures.detection.runs, figures.framesDelivered);
   EXPECT_EQ(figures.extraction.runs, 1u);
   EXPECT_EQ(figures.matching.runs, 2u);
   for (const StageTimes* stage : {&figures.detection, &figures.extraction, &figures.matching}) {
@@ -228,7 +245,7 @@ TEST_F(FaceModeTest, ACaptureThatFindsNobodyEndsWithTheTimeOut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    faces_->Present(c.photo);
+    camera_->Present(c.photo);
     control_.StartOperation();
     std::optional<std::wstring> timeOut;
     std::uint32_t frame = 0;
@@ -260,7 +277,67 @@ TEST_F(FaceModeTest, ACaptureThatFindsNobodyEndsWithTheTimeOut) {
     EXPECT_GT(completions, 1u);
     EXPECT_EQ(control_.CaptureCombined().status, 0);
     EXPECT_FALSE(control_.OperationStarted());
+    EXPECT_FALSE(faces_->CameraCapturing());
   }
+}
+
+// A camera that goes away mid-capture, or none at all: the capture ends,
+// the camera stops, and the poll answers with the service's camera error,
+// whose Error 2 has the logon tool empty its camera list.
+class FaceModeCameraLossTest : public FaceModeTest {
+ protected:
+  void SetUp() override {
+    SKIP_WITHOUT_SHARED_DATA("faces/orl");
+    // The camera module retries a frame request for seconds of platform
+    // time before it fails.
+    platform::UseScaledClock(20);
+  }
+
+  // A capture of ORL's first person, which the camera error ends; the
+  // figures then begin with `figures`, with at most `mostDelivered`
+  // frames delivered.
+  void ExpectCameraError(const std::string& figures, std::uint32_t mostDelivered) {
+    if (camera_) camera_->Present(OrlPhoto(1, 5));
+    control_.StartOperation();
+    std::optional<std::wstring> error;
+    std::string errorValue;
+    for (std::uint32_t frame = 0; frame < kMostFrames && !error; ++frame) {
+      faces_->WaitForFrame(frame);
+      try {
+        ASSERT_NE(control_.CaptureCombined().status, zandrel::kCaptureCompleted);
+      } catch (const zandrel::LogonException& failure) {
+        error = failure.GetMessageId();
+        errorValue = ValueOf(failure, L"Error");
+      }
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, L"Exception::LogonException::FaceCameraNotFound");
+    EXPECT_EQ(errorValue, "2");
+    EXPECT_FALSE(control_.OperationStarted());
+    EXPECT_FALSE(faces_->CameraCapturing());
+    const FaceModeFigures measured = faces_->TakeFigures();
+    EXPECT_LE(measured.framesDelivered, mostDelivered);
+    std::ostringstream line;
+    WriteFigures(line, faces_->CameraName(), measured);
+    EXPECT_TRUE(line.str().starts_with(figures)) << line.str();
+  }
+};
+
+TEST_F(FaceModeCameraLossTest, ACameraUnpluggedMidCaptureEndsItWithTheCameraError) {
+  facecamera::CameraSetup leaving;
+  // Eight frames of the wall and two of the face: fewer than a capture
+  // needs to complete.
+  leaving.unplugAfter = 10;
+  // The camera stays unplugged for the rest of the process: a name of its
+  // own keeps the other tests' cameras plugged in.
+  Begin("leaving", leaving);
+  ExpectCameraError("camera [0] Front camera delivered ", 10);
+}
+
+TEST_F(FaceModeCameraLossTest, WithoutACameraACaptureEndsWithTheCameraError) {
+  Begin("none", std::nullopt);
+  EXPECT_EQ(faces_->CameraName(), "");
+  ExpectCameraError("camera none delivered 0 frames", 0);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // glimra-logon-demo [--faces DIR] [--out DIR]: the face logon road as a
 // person sees it. A fresh machine with five local accounts, the service
-// double as a process of its own (recognising the faces of DIR/orl when
-// that folder exists, else following a script), the release module in the
+// double as a process of its own (recognising the faces of DIR/orl in the
+// frames of the machine's synthetic camera when that folder exists, else
+// following a script), the release module in the
 // LogonUI stand-in and then as Winlogon's GINA over msgina's dialog,
 // clicked as a user clicks it. It writes a PNG per step and an index.html
 // to the output folder, prints a summary line per scenario, and ends with 0
@@ -82,7 +83,8 @@ void PrintOutcome(const char* name, const logondemo::Outcome& outcome) {
 // that completes after a few polls.
 void PrepareService(logondemo::ServiceProcess& service, logondemo::Recognition recognition) {
   using namespace logondemo;
-  service.Command("camera Front");
+  // The face mode lists the device manager's camera it captures from.
+  if (recognition == Recognition::kScripted) service.Command("camera Front");
   for (const Person& person : kPeople) {
     service.Command(std::string("account ") + person.sid + ' ' + person.user + ' ' +
                     person.password);
@@ -120,7 +122,7 @@ int Run(const Options& options) {
   }
   std::fflush(stdout);
 
-  DemoWorld world;
+  DemoWorld world(faces);
   std::vector<std::string> arguments;
   if (faces) arguments = {"--mode", "face", "--faces", options.faces.string()};
   ServiceProcess service(LOGON_SERVICE_DOUBLE_PROGRAM, arguments);
@@ -128,7 +130,7 @@ int Run(const Options& options) {
   SetDllDirectoryW(Wide(GLIMRA_CREDENTIAL_PROVIDER_FOLDER).c_str());
 
   uigallery::Gallery pictures(options.out);
-  const Stage stage{service, recognition, pictures};
+  const Stage stage{service, recognition, pictures, world.Camera(), options.faces};
   const Person& bob = kPeople[1];
   const Person& carol = kPeople[2];
   const Person& dave = kPeople[3];

@@ -139,6 +139,15 @@ bool ParseScene(std::string_view text, Scene& scene) {
   return true;
 }
 
+// "SIDEWAYS [UPDOWN]": how far a photo moves each way, a pixel a frame.
+bool ParseMotion(std::string_view text, Scene& scene) {
+  const std::vector<std::string_view> words = Words(text);
+  if (words.empty() || words.size() > 2) return false;
+  scene.lift = 0;
+  return ParseNumber(words[0], scene.motion) && scene.motion <= kMaxFrameSide &&
+         (words.size() == 1 || (ParseNumber(words[1], scene.lift) && scene.lift <= kMaxFrameSide));
+}
+
 bool ParseLine(std::string_view key, std::string_view value, CameraDescription& camera) {
   Faults& faults = camera.faults;
   if (key == "FriendlyName") return (camera.friendlyName = Widen(value)).has_value();
@@ -155,7 +164,17 @@ bool ParseLine(std::string_view key, std::string_view value, CameraDescription& 
   }
   if (key == "Scene") return ParseScene(value, camera.scene);
   if (key == "Hold") return ParseNumber(value, camera.scene.hold) && camera.scene.hold > 0;
-  if (key == "Motion") return ParseNumber(value, camera.scene.motion) && camera.scene.motion <= kMaxFrameSide;
+  if (key == "Motion") return ParseMotion(value, camera.scene);
+  if (key == "PhotoSize") {
+    return ParseNumber(value, camera.scene.photoSize) && camera.scene.photoSize > 0 &&
+           camera.scene.photoSize <= 100;
+  }
+  if (key == "EmptyFrames") return ParseNumber(value, camera.scene.emptyFrames);
+  if (key == "Ground") {
+    if (value != "dark" && value != "wall") return false;
+    camera.scene.ground = value == "wall" ? Scene::Ground::kWall : Scene::Ground::kDark;
+    return true;
+  }
   if (key == "Properties") return ParseProperty(value, camera);
   if (key == "CameraControl") {
     if (value != "none" && value != "present") return false;

@@ -13,9 +13,15 @@ namespace platform::dshow::sources::synthetic {
 
 struct Scene {
   enum class Kind { kPattern, kPhotos } kind = Kind::kPattern;
+  // What the photos stand in front of: a dark ground, or a softly textured
+  // wall as behind a person at a desk.
+  enum class Ground { kDark, kWall } ground = Ground::kDark;
   std::string folder;    // host path of the photos
   std::uint32_t hold = 30;   // frames each photo stays
-  std::uint32_t motion = 0;  // pixels each photo moves to and fro
+  std::uint32_t motion = 0;  // pixels each photo moves sideways, to and fro
+  std::uint32_t lift = 0;    // pixels each photo moves up and down
+  std::uint32_t photoSize = 100;   // percent of the frame's sides a photo fits into
+  std::uint32_t emptyFrames = 0;   // frames of the ground alone before the first photo
 };
 
 struct Stall {

@@ -1,12 +1,13 @@
 // What the face mode measures of itself for a demonstration's summary: the
-// wall time of each stage that runs on real faces, and the frames the logon
-// tool was handed. Plain counters, so that the camera thread counts every
-// frame without allocating.
+// frames its camera delivered and the logon tool was handed, and the wall
+// time of each stage that runs on real faces. Plain counters, so that the
+// camera thread counts every frame without allocating.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 namespace servicedouble {
 
@@ -33,7 +34,9 @@ class Stopwatch {
 };
 
 struct FaceModeFigures {
-  // Detection with eye location, on every frame the camera makes.
+  // Frames the device manager's camera delivered to the double.
+  std::uint32_t framesDelivered = 0;
+  // Detection with eye location, on every frame the camera delivers.
   StageTimes detection;
   // Coding a completed capture's best frame into a template.
   StageTimes extraction;
@@ -53,10 +56,11 @@ struct FaceModeFigures {
 };
 
 // One line, for example
-//   shown 97 frames in 3.92 s, 24.7 a second (against 25); ms per
-//   detection 14.1 (9.8 to 31.0, 130 runs), extraction 52.3 (1 run),
-//   matching 0.41 (1 run)
-// with "none" for a stage that did not run.
-void WriteFigures(std::ostream& out, const FaceModeFigures& figures);
+//   camera [0] Front camera delivered 99 frames, shown 97 in 3.92 s, 24.7 a
+//   second (against 25); ms per detection 14.1 (9.8 to 31.0, 99 runs),
+//   extraction 52.3 (1 run), matching 0.41 (1 run)
+// with the camera's identifier as the device manager gives it ("none"
+// without one) and "none" for a stage that did not run.
+void WriteFigures(std::ostream& out, const std::string& camera, const FaceModeFigures& figures);
 
 }  // namespace servicedouble

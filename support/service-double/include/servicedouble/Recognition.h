@@ -1,8 +1,8 @@
 // The double's camera and recognition: what the capture operations answer
 // and whom identification and verification find. Two implementations: the
 // scripted one that tests set up through the double's store and capture
-// script, and the face mode that runs the toolkit's libraries on frames
-// made from a photo. The double calls them under its lock, from the thread
+// script, and the face mode that runs the toolkit's libraries on the frames
+// of a camera of the device manager. The double calls them under its lock, from the thread
 // that serves a client.
 #pragma once
 
@@ -37,6 +37,10 @@ class Recognition {
   // double then answers the poll with the service's capture time-out, as
   // the logon tool shows its not-recognised page only on that answer.
   virtual bool TimedOut() const = 0;
+  // Whether the capture ended because its camera stopped delivering frames
+  // (or could not start); the double then answers the poll with the
+  // service's camera error. A scripted capture has no camera to lose.
+  virtual bool CameraLost() const { return false; }
 
   // The picture (a BMP file's bytes, empty for none), the face record and
   // the result bytes of the last capture.

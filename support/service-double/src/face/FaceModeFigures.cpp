@@ -8,8 +8,8 @@ namespace servicedouble {
 namespace {
 
 // The capture page polls every 40 ms: 25 frames a second is the most it
-// can show, and the camera's own pace.
-constexpr int kCameraFramesPerSecond = 25;
+// can show.
+constexpr int kPageFramesPerSecond = 25;
 
 void WriteStage(std::ostream& out, const char* name, const StageTimes& stage) {
   char text[96];
@@ -45,13 +45,14 @@ double FaceModeFigures::ShownPerSecond() const {
   return framesShown < 2 || seconds <= 0 ? 0 : (framesShown - 1) / seconds;
 }
 
-void WriteFigures(std::ostream& out, const FaceModeFigures& figures) {
-  char shown[128];
-  std::snprintf(shown, sizeof shown, "shown %u frames in %.2f s, %.1f a second (against %d)",
-                figures.framesShown,
+void WriteFigures(std::ostream& out, const std::string& camera, const FaceModeFigures& figures) {
+  char frames[160];
+  std::snprintf(frames, sizeof frames,
+                " delivered %u frames, shown %u in %.2f s, %.1f a second (against %d)",
+                figures.framesDelivered, figures.framesShown,
                 std::chrono::duration<double>(figures.lastShown - figures.firstShown).count(),
-                figures.ShownPerSecond(), kCameraFramesPerSecond);
-  out << shown << "; ms per ";
+                figures.ShownPerSecond(), kPageFramesPerSecond);
+  out << "camera " << (camera.empty() ? "none" : camera) << frames << "; ms per ";
   WriteStage(out, "detection", figures.detection);
   out << ", ";
   WriteStage(out, "extraction", figures.extraction);

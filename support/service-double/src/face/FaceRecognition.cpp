@@ -4,7 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "servicedouble/FrameScene.h"
+#include "NImage.h"
+#include "NImageOperations.h"
+#include "NPixelFormat.h"
+#include "facecamera/FaceCamera.h"
 #include "servicedouble/BmpFile.h"
 #include "servicedouble/LogonServiceDouble.h"
 #include "platform/Clock.h"
@@ -13,8 +16,53 @@ namespace servicedouble {
 
 namespace {
 
-constexpr std::int32_t kWidth = FrameScene::kWidth;
-constexpr std::int32_t kHeight = FrameScene::kHeight;
+// The first camera of the device manager, its identifier and its frames'
+// size; no camera, and the face camera's size, when there is none.
+struct FirstCamera {
+  HCamera camera = nullptr;
+  std::string name;
+  std::int32_t width = facecamera::Framing{}.width;
+  std::int32_t height = facecamera::Framing{}.height;
+};
+
+FirstCamera FindFirstCamera() {
+  FirstCamera first;
+  NInt count = 0;
+  if (NFailed(CameraManGetCameraCount(&count)) || count < 1 ||
+      NFailed(CameraManGetCamera(0, &first.camera))) {
+    return {};
+  }
+  const NInt length = CameraGetIdA(first.camera, nullptr);
+  std::string name(static_cast<std::size_t>(std::max<NInt>(length, 0)) + 1, '\0');
+  CameraGetIdA(first.camera, name.data());
+  first.name = name.c_str();
+  VideoFormat format{};
+  if (NSucceeded(CameraGetVideoFormat(first.camera, &format)) && format.width > 0 &&
+      format.height > 0) {
+    first.width = format.width;
+    first.height = format.height;
+  }
+  return first;
+}
+
+// A delivered frame, in the camera's own pixel format, as 8-bit gray in
+// `gray`, by the image library's conversion; false for a frame of another
+// size or a format it cannot convert.
+bool ConvertToGray(HNImage delivered, GrayFrame& gray) {
+  NPixelFormat format = 0;
+  NUInt width = 0, height = 0, stride = 0;
+  void* pixels = nullptr;
+  if (NFailed(NImageGetPixelFormat(delivered, &format)) ||
+      NFailed(NImageGetWidth(delivered, &width)) || NFailed(NImageGetHeight(delivered, &height)) ||
+      NFailed(NImageGetStride(delivered, &stride)) || NFailed(NImageGetPixels(delivered, &pixels)) ||
+      width != static_cast<NUInt>(gray.width) || height != static_cast<NUInt>(gray.height)) {
+    return false;
+  }
+  void* const destination[] = {gray.pixels};
+  const void* const source[] = {pixels};
+  return NSucceeded(NImageConvert(NPF_GRAY8, gray.stride, destination, format, stride, source,
+                                  width, height));
+}
 
 }  // namespace
 
@@ -29,15 +77,18 @@ faceroad::LibrarySettings FaceModeCodingSettings() {
 FaceRecognition::FaceRecognition(const FaceModeSettings& settings)
     : settings_(settings),
       detector_(faceroad::LibrarySettings{}),
-      coder_(FaceModeCodingSettings()),
-      scene_(std::make_unique<FrameScene>(settings.emptyFrames)),
-      frame_(FrameScene::MakeImage()),
-      drawnPicture_(Bmp24Size(kWidth, kHeight)),
-      latestPicture_(Bmp24Size(kWidth, kHeight)),
-      best_(FrameScene::MakeImage()),
-      bestPicture_(Bmp24Size(kWidth, kHeight)) {
+      coder_(FaceModeCodingSettings()) {
+  FirstCamera first;
+  if (cameras_.Initialised()) first = FindFirstCamera();
+  camera_ = first.camera;
+  cameraName_ = std::move(first.name);
+  frame_ = MakeGrayFrame(first.width, first.height);
+  best_ = MakeGrayFrame(first.width, first.height);
+  drawnPicture_.resize(Bmp24Size(first.width, first.height));
+  latestPicture_.resize(drawnPicture_.size());
+  bestPicture_.resize(drawnPicture_.size());
   lastScores_.threshold = coder_.MatchingThreshold();
-  camera_ = std::thread([this] { CameraLoop(); });
+  cameraThread_ = std::thread([this] { CameraLoop(); });
 }
 
 FaceRecognition::~FaceRecognition() {
@@ -46,28 +97,26 @@ FaceRecognition::~FaceRecognition() {
     stopping_ = true;
   }
   changed_.notify_all();
-  camera_.join();
+  cameraThread_.join();
 }
 
-void FaceRecognition::Present(const std::string& photoPath) {
-  const faceroad::GrayPixels photo = faceroad::LoadGrayPixels(photoPath);
-  std::lock_guard guard(sceneLock_);
-  scene_->Present(photo);
+bool FaceRecognition::CameraCapturing() const {
+  std::unique_lock guard(lock_);
+  changed_.wait(guard, [&] { return stopping_ || cameraCapturing_ == cameraWanted_; });
+  return cameraCapturing_;
 }
 
 int FaceRecognition::Enrol(std::int32_t profileId, const std::vector<std::string>& photoPaths) {
-  // The files are read before the lock, which holds the camera and every
-  // poll meanwhile.
-  std::vector<faceroad::GrayPixels> photos;
-  for (const std::string& path : photoPaths) photos.push_back(faceroad::LoadGrayPixels(path));
-  FrameScene still(0);
-  const SceneImage image = FrameScene::MakeImage();
+  // The photos are read and framed before the lock, which holds the camera
+  // thread's publishing and every poll meanwhile.
+  std::vector<GrayFrame> frames;
+  for (const std::string& path : photoPaths) {
+    frames.push_back(PhotoAtRest(faceroad::LoadGrayPixels(path)));
+  }
   std::vector<faceroad::StoredTemplate> templates;
   std::lock_guard guard(lock_);
-  for (const faceroad::GrayPixels& photo : photos) {
-    still.Present(photo);
-    still.DrawAtRest(image.pixels, image.stride);
-    faceroad::Extraction extraction = coder_.ExtractImage(image.image.get());
+  for (const GrayFrame& frame : frames) {
+    faceroad::Extraction extraction = coder_.ExtractImage(frame.image.get());
     if (!extraction.stored.empty()) templates.push_back(std::move(extraction.stored));
   }
   if (templates.empty()) {
@@ -100,9 +149,12 @@ void FaceRecognition::Start() {
   {
     std::lock_guard guard(lock_);
     running_ = true;
+    cameraWanted_ = true;
+    ++captureStarts_;
     completionPending_ = false;
     completed_ = false;
     timedOut_ = false;
+    cameraLost_ = false;
     nextFrame_ = 0;
     anyFrame_ = false;
     latestPictureSize_ = 0;
@@ -116,9 +168,11 @@ void FaceRecognition::Stop() {
   {
     std::lock_guard guard(lock_);
     running_ = false;
+    cameraWanted_ = false;
     completionPending_ = false;
     completed_ = false;
     timedOut_ = false;
+    cameraLost_ = false;
   }
   changed_.notify_all();
 }
@@ -159,6 +213,11 @@ bool FaceRecognition::TimedOut() const {
   return timedOut_;
 }
 
+bool FaceRecognition::CameraLost() const {
+  std::lock_guard guard(lock_);
+  return cameraLost_;
+}
+
 void FaceRecognition::WritePicture(Encoder& out) const {
   std::lock_guard guard(lock_);
   out.Bytes(completed_ ? std::span<const std::uint8_t>(bestPicture_)
@@ -187,7 +246,7 @@ std::vector<std::int32_t> FaceRecognition::Identify(const Store& store) {
   for (const Profile& profile : store.profiles) ids.push_back(profile.id);
   std::lock_guard guard(lock_);
   std::vector<std::int32_t> matches = Match(ids);
-  if (matches.empty()) ContinueOrTimeOut();
+  Judged(!matches.empty());
   return matches;
 }
 
@@ -195,73 +254,117 @@ std::int32_t FaceRecognition::Verify(const Store& store, const std::wstring& sid
   const std::vector<std::int32_t> ids = ProfilesOf(store, sid);
   std::lock_guard guard(lock_);
   const std::vector<std::int32_t> matches = Match(ids);
-  if (matches.empty()) ContinueOrTimeOut();
+  Judged(!matches.empty());
   return matches.empty() ? 0 : matches.front();
 }
 
 void FaceRecognition::Registered(std::int32_t profileId) {
   std::lock_guard guard(lock_);
   if (completed_ && !CapturedTemplate().empty()) enrolled_[profileId] = capturedTemplate_;
+  EndCameraRun();
 }
 
 void FaceRecognition::CameraLoop() {
   std::unique_lock guard(lock_);
   for (;;) {
-    changed_.wait(guard, [&] { return stopping_ || running_; });
+    changed_.wait(guard, [&] { return stopping_ || cameraWanted_; });
     if (stopping_) return;
-    const std::uint32_t frame = nextFrame_++;
-    const auto began = platform::ReadClock().monotonic;
-    guard.unlock();
-    {
-      std::lock_guard sceneGuard(sceneLock_);
-      scene_->Draw(frame, frame_.pixels, frame_.stride);
-    }
-    NleDetectionDetails details{};
-    const Stopwatch detection;
-    try {
-      detector_.Locate(frame_.image.get(), details);
-    } catch (const std::runtime_error&) {
-      // A frame the detector fails on shows no face, as a camera service
-      // would go on to the next frame.
-      details = {};
-    }
-    const std::chrono::nanoseconds detectionSpent = detection.Elapsed();
-    const FaceQualityValues qualities =
-        QualitiesOf(details, frame_.pixels, frame_.stride, kWidth, kHeight);
-    WriteBmp24(drawnPicture_, kWidth, kHeight, [&](std::int32_t x, std::int32_t y) {
-      return 0x010101u * frame_.pixels[static_cast<std::size_t>(y) * frame_.stride +
-                                       static_cast<std::size_t>(x)];
-    });
-    guard.lock();
-    figures_.detection.Add(detectionSpent);
-    // A capture started again meanwhile begins with a frame of its own.
-    if (running_ && nextFrame_ == frame + 1) Publish(frame, details, qualities);
-    changed_.notify_all();
-    const auto spent = platform::ReadClock().monotonic - began;
-    if (settings_.frameInterval > spent) {
-      changed_.wait_for(guard, platform::HostTimeFor(settings_.frameInterval - spent),
-                        [&] { return stopping_; });
-    }
+    RunCamera(guard);
   }
 }
 
-void FaceRecognition::Publish(std::uint32_t frame, const NleDetectionDetails& details,
-                              const FaceQualityValues& qualities) {
+void FaceRecognition::RunCamera(std::unique_lock<std::mutex>& guard) {
+  const std::uint64_t run = captureStarts_;
+  guard.unlock();
+  const bool started = camera_ != nullptr && NSucceeded(CameraStartCapturing(camera_));
+  guard.lock();
+  if (!started) {
+    LoseCamera();
+    return;
+  }
+  cameraCapturing_ = true;
+  changed_.notify_all();
+  for (;;) {
+    // Between a completion and its judgement the camera runs on, its frames
+    // left to it; a capture started anew starts the camera anew, which
+    // shows whoever sits in front of it now.
+    const auto over = [&] { return stopping_ || !cameraWanted_ || captureStarts_ != run; };
+    changed_.wait(guard, [&] { return over() || running_; });
+    if (over()) break;
+    const std::uint32_t frame = nextFrame_++;
+    guard.unlock();
+    FrameLook look;
+    const Take taken = TakeFrame(look);
+    guard.lock();
+    if (taken == Take::kCameraFailed) {
+      LoseCamera();
+      break;
+    }
+    if (taken == Take::kNothing) continue;
+    ++figures_.framesDelivered;
+    figures_.detection.Add(look.detectionSpent);
+    // A capture started again meanwhile begins with a frame of its own.
+    if (running_ && nextFrame_ == frame + 1) Publish(frame, look);
+    changed_.notify_all();
+  }
+  guard.unlock();
+  CameraStopCapturing(camera_);
+  guard.lock();
+  cameraCapturing_ = false;
+  changed_.notify_all();
+}
+
+FaceRecognition::Take FaceRecognition::TakeFrame(FrameLook& look) {
+  HNImage delivered = nullptr;
+  if (NFailed(CameraGetCurrentFrame(camera_, &delivered))) return Take::kCameraFailed;
+  if (delivered == nullptr) return Take::kNothing;
+  const faceroad::OwnedObject owned(delivered);
+  if (!ConvertToGray(delivered, frame_)) return Take::kCameraFailed;
+  const Stopwatch detection;
+  try {
+    detector_.Locate(frame_.image.get(), look.details);
+  } catch (const std::runtime_error&) {
+    // A frame the detector fails on shows no face, as a camera service
+    // would go on to the next frame.
+    look.details = {};
+  }
+  look.detectionSpent = detection.Elapsed();
+  look.qualities =
+      QualitiesOf(look.details, frame_.pixels, frame_.stride, frame_.width, frame_.height);
+  WriteBmp24(drawnPicture_, frame_.width, frame_.height, [&](std::int32_t x, std::int32_t y) {
+    return 0x010101u * frame_.pixels[static_cast<std::size_t>(y) * frame_.stride +
+                                     static_cast<std::size_t>(x)];
+  });
+  return Take::kFrame;
+}
+
+void FaceRecognition::LoseCamera() {
+  cameraLost_ = true;
+  cameraWanted_ = false;
+  running_ = false;
+  completionPending_ = false;
+  changed_.notify_all();
+}
+
+void FaceRecognition::Publish(std::uint32_t frame, const FrameLook& look) {
+  const NleDetectionDetails& details = look.details;
   std::swap(drawnPicture_, latestPicture_);
   latestPictureSize_ = latestPicture_.size();
   ++framesPublished_;
-  latestRecord_ = MakeFaceRecord(details, qualities, frame);
+  latestRecord_ = MakeFaceRecord(details, look.qualities, frame);
   latestFrame_ = frame;
   anyFrame_ = true;
-  if (!details.FaceAvailable || !details.EyesAvailable || !QualityAcceptable(qualities)) return;
+  if (!details.FaceAvailable || !details.EyesAvailable || !QualityAcceptable(look.qualities)) {
+    return;
+  }
   ++greenFrames_;
   if (details.Face.Confidence > bestConfidence_) {
     bestConfidence_ = details.Face.Confidence;
     bestDetails_ = details;
     bestRecord_ = latestRecord_;
     std::copy(latestPicture_.begin(), latestPicture_.end(), bestPicture_.begin());
-    for (std::int32_t y = 0; y < kHeight; ++y) {
-      std::copy_n(frame_.pixels + static_cast<std::size_t>(y) * frame_.stride, kWidth,
+    for (std::int32_t y = 0; y < frame_.height; ++y) {
+      std::copy_n(frame_.pixels + static_cast<std::size_t>(y) * frame_.stride, frame_.width,
                   best_.pixels + static_cast<std::size_t>(y) * best_.stride);
     }
   }
@@ -285,15 +388,25 @@ const faceroad::StoredTemplate& FaceRecognition::CapturedTemplate() {
   return capturedTemplate_;
 }
 
-void FaceRecognition::ContinueOrTimeOut() {
+void FaceRecognition::Judged(bool matched) {
   if (!completed_) return;
+  if (matched) {
+    EndCameraRun();
+    return;
+  }
   completed_ = false;
   if (nextFrame_ >= settings_.framesBeforeTimeOut) {
     timedOut_ = true;
+    EndCameraRun();
     return;
   }
   running_ = true;
   ForgetBest();
+  changed_.notify_all();
+}
+
+void FaceRecognition::EndCameraRun() {
+  cameraWanted_ = false;
   changed_.notify_all();
 }
 

@@ -60,6 +60,14 @@ ReplyInstead RecognitionTimedOut() {
                            "Exception::LogonException::FaceRecognitionCaptureTimeout")};
 }
 
+// The service's answer to a capture whose camera stopped delivering frames:
+// with Error 2 the logon tool empties its camera list and shows the error,
+// and the capture stays stopped until a camera is chosen again.
+ReplyInstead CameraNotFound() {
+  return {Reply::Exception("LogonException", "Exception::LogonException::FaceCameraNotFound",
+                           {{L"Exception::LogonException::FaceCameraNotFound", {{L"Error", L"2"}}}})};
+}
+
 ReplyInstead NoCapture() {
   return {Reply::Exception("LogonException", "Exception::LogonException::NoCapture",
                            {{L"Exception::LogonException::NoCapture", {{L"Error", L"9"}}}})};
@@ -257,6 +265,10 @@ void LogonServiceDouble::ServeCapture(const std::string& operation, Decoder& in,
     out.Int32(recognition.Status());
   } else if (operation == "CaptureCombined") {
     in.Byte();
+    if (recognition.CameraLost()) {
+      recognition.Stop();
+      throw CameraNotFound();
+    }
     if (recognition.TimedOut()) {
       recognition.Stop();
       throw RecognitionTimedOut();

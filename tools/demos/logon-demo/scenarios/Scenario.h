@@ -2,8 +2,10 @@
 // it runs in, where its pictures go, and the line it reports.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
+#include "facecamera/FaceCamera.h"
 #include "gallery/Gallery.h"
 #include "stage/ServiceProcess.h"
 
@@ -17,6 +19,10 @@ struct Stage {
   ServiceProcess& service;
   Recognition recognition;
   uigallery::Gallery& pictures;
+  // In face mode: the camera the double captures from, and the folder of
+  // the photos it shows.
+  const facecamera::FaceCamera* camera;
+  std::filesystem::path faces;
 };
 
 struct Outcome {
@@ -30,9 +36,9 @@ struct Outcome {
   // The answer that time runs to.
   const char* answeredBy = "GetSerialization";
   // What the double measured during the scenario, in its words: in face
-  // mode the frames the capture page was given and the milliseconds per
-  // detection, extraction and matching; in scripted mode that none of
-  // them runs.
+  // mode its camera, the frames the camera delivered and the capture page
+  // was given, and the milliseconds per detection, extraction and
+  // matching; in scripted mode that none of them runs.
   std::string figures;
 
   bool AsExpected() const { return expected == actual; }

@@ -18,7 +18,7 @@ void SitDown(const Stage& stage, const Person* lockedOwner, const Person* visito
     stage.service.Command(std::string("locked ") + lockedOwner->sid);
   }
   if (stage.recognition == Recognition::kFaces) {
-    stage.service.Command(std::string("present ") +
+    stage.camera->Present(stage.faces /
                           (visitor ? std::string(visitor->orlFolder) + "/6.pgm" : kStrangersPhoto));
   } else {
     const std::string profile = visitor ? " " + std::to_string(visitor->profileId) : "";

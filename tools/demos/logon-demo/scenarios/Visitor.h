@@ -1,4 +1,6 @@
-// The person who sits down in front of the camera, as the double is told.
+// The person who sits down in front of the camera: in face mode before the
+// camera the double captures from, in scripted mode as the double's script
+// says.
 #pragma once
 
 #include "scenarios/Scenario.h"
@@ -6,8 +8,8 @@
 
 namespace logondemo {
 
-// In face mode the double's camera shows a photo of `visitor` the
-// enrolment never saw (a stranger's when null); in scripted mode the
+// In face mode the camera shows a photo of `visitor` the enrolment never
+// saw (a stranger's when null) from its next start on; in scripted mode the
 // script names the visitor's profile for identification and verification
 // (none for the stranger). `lockedOwner`, when set, owns the locked
 // session.

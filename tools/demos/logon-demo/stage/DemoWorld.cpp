@@ -20,7 +20,7 @@ constexpr char kLocalSystemToken[] =
 
 }  // namespace
 
-DemoWorld::DemoWorld() : root_("glimra-demo") {
+DemoWorld::DemoWorld(bool withCamera) : root_("glimra-demo") {
   const std::filesystem::path& root = root_.Path();
   std::ofstream accounts(root / platform::kAccountsFile, std::ios::binary);
   for (const Person& person : kPeople) {
@@ -30,6 +30,7 @@ DemoWorld::DemoWorld() : root_("glimra-demo") {
   if (!accounts.flush()) throw std::runtime_error("cannot write the accounts");
   std::filesystem::create_directories(root / "c/ProgramData/zandrel/Glimra");
   ::setenv(platform::kTokenVariable, kLocalSystemToken, 1);
+  if (withCamera) camera_.emplace(root, "front");
 }
 
 }  // namespace logondemo

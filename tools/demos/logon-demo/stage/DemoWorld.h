@@ -1,12 +1,16 @@
 // The machine the demo logs on to: a fresh platform root (a temporary
 // folder, removed afterwards) with five local accounts and the settings'
-// data folder the installation makes, a logon screen of 1024 x 768, and the
-// process running as the local system, as LogonUI does. The double started
-// after it inherits the root and the token.
+// data folder the installation makes, a logon screen of 1024 x 768, the
+// process running as the local system, as LogonUI does, and in face mode a
+// camera, "Front camera", whose synthetic scene shows whoever sits down in
+// front of it. The double started after it inherits the root and the
+// token, and finds the camera.
 #pragma once
 
 #include <array>
+#include <optional>
 
+#include "facecamera/FaceCamera.h"
 #include "platformroot/TemporaryPlatformRoot.h"
 
 namespace logondemo {
@@ -31,12 +35,16 @@ inline constexpr std::array<Person, 5> kPeople = {{
 
 class DemoWorld {
  public:
-  // Throws std::runtime_error when the root cannot be made or filled; the
-  // root goes with the throw.
-  DemoWorld();
+  // The camera only `withCamera`. Throws std::runtime_error when the root
+  // cannot be made or filled; the root goes with the throw.
+  explicit DemoWorld(bool withCamera);
+
+  // Null without a camera.
+  const facecamera::FaceCamera* Camera() const { return camera_ ? &*camera_ : nullptr; }
 
  private:
   platformroot::TemporaryPlatformRoot root_;
+  std::optional<facecamera::FaceCamera> camera_;
 };
 
 }  // namespace logondemo

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "NImage.h"
+#include "facecamera/FaceCamera.h"
 #include "fakepages/SamplePageData.h"
 #include "fakepages/ScriptedCapture.h"
 #include "libraryfaces/LibraryFaces.h"
 #include "servicedouble/FaceQualities.h"
-#include "servicedouble/FrameScene.h"
 #include "stage/PhotoPictures.h"
 
 namespace uigallery {
@@ -27,8 +27,8 @@ constexpr COLORREF kCannedColours[] = {RGB(190, 150, 120), RGB(120, 150, 190),
                                        RGB(150, 190, 120)};
 
 // The frame the double's camera sends.
-constexpr int kFrameWidth = servicedouble::FrameScene::kWidth;
-constexpr int kFrameHeight = servicedouble::FrameScene::kHeight;
+constexpr int kFrameWidth = facecamera::Framing{}.width;
+constexpr int kFrameHeight = facecamera::Framing{}.height;
 
 // How wide the face is framed: within the band the logon tool accepts (a
 // quarter to three eighths of the frame's width), and beyond it.

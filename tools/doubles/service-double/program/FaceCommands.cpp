@@ -26,20 +26,16 @@ bool FaceCommand(const std::string& command, CommandWords& words,
     if (recognition == nullptr) {
       std::cout << kScriptedFigures << '\n';
     } else {
-      WriteFigures(std::cout, recognition->TakeFigures());
+      WriteFigures(std::cout, recognition->CameraName(), recognition->TakeFigures());
       std::cout << '\n';
     }
     return true;
   }
-  if (command != "present" && command != "enrol" && command != "scores" && command != "await") {
+  if (command != "enrol" && command != "scores" && command != "await" && command != "capturing") {
     return false;
   }
   if (recognition == nullptr) throw std::invalid_argument(command + " needs the face mode");
-  if (command == "present") {
-    const std::string photo = words.Next<std::string>();
-    words.End();
-    recognition->Present((faces / photo).string());
-  } else if (command == "enrol") {
+  if (command == "enrol") {
     const std::int32_t id = words.Next<std::int32_t>();
     const std::string sid = words.Next<std::string>();
     std::vector<std::string> photos = words.Rest<std::string>();
@@ -51,6 +47,9 @@ bool FaceCommand(const std::string& command, CommandWords& words,
     const std::uint32_t frame = words.Next<std::uint32_t>();
     words.End();
     recognition->WaitForFrame(frame);
+  } else if (command == "capturing") {
+    words.End();
+    std::cout << (recognition->CameraCapturing() ? 1 : 0) << '\n';
   } else {
     words.End();
     const FaceScores scores = recognition->LastScores();

@@ -1,16 +1,18 @@
 // The service double as a process of its own:
-//   LogonServiceDoubleProgram [--mode scripted|face] [--faces DIR] [--frame-ms N]
+//   LogonServiceDoubleProgram [--mode scripted|face] [--faces DIR] [--clock-scale F]
 // The scripted mode (the default) answers captures from the script below;
-// the face mode runs the toolkit's libraries on frames made from the photo
-// of whoever is in front of its camera, photos named relative to DIR (or
-// absolute), at one frame every N platform-clock milliseconds (40).
+// the face mode runs the toolkit's libraries on the frames of the device
+// manager's first camera, photos named relative to DIR (or absolute). With
+// --clock-scale the platform clock runs F times as fast as the host's, for
+// tests whose waits (a lost camera's seconds of retries) would otherwise
+// take real seconds.
 // It is driven by lines on its standard input:
 //   script reregister | silence | wrongtag <tag> | exception <class> <message id>
 //   confirm 0|1           confirm registrations or not
 //   capture <polls> <width> <height> [timeout]   a capture of that many polls
 //                         with a BMP picture; with "timeout", a capture that
 //                         matches nobody ends with the service's time-out
-//   camera <name>         one more camera
+//   camera <name>         one more camera (the face mode lists its own)
 //   account <sid> <user> <password> [<changed password>]
 //   profile <id> <sid>    a face profile of the account
 //   identify <id>...      the profiles that identification finds
@@ -22,25 +24,26 @@
 //   acquired              prints 1 while the capture is acquired, else 0
 //   password <sid>        prints the password kept for the account
 //   appmode               prints the application mode last set
-//   present <photo>       face mode: the person in front of the camera
 //   enrol <id> <sid> <photo>...   face mode: a face profile of the account
 //                         with a template from the photos
 //   scores                face mode: prints "best <score> threshold <t>" of
 //                         the last identification or verification
 //   figures               prints one line of what was measured since the last
-//                         "figures": in face mode the frames the capture polls
-//                         were given and the milliseconds per detection,
-//                         extraction and matching (logonservice/FaceModeFigures.h);
-//                         in scripted mode that none of these runs
-//   await <frame>         face mode: returns once the camera has made that
-//                         frame of the current capture, or the capture ended
+//                         "figures": in face mode the camera, the frames it
+//                         delivered and the capture polls were given, and the
+//                         milliseconds per detection, extraction and matching
+//                         (servicedouble/FaceModeFigures.h); in scripted mode
+//                         that none of these runs
+//   await <frame>         face mode: returns once the double has taken that
+//                         frame of the current capture from the camera, or
+//                         the capture ended
+//   capturing             face mode: prints 1 while the camera captures, else 0
 //   end
 // Texts are ASCII words.
 // It prints "ready" once its objects exist and "ok" after every command, or
 // "error <text>" in its place for a command it could not carry out: one it
 // does not know, one with missing, malformed or extra words, or one the
 // double refused; such a command changes nothing.
-#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -48,6 +51,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/Clock.h"
 #include "program/ProgramCommands.h"
 #include "servicedouble/FaceRecognition.h"
 #include "servicedouble/LogonServiceDouble.h"
@@ -57,7 +61,7 @@ namespace {
 struct Options {
   bool faceMode = false;
   std::filesystem::path faces;
-  std::chrono::milliseconds frameInterval{40};
+  double clockScale = 1;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -70,8 +74,9 @@ Options ParseOptions(int argc, char** argv) {
       options.faceMode = value == "face";
     } else if (option == "--faces") {
       options.faces = value;
-    } else if (option == "--frame-ms") {
-      options.frameInterval = std::chrono::milliseconds(std::stoi(value));
+    } else if (option == "--clock-scale") {
+      options.clockScale = std::stod(value);
+      if (!(options.clockScale > 0)) throw std::invalid_argument("a clock scale above 0");
     } else {
       throw std::invalid_argument("unknown option " + option + " " + value);
     }
@@ -84,14 +89,17 @@ Options ParseOptions(int argc, char** argv) {
 int main(int argc, char** argv) try {
   using namespace servicedouble;
   const Options options = ParseOptions(argc, argv);
+  if (options.clockScale != 1) platform::UseScaledClock(options.clockScale);
   LogonServiceDouble service;
   FaceRecognition* faces = nullptr;
   if (options.faceMode) {
-    FaceModeSettings settings;
-    settings.frameInterval = options.frameInterval;
-    auto recognition = std::make_unique<FaceRecognition>(settings);
+    auto recognition = std::make_unique<FaceRecognition>();
     faces = recognition.get();
     service.UseRecognition(std::move(recognition));
+    // The logon tool's camera list is the camera the face mode captures from.
+    if (!faces->CameraName().empty()) {
+      service.Edit([&](Store& store, CaptureScript&) { store.cameras = {Wide(faces->CameraName())}; });
+    }
   }
   std::cout << "ready" << std::endl;
   std::string line;
