@@ -1,6 +1,6 @@
-// Small camera inputs that once cost far more than their size, handled as
-// a capture graph handles them, with their time and peak heap
-// (support/BoundedWork.h):
+// Small camera inputs shaped to cost far more than their size, handled as
+// a capture graph handles them, for the cases that show their time and peak
+// heap stay bounded (support/BoundedWork.h):
 // - camera files, each opened through the synthetic camera in a temporary
 //   platform root: the device list read, and a camera it takes bound and
 //   run into a null renderer, then stopped. Rates below the floor are
