@@ -1,6 +1,7 @@
-// Counts the heap allocations of the whole process, the libraries' included:
-// the benchmark replaces malloc, calloc and realloc with counting wrappers
-// around the C library's own.
+// Counts the heap allocations of the whole process, the libraries' included,
+// and the heap bytes it holds: the benchmark replaces the C library's
+// allocation functions with counting wrappers around its own, which size
+// each block as the C library does (malloc_usable_size).
 #pragma once
 
 #include <cstdint>
@@ -8,5 +9,15 @@
 namespace bench {
 
 std::uint64_t AllocationCount();
+
+// The heap bytes the process holds now.
+std::uint64_t HeldBytes();
+
+// The most heap bytes the process has held at once since the last
+// RestartPeak() (or since it began).
+std::uint64_t PeakHeldBytes();
+
+// Starts the peak again from the bytes held now.
+void RestartPeak();
 
 }  // namespace bench
