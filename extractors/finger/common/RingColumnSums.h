@@ -1,47 +1,94 @@
 // The column sums of a byte window moving down an image, over a ring of the
 // window's rows: a row is written into its ring slot as it enters (the
 // image's own row, or values derived from it) and read back from the ring
-// as it leaves, so that a stage may overwrite the image rows above.
+// as it leaves, so that a stage may overwrite the image rows above. The
+// sums and means of the windows along the current row come from the same
+// object, with the storage they need.
 #pragma once
 
 #include <algorithm>
 
 #include "common/ScratchBlock.h"
 #include "finger/common/RowRing.h"
+#include "finger/common/RunningWindow.h"
+#include "finger/common/WindowRows.h"
 
 namespace nfe {
 
 class RingColumnSums {
  public:
-  // Room for a window of the given radius over an image of that size.
+  // Room for a window of the given radius over an image of that size. The
+  // ring holds one row more than the window, so that the row leaving is
+  // still there when the next one has entered.
   NResult Allocate(NUInt width, NUInt height, NULong radius) {
     N_CHECK(nle::AllocateScratch(NULong{width}, sums_, true));
-    N_CHECK(ring_.Allocate(width, std::min<NULong>(2 * radius + 1, height)));
+    N_CHECK(nle::AllocateScratch(NULong{width} + 1, prefix_));
+    N_CHECK(nle::AllocateScratch(NULong{width}, windows_));
+    N_CHECK(ring_.Allocate(width, std::min<NULong>(2 * radius + 2, height)));
     width_ = width;
+    radius_ = radius;
+    fits32Bits_ = ByteWindowFits32Bits(radius, width, height);
     return N_OK;
   }
 
   // The slot to fill with the values of the row about to enter.
   NByte* Slot(NULong row) { return ring_.Slot(row); }
 
+  // A row leaving is taken out with the next row entering, in one pass, or
+  // before the sums are next read.
   void Enter(NULong row) {
-    const NByte* values = ring_.Row(row);
-    NUInt* sums = sums_.get();
-    for (NULong x = 0; x < width_; ++x) sums[x] += values[x];
+    ExchangeRows(ring_.Row(row), leaving_ ? ring_.Row(leavingRow_) : nullptr, sums_.get(), width_);
+    leaving_ = false;
   }
 
   void Leave(NULong row) {
-    const NByte* values = ring_.Row(row);
-    NUInt* sums = sums_.get();
-    for (NULong x = 0; x < width_; ++x) sums[x] -= values[x];
+    Settle();
+    leaving_ = true;
+    leavingRow_ = row;
   }
 
-  // At most 255 x 65535 per column.
-  const NUInt* Sums() const { return sums_.get(); }
+  // At most 255 x 131071 per column.
+  const NUInt* Sums() {
+    Settle();
+    return sums_.get();
+  }
+
+  // The sums of the windows of the radius along the row whose rows are in,
+  // modulo 2^32 (exact where ByteWindowFits32Bits holds).
+  const NUInt* WindowSums() {
+    PrefixSums(Sums(), width_, prefix_.get());
+    SumsAlongRow(prefix_.get(), width_, radius_, windows_.get());
+    return windows_.get();
+  }
+
+  // The truncated means of the windows along the row, whose rowCount rows
+  // are in. Windows of more than 2^32 / 255 pixels are summed in 64 bits.
+  void WindowMeans(NULong rowCount, NByte* means) {
+    if (fits32Bits_) {
+      PrefixSums(Sums(), width_, prefix_.get());
+      MeansAlongRow(prefix_.get(), width_, radius_, rowCount, means);
+      return;
+    }
+    SlideAlongRow<NULong>(Sums(), width_, radius_, [&](NULong x, NULong sum, nle::Span columns) {
+      means[x] = static_cast<NByte>(sum / (rowCount * columns.Size()));
+    });
+  }
 
  private:
+  void Settle() {
+    if (!leaving_) return;
+    ExchangeRows(nullptr, ring_.Row(leavingRow_), sums_.get(), width_);
+    leaving_ = false;
+  }
+
   NULong width_ = 0;
+  NULong radius_ = 0;
+  bool fits32Bits_ = true;
+  bool leaving_ = false;
+  NULong leavingRow_ = 0;
   nle::Scratch<NUInt> sums_;
+  nle::Scratch<NUInt> prefix_;
+  nle::Scratch<NUInt> windows_;
   RowRing ring_;
 };
 
