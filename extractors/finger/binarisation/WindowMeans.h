@@ -8,6 +8,7 @@
 #include <span>
 
 #include "common/ScratchBlock.h"
+#include "finger/common/RingColumnSums.h"
 #include "finger/common/RowImage.h"
 #include "finger/common/RowRing.h"
 
@@ -31,12 +32,10 @@ class WindowMeans {
   const NByte* Means(std::size_t i) const { return means_[i].get(); }
 
  private:
-  void AddRow(std::size_t window, NULong row, bool add);
-
   RowImage image_{};
   std::size_t windowCount_ = 0;
   std::array<NULong, kMaxWindows> radii_{};
-  std::array<nle::Scratch<NUInt>, kMaxWindows> columns_;
+  std::array<ColumnSums, kMaxWindows> columns_;
   std::array<nle::Scratch<NByte>, kMaxWindows> means_;
   RowRing ring_;
   NULong copiedRows_ = 0;

@@ -1,6 +1,6 @@
 // Sixteen columns at a time for the rows that enter and leave (their
 // difference taken in 16-bit lanes, then widened with its sign); prefix sums
-// four lanes at a time (each vector adds itself shifted by one and by two
+// eight lanes at a time (each vector adds itself shifted by one and by two
 // lanes, then the running total of the vectors before it); window sums as
 // differences of two unaligned loads; and the means of the windows of full
 // width with ExactDivider's multiplication, exact for sums below 2^31. The
@@ -65,16 +65,24 @@ void ExchangeRowsSse2(const NByte* entering, const NByte* leaving, NUInt* sums, 
 }
 
 void PrefixSumsSse2(const NUInt* columns, NULong width, NUInt* prefix) {
+  // Each vector's own prefix sums; the running total is added to two
+  // vectors at once, which halves the chain of additions from one group of
+  // columns to the next.
+  const auto own = [](__m128i sums) {
+    sums = _mm_add_epi32(sums, _mm_slli_si128(sums, 4));
+    return _mm_add_epi32(sums, _mm_slli_si128(sums, 8));
+  };
+  const auto last = [](__m128i sums) { return _mm_shuffle_epi32(sums, _MM_SHUFFLE(3, 3, 3, 3)); };
   prefix[0] = 0;
   __m128i carry = _mm_setzero_si128();
   NULong x = 0;
-  for (; x + 4 <= width; x += 4) {
-    __m128i sums = Load(columns + x);
-    sums = _mm_add_epi32(sums, _mm_slli_si128(sums, 4));
-    sums = _mm_add_epi32(sums, _mm_slli_si128(sums, 8));
-    sums = _mm_add_epi32(sums, carry);
-    Store(prefix + x + 1, sums);
-    carry = _mm_shuffle_epi32(sums, _MM_SHUFFLE(3, 3, 3, 3));
+  for (; x + 8 <= width; x += 8) {
+    const __m128i first = own(Load(columns + x));
+    const __m128i second = _mm_add_epi32(own(Load(columns + x + 4)), last(first));
+    Store(prefix + x + 1, _mm_add_epi32(first, carry));
+    const __m128i total = _mm_add_epi32(second, carry);
+    Store(prefix + x + 5, total);
+    carry = last(total);
   }
   for (; x < width; ++x) prefix[x + 1] = prefix[x] + columns[x];
 }
