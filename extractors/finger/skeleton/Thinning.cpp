@@ -5,6 +5,7 @@
 #include "finger/common/ImageChecks.h"
 #include "finger/common/RowRing.h"
 #include "finger/skeleton/SkeletonPixels.h"
+#include "finger/skeleton/ThinningRows.h"
 
 namespace nfe {
 
@@ -38,26 +39,13 @@ class SettledRows {
 // the rows as they were before the sub-pass: the row above from the ring,
 // the row below untouched yet.
 bool ThinningSubPass(const RowImage& image, int subPass, RowRing& before, SettledRows& settled) {
-  const NUInt width = image.width;
   bool deleted = false;
   before.Keep(0, image.Row(0));
   for (NUInt y = 1; y + 1 < image.height; ++y) {
     NByte* row = image.Row(y);
     before.Keep(y, row);
     if (settled.IsSettled(subPass, y)) continue;
-    const NByte* above = before.Row(y - 1);
-    const NByte* original = before.Row(y);
-    const NByte* below = image.Row(y + 1);
-    bool rowDeleted = false;
-    for (NUInt x = 1; x + 1 < width; ++x) {
-      if (!IsRidge(original[x])) continue;
-      const NUInt pattern = PatternOfRows(above, original, below, x);
-      if (kThinningTable[subPass == 0 ? pattern : HalfTurn(pattern)]) {
-        row[x] = kBackgroundPixel;
-        rowDeleted = true;
-      }
-    }
-    if (rowDeleted) {
+    if (ThinRow({before.Row(y - 1), before.Row(y), image.Row(y + 1), row}, image.width, subPass)) {
       settled.Unsettle(y);
       deleted = true;
     } else {
