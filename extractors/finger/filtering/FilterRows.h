@@ -1,39 +1,28 @@
 // One oriented filtering pass over an image, in place: every pixel the
 // caller chooses becomes the weighted mean of the line of pixels through
 // it along its orientation, read from the values before the pass. Source
-// rows are kept in a ring of 2 reach + 1 copies, so the pass needs no
+// rows are kept twice over in a ring of 2 reach + 1 rows, so that the rows
+// around any output row lie one after another at a fixed stride and every
+// tap of a kernel is one fixed offset from the pixel; the pass needs no
 // second image, whatever window chose the orientations.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "common/ScratchBlock.h"
 #include "finger/common/ExactDivider.h"
-#include "finger/common/RowRing.h"
 #include "finger/filtering/KernelSets.h"
+#include "finger/filtering/OrientedRows.h"
 
 namespace nfe {
 
 namespace filter_detail {
 
-inline constexpr NInt kNoFilter = -1;
-
-// A pixel whose taps all lie inside the image: the weights sum to the
-// set's constant.
-template <typename Row>
-NInt InteriorSum(const Row& kernel, const NByte* const* rows, NInt reach, NULong x) {
-  NInt sum = kernel.centre * rows[reach][x];
-  for (NInt i = 0; i < kernel.count; ++i) {
-    const KernelTap& tap = kernel.taps[i];
-    sum += tap.weight * (rows[reach + tap.dy][x + tap.dx] + rows[reach - tap.dy][x - tap.dx]);
-  }
-  return sum;
-}
-
 // A pixel near the border: each pixel of a tap counts only when inside the
 // image, and the divisor is the weight that counted, so flat areas stay
-// flat up to the edge.
+// flat up to the edge. rows[reach + d] is source row y + d.
 template <typename Row>
 NByte BorderValue(const Row& kernel, const NByte* const* rows, NInt reach, NLong x, NLong y, NLong width,
                   NLong height) {
@@ -54,6 +43,38 @@ NByte BorderValue(const Row& kernel, const NByte* const* rows, NInt reach, NLong
   return static_cast<NByte>(sum / used);
 }
 
+// The source rows of a pass: row r in slots r mod count and
+// r mod count + count, where count is 2 reach + 1 (or the image's height
+// when smaller).
+class DoubledRows {
+ public:
+  NResult Allocate(NUInt width, NULong count) {
+    N_CHECK(nle::AllocateScratch(2 * count * width, rows_));
+    width_ = width;
+    count_ = count;
+    return N_OK;
+  }
+
+  void Keep(NULong r, const NByte* row) {
+    NByte* slot = rows_.get() + (r % count_) * width_;
+    std::copy_n(row, width_, slot);
+    std::copy_n(row, width_, slot + count_ * width_);
+  }
+
+  const NByte* Row(NULong r) const { return rows_.get() + (r % count_) * width_; }
+
+  // Row y, with rows y - reach .. y + reach at multiples of the width
+  // around it (all kept, and 2 reach + 1 == count).
+  const NByte* Centre(NULong y, NULong reach) const {
+    return rows_.get() + ((y - reach) % count_ + reach) * width_;
+  }
+
+ private:
+  nle::Scratch<NByte> rows_;
+  NULong width_ = 0;
+  NULong count_ = 1;
+};
+
 }  // namespace filter_detail
 
 // choose(y, orientations) fills orientations[x] with 0 .. 127, or
@@ -65,35 +86,44 @@ NResult FilterRows(const RowImage& image, const OrientedKernelSet<Row>& set, Cho
   const NULong width = image.width;
   const NULong height = image.height;
   const NInt reach = set.reach;
-  RowRing source;
-  N_CHECK(source.Allocate(image.width, std::min<NULong>(2 * reach + 1, height)));
+  const auto span = static_cast<NULong>(reach);
+  DoubledRows source;
+  N_CHECK(source.Allocate(image.width, std::min<NULong>(2 * span + 1, height)));
   nle::Scratch<NInt> chosen;
+  nle::Scratch<KernelOffsets> kernels;
   N_CHECK(nle::AllocateScratch(width, chosen));
+  N_CHECK(nle::AllocateScratch(kKernelOrientations, kernels));
+  for (NInt o = 0; o < kKernelOrientations; ++o) kernels[static_cast<std::size_t>(o)] = OffsetsOf(set.rows[o], width);
   NInt* orientations = chosen.get();
   const ExactDivider divider(static_cast<NUInt>(set.sum));
-  // Rows y - reach .. y + reach of the source; rows outside the image are
-  // never read (the border path tests every tap).
+  // Rows y - reach .. y + reach of the source for the border path; rows
+  // outside the image are never read (it tests every tap).
   std::array<const NByte*, 2 * kLongKernelReach + 1> rows{};
   NULong kept = 0;
   for (NULong y = 0; y < height; ++y) {
-    for (; kept <= y + reach && kept < height; ++kept) source.Keep(kept, image.Row(static_cast<NUInt>(kept)));
+    for (; kept <= y + span && kept < height; ++kept) source.Keep(kept, image.Row(static_cast<NUInt>(kept)));
     for (NInt d = -reach; d <= reach; ++d) {
       const NLong r = static_cast<NLong>(y) + d;
       rows[reach + d] = r >= 0 && r < static_cast<NLong>(height) ? source.Row(static_cast<NULong>(r)) : nullptr;
     }
     choose(y, orientations);
     NByte* out = image.Row(static_cast<NUInt>(y));
-    const bool interiorRow = y >= static_cast<NULong>(reach) && y + reach < height;
-    for (NULong x = 0; x < width; ++x) {
-      const NInt o = orientations[x];
-      if (o == kNoFilter) continue;
-      const Row& kernel = set.rows[o];
-      if (interiorRow && x >= static_cast<NULong>(reach) && x + reach < width) {
-        out[x] = static_cast<NByte>(divider.Divide(static_cast<NUInt>(InteriorSum(kernel, rows.data(), reach, x))));
-      } else {
-        out[x] = BorderValue(kernel, rows.data(), reach, static_cast<NLong>(x), static_cast<NLong>(y),
+    const auto border = [&](NULong from, NULong to) {
+      for (NULong x = from; x < to; ++x) {
+        const NInt o = orientations[x];
+        if (o == kNoFilter) continue;
+        out[x] = BorderValue(set.rows[o], rows.data(), reach, static_cast<NLong>(x), static_cast<NLong>(y),
                              static_cast<NLong>(width), static_cast<NLong>(height));
       }
+    };
+    // Columns span .. width - span - 1 of the rows span .. height - span - 1
+    // have every tap inside the image.
+    if (y >= span && y + span < height && width > 2 * span) {
+      border(0, span);
+      FilterInterior({kernels.get(), orientations, source.Centre(y, span), &divider, out}, span, width - span);
+      border(width - span, width);
+    } else {
+      border(0, width);
     }
   }
   return N_OK;

@@ -61,7 +61,7 @@ NResult NfeAdaptiveFilter(const RowImage& image, const RowImage& orientations, c
       NByte* level = levels.Row(static_cast<NUInt>(y));
       for (NULong x = 0; x < image.width; ++x) {
         if ((level[x] & kLevelBits) == 0) {
-          chosen[x] = filter_detail::kNoFilter;
+          chosen[x] = kNoFilter;
           continue;
         }
         --level[x];
