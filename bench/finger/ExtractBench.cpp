@@ -5,10 +5,13 @@
 //   its first finger, and the 804 x 752 WSQ print, with the default
 //   parameters, without UseQuality, and with TemplateSize 0 against 256
 //   (UseQuality off, so the size is the one asked for);
-// - the first print of fvc2002 DB1_B (388 x 374) mirrored into 1 x 1 to
-//   4 x 4 tiles, 0.15 to 2.3 million pixels, with the default parameters:
-//   the time per pixel of each size against the smallest's, ours and the
-//   peer's, says whether a side's cost grows faster than its pixels.
+// - images of 1 x 1 to 4 x 4 times the first print of fvc2002 DB1_B
+//   (388 x 374), 0.15 to 2.3 million pixels, filled with the part of the
+//   print inside its blank margins mirrored about its sides, so that no
+//   size has margins for the extractor to crop, with the default
+//   parameters: the time per pixel of each size against the smallest's,
+//   ours and the peer's, says whether a side's cost grows faster than its
+//   pixels.
 //
 //   finger_extract_bench --benchmark_repetitions=5
 //                        --benchmark_enable_random_interleaving=true
@@ -26,9 +29,13 @@
 #include "NPixelFormat.h"
 #include "common/ObjectOwner.h"
 #include "finger-minutiae/FprintPeer.h"
+#include "finger/framing/MarginCrop.h"
 #include "support/PeerComparison.h"
 
 namespace {
+
+// The extractor's default CropMaxVariance: lines this flat are blank margin.
+constexpr NInt kCropMaxVariance = 50;
 
 struct Print {
   nle::ObjectOwner image;
@@ -69,19 +76,24 @@ std::shared_ptr<Print> LoadPrint(const std::string& path, float ppi) {
   return PrintOf(std::move(pixels), static_cast<int>(image.width), static_cast<int>(image.height), ppi);
 }
 
-// The print mirrored into tiles x tiles copies, each tile the mirror image
-// of its neighbours so that ridges run on across the seams.
+// An image of tiles x tiles times the print's size, filled with the part of
+// the print inside the margins the extractor crops, tiled and mirrored at
+// every other tile so that ridges run on across the seams.
 std::shared_ptr<Print> TiledPrint(const Print& print, int tiles, float ppi) {
+  const nfe::FrameBox box = nfe::NfeCropMargins(print.width, print.height,
+                                                {print.pixels.data(), static_cast<NSizeType>(print.width)},
+                                                kCropMaxVariance);
   const int width = tiles * print.width, height = tiles * print.height;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
-  const auto mirrored = [](int at, int side) {
+  const auto mirrored = [](int at, int first, int side) {
     const int tile = at / side, offset = at % side;
-    return tile % 2 == 0 ? offset : side - 1 - offset;
+    return first + (tile % 2 == 0 ? offset : side - 1 - offset);
   };
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = print.pixels.data() + static_cast<std::size_t>(mirrored(y, print.height)) * print.width;
+    const std::uint8_t* row =
+        print.pixels.data() + static_cast<std::size_t>(mirrored(y, box.y, box.height)) * print.width;
     for (int x = 0; x < width; ++x)
-      pixels[static_cast<std::size_t>(y) * width + x] = row[mirrored(x, print.width)];
+      pixels[static_cast<std::size_t>(y) * width + x] = row[mirrored(x, box.x, box.width)];
   }
   return PrintOf(std::move(pixels), width, height, ppi);
 }

@@ -36,16 +36,19 @@ NResult NfeIteratedOrientedFilter(const RowImage& image, NInt window, NInt itera
   N_CHECK(CheckImage(image));
   N_CHECK(CheckWindow(window));
   if (iterations <= 0) return N_OK;
-  // The orientation stage overwrites its input with the coherence, which
-  // this stage does not use: it reads a copy of the image.
-  RowImageStore copy;
+  // The coherence, which this stage does not use, goes to one row that
+  // every row of the image it is written to shares.
   RowImageStore orientations;
-  N_CHECK(copy.Allocate(image.width, image.height));
+  nle::Scratch<NByte> discarded;
+  nle::Scratch<NByte*> discardedRows;
   N_CHECK(orientations.Allocate(image.width, image.height));
+  N_CHECK(nle::AllocateScratch(image.width, discarded));
+  N_CHECK(nle::AllocateScratch(image.height, discardedRows));
+  std::fill_n(discardedRows.get(), image.height, discarded.get());
+  const RowImage coherences{image.width, image.height, discardedRows.get()};
   const OrientationSettings settings{0, useOldOrients};
   for (NInt pass = 0; pass < iterations; ++pass) {
-    for (NUInt y = 0; y < image.height; ++y) std::copy_n(image.Row(y), image.width, copy.Image().Row(y));
-    N_CHECK(NfePixelOrientations(copy.Image(), orientations.Image(), window, settings));
+    N_CHECK(NfePixelOrientations(image, orientations.Image(), coherences, window, settings));
     N_CHECK(FilterAlong(orientations.Image(), image, kind));
   }
   return N_OK;

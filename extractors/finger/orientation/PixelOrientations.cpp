@@ -46,8 +46,8 @@ bool HasGradients(NULong y, NULong width, NULong height) { return y > 0 && y + 1
 // rows entering and leaving are taken in one pass, so the ring keeps the
 // source rows y - radius - 2 .. y + radius + 1. Window sums fit 31 bits too
 // up to 29 x 29 pixels; beyond, they are taken in 64 bits.
-NResult FieldOf32BitColumns(const RowImage& image, const RowImage& orientations, NULong radius,
-                            const OrientationSettings& settings) {
+NResult FieldOf32BitColumns(const RowImage& image, const RowImage& orientations, const RowImage& coherences,
+                            NULong radius, const OrientationSettings& settings) {
   const NULong width = image.width;
   const NULong height = image.height;
   const bool narrow = 2 * radius + 1 <= 29;
@@ -92,7 +92,7 @@ NResult FieldOf32BitColumns(const RowImage& image, const RowImage& orientations,
       }
     }
     OrientRow({windowMeans.xx, windowMeans.yy, windowMeans.xy}, width, settings,
-              orientations.Row(static_cast<NUInt>(y)), image.Row(static_cast<NUInt>(y)));
+              orientations.Row(static_cast<NUInt>(y)), coherences.Row(static_cast<NUInt>(y)));
   };
   StepWindowDown(height, radius, enter, leave, emit);
   return N_OK;
@@ -121,8 +121,8 @@ void AccumulateRow(const RowRing& source, NULong y, NULong width, NULong height,
 // Taller windows: 64-bit column sums, the rows leaving taken out before the
 // next enters, so the ring keeps the source rows y - radius - 2 .. y + radius + 1
 // less the oldest, refilled only after the row leaving has used it.
-NResult FieldOf64BitColumns(const RowImage& image, const RowImage& orientations, NULong radius,
-                      const OrientationSettings& settings) {
+NResult FieldOf64BitColumns(const RowImage& image, const RowImage& orientations, const RowImage& coherences,
+                            NULong radius, const OrientationSettings& settings) {
   const NULong width = image.width;
   const NULong height = image.height;
   nle::Scratch<Tensor> columns;
@@ -139,7 +139,7 @@ NResult FieldOf64BitColumns(const RowImage& image, const RowImage& orientations,
   };
   const auto leave = [&](NULong row) { AccumulateRow<true>(source.Ring(), row, width, height, sums); };
   const auto emit = [&](NULong y, nle::Span) {
-    NByte* coherence = image.Row(static_cast<NUInt>(y));
+    NByte* coherence = coherences.Row(static_cast<NUInt>(y));
     NByte* orientation = orientations.Row(static_cast<NUInt>(y));
     SlideAlongRow<Tensor>(sums, width, radius, [&](NULong x, const Tensor& sum, nle::Span) {
       const LocalOrientation local = OrientationOf({mean(sum.xx), mean(sum.yy), mean(sum.xy)}, settings, lookups);
@@ -153,13 +153,19 @@ NResult FieldOf64BitColumns(const RowImage& image, const RowImage& orientations,
 
 }  // namespace
 
-NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations, NInt halfWidth,
-                             const OrientationSettings& settings) {
+NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations, const RowImage& coherences,
+                             NInt halfWidth, const OrientationSettings& settings) {
   N_CHECK(CheckSameSize(image, orientations));
+  N_CHECK(CheckSameSize(image, coherences));
   N_CHECK(CheckWindow(halfWidth));
   const auto radius = static_cast<NULong>(halfWidth);
-  return 2 * radius + 1 <= 917 ? FieldOf32BitColumns(image, orientations, radius, settings)
-                                : FieldOf64BitColumns(image, orientations, radius, settings);
+  return 2 * radius + 1 <= 917 ? FieldOf32BitColumns(image, orientations, coherences, radius, settings)
+                                : FieldOf64BitColumns(image, orientations, coherences, radius, settings);
+}
+
+NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations, NInt halfWidth,
+                             const OrientationSettings& settings) {
+  return NfePixelOrientations(image, orientations, image, halfWidth, settings);
 }
 
 }  // namespace nfe
