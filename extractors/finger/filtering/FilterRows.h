@@ -24,7 +24,7 @@ namespace filter_detail {
 // image, and the divisor is the weight that counted, so flat areas stay
 // flat up to the edge. rows[reach + d] is source row y + d.
 template <typename Row>
-NByte BorderValue(const Row& kernel, const NByte* const* rows, NInt reach, NLong x, NLong y, NLong width,
+NByte BorderValue(const Row& kernel, const SourceWord* const* rows, NInt reach, NLong x, NLong y, NLong width,
                   NLong height) {
   NInt sum = kernel.centre * rows[reach][x];
   NInt used = kernel.centre;
@@ -43,9 +43,9 @@ NByte BorderValue(const Row& kernel, const NByte* const* rows, NInt reach, NLong
   return static_cast<NByte>(sum / used);
 }
 
-// The source rows of a pass: row r in slots r mod count and
-// r mod count + count, where count is 2 reach + 1 (or the image's height
-// when smaller).
+// The source rows of a pass, widened to 16 bits: row r in slots
+// r mod count and r mod count + count, where count is 2 reach + 1 (or the
+// image's height when smaller).
 class DoubledRows {
  public:
   NResult Allocate(NUInt width, NULong count) {
@@ -56,21 +56,21 @@ class DoubledRows {
   }
 
   void Keep(NULong r, const NByte* row) {
-    NByte* slot = rows_.get() + (r % count_) * width_;
+    SourceWord* slot = rows_.get() + (r % count_) * width_;
     std::copy_n(row, width_, slot);
-    std::copy_n(row, width_, slot + count_ * width_);
+    std::copy_n(slot, width_, slot + count_ * width_);
   }
 
-  const NByte* Row(NULong r) const { return rows_.get() + (r % count_) * width_; }
+  const SourceWord* Row(NULong r) const { return rows_.get() + (r % count_) * width_; }
 
   // Row y, with rows y - reach .. y + reach at multiples of the width
   // around it (all kept, and 2 reach + 1 == count).
-  const NByte* Centre(NULong y, NULong reach) const {
+  const SourceWord* Centre(NULong y, NULong reach) const {
     return rows_.get() + ((y - reach) % count_ + reach) * width_;
   }
 
  private:
-  nle::Scratch<NByte> rows_;
+  nle::Scratch<SourceWord> rows_;
   NULong width_ = 0;
   NULong count_ = 1;
 };
@@ -98,7 +98,7 @@ NResult FilterRows(const RowImage& image, const OrientedKernelSet<Row>& set, Cho
   const ExactDivider divider(static_cast<NUInt>(set.sum));
   // Rows y - reach .. y + reach of the source for the border path; rows
   // outside the image are never read (it tests every tap).
-  std::array<const NByte*, 2 * kLongKernelReach + 1> rows{};
+  std::array<const SourceWord*, 2 * kLongKernelReach + 1> rows{};
   NULong kept = 0;
   for (NULong y = 0; y < height; ++y) {
     for (; kept <= y + span && kept < height; ++kept) source.Keep(kept, image.Row(static_cast<NUInt>(kept)));

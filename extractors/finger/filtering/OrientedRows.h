@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "NDefs.h"
 #include "finger/common/ExactDivider.h"
@@ -15,8 +16,14 @@ namespace nfe {
 
 inline constexpr NInt kNoFilter = -1;
 
+// Source pixels as the interior kernels read them: widened to 16 bits once
+// per row, so that vector kernels load them without unpacking.
+using SourceWord = std::uint16_t;
+
 // A kernel row with each tap as an offset from the pixel in the source
-// rows, which lie at a fixed stride. Both pixels of a tap have its weight.
+// rows, which lie at a fixed stride. Both pixels of a tap have its weight;
+// the weights also come two taps to a 32-bit value (the first tap's in the
+// low half, 0 after the last tap), as _mm_madd_epi16 takes them.
 struct KernelOffsets {
   static constexpr std::size_t kSlots = sizeof(LongKernelRow::taps) / sizeof(KernelTap);
 
@@ -24,21 +31,23 @@ struct KernelOffsets {
   NInt count;
   std::ptrdiff_t offsets[kSlots];
   NInt weights[kSlots];
+  NUInt weightPairs[(kSlots + 1) / 2];
 };
 
-// The offsets of a kernel row in source rows stride bytes apart.
+// The offsets of a kernel row in source rows stride pixels apart.
 template <typename Row>
 KernelOffsets OffsetsOf(const Row& row, NULong stride) {
-  KernelOffsets kernel{row.centre, row.count, {}, {}};
+  KernelOffsets kernel{row.centre, row.count, {}, {}, {}};
   for (NInt i = 0; i < row.count; ++i) {
     kernel.offsets[i] = static_cast<std::ptrdiff_t>(row.taps[i].dy) * static_cast<std::ptrdiff_t>(stride) +
                         row.taps[i].dx;
     kernel.weights[i] = row.taps[i].weight;
+    kernel.weightPairs[i / 2] |= static_cast<NUInt>(row.taps[i].weight) << (16 * (i % 2));
   }
   return kernel;
 }
 
-inline NInt InteriorSum(const KernelOffsets& kernel, const NByte* pixel) {
+inline NInt InteriorSum(const KernelOffsets& kernel, const SourceWord* pixel) {
   NInt sum = kernel.centre * pixel[0];
   for (NInt i = 0; i < kernel.count; ++i) {
     const std::ptrdiff_t offset = kernel.offsets[i];
@@ -53,7 +62,7 @@ inline NInt InteriorSum(const KernelOffsets& kernel, const NByte* pixel) {
 struct InteriorRow {
   const KernelOffsets* kernels;
   const NInt* orientations;
-  const NByte* centre;
+  const SourceWord* centre;
   const ExactDivider* divider;
   NByte* out;
 };

@@ -1,9 +1,9 @@
 // Eight pixels at a time when they share few orientations: for each
 // orientation among them the whole kernel runs over all eight lanes (the
-// two pixels of two taps interleaved in 16-bit lanes, so that
-// _mm_madd_epi16 forms w1 (a1 + b1) + w2 (a2 + b2)... as pairs of 32-bit
-// products), and its lanes are kept. Pixels in groups of many orientations,
-// and those after the last group, take the scalar sum.
+// sums of the two pixels of two taps interleaved in 16-bit lanes, so that
+// _mm_madd_epi16 forms w1 (a1 + b1) + w2 (a2 + b2) in 32-bit lanes), and
+// its lanes are kept. Pixels in groups of many orientations, and those
+// after the last group, take the scalar sum.
 #include <emmintrin.h>
 
 #include <cstdint>
@@ -19,9 +19,7 @@ namespace {
 // than pixel by pixel.
 constexpr int kMostOrientations = 4;
 
-__m128i EightPixels(const NByte* at) {
-  return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), _mm_setzero_si128());
-}
+__m128i EightPixels(const SourceWord* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
 
 // The sums of one kernel over pixels at .. at + 7: lanes 0 .. 3 and 4 .. 7.
 struct Sums {
@@ -29,25 +27,26 @@ struct Sums {
   __m128i high;
 };
 
-// weight (a + b) + weight2 (c + d), in 32-bit lanes, from pixel pairs given
-// as 16-bit lanes.
-void AddPair(Sums& sums, __m128i first, __m128i second, NInt weight, NInt weight2) {
-  const __m128i weights = _mm_set1_epi32(static_cast<NInt>((static_cast<NUInt>(weight2) << 16) | static_cast<NUInt>(weight)));
-  sums.low = _mm_add_epi32(sums.low, _mm_madd_epi16(_mm_unpacklo_epi16(first, second), weights));
-  sums.high = _mm_add_epi32(sums.high, _mm_madd_epi16(_mm_unpackhi_epi16(first, second), weights));
+// The weights' products with pixel pairs given as 16-bit lanes: weights
+// holds the first pair's weight in its low half and the second's in its
+// high half.
+void AddPair(Sums& sums, __m128i first, __m128i second, NUInt weights) {
+  const __m128i both = _mm_set1_epi32(static_cast<NInt>(weights));
+  sums.low = _mm_add_epi32(sums.low, _mm_madd_epi16(_mm_unpacklo_epi16(first, second), both));
+  sums.high = _mm_add_epi32(sums.high, _mm_madd_epi16(_mm_unpackhi_epi16(first, second), both));
 }
 
-Sums KernelSums(const KernelOffsets& kernel, const NByte* at) {
+Sums KernelSums(const KernelOffsets& kernel, const SourceWord* at) {
   const __m128i zero = _mm_setzero_si128();
   Sums sums{zero, zero};
   const auto tap = [&](NInt i) {
     return _mm_add_epi16(EightPixels(at + kernel.offsets[i]), EightPixels(at - kernel.offsets[i]));
   };
   // The centre pairs with nothing: weight 0 for the second half.
-  AddPair(sums, EightPixels(at), zero, kernel.centre, 0);
+  AddPair(sums, EightPixels(at), zero, static_cast<NUInt>(kernel.centre));
   NInt i = 0;
-  for (; i + 2 <= kernel.count; i += 2) AddPair(sums, tap(i), tap(i + 1), kernel.weights[i], kernel.weights[i + 1]);
-  if (i < kernel.count) AddPair(sums, tap(i), zero, kernel.weights[i], 0);
+  for (; i + 2 <= kernel.count; i += 2) AddPair(sums, tap(i), tap(i + 1), kernel.weightPairs[i / 2]);
+  if (i < kernel.count) AddPair(sums, tap(i), zero, kernel.weightPairs[i / 2]);
   return sums;
 }
 

@@ -17,8 +17,8 @@ template <typename Row>
 void ExpectTwinsAgree(const Row* rows, NInt sum, NInt reach, std::mt19937& random) {
   constexpr NULong kWidth = 203;
   const auto span = static_cast<NULong>(reach);
-  std::vector<NByte> source((2 * span + 1) * kWidth);
-  for (NByte& pixel : source) pixel = static_cast<NByte>(random() % 4 == 0 ? (random() & 1) * 255 : random());
+  std::vector<nfe::SourceWord> source((2 * span + 1) * kWidth);
+  for (nfe::SourceWord& pixel : source) pixel = static_cast<NByte>(random() % 4 == 0 ? (random() & 1) * 255 : random());
   std::vector<nfe::KernelOffsets> kernels;
   for (NInt o = 0; o < nfe::kKernelOrientations; ++o) kernels.push_back(nfe::OffsetsOf(rows[o], kWidth));
   const nfe::ExactDivider divider(static_cast<NUInt>(sum));
@@ -30,7 +30,7 @@ void ExpectTwinsAgree(const Row* rows, NInt sum, NInt reach, std::mt19937& rando
       orientations[x] = random() % 11 == 0 ? nfe::kNoFilter : o;
     }
     std::vector<NByte> scalar(kWidth, 7), sse2(kWidth, 7);
-    const NByte* centre = source.data() + span * kWidth;
+    const nfe::SourceWord* centre = source.data() + span * kWidth;
     nfe::FilterInteriorScalar({kernels.data(), orientations.data(), centre, &divider, scalar.data()}, span,
                               kWidth - span);
     nfe::FilterInteriorSse2({kernels.data(), orientations.data(), centre, &divider, sse2.data()}, span,
