@@ -35,22 +35,42 @@ class SettledRows {
   nle::Scratch<bool> settled_;
 };
 
+// The storage of the sub-passes: the copy of the last row that lost
+// pixels, as it was before, and the columns a row loses.
+struct SubPassRows {
+  nle::Scratch<NByte> before;
+  nle::Scratch<NUInt> deleted;
+
+  NResult Allocate(NUInt width) {
+    N_CHECK(nle::AllocateScratch(width, before));
+    return nle::AllocateScratch(width, deleted);
+  }
+};
+
 // One sub-pass; the answer is whether it deleted anything. Decisions read
-// the rows as they were before the sub-pass: the row above from the ring,
-// the row below untouched yet.
-bool ThinningSubPass(const RowImage& image, int subPass, RowRing& before, SettledRows& settled) {
+// the rows as they were before the sub-pass: the row above is the image's
+// own unless it lost pixels (then its copy from before), the row below is
+// untouched yet, and a row loses its pixels once all of them are decided.
+bool ThinningSubPass(const RowImage& image, int subPass, SubPassRows& work, SettledRows& settled) {
   bool deleted = false;
-  before.Keep(0, image.Row(0));
+  const NByte* above = image.Row(0);
   for (NUInt y = 1; y + 1 < image.height; ++y) {
     NByte* row = image.Row(y);
-    before.Keep(y, row);
-    if (settled.IsSettled(subPass, y)) continue;
-    if (ThinRow({before.Row(y - 1), before.Row(y), image.Row(y + 1), row}, image.width, subPass)) {
-      settled.Unsettle(y);
-      deleted = true;
-    } else {
-      settled.Settle(subPass, y);
+    if (settled.IsSettled(subPass, y)) {
+      above = row;
+      continue;
     }
+    const NULong count = ThinRow({above, row, image.Row(y + 1)}, image.width, subPass, work.deleted.get());
+    if (count == 0) {
+      settled.Settle(subPass, y);
+      above = row;
+      continue;
+    }
+    std::copy_n(row, image.width, work.before.get());
+    for (NULong i = 0; i < count; ++i) row[work.deleted[i]] = kBackgroundPixel;
+    above = work.before.get();
+    settled.Unsettle(y);
+    deleted = true;
   }
   return deleted;
 }
@@ -81,13 +101,13 @@ NInt RidgeNeighbourCount(NUInt pattern) { return __builtin_popcount(pattern); }
 NResult NfeThin(const RowImage& image, NInt maxIterations) {
   N_CHECK(CheckImage(image));
   if (image.width < 3 || image.height < 3) return N_OK;
-  RowRing before;
-  N_CHECK(before.Allocate(image.width, 2));
+  SubPassRows work;
+  N_CHECK(work.Allocate(image.width));
   SettledRows settled;
   N_CHECK(settled.Allocate(image.height));
   for (NInt iteration = 0; iteration < maxIterations; ++iteration) {
-    const bool first = ThinningSubPass(image, 0, before, settled);
-    const bool second = ThinningSubPass(image, 1, before, settled);
+    const bool first = ThinningSubPass(image, 0, work, settled);
+    const bool second = ThinningSubPass(image, 1, work, settled);
     if (!first && !second) break;
   }
   return N_OK;

@@ -1,19 +1,17 @@
 // The row kernel of a thinning sub-pass: the ridge pixels of a row that
 // the sub-pass's table deletes, decided from the rows as they were before
-// the sub-pass, become background. The SSE2 kernel gives the same bytes as
-// its scalar twin.
+// the sub-pass. The SSE2 kernel finds the same pixels as its scalar twin.
 #pragma once
 
 #include "finger/skeleton/SkeletonPixels.h"
 
 namespace nfe {
 
-// The rows around row y before the sub-pass, and row y to write.
+// The rows around row y as they were before the sub-pass.
 struct ThinningRows {
   const NByte* above;
   const NByte* original;
   const NByte* below;
-  NByte* row;
 };
 
 // Whether the ridge pixel at x (1 <= x <= width - 2) goes in sub-pass 0 or
@@ -24,16 +22,18 @@ inline bool ThinsAt(const ThinningRows& rows, NULong x, int subPass) {
   return kThinningTable[subPass == 0 ? pattern : HalfTurn(pattern)];
 }
 
-// Columns 1 .. width - 2 of row y; true when a pixel was deleted.
-bool ThinRowScalar(const ThinningRows& rows, NULong width, int subPass);
-bool ThinRowSse2(const ThinningRows& rows, NULong width, int subPass);
+// The columns among 1 .. width - 2 of row y that the sub-pass deletes, in
+// order, written to deleted (room for width - 2); the answer is their
+// number.
+NULong ThinRowScalar(const ThinningRows& rows, NULong width, int subPass, NUInt* deleted);
+NULong ThinRowSse2(const ThinningRows& rows, NULong width, int subPass, NUInt* deleted);
 
 // The kernel for this machine.
-inline bool ThinRow(const ThinningRows& rows, NULong width, int subPass) {
+inline NULong ThinRow(const ThinningRows& rows, NULong width, int subPass, NUInt* deleted) {
 #if defined(__SSE2__)
-  return ThinRowSse2(rows, width, subPass);
+  return ThinRowSse2(rows, width, subPass, deleted);
 #else
-  return ThinRowScalar(rows, width, subPass);
+  return ThinRowScalar(rows, width, subPass, deleted);
 #endif
 }
 

@@ -2,14 +2,12 @@
 
 namespace nfe {
 
-bool ThinRowScalar(const ThinningRows& rows, NULong width, int subPass) {
-  bool deleted = false;
+NULong ThinRowScalar(const ThinningRows& rows, NULong width, int subPass, NUInt* deleted) {
+  NULong count = 0;
   for (NULong x = 1; x + 1 < width; ++x) {
-    if (!ThinsAt(rows, x, subPass)) continue;
-    rows.row[x] = kBackgroundPixel;
-    deleted = true;
+    if (ThinsAt(rows, x, subPass)) deleted[count++] = static_cast<NUInt>(x);
   }
-  return deleted;
+  return count;
 }
 
 }  // namespace nfe

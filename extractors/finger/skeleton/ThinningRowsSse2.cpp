@@ -28,9 +28,9 @@ __m128i RidgeBit(const NByte* at, char bit) {
 
 }  // namespace
 
-bool ThinRowSse2(const ThinningRows& rows, NULong width, int subPass) {
+NULong ThinRowSse2(const ThinningRows& rows, NULong width, int subPass, NUInt* deleted) {
   const std::array<bool, 256>& table = subPass == 0 ? kThinningTable : kHalfTurnTable;
-  bool deleted = false;
+  NULong count = 0;
   // Pixels x .. x + 15 read columns x - 1 .. x + 16, all inside while
   // x + 16 <= width - 1.
   NULong x = 1;
@@ -48,18 +48,14 @@ bool ThinRowSse2(const ThinningRows& rows, NULong width, int subPass) {
     alignas(16) NByte patterns[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(patterns), pattern);
     for (; candidates != 0; candidates &= candidates - 1) {
-      const auto lane = static_cast<NULong>(__builtin_ctz(candidates));
-      if (!table[patterns[lane]]) continue;
-      rows.row[x + lane] = kBackgroundPixel;
-      deleted = true;
+      const auto lane = static_cast<NUInt>(__builtin_ctz(candidates));
+      if (table[patterns[lane]]) deleted[count++] = static_cast<NUInt>(x) + lane;
     }
   }
   for (; x + 1 < width; ++x) {
-    if (!ThinsAt(rows, x, subPass)) continue;
-    rows.row[x] = kBackgroundPixel;
-    deleted = true;
+    if (ThinsAt(rows, x, subPass)) deleted[count++] = static_cast<NUInt>(x);
   }
-  return deleted;
+  return count;
 }
 
 }  // namespace nfe

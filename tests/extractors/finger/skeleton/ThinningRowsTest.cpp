@@ -1,6 +1,7 @@
-// The SSE2 thinning row against its scalar twin, bit for bit, in both
-// sub-passes: on random binary rows of several ridge shares (so that every
-// neighbourhood pattern occurs) and widths past several vector groups.
+// The SSE2 thinning row against its scalar twin in both sub-passes: the
+// same pixels deleted, on random binary rows of several ridge shares (so
+// that every neighbourhood pattern occurs) and widths past several vector
+// groups.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -20,13 +21,11 @@ TEST(ThinningRows, Sse2RowsEqualScalarRows) {
         for (NByte& pixel : row) pixel = random() % 100 < ridgeShare ? nfe::kRidgePixel : nfe::kBackgroundPixel;
       }
       for (const int subPass : {0, 1}) {
-        std::vector<NByte> scalar = rows[1], sse2 = rows[1];
-        const bool scalarDeleted = nfe::ThinRowScalar({rows[0].data(), rows[1].data(), rows[2].data(), scalar.data()},
-                                                      width, subPass);
-        const bool sse2Deleted =
-            nfe::ThinRowSse2({rows[0].data(), rows[1].data(), rows[2].data(), sse2.data()}, width, subPass);
+        const nfe::ThinningRows thinning{rows[0].data(), rows[1].data(), rows[2].data()};
+        std::vector<NUInt> scalar(width), sse2(width);
+        scalar.resize(nfe::ThinRowScalar(thinning, width, subPass, scalar.data()));
+        sse2.resize(nfe::ThinRowSse2(thinning, width, subPass, sse2.data()));
         ASSERT_EQ(scalar, sse2) << "width " << width << ", sub-pass " << subPass;
-        ASSERT_EQ(scalarDeleted, sse2Deleted) << "width " << width << ", sub-pass " << subPass;
       }
     }
   }
