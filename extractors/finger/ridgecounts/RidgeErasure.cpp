@@ -46,10 +46,12 @@ void EraseOneWay(const RowImage& image, NInt x0, NInt y0, NInt tracesLeft, bool 
       if (IsRidge(PixelAt(image, x, y))) trail.Erase(image, x, y);
       break;
     }
-    const NInt crossing = CrossingAt(image, x, y);
+    // Erasing the pixel leaves its neighbours' pattern as it was.
+    const NUInt pattern = PatternAt(image, x, y);
+    const NInt crossing = kCrossingNumbers[pattern];
     trail.Erase(image, x, y);
     const bool goOn = crossing == 1 || (crossing >= 2 && crossing <= tracesLeft && steps < tracesLeft);
-    if (!goOn || !NextRidgePixel(image, x, y)) break;
+    if (!goOn || !StepByPattern(pattern, x, y)) break;
     if (guardFirstSteps && steps == 0) {
       firstStep = &PixelAt(image, x, y);
       guard.Raise(image, x0, y0);

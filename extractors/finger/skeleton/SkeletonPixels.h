@@ -1,5 +1,6 @@
 // What every skeleton rule reads around a pixel: its eight neighbours as a
-// pattern index, the crossing number of that ring, and the thinning table.
+// pattern index, the crossing number of that ring, the step a trace takes
+// from it, and the thinning table.
 // Skeletons hold 0 for ridge and anything else for background.
 #pragma once
 
@@ -95,17 +96,35 @@ inline NByte& PixelAt(const RowImage& image, NInt x, NInt y) {
   return image.Row(static_cast<NUInt>(y))[x];
 }
 
-// The first ridge neighbour of an interior pixel in step order; false when
-// it has none.
-inline bool NextRidgePixel(const RowImage& image, NInt& x, NInt& y) {
-  for (const PixelOffset step : kStepOrder) {
-    if (IsRidge(PixelAt(image, x + step.dx, y + step.dy))) {
-      x += step.dx;
-      y += step.dy;
-      return true;
-    }
+namespace skeleton_detail {
+
+// For each pattern, the step (index into kStepOrder) to its first ridge
+// neighbour in step order, 8 when it has none.
+constexpr std::array<NByte, 256> FirstSteps() {
+  // The ring bit of each step: a, r, b, l, aR, bR, bL, aL.
+  constexpr NUInt kBitOfStep[8] = {0, 2, 4, 6, 1, 3, 5, 7};
+  std::array<NByte, 256> table{};
+  for (NUInt pattern = 0; pattern < 256; ++pattern) {
+    NByte step = 0;
+    while (step < 8 && (pattern >> kBitOfStep[step] & 1) == 0) ++step;
+    table[pattern] = step;
   }
-  return false;
+  return table;
+}
+
+}  // namespace skeleton_detail
+
+inline constexpr std::array<NByte, 256> kFirstSteps = skeleton_detail::FirstSteps();
+
+// Moves (x, y) to its first ridge neighbour in step order, read from the
+// pattern of (x, y); false when it has none. A trace takes the pattern for
+// the crossing number too, so it reads the neighbours once per step.
+inline bool StepByPattern(NUInt pattern, NInt& x, NInt& y) {
+  const NByte step = kFirstSteps[pattern];
+  if (step == 8) return false;
+  x += kStepOrder[step].dx;
+  y += kStepOrder[step].dy;
+  return true;
 }
 
 }  // namespace nfe
