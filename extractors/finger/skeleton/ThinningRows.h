@@ -23,8 +23,8 @@ inline bool ThinsAt(const ThinningRows& rows, NULong x, int subPass) {
 }
 
 // The columns among 1 .. width - 2 of row y that the sub-pass deletes, in
-// order, written to deleted (room for width - 2); the answer is their
-// number.
+// order, written to deleted (room for width values, of which the kernels
+// may write past the last deleted one); the answer is their number.
 NULong ThinRowScalar(const ThinningRows& rows, NULong width, int subPass, NUInt* deleted);
 NULong ThinRowSse2(const ThinningRows& rows, NULong width, int subPass, NUInt* deleted);
 

@@ -1,7 +1,7 @@
 // Sixteen pixels at a time: the pattern index of each is built in its byte
-// lane from the eight neighbour comparisons, and only the ridge pixels with
-// a background neighbour (the table never deletes a pixel whose neighbours
-// are all ridge) are looked up, lane by lane.
+// lane from the eight neighbour comparisons, and groups holding ridge
+// pixels with a background neighbour (the table never deletes a pixel whose
+// neighbours are all ridge) are looked up lane by lane.
 #include <emmintrin.h>
 
 #include "finger/skeleton/ThinningRows.h"
@@ -20,6 +20,10 @@ constexpr std::array<bool, 256> HalfTurnTable() {
 }
 
 constexpr std::array<bool, 256> kHalfTurnTable = HalfTurnTable();
+
+// The lanes that are not candidates are looked up as this pattern.
+constexpr NUInt kAllRidge = 255;
+static_assert(!kThinningTable[kAllRidge] && !kHalfTurnTable[kAllRidge]);
 
 // The lanes of at that are ridge pixels, holding bit.
 __m128i RidgeBit(const NByte* at, char bit) {
@@ -42,14 +46,17 @@ NULong ThinRowSse2(const ThinningRows& rows, NULong width, int subPass, NUInt* d
                      _mm_or_si128(RidgeBit(rows.original + x + 1, 4), RidgeBit(rows.below + x + 1, 8))),
         _mm_or_si128(_mm_or_si128(RidgeBit(rows.below + x, 16), RidgeBit(rows.below + x - 1, 32)),
                      _mm_or_si128(RidgeBit(rows.original + x - 1, 64), RidgeBit(rows.above + x - 1, -128))));
-    auto candidates =
-        static_cast<NUInt>(_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(pattern, _mm_set1_epi8(-1)), ridge)));
-    if (candidates == 0) continue;
+    // Lanes that are not candidates read the pattern of a pixel whose
+    // neighbours are all ridge, which the table keeps; every lane is written
+    // and only a deleted one is kept, so nothing branches on the pixels.
+    const __m128i candidates = _mm_andnot_si128(_mm_cmpeq_epi8(pattern, _mm_set1_epi8(-1)), ridge);
+    if (_mm_movemask_epi8(candidates) == 0) continue;
     alignas(16) NByte patterns[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(patterns), pattern);
-    for (; candidates != 0; candidates &= candidates - 1) {
-      const auto lane = static_cast<NUInt>(__builtin_ctz(candidates));
-      if (table[patterns[lane]]) deleted[count++] = static_cast<NUInt>(x) + lane;
+    _mm_store_si128(reinterpret_cast<__m128i*>(patterns),
+                    _mm_or_si128(_mm_and_si128(candidates, pattern), _mm_andnot_si128(candidates, _mm_set1_epi8(-1))));
+    for (NUInt lane = 0; lane < 16; ++lane) {
+      deleted[count] = static_cast<NUInt>(x) + lane;
+      count += table[patterns[lane]] ? 1 : 0;
     }
   }
   for (; x + 1 < width; ++x) {
