@@ -13,7 +13,8 @@ endfunction()
 # One GoogleTest executable per test folder, registered as one CTest test.
 # Test helpers are included from tests/ with their folder
 # ("support/TempDirectory.h", "extractors/face/FaceTestSupport.h"); any
-# suite may start a program of its own through "support/ChildProcess.h".
+# suite may start a program of its own through "support/ChildProcess.h",
+# over the child process of support/child-process (PipedChild).
 function(glimra_add_test_suite name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

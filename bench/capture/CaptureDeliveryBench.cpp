@@ -9,22 +9,24 @@
 // Measured per run: CPU time (getrusage, every thread of the process) per
 // delivered frame, which is the benchmark's time, so the summary's ratio is
 // our CPU per frame over the peer's; and the p50 and p99 age of a frame when
-// the caller holds it, from the moment it was due. Our process also runs the
+// the caller holds it, from the moment it was made. Our process also runs the
 // camera itself: it reads and scales its photos when capture starts, then
 // draws and encodes each frame; both costs are measured alone on the same
-// photos and frames (source_open_ms, source_ms) and taken out of our time. Our ages
-// count from the moment capture has started, a little after the camera's
-// stream began, so they are lower bounds by that moment.
+// photos and frames (source_open_ms, source_ms) and taken out of our time. Our
+// frames are made when the camera has drawn and encoded them, as it tells;
+// the peers' when their pacing made them due.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "Camera.h"
 #include "capture/DeliveryFrames.h"
 #include "capture/FrameAges.h"
+#include "capture/MarkedFrameAges.h"
 #include "NImage.h"
 #include "capture/PeerDecoders.h"
 #include "support/PeerComparison.h"
@@ -79,13 +81,6 @@ void Report(benchmark::State& state, const DeliveryRun& run, double cpuSeconds) 
   state.counters["age_p99_ms"] = AgeQuantileMs(run.ages, 0.99);
 }
 
-// The frame index that a delivered frame shows: the last one due by `now`
-// that carries its photo's mark.
-std::int64_t FrameShown(int photo, std::chrono::nanoseconds sinceStart) {
-  const std::int64_t due = sinceStart / kPeriod;
-  return due - ((due - photo) % kMarkedPhotos + kMarkedPhotos) % kMarkedPhotos;
-}
-
 bool RunOurs(const CaptureFormat& format, DeliveryRun& run) {
   std::ofstream(Work().path / "root" / "devices" / "cameras" / "bench.camera")
       << "FriendlyName = Bench\nFormats = " << FormatText(format)
@@ -93,11 +88,9 @@ bool RunOurs(const CaptureFormat& format, DeliveryRun& run) {
   HCamera camera = nullptr;
   if (CameraManInitialize() != N_OK || CameraManGetCamera(0, &camera) != N_OK) return false;
   run.ages.reserve(kFramesPerRun);
+  capturetest::MarkedFrameAges ages("bench", kMarkedPhotos);
   const double cpuBefore = CpuSeconds();
   bool delivered = CameraStartCapturing(camera) == N_OK;
-  // The camera's stream starts while the graph runs, just before start
-  // returns; its frames are due a period apart from then.
-  const std::chrono::nanoseconds streaming = Now();
   for (int frame = 0; delivered && frame < kFramesPerRun; ++frame) {
     HNImage image = nullptr;
     delivered = CameraGetCurrentFrame(camera, &image) == N_OK;
@@ -112,15 +105,16 @@ bool RunOurs(const CaptureFormat& format, DeliveryRun& run) {
     const int photo = MarkedPhoto(static_cast<const std::uint8_t*>(pixels), stride, width, height);
     NObjectFree(image);
     if (photo < 0) return false;
-    run.ages.push_back(now - streaming - kPeriod * FrameShown(photo, now - streaming));
+    const std::optional<std::chrono::nanoseconds> age = ages.AgeOf(photo, now);
+    if (!age) return false;
+    run.ages.push_back(*age);
     ++run.frames;
   }
   CameraStopCapturing(camera);
   run.cpuSeconds = CpuSeconds() - cpuBefore;
-  // The camera opened its scene once and made a frame every period while it
-  // ran.
+  // The camera opened its scene once and made its frames.
   const CameraFrames& source = FramesOf(format);
-  const double made = static_cast<double>((Now() - streaming) / kPeriod) + 1;
+  const auto made = static_cast<double>(ages.FramesMade());
   run.cpuSeconds -= source.cost.openSeconds + made * source.SourceSecondsPerFrame();
   CameraManUninitialize();
   return delivered;

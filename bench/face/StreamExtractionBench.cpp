@@ -53,10 +53,10 @@ const std::vector<facetest::Photo>& Photos() {
   return faces.Photos();
 }
 
-nle::ObjectOwner MakeExtractor(NInt templateSize, NBool liveness) {
+nfeatures::ObjectOwner MakeExtractor(NInt templateSize, NBool liveness) {
   HNLExtractor hExtractor = nullptr;
   if (NleCreate(&hExtractor) != N_OK) return nullptr;
-  nle::ObjectOwner extractor(hExtractor);
+  nfeatures::ObjectOwner extractor(hExtractor);
   NObjectSetParameterW(hExtractor, NLE_PARAMETER_TEMPLATE_SIZE, &templateSize);
   NObjectSetParameterW(hExtractor, NLE_PARAMETER_USE_LIVENESS_CHECK, &liveness);
   if (liveness) {
@@ -69,8 +69,8 @@ nle::ObjectOwner MakeExtractor(NInt templateSize, NBool liveness) {
 // One 400 x 320 frame with a face of about 75 pixels between the eyes.
 void BM_NleExtract(benchmark::State& state) {
   if (Photos().empty()) return state.SkipWithError("the shared data's lit faces are missing");
-  const nle::ObjectOwner frame = facetest::FaceOnScene(Photos()[0], 0, 0);
-  const nle::ObjectOwner extractor = MakeExtractor(static_cast<NInt>(state.range(0)), 0);
+  const nfeatures::ObjectOwner frame = facetest::FaceOnScene(Photos()[0], 0, 0);
+  const nfeatures::ObjectOwner extractor = MakeExtractor(static_cast<NInt>(state.range(0)), 0);
   for (auto _ : state) {
     NleDetectionDetails details{};
     NleExtractionStatus status = nleesNone;
@@ -94,13 +94,13 @@ BENCHMARK(BM_NleExtract)
 // road's stream test runs them) and the chosen frames again at full size.
 void BM_LiveStream(benchmark::State& state) {
   if (Photos().empty()) return state.SkipWithError("the shared data's lit faces are missing");
-  const std::vector<nle::ObjectOwner> frames = facetest::LiveFrames(Photos());
-  const nle::ObjectOwner extractor = MakeExtractor(nletsLarge, 1);
+  const std::vector<nfeatures::ObjectOwner> frames = facetest::LiveFrames(Photos());
+  const nfeatures::ObjectOwner extractor = MakeExtractor(nletsLarge, 1);
   for (auto _ : state) {
     NleExtractStart(extractor.get(), static_cast<NInt>(frames.size()));
     NleExtractionStatus status = nleesNone;
     HNLTemplate hTemplate = nullptr;
-    for (const nle::ObjectOwner& frame : frames) {
+    for (const nfeatures::ObjectOwner& frame : frames) {
       NleDetectionDetails details{};
       if (NleExtractNext(extractor.get(), frame.get(), &details, &hTemplate, &status) != N_OK) {
         return state.SkipWithError("a frame failed");

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <opencv2/core.hpp>
 
-#include "finger/common/RowImageStore.h"
+#include "finger/rows/RowImageStore.h"
 #include "support/PeerComparison.h"
 
 namespace benchfinger {

@@ -28,8 +28,8 @@
 #include "NParameters.h"
 #include "NPixelFormat.h"
 #include "common/ObjectOwner.h"
-#include "finger-minutiae/FprintPeer.h"
 #include "finger/framing/MarginCrop.h"
+#include "fprintpeer/FprintPeer.h"
 #include "support/PeerComparison.h"
 
 namespace {
@@ -38,7 +38,7 @@ namespace {
 constexpr NInt kCropMaxVariance = 50;
 
 struct Print {
-  nle::ObjectOwner image;
+  nfeatures::ObjectOwner image;
   std::vector<std::uint8_t> pixels;  // the untouched grey pixels, row by row
   int width = 0;
   int height = 0;
@@ -63,10 +63,10 @@ std::shared_ptr<Print> PrintOf(std::vector<std::uint8_t> pixels, int width, int 
 std::shared_ptr<Print> LoadPrint(const std::string& path, float ppi) {
   HNImage hSource = nullptr;
   bench::Check(NSucceeded(NImageCreateFromFileA(path.c_str(), nullptr, &hSource)), "NImageCreateFromFileA");
-  const nle::ObjectOwner source(hSource);
+  const nfeatures::ObjectOwner source(hSource);
   HNImage hGray = nullptr;
   bench::Check(NSucceeded(NImageCreateFromImage(NPF_GRAY8, 0, hSource, &hGray)), "NImageCreateFromImage");
-  const nle::ObjectOwner gray(hGray);
+  const nfeatures::ObjectOwner gray(hGray);
   const NImage& image = nraster::ImageOf(hGray);
   std::vector<std::uint8_t> pixels;
   for (NUInt y = 0; y < image.height; ++y) {
@@ -114,7 +114,7 @@ constexpr Settings kDefaults{1, 256};
 void Ours(benchmark::State& state, const Prints& prints, Settings settings) {
   HNFExtractor hExtractor = nullptr;
   bench::Check(NSucceeded(NfeCreate(&hExtractor)), "NfeCreate");
-  const nle::ObjectOwner extractor(hExtractor);
+  const nfeatures::ObjectOwner extractor(hExtractor);
   NBool useQuality = settings.useQuality;
   bench::Check(NSucceeded(NObjectSetParameterW(hExtractor, NFE_PARAMETER_USE_QUALITY, &useQuality)), "UseQuality");
   bench::Check(NSucceeded(NObjectSetParameterW(hExtractor, NFE_PARAMETER_TEMPLATE_SIZE, &settings.templateSize)),
@@ -140,10 +140,10 @@ void Ours(benchmark::State& state, const Prints& prints, Settings settings) {
 }
 
 void Peer(benchmark::State& state, const Prints& prints) {
-  std::vector<fingerminutiae::PeerMinutia> minutiae;
+  std::vector<fprintpeer::PeerMinutia> minutiae;
   for (auto _ : state) {
     for (const auto& print : prints) {
-      bench::Check(fingerminutiae::PeerMinutiae(print->pixels.data(), print->width, print->height, &minutiae),
+      bench::Check(fprintpeer::PeerMinutiae(print->pixels.data(), print->width, print->height, &minutiae),
                    "fp_image_detect_minutiae");
     }
   }

@@ -48,10 +48,13 @@ cv::Mat MatOf(const std::vector<NByte>& pixels, const cv::Mat& like) {
 std::shared_ptr<Print> LoadPrint(const std::string& path) {
   const cv::Mat gray = cv::imread(path, cv::IMREAD_GRAYSCALE);
   bench::Check(!gray.empty() && gray.isContinuous(), path.c_str());
-  const NfeParams params = fingerfields::DefaultParams();
+  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  bench::Check(extractor != nullptr, "NfeCreate");
+  const NfeParams& params = NfeExtractorOf(extractor.get()).Params;
   fingerbinary::PrintBinary result;
   bench::Check(NSucceeded(fingerbinary::ComputePrintBinary(gray.data, static_cast<NUInt>(gray.cols),
-                                                           static_cast<NUInt>(gray.rows), params,
+                                                           static_cast<NUInt>(gray.rows),
+                                                           NfeExtractorOf(extractor.get()),
                                                            nfe::KernelSetKind::kLong, &result)),
                "ComputePrintBinary");
   auto print = std::make_shared<Print>();

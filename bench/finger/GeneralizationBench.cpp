@@ -29,27 +29,27 @@ void Check(NResult result, const char* step) {
   }
 }
 
-nle::ObjectOwner Load(const synthetic::Bytes& bytes) {
+nfeatures::ObjectOwner Load(const synthetic::Bytes& bytes) {
   HNFRecord hRecord = nullptr;
   Check(NFRecordCreateFromMemory(bytes.data(), bytes.size(), 0, nullptr, &hRecord), "Loading");
-  return nle::ObjectOwner(hRecord);
+  return nfeatures::ObjectOwner(hRecord);
 }
 
-nle::ObjectOwner NewExtractor(bool isPalm) {
+nfeatures::ObjectOwner NewExtractor(bool isPalm) {
   HNFExtractor hExtractor = nullptr;
   Check(NfeCreateEx(isPalm ? NTrue : NFalse, &hExtractor), "NfeCreateEx");
-  return nle::ObjectOwner(hExtractor);
+  return nfeatures::ObjectOwner(hExtractor);
 }
 
 void BM_Generalize(benchmark::State& state) {
   const auto count = static_cast<NInt>(state.range(0));
-  std::vector<nle::ObjectOwner> records;
+  std::vector<nfeatures::ObjectOwner> records;
   std::vector<HNObject> handles;
   for (NInt i = 0; i < count; ++i) {
     records.push_back(Load(synthetic::NaturalRecord(0, static_cast<std::uint32_t>(i + 1), false)));
     handles.push_back(records.back().get());
   }
-  const nle::ObjectOwner extractor = NewExtractor(false);
+  const nfeatures::ObjectOwner extractor = NewExtractor(false);
   NfeExtractionStatus status = nfeesNoGeneralizedRecord;
   for (auto _ : state) {
     NInt base = -1;
@@ -80,8 +80,8 @@ void BM_SelfMatchQuality(benchmark::State& state) {
         synthetic::SaveRecord(synthetic::Impress(master, synthetic::RigidImpression(0, 0, 0), 1),
                               false, master.ridgePeriod);
   }
-  const nle::ObjectOwner record = Load(bytes);
-  const nle::ObjectOwner extractor = NewExtractor(isPalm);
+  const nfeatures::ObjectOwner record = Load(bytes);
+  const nfeatures::ObjectOwner extractor = NewExtractor(isPalm);
   NFExtractor& settings = NfeExtractorOf(extractor.get());
   settings.UseQuality = NTrue;
   for (auto _ : state) Check(nfe::NfeSelfMatchQuality(settings, record.get()), "Self-matching");

@@ -41,7 +41,7 @@ struct Print {
   cv::Mat skeleton;  // the thinned binary
   cv::Mat orientations;
   cv::Mat coherences;
-  fingerminutiae::PipelineSettings settings;
+  NfeParams params;
 };
 
 cv::Mat MatOf(const std::vector<NByte>& pixels, int rows, int cols) {
@@ -50,7 +50,7 @@ cv::Mat MatOf(const std::vector<NByte>& pixels, int rows, int cols) {
 
 // A finger record of the print's size whose main set the runs fill.
 struct Record {
-  nle::ObjectOwner owner;
+  nfeatures::ObjectOwner owner;
   NFRecord* fields = nullptr;
 
   explicit Record(const cv::Mat& like) {
@@ -68,17 +68,19 @@ std::shared_ptr<Print> LoadPrint(const std::string& path) {
   const cv::Mat gray = cv::imread(path, cv::IMREAD_GRAYSCALE);
   bench::Check(!gray.empty() && gray.isContinuous(), path.c_str());
   auto print = std::make_shared<Print>();
-  print->settings = fingerminutiae::DefaultSettings();
+  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  bench::Check(extractor != nullptr, "NfeCreate");
+  print->params = NfeExtractorOf(extractor.get()).Params;
   fingerminutiae::PrintMinutiae result;
   bench::Check(NSucceeded(fingerminutiae::ComputePrintMinutiae(gray.data, static_cast<NUInt>(gray.cols),
-                                                               static_cast<NUInt>(gray.rows), print->settings,
-                                                               &result)),
+                                                               static_cast<NUInt>(gray.rows),
+                                                               NfeExtractorOf(extractor.get()), &result)),
                "ComputePrintMinutiae");
   print->binary = MatOf(result.binary.binary, gray.rows, gray.cols);
   print->orientations = MatOf(result.binary.fields.orientations, gray.rows, gray.cols);
   print->coherences = MatOf(result.binary.fields.coherences, gray.rows, gray.cols);
   WorkImage skeleton(print->binary);
-  bench::Check(NSucceeded(nfe::NfeThin(skeleton.image, print->settings.params.SkeletonizationMaxIterations)),
+  bench::Check(NSucceeded(nfe::NfeThin(skeleton.image, print->params.SkeletonizationMaxIterations)),
                "NfeThin");
   print->skeleton = print->binary.clone();
   for (int y = 0; y < gray.rows; ++y)
@@ -118,7 +120,7 @@ void Detection(benchmark::State& state, std::shared_ptr<Print> print) {
   const WorkImage skeleton(print->skeleton);
   const WorkImage orientations(print->orientations);
   const Record record(print->skeleton);
-  const nfe::DetectionSettings settings = DetectionOf(print->settings.params);
+  const nfe::DetectionSettings settings = DetectionOf(print->params);
   for (auto _ : state) {
     bench::Check(NSucceeded(nfe::NfeDetectMinutiae(skeleton.image, nullptr, orientations.image, nullptr,
                                                    &record.fields->SubRecord, settings)),
@@ -129,7 +131,7 @@ void Detection(benchmark::State& state, std::shared_ptr<Print> print) {
 }
 
 void DetectionAndElimination(benchmark::State& state, std::shared_ptr<Print> print) {
-  const NfeParams& p = print->settings.params;
+  const NfeParams& p = print->params;
   const WorkImage skeleton(print->skeleton);
   const WorkImage orientations(print->orientations);
   const WorkImage coherences(print->coherences);
@@ -165,7 +167,7 @@ void DetectionAndElimination(benchmark::State& state, std::shared_ptr<Print> pri
 }
 
 void RidgeCounts(benchmark::State& state, std::shared_ptr<Print> print, bool allPairs) {
-  const NfeParams& p = print->settings.params;
+  const NfeParams& p = print->params;
   const WorkImage skeleton(print->skeleton);
   const WorkImage orientations(print->orientations);
   const WorkImage work(print->skeleton);

@@ -21,11 +21,11 @@
 #include "PrintFields.h"
 #include "TensorPeer.h"
 #include "finger/BenchWorkImage.h"
-#include "finger/common/RowImageStore.h"
 #include "finger/normalisation/BoxMeans.h"
 #include "finger/normalisation/Normalize.h"
 #include "finger/orientation/BlockOrientations.h"
 #include "finger/orientation/PixelOrientations.h"
+#include "finger/rows/RowImageStore.h"
 #include "support/PeerComparison.h"
 
 namespace {
@@ -47,10 +47,12 @@ std::shared_ptr<Print> LoadPrint(const std::string& name, const std::string& pat
   print->name = name;
   print->gray = cv::imread(path, cv::IMREAD_GRAYSCALE);
   bench::Check(!print->gray.empty() && print->gray.isContinuous(), path.c_str());
+  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  bench::Check(extractor != nullptr, "NfeCreate");
   fingerfields::PrintFields fields;
   bench::Check(NSucceeded(fingerfields::ComputePrintFields(
                    print->gray.data, static_cast<NUInt>(print->gray.cols),
-                   static_cast<NUInt>(print->gray.rows), fingerfields::DefaultParams(), &fields)),
+                   static_cast<NUInt>(print->gray.rows), NfeExtractorOf(extractor.get()), &fields)),
                "ComputePrintFields");
   print->normalised =
       cv::Mat(print->gray.rows, print->gray.cols, CV_8U, fields.normalised.data()).clone();

@@ -4,7 +4,8 @@
 #include "NERecord.h"
 #include "NImage.h"
 #include "NParameters.h"
-#include "iris/extractor/NEExtractorObject.h"
+#include "iris/instance/NEExtractorObject.h"
+#include "iris/settings/ExtractorParameters.h"
 #include "iristest/SyntheticEye.h"
 #include "support/PeerComparison.h"
 
@@ -20,33 +21,33 @@ EyeImage SyntheticInterlacedEye() {
   return {"synthetic", shape.width, shape.height, iristest::DrawEye(shape)};
 }
 
-nle::ObjectOwner WrapEye(EyeImage& eye) {
+nfeatures::ObjectOwner WrapEye(EyeImage& eye) {
   HNImage hImage = nullptr;
   bench::Check(NSucceeded(NImageCreateWrapper(NPF_GRAY8, static_cast<NUInt>(eye.width),
                                               static_cast<NUInt>(eye.height),
                                               static_cast<NUInt>(eye.width), 0, 0,
                                               eye.pixels.data(), NFalse, &hImage)),
                "NImageCreateWrapper");
-  return nle::ObjectOwner(hImage);
+  return nfeatures::ObjectOwner(hImage);
 }
 
-nle::ObjectOwner Extractor(bool useSnakes) {
+nfeatures::ObjectOwner Extractor(bool useSnakes) {
   HNEExtractor hExtractor = nullptr;
   bench::Check(NSucceeded(NeeCreate(&hExtractor)), "NeeCreate");
   const NBool value = useSnakes ? NTrue : NFalse;
   bench::Check(NSucceeded(NObjectSetParameterW(hExtractor, NEE_PARAMETER_USE_SNAKES, &value)),
                "UseSnakes");
-  return nle::ObjectOwner(hExtractor);
+  return nfeatures::ObjectOwner(hExtractor);
 }
 
 std::vector<NByte> StoredRecord(EyeImage eye) {
-  const nle::ObjectOwner image = WrapEye(eye);
-  const nle::ObjectOwner extractor = Extractor(true);
+  const nfeatures::ObjectOwner image = WrapEye(eye);
+  const nfeatures::ObjectOwner extractor = Extractor(true);
   NInt status = 0;
   HNObject hRecord = nullptr;
   const NResult result = NeeExtract(extractor.get(), image.get(), 0, nullptr, &status, &hRecord);
   bench::Check(NSucceeded(result) && hRecord != nullptr, "NeeExtract");
-  const nle::ObjectOwner record(hRecord);
+  const nfeatures::ObjectOwner record(hRecord);
   NSizeType size = 0;
   NERecordSaveToMemory(hRecord, nullptr, 0, 0, &size);
   std::vector<NByte> stored(size);
@@ -56,7 +57,7 @@ std::vector<NByte> StoredRecord(EyeImage eye) {
 
 PeerEye PeerIrisCircles(const EyeImage& eye) {
   NEExtractor defaults{};
-  NeeSetDefaultParams(&defaults);
+  nee::NeeSetDefaultParams(&defaults);
   const NeeSegmentParams& p = defaults.Segment;
   return FindPeerIris(eye, p.InnerBoundaryFrom, p.InnerBoundaryTo, p.OuterBoundaryFrom,
                       p.OuterBoundaryTo);

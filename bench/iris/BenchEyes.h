@@ -19,10 +19,10 @@ inline constexpr char kDeveloperEye[] =
 EyeImage SyntheticInterlacedEye();
 
 // An image handle over the eye's pixels (which must outlive it).
-nle::ObjectOwner WrapEye(EyeImage& eye);
+nfeatures::ObjectOwner WrapEye(EyeImage& eye);
 
 // An extractor with the default parameters and UseSnakes as given.
-nle::ObjectOwner Extractor(bool useSnakes);
+nfeatures::ObjectOwner Extractor(bool useSnakes);
 
 // The stored record NeeExtract makes of the eye with the defaults.
 std::vector<NByte> StoredRecord(EyeImage eye);

@@ -22,7 +22,7 @@ constexpr bench::RateUnit kRecords = {"records", "krecord/s", 1e3};
 void OursIdentify(benchmark::State& state, std::vector<NByte> stored) {
   HNEMatcher hMatcher = nullptr;
   bench::Check(NSucceeded(NemCreate(&hMatcher)), "NemCreate");
-  const nle::ObjectOwner matcher(hMatcher);
+  const nfeatures::ObjectOwner matcher(hMatcher);
   for (auto _ : state) {
     NemIdentifyStart(hMatcher, stored.data(), stored.size(), nullptr);
     for (int i = 0; i < kGallerySize; ++i) {

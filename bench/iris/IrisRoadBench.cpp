@@ -17,8 +17,8 @@
 namespace {
 
 void OursExtract(benchmark::State& state, EyeImage eye, bool useSnakes) {
-  const nle::ObjectOwner image = irisbench::WrapEye(eye);
-  const nle::ObjectOwner extractor = irisbench::Extractor(useSnakes);
+  const nfeatures::ObjectOwner image = irisbench::WrapEye(eye);
+  const nfeatures::ObjectOwner extractor = irisbench::Extractor(useSnakes);
   for (auto _ : state) {
     NInt status = 0;
     HNObject hRecord = nullptr;

@@ -13,37 +13,38 @@
 #include "iris-road/HoughPeer.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/edges/EdgeMap.h"
+#include "iris/settings/ExtractorParameters.h"
 #include "support/PeerComparison.h"
 
 namespace {
 
 NeeSegmentParams Defaults() {
   NEExtractor extractor{};
-  NeeSetDefaultParams(&extractor);
+  nee::NeeSetDefaultParams(&extractor);
   return extractor.Segment;
 }
 
-nle::GrayRaster RasterOf(EyeImage& eye) {
+nfeatures::GrayRaster RasterOf(EyeImage& eye) {
   return {static_cast<NUInt>(eye.width), static_cast<NUInt>(eye.height),
           static_cast<NUInt>(eye.width), eye.pixels.data()};
 }
 
 void OursSegment(benchmark::State& state, EyeImage eye) {
   const NeeSegmentParams parameters = Defaults();
-  const nle::GrayRaster raster = RasterOf(eye);
+  const nfeatures::GrayRaster raster = RasterOf(eye);
   for (auto _ : state) {
-    NeeEyeCircles circles;
-    bench::Check(NSucceeded(NeeFindEyeCircles(raster, parameters, &circles)), "NeeFindEyeCircles");
+    nee::NeeEyeCircles circles;
+    bench::Check(NSucceeded(nee::NeeFindEyeCircles(raster, parameters, &circles)), "NeeFindEyeCircles");
     benchmark::DoNotOptimize(circles);
   }
   bench::CountPixels(state, double(eye.width) * eye.height);
 }
 
 void OursEdgeMap(benchmark::State& state, EyeImage eye) {
-  const nle::GrayRaster raster = RasterOf(eye);
+  const nfeatures::GrayRaster raster = RasterOf(eye);
   for (auto _ : state) {
-    NeeEdgeMap map;
-    bench::Check(NSucceeded(NeeBuildEdgeMap(raster, true, &map)), "NeeBuildEdgeMap");
+    nee::NeeEdgeMap map;
+    bench::Check(NSucceeded(nee::NeeBuildEdgeMap(raster, true, &map)), "NeeBuildEdgeMap");
     benchmark::DoNotOptimize(map.edges.pixels);
   }
   bench::CountPixels(state, double(eye.width) * eye.height);
@@ -53,13 +54,13 @@ void OursEdgeMap(benchmark::State& state, EyeImage eye) {
 // search reports: what the step adds to the search (its work does not depend
 // on where it starts).
 void OursPupilOnInput(benchmark::State& state, EyeImage eye) {
-  const nle::GrayRaster raster = RasterOf(eye);
-  NeeEyeCircles found;
-  bench::Check(NSucceeded(NeeFindEyeCircles(raster, Defaults(), &found)) && found.pupil.Found(),
+  const nfeatures::GrayRaster raster = RasterOf(eye);
+  nee::NeeEyeCircles found;
+  bench::Check(NSucceeded(nee::NeeFindEyeCircles(raster, Defaults(), &found)) && found.pupil.Found(),
                "NeeFindEyeCircles");
   for (auto _ : state) {
-    NeeCircle pupil;
-    benchmark::DoNotOptimize(NeeMeasurePupilOnInput(raster, found.pupil, &pupil));
+    nee::NeeCircle pupil;
+    benchmark::DoNotOptimize(nee::NeeMeasurePupilOnInput(raster, found.pupil, &pupil));
     benchmark::DoNotOptimize(pupil);
   }
 }

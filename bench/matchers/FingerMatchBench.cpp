@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "records/AllocationCounter.h"
 #include "BioCompare.h"
 #include "NErrors.h"
 #include "NParameters.h"

@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "records/AllocationCounter.h"
 
 #include <atomic>
 #include <cstddef>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "records/AllocationCounter.h"
 #include "BioRecords.h"
 #include "NMemory.h"
 #include "NRecordLayouts.h"

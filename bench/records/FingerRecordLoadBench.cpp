@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "records/AllocationCounter.h"
 #include "BioRecords.h"
 #include "NRecordLayouts.h"
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 
 #include "NImage.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "NObject.h"
 #include "SensorHubDefs.h"
 

@@ -8,7 +8,7 @@
 // Uninitialize runs once, after the module's devices were freed.
 #pragma once
 
-#include "NList.h"
+#include "nbase/NList.h"
 #include "NObject.h"
 #include "SensorHubDefs.h"
 

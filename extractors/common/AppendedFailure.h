@@ -5,11 +5,11 @@
 
 #include "NErrors.h"
 
-namespace nle {
+namespace nfeatures {
 
 inline NResult PassUpFrom(const NAChar* functionName, NResult code) {
   NErrorAppend(functionName, nullptr, 0);
   return code;
 }
 
-}  // namespace nle
+}  // namespace nfeatures

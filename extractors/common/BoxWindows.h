@@ -9,7 +9,7 @@
 #include "NDefs.h"
 #include "common/SlidingWindows.h"
 
-namespace nle {
+namespace nfeatures {
 
 struct WindowSums {
   NLong sum;
@@ -65,4 +65,4 @@ void ForEachWindow(NUInt width, NUInt height, const NByte* pixels, NULong radius
   }
 }
 
-}  // namespace nle
+}  // namespace nfeatures

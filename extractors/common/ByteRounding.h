@@ -4,7 +4,7 @@
 
 #include "NDefs.h"
 
-namespace nle {
+namespace nfeatures {
 
 // NaN gives 0.
 inline NByte RoundToByte(double value) {
@@ -13,4 +13,4 @@ inline NByte RoundToByte(double value) {
   return static_cast<NByte>(value + 0.5);
 }
 
-}  // namespace nle
+}  // namespace nfeatures

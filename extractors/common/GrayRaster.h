@@ -5,9 +5,9 @@
 #include <cstddef>
 
 #include "ImageLayout.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 
-namespace nle {
+namespace nfeatures {
 
 struct GrayRaster {
   NUInt width;
@@ -36,4 +36,4 @@ inline NResult RequireGrayRaster(HNImage hImage, const NWChar* invalidMessage, c
   return N_OK;
 }
 
-}  // namespace nle
+}  // namespace nfeatures

@@ -1,6 +1,6 @@
 // Who made the extractor library and which version it is.
 #include "BioFeatures.h"
-#include "NModuleInfoFill.h"
+#include "nbase/NModuleInfoFill.h"
 
 namespace {
 

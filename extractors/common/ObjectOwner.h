@@ -6,11 +6,11 @@
 
 #include "NObject.h"
 
-namespace nle {
+namespace nfeatures {
 
 struct ObjectFree {
   void operator()(HNObject hObject) const { NObjectFree(hObject); }
 };
 using ObjectOwner = std::unique_ptr<NObject, ObjectFree>;
 
-}  // namespace nle
+}  // namespace nfeatures

@@ -8,7 +8,7 @@
 
 #include "NObject.h"
 
-namespace nle {
+namespace nfeatures {
 
 constexpr NParameterDescriptor Value(NInt id, NUInt valueType, const NWChar* name,
                                      std::size_t place, const void* minValue = nullptr,
@@ -31,4 +31,4 @@ constexpr NParameterDescriptor Group(NInt id, const NWChar* name, std::size_t pl
           .children = children};
 }
 
-}  // namespace nle
+}  // namespace nfeatures

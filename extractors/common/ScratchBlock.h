@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 
-namespace nle {
+namespace nfeatures {
 
 struct FreeScratch {
   void operator()(void* block) const { NFree(block); }
@@ -28,4 +28,4 @@ NResult AllocateScratch(NULong count, Scratch<T>& array, bool zeroed = false) {
   return N_OK;
 }
 
-}  // namespace nle
+}  // namespace nfeatures

@@ -7,7 +7,7 @@
 
 #include "NDefs.h"
 
-namespace nle {
+namespace nfeatures {
 
 // The positions within radius of position among 0 .. count - 1.
 struct Span {
@@ -68,4 +68,4 @@ void SlideAlongRow(const NByte* windowTop, NULong stride, NULong rows, NULong wi
   }
 }
 
-}  // namespace nle
+}  // namespace nfeatures

@@ -22,7 +22,7 @@
 #include <cstdint>
 
 #include "NFRecord.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "NObject.h"
 
 static_assert(sizeof(NFMinutia) == 12);

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "NFRecordLayout.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "NObject.h"
 
 // A face record.

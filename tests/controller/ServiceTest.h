@@ -9,10 +9,10 @@
 #include <string>
 
 #include "controller/IPCLogonClient.h"
-#include "logonservice/LogonServiceDouble.h"
 #include "logonservice/WizardStore.h"
 #include "platform/Clock.h"
 #include "platform/ProcessToken.h"
+#include "servicedouble/LogonServiceDouble.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedPlatformRoot.h"
 #include "unmanaged/exceptions/Exceptions.h"

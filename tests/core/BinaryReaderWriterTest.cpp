@@ -6,7 +6,7 @@
 
 #include "NBinaryReaderWriter.h"
 #include "NFileStream.h"
-#include "NMemoryStreamFields.h"
+#include "nbase/NMemoryStreamFields.h"
 #include "NStopwatch.h"
 #include "support/ErrorTestSupport.h"
 #include "support/TempDirectory.h"

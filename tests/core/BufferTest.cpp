@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "NList.h"
+#include "nbase/NList.h"
 #include "support/ErrorTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "NList.h"
+#include "nbase/NList.h"
 #include "support/AllocationFaults.h"
 #include "support/ErrorTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "NMemory.h"
-#include "NMemoryStreamFields.h"
+#include "nbase/NMemoryStreamFields.h"
 #include "NNullStream.h"
 #include "support/AllocationFaults.h"
 #include "support/ErrorTestSupport.h"

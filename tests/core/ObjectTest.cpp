@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "support/AllocationFaults.h"
 #include "support/ErrorTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NParameters.h"
 #include "NStrings.h"
 

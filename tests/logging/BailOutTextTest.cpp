@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "BailOutText.h"
+#include "bailout/BailOutText.h"
 
 using logging::kBailOutLineCapacity;
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "logging/LoggingTestEnvironment.h"
-#include "ModuleStartHooks.h"
+#include "lifetime/ModuleStartHooks.h"
 #include "logging/FileBackEnd.h"
 #include "logging/LogCore.h"
 #include "logging/LogSeverity.h"

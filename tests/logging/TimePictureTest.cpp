@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "logging/LoggingTestEnvironment.h"
-#include "TimePicture.h"
+#include "time/TimePicture.h"
 
 using logging::test::At;
 

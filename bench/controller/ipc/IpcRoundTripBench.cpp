@@ -21,9 +21,9 @@
 #include "SocketPairPeer.h"
 #include "controller/IPCLogonClientEngine.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
-#include "logonservice/BmpFile.h"
 #include "platform/Environment.h"
 #include "platform/ProcessToken.h"
+#include "servicedouble/BmpFile.h"
 
 extern char** environ;
 

@@ -4,6 +4,8 @@
 
 namespace capture::grabber {
 
+using platform::ComRef;
+
 CaptureDeviceList& CaptureDeviceList::Instance() {
   static CaptureDeviceList list;
   return list;
@@ -23,45 +25,37 @@ void CaptureDeviceList::RemoveGrabber() {
 }
 
 void CaptureDeviceList::Clear() {
-  for (IMoniker* moniker : monikers_) moniker->Release();
-  for (IBaseFilter* filter : filters_) filter->Release();
   monikers_.clear();
   filters_.clear();
   entries_.clear();
-  if (monikerEnumerator_ != nullptr) monikerEnumerator_->Release();
-  if (deviceEnumerator_ != nullptr) deviceEnumerator_->Release();
-  monikerEnumerator_ = nullptr;
-  deviceEnumerator_ = nullptr;
+  monikerEnumerator_.Reset();
+  deviceEnumerator_.Reset();
 }
 
 std::int32_t CaptureDeviceList::Build() {
-  if (deviceEnumerator_ == nullptr &&
+  if (!deviceEnumerator_ &&
       FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_ICreateDevEnum, reinterpret_cast<void**>(&deviceEnumerator_)))) {
-    deviceEnumerator_ = nullptr;
+                              IID_ICreateDevEnum, deviceEnumerator_.PutVoid()))) {
     return -1;
   }
-  if (monikerEnumerator_ == nullptr) {
+  if (!monikerEnumerator_) {
     const HRESULT made = deviceEnumerator_->CreateClassEnumerator(CLSID_VideoInputDeviceCategory,
-                                                                  &monikerEnumerator_, 0);
+                                                                  monikerEnumerator_.Put(), 0);
     if (FAILED(made)) return -1;
     // S_FALSE: the category is empty.
-    if (monikerEnumerator_ == nullptr) return Count();
+    if (!monikerEnumerator_) return Count();
   }
   if (!filters_.empty()) return Count();
-  IMoniker* moniker = nullptr;
-  while (monikerEnumerator_->Next(1, &moniker, nullptr) == S_OK) {
-    IBindCtx* context = nullptr;
-    void* filter = nullptr;
-    const bool bound = SUCCEEDED(CreateBindCtx(0, &context)) &&
-                       SUCCEEDED(moniker->BindToObject(context, nullptr, IID_IBaseFilter, &filter));
-    if (context != nullptr) context->Release();
-    if (!bound) {
-      moniker->Release();
+  ComRef<IMoniker> moniker;
+  while (monikerEnumerator_->Next(1, moniker.Put(), nullptr) == S_OK) {
+    ComRef<IBindCtx> context;
+    ComRef<IBaseFilter> filter;
+    if (FAILED(CreateBindCtx(0, context.Put())) ||
+        FAILED(moniker->BindToObject(context.Get(), nullptr, IID_IBaseFilter, filter.PutVoid()))) {
       continue;
     }
-    monikers_.push_back(moniker);
-    filters_.push_back(static_cast<IBaseFilter*>(filter));
+    monikers_.push_back(std::move(moniker));
+    filters_.push_back(std::move(filter));
     entries_.emplace_back();
   }
   return Count();

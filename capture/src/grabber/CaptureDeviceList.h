@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/ComRef.h"
 #include "platform/StrmIf.h"
 #include "proxy/IProxyTransform.h"
 
@@ -39,8 +40,8 @@ class CaptureDeviceList {
 
   std::int32_t Count() const { return static_cast<std::int32_t>(filters_.size()); }
   bool Holds(std::int32_t device) const { return device >= 0 && device < Count(); }
-  IMoniker* Moniker(std::int32_t device) const { return monikers_[Index(device)]; }
-  IBaseFilter* Filter(std::int32_t device) const { return filters_[Index(device)]; }
+  IMoniker* Moniker(std::int32_t device) const { return monikers_[Index(device)].Get(); }
+  IBaseFilter* Filter(std::int32_t device) const { return filters_[Index(device)].Get(); }
   CaptureDeviceEntry& Entry(std::int32_t device) { return entries_[Index(device)]; }
 
  private:
@@ -49,10 +50,10 @@ class CaptureDeviceList {
   static std::size_t Index(std::int32_t device) { return static_cast<std::size_t>(device); }
   void Clear();
 
-  ICreateDevEnum* deviceEnumerator_ = nullptr;
-  IEnumMoniker* monikerEnumerator_ = nullptr;
-  std::vector<IMoniker*> monikers_;
-  std::vector<IBaseFilter*> filters_;
+  platform::ComRef<ICreateDevEnum> deviceEnumerator_;
+  platform::ComRef<IEnumMoniker> monikerEnumerator_;
+  std::vector<platform::ComRef<IMoniker>> monikers_;
+  std::vector<platform::ComRef<IBaseFilter>> filters_;
   std::vector<CaptureDeviceEntry> entries_;
   std::int32_t liveGrabbers_ = 0;
 };

@@ -3,138 +3,108 @@
 // run, stopped and taken apart.
 #include "grabber/Mpeg2VideoType.h"
 #include "grabber/VideoGrabber2.h"
+#include "platform/PinWalk.h"
 #include "platform/Uuids.h"
-#include "proxy/GraphObjects.h"
 
 namespace capture::grabber {
 namespace {
 
-using proxy::FirstPin;
-using proxy::ReleaseAndClear;
+using platform::ComRef;
+using platform::dshow::ConnectedPin;
+using platform::dshow::FilterOfPin;
+using platform::dshow::FirstPin;
+using platform::dshow::ForEachPin;
 
 constexpr ULONG kVideoPacketId = 0x810;
 
 }  // namespace
 
-IPin* VideoGrabber2::CapturePin(const GUID* type) {
-  IPin* pin = nullptr;
+ComRef<IPin> VideoGrabber2::CapturePin(const GUID* type) {
+  ComRef<IPin> pin;
   IBaseFilter* device = CaptureDeviceList::Instance().Filter(openDevice_);
-  if (FAILED(
-          builder_->FindPin(device, PINDIR_OUTPUT, &PIN_CATEGORY_CAPTURE, type, FALSE, 0, &pin))) {
+  if (FAILED(builder_->FindPin(device, PINDIR_OUTPUT, &PIN_CATEGORY_CAPTURE, type, FALSE, 0,
+                               pin.Put()))) {
     return nullptr;
   }
   return pin;
 }
 
-std::int32_t VideoGrabber2::BuildMpeg2Branch(IPin** videoPin) {
+std::int32_t VideoGrabber2::BuildMpeg2Branch(ComRef<IPin>& videoPin) {
   HRESULT result = CoCreateInstance(CLSID_MPEG2Demultiplexer, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IBaseFilter, reinterpret_cast<void**>(&demultiplexer_));
-  if (FAILED(result)) {
-    demultiplexer_ = nullptr;
-    return result;
-  }
-  IMpeg2Demultiplexer* demux = nullptr;
-  result =
-      demultiplexer_->QueryInterface(IID_IMpeg2Demultiplexer, reinterpret_cast<void**>(&demux));
+                                    IID_IBaseFilter, demultiplexer_.PutVoid());
   if (FAILED(result)) return result;
-  AM_MEDIA_TYPE type;
-  if (!MakeMpeg2VideoType(type)) {
-    demux->Release();
-    return E_OUTOFMEMORY;
-  }
+  ComRef<IMpeg2Demultiplexer> demux;
+  result = demultiplexer_->QueryInterface(IID_IMpeg2Demultiplexer, demux.PutVoid());
+  if (FAILED(result)) return result;
+  CMediaType type;
+  if (!MakeMpeg2VideoType(type)) return E_OUTOFMEMORY;
   wchar_t pinName[] = L"video";
-  result = demux->CreateOutputPin(&type, pinName, videoPin);
-  FreeMediaType(type);
-  demux->Release();
+  result = demux->CreateOutputPin(&type, pinName, videoPin.Put());
   if (FAILED(result)) return result;
-  IMPEG2PIDMap* map = nullptr;
-  result = (*videoPin)->QueryInterface(IID_IMPEG2PIDMap, reinterpret_cast<void**>(&map));
+  ComRef<IMPEG2PIDMap> map;
+  result = videoPin->QueryInterface(IID_IMPEG2PIDMap, map.PutVoid());
   if (FAILED(result)) return result;
   ULONG packetId = kVideoPacketId;
   result = map->MapPID(1, &packetId, MEDIA_ELEMENTARY_STREAM);
-  map->Release();
   if (FAILED(result)) return result;
-  result = graph_->AddFilter(demultiplexer_, L"Demux");
+  result = graph_->AddFilter(demultiplexer_.Get(), L"Demux");
   if (FAILED(result)) return result;
-  IPin* demuxIn = FirstPin(demultiplexer_, PINDIR_INPUT);
-  if (demuxIn == nullptr) return -1;
-  IPin* capture = CapturePin(&MEDIATYPE_Video);
-  if (capture == nullptr) capture = CapturePin(&MEDIATYPE_Stream);
-  result = capture != nullptr ? graph_->Connect(capture, demuxIn) : E_FAIL;
-  if (capture != nullptr) capture->Release();
-  demuxIn->Release();
+  const ComRef<IPin> demuxIn = FirstPin(*demultiplexer_, PINDIR_INPUT);
+  if (!demuxIn) return -1;
+  ComRef<IPin> capture = CapturePin(&MEDIATYPE_Video);
+  if (!capture) capture = CapturePin(&MEDIATYPE_Stream);
+  result = capture ? graph_->Connect(capture.Get(), demuxIn.Get()) : E_FAIL;
   return FAILED(result) ? result : 0;
 }
 
 std::int32_t VideoGrabber2::BuildCaptureGraph() {
   const CaptureDeviceEntry& entry = CaptureDeviceList::Instance().Entry(openDevice_);
-  proxy::ProxyTransform* filter = proxy::ProxyTransform::Create();
-  if (filter == nullptr) return E_OUTOFMEMORY;
-  ReleaseAndClear(proxy_);
-  proxy_ = filter;
+  auto filter = ComRef<proxy::ProxyTransform>::Adopt(proxy::ProxyTransform::Create());
+  if (!filter) return E_OUTOFMEMORY;
+  proxy_ = std::move(filter);
   proxy_->SetCallback(entry.frameHook, nullptr, entry.hookData);
-  if (videoWindow_ == nullptr &&
-      FAILED(graph_->QueryInterface(IID_IVideoWindow, reinterpret_cast<void**>(&videoWindow_)))) {
-    videoWindow_ = nullptr;
-  }
-  IBaseFilter* proxyFilter = filter;
+  if (!videoWindow_) graph_->QueryInterface(IID_IVideoWindow, videoWindow_.PutVoid());
 
-  IPin* upstream = nullptr;
+  ComRef<IPin> upstream;
   if (entry.width == kTransportWidth && entry.height == kTransportHeight) {
-    const std::int32_t branch = BuildMpeg2Branch(&upstream);
-    if (branch != 0) {
-      if (upstream != nullptr) upstream->Release();
-      return branch;
-    }
+    const std::int32_t branch = BuildMpeg2Branch(upstream);
+    if (branch != 0) return branch;
   } else {
     upstream = CapturePin(&MEDIATYPE_Video);
   }
-  HRESULT result = graph_->AddFilter(proxyFilter, L"Script processing");
-  IPin* proxyIn = FirstPin(proxyFilter, PINDIR_INPUT);
-  IPin* proxyOut = FirstPin(proxyFilter, PINDIR_OUTPUT);
-  if (SUCCEEDED(result) && upstream != nullptr && proxyIn != nullptr && proxyOut != nullptr) {
+  HRESULT result = graph_->AddFilter(proxy_.Get(), L"Script processing");
+  const ComRef<IPin> proxyIn = FirstPin(*proxy_, PINDIR_INPUT);
+  const ComRef<IPin> proxyOut = FirstPin(*proxy_, PINDIR_OUTPUT);
+  if (SUCCEEDED(result) && upstream && proxyIn && proxyOut) {
     // The graph puts in the decoders and converters that reach 24-bit RGB.
-    result = graph_->Connect(upstream, proxyIn);
-    IBaseFilter* renderer = nullptr;
+    result = graph_->Connect(upstream.Get(), proxyIn.Get());
+    ComRef<IBaseFilter> renderer;
     if (SUCCEEDED(result)) {
       result = CoCreateInstance(CLSID_NullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                reinterpret_cast<void**>(&renderer));
+                                renderer.PutVoid());
     }
-    if (SUCCEEDED(result)) result = graph_->AddFilter(renderer, L"NULL renderer");
-    if (SUCCEEDED(result)) result = graph_->Render(proxyOut);
-    if (renderer != nullptr) renderer->Release();
-  }
-  for (IPin* pin : {upstream, proxyIn, proxyOut}) {
-    if (pin != nullptr) pin->Release();
+    if (SUCCEEDED(result)) result = graph_->AddFilter(renderer.Get(), L"NULL renderer");
+    if (SUCCEEDED(result)) result = graph_->Render(proxyOut.Get());
   }
   return FAILED(result) ? result : 0;
 }
 
 void VideoGrabber2::FindPropertyInterfaces() {
   IBaseFilter* device = CaptureDeviceList::Instance().Filter(openDevice_);
-  if (FAILED(builder_->FindInterface(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, device,
-                                     IID_IAMVideoProcAmp,
-                                     reinterpret_cast<void**>(&videoProcAmp_)))) {
-    videoProcAmp_ = nullptr;
-  }
-  if (FAILED(builder_->FindInterface(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, device,
-                                     IID_IAMCameraControl,
-                                     reinterpret_cast<void**>(&cameraControl_)))) {
-    cameraControl_ = nullptr;
-  }
+  builder_->FindInterface(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, device, IID_IAMVideoProcAmp,
+                          videoProcAmp_.PutVoid());
+  builder_->FindInterface(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, device, IID_IAMCameraControl,
+                          cameraControl_.PutVoid());
 }
 
 void VideoGrabber2::ReleasePropertyInterfaces() {
-  ReleaseAndClear(videoProcAmp_);
-  ReleaseAndClear(cameraControl_);
+  videoProcAmp_.Reset();
+  cameraControl_.Reset();
 }
 
 std::int32_t VideoGrabber2::Run() {
   if (control_ == nullptr) return -2;
-  if (proxy_ == nullptr) return -1;
-  IPin* output = FirstPin(static_cast<proxy::ProxyTransform*>(proxy_), PINDIR_OUTPUT);
-  if (output == nullptr) return -1;
-  output->Release();
+  if (!proxy_ || !FirstPin(*proxy_, PINDIR_OUTPUT)) return -1;
   ReleasePropertyInterfaces();
   FindPropertyInterfaces();
   return control_->Run();
@@ -151,7 +121,7 @@ std::int32_t VideoGrabber2::Stop() {
     videoWindow_->put_Visible(FALSE);
     videoWindow_->put_Owner(0);
     videoWindow_->put_MessageDrain(0);
-    ReleaseAndClear(videoWindow_);
+    videoWindow_.Reset();
   }
   return 0;
 }
@@ -172,27 +142,15 @@ std::int32_t VideoGrabber2::Resume() {
 }
 
 void VideoGrabber2::RemoveDownstream(IBaseFilter* filter) {
-  IEnumPins* pins = nullptr;
-  if (FAILED(filter->EnumPins(&pins))) return;
-  IPin* pin = nullptr;
-  while (pins->Next(1, &pin, nullptr) == S_OK) {
-    PIN_DIRECTION direction;
-    IPin* connected = nullptr;
-    if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == PINDIR_OUTPUT &&
-        pin->ConnectedTo(&connected) == S_OK) {
-      PIN_INFO info{};
-      if (SUCCEEDED(connected->QueryPinInfo(&info)) && info.pFilter != nullptr) {
-        RemoveDownstream(info.pFilter);
-        graph_->Disconnect(connected);
-        graph_->Disconnect(pin);
-        graph_->RemoveFilter(info.pFilter);
-        info.pFilter->Release();
-      }
-      connected->Release();
-    }
-    pin->Release();
-  }
-  pins->Release();
+  ForEachPin(*filter, PINDIR_OUTPUT, [&](IPin& pin) {
+    const ComRef<IPin> connected = ConnectedPin(pin);
+    const ComRef<IBaseFilter> next = connected ? FilterOfPin(*connected) : nullptr;
+    if (!next) return;
+    RemoveDownstream(next.Get());
+    graph_->Disconnect(connected.Get());
+    graph_->Disconnect(&pin);
+    graph_->RemoveFilter(next.Get());
+  });
 }
 
 void VideoGrabber2::Close() {
@@ -207,12 +165,12 @@ void VideoGrabber2::Close() {
     openDevice_ = -1;
   }
   ReleasePropertyInterfaces();
-  ReleaseAndClear(control_);
-  ReleaseAndClear(proxy_);
-  ReleaseAndClear(demultiplexer_);
-  ReleaseAndClear(videoWindow_);
-  ReleaseAndClear(builder_);
-  ReleaseAndClear(graph_);
+  control_.Reset();
+  proxy_.Reset();
+  demultiplexer_.Reset();
+  videoWindow_.Reset();
+  builder_.Reset();
+  graph_.Reset();
 }
 
 }  // namespace capture::grabber

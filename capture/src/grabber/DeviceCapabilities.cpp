@@ -6,23 +6,29 @@
 #include "grabber/MultipletCapabilities.h"
 #include "grabber/VideoGrabber2.h"
 #include "model/NoThrow.h"
+#include "platform/MediaTypeHolder.h"
 #include "platform/OleAuto.h"
+#include "platform/PinWalk.h"
 #include "platform/WinText.h"
 
 namespace capture::grabber {
 namespace {
 
+using platform::ComRef;
+using platform::dshow::FindPin;
+using platform::dshow::MediaTypeHolder;
+
 constexpr double kReferenceTimePerSecond = 10'000'000.0;
 
 // The device's "FriendlyName"; false when it cannot be read.
 bool ReadFriendlyName(IMoniker* moniker, CapabilityRow& row) {
-  void* found = nullptr;
-  if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, &found))) return false;
-  auto* bag = static_cast<IPropertyBag*>(found);
+  ComRef<IPropertyBag> bag;
+  if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, bag.PutVoid()))) {
+    return false;
+  }
   VARIANT name;
   VariantInit(&name);
   const bool read = SUCCEEDED(bag->Read(L"FriendlyName", &name, nullptr)) && name.vt == VT_BSTR;
-  bag->Release();
   if (read) {
     const int bytes =
         WideCharToMultiByte(CP_UTF8, 0, name.bstrVal, -1, nullptr, 0, nullptr, nullptr);
@@ -39,20 +45,12 @@ bool ReadFriendlyName(IMoniker* moniker, CapabilityRow& row) {
   return read;
 }
 
-// The first pin of the filter that offers IAMStreamConfig, with a reference.
-IAMStreamConfig* FirstStreamConfig(IBaseFilter* filter) {
-  IEnumPins* pins = nullptr;
-  if (FAILED(filter->EnumPins(&pins))) return nullptr;
-  IAMStreamConfig* config = nullptr;
-  IPin* pin = nullptr;
-  while (config == nullptr && pins->Next(1, &pin, nullptr) == S_OK) {
-    void* found = nullptr;
-    if (SUCCEEDED(pin->QueryInterface(IID_IAMStreamConfig, &found))) {
-      config = static_cast<IAMStreamConfig*>(found);
-    }
-    pin->Release();
-  }
-  pins->Release();
+// The stream configuration of the filter's first pin that offers one.
+ComRef<IAMStreamConfig> FirstStreamConfig(IBaseFilter& filter) {
+  ComRef<IAMStreamConfig> config;
+  FindPin(filter, [&](IPin& pin) {
+    return SUCCEEDED(pin.QueryInterface(IID_IAMStreamConfig, config.PutVoid()));
+  });
   return config;
 }
 
@@ -63,16 +61,15 @@ bool MatchesEntry(const CapabilityRow::Capability& capability, const CaptureDevi
 }
 
 // Lists the stream capabilities of the configuration into the row.
-void ListCapabilities(IAMStreamConfig* config, const CaptureDeviceEntry& entry,
+void ListCapabilities(IAMStreamConfig& config, const CaptureDeviceEntry& entry,
                       CapabilityRow& row) {
   int count = 0;
   int size = 0;
-  if (FAILED(config->GetNumberOfCapabilities(&count, &size)) || count <= 0) return;
+  if (FAILED(config.GetNumberOfCapabilities(&count, &size)) || count <= 0) return;
   for (int index = 0; index < count; ++index) {
-    AM_MEDIA_TYPE* type = nullptr;
+    MediaTypeHolder type;
     VIDEO_STREAM_CONFIG_CAPS caps{};
-    if (FAILED(config->GetStreamCaps(index, &type, reinterpret_cast<BYTE*>(&caps))) ||
-        type == nullptr) {
+    if (FAILED(config.GetStreamCaps(index, type.Put(), reinterpret_cast<BYTE*>(&caps))) || !type) {
       continue;
     }
     CapabilityRow::Capability capability;
@@ -97,7 +94,6 @@ void ListCapabilities(IAMStreamConfig* config, const CaptureDeviceEntry& entry,
       capability = {24.9f, 1440, 1080, 24, 0, 1};
       counted = true;
     }
-    DeleteMediaType(type);
     if (!counted) continue;
     ++row.count;
     if (capability.width != 0) row.listed.push_back(capability);
@@ -115,10 +111,8 @@ IMultipletCapabilities* VideoGrabber2::GetDeviceCapabilities(std::int32_t device
     if (!ReadFriendlyName(list.Moniker(device), row)) return;
     const CaptureDeviceEntry& entry = list.Entry(device);
     row.inUse = entry.inUse != 0;
-    IAMStreamConfig* config = FirstStreamConfig(list.Filter(device));
-    if (config != nullptr) {
-      ListCapabilities(config, entry, row);
-      config->Release();
+    if (const ComRef<IAMStreamConfig> config = FirstStreamConfig(*list.Filter(device))) {
+      ListCapabilities(*config, entry, row);
     }
     if (row.count <= 0) row.inUse = false;
     made = new MultipletCapabilities(std::move(row));

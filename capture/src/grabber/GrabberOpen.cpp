@@ -6,10 +6,14 @@
 #include <limits>
 
 #include "grabber/VideoGrabber2.h"
+#include "platform/MediaTypeHolder.h"
 #include "platform/Uuids.h"
 
 namespace capture::grabber {
 namespace {
+
+using platform::ComRef;
+using platform::dshow::MediaTypeHolder;
 
 constexpr double kReferenceTimePerSecond = 10'000'000.0;
 
@@ -46,14 +50,14 @@ std::int32_t VideoGrabber2::OpenDevice(std::int32_t device, float rate, std::int
   entry.hookData = reinterpret_cast<LONG_PTR>(this);
   entry.rate = rate;
 
-  if (graph_ == nullptr) {
+  if (!graph_) {
     HRESULT made = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IGraphBuilder, reinterpret_cast<void**>(&graph_));
+                                    IID_IGraphBuilder, graph_.PutVoid());
     if (FAILED(made)) return made;
     made = CoCreateInstance(CLSID_CaptureGraphBuilder2, nullptr, CLSCTX_INPROC_SERVER,
-                            IID_ICaptureGraphBuilder2, reinterpret_cast<void**>(&builder_));
+                            IID_ICaptureGraphBuilder2, builder_.PutVoid());
     if (FAILED(made)) return made;
-    made = builder_->SetFiltergraph(graph_);
+    made = builder_->SetFiltergraph(graph_.Get());
     if (FAILED(made)) return made;
   }
   wchar_t name[32];
@@ -71,13 +75,9 @@ std::int32_t VideoGrabber2::OpenDevice(std::int32_t device, float rate, std::int
                                    entry.rate == rate;
   if (!delivered) return -1;
 
-  if (control_ == nullptr) {
-    const HRESULT got =
-        graph_->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control_));
-    if (FAILED(got)) {
-      control_ = nullptr;
-      return got;
-    }
+  if (!control_) {
+    const HRESULT got = graph_->QueryInterface(IID_IMediaControl, control_.PutVoid());
+    if (FAILED(got)) return got;
   }
   const std::int32_t built = BuildCaptureGraph();
   if (built == 0) entry.inUse = 1;
@@ -87,11 +87,11 @@ std::int32_t VideoGrabber2::OpenDevice(std::int32_t device, float rate, std::int
 void VideoGrabber2::SelectStreamFormat(FormatRequest request) {
   CaptureDeviceList& list = CaptureDeviceList::Instance();
   CaptureDeviceEntry& entry = list.Entry(openDevice_);
-  IAMStreamConfig* config = nullptr;
+  ComRef<IAMStreamConfig> config;
   if (FAILED(builder_->FindInterface(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video,
                                      list.Filter(openDevice_), IID_IAMStreamConfig,
-                                     reinterpret_cast<void**>(&config))) ||
-      config == nullptr) {
+                                     config.PutVoid())) ||
+      !config) {
     return;
   }
   if (request.capability < 0) {
@@ -100,14 +100,15 @@ void VideoGrabber2::SelectStreamFormat(FormatRequest request) {
     config->GetNumberOfCapabilities(&count, &size);
     std::int32_t mostBits = 0;
     std::uint32_t leastCompression = std::numeric_limits<std::int32_t>::max();
-    AM_MEDIA_TYPE* chosen = nullptr;
+    MediaTypeHolder chosen;
     for (int index = 0; index < count; ++index) {
-      AM_MEDIA_TYPE* type = nullptr;
+      MediaTypeHolder type;
       VIDEO_STREAM_CONFIG_CAPS caps{};
-      if (FAILED(config->GetStreamCaps(index, &type, reinterpret_cast<BYTE*>(&caps)))) continue;
+      if (FAILED(config->GetStreamCaps(index, type.Put(), reinterpret_cast<BYTE*>(&caps)))) {
+        continue;
+      }
       const VIDEOINFOHEADER* info =
           IsEqualGUID(type->formattype, FORMAT_VideoInfo) ? VideoInfoOf(*type) : nullptr;
-      bool taken = false;
       if (info != nullptr && info->bmiHeader.biWidth == entry.width &&
           std::abs(info->bmiHeader.biHeight) == std::abs(entry.height) &&
           info->bmiHeader.biBitCount >= mostBits) {
@@ -115,31 +116,26 @@ void VideoGrabber2::SelectStreamFormat(FormatRequest request) {
         // The uncompressed form (0) wins over any FOURCC at the same depth.
         if (info->bmiHeader.biCompression < leastCompression) {
           leastCompression = info->bmiHeader.biCompression;
-          if (chosen != nullptr) DeleteMediaType(chosen);
-          chosen = type;
-          taken = true;
+          chosen = std::move(type);
         }
       }
-      if (!taken) DeleteMediaType(type);
     }
-    if (chosen != nullptr) {
+    if (chosen) {
       auto* info = reinterpret_cast<VIDEOINFOHEADER*>(chosen->pbFormat);
       info->AvgTimePerFrame =
           entry.rate > 0 ? static_cast<REFERENCE_TIME>(10'000'000.0 / entry.rate) : 0;
-      config->SetFormat(chosen);
-      DeleteMediaType(chosen);
+      config->SetFormat(chosen.Get());
     }
   } else {
-    AM_MEDIA_TYPE* type = nullptr;
+    MediaTypeHolder type;
     VIDEO_STREAM_CONFIG_CAPS caps{};
-    if (SUCCEEDED(
-            config->GetStreamCaps(request.capability, &type, reinterpret_cast<BYTE*>(&caps)))) {
-      config->SetFormat(type);
-      DeleteMediaType(type);
+    if (SUCCEEDED(config->GetStreamCaps(request.capability, type.Put(),
+                                        reinterpret_cast<BYTE*>(&caps)))) {
+      config->SetFormat(type.Get());
     }
   }
-  AM_MEDIA_TYPE* current = nullptr;
-  if (SUCCEEDED(config->GetFormat(&current)) && current != nullptr) {
+  MediaTypeHolder current;
+  if (SUCCEEDED(config->GetFormat(current.Put())) && current) {
     if (IsEqualGUID(current->formattype, FORMAT_VideoInfo) && current->cbFormat == 88 &&
         current->pbFormat != nullptr) {
       const auto* info = reinterpret_cast<const VIDEOINFOHEADER*>(current->pbFormat);
@@ -149,9 +145,7 @@ void VideoGrabber2::SelectStreamFormat(FormatRequest request) {
       entry.compression = static_cast<std::int32_t>(info->bmiHeader.biCompression);
       entry.rate = RateOf(info->AvgTimePerFrame);
     }
-    DeleteMediaType(current);
   }
-  config->Release();
 }
 
 }  // namespace capture::grabber

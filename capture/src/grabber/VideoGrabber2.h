@@ -11,6 +11,7 @@
 #include "grabber/CaptureDeviceList.h"
 #include "model/CoreHeap.h"
 #include "model/SimpleEnumerator.h"
+#include "platform/ComRef.h"
 #include "platform/StrmIf.h"
 #include "proxy/ProxyTransform.h"
 
@@ -86,22 +87,22 @@ class VideoGrabber2 final : public IVideoGrabber2,
                           IVideoCallback* sink, FormatRequest request);
   void SelectStreamFormat(FormatRequest request);
   std::int32_t BuildCaptureGraph();
-  std::int32_t BuildMpeg2Branch(IPin** videoPin);
+  std::int32_t BuildMpeg2Branch(platform::ComRef<IPin>& videoPin);
   void FindPropertyInterfaces();
   void ReleasePropertyInterfaces();
   void Close();
   void RemoveDownstream(IBaseFilter* filter);
-  IPin* CapturePin(const GUID* type);
+  platform::ComRef<IPin> CapturePin(const GUID* type);
 
   std::int32_t openDevice_ = -1;
-  IBaseFilter* demultiplexer_ = nullptr;
-  IAMVideoProcAmp* videoProcAmp_ = nullptr;
-  IAMCameraControl* cameraControl_ = nullptr;
-  proxy::IProxyTransform* proxy_ = nullptr;
-  IGraphBuilder* graph_ = nullptr;
-  ICaptureGraphBuilder2* builder_ = nullptr;
-  IMediaControl* control_ = nullptr;
-  IVideoWindow* videoWindow_ = nullptr;
+  platform::ComRef<IBaseFilter> demultiplexer_;
+  platform::ComRef<IAMVideoProcAmp> videoProcAmp_;
+  platform::ComRef<IAMCameraControl> cameraControl_;
+  platform::ComRef<proxy::ProxyTransform> proxy_;
+  platform::ComRef<IGraphBuilder> graph_;
+  platform::ComRef<ICaptureGraphBuilder2> builder_;
+  platform::ComRef<IMediaControl> control_;
+  platform::ComRef<IVideoWindow> videoWindow_;
   IVideoCallback* sink_ = nullptr;
   LONG_PTR reserved_ = 0;
   FrameSourceId sourceId_{-1, 0};

@@ -1,8 +1,8 @@
 // The camera callbacks that drive capture: start and stop the camera's
 // capturer, hand out its current frame as a new image, and free the camera.
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NImage.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "NMemory.h"
 #include "capture/BStatus.h"
 #include "module/CameraModuleData.h"

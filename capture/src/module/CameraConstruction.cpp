@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "NCheck.h"
-#include "NList.h"
+#include "nbase/NCheck.h"
+#include "nbase/NList.h"
 #include "NMemory.h"
 #include "capture/CaptureObjects.h"
 #include "module/CameraModuleData.h"

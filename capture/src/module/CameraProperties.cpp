@@ -1,7 +1,7 @@
 // The camera callbacks for its settings: the automatic-settings switch, and
 // gain and exposure with their ranges, read and written through the
 // camera's capturer for its only grabber (slot 0).
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "module/CameraModuleData.h"
 #include "module/ComScope.h"
 #include "module/ModuleTexts.h"

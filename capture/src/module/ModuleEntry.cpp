@@ -2,8 +2,8 @@
 // capture library can describe and appends it to the device manager's list;
 // Uninitialize lets go of the grabber that keeps the device list built.
 #include "ModuleInterface.h"
-#include "NCheck.h"
-#include "NList.h"
+#include "nbase/NCheck.h"
+#include "nbase/NList.h"
 #include "capture/CaptureObjects.h"
 #include "module/CameraConstruction.h"
 #include "platform/WinCom.h"

@@ -3,39 +3,39 @@
 // is created through COM by class, so the preview builds only where the
 // class is registered; the module registers none, and nothing else in the
 // system uses the preview.
+#include "platform/PinWalk.h"
 #include "platform/Uuids.h"
 #include "platform/WinUser.h"
-#include "proxy/GraphObjects.h"
 #include "proxy/ProxyTransform.h"
 
 namespace capture::proxy {
 namespace {
 
+using platform::ComRef;
+using platform::dshow::FirstPin;
+
 constexpr LONG kPreviewEventMessage = 1037;
 
 template <typename Interface>
-Interface* QueryOf(IUnknown* object, REFIID interfaceId) {
-  void* found = nullptr;
-  return SUCCEEDED(object->QueryInterface(interfaceId, &found)) ? static_cast<Interface*>(found)
-                                                                : nullptr;
+ComRef<Interface> QueryOf(IUnknown* object, REFIID interfaceId) {
+  ComRef<Interface> found;
+  object->QueryInterface(interfaceId, found.PutVoid());
+  return found;
 }
 
-// The first moniker of the video input category; NULL when there is none.
-IMoniker* FirstVideoDevice() {
-  void* made = nullptr;
+// The first moniker of the video input category; empty when there is none.
+ComRef<IMoniker> FirstVideoDevice() {
+  ComRef<ICreateDevEnum> devices;
   if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_ICreateDevEnum, &made))) {
+                              IID_ICreateDevEnum, devices.PutVoid()))) {
     return nullptr;
   }
-  auto* devices = static_cast<ICreateDevEnum*>(made);
-  IEnumMoniker* monikers = nullptr;
-  IMoniker* moniker = nullptr;
-  if (devices->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers, 0) == S_OK) {
+  ComRef<IEnumMoniker> monikers;
+  ComRef<IMoniker> moniker;
+  if (devices->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, monikers.Put(), 0) == S_OK) {
     ULONG fetched = 0;
-    if (monikers->Next(1, &moniker, &fetched) != S_OK || fetched != 1) moniker = nullptr;
-    monikers->Release();
+    if (monikers->Next(1, moniker.Put(), &fetched) != S_OK || fetched != 1) moniker.Reset();
   }
-  devices->Release();
   return moniker;
 }
 
@@ -50,62 +50,46 @@ HRESULT ProxyTransform::BuildPreview() {
 }
 
 bool ProxyTransform::FindPreviewSource() {
-  ReleaseAndClear(previewSource_);
-  IMoniker* moniker = FirstVideoDevice();
-  if (moniker == nullptr) return false;
-  void* source = nullptr;
-  const HRESULT bound = moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, &source);
-  moniker->Release();
-  if (FAILED(bound)) return false;
-  previewSource_ = static_cast<IBaseFilter*>(source);
-  FILTER_INFO info{};
-  if (SUCCEEDED(previewSource_->QueryFilterInfo(&info)) && info.pGraph != nullptr) {
-    info.pGraph->Release();
+  previewSource_.Reset();
+  const ComRef<IMoniker> moniker = FirstVideoDevice();
+  if (!moniker ||
+      FAILED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, previewSource_.PutVoid()))) {
+    return false;
   }
-  void* preview = nullptr;
   if (SUCCEEDED(CoCreateInstance(CLSID_ProxyTransform, nullptr, CLSCTX_INPROC_SERVER,
-                                 IID_IProxyTransform, &preview))) {
-    ReleaseAndClear(previewFilter_);
-    previewFilter_ = static_cast<IProxyTransform*>(preview);
+                                 IID_IProxyTransform, previewFilter_.PutVoid()))) {
     return true;
   }
-  ReleaseAndClear(previewSource_);
+  previewSource_.Reset();
   return false;
 }
 
 bool ProxyTransform::BuildPreviewGraph() {
-  void* graph = nullptr;
   if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                              &graph))) {
+                              previewGraph_.PutVoid()))) {
     return false;
   }
-  previewGraph_ = static_cast<IGraphBuilder*>(graph);
-  previewControl_ = QueryOf<IMediaControl>(previewGraph_, IID_IMediaControl);
-  previewEvents_ = QueryOf<IMediaEventEx>(previewGraph_, IID_IMediaEventEx);
-  previewWindow_ = QueryOf<IVideoWindow>(previewGraph_, IID_IVideoWindow);
-  previewFilterGraph_ = QueryOf<IFilterGraph>(previewGraph_, IID_IFilterGraph);
-  IBaseFilter* preview = QueryOf<IBaseFilter>(previewFilter_, IID_IBaseFilter);
+  previewControl_ = QueryOf<IMediaControl>(previewGraph_.Get(), IID_IMediaControl);
+  previewEvents_ = QueryOf<IMediaEventEx>(previewGraph_.Get(), IID_IMediaEventEx);
+  previewWindow_ = QueryOf<IVideoWindow>(previewGraph_.Get(), IID_IVideoWindow);
+  previewFilterGraph_ = QueryOf<IFilterGraph>(previewGraph_.Get(), IID_IFilterGraph);
+  const ComRef<IBaseFilter> preview = QueryOf<IBaseFilter>(previewFilter_.Get(), IID_IBaseFilter);
   bool built = true;
-  if (previewFilterGraph_ != nullptr && preview != nullptr) {
-    IPin* sourceOut = FirstPin(previewSource_, PINDIR_OUTPUT);
-    IPin* previewIn = FirstPin(preview, PINDIR_INPUT);
-    IPin* previewOut = FirstPin(preview, PINDIR_OUTPUT);
-    if (sourceOut != nullptr && previewIn != nullptr && previewOut != nullptr) {
-      previewFilterGraph_->AddFilter(previewSource_, L"Video Source");
-      previewFilterGraph_->AddFilter(preview, L"Script processing");
-      previewGraph_->Connect(sourceOut, previewIn);
-      previewGraph_->Render(previewOut);
-      AM_MEDIA_TYPE rendered{};
+  if (previewFilterGraph_ && preview) {
+    const ComRef<IPin> sourceOut = FirstPin(*previewSource_, PINDIR_OUTPUT);
+    const ComRef<IPin> previewIn = FirstPin(*preview, PINDIR_INPUT);
+    const ComRef<IPin> previewOut = FirstPin(*preview, PINDIR_OUTPUT);
+    if (sourceOut && previewIn && previewOut) {
+      previewFilterGraph_->AddFilter(previewSource_.Get(), L"Video Source");
+      previewFilterGraph_->AddFilter(preview.Get(), L"Script processing");
+      previewGraph_->Connect(sourceOut.Get(), previewIn.Get());
+      previewGraph_->Render(previewOut.Get());
+      CMediaType rendered;
       built = SUCCEEDED(previewOut->ConnectionMediaType(&rendered));
       const VIDEOINFOHEADER* info = built ? VideoInfoOf(rendered) : nullptr;
       built = info != nullptr && info->bmiHeader.biBitCount == 24;
-      FreeMediaType(rendered);
-    }
-    for (IPin* pin : {sourceOut, previewIn, previewOut}) {
-      if (pin != nullptr) pin->Release();
     }
   }
-  if (preview != nullptr) preview->Release();
   return built;
 }
 
@@ -130,9 +114,9 @@ HRESULT ProxyTransform::RunPreview(HWND window) {
 }
 
 HRESULT ProxyTransform::StopPreview() {
-  if (previewControl_ == nullptr) return S_OK;
+  if (!previewControl_) return S_OK;
   previewControl_->StopWhenReady();
-  if (previewWindow_ != nullptr) {
+  if (previewWindow_) {
     previewWindow_->put_Visible(FALSE);
     previewWindow_->put_Owner(0);
     previewWindow_->put_MessageDrain(0);
@@ -142,14 +126,14 @@ HRESULT ProxyTransform::StopPreview() {
 }
 
 void ProxyTransform::ReleasePreview() {
-  if (previewControl_ != nullptr) previewControl_->Stop();
-  ReleaseAndClear(previewEvents_);
-  ReleaseAndClear(previewFilterGraph_);
-  ReleaseAndClear(previewWindow_);
-  ReleaseAndClear(previewControl_);
-  ReleaseAndClear(previewGraph_);
-  ReleaseAndClear(previewFilter_);
-  ReleaseAndClear(previewSource_);
+  if (previewControl_) previewControl_->Stop();
+  previewEvents_.Reset();
+  previewFilterGraph_.Reset();
+  previewWindow_.Reset();
+  previewControl_.Reset();
+  previewGraph_.Reset();
+  previewFilter_.Reset();
+  previewSource_.Reset();
 }
 
 }  // namespace capture::proxy

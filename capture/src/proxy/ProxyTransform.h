@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/ComRef.h"
 #include "platform/StreamBase.h"
 #include "proxy/IProxyTransform.h"
 
@@ -54,13 +55,13 @@ class ProxyTransform final : public CTransInPlaceFilter,
 
   CCritSec callbackLock_;
   ProxyTransformCallback callback_ = nullptr;
-  IBaseFilter* previewSource_ = nullptr;
-  IProxyTransform* previewFilter_ = nullptr;
-  IGraphBuilder* previewGraph_ = nullptr;
-  IMediaControl* previewControl_ = nullptr;
-  IVideoWindow* previewWindow_ = nullptr;
-  IFilterGraph* previewFilterGraph_ = nullptr;
-  IMediaEventEx* previewEvents_ = nullptr;
+  platform::ComRef<IBaseFilter> previewSource_;
+  platform::ComRef<IProxyTransform> previewFilter_;
+  platform::ComRef<IGraphBuilder> previewGraph_;
+  platform::ComRef<IMediaControl> previewControl_;
+  platform::ComRef<IVideoWindow> previewWindow_;
+  platform::ComRef<IFilterGraph> previewFilterGraph_;
+  platform::ComRef<IMediaEventEx> previewEvents_;
   std::int32_t previewBuilt_ = 0;
   std::int32_t previewRunning_ = 0;
   LONG_PTR userData_ = 0;

@@ -106,7 +106,8 @@ class LogonAppController {
   // Waits until the logon service answers ready, a stop is requested or the
   // time-out passes, asking every 500 ms.
   bool WaitForServiceStarted(std::uint32_t timeoutMs);
-  // The tile loop of the logon and lock screens.
+  // The tile loop of the logon and lock screens; a stop already asked for
+  // ends it at once.
   void VistaLogon();
   // The wizard entry from the tile; 1 when a stop was requested by its end.
   std::int32_t VistaLogonMain_OnWizard(std::int32_t startType);

@@ -36,8 +36,10 @@ bool LogonAppController::WaitForServiceStarted(std::uint32_t timeoutMs) try {
 }
 ZANDREL_CATCH_ALL_TRACE
 
+// The stop flag is left as it is: the thread control clears it when it
+// starts the thread, and a stop asked for since then, even just before the
+// loop began, ends the loop at once instead of being lost.
 void LogonAppController::VistaLogon() try {
-  uiStop_ = 0;
   bool end = false;
   while (!IsStopRequested() && !end) {
     try {

@@ -119,7 +119,7 @@ class GlimraClientAppController : public IPCLogonClientAppController<PageFactory
     WaitUIThread(kThreadEndWaitMs);
   }
 
-  static constexpr DWORD kThreadEndWaitMs = 5000;
+  static constexpr DWORD kThreadEndWaitMs = ThreadSlot::kThreadEndWaitMs;
 
  private:
   static CWinThread* MakeWrapThread(LogonAppController& controller) {

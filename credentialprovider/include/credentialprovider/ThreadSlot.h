@@ -33,9 +33,11 @@ class ThreadSlot {
   // running. False when a running thread was kept.
   bool Start(MakeThread make, LogonAppController& controller);
   // Waits up to `milliseconds` for the held thread; when it has not ended
-  // by then, terminates it with exit code 1. Either way returns only once
-  // the thread has left its start routine, so that no code it runs can be
-  // unloaded under it, and empties the slot. Nothing held: returns at once.
+  // by then, terminates it with exit code 1. Either way waits for the
+  // thread to leave its start routine, so that no code it runs is unloaded
+  // under it, but at most kThreadEndWaitMs of platform time: past that the
+  // wait is logged and given up. Empties the slot. Nothing held: returns at
+  // once.
   void Wait(DWORD milliseconds);
   // Whether a thread is held, ended or not.
   bool Holds() const;
@@ -43,6 +45,10 @@ class ThreadSlot {
   bool Runs() const;
   // The kept handle, valid until the next Wait; null while nothing is held.
   HANDLE Handle() const;
+
+  // The module's wait for the end of its threads, a terminated one's
+  // winding up included.
+  static constexpr DWORD kThreadEndWaitMs = 5000;
 
  private:
   mutable std::mutex lock_;

@@ -6,6 +6,7 @@
 #include "com/ComObjectCount.h"
 #include "com/GlimraProvider.h"
 #include "com/GlimraProviderFilter.h"
+#include "platform/ComRef.h"
 
 namespace zandrel {
 
@@ -15,11 +16,9 @@ namespace {
 // reference is let go either way.
 template <typename Object>
 HRESULT Build(REFIID interfaceId, void** object) {
-  auto* made = new (std::nothrow) Object;
-  if (made == nullptr) return E_OUTOFMEMORY;
-  const HRESULT result = made->QueryInterface(interfaceId, object);
-  made->Release();
-  return result;
+  const auto made = platform::ComRef<Object>::Adopt(new (std::nothrow) Object);
+  if (!made) return E_OUTOFMEMORY;
+  return made->QueryInterface(interfaceId, object);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "com/ComCallGuard.h"
 #include "com/ComObjectCount.h"
 #include "com/ComServerExports.h"
+#include "platform/ComRef.h"
 
 namespace {
 
@@ -21,11 +22,11 @@ HRESULT DllGetClassObject(REFCLSID classId, REFIID interfaceId, void** object) {
     // A caller may test the pointer rather than the result.
     if (object != nullptr) *object = nullptr;
     if (classId != kProviderClass && classId != kFilterClass) return CLASS_E_CLASSNOTAVAILABLE;
-    auto* factory = new (std::nothrow) zandrel::CClassFactory;
-    if (factory == nullptr) return E_OUTOFMEMORY;
-    const HRESULT result = factory->QueryInterface(interfaceId, object);
-    factory->Release();
-    return result;
+    // The creation's reference goes once the caller has its own.
+    const auto factory =
+        platform::ComRef<zandrel::CClassFactory>::Adopt(new (std::nothrow) zandrel::CClassFactory);
+    if (!factory) return E_OUTOFMEMORY;
+    return factory->QueryInterface(interfaceId, object);
   });
 }
 

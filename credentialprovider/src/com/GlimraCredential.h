@@ -5,13 +5,13 @@
 #pragma once
 
 #include "com/ComObjectCount.h"
+#include "com/GlimraCredentialEvents.h"
 #include "com/ReferenceCounted.h"
+#include "platform/ComRef.h"
 #include "platform/CredentialProvider.h"
 #include "unmanaged/exceptions/ExceptionRecords.h"
 
 namespace zandrel {
-
-class GlimraCredentialEvents;
 
 class GlimraCredential final
     : public ReferenceCounted<GlimraCredential, ICredentialProviderCredential> {
@@ -59,9 +59,9 @@ class GlimraCredential final
   void DropEvents() noexcept;
 
   CountedComObject counted_;
-  GlimraCredentialEvents* eventsWrapper_ = nullptr;
-  ICredentialProviderCredentialEvents* logonEvents_ = nullptr;
-  ICredentialProviderCredential* wrapped_ = nullptr;
+  platform::ComRef<GlimraCredentialEvents> eventsWrapper_;
+  platform::ComRef<ICredentialProviderCredentialEvents> logonEvents_;
+  platform::ComRef<ICredentialProviderCredential> wrapped_;
   DWORD passwordField_ = 0;
 };
 

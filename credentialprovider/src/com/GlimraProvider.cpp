@@ -5,7 +5,6 @@
 
 #include "com/ComCallGuard.h"
 #include "com/ComModule.h"
-#include "com/GlimraCredential.h"
 #include "com/WipedText.h"
 #include "platform/ObjIdl.h"
 #include "platform/WinMemory.h"
@@ -15,6 +14,8 @@
 #include "unmanaged/exceptions/WinApiFailure.h"
 
 namespace zandrel {
+
+using platform::ComRef;
 
 namespace {
 
@@ -34,22 +35,22 @@ LPWSTR Duplicate(const wchar_t* text) {
 
 GlimraProvider::~GlimraProvider() {
   ReleaseWrappers();
-  if (events_ != nullptr) events_->Release();
-  if (wrapped_ != nullptr) wrapped_->Release();
   Forget(pending_);
 }
 
 void GlimraProvider::ReleaseCurrent() noexcept {
-  if (GlimraProvider* current = currentProvider.exchange(nullptr)) {
+  // The current provider's own reference goes with `current`.
+  if (const auto current = ComRef<GlimraProvider>::Adopt(currentProvider.exchange(nullptr))) {
     SetComModuleLogonProvider(nullptr);
-    current->Release();
   }
 }
 
 void GlimraProvider::BecomeCurrent() {
   AddRef();
   SetComModuleLogonProvider(this);
-  if (GlimraProvider* previous = currentProvider.exchange(this)) previous->Release();
+  // The reference just taken stays with the current provider; the one the
+  // provider before it held goes.
+  ComRef<GlimraProvider>::Adopt(currentProvider.exchange(this)).Reset();
 }
 
 void GlimraProvider::Forget(Pending& pending) noexcept {
@@ -59,10 +60,7 @@ void GlimraProvider::Forget(Pending& pending) noexcept {
   pending = {};
 }
 
-void GlimraProvider::ReleaseWrappers() noexcept {
-  for (GlimraCredential* wrapper : wrappers_) wrapper->Release();
-  wrappers_.clear();
-}
+void GlimraProvider::ReleaseWrappers() noexcept { wrappers_.clear(); }
 
 HRESULT GlimraProvider::QueryInterface(REFIID interfaceId, void** object) {
   return AnswerInterface(interfaceId, IID_ICredentialProvider, object);
@@ -71,22 +69,18 @@ HRESULT GlimraProvider::QueryInterface(REFIID interfaceId, void** object) {
 HRESULT GlimraProvider::SetUsageScenario(CREDENTIAL_PROVIDER_USAGE_SCENARIO scenario,
                                          DWORD flags) {
   return GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::SetUsageScenario"), [&] {
-    if (wrapped_ != nullptr) wrapped_->Release();
-    wrapped_ = nullptr;
-    ICredentialProvider* system = nullptr;
+    wrapped_.Reset();
+    ComRef<ICredentialProvider> system;
     HRESULT result = GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::SetUsageScenario"), [&] {
       return CoCreateInstance(CLSID_PasswordCredentialProvider, nullptr, CLSCTX_ALL,
-                              IID_ICredentialProvider, reinterpret_cast<void**>(&system));
+                              IID_ICredentialProvider, system.PutVoid());
     });
     if (SUCCEEDED(result)) {
       result = GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::SetUsageScenario"),
                             [&] { return system->SetUsageScenario(scenario, flags); });
     }
-    if (FAILED(result)) {
-      if (system != nullptr) system->Release();
-      return result;
-    }
-    wrapped_ = system;
+    if (FAILED(result)) return result;
+    wrapped_ = std::move(system);
     if (!settingsInitialized) {
       InitializeComModuleSettings();
       settingsInitialized = true;
@@ -105,11 +99,9 @@ HRESULT GlimraProvider::SetSerialization(
 
 HRESULT GlimraProvider::Advise(ICredentialProviderEvents* events, UINT_PTR adviseContext) {
   return GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::Advise"), [&] {
-    if (events != nullptr) events->AddRef();
     {
       std::lock_guard guard(lock_);
-      if (events_ != nullptr) events_->Release();
-      events_ = events;
+      events_ = ComRef<ICredentialProviderEvents>(events);
       adviseContext_ = adviseContext;
     }
     return wrapped_ == nullptr ? E_UNEXPECTED : wrapped_->Advise(events, adviseContext);
@@ -118,13 +110,14 @@ HRESULT GlimraProvider::Advise(ICredentialProviderEvents* events, UINT_PTR advis
 
 HRESULT GlimraProvider::UnAdvise() {
   return GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::UnAdvise"), [&] {
-    ICredentialProviderEvents* events = nullptr;
+    ComRef<ICredentialProviderEvents> events;
     {
       std::lock_guard guard(lock_);
-      events = events_;
-      events_ = nullptr;
+      events.Swap(events_);
     }
-    if (events != nullptr) events->Release();
+    // Released outside the lock, and before the system provider lets go of
+    // its own reference.
+    events.Reset();
     return wrapped_ == nullptr ? E_UNEXPECTED : wrapped_->UnAdvise();
   });
 }
@@ -198,20 +191,14 @@ void GlimraProvider::WrapTiles(DWORD tiles, DWORD& defaultTile, BOOL& autoLogon)
   }
   bool named = false;
   for (DWORD i = 0; i < tiles; ++i) {
-    auto* wrapper = new (std::nothrow) GlimraCredential;
-    if (wrapper == nullptr) break;
-    ICredentialProviderCredential* system = nullptr;
+    auto wrapper = ComRef<GlimraCredential>::Adopt(new (std::nothrow) GlimraCredential);
+    if (!wrapper) break;
+    ComRef<ICredentialProviderCredential> system;
     HRESULT status = GuardComCall(GLIMRA_COM_SITE("zandrel::GlimraProvider::GetCredentialCount"),
-                                  [&] { return wrapped_->GetCredentialAt(i, &system); });
-    if (SUCCEEDED(status) && system == nullptr) status = E_POINTER;
-    if (SUCCEEDED(status)) {
-      status = wrapper->Initialize(system, passwordField_);
-      system->Release();
-    }
-    if (FAILED(status)) {
-      wrapper->Release();
-      break;
-    }
+                                  [&] { return wrapped_->GetCredentialAt(i, system.Put()); });
+    if (SUCCEEDED(status) && !system) status = E_POINTER;
+    if (SUCCEEDED(status)) status = wrapper->Initialize(system.Get(), passwordField_);
+    if (FAILED(status)) break;
     wrappers_.push_back(wrapper);
 
     LPWSTR userName = nullptr;
@@ -288,21 +275,17 @@ void GlimraProvider::OnLogonCredentials(LogonCredentials credentials) try {
     Forget(delivered);
     throw;
   }
-  ICredentialProviderEvents* events = nullptr;
+  ComRef<ICredentialProviderEvents> events;
   UINT_PTR context = 0;
   {
     std::lock_guard guard(lock_);
     delivered.delivery = ++deliveries_;
     std::swap(pending_, delivered);
     events = events_;
-    if (events != nullptr) events->AddRef();
     context = adviseContext_;
   }
   Forget(delivered);
-  if (events != nullptr) {
-    events->CredentialsChanged(context);
-    events->Release();
-  }
+  if (events) events->CredentialsChanged(context);
 }
 ZANDREL_CATCH_ALL_TRACE
 

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "com/ComObjectCount.h"
+#include "com/GlimraCredential.h"
 #include "com/ReferenceCounted.h"
 #include "controller/IGlimraLogonProvider.h"
+#include "platform/ComRef.h"
 #include "platform/CredentialProvider.h"
 
 namespace zandrel {
-
-class GlimraCredential;
 
 class GlimraProvider final : public ReferenceCounted<GlimraProvider, ICredentialProvider>,
                              public IGlimraLogonProvider {
@@ -78,8 +78,8 @@ class GlimraProvider final : public ReferenceCounted<GlimraProvider, ICredential
   static void Forget(Pending& pending) noexcept;
 
   CountedComObject counted_;
-  std::vector<GlimraCredential*> wrappers_;
-  ICredentialProvider* wrapped_ = nullptr;
+  std::vector<platform::ComRef<GlimraCredential>> wrappers_;
+  platform::ComRef<ICredentialProvider> wrapped_;
   DWORD fieldCount_ = 0;
   DWORD userNameField_ = 0;
   DWORD passwordField_ = 0;
@@ -88,7 +88,7 @@ class GlimraProvider final : public ReferenceCounted<GlimraProvider, ICredential
   std::mutex lock_;
   Pending pending_;
   std::uint64_t deliveries_ = 0;
-  ICredentialProviderEvents* events_ = nullptr;
+  platform::ComRef<ICredentialProviderEvents> events_;
   UINT_PTR adviseContext_ = 0;
 };
 

@@ -20,9 +20,12 @@ class CGlimraXPLogonWrapThread final : public CGlimraWorkerThread {
   bool IsStopRequested() const override { return Controller().IsStopOrWrapStopRequested(); }
   void RequestStop() const override { Controller().RequestWrapStop(); }
   // A new window names itself in the record; until it does, nothing of an
-  // earlier window may be found there.
+  // earlier window may be found there. What the record says of msgina's
+  // dialog stays: a window made again over a dialog that has settled lays
+  // itself over it at once, as the first window did when the dialog
+  // settled, instead of waiting hidden for the dialog to move.
   void RunWork() override {
-    Controller().UpdateXPWrapRecord([](XPWrapRecord& record) { record = XPWrapRecord{}; });
+    Controller().UpdateXPWrapRecord([](XPWrapRecord& record) { record.wrapWindow = nullptr; });
     runWindow_(Controller());
   }
 

@@ -6,7 +6,9 @@
 #include "platform/WinProcess.h"
 #include "platform/WinSynch.h"
 #include "platform/WinThreads.h"
+#include "platform/WinTime.h"
 #include "platform/mfc/WinThread.h"
+#include "unmanaged/exceptions/ExceptionRecords.h"
 #include "unmanaged/exceptions/WinApiFailure.h"
 
 namespace zandrel {
@@ -14,8 +16,24 @@ namespace zandrel {
 namespace {
 
 constexpr char kStartFunction[] = "zandrel::ThreadSlot::Start";
+constexpr char kWaitFunction[] = "zandrel::ThreadSlot::Wait";
+// The host time between two looks at the platform clock while a terminated
+// thread winds up.
+constexpr DWORD kRealEndSliceMs = 10;
 
 bool HasEnded(HANDLE thread) { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }
+
+// Waits for the thread to return from its start routine until
+// `milliseconds` of platform time have passed; false when it has not by
+// then. The waiting is done in host-time slices, so that on the virtual
+// clock the bound passes only as the clock is moved.
+bool AwaitRealEnd(HANDLE thread, DWORD milliseconds) {
+  const ULONGLONG start = GetTickCount64();
+  while (platform::WaitForThreadEnd(thread, kRealEndSliceMs) != WAIT_OBJECT_0) {
+    if (GetTickCount64() - start >= milliseconds) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -64,7 +82,13 @@ void ThreadSlot::Wait(DWORD milliseconds) {
   }
   if (thread == nullptr) return;
   if (WaitForSingleObject(thread, milliseconds) != WAIT_OBJECT_0) TerminateThread(thread, 1);
-  platform::WaitForThreadEnd(thread, INFINITE);
+  // Termination is cooperative: a thread blocked outside the platform's
+  // waits may never wind up, and must not hold the caller (an unload among
+  // them) for ever. Past the module's thread time-out it is logged and left.
+  if (!AwaitRealEnd(thread, kThreadEndWaitMs)) {
+    LogSiteText(SourceSite{__FILE__, __LINE__, kWaitFunction},
+                "The terminated thread did not end in time");
+  }
   CloseHandle(thread);
 }
 

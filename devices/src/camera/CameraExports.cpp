@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "Camera.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NImageOperations.h"
 #include "NMemory.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "NStrings.h"
 #include "camera/CameraType.h"
 #include "info/Texts.h"

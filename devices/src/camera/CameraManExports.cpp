@@ -1,6 +1,6 @@
 // The camera manager exports.
 #include "Camera.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "camera/CameraType.h"
 #include "modules/DeviceLookup.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "Camera.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "NParameters.h"
 #include "info/Texts.h"

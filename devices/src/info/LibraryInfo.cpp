@@ -1,5 +1,5 @@
 // Who made the device library and which version it is.
-#include "NModuleInfoFill.h"
+#include "nbase/NModuleInfoFill.h"
 #include "SensorHub.h"
 
 namespace {

@@ -28,6 +28,10 @@ inline constexpr const NWChar* kFPScannerManNotInitialized = u"FPScannerMan is n
 inline constexpr const NWChar* kRetrieveDeviceCount = u"Failed to retrieve device count";
 inline constexpr const NWChar* kEnumerateDeviceIds = u"Failed to enumerate device ids";
 inline constexpr const NWChar* kSetSystemCallback = u"Failed to set system callback";
+// Debugger output.
+inline constexpr const char* kCallsStillInFlight =
+    "SensorHub: scanner calls still in flight when the wait ran out; uninitialising all "
+    "the same\n";
 
 // Cameras.
 inline constexpr const NWChar* kFormatWhileCapturing =

@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "IrisCamera.h"
-#include "NCheck.h"
-#include "NObjectHelpers.h"
+#include "nbase/NCheck.h"
+#include "nbase/NObjectHelpers.h"
 #include "NStrings.h"
 #include "camera/CameraType.h"
 #include "info/Texts.h"

@@ -1,6 +1,6 @@
 // The iris-camera manager exports.
 #include "IrisCamera.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "iris/IrisCameraType.h"
 #include "modules/DeviceLookup.h"
 

@@ -1,7 +1,7 @@
 #include "iris/IrisCameraType.h"
 
 #include "IrisCamera.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NImageOperations.h"
 #include "NParameters.h"
 #include "NStrings.h"

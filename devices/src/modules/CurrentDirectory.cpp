@@ -1,6 +1,6 @@
 #include "modules/CurrentDirectory.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "info/Texts.h"
 #include "modules/ModuleFolder.h"
 #include "platform/WinDirectory.h"

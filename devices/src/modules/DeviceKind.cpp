@@ -1,6 +1,6 @@
 #include "modules/DeviceKind.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "modules/ModuleLoading.h"
 #include "modules/ModuleNames.h"
 

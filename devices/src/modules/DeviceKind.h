@@ -7,7 +7,7 @@
 #pragma once
 
 #include "ModuleInterface.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "platform/WinModule.h"
 
 namespace sensorhub {

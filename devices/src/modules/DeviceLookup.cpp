@@ -1,7 +1,7 @@
 #include "modules/DeviceLookup.h"
 
-#include "NCheck.h"
-#include "NList.h"
+#include "nbase/NCheck.h"
+#include "nbase/NList.h"
 #include "NStrings.h"
 
 namespace sensorhub {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "info/Texts.h"
 #include "platform/WinError.h"
 #include "platform/WinModule.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "info/Texts.h"
 #include "modules/CurrentDirectory.h"
 #include "modules/DeviceKind.h"

@@ -2,7 +2,7 @@
 // core's memory, in the order the file system lists them.
 #pragma once
 
-#include "NList.h"
+#include "nbase/NList.h"
 
 namespace sensorhub {
 

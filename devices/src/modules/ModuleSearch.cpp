@@ -1,7 +1,7 @@
 #include <string>
 #include <string_view>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "info/Texts.h"
 #include "modules/ModuleFolder.h"
 #include "modules/ModuleNames.h"

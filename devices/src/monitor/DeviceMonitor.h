@@ -34,8 +34,8 @@ class CsslDeviceMonitor {
   // Idempotent; a call from the poll thread itself (a report that opens a
   // scanner) finds it running.
   void Start();
-  // Ends the poll thread, detaches the modules and destroys the window
-  // (queued reports' ids freed).
+  // Ends the poll thread, detaches the modules and destroys the window on
+  // its own thread (queued reports' ids freed).
   void Stop();
 
   // Fills `into` from every module in load order (with the polled flags),

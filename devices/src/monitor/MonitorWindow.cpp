@@ -3,6 +3,7 @@
 #include "ScannerModule.h"
 #include "monitor/DeviceMonitor.h"
 #include "platform/WinModule.h"
+#include "platform/WinThread.h"
 
 namespace sensorhub {
 namespace {
@@ -12,9 +13,17 @@ constexpr const char* kClassName = "sslDummyMonitorWnd";
 constexpr LONG_PTR kBackgroundBrush = 6;
 
 LRESULT CALLBACK MonitorProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != SCANNER_MONITOR_MESSAGE) return DefWindowProcW(window, message, wParam, lParam);
-  DeviceMonitor().Deliver(static_cast<LONG>(wParam), reinterpret_cast<BSTR>(lParam));
-  return 0;
+  switch (message) {
+    case SCANNER_MONITOR_MESSAGE:
+      DeviceMonitor().Deliver(static_cast<LONG>(wParam), reinterpret_cast<BSTR>(lParam));
+      return 0;
+    case WM_CLOSE:
+      // Posted by a stop on another thread: the window goes on its own.
+      DestroyMonitorWindow(window);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
 }
 
 HINSTANCE LibraryInstance() {
@@ -40,6 +49,12 @@ HWND CreateMonitorWindow() {
 }
 
 void DestroyMonitorWindow(HWND window) {
+  // Only the window's own thread can destroy it; another asks it to, and
+  // the reports queued before the request are delivered (or freed) first.
+  if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return;
+  }
   // Destroying the window drops its queue, and with it the ids the reports
   // carry: they are freed here first.
   MSG message{};

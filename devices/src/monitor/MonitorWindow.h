@@ -14,7 +14,9 @@ void UnregisterMonitorClass();
 // NULL when the class is not registered.
 HWND CreateMonitorWindow();
 // Frees the ids of the reports still queued for the window, then destroys
-// it; from the thread that made it.
+// it. From another thread than the one that made it, asks that thread to
+// (WM_CLOSE); a thread that never pumps again takes the window with it when
+// it ends.
 void DestroyMonitorWindow(HWND window);
 
 }  // namespace sensorhub

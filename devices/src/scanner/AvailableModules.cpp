@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "modules/ModuleNames.h"
 
 namespace sensorhub {

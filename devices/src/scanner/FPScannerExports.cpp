@@ -1,7 +1,7 @@
 // The FPScanner exports.
 #include "FPScanner.h"
-#include "NCheck.h"
-#include "NObjectHelpers.h"
+#include "nbase/NCheck.h"
+#include "nbase/NObjectHelpers.h"
 #include "NStrings.h"
 #include "scanner/FPScannerType.h"
 

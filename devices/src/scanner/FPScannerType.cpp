@@ -1,10 +1,11 @@
 #include "scanner/FPScannerType.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NImage.h"
 #include "NMemory.h"
 #include "NPixelFormat.h"
 #include "NStrings.h"
+#include "support/CallGate.h"
 #include "support/IdText.h"
 
 namespace sensorhub {
@@ -12,7 +13,12 @@ namespace {
 
 constexpr float kScannerResolution = 500.0F;
 
+// The module callbacks go through the gate: while the scanners' last
+// uninitialisation runs they are dropped, and those in flight are waited for
+// before the scanners go.
 void N_STDCALL ImageScanned(void* context, LONG width, LONG height, const BYTE* pixels) {
+  const GateEntry entry(ScannerCallGate());
+  if (!entry) return;
   const FPScannerRecord& scanner = AsFPScanner(static_cast<HNObject>(context));
   const FPScannerImageScannedCallback callback = scanner.imageScanned;
   if (callback == nullptr || width <= 0 || height <= 0 || pixels == nullptr) return;
@@ -27,6 +33,8 @@ void N_STDCALL ImageScanned(void* context, LONG width, LONG height, const BYTE* 
 }
 
 void N_STDCALL Notified(void* context, LONG type) {
+  const GateEntry entry(ScannerCallGate());
+  if (!entry) return;
   const FPScannerRecord& scanner = AsFPScanner(static_cast<HNObject>(context));
   if (type == SCANNER_NOTIFY_FINGER_PLACED && scanner.fingerPlaced != nullptr) {
     scanner.fingerPlaced(static_cast<HNObject>(context), scanner.fingerPlacedParam);

@@ -2,7 +2,7 @@
 #include <mutex>
 
 #include "FPScanner.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "NStrings.h"
 #include "modules/DeviceLookup.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "info/Texts.h"
 #include "modules/CurrentDirectory.h"
 #include "modules/ModuleFolder.h"
@@ -16,6 +16,8 @@
 #include "scanner/AvailableModules.h"
 #include "scanner/FPScannerType.h"
 #include "scanner/ScannerReports.h"
+#include "platform/WinDiagnostics.h"
+#include "support/CallGate.h"
 #include "support/IdText.h"
 #include "support/OpenedScanners.h"
 #include "support/ScannerModules.h"
@@ -27,6 +29,9 @@ constexpr std::wstring_view kModulePrefix = L"FPSmm";
 constexpr std::wstring_view kModuleExtension = L".so";
 // "FPSmm", the name and the terminator share a path buffer of MAX_PATH.
 constexpr std::size_t kModuleNameLimit = 254;
+// How long the tear-down waits for calls in flight before it goes on: a
+// module that hangs must not hold the process, as at library unload.
+constexpr DWORD kInFlightWait = 5000;
 
 // The non-empty names of the ";"-separated list.
 std::vector<std::wstring> SplitNames(std::u16string_view list) {
@@ -96,11 +101,18 @@ NResult CreateInitialScanners(ScannerManagerState& state) {
   return result;
 }
 
-// Releases what an initialisation or the last uninitialisation set up. The
-// system callback goes first, while the manager's lock is free, so that a
-// report waiting for the lock can finish before its scanners are freed.
+// Releases what an initialisation or the last uninitialisation set up.
+// CreateScanner and the modules' callbacks are refused from the start, and
+// those in flight are waited for, bounded. The system callback goes next,
+// while the manager's lock is free, so that a report waiting for the lock
+// can finish before its scanners are freed. The scanners are freed outside
+// the lock: a module's stop waits for its callbacks, which may call the
+// manager's exports.
 void TearDown(ScannerManagerState& state) {
+  CallGate& gate = ScannerCallGate();
+  if (!gate.Close(kInFlightWait)) OutputDebugStringA(text::kCallsStillInFlight);
   SetSystemCallback(nullptr, nullptr);
+  NList<HNObject> scanners{};
   {
     std::lock_guard lock(state.lock);
     state.listening = false;
@@ -108,13 +120,15 @@ void TearDown(ScannerManagerState& state) {
     state.addedW = nullptr;
     state.removedA = nullptr;
     state.removedW = nullptr;
-    FreeDevicesFrom(state.kind.devices, 0);
-    nbase::ListFree(state.kind.devices);
+    std::swap(scanners, state.kind.devices);
   }
+  FreeDevicesFrom(scanners, 0);
+  nbase::ListFree(scanners);
   DeviceMonitor().Stop();
   DeleteAllScanners();
   UnloadScannerModules();
   UnregisterMonitorClass();
+  gate.Open();
 }
 
 NResult SetUp(ScannerManagerState& state, const NWChar* modules) {

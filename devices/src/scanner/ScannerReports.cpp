@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "NStrings.h"
 #include "modules/DeviceLookup.h"

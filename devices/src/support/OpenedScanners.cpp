@@ -6,6 +6,7 @@
 
 #include "monitor/DeviceMonitor.h"
 #include "platform/WinError.h"
+#include "support/CallGate.h"
 #include "support/IdText.h"
 #include "support/ScannerModules.h"
 
@@ -84,6 +85,10 @@ HRESULT OpenListed(OpenedState& state, BSTR id, ScannerImpl** pHandle) {
 
 HRESULT OpenScanner(BSTR id, ScannerImpl** pHandle) {
   if (pHandle == nullptr) return E_POINTER;
+  // Refused while the scanners' last uninitialisation runs: the modules
+  // that would make the object are about to go.
+  const GateEntry entry(ScannerCallGate());
+  if (!entry) return E_UNEXPECTED;
   OpenedState& state = Opened();
   std::lock_guard lock(state.lock);
   if (id != nullptr && SysStringLen(id) != 0) return OpenListed(state, id, pHandle);
@@ -113,11 +118,15 @@ HRESULT LookUpScanner(ScannerImpl* handle, ScannerImpl** pScanner) {
 
 HRESULT ReleaseScanner(ScannerImpl* handle) {
   OpenedState& state = Opened();
-  std::lock_guard lock(state.lock);
-  const auto found = std::find(state.scanners.begin(), state.scanners.end(), handle);
-  if (found == state.scanners.end()) return E_HANDLE;
-  state.scanners.erase(found);
-  if (state.defaultScanner == handle) state.defaultScanner = nullptr;
+  {
+    std::lock_guard lock(state.lock);
+    const auto found = std::find(state.scanners.begin(), state.scanners.end(), handle);
+    if (found == state.scanners.end()) return E_HANDLE;
+    state.scanners.erase(found);
+    if (state.defaultScanner == handle) state.defaultScanner = nullptr;
+  }
+  // Outside the lock: a module's stop waits for its callbacks, which may
+  // open scanners.
   handle->table->StopCapturing(handle);
   handle->table->DeleteThis(handle, 1);
   return S_OK;
@@ -131,10 +140,14 @@ void ForEachScannerUseDirectCallbacks(LONG flag) {
 
 void DeleteAllScanners() {
   OpenedState& state = Opened();
-  std::lock_guard lock(state.lock);
-  for (ScannerImpl* scanner : state.scanners) scanner->table->DeleteThis(scanner, 1);
-  state.scanners.clear();
-  state.defaultScanner = nullptr;
+  std::vector<ScannerImpl*> scanners;
+  {
+    std::lock_guard lock(state.lock);
+    scanners.swap(state.scanners);
+    state.defaultScanner = nullptr;
+  }
+  // Outside the lock, as in ReleaseScanner.
+  for (ScannerImpl* scanner : scanners) scanner->table->DeleteThis(scanner, 1);
 }
 
 }  // namespace sensorhub

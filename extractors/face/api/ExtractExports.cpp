@@ -1,5 +1,5 @@
 // The exports that turn one image into a face template.
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NleExtraction.h"
 #include "NleFaceDetection.h"
 #include "common/AppendedFailure.h"
@@ -36,7 +36,7 @@ NResult NleExtractUsingDetails(HNLExtractor hExtractor, HNImage hImage,
   }
   const NResult result = nle::ExtractTemplate(NleExtractorOf(hExtractor), hImage, pDetectionDetails,
                                               pStatus, pHTemplate);
-  return NFailed(result) ? nle::PassUpFrom(__func__, result) : N_OK;
+  return NFailed(result) ? nfeatures::PassUpFrom(__func__, result) : N_OK;
 }
 
 NResult NleExtract(HNLExtractor hExtractor, HNImage hImage, NleDetectionDetails* pDetectionDetails,
@@ -50,7 +50,7 @@ NResult NleExtract(HNLExtractor hExtractor, HNImage hImage, NleDetectionDetails*
   pDetectionDetails->EyesAvailable = 0;
   NResult result = NleDetectFace(hExtractor, hImage, &pDetectionDetails->FaceAvailable,
                                  &pDetectionDetails->Face);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   if (!pDetectionDetails->FaceAvailable) {
     *pStatus = nleesFaceNotDetected;
     *pHTemplate = nullptr;
@@ -58,12 +58,12 @@ NResult NleExtract(HNLExtractor hExtractor, HNImage hImage, NleDetectionDetails*
   }
   const NleFace face = pDetectionDetails->Face;
   result = NleDetectFacialFeatures(hExtractor, hImage, &face, pDetectionDetails);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   if (!pDetectionDetails->EyesAvailable) {
     *pStatus = nleesEyesNotDetected;
     *pHTemplate = nullptr;
     return N_OK;
   }
   result = NleExtractUsingDetails(hExtractor, hImage, pDetectionDetails, pStatus, pHTemplate);
-  return NFailed(result) ? nle::PassUpFrom(__func__, result) : N_OK;
+  return NFailed(result) ? nfeatures::PassUpFrom(__func__, result) : N_OK;
 }

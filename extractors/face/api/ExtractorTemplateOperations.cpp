@@ -1,6 +1,6 @@
 // The template operations that take their settings from an extractor: the
 // destination size of compression and the record limit of generalisation.
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "NleTemplates.h"
 #include "common/AppendedFailure.h"
 #include "face/instance/NLExtractorObject.h"
@@ -29,7 +29,7 @@ NResult NleGeneralizeEx(HNLExtractor hExtractor, NInt templateCount,
   const NResult result = nle::GeneralizeTemplates(
       NleExtractorOf(hExtractor).Stream.MaxRecordsPerTemplate, templateCount, arHTemplates,
       pHTemplate);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   *pStatus = nleesTemplateCreated;
   *pBaseTemplateIndex = 0;
   return N_OK;
@@ -41,5 +41,5 @@ NResult NleGeneralize(HNLExtractor hExtractor, NInt templateCount, const HNLTemp
   NInt baseTemplateIndex = 0;
   const NResult result = NleGeneralizeEx(hExtractor, templateCount, arHTemplates, &status,
                                          &baseTemplateIndex, pHTemplate);
-  return NFailed(result) ? nle::PassUpFrom(__func__, result) : N_OK;
+  return NFailed(result) ? nfeatures::PassUpFrom(__func__, result) : N_OK;
 }

@@ -53,10 +53,10 @@ NResult DetectAll(const NleFaceParams& params, HNImage hImage, NInt* pFaceCount,
   nle::DetectionList detections;
   N_CHECK(detections.Init());
   N_CHECK(NleDetectFacesInternal(hImage, &params, NFalse, detections.get()));
-  nle::Scratch<NleFace> faces;
-  nle::Scratch<double> keys;
-  N_CHECK(nle::AllocateScratch(detections->Count, faces));
-  N_CHECK(nle::AllocateScratch(detections->Count, keys));
+  nfeatures::Scratch<NleFace> faces;
+  nfeatures::Scratch<double> keys;
+  N_CHECK(nfeatures::AllocateScratch(detections->Count, faces));
+  N_CHECK(nfeatures::AllocateScratch(detections->Count, keys));
   NInt count = 0;
   for (NInt i = 0; i < detections->Count; ++i) {
     const NleFace face = nle::FaceOf(detections->Items[i]);
@@ -80,7 +80,7 @@ NResult NleDetectFace(HNLExtractor hExtractor, HNImage hImage, NBool* pDetected,
   N_CHECK_NOT_NULL(pFace);
   const NResult result =
       DetectMostConfident(NleExtractorOf(hExtractor).Face, hImage, pDetected, pFace);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   return N_OK;
 }
 
@@ -91,6 +91,6 @@ NResult NleDetectFaces(HNLExtractor hExtractor, HNImage hImage, NInt* pFaceCount
   N_CHECK_NOT_NULL(pFaceCount);
   N_CHECK_NOT_NULL(pArFaces);
   const NResult result = DetectAll(NleExtractorOf(hExtractor).Face, hImage, pFaceCount, pArFaces);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   return N_OK;
 }

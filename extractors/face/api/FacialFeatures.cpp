@@ -41,6 +41,6 @@ NResult NleDetectFacialFeatures(HNLExtractor hExtractor, HNImage hImage, const N
   details.Face = *pFace;
   details.EyesAvailable = NFalse;
   const NResult result = LocateFeatures(NleExtractorOf(hExtractor).Eyes, hImage, details);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   return N_OK;
 }

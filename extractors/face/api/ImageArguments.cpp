@@ -4,7 +4,7 @@
 
 #include "ImageLayout.h"
 #include "NGrayscaleImage.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 
 namespace nle {
 

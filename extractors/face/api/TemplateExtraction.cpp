@@ -1,6 +1,6 @@
 #include "face/api/TemplateExtraction.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NleTemplates.h"
 #include "common/ObjectOwner.h"
 #include "face/extract/ExtractInternal.h"
@@ -11,7 +11,7 @@ NResult ExtractTemplate(NLExtractor& extractor, HNImage hImage, NleDetectionDeta
                         NleExtractionStatus* pStatus, HNLTemplate* pHTemplate) {
   HNLTemplate hTemplate = nullptr;
   N_CHECK(NLTemplateCreate(&hTemplate));
-  ObjectOwner owned(hTemplate);
+  nfeatures::ObjectOwner owned(hTemplate);
   HNLRecord hRecord = nullptr;
   N_CHECK(NLTemplateAddRecord(hTemplate, 0, &hRecord));
   NInt status = nleesNone;

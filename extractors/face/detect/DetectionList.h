@@ -2,7 +2,7 @@
 // by doubling, and freed on every return path.
 #pragma once
 
-#include "NList.h"
+#include "nbase/NList.h"
 #include "face/detect/cascade/Detection.h"
 
 namespace nle {

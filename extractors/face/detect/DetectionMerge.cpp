@@ -25,7 +25,7 @@ constexpr double kMaxWeight = 101;
 class Groups {
  public:
   NResult Init(NInt count) {
-    N_CHECK(nle::AllocateScratch(3 * NULong(count), block_));
+    N_CHECK(nfeatures::AllocateScratch(3 * NULong(count), block_));
     next_ = block_.get();
     last_ = next_ + count;
     size_ = last_ + count;
@@ -48,7 +48,7 @@ class Groups {
   }
 
  private:
-  nle::Scratch<NInt> block_;
+  nfeatures::Scratch<NInt> block_;
   NInt* next_ = nullptr;
   NInt* last_ = nullptr;
   NInt* size_ = nullptr;
@@ -151,8 +151,8 @@ NResult NleSuppressOverlaps(NList<NleDetection>* pMerged) {
   NList<NleDetection>& merged = *pMerged;
   const NInt count = merged.Count;
   if (count < 2) return N_OK;
-  nle::Scratch<NByte> flagged;
-  N_CHECK(nle::AllocateScratch(count, flagged, true));
+  nfeatures::Scratch<NByte> flagged;
+  N_CHECK(nfeatures::AllocateScratch(count, flagged, true));
   NleDetection* items = merged.Items;
   for (NInt i = 0; i < count; ++i) {
     if (flagged[i]) continue;

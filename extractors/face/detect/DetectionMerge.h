@@ -3,7 +3,7 @@
 // only the higher-scored one is kept.
 #pragma once
 
-#include "NList.h"
+#include "nbase/NList.h"
 #include "face/detect/cascade/Detection.h"
 
 // Groups the items of pIn by the transitive closure of the nearness test and

@@ -36,8 +36,8 @@ struct ScanGeometry {
 };
 
 NResult ComputeGeometry(HNImage working, NUInt factor, ScanGeometry& geometry) {
-  nle::GrayRaster raster{};
-  nle::GrayRasterOf(working, &raster);
+  nfeatures::GrayRaster raster{};
+  nfeatures::GrayRasterOf(working, &raster);
   geometry.factor = factor;
   geometry.bx = static_cast<NUInt>(std::floor(kBorderShare * raster.width + 0.5));
   geometry.by = static_cast<NUInt>(std::floor(kBorderShare * raster.height + 0.5));
@@ -206,6 +206,6 @@ NResult NleDetectFacesInternal(HNImage pImage, const NleFaceParams* pParams, NBo
   N_CHECK_NOT_NULL(pParams->Classifiers);
   N_CHECK_NOT_NULL(pFaces);
   const NResult result = Detect(pImage, *pParams, favorLargest != 0, *pFaces);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   return N_OK;
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "NImage.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "face/detect/cascade/Detection.h"
 #include "face/settings/NleFaceParams.h"
 

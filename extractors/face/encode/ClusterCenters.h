@@ -4,8 +4,9 @@
 // records how the face differs from the nearest typical face there rather
 // than the filter bank's own fall-off over scales.
 //
-// The tables are generated (tools/cluster-tables, ClusterCenters.manifest);
-// their scale is free, as the code depends only on ratios within a jet.
+// The tables are generated (tools/generators/cluster-tables,
+// ClusterCenters.manifest); their scale is free, as the code depends only on
+// ratios within a jet.
 #pragma once
 
 #include "NDefs.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numbers>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "common/ScratchBlock.h"
 
@@ -19,8 +19,8 @@ constexpr NInt kMaxHalfCount = 4096;
 // A zero-filled array that the grid owns from then on.
 template <typename T>
 NResult AllocateZeroed(NULong count, T** pArray) {
-  nle::Scratch<T> array;
-  N_CHECK(nle::AllocateScratch(count, array, true));
+  nfeatures::Scratch<T> array;
+  N_CHECK(nfeatures::AllocateScratch(count, array, true));
   *pArray = array.release();
   return N_OK;
 }
@@ -101,8 +101,8 @@ NResult BindPoints(NleGaborGrid& grid, NInt a, NInt sx, NInt sy) {
   N_CHECK(AllocateZeroed(means, &grid.KernelMeanImaginary));
 
   const NInt largest = grid.Kernels[filters - 1]->Width;
-  nle::Scratch<double> tables;
-  N_CHECK(nle::AllocateScratch(2 * NULong{static_cast<NUInt>(largest + 1)} * (largest + 1), tables));
+  nfeatures::Scratch<double> tables;
+  N_CHECK(nfeatures::AllocateScratch(2 * NULong{static_cast<NUInt>(largest + 1)} * (largest + 1), tables));
   double* realTable = tables.get();
   double* imaginaryTable = realTable + (largest + 1) * (largest + 1);
   for (NInt filter = 0; filter < filters; ++filter) {

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/GrayRaster.h"
 #include "common/ScratchBlock.h"
 #include "face/detect/cascade/IntegralOwner.h"
@@ -36,7 +36,7 @@ struct JetScratch {
 // The image rows r at columns px + x and px - x, x = 0..half, as
 // even[x] = I(px + x) + I(px - x) (even[0] = I(px)) and
 // odd[x] = I(px + x) - I(px - x); pixels outside the image count 0.
-void FoldColumns(const nle::GrayRaster& image, NInt px, NInt half, const JetScratch& scratch) {
+void FoldColumns(const nfeatures::GrayRaster& image, NInt px, NInt half, const JetScratch& scratch) {
   const NUInt height = image.height;
   for (NUInt r = 0; r < height; ++r) scratch.even[r] = image.Row(r)[px];
   for (NInt x = 1; x <= half; ++x) {
@@ -88,7 +88,7 @@ Response CorrelateAcrossRows(const NleGaborKernel& kernel, NInt half, NInt py,
 
 // The image sum over the window of half-size half centred on (px, py), cut
 // at the image, from an integral image without borders.
-NUInt WindowSum(const NleIntegralEntry* integral, const nle::GrayRaster& image, NInt px, NInt py,
+NUInt WindowSum(const NleIntegralEntry* integral, const nfeatures::GrayRaster& image, NInt px, NInt py,
                 NInt half) {
   const NLong stride = NLong{image.width} + 1;
   const NLong left = std::max(px - half, 0), right = std::min<NLong>(px + half, image.width - 1);
@@ -98,7 +98,7 @@ NUInt WindowSum(const NleIntegralEntry* integral, const nle::GrayRaster& image, 
 }
 
 // The magnitudes of every filter at every point of grid column xi.
-void ComputeGridColumn(const NleGaborGrid& grid, const nle::GrayRaster& image,
+void ComputeGridColumn(const NleGaborGrid& grid, const nfeatures::GrayRaster& image,
                        const NleIntegralEntry* integral, NInt xi, const JetScratch& scratch,
                        double* jets) {
   const NInt px = grid.GridX[xi];
@@ -134,9 +134,9 @@ NResult NleComputeJets(const NleGaborGrid* pGrid, HNImage pImage, double* pRespo
   N_CHECK_NOT_NULL(pResponses);
   N_CHECK_NOT_NULL(pGrid);
   const NleGaborGrid& grid = *pGrid;
-  nle::GrayRaster image{};
+  nfeatures::GrayRaster image{};
   // The grid's kernel means hold for one image size only.
-  if (!nle::GrayRasterOf(pImage, &image) || image.stride != image.width ||
+  if (!nfeatures::GrayRasterOf(pImage, &image) || image.stride != image.width ||
       image.width != static_cast<NUInt>(grid.ImageWidth) ||
       image.height != static_cast<NUInt>(grid.ImageHeight)) {
     return nbase::Fail(N_E_ARGUMENT, u"pImage is invalid", u"pImage");
@@ -150,8 +150,8 @@ NResult NleComputeJets(const NleGaborGrid* pGrid, HNImage pImage, double* pRespo
   const NInt maxHalf = grid.Kernels[grid.ScaleCount * grid.OrientationCount - 1]->Width / 2;
   const NULong height = image.height;
   const NULong paddedHeight = height + 2 * NULong{static_cast<NUInt>(maxHalf)};
-  nle::Scratch<double> block;
-  N_CHECK(nle::AllocateScratch(
+  nfeatures::Scratch<double> block;
+  N_CHECK(nfeatures::AllocateScratch(
       2 * (NULong{static_cast<NUInt>(maxHalf)} + 1) * height + 2 * paddedHeight + grid.PointCountY,
       block, true));
   JetScratch scratch{};

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NRecordLayouts.h"
 #include "common/AppendedFailure.h"
 #include "common/ScratchBlock.h"
@@ -27,7 +27,7 @@ class RecordCoder {
   NResult Begin() {
     size_ = NleFeatureBlockSize(params_.CoarseGridPointCount, params_.FilterScaleCount,
                                 params_.FilterOrientationCount);
-    N_CHECK(nle::AllocateScratch(size_, code_));
+    N_CHECK(nfeatures::AllocateScratch(size_, code_));
     record_.Tag = 1;
     return N_OK;
   }
@@ -47,7 +47,7 @@ class RecordCoder {
   const NleExtractParams& params_;
   NLRecord& record_;
   NSizeType size_ = 0;
-  nle::Scratch<NByte> code_;
+  nfeatures::Scratch<NByte> code_;
 };
 
 NResult EncodeCoarse(const NleExtractParams& params, HNLRecord hRecord, double* pJets) {
@@ -70,9 +70,9 @@ NResult EncodeShifted(NInt translationType, const NleExtractParams& params, cons
   RecordCoder coder(params, hRecord);
   N_CHECK(coder.Begin());
   const NInt jetLength = JetLength(params);
-  nle::Scratch<double> subgrid;
+  nfeatures::Scratch<double> subgrid;
   constexpr NULong kSubgridPoints = NULong{nle::kSubgridSide} * nle::kSubgridSide;
-  N_CHECK(nle::AllocateScratch(kSubgridPoints * static_cast<NULong>(jetLength), subgrid));
+  N_CHECK(nfeatures::AllocateScratch(kSubgridPoints * static_cast<NULong>(jetLength), subgrid));
   for (const NInt start : starts) {
     double* next = subgrid.get();
     for (NInt row = 0; row < nle::kSubgridSide; ++row) {
@@ -91,11 +91,11 @@ NResult EncodeShifted(NInt translationType, const NleExtractParams& params, cons
 
 NResult NleEncodeCoarse(const NleExtractParams* pParams, HNLRecord hRecord, double* pJets) {
   const NResult result = EncodeCoarse(*pParams, hRecord, pJets);
-  return NFailed(result) ? nle::PassUpFrom(__func__, result) : result;
+  return NFailed(result) ? nfeatures::PassUpFrom(__func__, result) : result;
 }
 
 NResult NleEncodeShifted(NInt translationType, const NleExtractParams* pParams, const double* pJets,
                          HNLRecord hRecord) {
   const NResult result = EncodeShifted(translationType, *pParams, pJets, hRecord);
-  return NFailed(result) ? nle::PassUpFrom(__func__, result) : result;
+  return NFailed(result) ? nfeatures::PassUpFrom(__func__, result) : result;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NImageOperations.h"
 #include "common/AppendedFailure.h"
 #include "common/GrayRaster.h"
@@ -53,7 +53,7 @@ NInt QualityStatus(const NleFaceQualityDetails& quality, NByte threshold) {
   return nleesSharpnessQualityTooLow;
 }
 
-NResult CreateFaceImage(const NleExtractParams& params, nle::ObjectOwner& image) {
+NResult CreateFaceImage(const NleExtractParams& params, nfeatures::ObjectOwner& image) {
   HNImage hImage = nullptr;
   N_CHECK(NImageCreate(NPF_GRAY8, static_cast<NUInt>(params.NormalizedWidth),
                        static_cast<NUInt>(params.NormalizedHeight),
@@ -69,10 +69,10 @@ NResult RequireGrid(const NleGaborGrid* grid, const NWChar* message) {
 // The image the face is taken from: the caller's, or a deinterlaced clone
 // of it when the face region shows combing.
 NResult WorkingImage(const NleExtractParams& params, HNImage hImage, const NleFace& box,
-                     nle::ObjectOwner& clone, HNImage* pWorking) {
+                     nfeatures::ObjectOwner& clone, HNImage* pWorking) {
   *pWorking = hImage;
-  nle::GrayRaster raster{};
-  N_CHECK(nle::RequireGrayRaster(hImage, u"hImage is invalid", u"hImage", &raster));
+  nfeatures::GrayRaster raster{};
+  N_CHECK(nfeatures::RequireGrayRaster(hImage, u"hImage is invalid", u"hImage", &raster));
   const bool columns = params.DeinterlaceVertically != 0;
   // -1: the box has no line pair inside the image, nothing to judge.
   if (nle::LineDifference(raster, box, columns) < kCombingDifference) return N_OK;
@@ -111,7 +111,7 @@ class VariantCoder {
       responses = std::max(responses, points * static_cast<NUInt>(NleGaborJetLength(*grid)));
     }
     if (responses == 0) return N_OK;
-    return nle::AllocateScratch(responses, jets_);
+    return nfeatures::AllocateScratch(responses, jets_);
   }
 
   // Warps the face of one variant; for the centre variant also the quality
@@ -159,9 +159,9 @@ class VariantCoder {
   NlePoint first_;
   NlePoint second_;
   HNLRecord record_;
-  nle::ObjectOwner geometric_;
-  nle::ObjectOwner photometric_;
-  nle::Scratch<double> jets_;
+  nfeatures::ObjectOwner geometric_;
+  nfeatures::ObjectOwner photometric_;
+  nfeatures::Scratch<double> jets_;
 };
 
 NResult ExtractInternal(const NleExtractParams& params, HNImage hImage,
@@ -182,7 +182,7 @@ NResult ExtractInternal(const NleExtractParams& params, HNImage hImage,
     }
   }
   const NleFace box = details.FaceAvailable ? details.Face : NleFaceFromEyes(first, second);
-  nle::ObjectOwner clone;
+  nfeatures::ObjectOwner clone;
   HNImage hWorking = nullptr;
   N_CHECK(WorkingImage(params, hImage, box, clone, &hWorking));
 
@@ -222,5 +222,5 @@ NleFace NleFaceFromEyes(const NlePoint& first, const NlePoint& second) {
 NResult NleExtractInternal(const NleExtractParams* pParams, HNImage hImage,
                            const NleDetectionDetails* pDetails, NInt* pStatus, HNLRecord hRecord) {
   const NResult result = ExtractInternal(*pParams, hImage, *pDetails, pStatus, hRecord);
-  return NFailed(result) ? nle::PassUpFrom(__func__, result) : result;
+  return NFailed(result) ? nfeatures::PassUpFrom(__func__, result) : result;
 }

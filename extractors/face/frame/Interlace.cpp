@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/ScratchBlock.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // An image seen as lines of samples: its rows, or its columns when
 // transposed, so that one code path serves both field layouts.
 struct LineView {
-  const nle::GrayRaster& image;
+  const nfeatures::GrayRaster& image;
   bool transposed;
 
   NLong Lines() const { return transposed ? image.width : image.height; }
@@ -76,7 +76,7 @@ void SmoothFiveByFive(Field& field, std::int64_t* rowSums) {
 
 namespace nle {
 
-NInt LineDifference(const GrayRaster& image, const NleFace& box, bool columns) {
+NInt LineDifference(const nfeatures::GrayRaster& image, const NleFace& box, bool columns) {
   const LineView view{image, columns};
   const ViewBox window = BoxInView(box, columns);
   const NLong lineStart = std::max<NLong>(window.lineStart, 0);
@@ -98,7 +98,7 @@ NInt LineDifference(const GrayRaster& image, const NleFace& box, bool columns) {
   return static_cast<NInt>((sum + n / 2) / n);
 }
 
-NResult InterlaceScore(const GrayRaster& image, const NleFace& box, bool columns, double* pScore) {
+NResult InterlaceScore(const nfeatures::GrayRaster& image, const NleFace& box, bool columns, double* pScore) {
   const LineView view{image, columns};
   const ViewBox window = BoxInView(box, columns);
   // A box starting before the image loses its overhang twice at its far end.
@@ -114,8 +114,8 @@ NResult InterlaceScore(const GrayRaster& image, const NleFace& box, bool columns
   if (rows <= 14 || columnCount <= 14) return N_OK;
 
   const NULong fieldSize = static_cast<NULong>(rows * columnCount);
-  Scratch<std::int64_t> storage;
-  N_CHECK(AllocateScratch(3 * fieldSize, storage));
+  nfeatures::Scratch<std::int64_t> storage;
+  N_CHECK(nfeatures::AllocateScratch(3 * fieldSize, storage));
   Field a{columnCount, rows, storage.get()};
   Field b{columnCount, rows, storage.get() + fieldSize};
   std::int64_t* rowSums = storage.get() + 2 * fieldSize;
@@ -150,8 +150,8 @@ NResult InterlaceScore(const GrayRaster& image, const NleFace& box, bool columns
 }  // namespace nle
 
 NResult NleDeinterlace(HNImage pImage, NBool columns) {
-  nle::GrayRaster raster{};
-  N_CHECK(nle::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &raster));
+  nfeatures::GrayRaster raster{};
+  N_CHECK(nfeatures::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &raster));
   const LineView view{raster, columns != 0};
   for (NLong line = 1; line < view.Lines() - 1; line += 2) {
     for (NLong position = 0; position < view.Length(); ++position) {

@@ -15,13 +15,13 @@ namespace nle {
 // The mean absolute difference between neighbouring lines across the
 // face box cut to the image, rounded; -1 when no line pair of the box lies
 // in the image. Columns compares the even columns with the next ones.
-NInt LineDifference(const GrayRaster& image, const NleFace& box, bool columns);
+NInt LineDifference(const nfeatures::GrayRaster& image, const NleFace& box, bool columns);
 
 // How far the second field departs from what the first field's gradient
 // predicts between its lines: about 0 for a progressive frame, above 0.5
 // for combing; 1.0 when the box's fields are too small to tell. -4 when the
 // fields cannot be allocated.
-NResult InterlaceScore(const GrayRaster& image, const NleFace& box, bool columns, double* pScore);
+NResult InterlaceScore(const nfeatures::GrayRaster& image, const NleFace& box, bool columns, double* pScore);
 
 }  // namespace nle
 

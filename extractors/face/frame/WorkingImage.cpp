@@ -24,7 +24,7 @@ constexpr double kBrightClipShare = 0.010471975333333333;
 // factor block of the source whose top-left pixel is (x factor, y factor),
 // mean(sum) being that rounded mean of a block's sum.
 template <typename Mean>
-void AverageBlocks(const nle::GrayRaster& source, NUInt factor, const nle::GrayRaster& target,
+void AverageBlocks(const nfeatures::GrayRaster& source, NUInt factor, const nfeatures::GrayRaster& target,
                    Mean mean) {
   for (NUInt y = 0; y < target.height; ++y) {
     NByte* row = target.Row(y);
@@ -41,7 +41,7 @@ void AverageBlocks(const nle::GrayRaster& source, NUInt factor, const nle::GrayR
   }
 }
 
-void AverageBlocks(const nle::GrayRaster& source, NUInt factor, const nle::GrayRaster& target) {
+void AverageBlocks(const nfeatures::GrayRaster& source, NUInt factor, const nfeatures::GrayRaster& target) {
   const NULong blockArea = NULong{factor} * factor;
   const NULong half = blockArea / 2;
   // The usual factors 2 and 4 give block areas of a power of two, whose
@@ -60,7 +60,7 @@ void AverageBlocks(const nle::GrayRaster& source, NUInt factor, const nle::GrayR
 // from the dark end, high one below the last taken from the bright end, so
 // a uniform image has high = low - 2 and becomes 128; when high = low there
 // is no range to spread and every pixel becomes 0.
-void StretchContrast(const nle::GrayRaster& raster) {
+void StretchContrast(const nfeatures::GrayRaster& raster) {
   NULong histogram[256] = {};
   for (NUInt y = 0; y < raster.height; ++y) {
     const NByte* row = raster.Row(y);
@@ -84,7 +84,7 @@ void StretchContrast(const nle::GrayRaster& raster) {
   NByte table[256] = {};
   if (high != low) {
     const double factor = 255.0 / (high - low);
-    for (int level = 0; level < 256; ++level) table[level] = nle::RoundToByte((level - low) * factor);
+    for (int level = 0; level < 256; ++level) table[level] = nfeatures::RoundToByte((level - low) * factor);
   }
   for (NUInt y = 0; y < raster.height; ++y) {
     NByte* row = raster.Row(y);
@@ -108,8 +108,8 @@ WorkingImage::~WorkingImage() { NObjectFree(owned_); }
 
 NResult WorkingImage::Prepare(HNImage image, const NleFaceParams& params, NUInt factor) {
   input_ = image;
-  GrayRaster raster{};
-  N_CHECK(RequireGrayRaster(image, u"pImage is invalid", u"pImage", &raster));
+  nfeatures::GrayRaster raster{};
+  N_CHECK(nfeatures::RequireGrayRaster(image, u"pImage is invalid", u"pImage", &raster));
   if (params.Deinterlace) {
     N_CHECK(CopyInput());
     N_CHECK(NleDeinterlace(owned_, NFalse));
@@ -117,7 +117,7 @@ NResult WorkingImage::Prepare(HNImage image, const NleFaceParams& params, NUInt 
   if (factor >= 2) N_CHECK(Reduce(factor));
   if (params.StretchContrast) {
     if (owned_ == nullptr) N_CHECK(CopyInput());
-    GrayRasterOf(owned_, &raster);
+    nfeatures::GrayRasterOf(owned_, &raster);
     StretchContrast(raster);
   }
   return N_OK;
@@ -126,13 +126,13 @@ NResult WorkingImage::Prepare(HNImage image, const NleFaceParams& params, NUInt 
 NResult WorkingImage::CopyInput() { return NImageClone(input_, &owned_); }
 
 NResult WorkingImage::Reduce(NUInt factor) {
-  GrayRaster source{};
-  GrayRasterOf(Get(), &source);
+  nfeatures::GrayRaster source{};
+  nfeatures::GrayRasterOf(Get(), &source);
   HNImage reduced = nullptr;
   N_CHECK(NImageCreate(NPF_GRAY8, source.width / factor, source.height / factor, 0, 0, 0,
                        &reduced));
-  GrayRaster target{};
-  GrayRasterOf(reduced, &target);
+  nfeatures::GrayRaster target{};
+  nfeatures::GrayRasterOf(reduced, &target);
   AverageBlocks(source, factor, target);
   NObjectFree(owned_);
   owned_ = reduced;

@@ -1,7 +1,7 @@
 // The extractor's defaults, and the end of a stream that a reset implies.
 #include <cmath>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "face/instance/NLExtractorObject.h"
 
 namespace {

@@ -26,8 +26,8 @@ NInt ClassifierCountFor(NShort maxRollAngleDeviation) {
 
 NResult BuildClassifiers(NleFaceParams& params, NUInt width, NUInt height) {
   const NInt count = ClassifierCountFor(params.MaxRollAngleDeviation);
-  nle::Scratch<NleCascadeClassifier*> classifiers;
-  N_CHECK(nle::AllocateScratch(count, classifiers, true));
+  nfeatures::Scratch<NleCascadeClassifier*> classifiers;
+  N_CHECK(nfeatures::AllocateScratch(count, classifiers, true));
   // Owned by params from here, so that a failure below frees what was made.
   params.Classifiers = classifiers.release();
   params.ClassifierCount = count;

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/ParameterDescriptors.h"
 #include "face/instance/NLExtractorObject.h"
 #include "face/instance/TemplateSizes.h"
@@ -16,6 +16,9 @@
 namespace nle {
 
 namespace {
+
+using nfeatures::Group;
+using nfeatures::Value;
 
 template <typename T>
 T ValueAt(const void* pValue) {

@@ -1,6 +1,6 @@
 // The NLExtractor type: creation with the objects its settings imply,
 // disposal, and the parameter operations that must respect a running stream.
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "common/AppendedFailure.h"
 #include "face/encode/GaborGrid.h"
 #include "face/instance/DetectorClassifiers.h"
@@ -145,7 +145,7 @@ NResult NleCreate(HNLExtractor* phExtractor) {
     result = Construct(NleExtractorOf(hObject));
     if (NFailed(result)) Dispose(hObject);
   }
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   *phExtractor = hObject;
   return N_OK;
 }

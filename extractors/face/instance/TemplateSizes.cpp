@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NStrings.h"
 #include "face/instance/NLExtractorObject.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NPixelFormat.h"
 #include "common/AppendedFailure.h"
 #include "common/ByteRounding.h"
@@ -34,7 +34,7 @@ struct FloatPoint {
 
 // The patch stretched to mean 128 and deviation 64, so that the votes do
 // not depend on the lighting; a patch without contrast becomes all 0.
-void NormalisePatch(const nle::GrayRaster& patch) {
+void NormalisePatch(const nfeatures::GrayRaster& patch) {
   double sum = 0.0, squares = 0.0;
   for (NUInt y = 0; y < patch.height; ++y) {
     for (NUInt x = 0; x < patch.width; ++x) {
@@ -52,7 +52,7 @@ void NormalisePatch(const nle::GrayRaster& patch) {
     for (NUInt x = 0; x < patch.width; ++x) {
       row[x] = deviation == 0.0
                    ? 0
-                   : nle::RoundToByte((row[x] - mean) / deviation * kPatchDeviation + kPatchMean);
+                   : nfeatures::RoundToByte((row[x] - mean) / deviation * kPatchDeviation + kPatchMean);
     }
   }
 }
@@ -89,8 +89,8 @@ struct Finding {
 NResult Observe(const nle::MagnifiedRaster& scaled, const Observation& observation,
                 const NlePoint& eye, HNImage hPatch, const NleEyesParams& params,
                 Finding* finding) {
-  nle::GrayRaster patch{};
-  nle::GrayRasterOf(hPatch, &patch);
+  nfeatures::GrayRaster patch{};
+  nfeatures::GrayRasterOf(hPatch, &patch);
   const NlePoint centre = observation.CentreOf(eye);
   nle::SampleRotatedPatch(scaled, centre.X, centre.Y, observation.angle, observation.halfWidth,
                           observation.halfHeight, patch);
@@ -151,13 +151,13 @@ NResult NleLocateEyes(const NleFace* pFace, HNImage pImage, NShort roll,
   // distance near 4/3 of the patch width.
   nle::ScaledSource scaled{};
   NResult result = nle::ScaleForSampling(pImage, 3.0 * distance, 4.0 * params.ObserveX, &scaled);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   const double s = scaled.scale;
   HNImage hPatch = nullptr;
   result = NImageCreate(NPF_GRAY8, static_cast<NUInt>(params.ObserveX),
                         static_cast<NUInt>(params.ObserveY), 0, 0.0f, 0.0f, &hPatch);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
-  const nle::ObjectOwner patchOwner(hPatch);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
+  const nfeatures::ObjectOwner patchOwner(hPatch);
 
   const Observation observation{nle::TruncToInt(kHalfWidthShare * distance * s + 0.5),
                                 nle::TruncToInt(kHalfHeightShare * distance * s + 0.5),
@@ -165,7 +165,7 @@ NResult NleLocateEyes(const NleFace* pFace, HNImage pImage, NShort roll,
   Finding e1{}, e2{};
   result = Observe(scaled.raster, observation, first, hPatch, params, &e1);
   if (NSucceeded(result)) result = Observe(scaled.raster, observation, second, hPatch, params, &e2);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   if (!(e1.votes > params.RsvThreshold && e2.votes > params.RsvThreshold)) return N_OK;
   if (!KeepsEyeLine(e1.centre, e2.centre, first, second, distance, params)) return N_OK;
   *pFirst = {nle::RoundHalfAway(e1.centre.x), nle::RoundHalfAway(e1.centre.y)};

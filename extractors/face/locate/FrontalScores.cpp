@@ -2,8 +2,8 @@
 // image of the strip, with borders of 3 columns and 4 rows.
 #include "face/locate/FrontalScores.h"
 
-#include "NCheck.h"
-#include "NList.h"
+#include "nbase/NCheck.h"
+#include "nbase/NList.h"
 #include "face/detect/cascade/IntegralOwner.h"
 #include "face/locate/RollStrip.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NImageOperations.h"
 #include "NPixelFormat.h"
 #include "common/AppendedFailure.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr double kSideLimit = UINT32_MAX;
 
 // Every pixel repeated n times along its row, every row n times.
-void Enlarge(const nle::GrayRaster& source, NUInt n, const nle::GrayRaster& target) {
+void Enlarge(const nfeatures::GrayRaster& source, NUInt n, const nfeatures::GrayRaster& target) {
   for (NUInt y = 0; y < source.height; ++y) {
     const NByte* from = source.Row(y);
     NByte* first = target.Row(y * n);
@@ -31,7 +31,7 @@ void Enlarge(const nle::GrayRaster& source, NUInt n, const nle::GrayRaster& targ
 
 // Each target pixel the rounded mean of its n x n block; the blocks that do
 // not fit at the right and bottom edges are dropped.
-void Reduce(const nle::GrayRaster& source, NUInt n, const nle::GrayRaster& target) {
+void Reduce(const nfeatures::GrayRaster& source, NUInt n, const nfeatures::GrayRaster& target) {
   const NULong area = NULong{n} * n;
   for (NUInt y = 0; y < target.height; ++y) {
     NByte* to = target.Row(y);
@@ -76,8 +76,8 @@ NResult NleScaleImage(HNImage pImage, HNImage* ppScaled, double* pScale, double 
   N_CHECK_NOT_NULL(pImage);
   N_CHECK_NOT_NULL(ppScaled);
   N_CHECK_NOT_NULL(pScale);
-  nle::GrayRaster source{};
-  N_CHECK(nle::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &source));
+  nfeatures::GrayRaster source{};
+  N_CHECK(nfeatures::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &source));
   nle::ScaleFactor factor{};
   N_CHECK(nle::ScaleFactorOf(size, target, source.width, source.height, &factor));
   if (factor.n == 1) {
@@ -90,9 +90,9 @@ NResult NleScaleImage(HNImage pImage, HNImage* ppScaled, double* pScale, double 
   const NUInt height = factor.enlarges ? source.height * n : source.height / n;
   HNImage hScaled = nullptr;
   const NResult created = NImageCreate(NPF_GRAY8, width, height, 0, 0.0f, 0.0f, &hScaled);
-  if (NFailed(created)) return nle::PassUpFrom(__func__, created);
-  nle::GrayRaster scaled{};
-  nle::GrayRasterOf(hScaled, &scaled);
+  if (NFailed(created)) return nfeatures::PassUpFrom(__func__, created);
+  nfeatures::GrayRaster scaled{};
+  nfeatures::GrayRasterOf(hScaled, &scaled);
   if (factor.enlarges) {
     Enlarge(source, n, scaled);
   } else {

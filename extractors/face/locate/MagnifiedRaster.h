@@ -10,7 +10,7 @@
 namespace nle {
 
 struct MagnifiedRaster {
-  GrayRaster raster;
+  nfeatures::GrayRaster raster;
   // 1 reads the raster as it is.
   NUInt factor;
 

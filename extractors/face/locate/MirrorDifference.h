@@ -18,7 +18,7 @@ inline constexpr NULong kMirrorTermCount = (kMirrorLastRow - kMirrorFirstRow + 1
 
 // The sum of |p(column - i, r) - p(column + i, r)| for i = 1..19 and the rows
 // 16..56; column - 19 and column + 19 lie inside the patch.
-inline NULong MirrorDifferenceSum(const GrayRaster& patch, NUInt column) {
+inline NULong MirrorDifferenceSum(const nfeatures::GrayRaster& patch, NUInt column) {
   NULong sum = 0;
   for (NUInt r = kMirrorFirstRow; r <= kMirrorLastRow; ++r) {
     const NByte* axis = patch.Row(r) + column;

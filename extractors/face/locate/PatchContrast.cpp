@@ -14,7 +14,7 @@ namespace {
 constexpr NULong kWindowRadius = 2;
 constexpr NLong kFlatDeviation = 2;
 
-NByte NormalisedValue(NByte pixel, const nle::WindowSums& sums) {
+NByte NormalisedValue(NByte pixel, const nfeatures::WindowSums& sums) {
   const NLong n = sums.count;
   const NLong mean = sums.sum / n;
   const NLong variance = (n * sums.squares - sums.sum * sums.sum) / (n * n);
@@ -25,7 +25,7 @@ NByte NormalisedValue(NByte pixel, const nle::WindowSums& sums) {
 
 }  // namespace
 
-void nle::NormaliseInnerContrast(const GrayRaster& patch) {
+void nle::NormaliseInnerContrast(const nfeatures::GrayRaster& patch) {
   constexpr NUInt size = kInnerSquareSize;
   std::array<NByte, size * size> square;
   for (NUInt y = 0; y < size; ++y) {
@@ -33,8 +33,8 @@ void nle::NormaliseInnerContrast(const GrayRaster& patch) {
                 square.begin() + y * size);
   }
   std::array<NLong, 2 * size> columns;
-  ForEachWindow(size, size, square.data(), kWindowRadius, columns.data(),
-                [&](NUInt x, NUInt y, const WindowSums& sums) {
+  nfeatures::ForEachWindow(size, size, square.data(), kWindowRadius, columns.data(),
+                [&](NUInt x, NUInt y, const nfeatures::WindowSums& sums) {
                   patch.Row(kInnerSquareStart + y)[kInnerSquareStart + x] =
                       NormalisedValue(square[y * size + x], sums);
                 });

@@ -15,6 +15,6 @@ inline constexpr NUInt kInnerSquareSize = 49;
 
 // Replaces the inner square of patch (at least 61 x 61 pixels) by its
 // normalisation, computed from a copy of the square's original pixels.
-void NormaliseInnerContrast(const GrayRaster& patch);
+void NormaliseInnerContrast(const nfeatures::GrayRaster& patch);
 
 }  // namespace nle

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/GrayRaster.h"
 #include "common/ScratchBlock.h"
 #include "common/SlidingWindows.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr NByte kClipLevel = 220;
 constexpr NULong kSmoothingRadius = 2;
 
-void Clip(const nle::GrayRaster& patch) {
+void Clip(const nfeatures::GrayRaster& patch) {
   for (NUInt y = 0; y < patch.height; ++y) {
     NByte* row = patch.Row(y);
     for (NUInt x = 0; x < patch.width; ++x) row[x] = std::min(row[x], kClipLevel);
@@ -29,7 +29,7 @@ void Clip(const nle::GrayRaster& patch) {
 // Every interior pixel whose gradient lies within 30 degrees of horizontal
 // adds its squared gradient r pixels towards its darker side, for each
 // radius r.
-void Vote(const nle::GrayRaster& patch, NInt minRadius, NInt maxRadius, NLong* votes) {
+void Vote(const nfeatures::GrayRaster& patch, NInt minRadius, NInt maxRadius, NLong* votes) {
   const NUInt w = patch.width, h = patch.height;
   for (NUInt y = 1; y + 1 < h; ++y) {
     const NByte* above = patch.Row(y - 1);
@@ -58,8 +58,8 @@ void Vote(const nle::GrayRaster& patch, NInt minRadius, NInt maxRadius, NLong* v
 
 // The mean of the 5 x 5 window around (x, y), cut at the borders.
 NLong SmoothedAt(const NLong* votes, NUInt w, NUInt h, NUInt x, NUInt y) {
-  const nle::Span rows = nle::SpanAround(y, kSmoothingRadius, h);
-  const nle::Span columns = nle::SpanAround(x, kSmoothingRadius, w);
+  const nfeatures::Span rows = nfeatures::SpanAround(y, kSmoothingRadius, h);
+  const nfeatures::Span columns = nfeatures::SpanAround(x, kSmoothingRadius, w);
   NLong sum = 0;
   for (NULong row = rows.first; row <= rows.last; ++row) {
     for (NULong column = columns.first; column <= columns.last; ++column) {
@@ -77,8 +77,8 @@ NResult NleRadialSymmetry(HNImage pPatch, NInt minRadius, NInt maxRadius, NInt* 
   N_CHECK_NOT_NULL(pX);
   N_CHECK_NOT_NULL(pY);
   N_CHECK_NOT_NULL(pValue);
-  nle::GrayRaster patch{};
-  N_CHECK(nle::RequireGrayRaster(pPatch, u"pPatch is invalid", u"pPatch", &patch));
+  nfeatures::GrayRaster patch{};
+  N_CHECK(nfeatures::RequireGrayRaster(pPatch, u"pPatch is invalid", u"pPatch", &patch));
   if (minRadius < 0) {
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"minRadius is out of range", u"minRadius");
   }
@@ -91,8 +91,8 @@ NResult NleRadialSymmetry(HNImage pPatch, NInt minRadius, NInt maxRadius, NInt* 
       static_cast<NInt>(std::min<NULong>(NULong{patch.width} + patch.height, INT32_MAX - 1));
   maxRadius = std::min(maxRadius, reach);
 
-  nle::Scratch<NLong> votes;
-  N_CHECK(nle::AllocateScratch(patch.PixelCount(), votes, true));
+  nfeatures::Scratch<NLong> votes;
+  N_CHECK(nfeatures::AllocateScratch(patch.PixelCount(), votes, true));
   Clip(patch);
   Vote(patch, minRadius, maxRadius, votes.get());
   NLong best = -1;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NPixelFormat.h"
 #include "common/AppendedFailure.h"
 #include "common/GrayRaster.h"
@@ -90,15 +90,15 @@ NResult NleRefineRoll(const NleFace* pFace, HNImage pImage, const NleEyesParams*
 
   nle::ScaledSource source{};
   NResult result = nle::ScaleForSampling(pImage, pFace->Width, kPatchTarget, &source);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   const double s = source.scale;
   HNImage hStrip = nullptr;
   result = NImageCreate(NPF_GRAY8, nle::kRollStripWidth, nle::kRollPatchSize, nle::kRollStripWidth,
                         0.0f, 0.0f, &hStrip);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
-  const nle::ObjectOwner stripOwner(hStrip);
-  nle::GrayRaster strip{};
-  nle::GrayRasterOf(hStrip, &strip);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
+  const nfeatures::ObjectOwner stripOwner(hStrip);
+  nfeatures::GrayRaster strip{};
+  nfeatures::GrayRasterOf(hStrip, &strip);
 
   const NInt a = nle::TruncToInt(kRegionHalfSize * pFace->Width * s + 0.5);
   const NInt b = nle::TruncToInt(kRegionHalfSize * pFace->Height * s + 0.5);
@@ -113,7 +113,7 @@ NResult NleRefineRoll(const NleFace* pFace, HNImage pImage, const NleEyesParams*
   if (classifier != nullptr) {
     std::array<double, kRollCandidateCount> scores{};
     result = nle::FrontalFaceScores(classifier, hStrip, scores.data());
-    if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+    if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
     range = RangeOf(scores);
   }
 
@@ -121,7 +121,7 @@ NResult NleRefineRoll(const NleFace* pFace, HNImage pImage, const NleEyesParams*
   NULong bestTotal = 0;
   NUInt best = 0;
   for (NUInt k = 0; k < kRollCandidateCount; ++k) {
-    const nle::GrayRaster patch = nle::PatchOf(strip, k);
+    const nfeatures::GrayRaster patch = nle::PatchOf(strip, k);
     nle::NormaliseInnerContrast(patch);
     NULong total = 0;
     for (const NUInt axis : kAxes) {

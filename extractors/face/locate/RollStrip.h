@@ -19,7 +19,7 @@ inline constexpr NUInt kRollStripWidth = kRollCandidateCount * kRollPatchSize;
 inline NInt RollCorrectionOf(NUInt k) { return static_cast<NInt>(k) - kRollSearchRange; }
 
 // Patch k of the strip, as a raster of its own.
-inline GrayRaster PatchOf(const GrayRaster& strip, NUInt k) {
+inline nfeatures::GrayRaster PatchOf(const nfeatures::GrayRaster& strip, NUInt k) {
   return {kRollPatchSize, kRollPatchSize, strip.stride, strip.pixels + k * kRollPatchSize};
 }
 

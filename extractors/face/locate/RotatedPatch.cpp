@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/GrayRaster.h"
 #include "face/locate/MagnifiedRaster.h"
 
@@ -35,7 +35,7 @@ NByte SampleBilinear(const nle::MagnifiedRaster& source, float u, float v) {
 }  // namespace
 
 void nle::SampleRotatedPatch(const MagnifiedRaster& source, NInt cx, NInt cy, float angle,
-                             NInt halfWidth, NInt halfHeight, const GrayRaster& patch) {
+                             NInt halfWidth, NInt halfHeight, const nfeatures::GrayRaster& patch) {
   if (patch.PixelCount() == 0) return;
   const auto t = static_cast<float>(-angle * std::numbers::pi / 180.0);
   const float c = std::cos(t), s = std::sin(t);
@@ -61,10 +61,10 @@ NResult NleSampleRotatedPatch(HNImage pImage, NInt cx, NInt cy, float angle, NIn
                               NInt halfHeight, HNImage pPatch) {
   N_CHECK_NOT_NULL(pImage);
   N_CHECK_NOT_NULL(pPatch);
-  nle::GrayRaster source{}, patch{};
-  N_CHECK(nle::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &source));
+  nfeatures::GrayRaster source{}, patch{};
+  N_CHECK(nfeatures::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &source));
   if (source.PixelCount() == 0) return nbase::Fail(N_E_ARGUMENT, u"pImage is invalid", u"pImage");
-  N_CHECK(nle::RequireGrayRaster(pPatch, u"pPatch is invalid", u"pPatch", &patch));
+  N_CHECK(nfeatures::RequireGrayRaster(pPatch, u"pPatch is invalid", u"pPatch", &patch));
   nle::SampleRotatedPatch({source, 1}, cx, cy, angle, halfWidth, halfHeight, patch);
   return N_OK;
 }

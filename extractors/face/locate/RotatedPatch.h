@@ -13,14 +13,17 @@
 NResult NleSampleRotatedPatch(HNImage pImage, NInt cx, NInt cy, float angle, NInt halfWidth,
                               NInt halfHeight, HNImage pPatch);
 
+namespace nfeatures {
+struct GrayRaster;
+}  // namespace nfeatures
+
 namespace nle {
 
-struct GrayRaster;
 struct MagnifiedRaster;
 
 // NleSampleRotatedPatch from a raster that may be magnified; a source
 // without pixels gives a patch of zeros.
 void SampleRotatedPatch(const MagnifiedRaster& source, NInt cx, NInt cy, float angle,
-                        NInt halfWidth, NInt halfHeight, const GrayRaster& patch);
+                        NInt halfWidth, NInt halfHeight, const nfeatures::GrayRaster& patch);
 
 }  // namespace nle

@@ -1,11 +1,11 @@
 #include "face/locate/ScaledSource.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "face/locate/ImageScaling.h"
 
 NResult nle::ScaleForSampling(HNImage hImage, double size, double target, ScaledSource* source) {
-  GrayRaster image{};
-  N_CHECK(RequireGrayRaster(hImage, u"pImage is invalid", u"pImage", &image));
+  nfeatures::GrayRaster image{};
+  N_CHECK(nfeatures::RequireGrayRaster(hImage, u"pImage is invalid", u"pImage", &image));
   ScaleFactor factor{};
   N_CHECK(ScaleFactorOf(size, target, image.width, image.height, &factor));
   if (factor.enlarges || factor.n == 1) {
@@ -16,7 +16,7 @@ NResult nle::ScaleForSampling(HNImage hImage, double size, double target, Scaled
   HNImage hReduced = nullptr;
   N_CHECK(NleScaleImage(hImage, &hReduced, &source->scale, size, target));
   source->reduced.reset(hReduced);
-  GrayRasterOf(hReduced, &source->raster.raster);
+  nfeatures::GrayRasterOf(hReduced, &source->raster.raster);
   source->raster.factor = 1;
   return N_OK;
 }

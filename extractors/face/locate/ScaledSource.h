@@ -15,7 +15,7 @@ struct ScaledSource {
   // The multiplier of coordinates of the caller's image.
   double scale;
   // The reduced image that raster reads, when there is one.
-  ObjectOwner reduced;
+  nfeatures::ObjectOwner reduced;
 };
 
 // hImage (8 bits per pixel, else -10 "pImage is invalid", named after the

@@ -1,5 +1,5 @@
 // The upright cascade base, trained.
-// Written by tools/cascade-trainer/train_cascade (version 5, seed 2701); do not edit.
+// Written by tools/trainers/cascade-trainer/train_cascade (version 5, seed 2701); do not edit.
 // See CascadeBases.manifest.
 #pragma once
 

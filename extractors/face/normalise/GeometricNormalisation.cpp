@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/AppendedFailure.h"
 #include "common/GrayRaster.h"
 #include "common/ScratchBlock.h"
@@ -100,8 +100,8 @@ Matrix4 CylinderToSource(const Cylinder& cylinder, const double* outputEyes,
 class ColumnTerms {
  public:
   NResult Compute(const Cylinder& cylinder, const Matrix4& map, double yaw, NUInt width) {
-    N_CHECK(nle::AllocateScratch(NULong{width} * 4, terms_));
-    N_CHECK(nle::AllocateScratch(width, visible_));
+    N_CHECK(nfeatures::AllocateScratch(NULong{width} * 4, terms_));
+    N_CHECK(nfeatures::AllocateScratch(width, visible_));
     const double sinYaw = std::sin(yaw), cosYaw = std::cos(yaw);
     double* const uFromX = terms_.get();
     double* const uFromZ = uFromX + width;
@@ -130,8 +130,8 @@ class ColumnTerms {
   const nle::WarpColumns& Columns() const { return columns_; }
 
  private:
-  nle::Scratch<double> terms_;
-  nle::Scratch<NByte> visible_;
+  nfeatures::Scratch<double> terms_;
+  nfeatures::Scratch<NByte> visible_;
   nle::WarpColumns columns_{};
 };
 
@@ -146,9 +146,9 @@ NResult NleSynthesizeFace(const double* pOutputEyes, HNImage pImage, const doubl
   if (!(radiusCoef >= 0.5)) {
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"radiusCoef is out of range", u"radiusCoef");
   }
-  nle::GrayRaster source{}, target{};
-  N_CHECK(nle::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &source));
-  N_CHECK(nle::RequireGrayRaster(pSynthesized, u"pSynthesized is invalid", u"pSynthesized",
+  nfeatures::GrayRaster source{}, target{};
+  N_CHECK(nfeatures::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &source));
+  N_CHECK(nfeatures::RequireGrayRaster(pSynthesized, u"pSynthesized is invalid", u"pSynthesized",
                                  &target));
 
   const double eyeDistance =
@@ -181,6 +181,6 @@ NResult NleNormalizeGeometry(const NlePoint* pFirst, const NlePoint* pSecond, HN
                                static_cast<double>(pSecond->X), static_cast<double>(pSecond->Y)};
   const NResult result = NleSynthesizeFace(outputEyes, pImage, inputEyes, pSynthesized, yaw, pitch,
                                            kNleNormalisedRadiusCoef);
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   return N_OK;
 }

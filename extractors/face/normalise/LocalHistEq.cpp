@@ -11,11 +11,11 @@ NResult NlePhnLocalHistEq(NUInt width, NUInt height, NByte* pSrc, NByte* pDst, N
   return nle::RunRasterStep(width, height, pSrc, pDst, [&](const NByte* source, NByte* target,
                                                            NULong) {
     for (NULong y = 0; y < height; ++y) {
-      const nle::Span rows = nle::SpanAround(y, r, height);
+      const nfeatures::Span rows = nfeatures::SpanAround(y, r, height);
       const NByte* row = source + y * width;
       NByte* out = target + y * width;
-      nle::SlideAlongRow(source + rows.first * width, width, rows.Size(), width, r,
-                         [&](NULong x, nle::Span columns, const nle::WindowHistogram& histogram) {
+      nfeatures::SlideAlongRow(source + rows.first * width, width, rows.Size(), width, r,
+                         [&](NULong x, nfeatures::Span columns, const nfeatures::WindowHistogram& histogram) {
                            const NULong n = rows.Size() * columns.Size();
                            const NByte level = row[x];
                            const NULong rank = histogram.Below(level) + histogram.counts[level] / 2;

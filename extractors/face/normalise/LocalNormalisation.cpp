@@ -7,7 +7,7 @@
 #include "face/normalise/PhotometricNormalisation.h"
 #include "face/normalise/RasterStep.h"
 
-NByte nle::LocalNormalisationValue(NByte pixel, const WindowSums& sums) {
+NByte nle::LocalNormalisationValue(NByte pixel, const nfeatures::WindowSums& sums) {
   const auto n = static_cast<double>(sums.count);
   const double mean = static_cast<double>(sums.sum) / n;
   // Q / n - m^2 can round to just below zero, and its square root would be
@@ -24,10 +24,10 @@ NResult NlePhnLocalNormalization(NUInt width, NUInt height, NByte* pSrc, NByte* 
   N_CHECK(nle::CheckRadius(radius, u"radius is out of range", u"radius"));
   return nle::RunRasterStep(width, height, pSrc, pDst, [&](const NByte* source, NByte* target,
                                                            NULong) {
-    nle::Scratch<NLong> columns;
-    N_CHECK(nle::AllocateScratch(2 * NULong{width}, columns));
-    nle::ForEachWindow(width, height, source, static_cast<NULong>(radius), columns.get(),
-                       [&](NUInt x, NUInt y, const nle::WindowSums& sums) {
+    nfeatures::Scratch<NLong> columns;
+    N_CHECK(nfeatures::AllocateScratch(2 * NULong{width}, columns));
+    nfeatures::ForEachWindow(width, height, source, static_cast<NULong>(radius), columns.get(),
+                       [&](NUInt x, NUInt y, const nfeatures::WindowSums& sums) {
                          const NULong i = NULong{y} * width + x;
                          target[i] = nle::LocalNormalisationValue(source[i], sums);
                        });

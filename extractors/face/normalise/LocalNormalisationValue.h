@@ -8,6 +8,6 @@ namespace nle {
 // 128 for a flat window (a variance that rounds to zero or below);
 // otherwise trunc(sqrt(128 / deviation) x (pixel - mean)) + 128, clamped to
 // 0..255.
-NByte LocalNormalisationValue(NByte pixel, const WindowSums& sums);
+NByte LocalNormalisationValue(NByte pixel, const nfeatures::WindowSums& sums);
 
 }  // namespace nle

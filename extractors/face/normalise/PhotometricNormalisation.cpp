@@ -15,8 +15,8 @@ using Step = NResult (*)(NUInt, NUInt, NByte*, NByte*, NInt);
 
 // The checks of the driver's two images, in the order that decides which
 // failure a caller sees.
-NResult CheckImages(HNImage hSource, HNImage hDestination, nle::GrayRaster* source,
-                    nle::GrayRaster* destination) {
+NResult CheckImages(HNImage hSource, HNImage hDestination, nfeatures::GrayRaster* source,
+                    nfeatures::GrayRaster* destination) {
   const NImage& sourceImage = nraster::ImageOf(hSource);
   const NImage& destinationImage = nraster::ImageOf(hDestination);
   if (sourceImage.width != destinationImage.width ||
@@ -24,10 +24,10 @@ NResult CheckImages(HNImage hSource, HNImage hDestination, nle::GrayRaster* sour
     return nbase::Fail(N_E_ARGUMENT,
                        u"Source and destination images must have the same width and height");
   }
-  if (!nle::GrayRasterOf(hSource, source) || source->stride != source->width) {
+  if (!nfeatures::GrayRasterOf(hSource, source) || source->stride != source->width) {
     return nbase::Fail(N_E_ARGUMENT, u"pImageSrc is invalid", u"pImageSrc");
   }
-  if (!nle::GrayRasterOf(hDestination, destination) || destination->stride != destination->width) {
+  if (!nfeatures::GrayRasterOf(hDestination, destination) || destination->stride != destination->width) {
     return nbase::Fail(N_E_ARGUMENT, u"pImageDst is invalid", u"pImageDst");
   }
   return N_OK;
@@ -35,7 +35,7 @@ NResult CheckImages(HNImage hSource, HNImage hDestination, nle::GrayRaster* sour
 
 // The normalisation of source into destination (which first receives the
 // stretched face), with results a block of three rasters for the steps.
-NResult Normalise(const NleExtractParams& params, const nle::GrayRaster& source,
+NResult Normalise(const NleExtractParams& params, const nfeatures::GrayRaster& source,
                   NByte* destination, NByte* results) {
   const NUInt width = source.width, height = source.height;
   const NULong count = source.PixelCount();
@@ -101,13 +101,13 @@ NResult NleNormalizePhotometric(HNImage pImageSrc, const NleExtractParams* pPara
   N_CHECK_NOT_NULL(pImageSrc);
   N_CHECK_NOT_NULL(pParams);
   N_CHECK_NOT_NULL(pImageDst);
-  nle::GrayRaster source{}, destination{};
+  nfeatures::GrayRaster source{}, destination{};
   N_CHECK(CheckImages(pImageSrc, pImageDst, &source, &destination));
   if (source.PixelCount() == 0) return N_OK;
 
-  nle::Scratch<NByte> results;
-  NResult result = nle::AllocateScratch(3 * source.PixelCount(), results);
+  nfeatures::Scratch<NByte> results;
+  NResult result = nfeatures::AllocateScratch(3 * source.PixelCount(), results);
   if (NSucceeded(result)) result = Normalise(*pParams, source, destination.pixels, results.get());
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   return N_OK;
 }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/ScratchBlock.h"
 
 namespace nle {
@@ -18,8 +18,8 @@ NResult RunRasterStep(NUInt width, NUInt height, NByte* pSrc, NByte* pDst, Compu
   if (count == 0) return N_OK;
   N_CHECK_NOT_NULL(pSrc);
   if (pDst != nullptr) return compute(static_cast<const NByte*>(pSrc), pDst, count);
-  Scratch<NByte> result;
-  N_CHECK(AllocateScratch(count, result));
+  nfeatures::Scratch<NByte> result;
+  N_CHECK(nfeatures::AllocateScratch(count, result));
   N_CHECK(compute(static_cast<const NByte*>(pSrc), result.get(), count));
   std::copy_n(result.get(), count, pSrc);
   return N_OK;

@@ -20,13 +20,13 @@ NResult NlePhnSqiGlobalHistEq(NUInt width, NUInt height, NByte* pSrc, NByte* pDs
   N_CHECK(nle::CheckRadius(blurRadius, u"blurRadius is out of range", u"blurRadius"));
   return nle::RunRasterStep(width, height, pSrc, pDst, [&](const NByte* source, NByte* target,
                                                            NULong count) {
-    nle::Scratch<NLong> columns;
-    N_CHECK(nle::AllocateScratch(2 * NULong{width}, columns));
+    nfeatures::Scratch<NLong> columns;
+    N_CHECK(nfeatures::AllocateScratch(2 * NULong{width}, columns));
     // The blur goes into the target first; the quotients are formed from it
     // twice rather than kept.
     double lowest = 666666.0, highest = -666666.0;
-    nle::ForEachWindow(width, height, source, static_cast<NULong>(blurRadius), columns.get(),
-                       [&](NUInt x, NUInt y, const nle::WindowSums& sums) {
+    nfeatures::ForEachWindow(width, height, source, static_cast<NULong>(blurRadius), columns.get(),
+                       [&](NUInt x, NUInt y, const nfeatures::WindowSums& sums) {
                          const NULong i = NULong{y} * width + x;
                          target[i] = static_cast<NByte>(sums.sum / sums.count);
                          const double quotient = Quotient(source[i], target[i]);
@@ -38,14 +38,14 @@ NResult NlePhnSqiGlobalHistEq(NUInt width, NUInt height, NByte* pSrc, NByte* pDs
     const double scale = highest > lowest ? 255.0 / (highest - lowest) : 0.0;
     NULong histogram[256] = {};
     for (NULong i = 0; i < count; ++i) {
-      target[i] = nle::RoundToByte((Quotient(source[i], target[i]) - lowest) * scale);
+      target[i] = nfeatures::RoundToByte((Quotient(source[i], target[i]) - lowest) * scale);
       ++histogram[target[i]];
     }
     NByte equalised[256];
     NULong cumulative = 0;
     for (int level = 0; level < 256; ++level) {
       cumulative += histogram[level];
-      equalised[level] = nle::RoundToByte(static_cast<double>(cumulative * 255) / count);
+      equalised[level] = nfeatures::RoundToByte(static_cast<double>(cumulative * 255) / count);
     }
     for (NULong i = 0; i < count; ++i) target[i] = equalised[target[i]];
     return N_OK;

@@ -44,7 +44,7 @@ NResult NlePhnStretchContrast(NUInt width, NUInt height, NByte* pSrc, NByte* pDs
   }
   const double scale = 255.0 / (high - low);
   NByte stretched[256];
-  for (int level = 0; level < 256; ++level) stretched[level] = nle::RoundToByte((level - low) * scale);
+  for (int level = 0; level < 256; ++level) stretched[level] = nfeatures::RoundToByte((level - low) * scale);
   for (NULong i = 0; i < count; ++i) destination[i] = stretched[pSrc[i]];
   return N_OK;
 }

@@ -14,7 +14,7 @@ namespace {
 // Bilinear sample at (u, v). For u0 = floor(u) all four neighbours lie
 // inside when 0 <= u0 < width - 1, that is 0 <= u < width - 1; within that
 // range the conversion is the floor.
-NByte SampleBilinear(const GrayRaster& source, double u, double v) {
+NByte SampleBilinear(const nfeatures::GrayRaster& source, double u, double v) {
   if (!(u >= 0.0 && v >= 0.0 && u < source.width - 1.0 && v < source.height - 1.0)) return 0;
   const auto column = static_cast<NUInt>(u), line = static_cast<NUInt>(v);
   const NByte* top = source.Row(line) + column;
@@ -26,7 +26,7 @@ NByte SampleBilinear(const GrayRaster& source, double u, double v) {
   return static_cast<NByte>(value);
 }
 
-NByte WarpPixel(const GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
+NByte WarpPixel(const nfeatures::GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
                 NUInt x) {
   if (columns.visible[x] == 0) return 0;
   double u = columns.uFromX[x] + terms.uFromY;
@@ -40,7 +40,7 @@ NByte WarpPixel(const GrayRaster& source, const WarpColumns& columns, const Warp
 
 }  // namespace
 
-void WarpRowScalar(const GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
+void WarpRowScalar(const nfeatures::GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
                    NByte* row, NUInt width) {
   for (NUInt x = 0; x < width; ++x) row[x] = WarpPixel(source, columns, terms, x);
 }
@@ -107,7 +107,7 @@ struct FourPositions {
 class InsideTest {
  public:
   // A source at least 2 x 2.
-  explicit InsideTest(const GrayRaster& source)
+  explicit InsideTest(const nfeatures::GrayRaster& source)
       : lastColumn_(_mm_set1_epi32(static_cast<NInt>((source.width - 2) ^ 0x80000000u))),
         lastLine_(_mm_set1_epi32(static_cast<NInt>((source.height - 2) ^ 0x80000000u))) {}
 
@@ -139,7 +139,7 @@ struct NeighbourRows {
   __m128i bottom;
 };
 
-NeighbourRows LoadNeighbours(const GrayRaster& source, __m128i columns, __m128i lines) {
+NeighbourRows LoadNeighbours(const nfeatures::GrayRaster& source, __m128i columns, __m128i lines) {
   alignas(16) std::int32_t column[4], line[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(column), columns);
   _mm_store_si128(reinterpret_cast<__m128i*>(line), lines);
@@ -165,7 +165,7 @@ NeighbourRows LoadNeighbours(const GrayRaster& source, __m128i columns, __m128i 
 // Four pixels whose positions all lie inside the source, where truncation
 // is the floor. The corner terms are exact integers, formed four at a time;
 // the doubles are formed two at a time in the scalar order.
-void SampleFourInside(const GrayRaster& source, const FourPositions& p, NByte* out) {
+void SampleFourInside(const nfeatures::GrayRaster& source, const FourPositions& p, NByte* out) {
   const auto [top, bottom] = LoadNeighbours(source, p.columns, p.lines);
   const __m128i low = _mm_set1_epi32(0xFF);
   const __m128i p00 = _mm_and_si128(top, low), p10 = _mm_srli_epi32(top, 8);
@@ -195,9 +195,9 @@ void SampleFourInside(const GrayRaster& source, const FourPositions& p, NByte* o
 }
 
 template <bool Depth>
-void WarpRowOfPositions(const GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
+void WarpRowOfPositions(const nfeatures::GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
                         NByte* row, NUInt width) {
-  const GrayRaster raster = source;  // a copy, for the reason PairPositions gives
+  const nfeatures::GrayRaster raster = source;  // a copy, for the reason PairPositions gives
   const PairPositions<Depth> positions(columns, terms);
   const InsideTest inside(raster);
   constexpr std::uint32_t kAllVisible = 0x01010101;
@@ -220,7 +220,7 @@ void WarpRowOfPositions(const GrayRaster& source, const WarpColumns& columns, co
 
 }  // namespace
 
-void WarpRowSse2(const GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
+void WarpRowSse2(const nfeatures::GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
                  NByte* row, NUInt width) {
   // The vector conversions are 32-bit; a source narrower or lower than 2
   // has no position inside.

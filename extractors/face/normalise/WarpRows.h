@@ -35,13 +35,13 @@ struct WarpRowTerms {
   double vOffset;
 };
 
-void WarpRowScalar(const GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
+void WarpRowScalar(const nfeatures::GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
                    NByte* row, NUInt width);
-void WarpRowSse2(const GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
+void WarpRowSse2(const nfeatures::GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
                  NByte* row, NUInt width);
 
 // The kernel for this machine.
-inline void WarpRow(const GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
+inline void WarpRow(const nfeatures::GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
                     NByte* row, NUInt width) {
 #if defined(__SSE2__)
   WarpRowSse2(source, columns, terms, row, width);

@@ -32,17 +32,17 @@ NByte MajorityCandidate(const NByte* top, NULong stride, NULong rows) {
   return candidate;
 }
 
-NULong CountFlatPixels(const nle::GrayRaster& raster, NByte* candidates) {
+NULong CountFlatPixels(const nfeatures::GrayRaster& raster, NByte* candidates) {
   const NULong width = raster.width, height = raster.height, stride = raster.stride;
   NULong flat = 0;
   for (NULong y = 0; y < height; ++y) {
-    const nle::Span rows = nle::SpanAround(y, kRadius, height);
+    const nfeatures::Span rows = nfeatures::SpanAround(y, kRadius, height);
     const NByte* windowTop = raster.Row(static_cast<NUInt>(rows.first));
     for (NULong x = 0; x < width; ++x) {
       candidates[x] = MajorityCandidate(windowTop + x, stride, rows.Size());
     }
-    nle::SlideAlongRow(windowTop, stride, rows.Size(), width, kRadius,
-                       [&](NULong, nle::Span columns, const nle::WindowHistogram& histogram) {
+    nfeatures::SlideAlongRow(windowTop, stride, rows.Size(), width, kRadius,
+                       [&](NULong, nfeatures::Span columns, const nfeatures::WindowHistogram& histogram) {
                          const NULong pixels = rows.Size() * columns.Size();
                          const bool isFlat = std::any_of(
                              candidates + columns.first, candidates + columns.last + 1,
@@ -58,14 +58,14 @@ NULong CountFlatPixels(const nle::GrayRaster& raster, NByte* candidates) {
 NResult NleCountConstantAreas(HNImage pImage, NULong* pConsts) {
   N_CHECK_NOT_NULL(pImage);
   N_CHECK_NOT_NULL(pConsts);
-  nle::GrayRaster raster{};
-  N_CHECK(nle::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &raster));
+  nfeatures::GrayRaster raster{};
+  N_CHECK(nfeatures::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &raster));
   if (raster.PixelCount() == 0) {
     *pConsts = 0;
     return N_OK;
   }
-  nle::Scratch<NByte> candidates;
-  N_CHECK(nle::AllocateScratch(raster.width, candidates));
+  nfeatures::Scratch<NByte> candidates;
+  N_CHECK(nfeatures::AllocateScratch(raster.width, candidates));
   *pConsts = CountFlatPixels(raster, candidates.get());
   return N_OK;
 }
@@ -76,6 +76,6 @@ NResult NleConstantsQualityFromCount(HNImage pImage, NULong count, NByte* pQuali
   const NULong pixels = nraster::ImageOf(pImage).width * NULong{nraster::ImageOf(pImage).height};
   // Percent of the image that is flat; an image without pixels has none.
   const double percent = pixels == 0 ? 0.0 : 100.0 * static_cast<double>(count) / pixels;
-  *pQuality = nle::RoundToByte((16 - percent) * 16);
+  *pQuality = nfeatures::RoundToByte((16 - percent) * 16);
   return N_OK;
 }

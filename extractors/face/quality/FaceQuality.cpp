@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 
 NResult NleComputeFaceQuality(HNImage pImage, NleFaceQualityDetails* pFaceQualityDetails) {
   N_CHECK_NOT_NULL(pImage);

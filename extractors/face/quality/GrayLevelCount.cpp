@@ -8,8 +8,8 @@
 NResult NleCountGrayLevels(HNImage pImage, NInt* pCount) {
   N_CHECK_NOT_NULL(pImage);
   N_CHECK_NOT_NULL(pCount);
-  nle::GrayRaster raster{};
-  N_CHECK(nle::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &raster));
+  nfeatures::GrayRaster raster{};
+  N_CHECK(nfeatures::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &raster));
   bool present[256] = {};
   for (NUInt y = 0; y < raster.height; ++y) {
     const NByte* row = raster.Row(y);
@@ -24,6 +24,6 @@ NResult NleCountGrayLevels(HNImage pImage, NInt* pCount) {
 NResult NleCountQualityFromCount(HNImage pImage, NInt count, NByte* pQuality) {
   N_CHECK_NOT_NULL(pImage);
   N_CHECK_NOT_NULL(pQuality);
-  *pQuality = count == 0 ? 255 : nle::RoundToByte((std::log2(count) - 6) * 255 / 2);
+  *pQuality = count == 0 ? 255 : nfeatures::RoundToByte((std::log2(count) - 6) * 255 / 2);
   return N_OK;
 }

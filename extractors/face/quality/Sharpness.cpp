@@ -10,7 +10,7 @@ namespace {
 
 // Sum over the interior of |pixel - block sum x 1/9|, rows top to bottom;
 // the block sums move along each row as sums of three column triples.
-double SumOfDeviations(const nle::GrayRaster& raster) {
+double SumOfDeviations(const nfeatures::GrayRaster& raster) {
   double sum = 0.0;
   for (NUInt y = 1; y + 1 < raster.height; ++y) {
     const NByte* above = raster.Row(y - 1);
@@ -34,8 +34,8 @@ double SumOfDeviations(const nle::GrayRaster& raster) {
 NResult NleMeasureSharpness(HNImage pImage, double* pSharpness) {
   N_CHECK_NOT_NULL(pImage);
   N_CHECK_NOT_NULL(pSharpness);
-  nle::GrayRaster raster{};
-  N_CHECK(nle::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &raster));
+  nfeatures::GrayRaster raster{};
+  N_CHECK(nfeatures::RequireGrayRaster(pImage, u"pImage is invalid", u"pImage", &raster));
   // Images less than three pixels wide or high have no interior.
   const bool hasInterior = raster.width > 2 && raster.height > 2;
   *pSharpness = hasInterior ? SumOfDeviations(raster) / static_cast<double>(raster.PixelCount()) : 0.0;
@@ -48,9 +48,9 @@ NResult NleSharpnessQualityFromSharpness(HNImage pImage, double sharpness, NByte
   if (sharpness > 4) {
     *pQuality = 255;
   } else if (sharpness > 1) {
-    *pQuality = nle::RoundToByte(42.33 * sharpness + 85.66);
+    *pQuality = nfeatures::RoundToByte(42.33 * sharpness + 85.66);
   } else if (sharpness > 0.5) {
-    *pQuality = nle::RoundToByte(256 * sharpness - 128);
+    *pQuality = nfeatures::RoundToByte(256 * sharpness - 128);
   } else {
     *pQuality = 0;
   }

@@ -6,7 +6,7 @@
 
 #include "NImage.h"
 #include "NLTemplate.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "NleFaceRecords.h"
 
 typedef struct NleStreamParams_ {

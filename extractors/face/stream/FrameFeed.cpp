@@ -1,6 +1,6 @@
 #include "face/stream/FrameFeed.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NImageOperations.h"
 #include "common/ObjectOwner.h"
 #include "face/stream/LivenessCheck.h"
@@ -15,7 +15,7 @@ void RaiseWorstStatus(NleStreamParams& stream, NleExtractionStatus status) {
   if (status > stream.WorstStatus) stream.WorstStatus = status;
 }
 
-NResult KeepTemplate(NleStreamParams& stream, ObjectOwner& frameTemplate) {
+NResult KeepTemplate(NleStreamParams& stream, nfeatures::ObjectOwner& frameTemplate) {
   N_CHECK(nbase::ListAdd(stream.Templates, frameTemplate.get(),
                          N_LIST_EXPRESSION((pExtractor->Stream.Templates).Count)));
   frameTemplate.release();
@@ -25,13 +25,13 @@ NResult KeepTemplate(NleStreamParams& stream, ObjectOwner& frameTemplate) {
 // A frame of a stream with the liveness check: its copy, its details and
 // its small template, added together so that the three lists stay in step.
 NResult KeepLiveFrame(NleStreamParams& stream, HNImage hImage, const NleDetectionDetails& details,
-                      ObjectOwner& frameTemplate) {
+                      nfeatures::ObjectOwner& frameTemplate) {
   N_CHECK(nbase::ListEnsureCapacity(stream.Frames, NLong{stream.Frames.Count} + 1));
   N_CHECK(nbase::ListEnsureCapacity(stream.Details, NLong{stream.Details.Count} + 1));
   N_CHECK(nbase::ListEnsureCapacity(stream.Templates, NLong{stream.Templates.Count} + 1));
   HNImage hClone = nullptr;
   N_CHECK(NImageClone(hImage, &hClone));
-  ObjectOwner clone(hClone);
+  nfeatures::ObjectOwner clone(hClone);
   N_CHECK(
       nbase::ListAdd(stream.Frames, hClone, N_LIST_EXPRESSION((pExtractor->Stream.Frames).Count)));
   clone.release();
@@ -56,7 +56,7 @@ NResult ExtractFrame(NleStreamParams& stream, FrameSteps& steps, HNImage hImage,
                         liveness ? ExtractionSettings::kSmall : ExtractionSettings::kConfigured,
                         pFrameStatus, &hTemplate));
   if (*pFrameStatus != nleesTemplateCreated) return N_OK;
-  ObjectOwner frameTemplate(hTemplate);
+  nfeatures::ObjectOwner frameTemplate(hTemplate);
   return liveness ? KeepLiveFrame(stream, hImage, *pDetails, frameTemplate)
                   : KeepTemplate(stream, frameTemplate);
 }

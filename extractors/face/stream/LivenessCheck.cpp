@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NRecordLayouts.h"
 #include "common/ObjectOwner.h"
 #include "face/stream/FrameChoice.h"
@@ -37,7 +37,7 @@ NResult SmallSubrecords(const NleStreamParams& stream, std::vector<const NByte*>
 // The chosen frames extracted again from their kept copies and details, in
 // frame order; those that yield a template add it to chosen.
 NResult ExtractChosen(const NleStreamParams& stream, FrameSteps& steps,
-                      const std::vector<NInt>& frames, std::vector<ObjectOwner>& chosen) {
+                      const std::vector<NInt>& frames, std::vector<nfeatures::ObjectOwner>& chosen) {
   chosen.reserve(frames.size());
   for (const NInt frame : frames) {
     NleDetectionDetails details = stream.Details.Items[frame];
@@ -51,10 +51,10 @@ NResult ExtractChosen(const NleStreamParams& stream, FrameSteps& steps,
 }
 
 // One record voted from the chosen frames' templates.
-NResult VoteChosen(const std::vector<ObjectOwner>& chosen, HNLTemplate* pHTemplate) {
+NResult VoteChosen(const std::vector<nfeatures::ObjectOwner>& chosen, HNLTemplate* pHTemplate) {
   std::vector<HNLTemplate> handles;
   handles.reserve(chosen.size());
-  for (const ObjectOwner& owned : chosen) handles.push_back(owned.get());
+  for (const nfeatures::ObjectOwner& owned : chosen) handles.push_back(owned.get());
   return GeneralizeTemplates(1, static_cast<NInt>(handles.size()), handles.data(), pHTemplate);
 }
 
@@ -71,7 +71,7 @@ NResult Evaluate(const NleStreamParams& stream, FrameSteps& steps, NleExtraction
     *pStatus = nleesLivenessCheckFailed;
     return N_OK;
   }
-  std::vector<ObjectOwner> chosen;
+  std::vector<nfeatures::ObjectOwner> chosen;
   N_CHECK(
       ExtractChosen(stream, steps, ChooseTypicalFrames(matrix, stream.BestRecordCount), chosen));
   if (chosen.empty()) {

@@ -51,7 +51,7 @@ ExclusionBox ExclusionOf(const NleFace& earlier, const NleFace& later) {
           bottomFace.Y + Widened(bottomFace.Height, 1.3)};
 }
 
-void AverageBlocks(const GrayRaster& frame, const BlockGrid& grid, NByte* averages) {
+void AverageBlocks(const nfeatures::GrayRaster& frame, const BlockGrid& grid, NByte* averages) {
   for (NUInt by = 0; by < grid.rows; ++by) {
     for (NUInt bx = 0; bx < grid.columns; ++bx) {
       unsigned sum = 0;
@@ -85,7 +85,7 @@ NInt BlockDifference(const NByte* a, const NByte* b, const BlockGrid& grid,
   return counted == 0 ? 0 : static_cast<NInt>(sum / counted);
 }
 
-bool SameSizes(const GrayRaster* rasters, NInt count) {
+bool SameSizes(const nfeatures::GrayRaster* rasters, NInt count) {
   for (NInt i = 1; i < count; ++i) {
     if (rasters[i].width != rasters[0].width || rasters[i].height != rasters[0].height)
       return false;
@@ -93,7 +93,7 @@ bool SameSizes(const GrayRaster* rasters, NInt count) {
   return true;
 }
 
-NInt Motion(const std::vector<GrayRaster>& rasters, const NleDetectionDetails* details) {
+NInt Motion(const std::vector<nfeatures::GrayRaster>& rasters, const NleDetectionDetails* details) {
   const auto count = static_cast<NInt>(rasters.size());
   const BlockGrid grid{rasters[0].width / 4, rasters[0].height / 4};
   std::vector<NByte> kept(grid.Cells() * kKeptFrames);
@@ -126,9 +126,9 @@ NResult NleMeasureMotion(const HNImage* frames, const NleDetectionDetails* detai
   *pMotion = 0;
   if (count <= 9) return N_OK;
   try {
-    std::vector<GrayRaster> rasters(static_cast<std::size_t>(count));
+    std::vector<nfeatures::GrayRaster> rasters(static_cast<std::size_t>(count));
     for (NInt i = 0; i < count; ++i) {
-      N_CHECK(RequireGrayRaster(frames[i], u"frames[i] is invalid", u"frames[i]", &rasters[i]));
+      N_CHECK(nfeatures::RequireGrayRaster(frames[i], u"frames[i] is invalid", u"frames[i]", &rasters[i]));
     }
     if (SameSizes(rasters.data(), count)) *pMotion = Motion(rasters, details);
     return N_OK;

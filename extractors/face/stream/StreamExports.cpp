@@ -1,6 +1,6 @@
 // The exports of extraction from a run of camera frames.
-#include "NCheck.h"
-#include "NObjectHelpers.h"
+#include "nbase/NCheck.h"
+#include "nbase/NObjectHelpers.h"
 #include "NleExtraction.h"
 #include "common/AppendedFailure.h"
 #include "face/stream/ExtractorFrameSteps.h"
@@ -19,7 +19,7 @@ NResult FeedCheckedFrame(NLExtractor& extractor, HNImage hImage,
   nle::ExtractorFrameSteps steps(extractor);
   const NResult result = nle::FeedFrame(extractor.Stream, steps, hImage, pDetectionDetails,
                                         pBaseFrameIndex, pHTemplate, pStatus);
-  return NFailed(result) ? nle::PassUpFrom("NleExtractNextEx", result) : N_OK;
+  return NFailed(result) ? nfeatures::PassUpFrom("NleExtractNextEx", result) : N_OK;
 }
 
 }  // namespace

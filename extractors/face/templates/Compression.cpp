@@ -1,5 +1,5 @@
-#include "NCheck.h"
-#include "NObjectHelpers.h"
+#include "nbase/NCheck.h"
+#include "nbase/NObjectHelpers.h"
 #include "NRecordLayouts.h"
 #include "NleTemplates.h"
 #include "common/AppendedFailure.h"
@@ -27,7 +27,7 @@ NResult AddCompressedRecords(const NLTemplate* pSource, NInt keep, HNLTemplate h
     }
     HNLRecord hCompressed = nullptr;
     N_CHECK(NLRecordCreateFromNLRecord(hRecord, keep, &hCompressed));
-    const nle::ObjectOwner compressed(hCompressed);
+    const nfeatures::ObjectOwner compressed(hCompressed);
     HNLRecord hAdded = nullptr;
     N_CHECK(NLTemplateAddRecordCopy(hDestination, hCompressed, &hAdded));
   }
@@ -46,12 +46,12 @@ NResult NleCompressEx(HNLTemplate hSrcTemplate, NleTemplateSize dstTemplateSize,
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, u"Invalid destination template size");
   HNLTemplate hDestination = nullptr;
   NResult result = NLTemplateCreate(&hDestination);
-  nle::ObjectOwner destination(hDestination);
+  nfeatures::ObjectOwner destination(hDestination);
   if (NSucceeded(result)) {
     result =
         AddCompressedRecords(reinterpret_cast<const NLTemplate*>(hSrcTemplate), keep, hDestination);
   }
-  if (NFailed(result)) return nle::PassUpFrom(__func__, result);
+  if (NFailed(result)) return nfeatures::PassUpFrom(__func__, result);
   *pHDstTemplate = destination.release();
   return N_OK;
 }

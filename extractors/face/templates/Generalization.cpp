@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/ObjectOwner.h"
 #include "face/templates/BitCountTables.h"
 #include "face/templates/VoteRecords.h"
@@ -149,7 +149,7 @@ NResult GeneralizeTemplates(NInt maxRecordsPerTemplate, NInt templateCount,
                             const HNLTemplate* arHTemplates, HNLTemplate* pHTemplate) {
   HNLTemplate hResult = nullptr;
   N_CHECK(NLTemplateCreate(&hResult));
-  ObjectOwner owned(hResult);
+  nfeatures::ObjectOwner owned(hResult);
   NResult result = N_OK;
   try {
     result = GeneralizeInto(maxRecordsPerTemplate, templateCount, arHTemplates, hResult);

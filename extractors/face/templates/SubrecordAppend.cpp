@@ -1,6 +1,6 @@
 #include "face/templates/SubrecordAppend.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 
 namespace nle {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "face/templates/BitCountTables.h"
 #include "face/templates/FaceProductType.h"
 #include "face/templates/SubrecordAppend.h"

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 
 namespace nle {
 

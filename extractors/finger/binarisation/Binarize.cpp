@@ -4,7 +4,7 @@
 
 #include "finger/binarisation/BinarizeRows.h"
 #include "finger/binarisation/WindowMeans.h"
-#include "finger/common/ImageChecks.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 

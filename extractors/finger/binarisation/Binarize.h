@@ -2,7 +2,7 @@
 // it is at least the clipped mean of its window, ridge (0) otherwise.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

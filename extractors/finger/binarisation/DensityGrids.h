@@ -9,7 +9,7 @@
 
 #include "finger/binarisation/DensityRows.h"
 #include "finger/binarisation/EdgeTest.h"
-#include "finger/common/RowRing.h"
+#include "finger/rows/RowRing.h"
 
 namespace nfe {
 

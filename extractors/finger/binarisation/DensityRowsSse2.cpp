@@ -12,7 +12,7 @@
 #include <initializer_list>
 
 #include "finger/binarisation/DensityRows.h"
-#include "finger/common/ExactDividerSse2.h"
+#include "finger/arithmetic/ExactDividerSse2.h"
 
 namespace nfe {
 

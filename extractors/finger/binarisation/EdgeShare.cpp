@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "finger/binarisation/DensityGrids.h"
-#include "finger/common/ImageChecks.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 
@@ -15,11 +15,11 @@ NResult CountEdgeShare(const RowImage& binary, const RowImage& orientations, NBy
   N_CHECK_NOT_NULL(g);
   const NULong gridWidth = Grid::kScale * binary.width;
   RowRing rows;
-  nle::Scratch<NByte> counted;
-  nle::Scratch<NByte> edges;
+  nfeatures::Scratch<NByte> counted;
+  nfeatures::Scratch<NByte> edges;
   N_CHECK(rows.Allocate(binary.width, 3));
-  N_CHECK(nle::AllocateScratch(gridWidth, counted));
-  N_CHECK(nle::AllocateScratch(gridWidth, edges));
+  N_CHECK(nfeatures::AllocateScratch(gridWidth, counted));
+  N_CHECK(nfeatures::AllocateScratch(gridWidth, edges));
   NULong kept = 0;
   NULong countedPoints = 0;
   NULong edgePoints = 0;

@@ -3,7 +3,7 @@
 // 0 when nothing is counted.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

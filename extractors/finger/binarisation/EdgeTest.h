@@ -3,7 +3,7 @@
 // all ridge nor all background.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

@@ -4,8 +4,8 @@
 
 #include "finger/binarisation/EdgeTest.h"
 #include "finger/binarisation/MajorityRows.h"
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RowRing.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RowRing.h"
 
 namespace nfe {
 

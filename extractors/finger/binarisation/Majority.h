@@ -2,7 +2,7 @@
 // pixels take the colour of most of their neighbourhood.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

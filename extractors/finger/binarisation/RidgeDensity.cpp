@@ -4,9 +4,9 @@
 
 #include "finger/binarisation/DensityGrids.h"
 #include "finger/binarisation/DensityRows.h"
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RingColumnSums.h"
-#include "finger/common/RunningWindow.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RingColumnSums.h"
+#include "finger/rows/RunningWindow.h"
 
 namespace nfe {
 
@@ -23,13 +23,13 @@ NResult CountDensity(const RowImage& binary, const RowImage& orientations, NInt 
   RingColumnSums counted;
   RingColumnSums edges;
   RowRing originals;  // the binary rows around the grid row entering the window
-  nle::Scratch<NULong> countedSums;
-  nle::Scratch<NULong> edgeSums;
+  nfeatures::Scratch<NULong> countedSums;
+  nfeatures::Scratch<NULong> edgeSums;
   N_CHECK(counted.Allocate(static_cast<NUInt>(gridWidth), static_cast<NUInt>(gridHeight), radius));
   N_CHECK(edges.Allocate(static_cast<NUInt>(gridWidth), static_cast<NUInt>(gridHeight), radius));
   N_CHECK(originals.Allocate(binary.width, 3));
-  N_CHECK(nle::AllocateScratch(gridWidth, countedSums));
-  N_CHECK(nle::AllocateScratch(gridWidth, edgeSums));
+  N_CHECK(nfeatures::AllocateScratch(gridWidth, countedSums));
+  N_CHECK(nfeatures::AllocateScratch(gridWidth, edgeSums));
 
   // Grid rows enter in order and only pixel rows above the window's top
   // are overwritten, so the pixel row below an entering row is intact.
@@ -50,7 +50,7 @@ NResult CountDensity(const RowImage& binary, const RowImage& orientations, NInt 
   };
   // Counts of up to 2^32 - 1 points are summed in 32 bits.
   const NULong mostCounted = std::min(2 * radius + 1, gridWidth) * std::min(2 * radius + 1, gridHeight);
-  const auto emit = [&](NULong y, nle::Span) {
+  const auto emit = [&](NULong y, nfeatures::Span) {
     if (y % Grid::kScale != 0) return;
     const NByte* orientation = orientations.Row(static_cast<NUInt>(y / Grid::kScale));
     NByte* out = binary.Row(static_cast<NUInt>(y / Grid::kScale));
@@ -60,9 +60,9 @@ NResult CountDensity(const RowImage& binary, const RowImage& orientations, NInt 
       return;
     }
     SlideAlongRow<NULong>(counted.Sums(), gridWidth, radius,
-                          [&](NULong x, NULong sum, nle::Span) { countedSums[x] = sum; });
+                          [&](NULong x, NULong sum, nfeatures::Span) { countedSums[x] = sum; });
     SlideAlongRow<NULong>(edges.Sums(), gridWidth, radius,
-                          [&](NULong x, NULong sum, nle::Span) { edgeSums[x] = sum; });
+                          [&](NULong x, NULong sum, nfeatures::Span) { edgeSums[x] = sum; });
     for (NULong x = 0; x < binary.width; ++x) {
       out[x] = DensityOf(countedSums[x * Grid::kScale], edgeSums[x * Grid::kScale], orientation[x]);
     }

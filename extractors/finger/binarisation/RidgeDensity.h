@@ -3,7 +3,7 @@
 // by the density factor of the pixel's direction.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

@@ -14,7 +14,7 @@ NResult WindowMeans::Allocate(const RowImage& image, std::span<const NULong> rad
     radii_[i] = radii[i];
     largest = std::max(largest, radii[i]);
     N_CHECK(columns_[i].Allocate(image.width, image.height, radii[i]));
-    N_CHECK(nle::AllocateScratch(NULong{image.width}, means_[i]));
+    N_CHECK(nfeatures::AllocateScratch(NULong{image.width}, means_[i]));
   }
   // The largest window leaves row y - r - 1 while row y + r is already in.
   return ring_.Allocate(image.width, std::min<NULong>(2 * largest + 2, image.height));
@@ -36,7 +36,7 @@ void WindowMeans::Advance(NULong y) {
       const NByte* leaving = y > radius ? ring_.Row(y - radius - 1) : nullptr;
       if (entering != nullptr || leaving != nullptr) columns.Exchange(entering, leaving);
     }
-    columns.WindowMeans(nle::SpanAround(y, radius, height).Size(), means_[i].get());
+    columns.WindowMeans(nfeatures::SpanAround(y, radius, height).Size(), means_[i].get());
   }
 }
 

@@ -8,9 +8,9 @@
 #include <span>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/RingColumnSums.h"
-#include "finger/common/RowImage.h"
-#include "finger/common/RowRing.h"
+#include "finger/rows/RingColumnSums.h"
+#include "finger/rows/RowImage.h"
+#include "finger/rows/RowRing.h"
 
 namespace nfe {
 
@@ -36,7 +36,7 @@ class WindowMeans {
   std::size_t windowCount_ = 0;
   std::array<NULong, kMaxWindows> radii_{};
   std::array<ColumnSums, kMaxWindows> columns_;
-  std::array<nle::Scratch<NByte>, kMaxWindows> means_;
+  std::array<nfeatures::Scratch<NByte>, kMaxWindows> means_;
   RowRing ring_;
   NULong copiedRows_ = 0;
 };

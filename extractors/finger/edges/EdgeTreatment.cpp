@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ImageChecks.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 
@@ -97,12 +97,12 @@ NResult NfeTreatScannerEdges(const RowImage& image, const EdgeSettings& settings
   if (settings.percent < 0 || settings.percent > 100)
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE, kPercentOutOfRange);
   const NULong height = image.height;
-  nle::Scratch<NInt> edges;
-  N_CHECK(nle::AllocateScratch(2 * height, edges));
-  nle::Scratch<NByte> window;
-  N_CHECK(nle::AllocateScratch(std::min<NULong>(2 * NULong(settings.window) + 1, height), window));
-  nle::Scratch<NLong> prefix;
-  N_CHECK(nle::AllocateScratch(2 * (height + 1), prefix));
+  nfeatures::Scratch<NInt> edges;
+  N_CHECK(nfeatures::AllocateScratch(2 * height, edges));
+  nfeatures::Scratch<NByte> window;
+  N_CHECK(nfeatures::AllocateScratch(std::min<NULong>(2 * NULong(settings.window) + 1, height), window));
+  nfeatures::Scratch<NLong> prefix;
+  N_CHECK(nfeatures::AllocateScratch(2 * (height + 1), prefix));
 
   // Both edges are found on the untouched image, then both are evened
   // out, and only then is the frame replaced.

@@ -4,7 +4,7 @@
 // replaced by an extrapolation of the print, so that it makes no ridges.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

@@ -1,6 +1,6 @@
 #include "finger/edges/Whitening.h"
 
-#include "finger/common/ImageChecks.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 

@@ -1,7 +1,7 @@
 // Background whitening: the returned image shows only the usable print.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

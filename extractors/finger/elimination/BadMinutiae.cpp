@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ImageChecks.h"
-#include "finger/common/UsableArea.h"
 #include "finger/minutiae/MinutiaLists.h"
+#include "finger/orientation/UsableArea.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 
@@ -20,14 +20,14 @@ class RowOrder {
  public:
   NResult Build(const NFSubRecord& set) {
     count_ = set.Minutiae.Count;
-    N_CHECK(nle::AllocateScratch(static_cast<NULong>(count_), order_));
+    N_CHECK(nfeatures::AllocateScratch(static_cast<NULong>(count_), order_));
     for (NInt i = 0; i < count_; ++i) order_[i] = i;
     const NFMinutia* m = set.Minutiae.Items;
     // Ties keep list order; a plain sort with the index as second key does
     // that without the buffer of a stable sort.
     std::sort(order_.get(), order_.get() + count_,
               [m](NInt a, NInt b) { return m[a].Y != m[b].Y ? m[a].Y < m[b].Y : a < b; });
-    N_CHECK(nle::AllocateScratch(static_cast<NULong>(count_), rank_));
+    N_CHECK(nfeatures::AllocateScratch(static_cast<NULong>(count_), rank_));
     for (NInt r = 0; r < count_; ++r) rank_[order_[r]] = r;
     return N_OK;
   }
@@ -42,8 +42,8 @@ class RowOrder {
 
  private:
   NInt count_ = 0;
-  nle::Scratch<NInt> order_;
-  nle::Scratch<NInt> rank_;
+  nfeatures::Scratch<NInt> order_;
+  nfeatures::Scratch<NInt> rank_;
 };
 
 NLong SquaredDistance(const NFMinutia& a, const NFMinutia& b) {
@@ -88,8 +88,8 @@ NResult NfeEliminateBadMinutiae(NFSubRecord& subRecord, const RowImage& orientat
   subRecord.Minutiae.Count = n;
   subRecord.MinutiaeNeighbors.Count = n;
   if (n == 0) return N_OK;
-  nle::Scratch<NInt> marks;
-  N_CHECK(nle::AllocateScratch(static_cast<NULong>(n), marks, true));
+  nfeatures::Scratch<NInt> marks;
+  N_CHECK(nfeatures::AllocateScratch(static_cast<NULong>(n), marks, true));
   RowOrder rows;
   N_CHECK(rows.Build(subRecord));
   const NFMinutia* m = subRecord.Minutiae.Items;

@@ -1,7 +1,7 @@
 #include "finger/elimination/EyesElimination.h"
 
-#include "finger/common/DigitalLine.h"
-#include "finger/common/UsableArea.h"
+#include "finger/geometry/DigitalLine.h"
+#include "finger/orientation/UsableArea.h"
 #include "finger/skeleton/Trace.h"
 
 namespace nfe {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "finger/common/DigitalLine.h"
-#include "finger/common/ImageChecks.h"
-#include "finger/common/UsableArea.h"
-#include "finger/common/VectorDirection.h"
+#include "finger/geometry/DigitalLine.h"
+#include "finger/geometry/VectorDirection.h"
+#include "finger/orientation/UsableArea.h"
+#include "finger/rows/ImageChecks.h"
 #include "finger/skeleton/Trace.h"
 
 namespace nfe {

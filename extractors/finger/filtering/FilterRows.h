@@ -12,7 +12,7 @@
 #include <cstddef>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ExactDivider.h"
+#include "finger/arithmetic/ExactDivider.h"
 #include "finger/filtering/KernelSets.h"
 #include "finger/filtering/OrientedRows.h"
 
@@ -49,7 +49,7 @@ NByte BorderValue(const Row& kernel, const SourceWord* const* rows, NInt reach, 
 class DoubledRows {
  public:
   NResult Allocate(NUInt width, NULong count) {
-    N_CHECK(nle::AllocateScratch(2 * count * width, rows_));
+    N_CHECK(nfeatures::AllocateScratch(2 * count * width, rows_));
     width_ = width;
     count_ = count;
     return N_OK;
@@ -70,7 +70,7 @@ class DoubledRows {
   }
 
  private:
-  nle::Scratch<SourceWord> rows_;
+  nfeatures::Scratch<SourceWord> rows_;
   NULong width_ = 0;
   NULong count_ = 1;
 };
@@ -89,10 +89,10 @@ NResult FilterRows(const RowImage& image, const OrientedKernelSet<Row>& set, Cho
   const auto span = static_cast<NULong>(reach);
   DoubledRows source;
   N_CHECK(source.Allocate(image.width, std::min<NULong>(2 * span + 1, height)));
-  nle::Scratch<NInt> chosen;
-  nle::Scratch<KernelOffsets> kernels;
-  N_CHECK(nle::AllocateScratch(width, chosen));
-  N_CHECK(nle::AllocateScratch(kKernelOrientations, kernels));
+  nfeatures::Scratch<NInt> chosen;
+  nfeatures::Scratch<KernelOffsets> kernels;
+  N_CHECK(nfeatures::AllocateScratch(width, chosen));
+  N_CHECK(nfeatures::AllocateScratch(kKernelOrientations, kernels));
   for (NInt o = 0; o < kKernelOrientations; ++o) kernels[static_cast<std::size_t>(o)] = OffsetsOf(set.rows[o], width);
   NInt* orientations = chosen.get();
   const ExactDivider divider(static_cast<NUInt>(set.sum));

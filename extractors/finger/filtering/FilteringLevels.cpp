@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RowImageStore.h"
 #include "finger/filtering/FilterRows.h"
 #include "finger/orientation/BadArea.h"
 #include "finger/orientation/PixelOrientations.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RowImageStore.h"
 
 namespace nfe {
 
@@ -27,10 +27,10 @@ NResult NfeFilteringLevels(const RowImage& image, const RowImage& orientations, 
   // minimum-module test.
   RowImageStore estimate;
   RowImageStore fresh;
-  nle::Scratch<NByte> near;
+  nfeatures::Scratch<NByte> near;
   N_CHECK(estimate.Allocate(image.width, image.height));
   N_CHECK(fresh.Allocate(image.width, image.height));
-  N_CHECK(nle::AllocateScratch(image.width, near));
+  N_CHECK(nfeatures::AllocateScratch(image.width, near));
   N_CHECK(NfePixelOrientations(image, fresh.Image(), estimate.Image(), settings.orientsWindow,
                                {0, settings.useOldOrients}));
 

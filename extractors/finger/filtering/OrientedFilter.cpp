@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RowImageStore.h"
 #include "finger/filtering/FilterRows.h"
 #include "finger/orientation/PixelOrientations.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RowImageStore.h"
 
 namespace nfe {
 
@@ -39,11 +39,11 @@ NResult NfeIteratedOrientedFilter(const RowImage& image, NInt window, NInt itera
   // The coherence, which this stage does not use, goes to one row that
   // every row of the image it is written to shares.
   RowImageStore orientations;
-  nle::Scratch<NByte> discarded;
-  nle::Scratch<NByte*> discardedRows;
+  nfeatures::Scratch<NByte> discarded;
+  nfeatures::Scratch<NByte*> discardedRows;
   N_CHECK(orientations.Allocate(image.width, image.height));
-  N_CHECK(nle::AllocateScratch(image.width, discarded));
-  N_CHECK(nle::AllocateScratch(image.height, discardedRows));
+  N_CHECK(nfeatures::AllocateScratch(image.width, discarded));
+  N_CHECK(nfeatures::AllocateScratch(image.height, discardedRows));
   std::fill_n(discardedRows.get(), image.height, discarded.get());
   const RowImage coherences{image.width, image.height, discardedRows.get()};
   const OrientationSettings settings{0, useOldOrients};

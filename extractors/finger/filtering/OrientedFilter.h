@@ -2,7 +2,7 @@
 // direction only, so the profile across the ridges keeps its contrast.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

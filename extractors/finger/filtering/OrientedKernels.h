@@ -1,8 +1,9 @@
 // The oriented filters' kernel tables: for each of 128 orientations, a
 // point-symmetric kernel that spreads a line of samples through the centre
 // pixel over the pixels the line covers. The rows are generated source
-// (tables/, written by tools/finger-kernels) because only a few of them are
-// given; the rest follow from the same line-overlap construction.
+// (models/, written by tools/generators/finger-kernels) because only a few
+// of them are given; the rest follow from the same line-overlap
+// construction.
 #pragma once
 
 #include <cstddef>

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "NDefs.h"
-#include "finger/common/ExactDivider.h"
+#include "finger/arithmetic/ExactDivider.h"
 #include "finger/filtering/OrientedKernels.h"
 
 namespace nfe {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "finger/common/ExactDividerSse2.h"
+#include "finger/arithmetic/ExactDividerSse2.h"
 #include "finger/filtering/OrientedRows.h"
 
 namespace nfe {

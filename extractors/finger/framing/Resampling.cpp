@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ImageChecks.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 namespace {
@@ -75,8 +75,8 @@ Tap TapOf(NInt i, NInt sourceSize, NInt destinationSize) {
 }
 
 NResult Bilinear(SourcePixels source, FrameBox box, const RowImage& destination) {
-  nle::Scratch<Tap> columns;
-  N_CHECK(nle::AllocateScratch(destination.width, columns));
+  nfeatures::Scratch<Tap> columns;
+  N_CHECK(nfeatures::AllocateScratch(destination.width, columns));
   const auto width = static_cast<NInt>(destination.width);
   for (NInt j = 0; j < width; ++j) columns[j] = TapOf(j, box.width, width);
   for (NUInt i = 0; i < destination.height; ++i) {

@@ -2,8 +2,8 @@
 // 1/2, 1/4 and 2 have their own kernels, any other ratio is bilinear.
 #pragma once
 
-#include "finger/common/RowImage.h"
 #include "finger/framing/FrameBox.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

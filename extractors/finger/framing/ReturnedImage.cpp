@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "finger/common/ImageChecks.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 

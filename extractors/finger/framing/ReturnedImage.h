@@ -2,8 +2,8 @@
 // over the crop box of the caller's image, white everywhere else.
 #pragma once
 
-#include "finger/common/RowImage.h"
 #include "finger/framing/FrameBox.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

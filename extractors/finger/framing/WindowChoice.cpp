@@ -41,8 +41,8 @@ NResult NfeChooseWindow(NInt width, NInt height, SourcePixels region, NInt maxWi
   if (grid.columns < 3 || grid.rows < 3) return N_OK;
 
   const auto cellCount = static_cast<NULong>(grid.columns) * static_cast<NULong>(grid.rows);
-  nle::Scratch<NLong> work;
-  N_CHECK(nle::AllocateScratch(cellCount + static_cast<NULong>(grid.columns), work));
+  nfeatures::Scratch<NLong> work;
+  N_CHECK(nfeatures::AllocateScratch(cellCount + static_cast<NULong>(grid.columns), work));
   NLong* cells = work.get();
   NLong* columnSums = cells + cellCount;
   NfeCollectEdgeEnergy(height, region, grid, cells);

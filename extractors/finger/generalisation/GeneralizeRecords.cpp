@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NFRecordLayout.h"
 #include "NMemory.h"
 #include "common/ObjectOwner.h"
-#include "finger/extractor/NFExtractorObject.h"
 #include "finger/generalisation/MergeMinutiae.h"
 #include "finger/generalisation/RidgeCountVote.h"
+#include "finger/instance/NFExtractorObject.h"
 #include "finger/quality/StoredRecord.h"
 
 namespace nfe {
@@ -35,7 +35,7 @@ NInt ChooseBase(NInt n, const PairMatches& matches) {
   return base;
 }
 
-NResult ReadBack(const StoredRecords& records, nle::ObjectOwner* owners) {
+NResult ReadBack(const StoredRecords& records, nfeatures::ObjectOwner* owners) {
   for (NInt i = 0; i < records.count; ++i) {
     HNObject hRecord = nullptr;
     N_CHECK(NFRecordCreateFromMemory(records.buffers[i], records.sizes[i], 0, nullptr, &hRecord));
@@ -47,7 +47,7 @@ NResult ReadBack(const StoredRecords& records, nle::ObjectOwner* owners) {
   return N_OK;
 }
 
-NResult CreateResult(const NFRecord& base, nle::ObjectOwner& result) {
+NResult CreateResult(const NFRecord& base, nfeatures::ObjectOwner& result) {
   const bool isPalm = base.ImpressionType >= kNfeFirstPalmImpressionType;
   HNObject hRecord = nullptr;
   // A palm base needs a record with the palm limits on its lists.
@@ -73,7 +73,7 @@ struct MemberLists {
   }
 };
 
-NResult MergeKinds(const NInt n, NInt base, const nle::ObjectOwner* inputs,
+NResult MergeKinds(const NInt n, NInt base, const nfeatures::ObjectOwner* inputs,
                    const PairMatches& matches, NFRecord& result, MemberLists& members) {
   const NFRecord& baseRecord = FieldsOf(inputs[base].get());
   for (NInt kind = 0; kind < NFM_SUBRECORD_COUNT; ++kind) {
@@ -134,10 +134,10 @@ NResult NfeGeneralizeRecords(const StoredRecords& records, const PairMatches& ma
   const NInt base = ChooseBase(n, matches);
   *pBase = base;
   if (base < 0) return N_OK;
-  nle::ObjectOwner inputs[kMaxGeneralizedRecords];
+  nfeatures::ObjectOwner inputs[kMaxGeneralizedRecords];
   N_CHECK(ReadBack(records, inputs));
   const NFRecord& baseRecord = FieldsOf(inputs[base].get());
-  nle::ObjectOwner result;
+  nfeatures::ObjectOwner result;
   N_CHECK(CreateResult(baseRecord, result));
   NFRecord& record = FieldsOf(result.get());
   MemberLists members;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "finger/generalisation/AngleTables.h"
+#include "finger/geometry/AngleTables.h"
 
 namespace nfe {
 

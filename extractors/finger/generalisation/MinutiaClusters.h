@@ -4,7 +4,7 @@
 #pragma once
 
 #include "NFMatcher.h"
-#include "NList.h"
+#include "nbase/NList.h"
 
 namespace nfe {
 

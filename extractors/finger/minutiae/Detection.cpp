@@ -1,9 +1,9 @@
 #include "finger/minutiae/Detection.h"
 
-#include "finger/common/ImageChecks.h"
-#include "finger/common/UsableArea.h"
 #include "finger/minutiae/MinutiaAttributes.h"
 #include "finger/minutiae/MinutiaLists.h"
+#include "finger/orientation/UsableArea.h"
+#include "finger/rows/ImageChecks.h"
 #include "finger/skeleton/SkeletonPixels.h"
 
 namespace nfe {

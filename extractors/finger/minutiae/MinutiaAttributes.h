@@ -2,7 +2,7 @@
 // window clipped to the image.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

@@ -1,12 +1,12 @@
 #include "finger/minutiae/MinutiaStage.h"
 
-#include "finger/common/ImageChecks.h"
 #include "finger/elimination/BadMinutiae.h"
 #include "finger/elimination/EyesElimination.h"
 #include "finger/elimination/LinesElimination.h"
 #include "finger/minutiae/Detection.h"
 #include "finger/minutiae/MinutiaLists.h"
 #include "finger/ridgecounts/RidgeCounts.h"
+#include "finger/rows/ImageChecks.h"
 #include "finger/skeleton/Thinning.h"
 
 namespace nfe {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "NFRecordLayout.h"
-#include "finger/common/RowImage.h"
 #include "finger/elimination/BadMinutiae.h"
-#include "finger/extractor/NFExtractorObject.h"
+#include "finger/instance/NFExtractorObject.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

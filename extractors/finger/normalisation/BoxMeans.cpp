@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RingColumnSums.h"
-#include "finger/common/RunningWindow.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RingColumnSums.h"
+#include "finger/rows/RunningWindow.h"
 
 namespace nfe {
 
@@ -21,7 +21,7 @@ NResult BoxMeanInto(const RowImage& source, const RowImage& target, NULong radiu
     columns.Enter(row);
   };
   const auto leave = [&](NULong row) { columns.Leave(row); };
-  const auto emit = [&](NULong y, nle::Span rows) {
+  const auto emit = [&](NULong y, nfeatures::Span rows) {
     columns.WindowMeans(rows.Size(), target.Row(static_cast<NUInt>(y)));
   };
   StepWindowDown(source.height, radius, enter, leave, emit);

@@ -1,6 +1,6 @@
 #include "finger/normalisation/LightSmooth.h"
 
-#include "finger/common/ImageChecks.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 

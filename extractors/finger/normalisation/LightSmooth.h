@@ -1,7 +1,7 @@
 // The light pipeline's weighted 3 x 3 smoothing.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

@@ -1,9 +1,9 @@
 #include "finger/normalisation/Normalize.h"
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RingColumnSums.h"
-#include "finger/common/RunningWindow.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RingColumnSums.h"
+#include "finger/rows/RunningWindow.h"
 #include "finger/normalisation/NormalizeRows.h"
 
 namespace nfe {
@@ -15,16 +15,16 @@ NResult NormalizeRows(const RowImage& image, const RowImage& smoothed, NULong ra
   // The distances |L - I| of the rows in the window, since L's rows are
   // overwritten by the result before they leave it.
   RingColumnSums distances;
-  nle::Scratch<NByte> spreads;
+  nfeatures::Scratch<NByte> spreads;
   N_CHECK(distances.Allocate(image.width, image.height, radius));
-  N_CHECK(nle::AllocateScratch(width, spreads));
+  N_CHECK(nfeatures::AllocateScratch(width, spreads));
   const auto enter = [&](NULong row) {
     DistanceRow(image.Row(static_cast<NUInt>(row)), smoothed.Row(static_cast<NUInt>(row)), distances.Slot(row),
                 width);
     distances.Enter(row);
   };
   const auto leave = [&](NULong row) { distances.Leave(row); };
-  const auto emit = [&](NULong y, nle::Span rows) {
+  const auto emit = [&](NULong y, nfeatures::Span rows) {
     distances.WindowMeans(rows.Size(), spreads.get());
     StretchRow(image.Row(static_cast<NUInt>(y)), spreads.get(), smoothed.Row(static_cast<NUInt>(y)), width);
   };

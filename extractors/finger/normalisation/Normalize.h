@@ -3,7 +3,7 @@
 // and its smoothed version around it.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "finger/common/FingerLookups.h"
-#include "finger/common/ImageChecks.h"
+#include "finger/arithmetic/FingerLookups.h"
 #include "finger/normalisation/BoxMeans.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 

@@ -2,7 +2,7 @@
 // set, and the local standard deviation it is built on.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

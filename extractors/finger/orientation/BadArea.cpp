@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RunningWindow.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RunningWindow.h"
 
 namespace nfe {
 
@@ -52,10 +52,10 @@ NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
   const auto radius = static_cast<NULong>(settings.window);
   const NULong width = coherences.width;
   // Counts of at most 65535 rows, and windows of at most 65535^2 pixels.
-  nle::Scratch<NUInt> columns;
-  nle::Scratch<NByte> near;
-  N_CHECK(nle::AllocateScratch(width, columns, true));
-  N_CHECK(nle::AllocateScratch(width, near));
+  nfeatures::Scratch<NUInt> columns;
+  nfeatures::Scratch<NByte> near;
+  N_CHECK(nfeatures::AllocateScratch(width, columns, true));
+  N_CHECK(nfeatures::AllocateScratch(width, near));
 
   // Usable when the coherent pixels are more than half the full window.
   const NULong side = 2 * radius + 1;
@@ -72,12 +72,12 @@ NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
   };
   NLong usableSum = 0;
   NLong usableCount = 0;
-  const auto emit = [&](NULong y, nle::Span) {
+  const auto emit = [&](NULong y, nfeatures::Span) {
     const NByte* coherence = coherences.Row(static_cast<NUInt>(y));
     NByte* orientation = orientations.Row(static_cast<NUInt>(y));
     NfeMarkNearSingularPoints(settings.singularPointDistance, record, static_cast<NInt>(y), coherences.width,
                               near.get());
-    SlideAlongRow<NUInt>(counts, width, radius, [&](NULong x, NUInt coherent, nle::Span) {
+    SlideAlongRow<NUInt>(counts, width, radius, [&](NULong x, NUInt coherent, nfeatures::Span) {
       if (coherent > needed || near[x] != 0) {
         usableSum += coherence[x];
         ++usableCount;

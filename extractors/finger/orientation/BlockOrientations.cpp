@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ImageChecks.h"
 #include "finger/orientation/Gradients.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 
@@ -63,8 +63,8 @@ NResult NfeBlockOrientations(const RowImage& image, NUInt blockSize,
   N_CHECK(CheckGridImage(orientations, grid));
   N_CHECK(CheckGridImage(coherences, grid));
 
-  nle::Scratch<Tensor> sums;
-  N_CHECK(nle::AllocateScratch(NULong{grid.columns} * grid.rows, sums, true));
+  nfeatures::Scratch<Tensor> sums;
+  N_CHECK(nfeatures::AllocateScratch(NULong{grid.columns} * grid.rows, sums, true));
   SumBlocks(image, blockSize, grid, sums.get());
 
   // The neighbourhood sums are means over 9 blocks of blockSize^2 pixels.

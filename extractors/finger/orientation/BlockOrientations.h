@@ -3,8 +3,8 @@
 // neighbours, and the marking of blocks whose neighbourhood is incoherent.
 #pragma once
 
-#include "finger/common/RowImage.h"
 #include "finger/orientation/TensorOrientation.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

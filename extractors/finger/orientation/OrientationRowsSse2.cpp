@@ -15,7 +15,7 @@
 
 #include <cstring>
 
-#include "finger/common/ExactDividerSse2.h"
+#include "finger/arithmetic/ExactDividerSse2.h"
 #include "finger/orientation/OrientationRows.h"
 
 namespace nfe {

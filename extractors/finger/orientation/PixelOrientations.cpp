@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RowRing.h"
-#include "finger/common/RunningWindow.h"
-#include "finger/common/WindowRows.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RowRing.h"
+#include "finger/rows/RunningWindow.h"
+#include "finger/rows/WindowRows.h"
 #include "finger/orientation/Gradients.h"
 #include "finger/orientation/OrientationRows.h"
 #include "finger/orientation/TensorRows.h"
@@ -51,13 +51,13 @@ NResult FieldOf32BitColumns(const RowImage& image, const RowImage& orientations,
   const NULong width = image.width;
   const NULong height = image.height;
   const bool narrow = 2 * radius + 1 <= 29;
-  nle::Scratch<NInt> columns;
-  nle::Scratch<NInt> means;
-  nle::Scratch<NUInt> prefix;
-  nle::Scratch<NLong> widePrefix;
-  N_CHECK(nle::AllocateScratch(3 * width, columns, true));
-  N_CHECK(nle::AllocateScratch(3 * width, means));
-  N_CHECK(narrow ? nle::AllocateScratch(width + 1, prefix) : nle::AllocateScratch(width + 1, widePrefix));
+  nfeatures::Scratch<NInt> columns;
+  nfeatures::Scratch<NInt> means;
+  nfeatures::Scratch<NUInt> prefix;
+  nfeatures::Scratch<NLong> widePrefix;
+  N_CHECK(nfeatures::AllocateScratch(3 * width, columns, true));
+  N_CHECK(nfeatures::AllocateScratch(3 * width, means));
+  N_CHECK(narrow ? nfeatures::AllocateScratch(width + 1, prefix) : nfeatures::AllocateScratch(width + 1, widePrefix));
   SourceRows source;
   N_CHECK(source.Allocate(image, 2 * radius + 4));
   const TensorColumns sums{columns.get(), columns.get() + width, columns.get() + 2 * width};
@@ -80,7 +80,7 @@ NResult FieldOf32BitColumns(const RowImage& image, const RowImage& orientations,
     leaving = HasGradients(row, width, height);
     leavingRow = row;
   };
-  const auto emit = [&](NULong y, nle::Span) {
+  const auto emit = [&](NULong y, nfeatures::Span) {
     exchange(nullptr);
     for (const auto& [column, mean] :
          {std::pair{sums.xx, windowMeans.xx}, std::pair{sums.yy, windowMeans.yy}, std::pair{sums.xy, windowMeans.xy}}) {
@@ -125,8 +125,8 @@ NResult FieldOf64BitColumns(const RowImage& image, const RowImage& orientations,
                             NULong radius, const OrientationSettings& settings) {
   const NULong width = image.width;
   const NULong height = image.height;
-  nle::Scratch<Tensor> columns;
-  N_CHECK(nle::AllocateScratch(width, columns, true));
+  nfeatures::Scratch<Tensor> columns;
+  N_CHECK(nfeatures::AllocateScratch(width, columns, true));
   SourceRows source;
   N_CHECK(source.Allocate(image, 2 * radius + 3));
   const NLong area = static_cast<NLong>((2 * radius + 1) * (2 * radius + 1));
@@ -138,10 +138,10 @@ NResult FieldOf64BitColumns(const RowImage& image, const RowImage& orientations,
     AccumulateRow<false>(source.Ring(), row, width, height, sums);
   };
   const auto leave = [&](NULong row) { AccumulateRow<true>(source.Ring(), row, width, height, sums); };
-  const auto emit = [&](NULong y, nle::Span) {
+  const auto emit = [&](NULong y, nfeatures::Span) {
     NByte* coherence = coherences.Row(static_cast<NUInt>(y));
     NByte* orientation = orientations.Row(static_cast<NUInt>(y));
-    SlideAlongRow<Tensor>(sums, width, radius, [&](NULong x, const Tensor& sum, nle::Span) {
+    SlideAlongRow<Tensor>(sums, width, radius, [&](NULong x, const Tensor& sum, nfeatures::Span) {
       const LocalOrientation local = OrientationOf({mean(sum.xx), mean(sum.yy), mean(sum.xy)}, settings, lookups);
       orientation[x] = local.orientation;
       coherence[x] = local.coherence;

@@ -3,8 +3,8 @@
 // it.
 #pragma once
 
-#include "finger/common/RowImage.h"
 #include "finger/orientation/TensorOrientation.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

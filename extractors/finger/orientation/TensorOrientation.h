@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "NDefs.h"
-#include "finger/common/FingerLookups.h"
+#include "finger/arithmetic/FingerLookups.h"
 
 namespace nfe {
 

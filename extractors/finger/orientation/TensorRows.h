@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "NDefs.h"
-#include "finger/common/WindowRows.h"
+#include "finger/rows/WindowRows.h"
 #include "finger/orientation/Gradients.h"
 
 namespace nfe {

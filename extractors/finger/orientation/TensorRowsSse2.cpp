@@ -10,7 +10,7 @@
 // take the scalar formulas.
 #include <emmintrin.h>
 
-#include "finger/common/ExactDividerSse2.h"
+#include "finger/arithmetic/ExactDividerSse2.h"
 #include "finger/orientation/TensorRows.h"
 
 namespace nfe {

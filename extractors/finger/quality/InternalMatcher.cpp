@@ -1,6 +1,6 @@
 #include "finger/quality/InternalMatcher.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NParameters.h"
 
 namespace nfe {

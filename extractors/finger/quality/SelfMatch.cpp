@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "finger/quality/InternalMatcher.h"
 

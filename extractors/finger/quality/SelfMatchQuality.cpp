@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NFRecordLayout.h"
 #include "NMemory.h"
 #include "finger/quality/InternalMatcher.h"

@@ -3,7 +3,7 @@
 // cross scores over the self scores.
 #pragma once
 
-#include "finger/extractor/NFExtractorObject.h"
+#include "finger/instance/NFExtractorObject.h"
 #include "finger/quality/SelfMatch.h"
 
 namespace nfe {

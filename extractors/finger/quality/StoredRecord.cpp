@@ -1,6 +1,6 @@
 #include "finger/quality/StoredRecord.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 
 namespace nfe {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "finger/common/ImageChecks.h"
 #include "finger/minutiae/MinutiaLists.h"
 #include "finger/ridgecounts/RidgeErasure.h"
 #include "finger/ridgecounts/UncertainZones.h"
+#include "finger/rows/ImageChecks.h"
 
 namespace nfe {
 
@@ -118,8 +118,8 @@ NResult NfeRidgeCounts(NFSubRecord& subRecord, const NFRecord& record, const Row
   // One count per neighbour slot instead of an n x n matrix: the reverse
   // lookup only ever asks for pairs that a slot names, and the memory then
   // grows with the minutiae, not with their square.
-  nle::Scratch<NInt> measured;
-  N_CHECK(nle::AllocateScratch(NULong{static_cast<NUInt>(n)} * kSlots, measured));
+  nfeatures::Scratch<NInt> measured;
+  N_CHECK(nfeatures::AllocateScratch(NULong{static_cast<NUInt>(n)} * kSlots, measured));
   std::fill_n(measured.get(), static_cast<std::size_t>(n) * kSlots, kNotMeasured);
   PixelTrail trail;
   const NULong pixels = NULong{skeleton.width} * skeleton.height;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "NFRecordLayout.h"
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "finger/common/ImageChecks.h"
-#include "finger/common/UsableArea.h"
+#include "finger/orientation/UsableArea.h"
+#include "finger/rows/ImageChecks.h"
 #include "finger/skeleton/SkeletonPixels.h"
 
 namespace nfe {

@@ -4,7 +4,7 @@
 // is given up instead of guessed.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "NList.h"
+#include "nbase/NList.h"
 
 namespace nfe {
 

@@ -1,6 +1,6 @@
 #include "finger/singular/Candidates.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "finger/singular/RingIndex.h"
 
 namespace nfe {

@@ -2,7 +2,7 @@
 // which the ridge orientation turns by a half or a full turn.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 #include "finger/singular/BlockedFeatures.h"
 
 namespace nfe {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "finger/common/DigitalLine.h"
-#include "finger/common/VectorDirection.h"
+#include "finger/geometry/DigitalLine.h"
+#include "finger/geometry/VectorDirection.h"
 
 namespace nfe {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/ScratchBlock.h"
-#include "finger/common/ImageChecks.h"
+#include "finger/rows/ImageChecks.h"
 #include "finger/singular/CoreDirection.h"
 
 namespace nfe {
@@ -119,10 +119,10 @@ NResult NfeGroupSingularPoints(const RowImage& orientations,
       std::clamp(settings.directionRadius, 0,
                  static_cast<NInt>(std::max(orientations.width, orientations.height)));
 
-  nle::Scratch<bool> taken;
-  N_CHECK(nle::AllocateScratch(NULong(count), taken, true));
-  nle::Scratch<NInt> group;
-  N_CHECK(nle::AllocateScratch(NULong(count), group));
+  nfeatures::Scratch<bool> taken;
+  N_CHECK(nfeatures::AllocateScratch(NULong(count), taken, true));
+  nfeatures::Scratch<NInt> group;
+  N_CHECK(nfeatures::AllocateScratch(NULong(count), group));
   for (NInt pointsLeft = count; pointsLeft > 0;) {
     const NInt size = BuildGroup(candidates, count, taken.get(), group.get());
     pointsLeft -= size;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "NFRecordLayout.h"
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 #include "finger/singular/BlockedFeatures.h"
 
 namespace nfe {

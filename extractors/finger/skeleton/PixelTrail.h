@@ -21,7 +21,7 @@ class PixelTrail {
   NResult Allocate(NULong capacity) {
     capacity_ = capacity;
     count_ = 0;
-    return nle::AllocateScratch(capacity, points_);
+    return nfeatures::AllocateScratch(capacity, points_);
   }
 
   // Erases (x, y) and records it; a full trail leaves the pixel as it is,
@@ -48,7 +48,7 @@ class PixelTrail {
  private:
   NULong capacity_ = 0;
   NULong count_ = 0;
-  nle::Scratch<PixelPoint> points_;
+  nfeatures::Scratch<PixelPoint> points_;
 };
 
 }  // namespace nfe

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

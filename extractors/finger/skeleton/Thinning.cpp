@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "finger/common/ImageChecks.h"
-#include "finger/common/RowRing.h"
+#include "finger/rows/ImageChecks.h"
+#include "finger/rows/RowRing.h"
 #include "finger/skeleton/SkeletonPixels.h"
 #include "finger/skeleton/ThinningRows.h"
 
@@ -16,7 +16,7 @@ namespace {
 // the row's decisions would be the same again, so the sub-pass skips it.
 class SettledRows {
  public:
-  NResult Allocate(NUInt height) { return nle::AllocateScratch(2 * NULong{height}, settled_, true); }
+  NResult Allocate(NUInt height) { return nfeatures::AllocateScratch(2 * NULong{height}, settled_, true); }
 
   bool IsSettled(int subPass, NUInt y) const { return settled_[Slot(subPass, y)]; }
   void Settle(int subPass, NUInt y) { settled_[Slot(subPass, y)] = true; }
@@ -32,18 +32,18 @@ class SettledRows {
  private:
   std::size_t Slot(int subPass, NUInt y) const { return 2 * std::size_t{y} + static_cast<std::size_t>(subPass); }
 
-  nle::Scratch<bool> settled_;
+  nfeatures::Scratch<bool> settled_;
 };
 
 // The storage of the sub-passes: the copy of the last row that lost
 // pixels, as it was before, and the columns a row loses.
 struct SubPassRows {
-  nle::Scratch<NByte> before;
-  nle::Scratch<NUInt> deleted;
+  nfeatures::Scratch<NByte> before;
+  nfeatures::Scratch<NUInt> deleted;
 
   NResult Allocate(NUInt width) {
-    N_CHECK(nle::AllocateScratch(width, before));
-    return nle::AllocateScratch(width, deleted);
+    N_CHECK(nfeatures::AllocateScratch(width, before));
+    return nfeatures::AllocateScratch(width, deleted);
   }
 };
 

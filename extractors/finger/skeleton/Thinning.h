@@ -3,7 +3,7 @@
 // corners that its coarser image leaves.
 #pragma once
 
-#include "finger/common/RowImage.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

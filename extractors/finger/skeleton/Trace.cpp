@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "finger/common/VectorDirection.h"
+#include "finger/geometry/VectorDirection.h"
 #include "finger/skeleton/SideGuard.h"
 
 namespace nfe {

@@ -7,6 +7,8 @@
 
 #include "iris/circles/CircleSearch.h"
 
+namespace nee {
+
 bool NeeInEyelidSector(double degrees) {
   return (degrees > 60 && degrees < 120) || (degrees > 240 && degrees < 300);
 }
@@ -84,3 +86,5 @@ bool NeeRefineCircle(const NeeCircle& around, const double* pointX, const double
   *refined = {static_cast<NInt>(distances / used + 0.5), y, x};
   return true;
 }
+
+}  // namespace nee

@@ -7,7 +7,9 @@
 #include "NRecordLayouts.h"
 #include "common/GrayRaster.h"
 #include "iris/edges/NeeImage.h"
-#include "iris/extractor/NEExtractorObject.h"
+#include "iris/instance/NEExtractorObject.h"
+
+namespace nee {
 
 struct NeeCircle {
   NInt r = -1;
@@ -77,7 +79,7 @@ bool NeeRefineCircle(const NeeCircle& around, const double* pointX, const double
 // even rows: the circle fitted to where the brightness rises most steeply
 // along rays near it, outside the eyelid sectors. False, with pupil
 // untouched, when the rays give no circle near the doubled one.
-bool NeeMeasurePupilOnInput(const nle::GrayRaster& image, const NeeCircle& doubled,
+bool NeeMeasurePupilOnInput(const nfeatures::GrayRaster& image, const NeeCircle& doubled,
                             NeeCircle* pupil);
 
 // Both circles of one eye, in the input's pixels; either may be missing.
@@ -87,10 +89,12 @@ struct NeeEyeCircles {
 };
 
 // The segmentation of one 8-bit eye image with the Segment parameters.
-NResult NeeFindEyeCircles(const nle::GrayRaster& image, const NeeSegmentParams& parameters,
+NResult NeeFindEyeCircles(const nfeatures::GrayRaster& image, const NeeSegmentParams& parameters,
                           NeeEyeCircles* circles);
 
 // NeeFindEyeCircles with the circles stored in the record's inner and outer
 // blocks (bounding squares), each marked found only when its circle is.
-NResult NeeSegment(const nle::GrayRaster& image, NERecord* record,
+NResult NeeSegment(const nfeatures::GrayRaster& image, NERecord* record,
                    const NeeSegmentParams& parameters);
+
+}  // namespace nee

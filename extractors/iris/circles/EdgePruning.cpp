@@ -7,6 +7,8 @@
 
 #include "iris/circles/CircleSearch.h"
 
+namespace nee {
+
 namespace {
 
 template <typename Test>
@@ -50,3 +52,5 @@ void NeeKeepPolarity(const NeeImage& edges, const float* gx, NInt x) {
     return column < x ? difference > 0 : difference < 0;
   });
 }
+
+}  // namespace nee

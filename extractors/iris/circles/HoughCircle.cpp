@@ -9,6 +9,8 @@
 #include "common/ScratchBlock.h"
 #include "iris/circles/CircleSearch.h"
 
+namespace nee {
+
 namespace {
 
 constexpr NInt kTableAngles = 181;
@@ -54,11 +56,11 @@ struct Accumulator {
 
 // X[a][j] and Y[a][j]: the offsets of radius minR + j along whole angle a,
 // rounded half away from zero.
-NResult BuildVoteTables(const Accumulator& grid, nle::Scratch<NInt>& tableX,
-                        nle::Scratch<NInt>& tableY) {
+NResult BuildVoteTables(const Accumulator& grid, nfeatures::Scratch<NInt>& tableX,
+                        nfeatures::Scratch<NInt>& tableY) {
   const NULong entries = NULong{kTableAngles} * static_cast<NUInt>(grid.radii);
-  N_CHECK(nle::AllocateScratch(entries, tableX));
-  N_CHECK(nle::AllocateScratch(entries, tableY));
+  N_CHECK(nfeatures::AllocateScratch(entries, tableX));
+  N_CHECK(nfeatures::AllocateScratch(entries, tableY));
   for (NInt a = 0; a < kTableAngles; ++a) {
     const double radians = a * std::numbers::pi / 180;
     for (NInt j = 0; j < grid.radii; ++j) {
@@ -225,13 +227,13 @@ NResult NeeHoughCircle(NInt maxR, NeeCircle* circle, const NeeImage& gray, const
   // An image halved to nothing (1 pixel wide or high) has no cell, not even
   // cell 0 to weigh.
   if (grid.Cells() == 0) return N_OK;
-  nle::Scratch<NInt> tableX;
-  nle::Scratch<NInt> tableY;
+  nfeatures::Scratch<NInt> tableX;
+  nfeatures::Scratch<NInt> tableY;
   N_CHECK(BuildVoteTables(grid, tableX, tableY));
-  nle::Scratch<NInt> votes;
-  nle::Scratch<NInt> polarity;
-  N_CHECK(nle::AllocateScratch(grid.Cells(), votes, true));
-  N_CHECK(nle::AllocateScratch(grid.Cells(), polarity, true));
+  nfeatures::Scratch<NInt> votes;
+  nfeatures::Scratch<NInt> polarity;
+  N_CHECK(nfeatures::AllocateScratch(grid.Cells(), votes, true));
+  N_CHECK(nfeatures::AllocateScratch(grid.Cells(), polarity, true));
   CastVotes(grid, edges, direction, orientation, tableX.get(), tableY.get(), precise, hintX, hintY,
             tolerance, maxR, {votes.get(), polarity.get()});
 
@@ -263,3 +265,5 @@ NResult NeeHoughCircle(NInt maxR, NeeCircle* circle, const NeeImage& gray, const
   }
   return N_OK;
 }
+
+}  // namespace nee

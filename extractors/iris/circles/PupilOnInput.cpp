@@ -14,6 +14,8 @@
 
 #include "iris/circles/CircleSearch.h"
 
+namespace nee {
+
 namespace {
 
 constexpr NInt kAngles = 180;
@@ -25,7 +27,7 @@ constexpr NInt kBand = 6;
 // The even rows of the input, read between pixels.
 class EvenField {
  public:
-  explicit EvenField(const nle::GrayRaster& image)
+  explicit EvenField(const nfeatures::GrayRaster& image)
       : image_(image), lastRow_((static_cast<NInt>(image.height) - 1) / 2) {}
 
   // The bilinear value at input position (x, y); false outside the field.
@@ -46,7 +48,7 @@ class EvenField {
   }
 
  private:
-  const nle::GrayRaster& image_;
+  const nfeatures::GrayRaster& image_;
   NInt lastRow_;
 };
 
@@ -131,7 +133,7 @@ bool FitCircle(const NeeCircle& around, const std::array<double, kAngles>& point
 
 }  // namespace
 
-bool NeeMeasurePupilOnInput(const nle::GrayRaster& image, const NeeCircle& doubled,
+bool NeeMeasurePupilOnInput(const nfeatures::GrayRaster& image, const NeeCircle& doubled,
                             NeeCircle* pupil) {
   const EvenField field(image);
   std::array<double, kAngles> pointX{};
@@ -158,3 +160,5 @@ bool NeeMeasurePupilOnInput(const nle::GrayRaster& image, const NeeCircle& doubl
   if (measured) *pupil = around;
   return measured;
 }
+
+}  // namespace nee

@@ -8,6 +8,8 @@
 #include "iris/circles/CircleSearch.h"
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 constexpr NInt kRadialTolerance = 30;
@@ -18,11 +20,11 @@ NInt RoundedScale(double factor, NInt value) { return static_cast<NInt>(factor *
 
 // A copy of an edge map that a step may prune without touching the original.
 struct EdgeCopy {
-  nle::Scratch<NByte> pixels;
+  nfeatures::Scratch<NByte> pixels;
   NeeImage image{};
 
   NResult CopyFrom(const NeeImage& source) {
-    if (!pixels) N_CHECK(nle::AllocateScratch(source.PixelCount(), pixels));
+    if (!pixels) N_CHECK(nfeatures::AllocateScratch(source.PixelCount(), pixels));
     std::memcpy(pixels.get(), source.pixels, source.PixelCount());
     image = {source.width, source.height, pixels.get()};
     return N_OK;
@@ -62,15 +64,15 @@ struct SearchSettings {
 NResult RefineAlongRays(const NeeImage& edges, const NeeCircle& around, NInt angles, NInt first,
                         NInt last, const NeeImage* drawTo, NeeCircle* refined, bool* found) {
   const NInt radii = last - first + 1;
-  nle::Scratch<NByte> polar;
-  nle::Scratch<double> pointX;
-  nle::Scratch<double> pointY;
-  nle::Scratch<NInt> valid;
-  N_CHECK(nle::AllocateScratch(NULong{static_cast<NUInt>(angles)} * static_cast<NUInt>(radii),
+  nfeatures::Scratch<NByte> polar;
+  nfeatures::Scratch<double> pointX;
+  nfeatures::Scratch<double> pointY;
+  nfeatures::Scratch<NInt> valid;
+  N_CHECK(nfeatures::AllocateScratch(NULong{static_cast<NUInt>(angles)} * static_cast<NUInt>(radii),
                                polar));
-  N_CHECK(nle::AllocateScratch(static_cast<NULong>(angles), pointX));
-  N_CHECK(nle::AllocateScratch(static_cast<NULong>(angles), pointY));
-  N_CHECK(nle::AllocateScratch(static_cast<NULong>(angles), valid));
+  N_CHECK(nfeatures::AllocateScratch(static_cast<NULong>(angles), pointX));
+  N_CHECK(nfeatures::AllocateScratch(static_cast<NULong>(angles), pointY));
+  N_CHECK(nfeatures::AllocateScratch(static_cast<NULong>(angles), valid));
   N_CHECK(NeePolarSample(first, edges, polar.get(), angles, radii, around.x, around.y, last));
   NeeBoundaryRadii(polar.get(), angles, radii, pointX.get(), pointY.get(), valid.get(), first);
   *found = NeeRefineCircle(around, pointX.get(), pointY.get(), valid.get(), angles, drawTo,
@@ -135,7 +137,7 @@ NeeCircle Doubled(const NeeCircle& circle) {
 
 }  // namespace
 
-NResult NeeFindEyeCircles(const nle::GrayRaster& image, const NeeSegmentParams& parameters,
+NResult NeeFindEyeCircles(const nfeatures::GrayRaster& image, const NeeSegmentParams& parameters,
                           NeeEyeCircles* circles) {
   *circles = {};
   const bool halved = parameters.Deinterlace != NFalse;
@@ -171,7 +173,7 @@ NResult NeeFindEyeCircles(const nle::GrayRaster& image, const NeeSegmentParams& 
   return N_OK;
 }
 
-NResult NeeSegment(const nle::GrayRaster& image, NERecord* record,
+NResult NeeSegment(const nfeatures::GrayRaster& image, NERecord* record,
                    const NeeSegmentParams& parameters) {
   record->FirstBoxPresent = NFalse;
   record->SecondBoxPresent = NFalse;
@@ -186,3 +188,5 @@ NResult NeeSegment(const nle::GrayRaster& image, NERecord* record,
   store(circles.iris, &record->SecondBoxPresent, &record->SecondBox);
   return N_OK;
 }
+
+}  // namespace nee

@@ -5,6 +5,8 @@
 
 #include "iris/circles/CircleSearch.h"
 
+namespace nee {
+
 namespace {
 
 // v[i] = v[i - 1] + v[i] + v[i + 1] along a line of n cells step apart, in
@@ -54,3 +56,5 @@ void NeeSmoothAccumulator(NInt* accumulator, NInt slices, NInt rows, NInt column
     RunningSumOfThree(accumulator + cell, slices, sliceCells);
   }
 }
+
+}  // namespace nee

@@ -5,6 +5,8 @@
 #include "common/ScratchBlock.h"
 #include "iris/coding/IrisCode.h"
 
+namespace nee {
+
 namespace {
 
 // Beyond this many standard deviations a response comes from a reflection,
@@ -32,11 +34,11 @@ NResult NeeCodeFilter(NInt width, const NeeCodeKernel& kernel, NInt height, cons
                       NByte* stripMask, NByte* code, NByte* halfCode) {
   const NInt paddedWidth = width + kernel.columns;
   const NULong cells = NULong{static_cast<NUInt>(width)} * static_cast<NUInt>(height);
-  nle::Scratch<float> padded;
-  nle::Scratch<float> responses;
+  nfeatures::Scratch<float> padded;
+  nfeatures::Scratch<float> responses;
   const NULong paddedCells = NULong{static_cast<NUInt>(paddedWidth)} * static_cast<NUInt>(height);
-  N_CHECK(nle::AllocateScratch(paddedCells, padded));
-  N_CHECK(nle::AllocateScratch(cells, responses));
+  N_CHECK(nfeatures::AllocateScratch(paddedCells, padded));
+  N_CHECK(nfeatures::AllocateScratch(cells, responses));
   WrapColumns(strip, width, height, kernel.columns, padded.get());
 
   double sum = 0;
@@ -77,3 +79,5 @@ NResult NeeCodeFilter(NInt width, const NeeCodeKernel& kernel, NInt height, cons
   }
   return N_OK;
 }
+
+}  // namespace nee

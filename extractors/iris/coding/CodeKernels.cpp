@@ -3,6 +3,8 @@
 // flat strip gives no response.
 #include "iris/coding/IrisCode.h"
 
+namespace nee {
+
 namespace {
 
 constexpr float kNarrow[kNeeCodeKernelRows * 8] = {
@@ -27,3 +29,5 @@ constexpr float kWide[kNeeCodeKernelRows * 12] = {
 
 const NeeCodeKernel kNeeNarrowCodeKernel{8, kNarrow};
 const NeeCodeKernel kNeeWideCodeKernel{12, kWide};
+
+}  // namespace nee

@@ -7,6 +7,8 @@
 #include "iris/coding/MaskedBits.h"
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 // The mask is widened so that bits next to an unusable sample, which the
@@ -31,10 +33,10 @@ NResult NeeEncodeStage(const NByte* strip, NByte* stripMask, NInt width, NInt he
   const NULong cells = NULong{static_cast<NUInt>(width)} * static_cast<NUInt>(height);
   const NInt halfWidth = width / 2;
   const NInt halfHeight = height / 2;
-  nle::Scratch<NByte> code;
-  nle::Scratch<NByte> halfCode;
-  N_CHECK(nle::AllocateScratch(2 * cells, code));
-  N_CHECK(nle::AllocateScratch(
+  nfeatures::Scratch<NByte> code;
+  nfeatures::Scratch<NByte> halfCode;
+  N_CHECK(nfeatures::AllocateScratch(2 * cells, code));
+  N_CHECK(nfeatures::AllocateScratch(
       NULong{static_cast<NUInt>(halfWidth)} * static_cast<NUInt>(halfHeight), halfCode));
   N_CHECK(NeeCodeFilter(width, kNeeNarrowCodeKernel, height, strip, stripMask, code.get(),
                         nullptr));
@@ -62,3 +64,5 @@ NResult NeeEncodeStage(const NByte* strip, NByte* stripMask, NInt width, NInt he
   N_CHECK(NeePackFeature(halfWidth, halfCode.get(), halfHeight, record));
   return N_OK;
 }
+
+}  // namespace nee

@@ -6,6 +6,8 @@
 
 #include "NRecordLayouts.h"
 
+namespace nee {
+
 // A filter kernel: 6 rows (offsets -3..+2 from the output row) of `columns`
 // weights (offsets -columns/2 .. columns/2 - 1 from the output column).
 struct NeeCodeKernel {
@@ -37,3 +39,5 @@ NResult NeePackFeature(NInt bitsPerRow, NByte* codeBytes, NInt rows, NERecord* r
 // drawn from the strip-seeded generator, and the two features appended.
 NResult NeeEncodeStage(const NByte* strip, NByte* stripMask, NInt width, NInt height,
                        NERecord* record);
+
+}  // namespace nee

@@ -1,14 +1,16 @@
 // Code bytes packed eight to a byte into one feature of the record.
-#include "NList.h"
+#include "nbase/NList.h"
 #include "common/ScratchBlock.h"
 #include "iris/coding/IrisCode.h"
+
+namespace nee {
 
 NResult NeePackFeature(NInt bitsPerRow, NByte* codeBytes, NInt rows, NERecord* record) {
   const NInt bytesPerRow = bitsPerRow / 8;
   const NULong total = NULong{static_cast<NUInt>(bitsPerRow)} * static_cast<NUInt>(rows);
   for (NULong k = 0; k < total; ++k) codeBytes[k] = codeBytes[k] != 0 ? 1 : 0;
-  nle::Scratch<NByte> packed;
-  N_CHECK(nle::AllocateScratch(NULong{static_cast<NUInt>(bytesPerRow)} * static_cast<NUInt>(rows),
+  nfeatures::Scratch<NByte> packed;
+  N_CHECK(nfeatures::AllocateScratch(NULong{static_cast<NUInt>(bytesPerRow)} * static_cast<NUInt>(rows),
                                packed, true));
   for (NInt row = 0; row < rows; ++row) {
     const NByte* bits = codeBytes + static_cast<std::size_t>(row) * bitsPerRow;
@@ -26,3 +28,5 @@ NResult NeePackFeature(NInt bitsPerRow, NByte* codeBytes, NInt rows, NERecord* r
   static_cast<void>(packed.release());
   return N_OK;
 }
+
+}  // namespace nee

@@ -5,6 +5,8 @@
 
 #include "iris/contours/ContourFit.h"
 
+namespace nee {
+
 namespace {
 
 constexpr NInt kMostSteps = 256;
@@ -74,3 +76,5 @@ void NeeContourAscend(float* model, const NeeContourMaps& maps, const NeeContour
     }
   }
 }
+
+}  // namespace nee

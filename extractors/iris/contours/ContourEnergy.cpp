@@ -5,6 +5,8 @@
 #include "iris/contours/ContourFit.h"
 #include "iris/contours/ContourSamples.h"
 
+namespace nee {
+
 namespace {
 
 constexpr double kOuterSmoothness = 6.0;
@@ -87,3 +89,5 @@ NeeContourScore NeeContourEnergy(const float* model, const NeeContourMaps& maps,
                  level.stretchPenalty * std::fabs(model[kNeeStretchAmount]);
   return score;
 }
+
+}  // namespace nee

@@ -8,6 +8,8 @@
 
 struct NERecord;
 
+namespace nee {
+
 // S smoothed image; Gx, Gy unit gradient; E edge strength; D smoothed E;
 // M unusable pixels (non-zero).
 struct NeeContourMaps {
@@ -81,3 +83,5 @@ void NeeContourAscend(float* model, const NeeContourMaps& maps, const NeeContour
 // The two contours fitted to the image from the record's circles, stored in
 // the record's contour block in input pixels. Images under 32 x 32: -1.
 NResult NeeFitContours(const NeeImage& image, NERecord* record);
+
+}  // namespace nee

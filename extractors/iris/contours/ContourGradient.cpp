@@ -6,6 +6,8 @@
 #include "iris/contours/ContourFit.h"
 #include "iris/contours/ContourSamples.h"
 
+namespace nee {
+
 namespace {
 
 constexpr double kOuterSmoothness = 6.0;
@@ -145,3 +147,5 @@ void NeeContourGradient(const float* model, const NeeContourMaps& maps,
     stretch += TowardsZero(stretch, std::fabs(level.stretchPenalty));
   }
 }
+
+}  // namespace nee

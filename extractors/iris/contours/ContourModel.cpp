@@ -5,6 +5,8 @@
 
 #include "iris/contours/ContourModel.h"
 
+namespace nee {
+
 const NeeAngleTables& NeeContourAngleTables() {
   static const NeeAngleTables tables = [] {
     NeeAngleTables built{};
@@ -62,3 +64,5 @@ void NeeStretchOffset(const NeeStretch& stretch, double* dx, double* dy) {
 void NeeUnstretchOffset(const NeeStretch& stretch, double* dx, double* dy) {
   AlongDirection(stretch, -stretch.amount / (1 + stretch.amount), dx, dy);
 }
+
+}  // namespace nee

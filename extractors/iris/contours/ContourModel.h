@@ -6,6 +6,8 @@
 
 #include "NDefs.h"
 
+namespace nee {
+
 inline constexpr NInt kNeeContourHarmonics = 16;
 inline constexpr NInt kNeeContourModelSize = 74;
 // Index of each part of the model.
@@ -49,3 +51,5 @@ NeeStretch NeeStretchOf(const float* model);
 // from the centre with the stretch undone.
 void NeeStretchOffset(const NeeStretch& stretch, double* dx, double* dy);
 void NeeUnstretchOffset(const NeeStretch& stretch, double* dx, double* dy);
+
+}  // namespace nee

@@ -3,8 +3,10 @@
 // stays near 0.
 #include <cmath>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "iris/contours/ContourFit.h"
+
+namespace nee {
 
 namespace {
 
@@ -45,3 +47,5 @@ NResult NeeEdgeStrength(const NeeContourMaps& maps, float beta, NInt margin, boo
   }
   return N_OK;
 }
+
+}  // namespace nee

@@ -11,6 +11,8 @@
 #include "iris/edges/EdgeMap.h"
 #include "iris/normalisation/Normalisation.h"
 
+namespace nee {
+
 namespace {
 
 constexpr NInt kSmallestImage = 32;
@@ -118,9 +120,9 @@ void SmoothFloatMap(float* map, float* scratch, NInt width, NInt height,
 }
 
 struct FitBuffers {
-  nle::Scratch<NByte> work;
-  nle::Scratch<NByte> mask;
-  nle::Scratch<float> maps;
+  nfeatures::Scratch<NByte> work;
+  nfeatures::Scratch<NByte> mask;
+  nfeatures::Scratch<float> maps;
 };
 
 NResult RunLevels(const NeeImage& work, const NeeContourMaps& maps, float* scratch,
@@ -157,7 +159,7 @@ NResult NeeFitContours(const NeeImage& image, NERecord* record) {
   }
   const NULong count = image.PixelCount();
   FitBuffers buffers;
-  N_CHECK(nle::AllocateScratch(count, buffers.work));
+  N_CHECK(nfeatures::AllocateScratch(count, buffers.work));
   std::memcpy(buffers.work.get(), image.pixels, count);
   NeeImage work{image.width, image.height, buffers.work.get()};
   float model[kNeeContourModelSize];
@@ -175,8 +177,8 @@ NResult NeeFitContours(const NeeImage& image, NERecord* record) {
   model[73] = 0;
 
   const NULong reduced = work.PixelCount();
-  N_CHECK(nle::AllocateScratch(reduced, buffers.mask));
-  N_CHECK(nle::AllocateScratch(6 * reduced, buffers.maps, true));
+  N_CHECK(nfeatures::AllocateScratch(reduced, buffers.mask));
+  N_CHECK(nfeatures::AllocateScratch(6 * reduced, buffers.maps, true));
   N_CHECK(MaskReflections(work, buffers.mask.get()));
   float* maps = buffers.maps.get();
   const NeeContourMaps contourMaps{work.width,          work.height,        maps,
@@ -189,3 +191,5 @@ NResult NeeFitContours(const NeeImage& image, NERecord* record) {
   record->ExtraBlockPresent = NFailed(fitted) ? NFalse : NTrue;
   return fitted;
 }
+
+}  // namespace nee

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/ScratchBlock.h"
 #include "iris/contours/ContourFit.h"
+
+namespace nee {
 
 NResult NeeOtsuThreshold(const float* map, NInt width, NInt height, NInt margin, float* threshold,
                          float* separation) {
@@ -25,8 +27,8 @@ NResult NeeOtsuThreshold(const float* map, NInt width, NInt height, NInt margin,
   const double total = static_cast<double>(lastX - first + 1) * (lastY - first + 1);
   const auto bins = static_cast<NInt>(std::sqrt(total) + 0.5);
   if (bins < 2) return nbase::Fail(N_E_FAILED);
-  nle::Scratch<double> histogram;
-  N_CHECK(nle::AllocateScratch(static_cast<NULong>(bins), histogram, true));
+  nfeatures::Scratch<double> histogram;
+  N_CHECK(nfeatures::AllocateScratch(static_cast<NULong>(bins), histogram, true));
   for (NInt y = first; y <= lastY; ++y) {
     for (NInt x = first; x <= lastX; ++x) {
       const double v = map[static_cast<std::size_t>(y) * width + x];
@@ -62,3 +64,5 @@ NResult NeeOtsuThreshold(const float* map, NInt width, NInt height, NInt margin,
   *separation = static_cast<float>(bestSeparation);
   return N_OK;
 }
+
+}  // namespace nee

@@ -6,6 +6,8 @@
 
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 // Slides a window of half-width r along a line of n column sums, handing out
@@ -48,14 +50,14 @@ void SlideDownColumns(Sum* columnSums, NInt width, NInt height, NInt r, Value va
 NResult NeeBoxMean(NInt radius, NInt width, NInt height, float* source, float* destination) {
   if (width <= 0 || height <= 0) return N_OK;
   const NULong count = NULong{static_cast<NUInt>(width)} * static_cast<NUInt>(height);
-  nle::Scratch<float> replaced;
+  nfeatures::Scratch<float> replaced;
   if (destination == nullptr) {
-    N_CHECK(nle::AllocateScratch(count, replaced));
+    N_CHECK(nfeatures::AllocateScratch(count, replaced));
     destination = replaced.get();
   }
   // Double sums: a float running sum would drift by its rounding over a row.
-  nle::Scratch<double> columnSums;
-  N_CHECK(nle::AllocateScratch(static_cast<NULong>(width), columnSums));
+  nfeatures::Scratch<double> columnSums;
+  N_CHECK(nfeatures::AllocateScratch(static_cast<NULong>(width), columnSums));
   const float* input = source;
   SlideDownColumns(
       columnSums.get(), width, height, radius,
@@ -73,10 +75,10 @@ NResult NeeBoxMean(NInt radius, NInt width, NInt height, float* source, float* d
 NResult NeeDilateMask(NInt width, NInt height, NByte* mask, NInt radius) {
   if (width <= 0 || height <= 0) return N_OK;
   const NULong count = NULong{static_cast<NUInt>(width)} * static_cast<NUInt>(height);
-  nle::Scratch<NByte> dilated;
-  nle::Scratch<NInt> columnCounts;
-  N_CHECK(nle::AllocateScratch(count, dilated));
-  N_CHECK(nle::AllocateScratch(static_cast<NULong>(width), columnCounts));
+  nfeatures::Scratch<NByte> dilated;
+  nfeatures::Scratch<NInt> columnCounts;
+  N_CHECK(nfeatures::AllocateScratch(count, dilated));
+  N_CHECK(nfeatures::AllocateScratch(static_cast<NULong>(width), columnCounts));
   SlideDownColumns(
       columnCounts.get(), width, height, radius,
       [&](NInt x, NInt y) { return mask[static_cast<std::size_t>(y) * width + x] != 0 ? 1 : 0; },
@@ -88,3 +90,5 @@ NResult NeeDilateMask(NInt width, NInt height, NByte* mask, NInt radius) {
   std::memcpy(mask, dilated.get(), count);
   return N_OK;
 }
+
+}  // namespace nee

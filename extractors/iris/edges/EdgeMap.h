@@ -8,6 +8,8 @@
 #include "common/ScratchBlock.h"
 #include "iris/edges/NeeImage.h"
 
+namespace nee {
+
 // The clipped (2r + 1)^2 box mean; the divisor counts the window pixels
 // inside the map. NULL destination: the result replaces the source. The cost
 // does not grow with the radius (running column and row sums).
@@ -56,7 +58,7 @@ void NeePaintMaskedRuns(const NByte* input, const NByte* mask, NByte* out, NInt 
 
 // The highlights of the illuminators (pixels above 220, widened by 3) painted
 // over, row by row, by the line between the pixels that flank each run.
-NResult NeePaintHighlights(const nle::GrayRaster& input, const NeeImage& clone);
+NResult NeePaintHighlights(const nfeatures::GrayRaster& input, const NeeImage& clone);
 
 // Every pixel p becomes trunc((p - min) * (255 / (max - min)) + 0.5); an image
 // of one value becomes all 0.
@@ -71,13 +73,15 @@ struct NeeEdgeMap {
   NeeImage gray{};
   // E: 255 on edge pixels, 0 elsewhere, the size of gray.
   NeeImage edges{};
-  nle::Scratch<NByte> grayPixels;
-  nle::Scratch<NByte> edgePixels;
-  nle::Scratch<float> direction;
-  nle::Scratch<float> orientation;
-  nle::Scratch<float> gx;
+  nfeatures::Scratch<NByte> grayPixels;
+  nfeatures::Scratch<NByte> edgePixels;
+  nfeatures::Scratch<float> direction;
+  nfeatures::Scratch<float> orientation;
+  nfeatures::Scratch<float> gx;
 };
 
 // The working image and its edge map (sigma 5, exponent 1.2, distance 1.3,
 // hysteresis 0.12 and 0.15).
-NResult NeeBuildEdgeMap(const nle::GrayRaster& input, bool deinterlace, NeeEdgeMap* map);
+NResult NeeBuildEdgeMap(const nfeatures::GrayRaster& input, bool deinterlace, NeeEdgeMap* map);
+
+}  // namespace nee

@@ -6,6 +6,8 @@
 
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 constexpr NInt kWholeAngles = 181;
@@ -55,8 +57,8 @@ NResult NeeSuppressNonMaxima(const NeeImage& image, float* magnitude, const floa
   const NeighbourTables tables(distance);
   const NInt margin = static_cast<NInt>(std::ceil(distance));
   const NInt width = image.width;
-  nle::Scratch<float> kept;
-  N_CHECK(nle::AllocateScratch(image.PixelCount(), kept, true));
+  nfeatures::Scratch<float> kept;
+  N_CHECK(nfeatures::AllocateScratch(image.PixelCount(), kept, true));
   for (NInt y = margin; y < image.height - margin; ++y) {
     for (NInt x = margin; x < width - margin; ++x) {
       const std::size_t at = static_cast<std::size_t>(y) * width + x;
@@ -83,11 +85,11 @@ NResult NeeHysteresis(const NeeImage& image, float* magnitude, float low, float 
   const NInt width = image.width;
   const NInt height = image.height;
   const std::size_t count = image.PixelCount();
-  nle::Scratch<NByte> marked;
-  nle::Scratch<NInt> stack;
-  N_CHECK(nle::AllocateScratch(count, marked, true));
+  nfeatures::Scratch<NByte> marked;
+  nfeatures::Scratch<NInt> stack;
+  N_CHECK(nfeatures::AllocateScratch(count, marked, true));
   // Every pixel is pushed at most once: it is marked as it is pushed.
-  N_CHECK(nle::AllocateScratch(count, stack));
+  N_CHECK(nfeatures::AllocateScratch(count, stack));
   std::size_t top = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (magnitude[i] > high) {
@@ -123,3 +125,5 @@ NResult NeeHysteresis(const NeeImage& image, float* magnitude, float low, float 
   std::copy_n(marked.get(), count, image.pixels);
   return N_OK;
 }
+
+}  // namespace nee

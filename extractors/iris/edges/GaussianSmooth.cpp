@@ -5,6 +5,8 @@
 
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 // Near the border only the kernel taps inside the image count, and their
@@ -30,8 +32,8 @@ NResult NeeGaussianSmooth(const NeeImage& image, float* output, const float* ker
   const NInt half = length / 2;
   const NInt width = image.width;
   const NInt height = image.height;
-  nle::Scratch<float> across;
-  N_CHECK(nle::AllocateScratch(image.PixelCount(), across, true));
+  nfeatures::Scratch<float> across;
+  N_CHECK(nfeatures::AllocateScratch(image.PixelCount(), across, true));
   const auto at = [width](NInt x, NInt y) { return static_cast<std::size_t>(y) * width + x; };
   for (NInt y = 0; y < height; ++y) {
     for (NInt x = half; x < width - half; ++x) {
@@ -54,3 +56,5 @@ NResult NeeGaussianSmooth(const NeeImage& image, float* output, const float* ker
   }
   return N_OK;
 }
+
+}  // namespace nee

@@ -7,6 +7,8 @@
 
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 // Sigma 5 would need a 31-tap kernel; six box means of radius 2 come close
@@ -17,8 +19,8 @@ constexpr NInt kBoxRadius = 2;
 
 NResult SmoothWithBoxes(const NeeImage& image, float* smoothed) {
   const std::size_t count = image.PixelCount();
-  nle::Scratch<float> scratch;
-  N_CHECK(nle::AllocateScratch(count, scratch));
+  nfeatures::Scratch<float> scratch;
+  N_CHECK(nfeatures::AllocateScratch(count, scratch));
   // The passes alternate so that the sixth ends in smoothed.
   float* maps[2] = {scratch.get(), smoothed};
   for (std::size_t i = 0; i < count; ++i) maps[0][i] = image.pixels[i];
@@ -97,3 +99,5 @@ void NeeNormalizeMagnitude(float* magnitude, const NeeImage& image, float expone
     magnitude[i] = std::pow((magnitude[i] - m) / range, power);
   }
 }
+
+}  // namespace nee

@@ -2,6 +2,8 @@
 // bright spots would otherwise ring the pupil with strong false edges.
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 // Pixels above this are reflections; the band around them is widened by the
@@ -33,9 +35,9 @@ void NeePaintMaskedRuns(const NByte* input, const NByte* mask, NByte* out, NInt 
   }
 }
 
-NResult NeePaintHighlights(const nle::GrayRaster& input, const NeeImage& clone) {
-  nle::Scratch<NByte> mask;
-  N_CHECK(nle::AllocateScratch(clone.PixelCount(), mask, true));
+NResult NeePaintHighlights(const nfeatures::GrayRaster& input, const NeeImage& clone) {
+  nfeatures::Scratch<NByte> mask;
+  N_CHECK(nfeatures::AllocateScratch(clone.PixelCount(), mask, true));
   for (NInt y = 0; y < clone.height; ++y) {
     const NByte* row = input.Row(static_cast<NUInt>(y));
     NByte* maskRow = mask.get() + static_cast<std::size_t>(y) * clone.width;
@@ -49,3 +51,5 @@ NResult NeePaintHighlights(const nle::GrayRaster& input, const NeeImage& clone) 
   }
   return N_OK;
 }
+
+}  // namespace nee

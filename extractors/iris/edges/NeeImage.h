@@ -7,6 +7,8 @@
 
 #include "NDefs.h"
 
+namespace nee {
+
 struct NeeImage {
   NInt width;
   NInt height;
@@ -18,3 +20,5 @@ struct NeeImage {
   std::size_t PixelCount() const { return static_cast<std::size_t>(width) * height; }
   bool Contains(NInt x, NInt y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
+
+}  // namespace nee

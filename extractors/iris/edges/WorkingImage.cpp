@@ -6,6 +6,8 @@
 
 #include "iris/edges/EdgeMap.h"
 
+namespace nee {
+
 namespace {
 
 constexpr float kSigma = 5.0F;
@@ -47,9 +49,9 @@ void NeeHalveImage(NeeImage& image) {
   image.height = height;
 }
 
-NResult NeeBuildEdgeMap(const nle::GrayRaster& input, bool deinterlace, NeeEdgeMap* map) {
+NResult NeeBuildEdgeMap(const nfeatures::GrayRaster& input, bool deinterlace, NeeEdgeMap* map) {
   const NULong count = input.PixelCount();
-  N_CHECK(nle::AllocateScratch(count, map->grayPixels));
+  N_CHECK(nfeatures::AllocateScratch(count, map->grayPixels));
   NeeImage gray{static_cast<NInt>(input.width), static_cast<NInt>(input.height),
                 map->grayPixels.get()};
   for (NInt y = 0; y < gray.height; ++y) {
@@ -61,18 +63,18 @@ NResult NeeBuildEdgeMap(const nle::GrayRaster& input, bool deinterlace, NeeEdgeM
   map->gray = gray;
 
   const std::size_t working = gray.PixelCount();
-  N_CHECK(nle::AllocateScratch(working, map->edgePixels));
+  N_CHECK(nfeatures::AllocateScratch(working, map->edgePixels));
   std::memcpy(map->edgePixels.get(), gray.pixels, working);
   map->edges = {gray.width, gray.height, map->edgePixels.get()};
-  nle::Scratch<float> smoothed;
-  nle::Scratch<float> magnitude;
-  nle::Scratch<float> gy;
-  N_CHECK(nle::AllocateScratch(working, smoothed));
-  N_CHECK(nle::AllocateScratch(working, magnitude));
-  N_CHECK(nle::AllocateScratch(working, gy, true));
-  N_CHECK(nle::AllocateScratch(working, map->direction, true));
-  N_CHECK(nle::AllocateScratch(working, map->orientation));
-  N_CHECK(nle::AllocateScratch(working, map->gx));
+  nfeatures::Scratch<float> smoothed;
+  nfeatures::Scratch<float> magnitude;
+  nfeatures::Scratch<float> gy;
+  N_CHECK(nfeatures::AllocateScratch(working, smoothed));
+  N_CHECK(nfeatures::AllocateScratch(working, magnitude));
+  N_CHECK(nfeatures::AllocateScratch(working, gy, true));
+  N_CHECK(nfeatures::AllocateScratch(working, map->direction, true));
+  N_CHECK(nfeatures::AllocateScratch(working, map->orientation));
+  N_CHECK(nfeatures::AllocateScratch(working, map->gx));
   N_CHECK(NeeGradient(&map->edges, kSigma, smoothed.get(), magnitude.get(),
                       map->orientation.get(), map->gx.get(), gy.get(), map->direction.get()));
   NeeNormalizeMagnitude(magnitude.get(), map->edges, kMagnitudeExponent);
@@ -80,3 +82,5 @@ NResult NeeBuildEdgeMap(const nle::GrayRaster& input, bool deinterlace, NeeEdgeM
                                kSuppressionDistance));
   return NeeHysteresis(map->edges, magnitude.get(), kLowThreshold, kHighThreshold);
 }
+
+}  // namespace nee

@@ -3,6 +3,8 @@
 
 #include "iris/normalisation/Normalisation.h"
 
+namespace nee {
+
 namespace {
 
 // Below this mean difference between paired rows the frame is taken as
@@ -31,3 +33,5 @@ void NeeDeinterlace(const NeeImage& image) {
     }
   }
 }
+
+}  // namespace nee

@@ -5,6 +5,8 @@
 
 #include "iris/edges/NeeImage.h"
 
+namespace nee {
+
 // A circle given by its bounding block, as the record stores the boundaries.
 struct NeeBlock {
   NInt left;
@@ -35,3 +37,5 @@ NResult NeeNormalizeCircles(const NeeImage& image, const NeeImage* exclusion,
 NResult NeeNormalizeContours(const NeeImage& image, const NeeImage* exclusion,
                              const float* contourModel, NInt width, NInt height, NByte* strip,
                              NByte* stripMask);
+
+}  // namespace nee

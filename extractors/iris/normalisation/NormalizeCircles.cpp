@@ -3,9 +3,11 @@
 #include <cstring>
 #include <numbers>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "iris/normalisation/Bilinear.h"
 #include "iris/normalisation/Normalisation.h"
+
+namespace nee {
 
 namespace {
 
@@ -90,3 +92,5 @@ NResult NeeNormalizeCircles(const NeeImage& image, const NeeImage* exclusion,
   }
   return N_OK;
 }
+
+}  // namespace nee

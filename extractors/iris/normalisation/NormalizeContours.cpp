@@ -10,6 +10,8 @@
 #include "iris/normalisation/Bilinear.h"
 #include "iris/normalisation/Normalisation.h"
 
+namespace nee {
+
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -106,12 +108,12 @@ NResult NeeNormalizeContours(const NeeImage& image, const NeeImage* exclusion,
   const NULong cells = NULong{static_cast<NUInt>(width)} * static_cast<NUInt>(height);
   std::memset(strip, 0, cells);
   std::memset(stripMask, 0, cells);
-  nle::Scratch<NInt> sum;
-  nle::Scratch<NInt> count;
-  nle::Scratch<float> columnRadii;
-  N_CHECK(nle::AllocateScratch(cells, sum, true));
-  N_CHECK(nle::AllocateScratch(cells, count, true));
-  N_CHECK(nle::AllocateScratch(2 * NULong{static_cast<NUInt>(width)}, columnRadii));
+  nfeatures::Scratch<NInt> sum;
+  nfeatures::Scratch<NInt> count;
+  nfeatures::Scratch<float> columnRadii;
+  N_CHECK(nfeatures::AllocateScratch(cells, sum, true));
+  N_CHECK(nfeatures::AllocateScratch(cells, count, true));
+  N_CHECK(nfeatures::AllocateScratch(2 * NULong{static_cast<NUInt>(width)}, columnRadii));
   const ColumnRadii radii{columnRadii.get(), columnRadii.get() + width};
   for (NInt c = 0; c < width; ++c) {
     const auto theta = static_cast<float>(kTwoPi * c / width);
@@ -123,3 +125,5 @@ NResult NeeNormalizeContours(const NeeImage& image, const NeeImage* exclusion,
   FillCells(image, contourModel, radii, width, height, sum.get(), count.get(), strip, stripMask);
   return N_OK;
 }
+
+}  // namespace nee

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace nee {
+
 namespace {
 
 constexpr int kRays = 64;
@@ -52,7 +54,7 @@ struct Samples {
 // Adds the pixels at the given radii along ray to samples (those inside the
 // picture); returns their mean, -1 when none lies inside.
 template <std::size_t N>
-double ReadAlong(const nle::GrayRaster& image, const Ray& ray, double scale, double offset,
+double ReadAlong(const nfeatures::GrayRaster& image, const Ray& ray, double scale, double offset,
                  const std::array<double, N>& fractions, Samples<N>* samples = nullptr) {
   double sum = 0;
   int count = 0;
@@ -87,7 +89,7 @@ NeeRound RoundOf(const NERecordBox& box) {
 
 }  // namespace
 
-NeeEyeEvidence NeeMeasureEye(const nle::GrayRaster& image, const NeeRound& pupil,
+NeeEyeEvidence NeeMeasureEye(const nfeatures::GrayRaster& image, const NeeRound& pupil,
                              const NeeRound& iris) {
   Samples<kPupilFractions.size()> pupilLevels;
   Samples<kRingFractions.size()> ringLevels;
@@ -119,7 +121,9 @@ bool NeeLooksLikeAnEye(const NeeEyeEvidence& evidence) {
   return evidence.rimSupport >= kSmallestRimSupport;
 }
 
-bool NeeRecordCirclesShowAnEye(const nle::GrayRaster& image, const NERecord& record) {
+bool NeeRecordCirclesShowAnEye(const nfeatures::GrayRaster& image, const NERecord& record) {
   return NeeLooksLikeAnEye(
       NeeMeasureEye(image, RoundOf(record.FirstBox), RoundOf(record.SecondBox)));
 }
+
+}  // namespace nee

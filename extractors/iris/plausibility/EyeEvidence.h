@@ -9,6 +9,8 @@
 #include "NRecordLayouts.h"
 #include "common/GrayRaster.h"
 
+namespace nee {
+
 struct NeeRound {
   double x;
   double y;
@@ -29,11 +31,13 @@ struct NeeEyeEvidence {
   double rimSupport;
 };
 
-NeeEyeEvidence NeeMeasureEye(const nle::GrayRaster& image, const NeeRound& pupil,
+NeeEyeEvidence NeeMeasureEye(const nfeatures::GrayRaster& image, const NeeRound& pupil,
                              const NeeRound& iris);
 
 bool NeeLooksLikeAnEye(const NeeEyeEvidence& evidence);
 
 // The verdict on the circles in a record's inner and outer blocks (both
 // present).
-bool NeeRecordCirclesShowAnEye(const nle::GrayRaster& image, const NERecord& record);
+bool NeeRecordCirclesShowAnEye(const nfeatures::GrayRaster& image, const NERecord& record);
+
+}  // namespace nee

@@ -20,7 +20,7 @@
 
 #include <type_traits>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "formats/ImageEncoding.h"
 #include "formats/ImageFormatCallbacks.h"
 

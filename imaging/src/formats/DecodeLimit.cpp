@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NImageFormat.h"
 
 namespace nraster {

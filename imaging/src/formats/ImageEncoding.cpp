@@ -1,6 +1,6 @@
 #include "formats/ImageEncoding.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemoryStream.h"
 #include "formats/FileStreams.h"
 #include "formats/ScopedObject.h"

@@ -1,7 +1,7 @@
 // Image files: creation over a stream, reading image after image, closing
 // and freeing.
 #include "NMemory.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "formats/ImageFileObject.h"
 #include "formats/ImageFormatObject.h"
 #include "formats/ScopedObject.h"

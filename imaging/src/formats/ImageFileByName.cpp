@@ -1,6 +1,6 @@
 // The one-call forms: open, load or save a named file, with the format
 // chosen from the name when the caller gives none.
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NImageFile.h"
 #include "formats/ImageFormatObject.h"
 

@@ -1,6 +1,6 @@
 // Opening image files through a format, and loading the first image of one.
 #include "NMemoryStream.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "formats/FileStreams.h"
 #include "formats/ImageFileObject.h"
 #include "formats/ImageFormatObject.h"

@@ -1,6 +1,6 @@
 // The format objects, the registry's lookups and the format's own texts and
 // abilities.
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "NStrings.h"
 #include "formats/ImageFormatObject.h"
 

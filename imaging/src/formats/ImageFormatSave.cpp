@@ -1,6 +1,6 @@
 // Saving images through a format: the can-save tests and the saves to a
 // file, to memory and to a stream.
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "formats/CodecEntryPoints.h"
 #include "formats/FileNameMatching.h"
 #include "formats/ImageEncoding.h"

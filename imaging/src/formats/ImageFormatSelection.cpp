@@ -1,4 +1,4 @@
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "formats/FileNameMatching.h"
 #include "formats/FormatSelection.h"
 #include "formats/WideText.h"

@@ -1,6 +1,6 @@
 #include "formats/ImageInLayout.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NImageOperations.h"
 #include "pixels/PixelValues.h"
 

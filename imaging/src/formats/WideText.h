@@ -2,7 +2,7 @@
 // A forms of the format exports work on it.
 #pragma once
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "NStrings.h"
 

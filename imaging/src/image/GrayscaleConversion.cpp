@@ -1,8 +1,8 @@
 #include "image/GrayscaleConversion.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NErrors.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 
 namespace nraster {
 

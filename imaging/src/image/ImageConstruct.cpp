@@ -1,6 +1,6 @@
 #include "image/ImageConstruct.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "image/ImageTypes.h"
 #include "image/SizeArithmetic.h"

@@ -1,10 +1,10 @@
 // Pixels between existing images and caller memory.
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NErrors.h"
 #include "NImageOperations.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "image/RectangleConversion.h"
 #include "image/SizeArithmetic.h"
 #include "pixels/PixelValues.h"

@@ -1,8 +1,8 @@
 // Creating images without converting pixels: owning images and wrappers over
 // caller memory or over a rectangle of another image.
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NErrors.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "image/ImageConstruct.h"
 #include "image/SizeArithmetic.h"
 

@@ -1,9 +1,9 @@
 // Mirroring images in place.
 #include "ImageLayout.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NErrors.h"
 #include "NImageOperations.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "image/RowReversal.h"
 
 using nraster::RowOf;

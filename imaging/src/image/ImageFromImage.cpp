@@ -1,8 +1,8 @@
 // Creating images from other images, converted to any format.
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NErrors.h"
 #include "NImageOperations.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "image/ImageImport.h"
 #include "image/SizeArithmetic.h"
 

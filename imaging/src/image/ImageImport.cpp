@@ -1,7 +1,7 @@
 // Creating images from caller memory, in the image's own format or another.
 #include "image/ImageImport.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NErrors.h"
 #include "NImageOperations.h"
 #include "image/SizeArithmetic.h"

@@ -1,9 +1,9 @@
 // Reading and replacing the palette of an indexed image.
 #include "ImageLayout.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NErrors.h"
 #include "NMemory.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 
 using nraster::ImageOf;
 

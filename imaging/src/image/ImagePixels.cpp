@@ -1,9 +1,9 @@
 // Reading and writing single pixels through pixel values and palette indices.
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NErrors.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "image/NearestIndexMemo.h"
 #include "image/PixelAccess.h"
 #include "pixels/PackedBits.h"

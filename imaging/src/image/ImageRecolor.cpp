@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NErrors.h"
 #include "NImageOperations.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "RasterLib.h"
 #include "image/PaletteConversion.h"
 #include "image/ScopedBlock.h"

@@ -1,10 +1,10 @@
 // Turning and mirroring an image into a new one.
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NErrors.h"
 #include "NImageOperations.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "image/ImageConstruct.h"
 #include "image/QuarterTurn.h"
 #include "image/RowReversal.h"

@@ -1,5 +1,5 @@
 // The image library's information record.
-#include "NModuleInfoFill.h"
+#include "nbase/NModuleInfoFill.h"
 #include "RasterLib.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "pixels/Palettes.h"
 
 namespace nraster {

@@ -1,9 +1,9 @@
 #include "image/PaletteConversion.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NErrors.h"
 #include "NImageOperations.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "pixels/Palettes.h"
 
 namespace nraster {

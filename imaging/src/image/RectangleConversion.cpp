@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "image/ScopedBlock.h"
 #include "pixels/PackedBits.h"
 #include "pixels/PixelConversion.h"

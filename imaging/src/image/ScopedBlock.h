@@ -2,7 +2,7 @@
 // scope, for the temporary buffers of the image operations.
 #pragma once
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "image/SizeArithmetic.h"
 

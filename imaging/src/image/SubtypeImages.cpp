@@ -2,11 +2,11 @@
 // pixel directly, without going through pixel values.
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NErrors.h"
 #include "NGrayscaleImage.h"
 #include "NMonochromeImage.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "NRgbImage.h"
 #include "image/PixelAccess.h"
 #include "pixels/PackedBits.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "pixels/ConversionPaths.h"
 #include "pixels/Rgb24Shuffles.h"
 

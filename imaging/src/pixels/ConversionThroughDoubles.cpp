@@ -2,7 +2,7 @@
 // (through its palette or the unpack kernel) and the double rows become the
 // destination row (palette indices or the pack kernel). Index widths are 1,
 // 2, 4 or 8 bits, as set-up admits only valid pixel formats.
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "pixels/ConversionPaths.h"
 #include "pixels/PackedBits.h"
 #include "pixels/PaletteSearch.h"

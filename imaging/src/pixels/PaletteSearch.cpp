@@ -5,7 +5,7 @@
 #include <iterator>
 #include <new>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 
 namespace nraster {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "PixelFormatFields.h"
 #include "pixels/DefaultPalettes.h"

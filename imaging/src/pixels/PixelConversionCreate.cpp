@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "PixelFormatFields.h"
 #include "pixels/ConversionPaths.h"

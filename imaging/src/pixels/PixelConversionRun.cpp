@@ -1,7 +1,7 @@
 // Converting one row: the path chosen at set-up, then the rows move on.
 #include <cstdint>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "pixels/ConversionPaths.h"
 #include "pixels/PixelConversion.h"
 

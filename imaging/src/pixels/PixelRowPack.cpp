@@ -1,7 +1,7 @@
 // Normalised double rows to one row of samples.
 #include <algorithm>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "pixels/PackedBits.h"
 #include "pixels/PixelRowKernels.h"
 #include "pixels/SampleLayouts.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "pixels/NormalisedGray.h"
 #include "pixels/PackedBits.h"
 #include "pixels/PixelRowKernels.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "PixelFormatFields.h"
 #include "pixels/SampleRange.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "NMemory.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "frame/MatcherTexts.h"
 
 namespace nmatch {

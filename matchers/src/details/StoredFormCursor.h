@@ -13,9 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "NBinaryReaderWriter.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 
 namespace nmatch {
 

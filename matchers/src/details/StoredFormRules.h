@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "details/StoredFormCursor.h"
 #include "frame/MatcherTexts.h"
 

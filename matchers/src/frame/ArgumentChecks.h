@@ -4,7 +4,7 @@
 // there).
 #pragma once
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 
 namespace nmatch {
 

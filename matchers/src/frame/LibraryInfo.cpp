@@ -1,6 +1,6 @@
 // Who made the matching library and which version it is.
 #include "BioCompare.h"
-#include "NModuleInfoFill.h"
+#include "nbase/NModuleInfoFill.h"
 
 namespace {
 

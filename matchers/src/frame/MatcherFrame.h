@@ -29,8 +29,8 @@
 // caller sees.
 #pragma once
 
-#include "NCheck.h"
-#include "NObjectHelpers.h"
+#include "nbase/NCheck.h"
+#include "nbase/NObjectHelpers.h"
 #include "NParameters.h"
 #include "details/DetailsRecords.h"
 #include "frame/ArgumentChecks.h"

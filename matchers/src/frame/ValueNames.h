@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NObject.h"
 #include "NStrings.h"
 

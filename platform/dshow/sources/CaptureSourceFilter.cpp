@@ -109,8 +109,8 @@ class CaptureSourceFilter final : public CBaseFilter {
     const VIDEOINFOHEADER* info = VideoInfoOf(pin_.CurrentMediaType());
     const REFERENCE_TIME frameTime = info != nullptr ? info->AvgTimePerFrame : 0;
     for (;;) {
-      IMediaSample* sample = nullptr;
-      if (FAILED(pin_.GetDeliveryBuffer(&sample, nullptr, nullptr, 0))) return;
+      ComRef<IMediaSample> sample;
+      if (FAILED(pin_.GetDeliveryBuffer(sample.Put(), nullptr, nullptr, 0))) return;
       BYTE* buffer = nullptr;
       sample->GetPointer(&buffer);
       LONG length = 0;
@@ -118,7 +118,7 @@ class CaptureSourceFilter final : public CBaseFilter {
       const FrameStatus status =
           stream_->NextFrame({buffer, static_cast<std::size_t>(sample->GetSize())}, length, start);
       if (status != FrameStatus::kFrame) {
-        sample->Release();
+        sample.Reset();
         // The device's filter is parameter 1 without a reference: the
         // graph that gets the event holds the filter.
         if (status == FrameStatus::kLost) {
@@ -130,8 +130,7 @@ class CaptureSourceFilter final : public CBaseFilter {
       sample->SetActualDataLength(length);
       sample->SetTime(&start, &end);
       sample->SetSyncPoint(TRUE);
-      pin_.Deliver(sample);
-      sample->Release();
+      pin_.Deliver(sample.Get());
     }
   }
 

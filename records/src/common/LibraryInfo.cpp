@@ -1,6 +1,6 @@
 // Who made the records library and which version it is.
 #include "BioRecords.h"
-#include "NModuleInfoFill.h"
+#include "nbase/NModuleInfoFill.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "NErrors.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 
 namespace nrec {
 

@@ -3,7 +3,7 @@
 // freed again when the read fails or the record was only a probe.
 #pragma once
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NObject.h"
 
 namespace nrec {

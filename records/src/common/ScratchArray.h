@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 
 namespace nrec {

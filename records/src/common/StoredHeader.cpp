@@ -1,6 +1,6 @@
 #include "common/StoredHeader.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 
 namespace nrec {
 

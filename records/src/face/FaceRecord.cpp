@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "common/ObjectType.h"
 #include "common/RecordsTexts.h"
 #include "face/SubrecordBlocks.h"

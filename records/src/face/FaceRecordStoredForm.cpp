@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ByteCursor.h"
-#include "NCheck.h"
-#include "NObjectHelpers.h"
+#include "bytes/ByteCursor.h"
+#include "nbase/NCheck.h"
+#include "nbase/NObjectHelpers.h"
 #include "common/RecordsTexts.h"
 #include "face/FaceRecord.h"
 #include "face/SubrecordBlocks.h"

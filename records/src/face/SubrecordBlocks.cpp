@@ -1,6 +1,6 @@
 #include "face/SubrecordBlocks.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 
 namespace nrec {

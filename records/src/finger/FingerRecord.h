@@ -3,7 +3,7 @@
 #pragma once
 
 #include "NFRecordLayout.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 
 namespace nrec {
 

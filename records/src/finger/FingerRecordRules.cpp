@@ -1,6 +1,6 @@
 #include "finger/FingerRecordRules.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/RecordsTexts.h"
 
 namespace nrec {

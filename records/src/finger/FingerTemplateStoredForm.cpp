@@ -1,6 +1,6 @@
 // The finger template's container on raw buffers: the choice between "NFT"
 // and "NPT", and the single-field readers that also take a bare record.
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "common/RecordsTexts.h"
 #include "finger/FingerTemplate.h"
 

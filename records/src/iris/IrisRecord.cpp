@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "NMemory.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "common/ObjectType.h"
 #include "common/RecordsTexts.h"
 

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ByteCursor.h"
-#include "NCheck.h"
+#include "bytes/ByteCursor.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "common/RecordsTexts.h"
 #include "iris/IrisRecord.h"
 

@@ -1,7 +1,7 @@
 #include "templates/MultiTemplateStoredForm.h"
 
-#include "ByteCursor.h"
-#include "NCheck.h"
+#include "bytes/ByteCursor.h"
+#include "nbase/NCheck.h"
 #include "NTemplate.h"
 #include "finger/FingerTemplate.h"
 #include "templates/BlockMoves.h"

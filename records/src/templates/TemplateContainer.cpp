@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "ByteCursor.h"
-#include "NCheck.h"
+#include "bytes/ByteCursor.h"
+#include "nbase/NCheck.h"
 #include "templates/BlockMoves.h"
 
 namespace nrec {

@@ -25,10 +25,10 @@
 
 #include <array>
 
-#include "NCheck.h"
-#include "NList.h"
+#include "nbase/NCheck.h"
+#include "nbase/NList.h"
 #include "NMemory.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "NRecordFlags.h"
 #include "NRecordLayouts.h"
 #include "templates/TemplateContainer.h"

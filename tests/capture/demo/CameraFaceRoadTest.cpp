@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "camera-probe/CameraFrames.h"
-#include "camera-probe/FaceStream.h"
+#include "cameraroad/CameraFrames.h"
+#include "cameraroad/FaceStream.h"
 #include "capture/module/CameraModuleTest.h"
 #include "facetest/LiveFrames.h"
 #include "support/SharedData.h"
@@ -25,18 +25,18 @@ class CameraFaceRoadTest : public CameraModuleTest {
 
   // The stream's outcome over `count` frames of a camera showing the photos
   // of `folder`, a new one every frame.
-  cameraprobe::StreamOutcome StreamOf(const std::filesystem::path& folder) {
-    cameraprobe::StreamOutcome outcome;
+  cameraroad::StreamOutcome StreamOf(const std::filesystem::path& folder) {
+    cameraroad::StreamOutcome outcome;
     const HCamera camera = OnlyCameraOf("FriendlyName = Face\nFormats = RGB24 400x320@5\nScene = photos " +
                                         folder.string() + "\nHold = 1\n");
     if (camera == nullptr || CameraStartCapturing(camera) != N_OK) {
       ADD_FAILURE() << "the camera did not start";
       return outcome;
     }
-    std::vector<cameraprobe::Owned> frames;
-    EXPECT_EQ(cameraprobe::GrabFrames(camera, facetest::kLiveFrameCount, frames), N_OK);
+    std::vector<cameraroad::Owned> frames;
+    EXPECT_EQ(cameraroad::GrabFrames(camera, facetest::kLiveFrameCount, frames), N_OK);
     EXPECT_EQ(CameraStopCapturing(camera), N_OK);
-    EXPECT_EQ(cameraprobe::ExtractLiveFace(frames, facetest::kLiveFramesLivenessThreshold, outcome),
+    EXPECT_EQ(cameraroad::ExtractLiveFace(frames, facetest::kLiveFramesLivenessThreshold, outcome),
               N_OK);
     return outcome;
   }
@@ -47,7 +47,7 @@ class CameraFaceRoadTest : public CameraModuleTest {
 };
 
 TEST_F(CameraFaceRoadTest, ALiveFaceGivesATemplate) {
-  const cameraprobe::StreamOutcome outcome = StreamOf(LitFaces());
+  const cameraroad::StreamOutcome outcome = StreamOf(LitFaces());
   EXPECT_EQ(outcome.status, nleesTemplateCreated);
   EXPECT_EQ(outcome.baseFrameIndex, facetest::kLiveFrameCount - 1);
   EXPECT_NE(outcome.faceTemplate, nullptr);
@@ -60,7 +60,7 @@ TEST_F(CameraFaceRoadTest, APhotoHeldStillFailsTheLivenessCheck) {
                                               facetest::kLitFaces[0]))
                                               .filename(),
                              still / "held.png");
-  const cameraprobe::StreamOutcome outcome = StreamOf(still);
+  const cameraroad::StreamOutcome outcome = StreamOf(still);
   EXPECT_EQ(outcome.status, nleesLivenessCheckFailed);
   EXPECT_EQ(outcome.baseFrameIndex, -1);
   EXPECT_EQ(outcome.faceTemplate, nullptr);

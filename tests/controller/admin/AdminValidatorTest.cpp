@@ -2,7 +2,7 @@
 // what a refusal becomes.
 #include <span>
 
-#include "ServiceTest.h"
+#include "controller/ServiceTest.h"
 #include "controller/AdminValidator.h"
 #include "platform/WinError.h"
 #include "platform/WinFileMapping.h"

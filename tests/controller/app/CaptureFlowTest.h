@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ControllerTest.h"
+#include "controller/ControllerTest.h"
 #include "fakepages/FakePages.h"
-#include "logonservice/BmpFile.h"
 #include "logonservice/FaceRecordBytes.h"
+#include "servicedouble/BmpFile.h"
 
 inline constexpr wchar_t kAnnSid[] = L"S-1-5-21-7-7-7-1001";
 inline constexpr wchar_t kBobSid[] = L"S-1-5-21-7-7-7-1002";

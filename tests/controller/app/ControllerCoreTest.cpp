@@ -2,7 +2,7 @@
 // and its collaborators.
 #include <stdexcept>
 
-#include "ControllerTest.h"
+#include "controller/ControllerTest.h"
 #include "support/LogRecordCapture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The flows of the modal entry points: face settings, the manager from the
 // start menu and the start-up welcome.
-#include "ControllerTest.h"
+#include "controller/ControllerTest.h"
 #include "platform/FaultSeams.h"
 #include "platform/WorkStation.h"
 #include "unmanaged/registry/WinRegistry.h"

@@ -1,5 +1,5 @@
 // Waiting for the service, the tile loop and the wizard entry from the tile.
-#include "ControllerTest.h"
+#include "controller/ControllerTest.h"
 #include "fakepages/MockEngine.h"
 #include "platform/Clock.h"
 #include "support/LogRecordCapture.h"
@@ -108,13 +108,25 @@ TEST_F(TileFlowsTest, TheTileReturnsAfterResult3AndTheLoopEndsOnAnyOther) {
   auto& pages = controller_.Pages();
   pages.Script("VistaLogon", zandrel::kPageOK);
   pages.Script("VistaLogon", zandrel::kPageBack);
-  controller_.RequestStop();  // cleared by the loop as it starts
   controller_.VistaLogon();
   EXPECT_EQ(pages.Events(), (std::vector<std::string>{"create VistaLogon", "run VistaLogon",
                                                       "destroy VistaLogon", "create VistaLogon",
                                                       "run VistaLogon", "destroy VistaLogon"}));
   EXPECT_EQ(Operations(), (std::vector<std::string>{"Ready", "Ready"}));
   EXPECT_EQ(controller_.GetUILoopState(), 1);
+}
+
+// The order a stop can take against the loop's start: asked for before
+// the loop begins (after the thread control cleared the flag as it started
+// the thread), it ends the loop at once, and stays asked for.
+TEST_F(TileFlowsTest, AStopAskedForBeforeTheLoopBeginsEndsItAtOnce) {
+  StartService();
+  controller_.RequestStop();
+  controller_.VistaLogon();
+  EXPECT_TRUE(controller_.Pages().Events().empty());
+  EXPECT_TRUE(Operations().empty());
+  EXPECT_TRUE(controller_.IsStopRequested());
+  EXPECT_EQ(controller_.GetUILoopState(), 0);
 }
 
 TEST_F(TileFlowsTest, ATileEndingWithOKIsLoggedAsAServiceNotStarted) {

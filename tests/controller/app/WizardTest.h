@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ControllerTest.h"
+#include "controller/ControllerTest.h"
 #include "controller/pages/ManagerWizardData.h"
 #include "logonservice/WizardStore.h"
 

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "ServiceTest.h"
+#include "controller/ServiceTest.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
-#include "logonservice/BmpFile.h"
 #include "logonservice/FaceRecordBytes.h"
 #include "platform/WinGdi.h"
+#include "servicedouble/BmpFile.h"
 #include "support/WireBytes.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "ServiceTest.h"
+#include "controller/ServiceTest.h"
 #include "controller/IPCLogonClientEngine.h"
-#include "logonservice/BmpFile.h"
 #include "platform/WinGdi.h"
+#include "servicedouble/BmpFile.h"
 #include "support/WireBytes.h"
 
 namespace {

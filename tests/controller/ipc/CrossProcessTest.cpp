@@ -2,7 +2,7 @@
 // the handles of the registration record are taken out of this process.
 #include <gtest/gtest.h>
 
-#include "ServiceProcessTest.h"
+#include "controller/ServiceProcessTest.h"
 #include "controller/IPCLogonClientEngine.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
 

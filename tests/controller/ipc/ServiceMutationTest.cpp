@@ -6,10 +6,10 @@
 
 #include <functional>
 
-#include "ServiceTest.h"
+#include "controller/ServiceTest.h"
 #include "controller/IPCLogonClientEngine.h"
 #include "controller/IPCLogonClientFaceCaptureControl.h"
-#include "logonservice/BmpFile.h"
+#include "servicedouble/BmpFile.h"
 
 namespace {
 

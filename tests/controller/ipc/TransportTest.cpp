@@ -3,7 +3,7 @@
 #include <array>
 #include <thread>
 
-#include "ServiceTest.h"
+#include "controller/ServiceTest.h"
 #include "controller/IPCLogonClientEngine.h"
 #include "ipc/RegistrationRecord.h"
 #include "platform/WinSynch.h"

@@ -1,14 +1,18 @@
 // The controller's control of the UI thread: one thread however often it is
 // started, a stop that ends the open page at its next one-second poll, a
-// wait that terminates a thread that does not end, and a thread that an
-// exception ended replaced by the next start.
+// wait that terminates a thread that does not end, a terminated thread that
+// does not wind up given up after the module's time-out, and a thread that
+// an exception ended replaced by the next start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "credentialprovider/control/ThreadWindows.h"
 #include "controller/ServiceTest.h"
@@ -24,6 +28,7 @@
 #include "platform/WinProcess.h"
 #include "platform/WinSynch.h"
 #include "platform/WinThreads.h"
+#include "platform/WinTime.h"
 #include "platform/mfc/ModuleState.h"
 #include "platform/mfc/WinThread.h"
 #include "support/LogRecordCapture.h"
@@ -240,6 +245,75 @@ TEST_F(UIThreadFailureTest, AThreadWhoseHandleCannotBeKeptNeverRunsAndIsDeleted)
   slot.Wait(kEndWaitMs);
   EXPECT_TRUE(probeRan);
   EXPECT_TRUE(probeDeleted);
+}
+
+// A thread object whose thread blocks outside the platform's waits until
+// the test lets it go, so that a termination does not end it.
+struct Stubborn {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool entered = false;
+  bool released = false;
+};
+Stubborn* stubborn = nullptr;
+
+class StubbornThread final : public CWinThread {
+ public:
+  BOOL InitInstance() override {
+    std::unique_lock guard(stubborn->lock);
+    stubborn->entered = true;
+    stubborn->changed.notify_all();
+    stubborn->changed.wait(guard, [] { return stubborn->released; });
+    return FALSE;
+  }
+};
+
+CWinThread* MakeStubborn(zandrel::LogonAppController&) { return new StubbornThread; }
+
+// Unloading waits for the real end of a thread it terminated only as long
+// as the module waits for its threads, on the platform clock; then it logs
+// and goes on.
+TEST_F(UIThreadFailureTest, AWaitGivesUpATerminatedThreadThatDoesNotWindUpAfterTheTimeOut) {
+  testsupport::LogRecordCapture log(root_.Path() + "/records.log");
+  platform::UseVirtualClock();
+  Stubborn state;
+  stubborn = &state;
+  zandrel::ThreadSlot slot;
+  ASSERT_TRUE(slot.Start(&MakeStubborn, controller_));
+  {
+    std::unique_lock guard(state.lock);
+    state.changed.wait(guard, [&] { return state.entered; });
+  }
+  const HANDLE watched = Duplicate(slot.Handle());
+  const ULONGLONG start = GetTickCount64();
+  std::atomic<ULONGLONG> returnedAt = 0;
+  std::thread waiter([&] {
+    slot.Wait(0);
+    returnedAt = GetTickCount64();
+  });
+  platform::AdvanceClock(std::chrono::milliseconds(kEndWaitMs - 1));
+  platform::AdvanceClock(1ms);
+  // Host time, spent only when the wait has no bound.
+  const bool gaveUp = cptest::Eventually([&] { return returnedAt != 0; });
+  {
+    std::lock_guard guard(state.lock);
+    state.released = true;
+  }
+  state.changed.notify_all();
+  waiter.join();
+  // Host time: the released thread winds up before what it reads goes.
+  EXPECT_EQ(platform::WaitForThreadEnd(watched, 10000), WAIT_OBJECT_0);
+  CloseHandle(watched);
+  ASSERT_TRUE(gaveUp) << "the wait for the terminated thread's end had no bound";
+  EXPECT_GE(returnedAt - start, kEndWaitMs);
+  EXPECT_FALSE(slot.Holds());
+  std::vector<std::string> records;
+  for (const std::string& record : log.Records()) {
+    if (record.find("[zandrel::ThreadSlot::Wait]: ") != std::string::npos) records.push_back(record);
+  }
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_NE(records[0].find("The terminated thread did not end in time"), std::string::npos);
+  stubborn = nullptr;
 }
 
 }  // namespace

@@ -118,24 +118,40 @@ TEST_F(XPWrapThreadTest, AStartWithoutAWrapWindowReturnsAfterTwentyPollsOrAtASto
   }
 }
 
+// The new window finds no window of the ended run in the record, but still
+// msgina's dialog and its place, over which it lays itself at once.
 TEST_F(XPWrapThreadTest, AWrapWindowWhoseRunEndsWithoutAStopIsMadeAgain) {
   controller_.StartXPWrapThread();
   ASSERT_TRUE(cptest::Eventually([&] { return script_.runs == 1; }));
   // A window of the ended run stays named until the next run begins.
   const HWND stale = platform::CreateMessageWindow();
-  controller_.UpdateXPWrapRecord([stale](zandrel::XPWrapRecord& record) {
+  const HWND dialog = platform::CreateMessageWindow();
+  constexpr RECT kDialogPlace{200, 150, 600, 350};
+  constexpr RECT kField{300, 200, 500, 220};
+  controller_.UpdateXPWrapRecord([&](zandrel::XPWrapRecord& record) {
     record.wrapWindow = stale;
+    record.msginaDialog = dialog;
+    record.msginaDialogRect = kDialogPlace;
+    record.userNameRect = kField;
   });
 
   SetEvent(script_.endRun);
   ASSERT_TRUE(cptest::Eventually([&] { return script_.runs == 2; }));
   EXPECT_TRUE(script_.recordClearAtEachRun);
-  EXPECT_EQ(controller_.GetXPWrapRecord().wrapWindow, nullptr);
+  const zandrel::XPWrapRecord record = controller_.GetXPWrapRecord();
+  EXPECT_EQ(record.wrapWindow, nullptr);
+  EXPECT_EQ(record.msginaDialog, dialog);
+  const auto same = [](const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  EXPECT_TRUE(same(record.msginaDialogRect, kDialogPlace));
+  EXPECT_TRUE(same(record.userNameRect, kField));
 
   controller_.StopXPWrapThread();
   SetEvent(script_.endRun);
   EXPECT_EQ(EndedThreadCode(), 0u);
   EXPECT_EQ(script_.runs, 2);
+  DestroyWindow(dialog);
   DestroyWindow(stale);
 }
 

@@ -7,13 +7,13 @@
 #include "credentialprovider/gina/GinaHost.h"
 #include "msgina/FakeMsginaSwitches.h"
 #include "platform/WinUser.h"
-#include "platform/hosts/DispatchRecorder.h"
+#include "hosts/DispatchRecorder.h"
 #include "support/ScopedEnvironment.h"
 
 namespace {
 
 using ginatest::GinaHost;
-using platform::hosts::DispatchRecorder;
+using hosts::DispatchRecorder;
 
 // The module whose code the dialog procedure WlxDialogBoxParam got is in.
 HMODULE ProcedureModuleOfTheShownDialog(GinaHost& gina) {

@@ -10,14 +10,14 @@
 #include "credentialprovider/gina/GinaHost.h"
 #include "msgina/FakeMsginaSwitches.h"
 #include "msgina/Session.h"
-#include "platform/hosts/DispatchRecorder.h"
+#include "hosts/DispatchRecorder.h"
 #include "support/ScopedEnvironment.h"
 
 namespace {
 
 using ginatest::GinaHost;
-using platform::hosts::DispatchCall;
-using platform::hosts::DispatchRecorder;
+using hosts::DispatchCall;
+using hosts::DispatchRecorder;
 
 HANDLE Handle(ULONG_PTR value) { return reinterpret_cast<HANDLE>(value); }
 

@@ -11,8 +11,8 @@
 #include "credentialprovider/gina/GinaTestText.h"
 #include "platform/Clock.h"
 #include "platform/WinModule.h"
-#include "platform/hosts/DispatchRecorder.h"
-#include "platform/hosts/WinlogonHost.h"
+#include "hosts/DispatchRecorder.h"
+#include "hosts/WinlogonHost.h"
 #include "support/AsciiText.h"
 #include "support/winlogon/WinlogonMachine.h"
 
@@ -23,13 +23,13 @@ class GinaHost {
   // `msgina` is the fake msgina's build to place, empty for none.
   explicit GinaHost(const char* msgina) : machine_(msgina) {
     platform::UseScaledClock(20.0);
-    platform::hosts::DispatchRecorder::Instance().Clear();
+    hosts::DispatchRecorder::Instance().Clear();
     loaded_ = host_.Load(testsupport::Wide(GLIMRA_MODULE));
   }
   ~GinaHost() { platform::UseRealClock(); }
 
   bool Loaded() const { return loaded_; }
-  platform::hosts::WinlogonHost& Host() { return host_; }
+  hosts::WinlogonHost& Host() { return host_; }
   testsupport::WinlogonMachine& Machine() { return machine_; }
 
   template <typename Function>
@@ -46,7 +46,7 @@ class GinaHost {
 
  private:
   testsupport::WinlogonMachine machine_;
-  platform::hosts::WinlogonHost host_;
+  hosts::WinlogonHost host_;
   bool loaded_ = false;
 };
 

@@ -19,8 +19,8 @@
 #include "logging/LogCore.h"
 #include "platform/Clock.h"
 #include "platform/WinUser.h"
-#include "platform/hosts/DispatchRecorder.h"
-#include "platform/hosts/WinlogonHost.h"
+#include "hosts/DispatchRecorder.h"
+#include "hosts/WinlogonHost.h"
 #include "support/winlogon/WinlogonMachine.h"
 
 namespace ginatest {
@@ -51,7 +51,7 @@ class InProcessGina {
 
   InProcessGina() : machine_(FAKE_MSGINA) {
     platform::UseScaledClock(20.0);
-    platform::hosts::DispatchRecorder::Instance().Clear();
+    hosts::DispatchRecorder::Instance().Clear();
     // What the module's start in winlogon.exe does (GINA mode), after its
     // logging core has started.
     logging::StartUp();
@@ -62,7 +62,7 @@ class InProcessGina {
   }
 
   ~InProcessGina() {
-    platform::hosts::DispatchRecorder::Instance().SetDialogObserver({});
+    hosts::DispatchRecorder::Instance().SetDialogObserver({});
     // What the module's end does.
     zandrel::TheController().EndThreads();
     zandrel::LeaveGinaMode();
@@ -81,7 +81,7 @@ class InProcessGina {
     if (!zandrel::TheGina().WlxNegotiate(WLX_VERSION_1_4, &version)) return false;
     wchar_t windowStation[] = L"WinSta0";
     auto* table =
-        const_cast<WLX_DISPATCH_VERSION_1_4*>(platform::hosts::DispatchRecorder::Instance().Table());
+        const_cast<WLX_DISPATCH_VERSION_1_4*>(hosts::DispatchRecorder::Instance().Table());
     return zandrel::TheGina().WlxInitialize(windowStation, wlx, nullptr, table, &context_) != FALSE;
   }
 
@@ -93,7 +93,7 @@ class InProcessGina {
   }
 
   void Observe(Observer observer) {
-    platform::hosts::DispatchRecorder::Instance().SetDialogObserver(
+    hosts::DispatchRecorder::Instance().SetDialogObserver(
         [observer = std::move(observer)](HWND dialog, WORD number, UINT message, WPARAM,
                                          LPARAM) { observer(dialog, number, message); });
   }
@@ -119,7 +119,7 @@ class InProcessGina {
 
  private:
   testsupport::WinlogonMachine machine_;
-  platform::hosts::WinlogonHost host_;
+  hosts::WinlogonHost host_;
   bool loaded_ = false;
   LPVOID context_ = nullptr;
 };

@@ -2,9 +2,10 @@
 // timer starts the UI and wrap threads at its first tick and settles the
 // wrap window over the dialog at its second; the drop-down button sits
 // beside the user-name field, an account chosen from its list lands in the
-// field, and the window follows the dialog. A failed logon makes msgina
-// show the dialog again, which starts over, and a later Ctrl+Alt+Del starts
-// the threads that the earlier one stopped.
+// field, the window follows the dialog, and a window made again lies over
+// it at once. A failed logon makes msgina show the dialog again, which
+// starts over, and a later Ctrl+Alt+Del starts the threads that the earlier
+// one stopped.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,10 @@
 namespace {
 
 using namespace ginatest;
+
+// Ends the wrap window's run; without a stop asked for, the wrap thread
+// makes a new window.
+constexpr UINT kCloseWrapMessage = 0x8409;
 
 // The module's timer: two ticks, 300 and 600 ms after the dialog's start.
 // The first holds the dialog until the wrap window exists (new threads make
@@ -102,6 +107,16 @@ TEST_F(LogonDialogWrapTest, TheWrapWindowSettlesOverTheDialogAndFollowsIt) {
     }));
     EXPECT_EQ(WindowRect(button).left, WindowRect(field).right + 1);
     EXPECT_EQ(watch_.TicksOf(dialog).size(), 2u);
+
+    // A wrap window whose run ends without a stop is made again, and the
+    // new one lies over the settled dialog at once, the dialog not moving.
+    PostMessageW(wrap, kCloseWrapMessage, 0, 0);
+    HWND again = nullptr;
+    ASSERT_TRUE(cptest::Eventually([&] {
+      again = ModuleWindow(kWrapTemplate);
+      return again != nullptr && again != wrap;
+    }));
+    EXPECT_EQ(AwaitWrapOver(dialog), again);
 
     // No password: msgina refuses and shows its dialog again, whose timer
     // settles the wrap window over the new dialog.

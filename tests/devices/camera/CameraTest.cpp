@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DevicesTest.h"
+#include "devices/DevicesTest.h"
 #include "NImage.h"
 #include "NImageOperations.h"
 #include "NMemory.h"

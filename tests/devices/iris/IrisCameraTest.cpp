@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DevicesTest.h"
+#include "devices/DevicesTest.h"
 #include "IrisCameraRecord.h"
 #include "NMemory.h"
 #include "NParameters.h"

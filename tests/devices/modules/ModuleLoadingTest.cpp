@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DevicesTest.h"
+#include "devices/DevicesTest.h"
 #include "support/ScopedCurrentFolder.h"
 
 namespace devicetest {

@@ -1,6 +1,6 @@
 // The device monitor: polled arrivals and removals, through direct callbacks
-// or the message-only window, letter case, restarts, and the ids of reports
-// that never reach a callback.
+// or the message-only window, letter case, restarts, the ids of reports
+// that never reach a callback, and a window that another thread made.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ScannersTest.h"
+#include "devices/ScannersTest.h"
 #include "platform/WinError.h"
 
 namespace devicetest {
@@ -141,6 +141,27 @@ TEST_F(DeviceMonitorQuietTest, ReportsQueuedAtStopAreFreed) {
   platform::PassTime(3 * kPollPeriod);
   ASSERT_EQ(Terminate(), S_OK);
   EXPECT_EQ(reports_.Count(), 0u);
+}
+
+// The monitor's window belongs to the thread that started the monitor; a
+// stop on another thread has that thread destroy it as it pumps, rather
+// than leaving it until the thread ends.
+TEST_F(DeviceMonitorQuietTest, AStopOnAnotherThreadHasTheWindowsThreadDestroyIt) {
+  InstallScanner("scannerA", "FPSmmA.so");
+  Edit("scannerA", [](ScannerModuleScript& s) { s.statusWindow = true; });
+  std::atomic<HWND> window = nullptr;
+  std::atomic<bool> end = false;
+  std::thread owner([&] {
+    ASSERT_EQ(FPScannerManInitialize(), N_OK);
+    Edit("scannerA", [&window](ScannerModuleScript& s) { window = s.window; });
+    PassUntil([&] { return end.load(); }, 600 * kPollPeriod);
+  });
+  ASSERT_TRUE(PassUntil([&] { return window.load() != nullptr; }));
+  FPScannerManUninitialize();
+  const bool gone = PassUntil([&] { return !IsWindow(window); });
+  end = true;
+  owner.join();
+  EXPECT_TRUE(gone) << "the window waited for its thread's end";
 }
 
 }  // namespace

@@ -14,10 +14,10 @@
 #include "CameraRecord.h"
 #include "IrisCameraRecord.h"
 #include "ModuleInterface.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "NMemory.h"
 #include "NStrings.h"
-#include "plugins/ModuleScript.h"
+#include "devices/plugins/ModuleScript.h"
 
 #define SCRIPT_EXPORT extern "C" __attribute__((visibility("default")))
 

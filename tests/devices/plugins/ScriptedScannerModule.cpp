@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "plugins/ScannerScript.h"
+#include "devices/plugins/ScannerScript.h"
 
 #define SCRIPT_EXPORT extern "C" __attribute__((visibility("default")))
 

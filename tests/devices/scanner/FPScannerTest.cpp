@@ -6,7 +6,7 @@
 
 #include "NImage.h"
 #include "NPixelFormat.h"
-#include "ScannersTest.h"
+#include "devices/ScannersTest.h"
 #include "scanner/FPScannerType.h"
 
 namespace devicetest {

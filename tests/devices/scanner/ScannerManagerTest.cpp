@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "NMemory.h"
-#include "ScannersTest.h"
+#include "devices/ScannersTest.h"
 
 namespace devicetest {
 namespace {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "DevicesTest.h"
+#include "devices/DevicesTest.h"
 #include "NImage.h"
 #include "simulated-devices/SimulatedIrisCamera.h"
 #include "platform/Clock.h"

@@ -1,18 +1,26 @@
 // The simulated fingerprint scanner: a .scanner file plugs a scanner in for
 // the monitor, capture plays the real WSQ prints, deleting the file unplugs
-// it.
+// it; the manager's last uninitialisation while one of its callbacks runs:
+// refused calls, a wait for the callback, and that wait's bound.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "NImage.h"
 #include "NPixelFormat.h"
-#include "ScannersTest.h"
+#include "devices/ScannersTest.h"
 #include "Wsq.h"
+#include "platform/DiagnosticSink.h"
 #include "support/ScopedPlatformRoot.h"
 
 namespace devicetest {
@@ -103,6 +111,15 @@ class SimulatedScannerTest : public ScannersTest {
     return std::filesystem::path(root_.Path()) / "devices" / "fingerprint" / "left.scanner";
   }
 
+  // Plugs the scanner in and starts the manager with it.
+  HFPScanner PlugAndInitialise() {
+    std::ofstream(File()) << "id=Simulated scanner\ndelay=300\nprints=" << kPrints.string() << "\n";
+    HFPScanner scanner = nullptr;
+    EXPECT_EQ(FPScannerManInitialize(), N_OK);
+    EXPECT_EQ(FPScannerManGetScannerByIdA("Simulated scanner", &scanner), N_OK);
+    return scanner;
+  }
+
   testsupport::ScopedPlatformRoot root_;
   Heard heard_;
 };
@@ -142,6 +159,125 @@ TEST_F(SimulatedScannerTest, AFilePlugsAScannerThatPlaysThePrints) {
   std::filesystem::remove(File());
   ASSERT_TRUE(PassUntil([&] { return FPScannerManGetScannerCount(&count) == N_OK && count == 0; }));
   EXPECT_EQ(heard_.removedId, "Simulated scanner");
+}
+
+// The last uninitialisation while an image callback runs: what the callback
+// did and saw, for the one test that runs; the callback's first call is the
+// one in flight, later ones return at once.
+struct InFlight {
+  std::atomic<bool> entered{false};
+  std::atomic<bool> left{false};
+  // Set when the uninitialisation said in the debugger output that it gave
+  // up waiting, with the platform time then.
+  std::atomic<bool> givenUp{false};
+  std::atomic<std::int64_t> givenUpAt{0};
+  HRESULT createdDuringTearDown = S_OK;
+  NResult countDuringTearDown = N_OK;
+};
+InFlight* inFlight = nullptr;
+
+// Notes the uninitialisation's line about calls still in flight.
+class GiveUpWatch final : public platform::DiagnosticSink {
+ public:
+  GiveUpWatch() : previous_(platform::SetDiagnosticSink(this)) {}
+  ~GiveUpWatch() override { platform::SetDiagnosticSink(previous_); }
+  void DebugOutput(std::string_view text) override {
+    if (text.find("still in flight") == std::string_view::npos) return;
+    inFlight->givenUpAt = platform::ReadClock().monotonic.count();
+    inFlight->givenUp = true;
+  }
+  void StandardError(std::string_view) override {}
+  void Event(const platform::EventRecord&) override {}
+
+ private:
+  platform::DiagnosticSink* previous_;
+};
+
+// Lets platform time pass for the callback until `done` holds; the host-time
+// bound is reached only when it never does.
+template <typename Done>
+void CallbackWaitsUntil(Done done) {
+  const auto giveUp = std::chrono::steady_clock::now() + 30s;
+  while (!done() && std::chrono::steady_clock::now() < giveUp) platform::PassTime(10ms);
+}
+
+class ScannerShutdownTest : public SimulatedScannerTest {
+ protected:
+  ScannerShutdownTest() { inFlight = &state_; }
+  ~ScannerShutdownTest() override { inFlight = nullptr; }
+
+  // Starts capturing with `callback` as the image callback and returns once
+  // its first call is under way.
+  void CaptureInto(FPScannerImageScannedCallback callback) {
+    const HFPScanner scanner = PlugAndInitialise();
+    ASSERT_NE(scanner, nullptr);
+    ASSERT_EQ(FPScannerSetImageScannedCallback(scanner, callback, nullptr), N_OK);
+    ASSERT_EQ(FPScannerStartCapturing(scanner), N_OK);
+    // Decoding under the sanitizers takes host time that the scaled clock
+    // multiplies: the bound is generous in platform time.
+    ASSERT_TRUE(PassUntil([&] { return state_.entered.load(); }, 600 * kPollPeriod));
+  }
+
+  // The last uninitialisation on a thread of its own; whether the callback
+  // had finished by its end. Aborts the program when it hangs, since its
+  // threads could then never be joined (host time, spent only then).
+  bool UninitialiseWhileTheCallbackRuns() {
+    std::promise<bool> done;
+    std::thread uninitialise([&done, this] {
+      FPScannerManUninitialize();
+      done.set_value(state_.left.load());
+    });
+    std::future<bool> finished = done.get_future();
+    if (finished.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ADD_FAILURE() << "the last uninitialisation deadlocked with the callback in flight";
+      std::abort();
+    }
+    uninitialise.join();
+    return finished.get();
+  }
+
+  InFlight state_;
+};
+
+// The callback uses the manager (its lock) and CreateScanner once the
+// tear-down has begun. The uninitialisation refuses the CreateScanner (it
+// would start the monitor again over modules about to go), lets the
+// callback finish and waits for it before the scanner goes; holding the
+// manager's lock while the module's stop waits for its capture thread
+// would deadlock here.
+TEST_F(ScannerShutdownTest, TheLastUninitialisationWaitsForACallbackInFlightAndRefusesCreateScanner) {
+  CaptureInto([](HFPScanner, HNObject, void*) {
+    if (inFlight->entered.exchange(true)) return;
+    BSTR id = SysAllocString(L"Simulated scanner");
+    ScannerImpl* handle = nullptr;
+    HRESULT created = S_OK;
+    // Until the tear-down has begun, the scanner of the id is found.
+    CallbackWaitsUntil([&] { return (created = CreateScanner(id, &handle)) == E_UNEXPECTED; });
+    SysFreeString(id);
+    inFlight->createdDuringTearDown = created;
+    NInt count = 0;
+    inFlight->countDuringTearDown = FPScannerManGetScannerCount(&count);
+    inFlight->left = true;
+  });
+  EXPECT_TRUE(UninitialiseWhileTheCallbackRuns())
+      << "the uninitialisation returned before the callback had finished";
+  EXPECT_EQ(state_.createdDuringTearDown, E_UNEXPECTED);
+  EXPECT_EQ(state_.countDuringTearDown, N_E_INVALID_OPERATION);
+}
+
+// A callback that does not return: the uninitialisation waits for it five
+// seconds of platform time, says so in the debugger output and goes on.
+TEST_F(ScannerShutdownTest, TheLastUninitialisationWaitsForACallbackAtMostFiveSeconds) {
+  const GiveUpWatch watch;
+  CaptureInto([](HFPScanner, HNObject, void*) {
+    if (inFlight->entered.exchange(true)) return;
+    CallbackWaitsUntil([] { return inFlight->givenUp.load(); });
+    inFlight->left = true;
+  });
+  const auto begun = platform::ReadClock().monotonic;
+  UninitialiseWhileTheCallbackRuns();
+  ASSERT_TRUE(state_.givenUp) << "the uninitialisation waited without a bound";
+  EXPECT_GE(std::chrono::nanoseconds(state_.givenUpAt) - begun, 5s);
 }
 
 }  // namespace

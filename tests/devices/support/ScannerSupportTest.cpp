@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ScannersTest.h"
+#include "devices/ScannersTest.h"
 #include "platform/WinError.h"
 
 namespace devicetest {

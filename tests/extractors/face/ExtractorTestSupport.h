@@ -15,7 +15,7 @@
 
 namespace facetest {
 
-using ExtractorPtr = nle::ObjectOwner;
+using ExtractorPtr = nfeatures::ObjectOwner;
 
 inline ExtractorPtr MakeExtractor() {
   HNLExtractor hExtractor = nullptr;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "NImage.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "NObject.h"
 #include "NPixelFormat.h"
 #include "common/ObjectOwner.h"
@@ -18,7 +18,7 @@
 
 namespace facetest {
 
-using ImagePtr = nle::ObjectOwner;
+using ImagePtr = nfeatures::ObjectOwner;
 
 struct ClassifierDeleter {
   void operator()(NleCascadeClassifier* classifier) const { NleCascadeClassifierFree(classifier); }

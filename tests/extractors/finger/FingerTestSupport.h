@@ -7,11 +7,11 @@
 #include "NFExtractor.h"
 #include "NParameters.h"
 #include "common/ObjectOwner.h"
-#include "finger/extractor/NFExtractorObject.h"
+#include "finger/instance/NFExtractorObject.h"
 
 namespace fingertest {
 
-using ObjectPtr = nle::ObjectOwner;
+using ObjectPtr = nfeatures::ObjectOwner;
 
 inline ObjectPtr MakeExtractor(bool isPalm = false) {
   HNFExtractor hExtractor = nullptr;

@@ -1,4 +1,4 @@
-#include "formats/AllocationMeter.h"
+#include "imaging/formats/AllocationMeter.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "formats/CodecExportsSuite.h"
+#include "imaging/formats/CodecExportsSuite.h"
 
 #include <fstream>
 #include <iterator>

@@ -9,17 +9,17 @@
 #include <filesystem>
 #include <random>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "IHead.h"
 #include "Jpeg.h"
 #include "Png.h"
 #include "Tiff.h"
-#include "formats/AllocationMeter.h"
-#include "formats/CodecTestSupport.h"
-#include "formats/CraftedHeaders.h"
-#include "formats/ihead/IHeadTestSupport.h"
-#include "formats/jpeg2000/Jpeg2KTestSupport.h"
-#include "formats/wsq/WsqTestSupport.h"
+#include "imaging/formats/AllocationMeter.h"
+#include "imaging/formats/CodecTestSupport.h"
+#include "imaging/formats/CraftedHeaders.h"
+#include "imaging/formats/ihead/IHeadTestSupport.h"
+#include "imaging/formats/jpeg2000/Jpeg2KTestSupport.h"
+#include "imaging/formats/wsq/WsqTestSupport.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ImageLayout.h"
-#include "ImagingTestSupport.h"
+#include "imaging/ImagingTestSupport.h"
 #include "NMemory.h"
 #include "NMemoryStream.h"
 #include "support/SharedData.h"

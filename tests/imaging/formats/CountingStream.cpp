@@ -1,9 +1,9 @@
-#include "formats/CountingStream.h"
+#include "imaging/formats/CountingStream.h"
 
 #include <gtest/gtest.h>
 
 #include "NErrors.h"
-#include "StreamType.h"
+#include "streams/StreamType.h"
 
 namespace formatstest {
 namespace {

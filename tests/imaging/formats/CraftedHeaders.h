@@ -6,7 +6,7 @@
 #include <zlib.h>
 
 #include "Png.h"
-#include "formats/CodecTestSupport.h"
+#include "imaging/formats/CodecTestSupport.h"
 
 namespace codectest {
 

@@ -4,10 +4,10 @@
 #include "Jpeg.h"
 #include "NImageFormat.h"
 #include "Png.h"
-#include "formats/AllocationMeter.h"
-#include "formats/CraftedHeaders.h"
-#include "formats/ForwardStream.h"
-#include "formats/bmp/BmpTestSupport.h"
+#include "imaging/formats/AllocationMeter.h"
+#include "imaging/formats/CraftedHeaders.h"
+#include "imaging/formats/ForwardStream.h"
+#include "imaging/formats/bmp/BmpTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "formats/FileNameMatching.h"
 #include "formats/FormatSelection.h"
-#include "formats/ScriptedFormat.h"
+#include "imaging/formats/ScriptedFormat.h"
 
 namespace {
 

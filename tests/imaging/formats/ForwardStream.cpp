@@ -1,9 +1,9 @@
-#include "formats/ForwardStream.h"
+#include "imaging/formats/ForwardStream.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "StreamType.h"
+#include "streams/StreamType.h"
 
 namespace formatstest {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "formats/CodecTestSupport.h"
+#include "imaging/formats/CodecTestSupport.h"
 
 namespace formatstest {
 

@@ -4,8 +4,8 @@
 
 #include "NImageFile.h"
 #include "NMemoryStream.h"
-#include "formats/CountingStream.h"
-#include "formats/ScriptedFormat.h"
+#include "imaging/formats/CountingStream.h"
+#include "imaging/formats/ScriptedFormat.h"
 #include "support/AllocationFaults.h"
 #include "support/TempDirectory.h"
 

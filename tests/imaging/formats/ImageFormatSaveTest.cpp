@@ -10,7 +10,7 @@
 #include "NMemory.h"
 #include "NMemoryStream.h"
 #include "NStrings.h"
-#include "formats/ScriptedFormat.h"
+#include "imaging/formats/ScriptedFormat.h"
 #include "support/TempDirectory.h"
 
 namespace {

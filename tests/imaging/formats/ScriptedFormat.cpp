@@ -1,6 +1,6 @@
-#include "formats/ScriptedFormat.h"
+#include "imaging/formats/ScriptedFormat.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 
 namespace formatstest {

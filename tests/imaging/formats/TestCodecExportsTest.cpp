@@ -6,8 +6,8 @@
 
 #include "NMemory.h"
 #include "formats/CodecEntryPoints.h"
-#include "formats/CodecExportsSuite.h"
-#include "formats/ScriptedFormat.h"
+#include "imaging/formats/CodecExportsSuite.h"
+#include "imaging/formats/ScriptedFormat.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "NGrayscaleImage.h"
 #include "NMonochromeImage.h"
 #include "NRgbImage.h"
-#include "image/ImageTestSupport.h"
+#include "imaging/image/ImageTestSupport.h"
 #include "support/ErrorTestSupport.h"
 
 namespace {

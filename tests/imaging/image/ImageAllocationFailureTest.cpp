@@ -6,7 +6,7 @@
 
 #include "NImageOperations.h"
 #include "RasterLib.h"
-#include "image/ImageTestSupport.h"
+#include "imaging/image/ImageTestSupport.h"
 #include "support/AllocationFaults.h"
 
 namespace {

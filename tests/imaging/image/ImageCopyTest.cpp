@@ -6,7 +6,7 @@
 
 #include "NImageOperations.h"
 #include "image/GrayscaleConversion.h"
-#include "image/ImageTestSupport.h"
+#include "imaging/image/ImageTestSupport.h"
 #include "pixels/PackedBits.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "NMemory.h"
 #include "NMonochromeImage.h"
 #include "NRgbImage.h"
-#include "image/ImageTestSupport.h"
+#include "imaging/image/ImageTestSupport.h"
 #include "support/ErrorTestSupport.h"
 
 namespace {

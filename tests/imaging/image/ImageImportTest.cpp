@@ -5,7 +5,7 @@
 #include "NImageOperations.h"
 #include "NMemory.h"
 #include "NRgbImage.h"
-#include "image/ImageTestSupport.h"
+#include "imaging/image/ImageTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NImageOperations.h"
-#include "image/ImageTestSupport.h"
+#include "imaging/image/ImageTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "image/ImageTestSupport.h"
+#include "imaging/image/ImageTestSupport.h"
 #include "support/ErrorTestSupport.h"
 
 namespace {

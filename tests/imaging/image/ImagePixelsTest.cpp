@@ -6,7 +6,7 @@
 #include "NGrayscaleImage.h"
 #include "NMonochromeImage.h"
 #include "NRgbImage.h"
-#include "image/ImageTestSupport.h"
+#include "imaging/image/ImageTestSupport.h"
 #include "pixels/Palettes.h"
 #include "support/ErrorTestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "NGrayscaleImage.h"
 #include "RasterLib.h"
-#include "image/ImageTestSupport.h"
+#include "imaging/image/ImageTestSupport.h"
 #include "support/ErrorTestSupport.h"
 
 namespace {

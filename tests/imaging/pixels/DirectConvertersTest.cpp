@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "ImagingTestSupport.h"
+#include "imaging/ImagingTestSupport.h"
 #include "NErrors.h"
 #include "PixelFormatFields.h"
 #include "pixels/DirectConverters.h"

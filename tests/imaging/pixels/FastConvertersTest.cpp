@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ImagingTestSupport.h"
+#include "imaging/ImagingTestSupport.h"
 #include "pixels/FastConverters.h"
 
 namespace {

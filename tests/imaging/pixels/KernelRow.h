@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "ImagingTestSupport.h"
+#include "imaging/ImagingTestSupport.h"
 #include "NPixelFormat.h"
 #include "PixelFormatFields.h"
 #include "pixels/PixelRowKernels.h"

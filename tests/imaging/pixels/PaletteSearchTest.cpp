@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "ImagingTestSupport.h"
+#include "imaging/ImagingTestSupport.h"
 #include "NErrors.h"
 #include "pixels/DefaultPalettes.h"
 #include "pixels/PaletteSearch.h"

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "ImagingTestSupport.h"
+#include "imaging/ImagingTestSupport.h"
 #include "pixels/Palettes.h"
 #include "support/AllocationFaults.h"
 #include "support/ErrorTestSupport.h"

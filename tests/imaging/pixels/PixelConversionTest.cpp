@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "ImagingTestSupport.h"
+#include "imaging/ImagingTestSupport.h"
 #include "PixelFormatFields.h"
 #include "pixels/PixelConversion.h"
 #include "support/AllocationFaults.h"

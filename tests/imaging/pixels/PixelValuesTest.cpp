@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "ImagingTestSupport.h"
+#include "imaging/ImagingTestSupport.h"
 #include "pixels/PixelValues.h"
 #include "support/AllocationFaults.h"
 #include "support/ErrorTestSupport.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ImagingTestSupport.h"
+#include "imaging/ImagingTestSupport.h"
 #include "pixels/DirectConverters.h"
 #include "pixels/FastConverters.h"
 #include "pixels/Rgb24Shuffles.h"

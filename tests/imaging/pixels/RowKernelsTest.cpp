@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "pixels/KernelRow.h"
+#include "imaging/pixels/KernelRow.h"
 #include "support/ErrorTestSupport.h"
 
 namespace {

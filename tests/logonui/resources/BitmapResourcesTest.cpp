@@ -1,57 +1,20 @@
 // The bitmaps as the drawing code receives them: packed 24-bit DIBs of the
 // sizes the windows and controls need. The quality bars' frames are checked
-// pixel by pixel; the placeholders by their state colours and the colours
-// the drawing code treats as transparent.
+// pixel by pixel; the other images by their state colours, the colours the
+// drawing code treats as transparent and the marks they carry.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <set>
 #include <vector>
 
-#include "bytes/ByteCursor.h"
+#include "logonui/resources/DibPixels.h"
 #include "logonui/resources/RegisteredResources.h"
 #include "platform/WinGdi.h"
 #include "platform/WinUser.h"
 
 namespace logonuitest {
 namespace {
-
-using Rgb = std::uint32_t;  // 0xRRGGBB
-
-// A bitmap resource read field by field; pixels are addressed from the top.
-class Dib {
- public:
-  explicit Dib(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
-    nbase::ByteReader reader(bytes);
-    std::uint32_t headerSize = 0, width = 0, height = 0, compression = 0, imageSize = 0;
-    std::uint16_t planes = 0, bits = 0;
-    valid_ = reader.ReadU32(headerSize) && reader.ReadU32(width) && reader.ReadU32(height) &&
-             reader.ReadU16(planes) && reader.ReadU16(bits) && reader.ReadU32(compression) &&
-             reader.ReadU32(imageSize) && headerSize == 40 && planes == 1 && bits == 24 &&
-             compression == 0;
-    width_ = static_cast<int>(width);
-    height_ = static_cast<int>(height);
-    stride_ = (width * 3 + 3) & ~3u;
-    valid_ = valid_ && imageSize == stride_ * height && bytes.size() == 40 + imageSize;
-  }
-
-  bool Valid() const { return valid_; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-
-  Rgb At(int x, int y) const {
-    // Rows are stored bottom row first.
-    const std::size_t offset = 40 + static_cast<std::size_t>(height_ - 1 - y) * stride_ + 3 * x;
-    return Rgb{bytes_[offset + 2]} << 16 | Rgb{bytes_[offset + 1]} << 8 | bytes_[offset];
-  }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-  bool valid_ = false;
-  int width_ = 0;
-  int height_ = 0;
-  std::uint32_t stride_ = 0;
-};
 
 constexpr Rgb kWhite = 0xFFFFFF;
 constexpr Rgb kBlack = 0x000000;
@@ -146,7 +109,8 @@ TEST_F(BitmapResourcesTest, StatesOfAnImageSetDifferInColour) {
     for (const WORD number : set.states) {
       const Dib dib = Bitmap(number);
       ASSERT_TRUE(dib.Valid()) << "bitmap " << number;
-      colours.insert(dib.At(3, 3));
+      // Near the top of the image's face, clear of frames and marks.
+      colours.insert(dib.At(dib.Width() / 2, 3));
       EXPECT_EQ(dib.At(0, 0), set.transparent) << "bitmap " << number;
     }
     EXPECT_EQ(colours.size(), set.states.size()) << "set of bitmap " << set.states.front();
@@ -195,6 +159,37 @@ TEST_F(BitmapResourcesTest, MessagePicturesBlendIntoTheSkin) {
     ASSERT_TRUE(dib.Valid()) << "bitmap " << number;
     EXPECT_EQ(dib.At(0, 0), body) << "bitmap " << number;
     EXPECT_EQ(dib.At(58, 58), body) << "bitmap " << number;
+  }
+}
+
+// The message pages' pictures are the signs people read without a word: a
+// white cross on red, a dark exclamation mark on a yellow triangle, a white
+// "i" on blue.
+TEST_F(BitmapResourcesTest, MessagePicturesShowTheSignsPeopleKnow) {
+  constexpr Rgb kRed = 0xC83232, kYellow = 0xE6B400, kBlue = 0x3264C8;
+  struct Spot {
+    int x, y;
+    Rgb colour;
+    const char* what;
+  };
+  const struct {
+    WORD number;
+    std::vector<Spot> spots;
+  } kSigns[] = {
+      {178, {{29, 29, kWhite, "where the cross's strokes meet"}, {21, 21, kWhite, "a stroke"},
+             {29, 12, kRed, "between the upper strokes"}, {12, 29, kRed, "between the left strokes"}}},
+      {179, {{29, 28, kFrame, "the mark's stroke"}, {29, 44, kFrame, "the mark's dot"},
+             {20, 45, kYellow, "the triangle beside the dot"}, {29, 14, kYellow, "below the apex"},
+             {6, 6, 0xDCE4F4, "outside the triangle"}}},
+      {180, {{29, 15, kWhite, "the dot of the i"}, {29, 35, kWhite, "its stem"},
+             {29, 22, kBlue, "between dot and stem"}, {12, 29, kBlue, "beside the stem"}}},
+  };
+  for (const auto& sign : kSigns) {
+    const Dib dib = Bitmap(sign.number);
+    ASSERT_TRUE(dib.Valid()) << "bitmap " << sign.number;
+    for (const Spot& spot : sign.spots) {
+      EXPECT_EQ(dib.At(spot.x, spot.y), spot.colour) << "bitmap " << sign.number << ": " << spot.what;
+    }
   }
 }
 

@@ -10,7 +10,7 @@ ModalScript::~ModalScript() {
   EXPECT_TRUE(Done()) << script_.Remaining() << " steps never ran";
 }
 
-HWND NewestPage() { return uigallery::NewestPage(); }
+HWND NewestPage() { return platform::ui::NewestPage(); }
 
 void ClickControl(HWND page, int id) {
   const HWND control = GetDlgItem(page, id);

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/WinUser.h"
-#include "stage/StepScript.h"
+#include "ui/StepScript.h"
 
 namespace logonuitest {
 
 class ModalScript {
  public:
-  using Step = uigallery::StepScript::Step;
+  using Step = platform::ui::StepScript::Step;
 
   explicit ModalScript(std::vector<Step> steps) : script_(std::move(steps)) {}
   ~ModalScript();
@@ -25,7 +25,7 @@ class ModalScript {
   bool Done() const { return script_.Remaining() == 0; }
 
  private:
-  uigallery::StepScript script_;
+  platform::ui::StepScript script_;
 };
 
 // The newest page of the thread's open dialogs, or null.

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "MatcherTestSupport.h"
+#include "matchers/MatcherTestSupport.h"
 #include "NMemoryStream.h"
 
 namespace matchertest {

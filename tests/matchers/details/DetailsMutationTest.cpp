@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "details/DetailsCodecs.h"
-#include "details/StoredDetailsForms.h"
+#include "matchers/details/DetailsCodecs.h"
+#include "matchers/details/StoredDetailsForms.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "details/DetailsCodecs.h"
-#include "details/StoredDetailsForms.h"
+#include "matchers/details/DetailsCodecs.h"
+#include "matchers/details/StoredDetailsForms.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "details/DetailsCodecs.h"
+#include "matchers/details/DetailsCodecs.h"
 
 namespace {
 

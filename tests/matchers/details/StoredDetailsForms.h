@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "MatcherTestSupport.h"
+#include "matchers/MatcherTestSupport.h"
 
 namespace matchertest {
 

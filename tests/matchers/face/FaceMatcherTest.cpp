@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "MatcherTestSupport.h"
+#include "matchers/MatcherTestSupport.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "MatcherTestSupport.h"
+#include "matchers/MatcherTestSupport.h"
 #include "NParameters.h"
 #include "records/SyntheticFingers.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MatcherTestSupport.h"
+#include "matchers/MatcherTestSupport.h"
 #include "NParameters.h"
 #include "finger/FingerMatcher.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "MatcherTestSupport.h"
-#include "details/DetailsCodecs.h"
+#include "matchers/MatcherTestSupport.h"
+#include "matchers/details/DetailsCodecs.h"
 #include "finger/PositionCompatibility.h"
 #include "frame/ScoreFusion.h"
 #include "records/SyntheticFingers.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "MatcherTestSupport.h"
+#include "matchers/MatcherTestSupport.h"
 #include "NParameters.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "MatcherTestSupport.h"
+#include "matchers/MatcherTestSupport.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <climits>
 #include <vector>
 
-#include "MatcherTestSupport.h"
-#include "details/DetailsCodecs.h"
+#include "matchers/MatcherTestSupport.h"
+#include "matchers/details/DetailsCodecs.h"
 #include "frame/ScoreFusion.h"
 #include "multi/MultiFusion.h"
 #include "records/SyntheticFingers.h"

@@ -12,6 +12,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CaptureSources.h"
+#include "platform/PinWalk.h"
 #include "platform/StrmIf.h"
 #include "platform/Uuids.h"
 #include "platform/com/ComTest.h"
@@ -88,21 +89,7 @@ class DShowTest : public ::testing::Test {
 
   // The first pin of the direction.
   Owned<IPin> PinOf(IBaseFilter* filter, PIN_DIRECTION wanted) {
-    IEnumPins* pins = nullptr;
-    EXPECT_EQ(filter->EnumPins(&pins), S_OK);
-    IPin* pin = nullptr;
-    Owned<IPin> found;
-    while (!found && pins->Next(1, &pin, nullptr) == S_OK) {
-      PIN_DIRECTION direction;
-      pin->QueryDirection(&direction);
-      if (direction == wanted) {
-        found.reset(pin);
-      } else {
-        pin->Release();
-      }
-    }
-    pins->Release();
-    return found;
+    return Owned<IPin>(platform::dshow::FirstPin(*filter, wanted).Detach());
   }
 
   testsupport::ScopedPlatformRoot root_;

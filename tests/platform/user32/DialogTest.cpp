@@ -136,6 +136,34 @@ TEST_F(DialogTest, TemplatesAreFoundByNumberInTheirOwnModule) {
   }
 }
 
+// A template may declare a dialog far larger than any screen (8651 x 4096
+// dialog units here, some 13000 x 6700 pixels): it keeps its size, and
+// what it keeps to be shown is no larger than the screen.
+TEST_F(DialogTest, AHugeTemplateMakesADialogThatKeepsAtMostAScreenful) {
+  static constexpr std::array<DialogControl, 2> kFarControls{{
+      {L"Button", 1, 8000, 4000, 600, 90, WS_VISIBLE, 0, L"Far"},
+      {L"Static", 2, -30000, -30000, 32000, 32000, WS_VISIBLE, 0, L"Everywhere"},
+  }};
+  static constexpr DialogTemplate kHuge{WS_POPUP | WS_VISIBLE, 0, 0, 0, 8651, 4096, L"", L"", 0, {}};
+  static constexpr DialogTemplate kHugeWithControls{
+      WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 8651, 4096, L"Huge", L"MS Shell Dlg", 8,
+      kFarControls};
+  for (const DialogTemplate* layout : {&kHuge, &kHugeWithControls}) {
+    const HWND dialog = CreateDialogIndirectParamW(nullptr, layout, nullptr, nullptr, 0);
+    ASSERT_NE(dialog, nullptr);
+    UpdateWindow(dialog);
+    RECT declared{};
+    GetWindowRect(dialog, &declared);
+    EXPECT_GT(declared.right - declared.left, 10000);
+    EXPECT_GT(declared.bottom - declared.top, 6000);
+    BITMAP kept{};
+    ASSERT_EQ(GetObjectW(platform::WindowBitmap(dialog), sizeof(kept), &kept), static_cast<int>(sizeof(kept)));
+    EXPECT_LE(kept.bmWidth, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(kept.bmHeight, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(DestroyWindow(dialog));
+  }
+}
+
 TEST_F(DialogTest, MalformedTemplatesAreRefused) {
   static constexpr std::array<DialogControl, 1> kNoClass{{{L"", 1, 0, 0, 10, 10, 0, 0, L""}}};
   static constexpr std::array<DialogControl, 1> kUnknownClass{

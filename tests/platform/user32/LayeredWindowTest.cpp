@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "Screenshot.h"
+#include "support/Screenshot.h"
 #include "platform/user32/UserTest.h"
 #include "platform/GdiDrawing.h"
 #include "platform/WinError.h"

@@ -2,6 +2,7 @@
 
 #include "platform/user32/UserTest.h"
 #include "platform/GdiDrawing.h"
+#include "platform/GdiRegions.h"
 #include "platform/WinError.h"
 #include "ui/UiDriver.h"
 
@@ -24,6 +25,30 @@ LRESULT CALLBACK RedFiller(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   DeleteObject(red);
   EndPaint(window, &paint);
   return 0;
+}
+
+std::vector<RECT>* clipBoxes = nullptr;
+
+// Records the clip box of each paint context it gets, which is no larger
+// than the bitmap the context draws into, and fills it red.
+LRESULT CALLBACK ClipBoxRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
+  PAINTSTRUCT paint{};
+  const HDC context = BeginPaint(window, &paint);
+  RECT box{};
+  GetClipBox(context, &box);
+  if (clipBoxes != nullptr) clipBoxes->push_back(box);
+  const HBRUSH red = CreateSolidBrush(kRed);
+  FillRect(context, &box, red);
+  DeleteObject(red);
+  EndPaint(window, &paint);
+  return 0;
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+  BITMAP described{};
+  EXPECT_EQ(GetObjectW(bitmap, sizeof(described), &described), static_cast<int>(sizeof(described)));
+  return SIZE{described.bmWidth, described.bmHeight};
 }
 
 class PaintTest : public UserTest {
@@ -149,6 +174,52 @@ TEST_F(PaintTest, AWindowContextOfAGoneWindowIsRefusedAndOneLeftOpenGoesWithIt) 
   EXPECT_EQ(GetDC(top), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
   EXPECT_EQ(ReleaseDC(top, nullptr), 0);
+}
+
+// No more than a screenful of a window can be shown: that is what it keeps
+// and what its paint contexts draw into, however large it is declared.
+TEST_F(PaintTest, AWindowOfAnySizeCostsAtMostAScreenful) {
+  std::vector<RECT> boxes;
+  clipBoxes = &boxes;
+  const HWND top = CreateWindowExW(0, ClassWith(DefWindowProcW), L"", WS_POPUP | WS_VISIBLE, 0, 0, 40000,
+                                   30000, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(top, nullptr);
+  // One child from inside the screenful to far past it, one from far above
+  // and left of the window, one wholly past the screenful.
+  for (const RECT& place : {RECT{100, 100, 30000, 30000}, RECT{-20000, -20000, 30000, 30000},
+                            RECT{5000, 5000, 100, 100}}) {
+    EXPECT_NE(CreateWindowExW(0, ClassWith(ClipBoxRecorder), L"", WS_CHILD | WS_VISIBLE, place.left, place.top,
+                              place.right, place.bottom, top, nullptr, nullptr, nullptr),
+              nullptr);
+  }
+  Pump();
+  clipBoxes = nullptr;
+
+  RECT declared{};
+  GetWindowRect(top, &declared);
+  EXPECT_EQ(declared.right - declared.left, 40000);
+  EXPECT_EQ(declared.bottom - declared.top, 30000);
+  const SIZE kept = BitmapSize(platform::WindowBitmap(top));
+  EXPECT_EQ(kept.cx, 1024);
+  EXPECT_EQ(kept.cy, 768);
+  ASSERT_FALSE(boxes.empty());
+  for (const RECT& box : boxes) {
+    EXPECT_LE(box.right - box.left, 1024);
+    EXPECT_LE(box.bottom - box.top, 768);
+  }
+  // What is kept shows as drawn: the screenful's far corner is the child's.
+  EXPECT_EQ(platform::ui::PixelOf(top, POINT{1023, 767}), kRed);
+  EXPECT_EQ(platform::ui::PixelOf(top, POINT{1024, 0}), platform::ui::kNoPixel);
+
+  // Resized, and with the screen changed, it keeps the screenful still.
+  SetWindowPos(top, nullptr, 0, 0, 50000, 500, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(BitmapSize(platform::WindowBitmap(top)).cx, 1024);
+  EXPECT_EQ(BitmapSize(platform::WindowBitmap(top)).cy, 500);
+  platform::SetScreenSize(1280, 1024);
+  EXPECT_EQ(BitmapSize(platform::WindowBitmap(top)).cx, 1280);
+  platform::SetScreenSize(1024, 768);
+  EXPECT_EQ(BitmapSize(platform::WindowBitmap(top)).cx, 1024);
+  DestroyWindow(top);
 }
 
 TEST_F(PaintTest, EraseBackgroundComesOnlyWithAnErasingInvalidation) {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "face/StoredFaceForms.h"
+#include "records/face/StoredFaceForms.h"
 #include "support/ErrorTestSupport.h"
 
 using namespace recordtest;

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <utility>
 
-#include "face/StoredFaceForms.h"
+#include "records/face/StoredFaceForms.h"
 #include "finger/FingerRecord.h"
-#include "finger/FingerRecordTestSupport.h"
-#include "finger/RandomFingerRecords.h"
-#include "finger/StoredFingerForms.h"
-#include "templates/StoredTemplateForms.h"
+#include "records/finger/FingerRecordTestSupport.h"
+#include "records/finger/RandomFingerRecords.h"
+#include "records/finger/StoredFingerForms.h"
+#include "records/templates/StoredTemplateForms.h"
 
 using namespace recordtest;
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "face/StoredFaceForms.h"
+#include "records/face/StoredFaceForms.h"
 #include "support/AllocationFaults.h"
 #include "support/ErrorTestSupport.h"
 

@@ -1,7 +1,7 @@
 // Stored face records built byte by byte, in each version's layout.
 #pragma once
 
-#include "RecordTestSupport.h"
+#include "records/RecordTestSupport.h"
 
 namespace recordtest {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "RecordTestSupport.h"
+#include "records/RecordTestSupport.h"
 #include "support/ErrorTestSupport.h"
 
 namespace {

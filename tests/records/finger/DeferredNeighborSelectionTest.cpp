@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "finger/FingerRecordTestSupport.h"
-#include "finger/RandomFingerRecords.h"
+#include "records/finger/FingerRecordTestSupport.h"
+#include "records/finger/RandomFingerRecords.h"
 #include "platform/FaultSeams.h"
 
 using namespace fingertest;

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "RecordTestSupport.h"
-#include "finger/FingerRecordTestSupport.h"
+#include "records/RecordTestSupport.h"
+#include "records/finger/FingerRecordTestSupport.h"
 #include "support/ErrorTestSupport.h"
 
 using recordtest::Bytes;

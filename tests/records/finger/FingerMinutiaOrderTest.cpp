@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "finger/FingerRecordTestSupport.h"
+#include "records/finger/FingerRecordTestSupport.h"
 #include "support/ErrorTestSupport.h"
 
 using namespace fingertest;

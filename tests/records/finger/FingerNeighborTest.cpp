@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "finger/FingerRecordTestSupport.h"
+#include "records/finger/FingerRecordTestSupport.h"
 #include "finger/neighbors/NeighborTable.h"
 #include "support/ErrorTestSupport.h"
 

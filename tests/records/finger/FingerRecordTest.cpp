@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "finger/FingerRecord.h"
-#include "finger/FingerRecordTestSupport.h"
+#include "records/finger/FingerRecordTestSupport.h"
 #include "support/AllocationFaults.h"
 #include "support/ErrorTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <vector>
 
-#include "RecordTestSupport.h"
+#include "records/RecordTestSupport.h"
 
 // Found by argument lookup: the item records live in the global namespace.
 inline bool operator==(const NFMinutiaNeighbor& a, const NFMinutiaNeighbor& b) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "finger/FingerRecord.h"
-#include "finger/FingerRecordTestSupport.h"
+#include "records/finger/FingerRecordTestSupport.h"
 #include "support/ErrorTestSupport.h"
 
 using namespace fingertest;

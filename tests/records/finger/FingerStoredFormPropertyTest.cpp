@@ -12,7 +12,7 @@
 #include <span>
 
 #include "finger/FingerRecord.h"
-#include "finger/RandomFingerRecords.h"
+#include "records/finger/RandomFingerRecords.h"
 
 using namespace fingertest;
 

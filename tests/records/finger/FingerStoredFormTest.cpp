@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "finger/FingerRecord.h"
-#include "finger/RandomFingerRecords.h"
-#include "finger/StoredFingerForms.h"
+#include "records/finger/RandomFingerRecords.h"
+#include "records/finger/StoredFingerForms.h"
 #include "support/ErrorTestSupport.h"
 
 using namespace fingertest;

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "face/StoredFaceForms.h"
-#include "finger/RandomFingerRecords.h"
+#include "records/face/StoredFaceForms.h"
+#include "records/finger/RandomFingerRecords.h"
 #include "support/ErrorTestSupport.h"
-#include "templates/StoredTemplateForms.h"
+#include "records/templates/StoredTemplateForms.h"
 
 using namespace recordtest;
 

@@ -1,4 +1,4 @@
-#include "finger/RandomFingerRecords.h"
+#include "records/finger/RandomFingerRecords.h"
 
 #include <algorithm>
 #include <random>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "finger/FingerRecordTestSupport.h"
+#include "records/finger/FingerRecordTestSupport.h"
 
 namespace fingertest {
 

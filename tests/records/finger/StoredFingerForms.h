@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "NMemory.h"
-#include "finger/FingerRecordTestSupport.h"
+#include "records/finger/FingerRecordTestSupport.h"
 
 namespace fingertest {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "RecordTestSupport.h"
+#include "records/RecordTestSupport.h"
 #include "support/ErrorTestSupport.h"
 
 using namespace recordtest;

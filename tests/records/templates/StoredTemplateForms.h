@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "RecordTestSupport.h"
+#include "records/RecordTestSupport.h"
 
 namespace recordtest {
 

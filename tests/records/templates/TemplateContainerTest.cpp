@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "face/StoredFaceForms.h"
+#include "records/face/StoredFaceForms.h"
 #include "support/ErrorTestSupport.h"
 
 using namespace recordtest;

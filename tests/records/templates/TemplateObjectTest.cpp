@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "face/StoredFaceForms.h"
+#include "records/face/StoredFaceForms.h"
 #include "support/AllocationFaults.h"
 #include "support/ErrorTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "RandomCascadeBase.h"
+#include "cascadewriter/RandomCascadeBase.h"
 #include "face/detect/compiled/CascadeModels.h"
 #include "facetest/RandomCascade.h"
 

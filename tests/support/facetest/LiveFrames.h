@@ -39,10 +39,10 @@ inline Photo LoadPhoto(const std::filesystem::path& path) {
   Photo photo;
   HNImage hFile = nullptr;
   if (NImageCreateFromFileA(path.string().c_str(), nullptr, &hFile) != N_OK) return photo;
-  const nle::ObjectOwner file(hFile);
+  const nfeatures::ObjectOwner file(hFile);
   HNImage hGray = nullptr;
   if (NImageCreateFromImage(NPF_GRAY8, 0, hFile, &hGray) != N_OK) return photo;
-  const nle::ObjectOwner gray(hGray);
+  const nfeatures::ObjectOwner gray(hGray);
   NUInt stride = 0;
   void* first = nullptr;
   NImageGetWidth(hGray, &photo.width);
@@ -59,7 +59,7 @@ inline Photo LoadPhoto(const std::filesystem::path& path) {
 
 // A width x height gray image whose pixel (x, y) is level(x, y).
 template <typename Level>
-nle::ObjectOwner DrawFrame(NUInt width, NUInt height, Level level) {
+nfeatures::ObjectOwner DrawFrame(NUInt width, NUInt height, Level level) {
   HNImage hImage = nullptr;
   if (NImageCreate(NPF_GRAY8, width, height, 0, 0, 0, &hImage) != N_OK) return nullptr;
   NUInt stride = 0;
@@ -70,12 +70,12 @@ nle::ObjectOwner DrawFrame(NUInt width, NUInt height, Level level) {
     auto* row = static_cast<uint8_t*>(first) + std::size_t{y} * stride;
     for (NUInt x = 0; x < width; ++x) row[x] = level(x, y);
   }
-  return nle::ObjectOwner(hImage);
+  return nfeatures::ObjectOwner(hImage);
 }
 
 // A 400 x 320 frame: the face photo, moved by (dx, dy) from where it sits,
 // over a still, softly textured background.
-inline nle::ObjectOwner FaceOnScene(const Photo& face, int dx, int dy) {
+inline nfeatures::ObjectOwner FaceOnScene(const Photo& face, int dx, int dy) {
   const long left = 116 + dx, top = 64 + dy;
   return DrawFrame(400, 320, [&](NUInt x, NUInt y) {
     const long fx = static_cast<long>(x) - left, fy = static_cast<long>(y) - top;
@@ -121,19 +121,19 @@ inline std::vector<Photo> UnpackLitFaces(const std::filesystem::path& archive,
 inline constexpr double kLiveFramesLivenessThreshold = 30.0;
 
 // A live face: each photo moved by a few pixels either way.
-inline std::vector<nle::ObjectOwner> LiveFrames(const std::vector<Photo>& photos) {
+inline std::vector<nfeatures::ObjectOwner> LiveFrames(const std::vector<Photo>& photos) {
   constexpr int kShifts[kLiveFrameCount][2] = {{0, 0},  {4, 2},   {-4, 1}, {6, -2},
                                                {-2, 3}, {3, -3},  {-5, 0}, {1, 4},
                                                {5, -1}, {-3, -4}, {2, 2},  {-6, 1}};
-  std::vector<nle::ObjectOwner> frames;
+  std::vector<nfeatures::ObjectOwner> frames;
   for (int i = 0; i < kLiveFrameCount; ++i)
     frames.push_back(FaceOnScene(photos[i], kShifts[i][0], kShifts[i][1]));
   return frames;
 }
 
 // A photo held still before the camera: the first photo in every frame.
-inline std::vector<nle::ObjectOwner> StillFrames(const std::vector<Photo>& photos) {
-  std::vector<nle::ObjectOwner> frames;
+inline std::vector<nfeatures::ObjectOwner> StillFrames(const std::vector<Photo>& photos) {
+  std::vector<nfeatures::ObjectOwner> frames;
   for (int i = 0; i < kLiveFrameCount; ++i) frames.push_back(FaceOnScene(photos[0], 0, 0));
   return frames;
 }

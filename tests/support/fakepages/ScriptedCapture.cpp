@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "logonservice/BmpFile.h"
+#include "servicedouble/BmpFile.h"
 #include "unmanaged/exceptions/ExceptionFamily.h"
 
 namespace fakepages {

@@ -40,7 +40,7 @@ struct EyeShape {
 std::vector<std::uint8_t> DrawEye(const EyeShape& shape);
 
 // A raster over pixels drawn for shape.
-inline nle::GrayRaster RasterOf(const EyeShape& shape, std::vector<std::uint8_t>& pixels) {
+inline nfeatures::GrayRaster RasterOf(const EyeShape& shape, std::vector<std::uint8_t>& pixels) {
   return {static_cast<NUInt>(shape.width), static_cast<NUInt>(shape.height),
           static_cast<NUInt>(shape.width), pixels.data()};
 }

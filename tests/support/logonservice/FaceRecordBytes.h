@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "logonservice/DoubleWire.h"
-#include "logonservice/Recognition.h"
+#include "servicedouble/DoubleWire.h"
+#include "servicedouble/Recognition.h"
 
 namespace servicedouble {
 

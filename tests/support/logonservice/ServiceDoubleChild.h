@@ -1,6 +1,6 @@
-// The service double's program (tools/service-double) as a child process of
-// a test, driven by the command lines of ServiceDoubleProgram.cpp: ready
-// once made, told to end and expected to end well when it goes. The test
+// The service double's program (tools/doubles/service-double) as a child
+// process of a test, driven by the command lines of ServiceDoubleProgram.cpp:
+// ready once made, told to end and expected to end well when it goes. The test
 // target names the program in SERVICE_DOUBLE_PROGRAM.
 #pragma once
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "logonservice/LogonServiceDouble.h"
+#include "servicedouble/LogonServiceDouble.h"
 
 namespace servicedouble {
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "WrapperFailureTest.h"
+#include "unmanaged/WrapperFailureTest.h"
 #include "platform/ProcessToken.h"
 #include "platform/WinCom.h"
 #include "platform/WinError.h"

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "WrapperFailureTest.h"
+#include "unmanaged/WrapperFailureTest.h"
 #include "platform/WinCom.h"
 #include "unmanaged/accounts/WinCOMInitializer.h"
 

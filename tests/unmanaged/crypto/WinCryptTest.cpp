@@ -7,7 +7,7 @@
 #include "unmanaged/crypto/SettingsKey.h"
 #include "unmanaged/crypto/WinCryptHandles.h"
 #include "unmanaged/crypto/WinCryptSymmetric.h"
-#include "WrapperFailureTest.h"
+#include "unmanaged/WrapperFailureTest.h"
 
 namespace {
 

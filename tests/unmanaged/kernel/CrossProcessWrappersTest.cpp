@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "WrapperTest.h"
+#include "unmanaged/WrapperTest.h"
 #include "platform/WinFileMapping.h"
 #include "support/ChildProcess.h"
 #include "unmanaged/kernel/WinEvent.h"

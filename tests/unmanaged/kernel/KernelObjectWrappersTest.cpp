@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "WrapperTest.h"
+#include "unmanaged/WrapperTest.h"
 #include "platform/WinError.h"
 #include "platform/WinFileMapping.h"
 #include "platform/WinSynch.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "WrapperFailureTest.h"
+#include "unmanaged/WrapperFailureTest.h"
 #include "logging/FileBackEnd.h"
 #include "logging/LogStatements.h"
 #include "platform/PlatformRoot.h"

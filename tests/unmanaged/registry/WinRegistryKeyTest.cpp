@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "WrapperFailureTest.h"
+#include "unmanaged/WrapperFailureTest.h"
 #include "support/RegistryPreset.h"
 #include "unmanaged/registry/WinRegistry.h"
 #include "unmanaged/registry/WinRegistryKey.h"

@@ -4,7 +4,7 @@
 
 #include "unmanaged/registry/WinRegistry.h"
 #include "unmanaged/text/TextConversions.h"
-#include "WrapperFailureTest.h"
+#include "unmanaged/WrapperFailureTest.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "WrapperTest.h"
+#include "unmanaged/WrapperTest.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinMemory.h"

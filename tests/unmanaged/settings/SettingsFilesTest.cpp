@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "unmanaged/settings/SettingsTestSupport.h"
-#include "WrapperFailureTest.h"
+#include "unmanaged/WrapperFailureTest.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "support/WireBytes.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "unmanaged/settings/SettingsTestSupport.h"
-#include "WrapperFailureTest.h"
+#include "unmanaged/WrapperFailureTest.h"
 #include "logging/FileBackEnd.h"
 #include "support/RegistryPreset.h"
 #include "support/ScopedCurrentFolder.h"

@@ -8,7 +8,7 @@
 #include "platform/WinFile.h"
 #include "platform/WinHandle.h"
 #include "unmanaged/system/File.h"
-#include "WrapperFailureTest.h"
+#include "unmanaged/WrapperFailureTest.h"
 
 namespace {
 

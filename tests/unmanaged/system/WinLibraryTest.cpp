@@ -2,7 +2,7 @@
 
 #include "platform/WinModule.h"
 #include "unmanaged/system/WinLibrary.h"
-#include "WrapperFailureTest.h"
+#include "unmanaged/WrapperFailureTest.h"
 
 namespace {
 

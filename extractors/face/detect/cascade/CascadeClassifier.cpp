@@ -1,7 +1,7 @@
 // Creating, freeing and binding a model to a cascade classifier.
 #include "face/detect/cascade/CascadeClassifier.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "face/detect/cascade/CascadeModelCheck.h"
 #include "face/detect/cascade/ScaleTables.h"

@@ -7,7 +7,7 @@
 // One object serves one caller at a time.
 #pragma once
 
-#include "NList.h"
+#include "nbase/NList.h"
 #include "face/detect/cascade/CascadeModel.h"
 #include "face/detect/cascade/Detection.h"
 #include "face/detect/cascade/IntegralImage.h"

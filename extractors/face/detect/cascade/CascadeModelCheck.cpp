@@ -1,6 +1,6 @@
 #include "face/detect/cascade/CascadeModelCheck.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 
 namespace nle {
 

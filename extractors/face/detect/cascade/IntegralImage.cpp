@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "ImageLayout.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "face/detect/cascade/IntegralRows.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "common/ScratchBlock.h"
 #include "face/detect/cascade/CascadeClassifier.h"
@@ -76,16 +76,16 @@ NResult AllocateScaleTables(NleCascadeClassifier& classifier, NInt count) {
   nle::ReleaseScaleTables(classifier);
   if (count == 0) return N_OK;
   const NULong featureCount = classifier.FeatureCount;
-  nle::Scratch<NleScaleInfo> scales;
-  nle::Scratch<NleScaledFeature*> tables;
-  nle::Scratch<NleScaledFeature> features;
-  nle::Scratch<NleAreaReciprocals*> reciprocalTables;
-  nle::Scratch<NleAreaReciprocals> reciprocals;
-  N_CHECK(nle::AllocateScratch(count, scales));
-  N_CHECK(nle::AllocateScratch(count, tables));
-  N_CHECK(nle::AllocateScratch(count * featureCount, features));
-  N_CHECK(nle::AllocateScratch(count, reciprocalTables));
-  N_CHECK(nle::AllocateScratch(count * featureCount, reciprocals));
+  nfeatures::Scratch<NleScaleInfo> scales;
+  nfeatures::Scratch<NleScaledFeature*> tables;
+  nfeatures::Scratch<NleScaledFeature> features;
+  nfeatures::Scratch<NleAreaReciprocals*> reciprocalTables;
+  nfeatures::Scratch<NleAreaReciprocals> reciprocals;
+  N_CHECK(nfeatures::AllocateScratch(count, scales));
+  N_CHECK(nfeatures::AllocateScratch(count, tables));
+  N_CHECK(nfeatures::AllocateScratch(count * featureCount, features));
+  N_CHECK(nfeatures::AllocateScratch(count, reciprocalTables));
+  N_CHECK(nfeatures::AllocateScratch(count * featureCount, reciprocals));
   for (NInt k = 0; k < count; ++k) {
     tables[k] = features.get() + k * featureCount;
     reciprocalTables[k] = reciprocals.get() + k * featureCount;

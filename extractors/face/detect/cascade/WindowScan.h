@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "face/detect/cascade/CascadeClassifier.h"
 
 namespace nle {

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "face/detect/cascade/WindowScan.h"
 #include "face/detect/compiled/CascadeCompiler.h"
 

@@ -1,6 +1,6 @@
 // Headerless BMP rows to and from images.
 #include "Bmp.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemoryStream.h"
 #include "formats/ScopedObject.h"
 #include "formats/bmp/BmpPixels.h"

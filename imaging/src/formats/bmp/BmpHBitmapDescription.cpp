@@ -1,7 +1,7 @@
 // The checks of a bitmap's description before its pixels are read.
 #include <algorithm>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "formats/PixelsPerMetre.h"
 #include "formats/bmp/BmpHBitmap.h"
 #include "formats/bmp/BmpHeader.h"

@@ -1,7 +1,7 @@
 // The file header and the info headers of every kind the reader accepts.
 #include "formats/bmp/BmpHeader.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "formats/PixelsPerMetre.h"
 #include "image/SizeArithmetic.h"
 

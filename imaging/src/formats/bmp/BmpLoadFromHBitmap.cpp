@@ -1,6 +1,6 @@
 // Reading a device-dependent bitmap or a DIB section into a new image.
 #include "Bmp.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemoryStream.h"
 #include "formats/ScopedObject.h"
 #include "formats/bmp/BmpHBitmap.h"

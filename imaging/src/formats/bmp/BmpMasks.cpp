@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 
 namespace nraster::bmp {
 namespace {

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "NCheck.h"
-#include "NObjectHelpers.h"
+#include "nbase/NCheck.h"
+#include "nbase/NObjectHelpers.h"
 #include "formats/DecodeLimit.h"
 #include "formats/ScopedObject.h"
 #include "formats/bmp/BmpCodec.h"

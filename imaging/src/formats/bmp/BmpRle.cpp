@@ -1,7 +1,7 @@
 // Run-length encoded pixels: RLE8, RLE4 and RLE24.
 #include <algorithm>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "formats/bmp/BmpPixels.h"
 
 namespace nraster::bmp {

@@ -1,7 +1,7 @@
 // Uncompressed and bit-field rows, and the choice of decoder.
 #include <cstring>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "formats/bmp/BmpPixels.h"
 #include "image/ScopedBlock.h"
 

@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "ImageLayout.h"
-#include "NCheck.h"
-#include "NObjectHelpers.h"
+#include "nbase/NCheck.h"
+#include "nbase/NObjectHelpers.h"
 #include "formats/CodecEntryPoints.h"
 #include "formats/bmp/BmpCodec.h"
 

@@ -1,6 +1,6 @@
 // Writing an image into a new DIB section.
 #include "Bmp.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemoryStream.h"
 #include "formats/ScopedObject.h"
 #include "formats/bmp/BmpWriter.h"

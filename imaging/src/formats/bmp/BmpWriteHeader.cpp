@@ -1,7 +1,7 @@
 // Preparing a BMP write: target palette, conversion and headers.
 #include <cstdint>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "formats/PixelsPerMetre.h"
 #include "formats/bmp/BmpWriter.h"
 #include "pixels/Palettes.h"

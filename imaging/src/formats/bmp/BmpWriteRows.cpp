@@ -1,8 +1,8 @@
 // Converting, packing and writing BMP rows, and the core writer.
 #include <cstring>
 
-#include "NCheck.h"
-#include "NObjectHelpers.h"
+#include "nbase/NCheck.h"
+#include "nbase/NObjectHelpers.h"
 #include "formats/ScopedObject.h"
 #include "formats/bmp/BmpPixels.h"
 #include "formats/bmp/BmpWriter.h"

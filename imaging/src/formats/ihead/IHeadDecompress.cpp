@@ -3,8 +3,8 @@
 // the difference's bits, most significant bit first, without byte stuffing.
 #include <algorithm>
 
-#include "ByteCursor.h"
-#include "NCheck.h"
+#include "bytes/ByteCursor.h"
+#include "nbase/NCheck.h"
 #include "formats/ihead/IHeadCodec.h"
 #include "formats/jpeg/HuffmanCode.h"
 

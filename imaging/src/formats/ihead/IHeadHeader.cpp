@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "ByteCursor.h"
-#include "NCheck.h"
+#include "bytes/ByteCursor.h"
+#include "nbase/NCheck.h"
 
 namespace nraster::ihead {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "ImageLayout.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "formats/DecodeLimit.h"
 #include "formats/ScopedObject.h"
 #include "formats/ihead/IHeadCodec.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 
 namespace nraster {
 

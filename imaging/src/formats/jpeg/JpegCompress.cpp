@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "ImageLayout.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "formats/jpeg/JpegErrorManager.h"
 #include "formats/jpeg/JpegGlue.h"
 #include "formats/jpeg/JpegStreamDestination.h"

@@ -2,10 +2,11 @@
 #include <climits>
 
 #include "ImageLayout.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NObject.h"
 #include "formats/DecodeLimit.h"
 #include "formats/jpeg/JpegErrorManager.h"
+#include "formats/jpeg/JpegScanGuard.h"
 #include "formats/jpeg/JpegStreamSource.h"
 #include "image/SizeArithmetic.h"
 
@@ -18,6 +19,7 @@ namespace {
 struct DecodeState {
   jpeg_decompress_struct cinfo;
   JpegErrorManager error;
+  jpeg_progress_mgr scans;
   bool created;
   HNImage image;
 };
@@ -135,6 +137,7 @@ NResult DecodeWithinJumpScope(DecodeState* state, HNStream hStream, const JpegPr
   if (setjmp(state->error.jump) != 0) return nbase::Fail(N_E_FAILED);
   jpeg_create_decompress(cinfo);
   state->created = true;
+  GuardJpegScans(cinfo, state->scans);
   JpegStreamSourceSetup(cinfo, hStream, *prefix);
   jpeg_read_header(cinfo, TRUE);
   ChooseLosslessColorSpace(cinfo, losslessFrame);

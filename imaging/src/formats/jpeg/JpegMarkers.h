@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "formats/CoderStatus.h"
 #include "formats/jpeg/HuffmanCode.h"
 

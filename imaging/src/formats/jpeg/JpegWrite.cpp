@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "NMemory.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "formats/ImageInLayout.h"
 #include "formats/jpeg/JpegCodec.h"
 #include "formats/jpeg/JpegGlue.h"

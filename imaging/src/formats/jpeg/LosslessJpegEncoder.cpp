@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "formats/jpeg/HuffmanCode.h"
 #include "formats/jpeg/JpegBitWriter.h"
 #include "formats/jpeg/JpegMarkers.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 
 namespace nraster {
 

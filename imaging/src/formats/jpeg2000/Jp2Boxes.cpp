@@ -1,6 +1,6 @@
 #include "formats/jpeg2000/Jp2Boxes.h"
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "formats/jpeg2000/Jp2Resolution.h"
 
 namespace nraster {

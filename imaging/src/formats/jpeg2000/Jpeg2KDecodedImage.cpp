@@ -6,7 +6,7 @@
 #include <span>
 
 #include "ImageLayout.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "formats/ScopedObject.h"
 #include "formats/jpeg2000/Jpeg2KPlanes.h"
 

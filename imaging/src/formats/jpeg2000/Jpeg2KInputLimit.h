@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 
 namespace nraster {
 

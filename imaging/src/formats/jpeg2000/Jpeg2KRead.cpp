@@ -3,7 +3,7 @@
 // own handling of palettes and channel definitions switched off.
 #include <algorithm>
 
-#include "NMemoryStreamFields.h"
+#include "nbase/NMemoryStreamFields.h"
 #include "formats/jpeg2000/Jp2Boxes.h"
 #include "formats/jpeg2000/Jpeg2KCodec.h"
 #include "formats/jpeg2000/Jpeg2KDecodedImage.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "formats/ImageInLayout.h"
 #include "formats/jpeg2000/Jp2Boxes.h"
 #include "formats/jpeg2000/Jpeg2KCodec.h"

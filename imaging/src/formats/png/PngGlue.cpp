@@ -1,6 +1,6 @@
 #include "formats/png/PngGlue.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "NStream.h"
 #include "image/SizeArithmetic.h"

@@ -5,7 +5,7 @@
 #include <csetjmp>
 
 #include "ImageLayout.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "NObject.h"
 #include "formats/DecodeLimit.h"

@@ -1,7 +1,7 @@
 // Whether an image can be written as PNG.
 #include <cstdint>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "formats/png/PngCodec.h"
 
 namespace nraster {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <csetjmp>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NMemory.h"
-#include "NObjectHelpers.h"
+#include "nbase/NObjectHelpers.h"
 #include "formats/ImageInLayout.h"
 #include "formats/PixelsPerMetre.h"
 #include "formats/png/PngCodec.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "NBinaryReaderWriter.h"
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "formats/tiff/TiffDecoders.h"
 #include "formats/tiff/TiffRows.h"
 #include "image/SizeArithmetic.h"

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "NDefs.h"
 
 namespace nraster::tiff {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "image/SizeArithmetic.h"
 
 namespace nraster::tiff {

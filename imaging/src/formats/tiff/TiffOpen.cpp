@@ -2,8 +2,8 @@
 #include <memory>
 #include <new>
 
-#include "NCheck.h"
-#include "NObjectHelpers.h"
+#include "nbase/NCheck.h"
+#include "nbase/NObjectHelpers.h"
 #include "formats/tiff/TiffCodec.h"
 #include "formats/tiff/TiffReaderState.h"
 

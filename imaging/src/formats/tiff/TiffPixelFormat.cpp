@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "PixelFormatFields.h"
 #include "formats/tiff/TiffImagePlan.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <new>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "formats/DecodeLimit.h"
 #include "formats/ScopedObject.h"
 #include "formats/tiff/TiffCodec.h"

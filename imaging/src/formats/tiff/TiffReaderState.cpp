@@ -1,7 +1,7 @@
 #include "formats/tiff/TiffReaderState.h"
 
-#include "NCheck.h"
-#include "NMemoryStreamFields.h"
+#include "nbase/NCheck.h"
+#include "nbase/NMemoryStreamFields.h"
 
 namespace nraster::tiff {
 

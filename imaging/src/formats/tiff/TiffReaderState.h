@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "NStream.h"
 
 namespace nraster::tiff {

@@ -2,7 +2,7 @@
 #pragma once
 
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "formats/CoderStatus.h"
 #include "formats/jpeg/HuffmanCode.h"
 #include "formats/wsq/WsqCoefficientCursor.h"

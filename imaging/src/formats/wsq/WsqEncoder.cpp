@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "formats/jpeg/HuffmanCode.h"
 #include "formats/jpeg/JpegBitWriter.h"
 #include "formats/jpeg/JpegMarkers.h"

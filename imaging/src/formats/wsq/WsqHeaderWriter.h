@@ -3,7 +3,7 @@
 // does not fit, kInvalidArgument for a number its field cannot hold.
 #pragma once
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "NDefs.h"
 #include "formats/CoderStatus.h"
 #include "formats/wsq/WsqFilterBank.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <string_view>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "formats/jpeg/JpegMarkers.h"
 #include "formats/nistcom/NistComKeys.h"
 #include "formats/nistcom/NistComList.h"

@@ -2,7 +2,7 @@
 // that the new image takes over.
 #include "ImageLayout.h"
 #include "NMemory.h"
-#include "NMemoryStreamFields.h"
+#include "nbase/NMemoryStreamFields.h"
 #include "formats/wsq/WsqCodec.h"
 #include "formats/wsq/WsqDecoder.h"
 #include "image/ScopedBlock.h"

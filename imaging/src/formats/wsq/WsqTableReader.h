@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "formats/CoderStatus.h"
 #include "formats/jpeg/HuffmanCode.h"
 #include "formats/wsq/WsqFilterBank.h"

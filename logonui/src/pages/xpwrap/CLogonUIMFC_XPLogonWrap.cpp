@@ -59,7 +59,15 @@ BOOL CLogonUIMFC_XPLogonWrap::OnInitDialog() try {
 
   // Tells msgina's dialog and the wrap thread that the window exists.
   const HWND self = m_hWnd;
-  controller_->UpdateXPWrapRecord([self](XPWrapRecord& record) { record.wrapWindow = self; });
+  HWND dialog = nullptr;
+  controller_->UpdateXPWrapRecord([self, &dialog](XPWrapRecord& record) {
+    record.wrapWindow = self;
+    dialog = record.msginaDialog;
+  });
+  // A window made again finds msgina's dialog in the record, which tells it
+  // nothing new once it has settled: the window lays itself over it as the
+  // dialog's geometry message would, behind the hide above.
+  if (::IsWindow(dialog)) PostMessage(kXPWrapGeometryMessage);
 
   accounts_ = GetInteractiveAccounts();
   for (const LogonAccount& account : accounts_) list_.AddString(account.displayName.c_str());

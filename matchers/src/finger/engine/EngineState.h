@@ -7,7 +7,7 @@
 #pragma once
 
 #include "NFMatcher.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "finger/pairing/Consistency.h"
 #include "finger/pairing/MinutiaPairs.h"
 #include "finger/preparation/PreparedSubRecord.h"

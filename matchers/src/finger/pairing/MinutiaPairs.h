@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "NList.h"
+#include "nbase/NList.h"
 
 namespace nmatch::finger {
 

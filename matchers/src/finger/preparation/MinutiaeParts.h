@@ -5,7 +5,7 @@
 #pragma once
 
 #include "NFRecordLayout.h"
-#include "NList.h"
+#include "nbase/NList.h"
 
 namespace nmatch::finger {
 

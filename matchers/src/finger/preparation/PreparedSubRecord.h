@@ -5,7 +5,7 @@
 #pragma once
 
 #include "NFRecordLayout.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "finger/preparation/MinutiaeParts.h"
 #include "finger/preparation/NeighborFeatures.h"
 

@@ -1,6 +1,6 @@
 #include "finger/preparation/RecordLoading.h"
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NRecordFlags.h"
 #include "frame/MatcherTexts.h"
 

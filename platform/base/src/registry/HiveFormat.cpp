@@ -1,7 +1,9 @@
 #include "registry/HiveFormat.h"
 
 #include <string>
+#include <unordered_set>
 
+#include "text/CaseFold.h"
 #include "text/WideStrings.h"
 #include "bytes/ByteCursor.h"
 
@@ -41,29 +43,50 @@ bool ReadName(nbase::ByteReader& reader, std::wstring& name) {
   return true;
 }
 
+// The names of one key's values, or of its sub-keys, read so far, as the
+// registry compares them: a duplicate costs one look-up however many names
+// the key holds, so that reading stays linear in the hive.
+class NamesSeen {
+ public:
+  // False when the name is already there.
+  bool Add(std::wstring_view name) {
+    std::wstring folded(name);
+    for (wchar_t& c : folded) c = FoldCase(c);
+    return folded_.insert(std::move(folded)).second;
+  }
+
+ private:
+  std::unordered_set<std::wstring> folded_;
+};
+
 bool ReadKeyBody(nbase::ByteReader& reader, Key& key, int depth) {
   std::uint64_t lastWrite = 0;
   std::uint32_t valueCount = 0;
   if (!reader.ReadU64(lastWrite) || !reader.ReadU32(valueCount)) return false;
   key.SetLastWrite(lastWrite);
+  NamesSeen valueNames;
   for (std::uint32_t i = 0; i < valueCount; ++i) {
     std::wstring name;
     std::uint32_t type = 0, size = 0;
     std::span<const std::uint8_t> data;
     if (!ReadName(reader, name) || !reader.ReadU32(type) || !reader.ReadU32(size) ||
-        !reader.ReadBytes(size, data) || key.FindValue(name) != nullptr) {
+        !reader.ReadBytes(size, data) || !valueNames.Add(name)) {
       return false;
     }
-    key.SetValue(name, type, std::vector<BYTE>(data.begin(), data.end()));
+    key.AddValue(Value{std::move(name), type, std::vector<BYTE>(data.begin(), data.end())});
   }
   std::uint32_t subkeyCount = 0;
   if (!reader.ReadU32(subkeyCount)) return false;
   if (subkeyCount != 0 && depth == kMaxDepth) return false;
+  NamesSeen subkeyNames;
+  std::vector<std::unique_ptr<Key>> subkeys;
   for (std::uint32_t i = 0; i < subkeyCount; ++i) {
     std::wstring name;
-    if (!ReadName(reader, name) || key.FindSubkey(name) != nullptr) return false;
-    if (!ReadKeyBody(reader, key.AddSubkey(std::move(name)), depth + 1)) return false;
+    if (!ReadName(reader, name) || !subkeyNames.Add(name)) return false;
+    subkeys.push_back(std::make_unique<Key>(std::move(name)));
+    if (!ReadKeyBody(reader, *subkeys.back(), depth + 1)) return false;
   }
+  key.AddSubkeys(std::move(subkeys));
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "registry/RegistryTree.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "text/CaseFold.h"
 
@@ -28,6 +29,14 @@ Key& Key::AddSubkey(std::wstring name) {
       std::upper_bound(subkeys_.begin(), subkeys_.end(), name,
                        [](const std::wstring& n, const std::unique_ptr<Key>& k) { return FoldedLess(n, k->Name()); });
   return **subkeys_.insert(position, std::make_unique<Key>(std::move(name)));
+}
+
+void Key::AddSubkeys(std::vector<std::unique_ptr<Key>> subkeys) {
+  subkeys_.insert(subkeys_.end(), std::make_move_iterator(subkeys.begin()),
+                  std::make_move_iterator(subkeys.end()));
+  std::sort(subkeys_.begin(), subkeys_.end(), [](const std::unique_ptr<Key>& a, const std::unique_ptr<Key>& b) {
+    return FoldedLess(a->Name(), b->Name());
+  });
 }
 
 void Key::RemoveSubkey(const Key& subkey) {

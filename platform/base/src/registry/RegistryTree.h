@@ -33,6 +33,9 @@ class Key {
   Key* FindSubkey(std::wstring_view name) const;
   // Adds a sub-key that does not exist yet.
   Key& AddSubkey(std::wstring name);
+  // Adds sub-keys whose names differ from each other and from those the key
+  // holds, with one sort rather than one insertion each.
+  void AddSubkeys(std::vector<std::unique_ptr<Key>> subkeys);
   void RemoveSubkey(const Key& subkey);
 
   // Values, in the order they were first set.
@@ -41,6 +44,8 @@ class Key {
   // Replaces the data of a value of that name (which keeps its name's case)
   // or adds the value.
   void SetValue(std::wstring_view name, DWORD type, std::vector<BYTE> data);
+  // Adds a value whose name the key does not hold yet.
+  void AddValue(Value value) { values_.push_back(std::move(value)); }
   bool RemoveValue(std::wstring_view name);
 
  private:

@@ -7,6 +7,10 @@
 // (default "synthetic,v4l2").
 #pragma once
 
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/DShowApi.h"
@@ -21,5 +25,18 @@ inline constexpr char kCaptureSourcesVariable[] = "GLIMRA_CAPTURE_SOURCES";
 // EC_DEVICE_LOST, enumerations leave it out and its filter's Run fails
 // until it is replugged. False when no camera of that name was listed.
 WINDSHOWAPI bool SetCapturePresent(std::string_view name, bool present);
+
+// The frames the latest stream of a synthetic camera has made: how many,
+// and when (platform clock) each of the last kCaptureFramesKept was made,
+// frame n at made[n % kCaptureFramesKept].
+inline constexpr std::size_t kCaptureFramesKept = 64;
+struct CaptureFramesMade {
+  std::uint64_t count = 0;
+  std::array<std::chrono::nanoseconds, kCaptureFramesKept> made{};
+};
+
+// Copies those of the synthetic camera of file NAME.camera; false when the
+// camera has not streamed.
+WINDSHOWAPI bool ReadCaptureFramesMade(std::string_view name, CaptureFramesMade& frames);
 
 }  // namespace platform::dshow

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ComRef.h"
 #include "platform/DShowApi.h"
+#include "platform/MediaTypeHolder.h"
 #include "platform/StrmIf.h"
 
 class WINDSHOWAPI CCritSec {
@@ -141,7 +143,6 @@ class WINDSHOWAPI CBasePin : public CUnknown, public IPin {
  public:
   CBasePin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock, HRESULT* result,
            LPCWSTR pinName, PIN_DIRECTION direction);
-  ~CBasePin() override;
 
   HRESULT QueryInterface(REFIID interfaceId, void** object) override {
     return NonDelegatingQueryInterface(interfaceId, object);
@@ -178,7 +179,7 @@ class WINDSHOWAPI CBasePin : public CUnknown, public IPin {
   virtual HRESULT Inactive() { return S_OK; }
 
   bool IsConnected() const { return connected_ != nullptr; }
-  IPin* GetConnected() const { return connected_; }
+  IPin* GetConnected() const { return connected_.Get(); }
   const CMediaType& CurrentMediaType() const { return m_mt; }
   const std::wstring& Name() const { return name_; }
   bool IsStopped() const;
@@ -198,7 +199,7 @@ class WINDSHOWAPI CBasePin : public CUnknown, public IPin {
 
   std::wstring name_;
   PIN_DIRECTION direction_;
-  IPin* connected_ = nullptr;  // referenced
+  platform::ComRef<IPin> connected_;
 };
 
 // The filter side of the pins: state, graph membership and events.
@@ -288,7 +289,7 @@ class WINDSHOWAPI CMediaSample : public IMediaSample {
   bool syncPoint_ = false;
   bool preroll_ = false;
   bool discontinuity_ = false;
-  AM_MEDIA_TYPE* type_ = nullptr;
+  platform::dshow::MediaTypeHolder type_;
 };
 
 // Fixed buffers in one block, handed out as samples while committed.
@@ -343,8 +344,8 @@ class WINDSHOWAPI CBaseOutputPin : public CBasePin {
   HRESULT DeliverEndOfStream();
 
  protected:
-  IMemAllocator* m_pAllocator = nullptr;  // referenced
-  IMemInputPin* m_pInputPin = nullptr;    // referenced
+  platform::ComRef<IMemAllocator> m_pAllocator;
+  platform::ComRef<IMemInputPin> m_pInputPin;
 };
 
 class WINDSHOWAPI CBaseInputPin : public CBasePin, public IMemInputPin {
@@ -372,7 +373,7 @@ class WINDSHOWAPI CBaseInputPin : public CBasePin, public IMemInputPin {
   HRESULT Inactive() override;
 
  protected:
-  IMemAllocator* m_pAllocator = nullptr;  // referenced
+  platform::ComRef<IMemAllocator> m_pAllocator;
   bool m_bReadOnly = false;
 };
 

@@ -30,7 +30,14 @@ constexpr SubtypeName kSubtypes[] = {
     {"RGB32", Subtype::kRgb32}, {"YUY2", Subtype::kYuy2},
     {"MJPG", Subtype::kMjpg},   {"MPEG2-TS", Subtype::kMpeg2Transport}};
 
+// Frames a second. No video camera streams slower than a frame every ten
+// seconds (the slowest rates webcams list are around one a second), and the
+// floor keeps a frame's period, in nanoseconds and in the media type's
+// 100-nanosecond units, far inside 64 bits.
+constexpr double kMinRate = 0.1;
 constexpr double kMaxRate = 1000;
+
+bool IsRate(double rate) { return rate >= kMinRate && rate <= kMaxRate; }
 
 std::string_view Trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -75,7 +82,7 @@ bool ParseFormat(std::string_view text, CaptureFormat& format) {
   const bool sized = format.width > 0 && format.width <= kMaxFrameSide && format.height > 0 &&
                      format.height <= kMaxFrameSide;
   const bool paired = format.subtype != Subtype::kYuy2 || format.width % 2 == 0;
-  return sized && paired && format.rate > 0 && format.rate <= kMaxRate;
+  return sized && paired && IsRate(format.rate);
 }
 
 bool ParseProperty(std::string_view text, CameraDescription& camera) {
@@ -165,7 +172,7 @@ bool ParseLine(std::string_view key, std::string_view value, CameraDescription& 
   if (key == "Corrupt") return ParseNumber(value, faults.corruptEvery.emplace()) && *faults.corruptEvery > 0;
   if (key == "ActualRate") {
     double& rate = faults.actualRate.emplace();
-    return ParseNumber(value, rate) && rate > 0 && rate <= kMaxRate;
+    return ParseNumber(value, rate) && IsRate(rate);
   }
   if (key == "BindFails") {
     faults.bindFails = value.empty() || value == "true" || value == "1";

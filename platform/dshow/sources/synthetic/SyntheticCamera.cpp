@@ -24,6 +24,17 @@ PresenceTable& Presences() {
   return *table;
 }
 
+// What each camera's latest stream made, by camera name.
+struct FramesMadeTable {
+  std::mutex lock;
+  std::map<std::string, std::shared_ptr<FramesMadeRecord>, std::less<>> cameras;
+};
+
+FramesMadeTable& FramesMade() {
+  static FramesMadeTable* table = new FramesMadeTable;  // used until the process ends
+  return *table;
+}
+
 }  // namespace
 
 std::shared_ptr<std::atomic<bool>> PresenceOf(std::string_view name) {
@@ -115,7 +126,14 @@ HRESULT SyntheticCamera::Open(const CaptureFormat& format, std::unique_ptr<Captu
     platform::WriteDebugOutput(description_.name + ": " + error + "\n");
     return E_FAIL;
   }
-  stream = std::make_unique<SyntheticStream>(format, description_.faults, present_, std::move(scene));
+  auto made = std::make_shared<FramesMadeRecord>();
+  {
+    FramesMadeTable& table = FramesMade();
+    std::lock_guard guard(table.lock);
+    table.cameras.insert_or_assign(description_.name, made);
+  }
+  stream = std::make_unique<SyntheticStream>(format, description_.faults, present_,
+                                             std::move(scene), std::move(made));
   return S_OK;
 }
 
@@ -152,6 +170,20 @@ bool SetCapturePresent(std::string_view name, bool present) {
   const auto found = table.cameras.find(name);
   if (found == table.cameras.end()) return false;
   *found->second = present;
+  return true;
+}
+
+bool ReadCaptureFramesMade(std::string_view name, CaptureFramesMade& frames) {
+  std::shared_ptr<sources::synthetic::FramesMadeRecord> record;
+  {
+    auto& table = sources::synthetic::FramesMade();
+    std::lock_guard guard(table.lock);
+    const auto found = table.cameras.find(name);
+    if (found == table.cameras.end()) return false;
+    record = found->second;
+  }
+  std::lock_guard guard(record->lock);
+  frames = record->frames;
   return true;
 }
 

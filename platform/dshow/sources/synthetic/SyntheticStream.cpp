@@ -14,11 +14,13 @@ constexpr std::chrono::milliseconds kVirtualPoll{1};
 
 SyntheticStream::SyntheticStream(const CaptureFormat& format, const Faults& faults,
                                  std::shared_ptr<std::atomic<bool>> present,
-                                 std::unique_ptr<SceneRenderer> scene)
+                                 std::unique_ptr<SceneRenderer> scene,
+                                 std::shared_ptr<FramesMadeRecord> made)
     : format_(format),
       faults_(faults),
       present_(std::move(present)),
       scene_(std::move(scene)),
+      made_(std::move(made)),
       encoder_(format),
       canvas_(format.width, format.height),
       start_(platform::ReadClock().monotonic),
@@ -62,6 +64,11 @@ FrameStatus SyntheticStream::NextFrame(std::span<BYTE> buffer, LONG& length, REF
   }
   length = static_cast<LONG>(written);
   time = offset.count() / 100;
+  {
+    std::lock_guard guard(made_->lock);
+    made_->frames.made[index_ % kCaptureFramesKept] = platform::ReadClock().monotonic;
+    made_->frames.count = index_ + 1;
+  }
   ++index_;
   return FrameStatus::kFrame;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/CaptureSources.h"
 #include "sources/CaptureSource.h"
 #include "sources/synthetic/CameraFile.h"
 #include "sources/synthetic/FrameEncoder.h"
@@ -16,10 +17,18 @@
 
 namespace platform::dshow::sources::synthetic {
 
+// What a camera's latest stream tells of the frames it made.
+struct FramesMadeRecord {
+  std::mutex lock;
+  CaptureFramesMade frames;
+};
+
 class SyntheticStream final : public CaptureStream {
  public:
+  // `made` is told of every frame as it is made.
   SyntheticStream(const CaptureFormat& format, const Faults& faults,
-                  std::shared_ptr<std::atomic<bool>> present, std::unique_ptr<SceneRenderer> scene);
+                  std::shared_ptr<std::atomic<bool>> present, std::unique_ptr<SceneRenderer> scene,
+                  std::shared_ptr<FramesMadeRecord> made);
 
   FrameStatus NextFrame(std::span<BYTE> buffer, LONG& length, REFERENCE_TIME& time) override;
   void Interrupt() override;
@@ -32,6 +41,7 @@ class SyntheticStream final : public CaptureStream {
   Faults faults_;
   std::shared_ptr<std::atomic<bool>> present_;
   std::unique_ptr<SceneRenderer> scene_;
+  std::shared_ptr<FramesMadeRecord> made_;
   FrameEncoder encoder_;
   Canvas canvas_;
   std::chrono::nanoseconds start_;

@@ -78,8 +78,8 @@ HRESULT CBaseFilter::GetSyncSource(IReferenceClock** clock) {
 }
 
 HRESULT CBaseFilter::EnumPins(IEnumPins** pins) {
-  std::vector<IPin*> list;
-  for (int position = 0; CBasePin* pin = GetPin(position); ++position) list.push_back(pin);
+  std::vector<platform::ComRef<IPin>> list;
+  for (int position = 0; CBasePin* pin = GetPin(position); ++position) list.emplace_back(pin);
   return platform::dshow::PinEnumerator::Make(std::move(list), pins);
 }
 

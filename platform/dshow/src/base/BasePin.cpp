@@ -23,10 +23,6 @@ CBasePin::CBasePin(LPCWSTR objectName, CBaseFilter* filter, CCritSec* lock, HRES
       name_(pinName != nullptr ? pinName : L""),
       direction_(direction) {}
 
-CBasePin::~CBasePin() {
-  if (connected_ != nullptr) connected_->Release();
-}
-
 HRESULT CBasePin::NonDelegatingQueryInterface(REFIID interfaceId, void** object) {
   if (interfaceId == IID_IPin || interfaceId == IID_IUnknown) {
     return GetInterface(static_cast<IPin*>(this), object);
@@ -67,8 +63,7 @@ HRESULT CBasePin::AttemptConnection(IPin* receivePin, const CMediaType& type) {
     BreakConnect();
     return FAILED(result) ? result : VFW_E_TYPE_NOT_ACCEPTED;
   }
-  connected_ = receivePin;
-  connected_->AddRef();
+  connected_ = platform::ComRef<IPin>(receivePin);
   result = SetMediaType(&type);
   if (SUCCEEDED(result)) result = receivePin->ReceiveConnection(this, &type);
   if (SUCCEEDED(result)) {
@@ -76,8 +71,7 @@ HRESULT CBasePin::AttemptConnection(IPin* receivePin, const CMediaType& type) {
     if (SUCCEEDED(result)) return S_OK;
     receivePin->Disconnect();
   }
-  connected_->Release();
-  connected_ = nullptr;
+  connected_.Reset();
   BreakConnect();
   return FAILED(result) ? result : VFW_E_TYPE_NOT_ACCEPTED;
 }
@@ -85,10 +79,9 @@ HRESULT CBasePin::AttemptConnection(IPin* receivePin, const CMediaType& type) {
 HRESULT CBasePin::TryMediaTypes(IPin* receivePin, const CMediaType* partial,
                                 IEnumMediaTypes* types) {
   HRESULT last = VFW_E_NO_ACCEPTABLE_TYPES;
-  AM_MEDIA_TYPE* offered = nullptr;
-  while (types->Next(1, &offered, nullptr) == S_OK) {
+  platform::dshow::MediaTypeHolder offered;
+  while (types->Next(1, offered.Put(), nullptr) == S_OK) {
     const CMediaType candidate(*offered);
-    DeleteMediaType(offered);
     if (partial != nullptr && !candidate.MatchesPartial(partial)) continue;
     last = AttemptConnection(receivePin, candidate);
     if (SUCCEEDED(last)) return S_OK;
@@ -102,10 +95,9 @@ HRESULT CBasePin::AgreeMediaType(IPin* receivePin, const CMediaType* partial) {
   }
   HRESULT last = VFW_E_NO_ACCEPTABLE_TYPES;
   for (IPin* offering : {receivePin, static_cast<IPin*>(this)}) {
-    IEnumMediaTypes* types = nullptr;
-    if (FAILED(offering->EnumMediaTypes(&types))) continue;
-    const HRESULT result = TryMediaTypes(receivePin, partial, types);
-    types->Release();
+    platform::ComRef<IEnumMediaTypes> types;
+    if (FAILED(offering->EnumMediaTypes(types.Put()))) continue;
+    const HRESULT result = TryMediaTypes(receivePin, partial, types.Get());
     if (SUCCEEDED(result)) return S_OK;
     if (result != VFW_E_NO_ACCEPTABLE_TYPES) last = result;
   }
@@ -138,13 +130,11 @@ HRESULT CBasePin::ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type) 
     BreakConnect();
     return FAILED(result) ? result : VFW_E_TYPE_NOT_ACCEPTED;
   }
-  connected_ = connector;
-  connected_->AddRef();
+  connected_ = platform::ComRef<IPin>(connector);
   result = SetMediaType(&offered);
   if (SUCCEEDED(result)) result = CompleteConnect(connector);
   if (SUCCEEDED(result)) return S_OK;
-  connected_->Release();
-  connected_ = nullptr;
+  connected_.Reset();
   BreakConnect();
   return result;
 }
@@ -153,8 +143,7 @@ HRESULT CBasePin::DisconnectInternal() {
   if (connected_ == nullptr) return S_FALSE;
   const HRESULT result = BreakConnect();
   if (FAILED(result)) return result;
-  connected_->Release();
-  connected_ = nullptr;
+  connected_.Reset();
   m_mt.InitMediaType();
   return S_OK;
 }
@@ -170,7 +159,7 @@ HRESULT CBasePin::ConnectedTo(IPin** pin) {
   CAutoLock lock(m_pLock);
   *pin = nullptr;
   if (connected_ == nullptr) return VFW_E_NOT_CONNECTED;
-  return GetInterface(connected_, reinterpret_cast<void**>(pin));
+  return GetInterface(connected_.Get(), reinterpret_cast<void**>(pin));
 }
 
 HRESULT CBasePin::ConnectionMediaType(AM_MEDIA_TYPE* type) {

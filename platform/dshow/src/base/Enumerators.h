@@ -11,20 +11,16 @@
 namespace platform::dshow {
 
 // Enumerators over a snapshot: interfaces (IEnumPins, IEnumFilters,
-// IEnumMoniker), each handed out with a reference, or plain records
-// (IEnumPIDMap), handed out as copies.
+// IEnumMoniker), each kept and handed out with a reference, or plain
+// records (IEnumPIDMap), handed out as copies.
 template <typename Enumerator, typename Item, const IID& kInterfaceId>
 class SnapshotEnumerator final : public CUnknown, public Enumerator {
  public:
-  explicit SnapshotEnumerator(std::vector<Item> items)
-      : CUnknown(L"enumerator", nullptr), items_(std::move(items)) {
-    for (Item& item : items_) Hold(item);
-  }
-  ~SnapshotEnumerator() override {
-    if constexpr (std::is_pointer_v<Item>) {
-      for (Item item : items_) item->Release();
-    }
-  }
+  using Kept =
+      std::conditional_t<std::is_pointer_v<Item>, ComRef<std::remove_pointer_t<Item>>, Item>;
+
+  explicit SnapshotEnumerator(std::vector<Kept> items)
+      : CUnknown(L"enumerator", nullptr), items_(std::move(items)) {}
 
   DECLARE_IUNKNOWN
   HRESULT NonDelegatingQueryInterface(REFIID interfaceId, void** object) override {
@@ -36,8 +32,12 @@ class SnapshotEnumerator final : public CUnknown, public Enumerator {
     if (out == nullptr || (fetched == nullptr && count != 1)) return E_POINTER;
     ULONG given = 0;
     while (given < count && next_ < items_.size()) {
-      out[given] = items_[next_++];
-      Hold(out[given++]);
+      const Kept& kept = items_[next_++];
+      if constexpr (std::is_pointer_v<Item>) {
+        out[given++] = Kept(kept).Detach();
+      } else {
+        out[given++] = kept;
+      }
     }
     if (fetched != nullptr) *fetched = given;
     return given == count ? S_OK : S_FALSE;
@@ -58,7 +58,7 @@ class SnapshotEnumerator final : public CUnknown, public Enumerator {
   }
 
   // Hands out a new enumerator over `items`.
-  static HRESULT Make(std::vector<Item> items, Enumerator** out) {
+  static HRESULT Make(std::vector<Kept> items, Enumerator** out) {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
     auto* made = new (std::nothrow) SnapshotEnumerator(std::move(items));
@@ -67,11 +67,7 @@ class SnapshotEnumerator final : public CUnknown, public Enumerator {
   }
 
  private:
-  static void Hold(Item& item) {
-    if constexpr (std::is_pointer_v<Item>) item->AddRef();
-  }
-
-  std::vector<Item> items_;
+  std::vector<Kept> items_;
   std::size_t next_ = 0;
 };
 

@@ -21,17 +21,15 @@ HRESULT CBaseInputPin::GetAllocator(IMemAllocator** allocator) {
   if (m_pAllocator == nullptr) {
     auto* made = new (std::nothrow) CMemAllocator(L"input allocator", nullptr, nullptr);
     if (made == nullptr) return E_OUTOFMEMORY;
-    GetInterface(static_cast<IMemAllocator*>(made), reinterpret_cast<void**>(&m_pAllocator));
+    m_pAllocator = platform::ComRef<IMemAllocator>(made);
   }
-  return GetInterface(m_pAllocator, reinterpret_cast<void**>(allocator));
+  return GetInterface(m_pAllocator.Get(), reinterpret_cast<void**>(allocator));
 }
 
 HRESULT CBaseInputPin::NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) {
   if (allocator == nullptr) return E_POINTER;
   CAutoLock lock(m_pLock);
-  allocator->AddRef();
-  if (m_pAllocator != nullptr) m_pAllocator->Release();
-  m_pAllocator = allocator;
+  m_pAllocator = platform::ComRef<IMemAllocator>(allocator);
   m_bReadOnly = readOnly != FALSE;
   return S_OK;
 }
@@ -45,8 +43,7 @@ HRESULT CBaseInputPin::Receive(IMediaSample* sample) {
 HRESULT CBaseInputPin::BreakConnect() {
   if (m_pAllocator != nullptr) {
     m_pAllocator->Decommit();
-    m_pAllocator->Release();
-    m_pAllocator = nullptr;
+    m_pAllocator.Reset();
   }
   return S_OK;
 }

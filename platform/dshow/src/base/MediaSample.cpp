@@ -3,7 +3,7 @@
 CMediaSample::CMediaSample(IMemAllocator* allocator, BYTE* buffer, LONG length)
     : allocator_(allocator), buffer_(buffer), length_(length), actualLength_(length) {}
 
-CMediaSample::~CMediaSample() { DeleteMediaType(type_); }
+CMediaSample::~CMediaSample() = default;
 
 HRESULT CMediaSample::QueryInterface(REFIID interfaceId, void** object) {
   if (object == nullptr) return E_POINTER;
@@ -27,8 +27,7 @@ void CMediaSample::Reset() {
   actualLength_ = length_;
   timeValid_ = stopValid_ = false;
   syncPoint_ = preroll_ = discontinuity_ = false;
-  DeleteMediaType(type_);
-  type_ = nullptr;
+  type_.Reset();
 }
 
 HRESULT CMediaSample::GetPointer(BYTE** buffer) {
@@ -71,20 +70,19 @@ HRESULT CMediaSample::SetActualDataLength(LONG length) {
 
 HRESULT CMediaSample::GetMediaType(AM_MEDIA_TYPE** type) {
   if (type == nullptr) return E_POINTER;
-  if (type_ == nullptr) {
+  if (!type_) {
     *type = nullptr;
     return S_FALSE;
   }
-  *type = CreateMediaType(type_);
+  *type = CreateMediaType(type_.Get());
   return *type != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT CMediaSample::SetMediaType(AM_MEDIA_TYPE* type) {
-  DeleteMediaType(type_);
-  type_ = nullptr;
+  type_.Reset();
   if (type == nullptr) return S_OK;
-  type_ = CreateMediaType(type);
-  return type_ != nullptr ? S_OK : E_OUTOFMEMORY;
+  type_ = platform::dshow::MediaTypeHolder(CreateMediaType(type));
+  return type_ ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT CMediaSample::SetDiscontinuity(BOOL discontinuity) {

@@ -13,51 +13,46 @@ CBaseOutputPin::~CBaseOutputPin() { CBaseOutputPin::BreakConnect(); }
 HRESULT CBaseOutputPin::CheckConnect(IPin* pin) {
   const HRESULT result = CBasePin::CheckConnect(pin);
   if (FAILED(result)) return result;
-  void* input = nullptr;
-  if (FAILED(pin->QueryInterface(IID_IMemInputPin, &input))) return E_NOINTERFACE;
-  m_pInputPin = static_cast<IMemInputPin*>(input);
+  if (FAILED(pin->QueryInterface(IID_IMemInputPin, m_pInputPin.PutVoid()))) return E_NOINTERFACE;
   return S_OK;
 }
 
 HRESULT CBaseOutputPin::BreakConnect() {
   if (m_pAllocator != nullptr) {
     m_pAllocator->Decommit();
-    m_pAllocator->Release();
-    m_pAllocator = nullptr;
+    m_pAllocator.Reset();
   }
-  if (m_pInputPin != nullptr) {
-    m_pInputPin->Release();
-    m_pInputPin = nullptr;
-  }
+  m_pInputPin.Reset();
   return S_OK;
 }
 
-HRESULT CBaseOutputPin::CompleteConnect(IPin*) { return DecideAllocator(m_pInputPin, &m_pAllocator); }
+HRESULT CBaseOutputPin::CompleteConnect(IPin*) {
+  return DecideAllocator(m_pInputPin.Get(), m_pAllocator.Put());
+}
 
 HRESULT CBaseOutputPin::DecideAllocator(IMemInputPin* inputPin, IMemAllocator** allocator) {
   *allocator = nullptr;
   ALLOCATOR_PROPERTIES request{};
   inputPin->GetAllocatorRequirements(&request);
   if (request.cbAlign == 0) request.cbAlign = 1;
+  // The allocator becomes the pin's once it is sized and the input pin
+  // takes it.
+  const auto agree = [&](platform::ComRef<IMemAllocator> candidate) {
+    HRESULT result = DecideBufferSize(candidate.Get(), &request);
+    if (SUCCEEDED(result)) result = inputPin->NotifyAllocator(candidate.Get(), FALSE);
+    if (FAILED(result)) return result;
+    *allocator = candidate.Detach();
+    return S_OK;
+  };
 
   // The input pin's allocator first, then one of our own.
-  HRESULT result = inputPin->GetAllocator(allocator);
-  if (SUCCEEDED(result)) {
-    result = DecideBufferSize(*allocator, &request);
-    if (SUCCEEDED(result)) result = inputPin->NotifyAllocator(*allocator, FALSE);
-    if (SUCCEEDED(result)) return S_OK;
-    (*allocator)->Release();
-    *allocator = nullptr;
+  platform::ComRef<IMemAllocator> offered;
+  if (SUCCEEDED(inputPin->GetAllocator(offered.Put())) && SUCCEEDED(agree(std::move(offered)))) {
+    return S_OK;
   }
   auto* own = new (std::nothrow) CMemAllocator(L"output allocator", nullptr, nullptr);
   if (own == nullptr) return E_OUTOFMEMORY;
-  GetInterface(static_cast<IMemAllocator*>(own), reinterpret_cast<void**>(allocator));
-  result = DecideBufferSize(*allocator, &request);
-  if (SUCCEEDED(result)) result = inputPin->NotifyAllocator(*allocator, FALSE);
-  if (SUCCEEDED(result)) return S_OK;
-  (*allocator)->Release();
-  *allocator = nullptr;
-  return result;
+  return agree(platform::ComRef<IMemAllocator>(own));
 }
 
 HRESULT CBaseOutputPin::Active() {

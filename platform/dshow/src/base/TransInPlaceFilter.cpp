@@ -10,15 +10,15 @@ class CTransInPlaceFilter::OutputPin final : public CTransformOutputPin {
   HRESULT DecideAllocator(IMemInputPin* inputPin, IMemAllocator** allocator) override {
     *allocator = nullptr;
     auto* filter = static_cast<CTransInPlaceFilter*>(m_pTransformFilter);
-    HRESULT result = filter->m_pInput->GetAllocator(allocator);
+    platform::ComRef<IMemAllocator> shared;
+    HRESULT result = filter->m_pInput->GetAllocator(shared.Put());
     if (FAILED(result)) return result;
     ALLOCATOR_PROPERTIES request{};
-    result = DecideBufferSize(*allocator, &request);
-    if (SUCCEEDED(result)) result = inputPin->NotifyAllocator(*allocator, FALSE);
-    if (SUCCEEDED(result)) return S_OK;
-    (*allocator)->Release();
-    *allocator = nullptr;
-    return result;
+    result = DecideBufferSize(shared.Get(), &request);
+    if (SUCCEEDED(result)) result = inputPin->NotifyAllocator(shared.Get(), FALSE);
+    if (FAILED(result)) return result;
+    *allocator = shared.Detach();
+    return S_OK;
   }
 };
 

@@ -58,18 +58,17 @@ bool CTransformFilter::HoldsWholeFrame(IMediaSample* sample) {
 
 HRESULT CTransformFilter::Receive(IMediaSample* sample) {
   if (!HoldsWholeFrame(sample)) return S_OK;
-  IMediaSample* out = nullptr;
-  HRESULT result = m_pOutput->GetDeliveryBuffer(&out, nullptr, nullptr, 0);
+  platform::ComRef<IMediaSample> out;
+  HRESULT result = m_pOutput->GetDeliveryBuffer(out.Put(), nullptr, nullptr, 0);
   if (FAILED(result)) return result;
   REFERENCE_TIME start = 0;
   REFERENCE_TIME end = 0;
   if (SUCCEEDED(sample->GetTime(&start, &end))) out->SetTime(&start, &end);
   out->SetSyncPoint(sample->IsSyncPoint() == S_OK);
   out->SetDiscontinuity(sample->IsDiscontinuity() == S_OK);
-  result = Transform(sample, out);
+  result = Transform(sample, out.Get());
   // S_FALSE: the filter dropped this sample, and the stream goes on.
-  if (result == S_OK) result = m_pOutput->Deliver(out);
-  out->Release();
+  if (result == S_OK) result = m_pOutput->Deliver(out.Get());
   return result == S_FALSE ? S_OK : result;
 }
 

@@ -27,17 +27,15 @@ class DeviceEnumerator final : public CUnknown, public ICreateDevEnum {
     *monikers = nullptr;
     if (category != CLSID_VideoInputDeviceCategory) return S_FALSE;
     return WithoutExceptions(E_OUTOFMEMORY, [&] {
-      std::vector<IMoniker*> list;
+      std::vector<ComRef<IMoniker>> list;
       for (auto& device : sources::ListCaptureDevices()) {
-        IMoniker* moniker = nullptr;
-        if (SUCCEEDED(MakeObject<DeviceMoniker>(IID_IMoniker, reinterpret_cast<void**>(&moniker), device))) {
-          list.push_back(moniker);
+        ComRef<IMoniker> moniker;
+        if (SUCCEEDED(MakeObject<DeviceMoniker>(IID_IMoniker, moniker.PutVoid(), device))) {
+          list.push_back(std::move(moniker));
         }
       }
       if (list.empty()) return S_FALSE;
-      const HRESULT result = MonikerEnumerator::Make(list, monikers);
-      for (IMoniker* moniker : list) moniker->Release();
-      return result;
+      return MonikerEnumerator::Make(std::move(list), monikers);
     });
   }
 };

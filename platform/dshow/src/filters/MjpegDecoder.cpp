@@ -9,6 +9,8 @@
 
 #include <jpeglib.h>
 
+#include "bytes/JpegScanLimit.h"
+
 namespace platform::dshow {
 
 namespace {
@@ -26,6 +28,15 @@ void CountWarning(j_common_ptr decoder, int level) {
   if (level < 0) ++decoder->err->num_warnings;
 }
 
+// libjpeg calls its progress monitor as it reads a frame's scans: a frame
+// that goes on past the scans it may hold is left there.
+void CheckScan(j_common_ptr common) {
+  const auto decoder = reinterpret_cast<j_decompress_ptr>(common);
+  if (!nbase::JpegScanAllowed(decoder->input_scan_number, decoder->num_components)) {
+    LeaveDecoding(common);
+  }
+}
+
 }  // namespace
 
 bool DecodeMjpegFrame(const BYTE* jpeg, std::int64_t length, std::int64_t width,
@@ -33,6 +44,8 @@ bool DecodeMjpegFrame(const BYTE* jpeg, std::int64_t length, std::int64_t width,
   if (length <= 0 || length > static_cast<std::int64_t>(~0UL >> 1)) return false;
   jpeg_decompress_struct decoder{};
   ErrorManager errors{};
+  jpeg_progress_mgr scans{};
+  scans.progress_monitor = &CheckScan;
   decoder.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = &LeaveDecoding;
   errors.base.emit_message = &CountWarning;
@@ -41,6 +54,7 @@ bool DecodeMjpegFrame(const BYTE* jpeg, std::int64_t length, std::int64_t width,
     return false;
   }
   jpeg_create_decompress(&decoder);
+  decoder.progress = &scans;
   jpeg_mem_src(&decoder, jpeg, static_cast<unsigned long>(length));
   jpeg_read_header(&decoder, TRUE);
   if (decoder.image_width != width || decoder.image_height != height) {

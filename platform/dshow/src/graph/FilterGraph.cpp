@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/FaultSeams.h"
+#include "platform/PinWalk.h"
 #include "src/base/Enumerators.h"
 #include "src/base/Guarded.h"
 #include "src/graph/Converters.h"
@@ -13,37 +14,9 @@ namespace platform::dshow {
 
 namespace {
 
-struct ReleaseOnExit {
-  IUnknown* object;
-  ~ReleaseOnExit() {
-    if (object != nullptr) object->Release();
-  }
-};
-
-IBaseFilter* FilterOf(IPin* pin) {
-  PIN_INFO info{};
-  if (FAILED(pin->QueryPinInfo(&info))) return nullptr;
-  info.pFilter->Release();  // the graph holds the filter
-  return info.pFilter;
-}
-
-// The first pin of the direction, referenced; NULL when there is none.
-IPin* FirstPin(IBaseFilter* filter, PIN_DIRECTION wanted) {
-  IEnumPins* pins = nullptr;
-  if (FAILED(filter->EnumPins(&pins))) return nullptr;
-  IPin* found = nullptr;
-  IPin* pin = nullptr;
-  while (found == nullptr && pins->Next(1, &pin, nullptr) == S_OK) {
-    PIN_DIRECTION direction;
-    if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == wanted) {
-      found = pin;
-    } else {
-      pin->Release();
-    }
-  }
-  pins->Release();
-  return found;
-}
+// The pin's filter, to compare with the members: the caller's pin keeps it
+// alive without a reference of this graph's.
+IBaseFilter* FilterOf(IPin* pin) { return FilterOfPin(*pin).Get(); }
 
 }  // namespace
 
@@ -53,7 +26,7 @@ FilterGraph::~FilterGraph() {
   Stop();
   std::vector<Member> members;
   members.swap(members_);
-  for (const Member& member : members) Detach(member);
+  for (Member& member : members) Detach(std::move(member));
 }
 
 HRESULT FilterGraph::NonDelegatingQueryInterface(REFIID interfaceId, void** object) {
@@ -71,23 +44,12 @@ HRESULT FilterGraph::NonDelegatingQueryInterface(REFIID interfaceId, void** obje
   return CUnknown::NonDelegatingQueryInterface(interfaceId, object);
 }
 
-void FilterGraph::Detach(const Member& member) {
-  IEnumPins* pins = nullptr;
-  if (SUCCEEDED(member.filter->EnumPins(&pins))) {
-    IPin* pin = nullptr;
-    while (pins->Next(1, &pin, nullptr) == S_OK) {
-      IPin* other = nullptr;
-      if (SUCCEEDED(pin->ConnectedTo(&other))) {
-        other->Disconnect();
-        other->Release();
-      }
-      pin->Disconnect();
-      pin->Release();
-    }
-    pins->Release();
-  }
+void FilterGraph::Detach(Member member) {
+  ForEachPin(*member.filter, [](IPin& pin) {
+    if (const ComRef<IPin> other = ConnectedPin(pin)) other->Disconnect();
+    pin.Disconnect();
+  });
   member.filter->JoinFilterGraph(nullptr, nullptr);
-  member.filter->Release();
 }
 
 HRESULT FilterGraph::AddFilter(IBaseFilter* filter, LPCWSTR name) {
@@ -99,7 +61,7 @@ HRESULT FilterGraph::AddFilter(IBaseFilter* filter, LPCWSTR name) {
                        [&](const Member& member) { return member.name == candidate; });
   };
   if (std::any_of(members_.begin(), members_.end(),
-                  [&](const Member& member) { return member.filter == filter; })) {
+                  [&](const Member& member) { return member.filter.Get() == filter; })) {
     return VFW_E_DUPLICATE_NAME;
   }
   return WithoutExceptions(E_OUTOFMEMORY, [&] {
@@ -114,12 +76,10 @@ HRESULT FilterGraph::AddFilter(IBaseFilter* filter, LPCWSTR name) {
       given = numbered;
       result = VFW_S_DUPLICATE_NAME;
     }
-    members_.push_back({filter, given});
-    filter->AddRef();
+    members_.push_back({ComRef<IBaseFilter>(filter), given});
     const HRESULT joined = filter->JoinFilterGraph(this, given.c_str());
     if (FAILED(joined)) {
       members_.pop_back();
-      filter->Release();
       return joined;
     }
     return result;
@@ -128,20 +88,21 @@ HRESULT FilterGraph::AddFilter(IBaseFilter* filter, LPCWSTR name) {
 
 HRESULT FilterGraph::RemoveFilter(IBaseFilter* filter) {
   CAutoLock lock(&lock_);
-  const auto found = std::find_if(members_.begin(), members_.end(),
-                                  [&](const Member& member) { return member.filter == filter; });
+  const auto found = std::find_if(members_.begin(), members_.end(), [&](const Member& member) {
+    return member.filter.Get() == filter;
+  });
   if (found == members_.end()) return VFW_E_NOT_FOUND;
   if (state_ != State_Stopped) filter->Stop();
-  const Member member = *found;
+  Member member = std::move(*found);
   members_.erase(found);
-  Detach(member);
+  Detach(std::move(member));
   return S_OK;
 }
 
 HRESULT FilterGraph::EnumFilters(IEnumFilters** filters) {
   CAutoLock lock(&lock_);
   return WithoutExceptions(E_OUTOFMEMORY, [&] {
-    std::vector<IBaseFilter*> list;
+    std::vector<ComRef<IBaseFilter>> list;
     for (const Member& member : members_) list.push_back(member.filter);
     return FilterEnumerator::Make(std::move(list), filters);
   });
@@ -152,7 +113,9 @@ HRESULT FilterGraph::FindFilterByName(LPCWSTR name, IBaseFilter** filter) {
   CAutoLock lock(&lock_);
   *filter = nullptr;
   for (const Member& member : members_) {
-    if (member.name == name) return GetInterface(member.filter, reinterpret_cast<void**>(filter));
+    if (member.name == name) {
+      return GetInterface(member.filter.Get(), reinterpret_cast<void**>(filter));
+    }
   }
   return VFW_E_NOT_FOUND;
 }
@@ -160,7 +123,7 @@ HRESULT FilterGraph::FindFilterByName(LPCWSTR name, IBaseFilter** filter) {
 bool FilterGraph::Contains(IPin* pin) const {
   IBaseFilter* filter = FilterOf(pin);
   return std::any_of(members_.begin(), members_.end(),
-                     [&](const Member& member) { return member.filter == filter; });
+                     [&](const Member& member) { return member.filter.Get() == filter; });
 }
 
 HRESULT FilterGraph::ConnectDirect(IPin* output, IPin* input, const AM_MEDIA_TYPE* type) {
@@ -186,19 +149,16 @@ HRESULT FilterGraph::Disconnect(IPin* pin) {
 
 HRESULT FilterGraph::ConnectThroughConverters(IPin* output, IPin* input) {
   for (const ConverterClass& converterClass : Converters()) {
-    IBaseFilter* converter = nullptr;
-    if (FAILED(converterClass.create(&converter))) continue;
-    ReleaseOnExit releaseConverter{converter};
-    if (FAILED(AddFilter(converter, converterClass.name))) continue;
-    IPin* converterInput = FirstPin(converter, PINDIR_INPUT);
-    IPin* converterOutput = FirstPin(converter, PINDIR_OUTPUT);
-    ReleaseOnExit releaseInput{converterInput};
-    ReleaseOnExit releaseOutput{converterOutput};
-    if (converterInput != nullptr && converterOutput != nullptr &&
-        SUCCEEDED(output->Connect(converterInput, nullptr))) {
+    ComRef<IBaseFilter> converter;
+    if (FAILED(converterClass.create(converter.Put()))) continue;
+    if (FAILED(AddFilter(converter.Get(), converterClass.name))) continue;
+    const ComRef<IPin> converterInput = FirstPin(*converter, PINDIR_INPUT);
+    const ComRef<IPin> converterOutput = FirstPin(*converter, PINDIR_OUTPUT);
+    if (converterInput && converterOutput &&
+        SUCCEEDED(output->Connect(converterInput.Get(), nullptr))) {
       if (SUCCEEDED(converterOutput->Connect(input, nullptr))) return S_OK;
     }
-    RemoveFilter(converter);
+    RemoveFilter(converter.Get());
   }
   return VFW_E_CANNOT_CONNECT;
 }
@@ -220,24 +180,14 @@ HRESULT FilterGraph::Render(IPin* output) {
   CAutoLock lock(&lock_);
   if (!Contains(output)) return VFW_E_NOT_IN_GRAPH;
   IBaseFilter* own = FilterOf(output);
+  // A copy, as connecting may add converters to the members.
   const std::vector<Member> members = members_;
   for (const Member& member : members) {
-    if (member.filter == own) continue;
-    IEnumPins* pins = nullptr;
-    if (FAILED(member.filter->EnumPins(&pins))) continue;
-    ReleaseOnExit releasePins{pins};
-    IPin* pin = nullptr;
-    while (pins->Next(1, &pin, nullptr) == S_OK) {
-      ReleaseOnExit releasePin{pin};
-      PIN_DIRECTION direction;
-      IPin* connected = nullptr;
-      if (FAILED(pin->QueryDirection(&direction)) || direction != PINDIR_INPUT) continue;
-      if (SUCCEEDED(pin->ConnectedTo(&connected))) {
-        connected->Release();
-        continue;
-      }
-      if (SUCCEEDED(Connect(output, pin))) return S_OK;
-    }
+    if (member.filter.Get() == own) continue;
+    const ComRef<IPin> taken = FindPin(*member.filter, PINDIR_INPUT, [&](IPin& pin) {
+      return !ConnectedPin(pin) && SUCCEEDED(Connect(output, &pin));
+    });
+    if (taken) return S_OK;
   }
   return VFW_E_CANNOT_RENDER;
 }

@@ -71,7 +71,7 @@ class FilterGraph final : public CUnknown,
 
  private:
   struct Member {
-    IBaseFilter* filter;  // referenced
+    ComRef<IBaseFilter> filter;
     std::wstring name;
   };
   struct Event {
@@ -86,7 +86,9 @@ class FilterGraph final : public CUnknown,
   // in which state changes go through a graph.
   std::vector<IBaseFilter*> DownstreamFirst() const;
   HRESULT ChangeState(FILTER_STATE target);
-  void Detach(const Member& member);
+  // Disconnects the member's pins and takes it out of the graph; its
+  // reference goes with `member`.
+  void Detach(Member member);
 
   CCritSec lock_;
   std::vector<Member> members_;

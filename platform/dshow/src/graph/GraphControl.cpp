@@ -3,33 +3,23 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "platform/PinWalk.h"
 #include "src/graph/FilterGraph.h"
 
 namespace platform::dshow {
 
 namespace {
 
-// The filters that the filter's connected output pins feed.
+// The filters that the filter's connected output pins feed, without
+// references: the graph holds them.
 std::vector<IBaseFilter*> Downstream(IBaseFilter* filter) {
   std::vector<IBaseFilter*> found;
-  IEnumPins* pins = nullptr;
-  if (FAILED(filter->EnumPins(&pins))) return found;
-  IPin* pin = nullptr;
-  while (pins->Next(1, &pin, nullptr) == S_OK) {
-    PIN_DIRECTION direction;
-    IPin* connected = nullptr;
-    if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == PINDIR_OUTPUT &&
-        SUCCEEDED(pin->ConnectedTo(&connected))) {
-      PIN_INFO info{};
-      if (SUCCEEDED(connected->QueryPinInfo(&info))) {
-        found.push_back(info.pFilter);
-        info.pFilter->Release();
-      }
-      connected->Release();
+  ForEachPin(*filter, PINDIR_OUTPUT, [&](IPin& pin) {
+    const ComRef<IPin> connected = ConnectedPin(pin);
+    if (const ComRef<IBaseFilter> next = connected ? FilterOfPin(*connected) : nullptr) {
+      found.push_back(next.Get());
     }
-    pin->Release();
-  }
-  pins->Release();
+  });
   return found;
 }
 
@@ -37,7 +27,7 @@ std::vector<IBaseFilter*> Downstream(IBaseFilter* filter) {
 
 std::vector<IBaseFilter*> FilterGraph::DownstreamFirst() const {
   std::vector<IBaseFilter*> pending;
-  for (const Member& member : members_) pending.push_back(member.filter);
+  for (const Member& member : members_) pending.push_back(member.filter.Get());
   std::vector<IBaseFilter*> ordered;
   const auto placed = [&](IBaseFilter* filter) {
     return std::find(ordered.begin(), ordered.end(), filter) != ordered.end();

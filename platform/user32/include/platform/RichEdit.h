@@ -1,5 +1,6 @@
 // The rich edit control: a read-only viewer of RTF text streamed in by its
-// owner, with an OLE callback that hands it storages for embedded objects.
+// owner, with an OLE callback that hands it storages for embedded objects,
+// scrolled by a vertical bar (WS_VSCROLL) and the mouse wheel.
 #pragma once
 
 #include "platform/WinDef.h"
@@ -15,6 +16,8 @@ inline constexpr UINT EM_SETEVENTMASK = WM_USER + 69;
 inline constexpr UINT EM_SETOLECALLBACK = WM_USER + 70;
 inline constexpr UINT EM_STREAMIN = WM_USER + 73;
 inline constexpr UINT EM_STREAMOUT = WM_USER + 74;
+// lParam: a POINT that receives the scroll position in pixels (x always 0).
+inline constexpr UINT EM_GETSCROLLPOS = WM_USER + 221;
 
 // EM_STREAMIN's formats.
 inline constexpr WPARAM SF_TEXT = 0x0001;

@@ -142,6 +142,9 @@ inline constexpr WORD HIWORD(ULONG_PTR value) { return static_cast<WORD>((value 
 inline constexpr LPARAM MAKELPARAM(int low, int high) {
   return static_cast<LPARAM>(static_cast<DWORD>((low & 0xFFFF) | ((high & 0xFFFF) << 16)));
 }
+inline constexpr WPARAM MAKEWPARAM(int low, int high) {
+  return static_cast<WPARAM>(static_cast<DWORD>((low & 0xFFFF) | ((high & 0xFFFF) << 16)));
+}
 inline constexpr int GET_X_LPARAM(LPARAM value) { return static_cast<short>(LOWORD(value)); }
 inline constexpr int GET_Y_LPARAM(LPARAM value) { return static_cast<short>(HIWORD(value)); }
 
@@ -391,9 +394,12 @@ WINUSERAPI HWND GetCapture();
 
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXVSCROLL = 2;
 inline constexpr int SM_CYCAPTION = 4;
+inline constexpr int SM_CYVSCROLL = 20;
 // The screen is 1024 x 768 until a test sets another size; the caption is
-// 19 pixels high.
+// 19 pixels high; a vertical scroll bar is 17 pixels wide, and its arrow
+// boxes 17 pixels high.
 WINUSERAPI int GetSystemMetrics(int index);
 
 // ---- Messages and queues ----------------------------------------------------

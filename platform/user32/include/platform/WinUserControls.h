@@ -33,6 +33,33 @@ inline constexpr UINT WM_CTLCOLORDLG = 0x0136;
 inline constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
 inline constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 
+// ---- Scroll bars ----------------------------------------------------------------
+
+// A control with WS_VSCROLL draws its own vertical bar at its right edge
+// (the window manager draws no frames) while its content is taller than it.
+inline constexpr DWORD WS_VSCROLL = 0x00200000;
+
+// WM_VSCROLL's low word; SB_THUMBPOSITION and SB_THUMBTRACK carry the
+// position in the high word.
+inline constexpr UINT WM_VSCROLL = 0x0115;
+inline constexpr WORD SB_LINEUP = 0;
+inline constexpr WORD SB_LINEDOWN = 1;
+inline constexpr WORD SB_PAGEUP = 2;
+inline constexpr WORD SB_PAGEDOWN = 3;
+inline constexpr WORD SB_THUMBPOSITION = 4;
+inline constexpr WORD SB_THUMBTRACK = 5;
+inline constexpr WORD SB_TOP = 6;
+inline constexpr WORD SB_BOTTOM = 7;
+inline constexpr WORD SB_ENDSCROLL = 8;
+
+// The wheel turned by the signed high word of wParam, WHEEL_DELTA a notch,
+// away from the user when positive.
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr int WHEEL_DELTA = 120;
+inline constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM value) {
+  return static_cast<short>(HIWORD(value));
+}
+
 // WM_GETDLGCODE's answers: which keys a control keeps from the dialog.
 inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 inline constexpr LRESULT DLGC_WANTTAB = 0x0002;

@@ -127,6 +127,9 @@ struct Window {
 
 // The height of a caption strip, which GetSystemMetrics(SM_CYCAPTION) reports.
 inline constexpr LONG kCaptionHeight = 19;
+// The width of a vertical scroll bar and the height of its arrow boxes,
+// which GetSystemMetrics(SM_CXVSCROLL) and (SM_CYVSCROLL) report.
+inline constexpr LONG kScrollBarSize = 17;
 
 class WindowManager {
  public:

@@ -102,11 +102,12 @@ BOOL UpdateLayeredWindow(HWND handle, HDC /*screen*/, POINT* pptDst, SIZE* psize
     size = psize != nullptr ? *psize
                             : SIZE{window->rect.right - window->rect.left,
                                    window->rect.bottom - window->rect.top};
+    const SIZE shown = platform::user32::ShownSize(size, manager.screen);
     const POINT from = pptSrc != nullptr ? *pptSrc : POINT{0, 0};
-    if (source != nullptr && KeptLookFits(*window, size)) {
-      if (CopyInto(window->layered.look, source, from, size) == FALSE) return FALSE;
+    if (source != nullptr && KeptLookFits(*window, shown)) {
+      if (CopyInto(window->layered.look, source, from, shown) == FALSE) return FALSE;
     } else if (source != nullptr) {
-      look = CopyLook(source, from, size);
+      look = CopyLook(source, from, shown);
       if (look == nullptr) return FALSE;
     }
   }

@@ -34,8 +34,16 @@ RECT ClientInBitmap(WindowManager& manager, const Window& window, POINT topOrigi
   return area;
 }
 
+// The top-level bitmap's pixels, in its coordinates.
+RECT BitmapRect(const Window& top) {
+  BITMAP bitmap{};
+  GetObjectW(top.bitmap, sizeof(bitmap), &bitmap);
+  return RECT{0, 0, bitmap.bmWidth, bitmap.bmHeight};
+}
+
 Placement PlaceInBitmap(WindowManager& manager, Window& window) {
-  const POINT topOrigin = ScreenOrigin(manager, *TopLevelOf(manager, window));
+  const Window* top = TopLevelOf(manager, window);
+  const POINT topOrigin = ScreenOrigin(manager, *top);
   Placement placement{};
   placement.visible = ClientInBitmap(manager, window, topOrigin);
   placement.origin = POINT{placement.visible.left, placement.visible.top};
@@ -53,6 +61,18 @@ Placement PlaceInBitmap(WindowManager& manager, Window& window) {
     IntersectRect(&placement.visible, &placement.visible, &area);
   }
   IntersectRect(&placement.visible, &placement.visible, &placement.reach);
+  // Nothing past the top-level bitmap can be shown, nor, from an origin left
+  // of or above it (a child placed so), more than the bitmap's size; and the
+  // context reaches only as far right and down as it may be shown. However
+  // large the window, its context costs at most a screenful.
+  const RECT bitmap = BitmapRect(*top);
+  const POINT& origin = placement.origin;
+  const RECT span{origin.x, origin.y, origin.x + bitmap.right, origin.y + bitmap.bottom};
+  IntersectRect(&placement.visible, &placement.visible, &bitmap);
+  IntersectRect(&placement.visible, &placement.visible, &span);
+  const bool shown = IsRectEmpty(&placement.visible) == FALSE;
+  placement.reach.right = shown ? placement.visible.right : origin.x;
+  placement.reach.bottom = shown ? placement.visible.bottom : origin.y;
   return placement;
 }
 

@@ -21,4 +21,8 @@ HBITMAP NewWindowSurface(int width, int height) {
   return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
+SIZE ShownSize(SIZE window, SIZE screen) {
+  return SIZE{std::clamp(window.cx, LONG{0}, screen.cx), std::clamp(window.cy, LONG{0}, screen.cy)};
+}
+
 }  // namespace platform::user32

@@ -97,8 +97,10 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                         OrZero(y) + std::max(0, OrZero(height))};
     if (windowName != nullptr) window->text = windowName;
     if (!child && !messageOnly) {
-      window->bitmap = platform::user32::NewWindowSurface(window->rect.right - window->rect.left,
-                                                          window->rect.bottom - window->rect.top);
+      const SIZE shown = platform::user32::ShownSize(
+          SIZE{window->rect.right - window->rect.left, window->rect.bottom - window->rect.top},
+          manager.screen);
+      window->bitmap = platform::user32::NewWindowSurface(shown.cx, shown.cy);
       if (window->bitmap == nullptr) return nullptr;
     }
     manager.Add(std::move(window));

@@ -2,6 +2,7 @@
 // and whether it takes input, with the messages that tell it so.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/WindowManager.h"
 #include "paint/WindowSurface.h"
@@ -82,7 +83,8 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     if ((flags & SWP_NOZORDER) == 0) Restack(manager, *window, insertAfter);
     if (sized && window->bitmap != nullptr) {
       // The bitmap follows the window's size; what it showed is repainted.
-      if (HBITMAP bitmap = platform::user32::NewWindowSurface(position.cx, position.cy)) {
+      const SIZE shown = platform::user32::ShownSize(SIZE{position.cx, position.cy}, manager.screen);
+      if (HBITMAP bitmap = platform::user32::NewWindowSurface(shown.cx, shown.cy)) {
         DeleteObject(std::exchange(window->bitmap, bitmap));
       }
     }
@@ -202,6 +204,9 @@ int GetSystemMetrics(int index) {
       return manager.screen.cy;
     case SM_CYCAPTION:
       return platform::user32::kCaptionHeight;
+    case SM_CXVSCROLL:
+    case SM_CYVSCROLL:
+      return platform::user32::kScrollBarSize;
     default:
       return 0;
   }
@@ -211,8 +216,27 @@ namespace platform {
 
 void SetScreenSize(int width, int height) {
   WindowManager& manager = WindowManager::Instance();
-  WindowManager::Lock lock(manager.Mutex());
-  manager.screen = SIZE{std::max(1, width), std::max(1, height)};
+  std::vector<HWND> refitted;
+  {
+    WindowManager::Lock lock(manager.Mutex());
+    manager.screen = SIZE{std::max(1, width), std::max(1, height)};
+    // A surface cut to the old screen holds more or less than the new one
+    // shows: it is made anew, and repainted.
+    for (HWND handle : manager.TopLevel()) {
+      Window* window = manager.Find(handle);
+      if (window == nullptr || window->bitmap == nullptr) continue;
+      const SIZE shown = user32::ShownSize(
+          SIZE{window->rect.right - window->rect.left, window->rect.bottom - window->rect.top}, manager.screen);
+      BITMAP kept{};
+      GetObjectW(window->bitmap, sizeof(kept), &kept);
+      if (kept.bmWidth == std::max(LONG{1}, shown.cx) && kept.bmHeight == std::max(LONG{1}, shown.cy)) continue;
+      if (HBITMAP bitmap = user32::NewWindowSurface(shown.cx, shown.cy)) {
+        DeleteObject(std::exchange(window->bitmap, bitmap));
+        refitted.push_back(handle);
+      }
+    }
+  }
+  for (HWND handle : refitted) InvalidateRect(handle, nullptr, TRUE);
 }
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 
 namespace nrec {
 

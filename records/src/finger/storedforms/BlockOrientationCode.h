@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "NDefs.h"
 
 namespace nrec {

@@ -2,7 +2,7 @@
 // record of version 1, 2 or 3, found by the buffer's first bytes alone; the
 // stored sizes and the body are not examined. Each clears the thread's
 // error record first.
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NFRecord.h"
 #include "finger/storedforms/FingerStoredForms.h"
 

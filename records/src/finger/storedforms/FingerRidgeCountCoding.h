@@ -9,7 +9,7 @@
 // slots in pairs.
 #pragma once
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "NFRecordLayout.h"
 
 namespace nrec {

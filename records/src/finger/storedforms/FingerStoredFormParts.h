@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "NCheck.h"
+#include "nbase/NCheck.h"
 #include "NFRecordLayout.h"
 #include "finger/storedforms/FingerRidgeCountCoding.h"
 

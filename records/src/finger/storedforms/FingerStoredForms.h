@@ -3,7 +3,7 @@
 // The load and save operations choose the version; these read and write it.
 #pragma once
 
-#include "ByteCursor.h"
+#include "bytes/ByteCursor.h"
 #include "NFRecordLayout.h"
 
 namespace nrec {

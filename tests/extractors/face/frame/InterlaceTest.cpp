@@ -16,9 +16,9 @@ using facetest::ImagePtr;
 
 constexpr NUInt kSide = 200;
 
-nle::GrayRaster RasterOf(HNImage hImage) {
-  nle::GrayRaster raster{};
-  EXPECT_TRUE(nle::GrayRasterOf(hImage, &raster));
+nfeatures::GrayRaster RasterOf(HNImage hImage) {
+  nfeatures::GrayRaster raster{};
+  EXPECT_TRUE(nfeatures::GrayRasterOf(hImage, &raster));
   return raster;
 }
 
@@ -53,7 +53,7 @@ TEST(Interlace, LineDifferenceOverTheBoxInsideTheImage) {
   // Rows alternate 0 and 20 plus the column; columns alternate 0 and 6.
   const ImagePtr image = facetest::DrawImage(
       12, 12, [](NUInt x, NUInt y) { return static_cast<uint8_t>((y % 2) * 20 + (x % 2) * 6); });
-  const nle::GrayRaster raster = RasterOf(image.get());
+  const nfeatures::GrayRaster raster = RasterOf(image.get());
   struct Case {
     const char* name;
     NleFace box;
@@ -141,7 +141,7 @@ TEST_F(InterlacedExtraction, SmallLineDifferencesAreNeverDeinterlaced) {
   // Combing of low contrast: the score is high, the line difference small.
   const ImagePtr frame = Scene(8, 6, false);
   const NleFace box = NleFaceFromEyes({70, 80}, {130, 80});
-  const nle::GrayRaster raster = RasterOf(frame.get());
+  const nfeatures::GrayRaster raster = RasterOf(frame.get());
   double score = 0;
   ASSERT_EQ(nle::InterlaceScore(raster, box, false, &score), N_OK);
   ASSERT_GT(score, 0.5);

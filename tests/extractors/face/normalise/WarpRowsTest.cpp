@@ -19,7 +19,7 @@ TEST(WarpRows, VectorKernelEqualsItsScalarTwin) {
   std::vector<NByte> pixels(kSourceStride * kSourceHeight);
   std::uniform_int_distribution<int> pixel(0, 255);
   for (auto& p : pixels) p = static_cast<NByte>(pixel(rng));
-  const nle::GrayRaster source{kSourceWidth, kSourceHeight, kSourceStride, pixels.data()};
+  const nfeatures::GrayRaster source{kSourceWidth, kSourceHeight, kSourceStride, pixels.data()};
 
   std::uniform_real_distribution<double> position(-3.0, 40.0), small(-1.0, 1.0);
   std::bernoulli_distribution blank(0.1), edge(0.1), notANumber(0.02);
@@ -59,7 +59,7 @@ TEST(WarpRows, VectorKernelEqualsItsScalarTwin) {
 // The sample of the four neighbours at fractions (0.25, 0.5), truncated.
 TEST(WarpRows, SamplesBilinearlyAndTruncates) {
   std::vector<NByte> pixels{10, 20, 30, 40};
-  const nle::GrayRaster source{2, 2, 2, pixels.data()};
+  const nfeatures::GrayRaster source{2, 2, 2, pixels.data()};
   const double uFromX[2] = {0.25, 0.25}, zero[2] = {0, 0}, vFromX[2] = {0.5, 1.0};
   const NByte visible[2] = {1, 1};
   const nle::WarpColumns columns{uFromX, zero, vFromX, zero, visible};
@@ -73,7 +73,7 @@ TEST(WarpRows, SamplesBilinearlyAndTruncates) {
 // does; the vector kernel hands them to the scalar path, which agrees.
 TEST(WarpRows, NegativeZeroPositionsSampleTheFirstPixel) {
   std::vector<NByte> pixels{10, 20, 30, 40};
-  const nle::GrayRaster source{2, 2, 2, pixels.data()};
+  const nfeatures::GrayRaster source{2, 2, 2, pixels.data()};
   const double negativeZero[5] = {-0.0, -0.0, -0.0, -0.0, -0.0};
   const NByte visible[5] = {1, 1, 1, 1, 1};
   const nle::WarpRowTerms terms{-0.0, -0.0, -0.0, -0.0};

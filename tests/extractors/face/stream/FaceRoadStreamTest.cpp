@@ -18,6 +18,7 @@ namespace nle {
 namespace {
 
 using facetest::ExtractorPtr;
+using nfeatures::ObjectOwner;
 
 // The subrecord count of a template that holds one record, -1 otherwise.
 NInt SubrecordCountOfOnlyRecord(const ObjectOwner& result) {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "NList.h"
+#include "nbase/NList.h"
 #include "extractors/face/FaceTestSupport.h"
 #include "extractors/face/TemplateTestSupport.h"
 #include "face/instance/NLExtractorObject.h"

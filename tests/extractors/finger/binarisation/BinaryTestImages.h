@@ -6,7 +6,7 @@
 #include <functional>
 #include <random>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 
 namespace fingertest {
 

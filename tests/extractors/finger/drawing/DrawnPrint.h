@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 
 namespace fingertest {
 

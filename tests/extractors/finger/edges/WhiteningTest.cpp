@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "finger/edges/Whitening.h"
 
 namespace fingertest {

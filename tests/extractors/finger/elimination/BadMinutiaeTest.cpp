@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
 #include "finger/elimination/BadMinutiae.h"
 #include "finger/minutiae/MinutiaLists.h"

@@ -3,7 +3,7 @@
 // keep level 0, and adaptive filtering against passes of the definition.
 #include <gtest/gtest.h>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "finger/filtering/FilteringLevels.h"
 #include "finger/filtering/OrientedFilter.h"
 #include "finger/orientation/PixelOrientations.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "finger/filtering/FilteringLevels.h"
 #include "finger/filtering/OrientedFilter.h"
 #include "finger/filtering/OrientedKernels.h"

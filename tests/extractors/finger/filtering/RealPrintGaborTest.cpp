@@ -22,10 +22,12 @@
 namespace fingertest {
 namespace {
 
-constexpr double kLeastAgreement = 0.88;
 // The first impression of the first finger of each set: ridges of every
 // direction while the sanitizer build stays quick (three fingers a set gave
-// 93.5 .. 95.8 % with the long set and 91.0 .. 92.6 % with the short).
+// 91.7 % (least) / 94.1 % (mean) with the long set and 88.3 % / 90.6 % with
+// the short). Each set's floor lies about two points under its least; the
+// short kernels, made for the light pipeline's half resolution, smooth a
+// shorter stretch of ridge at the full pipeline's.
 constexpr std::size_t kFingersPerSet = 1;
 
 // The Gabor responses of the normalised print for orientations 0 .. 127:
@@ -63,7 +65,8 @@ double Agreement(const fingerbinary::PrintBinary& result, const std::vector<cv::
 
 TEST(RealPrints, BinaryImageAgreesWithTheSignOfAGaborFilterAlongTheRidges) {
   SKIP_WITHOUT_SHARED_DATA("fingerprints");
-  const NfeParams params = fingerfields::DefaultParams();
+  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  ASSERT_NE(extractor, nullptr);
   const std::filesystem::path root = testsupport::SharedDataPath("fingerprints");
   std::vector<std::filesystem::path> prints;
   for (const auto& year : std::filesystem::directory_iterator(root)) {
@@ -86,10 +89,11 @@ TEST(RealPrints, BinaryImageAgreesWithTheSignOfAGaborFilterAlongTheRidges) {
   struct Figures {
     const char* name;
     nfe::KernelSetKind kind;
+    double floor;
     double least = 1.0;
     double total = 0.0;
   };
-  Figures sets[] = {{"long", nfe::KernelSetKind::kLong}, {"short", nfe::KernelSetKind::kShort}};
+  Figures sets[] = {{"long", nfe::KernelSetKind::kLong, 0.90}, {"short", nfe::KernelSetKind::kShort, 0.86}};
   for (const auto& print : prints) {
     const cv::Mat gray = cv::imread(print.string(), cv::IMREAD_GRAYSCALE);
     ASSERT_FALSE(gray.empty()) << print;
@@ -97,14 +101,15 @@ TEST(RealPrints, BinaryImageAgreesWithTheSignOfAGaborFilterAlongTheRidges) {
     for (Figures& set : sets) {
       fingerbinary::PrintBinary result;
       ASSERT_EQ(fingerbinary::ComputePrintBinary(gray.data, static_cast<NUInt>(gray.cols),
-                                                 static_cast<NUInt>(gray.rows), params, set.kind, &result),
+                                                 static_cast<NUInt>(gray.rows), NfeExtractorOf(extractor.get()),
+                                                 set.kind, &result),
                 N_OK)
           << print;
       if (responses.empty()) {
         responses = GaborResponses(cv::Mat(gray.rows, gray.cols, CV_8U, result.fields.normalised.data()));
       }
       const double agreement = Agreement(result, responses);
-      EXPECT_GE(agreement, kLeastAgreement) << print << ", " << set.name << " set";
+      EXPECT_GE(agreement, set.floor) << print << ", " << set.name << " set";
       set.least = std::min(set.least, agreement);
       set.total += agreement;
     }

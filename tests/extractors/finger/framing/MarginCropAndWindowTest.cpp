@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "finger/framing/EdgeEnergyGrid.h"
 #include "finger/framing/MarginCrop.h"
 #include "finger/framing/WindowChoice.h"

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
 #include "finger/framing/FeatureScaling.h"
 #include "finger/framing/Resampling.h"
 #include "finger/framing/ReturnedImage.h"
-#include "NList.h"
+#include "nbase/NList.h"
 #include "finger/minutiae/MinutiaLists.h"
 
 namespace fingertest {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "finger/generalisation/AngleTables.h"
 #include "finger/generalisation/MinutiaClusters.h"
+#include "finger/geometry/AngleTables.h"
 
 namespace fingertest {
 namespace {

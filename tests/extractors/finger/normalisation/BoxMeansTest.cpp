@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "finger/normalisation/BoxMeans.h"
 
 namespace fingertest {

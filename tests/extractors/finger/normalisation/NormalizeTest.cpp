@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "finger/normalisation/BoxMeans.h"
 #include "finger/normalisation/Normalize.h"
 

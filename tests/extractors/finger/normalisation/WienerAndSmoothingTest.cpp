@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "finger/normalisation/BoxMeans.h"
 #include "finger/normalisation/LightSmooth.h"
 #include "finger/normalisation/WienerFilter.h"

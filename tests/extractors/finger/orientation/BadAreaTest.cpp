@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "finger/orientation/BadArea.h"
 
 namespace fingertest {

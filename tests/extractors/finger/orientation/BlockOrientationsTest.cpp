@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "finger/orientation/BlockOrientations.h"
 
 namespace fingertest {

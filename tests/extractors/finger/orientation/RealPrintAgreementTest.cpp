@@ -42,7 +42,9 @@ double Agreement(const fingerfields::PrintFields& fields, const cv::Mat& peer) {
 
 TEST(RealPrints, PixelOrientationAgreesWithTheFloatingPointTensor) {
   SKIP_WITHOUT_SHARED_DATA("fingerprints");
-  const NfeParams params = fingerfields::DefaultParams();
+  const nfeatures::ObjectOwner extractor = fingerfields::NewExtractor();
+  ASSERT_NE(extractor, nullptr);
+  const NFExtractor& settings = NfeExtractorOf(extractor.get());
   const std::filesystem::path root = testsupport::SharedDataPath("fingerprints");
   std::vector<std::filesystem::path> sets;
   for (const auto& year : std::filesystem::directory_iterator(root)) {
@@ -66,13 +68,13 @@ TEST(RealPrints, PixelOrientationAgreesWithTheFloatingPointTensor) {
       ASSERT_FALSE(gray.empty()) << print;
       fingerfields::PrintFields fields;
       ASSERT_EQ(fingerfields::ComputePrintFields(gray.data, static_cast<NUInt>(gray.cols),
-                                                 static_cast<NUInt>(gray.rows), params, &fields),
+                                                 static_cast<NUInt>(gray.rows), settings, &fields),
                 N_OK)
           << print;
       const cv::Mat normalised(gray.rows, gray.cols, CV_8U, fields.normalised.data());
       cv::Mat orientations;
       cv::Mat coherences;
-      fingerfields::PeerOrientations(normalised, params.OrientsWindow, work, orientations,
+      fingerfields::PeerOrientations(normalised, settings.Params.OrientsWindow, work, orientations,
                                      coherences);
       const double agreement = Agreement(fields, orientations);
       EXPECT_GE(agreement, kLeastAgreement) << print;

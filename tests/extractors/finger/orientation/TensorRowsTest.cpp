@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "finger/common/WindowRows.h"
+#include "finger/rows/WindowRows.h"
 #include "finger/orientation/TensorRows.h"
 
 namespace fingertest {

@@ -12,15 +12,17 @@
 #include "NFExtractor.h"
 #include "NFMatcher.h"
 #include "NFRecord.h"
-#include "finger-road/PrintSet.h"
-#include "iris-road/Scores.h"
+#include "printsets/PrintSet.h"
+#include "roadfigures/ErrorRates.h"
 #include "common/ObjectOwner.h"
-#include "extractors/finger/entry/PrintImages.h"
+#include "extractors/finger/PrintImages.h"
 #include "support/SharedData.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using printsets::ListPrints;
+using printsets::PrintFile;
 
 // Fingers of each set in the sample (8 impressions each: 112 genuine and
 // 384 impostor pairs). Measured on these samples: EER 0 to 0.45 % and FNMR
@@ -38,12 +40,12 @@ struct SetBounds {
 };
 
 std::vector<NByte> Stored(HNFExtractor hExtractor, const fs::path& file, float ppi) {
-  const nle::ObjectOwner image = fingertest::LoadPrint(file, ppi);
+  const nfeatures::ObjectOwner image = fingertest::LoadPrint(file, ppi);
   NfeExtractionStatus status{};
   HNObject hRecord = nullptr;
   EXPECT_EQ(NfeExtract(hExtractor, image.get(), 0, 0, &status, &hRecord), N_OK) << file;
   if (hRecord == nullptr) return {};
-  const nle::ObjectOwner record(hRecord);
+  const nfeatures::ObjectOwner record(hRecord);
   NSizeType size = 0;
   EXPECT_EQ(NFRecordGetSize(hRecord, 0, &size), N_OK);
   std::vector<NByte> stored(size);
@@ -66,13 +68,13 @@ TEST_P(FingerRoad, ImpressionsOfOneFingerMatchAndOthersDoNot) {
 
   HNFExtractor hExtractor = nullptr;
   ASSERT_EQ(NfeCreate(&hExtractor), N_OK);
-  const nle::ObjectOwner extractor(hExtractor);
+  const nfeatures::ObjectOwner extractor(hExtractor);
   std::vector<std::vector<NByte>> records;
   for (const PrintFile& p : prints) records.push_back(Stored(hExtractor, p.path, bounds.ppi));
 
   HNFMatcher hMatcher = nullptr;
   ASSERT_EQ(NfmCreate(&hMatcher), N_OK);
-  const nle::ObjectOwner matcher(hMatcher);
+  const nfeatures::ObjectOwner matcher(hMatcher);
   std::vector<double> genuine, impostor;
   for (std::size_t i = 0; i < prints.size(); ++i) {
     for (std::size_t j = i + 1; j < prints.size(); ++j) {
@@ -87,7 +89,7 @@ TEST_P(FingerRoad, ImpressionsOfOneFingerMatchAndOthersDoNot) {
   }
   ASSERT_FALSE(genuine.empty());
   ASSERT_FALSE(impostor.empty());
-  const ErrorRates rates = MeasureErrorRates(genuine, impostor);
+  const roadfigures::ErrorRates rates = roadfigures::MeasureErrorRates(genuine, impostor);
   RecordProperty("eer", std::to_string(rates.eer));
   RecordProperty("fnmr1", std::to_string(rates.fnmrAt1));
   EXPECT_LE(rates.eer, bounds.mostEer) << bounds.folder;
@@ -107,7 +109,7 @@ TEST(FingerRoadWsq, EveryPrintEnrols) {
   SKIP_WITHOUT_SHARED_DATA("formats/wsq");
   HNFExtractor hExtractor = nullptr;
   ASSERT_EQ(NfeCreate(&hExtractor), N_OK);
-  const nle::ObjectOwner extractor(hExtractor);
+  const nfeatures::ObjectOwner extractor(hExtractor);
   std::size_t count = 0;
   for (const PrintFile& p : ListPrints(testsupport::SharedDataPath("formats/wsq"))) {
     if (p.path.extension() != ".wsq") continue;

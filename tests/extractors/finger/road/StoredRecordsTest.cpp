@@ -18,7 +18,7 @@
 #include "NFExtractor.h"
 #include "NFRecord.h"
 #include "common/ObjectOwner.h"
-#include "extractors/finger/entry/PrintImages.h"
+#include "extractors/finger/PrintImages.h"
 #include "support/SharedData.h"
 
 namespace {
@@ -78,15 +78,15 @@ class StoredRecords : public testing::TestWithParam<PinnedPrint> {};
 TEST_P(StoredRecords, StayByteForByteAsPinned) {
   const PinnedPrint& pinned = GetParam();
   SKIP_WITHOUT_SHARED_DATA(pinned.file);
-  const nle::ObjectOwner print = fingertest::LoadPrint(testsupport::SharedDataPath(pinned.file), pinned.ppi);
+  const nfeatures::ObjectOwner print = fingertest::LoadPrint(testsupport::SharedDataPath(pinned.file), pinned.ppi);
   ASSERT_NE(print, nullptr);
   HNFExtractor hExtractor = nullptr;
   ASSERT_EQ(NfeCreate(&hExtractor), N_OK);
-  const nle::ObjectOwner extractor(hExtractor);
+  const nfeatures::ObjectOwner extractor(hExtractor);
   NfeExtractionStatus status{};
   HNObject hRecord = nullptr;
   ASSERT_EQ(NfeExtract(hExtractor, print.get(), 0, 0, &status, &hRecord), N_OK);
-  const nle::ObjectOwner record(hRecord);
+  const nfeatures::ObjectOwner record(hRecord);
 
   std::vector<NByte> stored;
   if (hRecord != nullptr) {

@@ -8,7 +8,7 @@
 #include "NFRecord.h"
 #include "NFRecordLayout.h"
 #include "extractors/finger/FingerTestSupport.h"
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "finger/singular/Candidates.h"
 #include "finger/singular/CoreDirection.h"
 #include "finger/singular/Grouping.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <utility>
 
-#include "extractors/finger/common/TestImages.h"
+#include "extractors/finger/TestImages.h"
 #include "finger/skeleton/SkeletonPixels.h"
 
 namespace fingertest {

@@ -14,7 +14,7 @@ namespace {
 
 // A circle found in a picture without an eye must at least lie in the
 // picture with a radius the settings allow.
-void ExpectPlausible(const NeeCircle& circle, const Picture& picture, NInt from, NInt to) {
+void ExpectPlausible(const nee::NeeCircle& circle, const Picture& picture, NInt from, NInt to) {
   if (!circle.Found()) return;
   EXPECT_GE(circle.r, from / 2 * 2 - 2) << circle;
   EXPECT_LE(circle.r, 2 * to) << circle;
@@ -23,13 +23,13 @@ void ExpectPlausible(const NeeCircle& circle, const Picture& picture, NInt from,
       << circle;
 }
 
-void Segment(const Picture& picture, bool deinterlace, NeeEyeCircles* circles) {
+void Segment(const Picture& picture, bool deinterlace, nee::NeeEyeCircles* circles) {
   NeeSegmentParams parameters = DefaultSegment();
   parameters.Deinterlace = deinterlace ? NTrue : NFalse;
   std::vector<std::uint8_t> pixels = picture.pixels;
-  const nle::GrayRaster raster{NUInt(picture.width), NUInt(picture.height), NUInt(picture.width),
+  const nfeatures::GrayRaster raster{NUInt(picture.width), NUInt(picture.height), NUInt(picture.width),
                                pixels.data()};
-  ASSERT_EQ(NeeFindEyeCircles(raster, parameters, circles), N_OK);
+  ASSERT_EQ(nee::NeeFindEyeCircles(raster, parameters, circles), N_OK);
 }
 
 // Pictures without an eye end in no circle or in circles that at least lie
@@ -53,7 +53,7 @@ TEST(IrisBadInput, PicturesWithoutAnEyeFindNothingOrSomethingPlausible) {
     for (const bool deinterlace : {true, false}) {
       if (!deinterlace && c.picture.width > 1000) continue;
       SCOPED_TRACE(testing::Message() << c.name << (deinterlace ? ", halved" : ""));
-      NeeEyeCircles circles;
+      nee::NeeEyeCircles circles;
       Segment(c.picture, deinterlace, &circles);
       if (c.noCircle) {
         EXPECT_FALSE(circles.pupil.Found()) << circles.pupil;
@@ -75,7 +75,7 @@ TEST(IrisBadInput, AFacePhotoAndAFingerprintEndPlausibly) {
                               {print.width, print.height, std::move(print.pixels)}};
   for (const Picture& picture : pictures) {
     ASSERT_GT(picture.width, 0);
-    NeeEyeCircles circles;
+    nee::NeeEyeCircles circles;
     Segment(picture, true, &circles);
     ExpectPlausible(circles.pupil, picture, 20, 80);
     ExpectPlausible(circles.iris, picture, 20, 145);

@@ -24,7 +24,7 @@ struct DiscImage {
   int width;
   int height;
   std::vector<std::uint8_t> pixels;
-  NeeEdgeMap map;
+  nee::NeeEdgeMap map;
 
   DiscImage(int w, int h, std::uint8_t background, std::vector<Disc> discs)
       : width(w), height(h), pixels(std::size_t(w) * h, background) {
@@ -35,14 +35,14 @@ struct DiscImage {
         }
       }
     }
-    const nle::GrayRaster raster{NUInt(w), NUInt(h), NUInt(w), pixels.data()};
-    EXPECT_EQ(NeeBuildEdgeMap(raster, false, &map), N_OK);
+    const nfeatures::GrayRaster raster{NUInt(w), NUInt(h), NUInt(w), pixels.data()};
+    EXPECT_EQ(nee::NeeBuildEdgeMap(raster, false, &map), N_OK);
   }
 
-  NeeCircle Search(NInt minR, NInt maxR, bool precise, NInt hintX = -1, NInt hintY = -1,
+  nee::NeeCircle Search(NInt minR, NInt maxR, bool precise, NInt hintX = -1, NInt hintY = -1,
                    NInt tolerance = -1) {
-    NeeCircle circle;
-    EXPECT_EQ(NeeHoughCircle(maxR, &circle, map.gray, map.edges, map.direction.get(),
+    nee::NeeCircle circle;
+    EXPECT_EQ(nee::NeeHoughCircle(maxR, &circle, map.gray, map.edges, map.direction.get(),
                              map.orientation.get(), minR, false, hintX, hintY, tolerance,
                              precise),
               N_OK);
@@ -50,14 +50,14 @@ struct DiscImage {
   }
 };
 
-bool Near(const NeeCircle& found, double x, double y, double r, double tolerance) {
+bool Near(const nee::NeeCircle& found, double x, double y, double r, double tolerance) {
   return found.Found() && std::fabs(found.x - x) <= tolerance &&
          std::fabs(found.y - y) <= tolerance && std::fabs(found.r - r) <= tolerance;
 }
 
 TEST(IrisCircleSearch, AnInvertedRadiusRangeFindsNoCircle) {
   DiscImage image(120, 100, 200, {{60, 50, 25, 30}});
-  EXPECT_EQ(image.Search(30, 29, false), NeeCircle{});
+  EXPECT_EQ(image.Search(30, 29, false), nee::NeeCircle{});
   EXPECT_TRUE(Near(image.Search(16, 34, false), 60, 50, 25, 2)) << image.Search(16, 34, false);
 }
 
@@ -84,7 +84,7 @@ TEST(IrisCircleSearch, AHintMakesFartherCentresIneligible) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hintX << "," << c.hintY << " tolerance " << c.tolerance);
-    const NeeCircle circle = image.Search(16, 34, false, c.hintX, c.hintY, c.tolerance);
+    const nee::NeeCircle circle = image.Search(16, 34, false, c.hintX, c.hintY, c.tolerance);
     if (c.found) {
       EXPECT_TRUE(Near(circle, 80, 70, 24, 2)) << circle;
     } else if (circle.Found()) {
@@ -103,7 +103,7 @@ TEST(IrisCircleSearch, AHintMakesFartherCentresIneligible) {
 TEST(IrisCircleSearch, TheDarkerDiscWins) {
   DiscImage image(220, 160, 210, {{60, 80, 31, 130}, {160, 80, 27, 20}});
   EXPECT_TRUE(Near(image.Search(16, 40, true), 60, 80, 31, 2)) << image.Search(16, 40, true);
-  const NeeCircle circle = image.Search(16, 40, false);
+  const nee::NeeCircle circle = image.Search(16, 40, false);
   EXPECT_TRUE(Near(circle, 160, 80, 27, 2)) << circle;
 }
 
@@ -114,17 +114,17 @@ TEST(IrisCircleSearch, PreciseSearchesClearEdgesOrientedBetween61And119Degrees) 
   // Rounded: 60, 61, 119, 120, 90, 0, 179 and 61 degrees.
   const std::vector<float> orientation = {60.4F, 60.6F, 119.4F, 119.6F, 90, 0, 179, 61};
   const std::vector<float> direction(width, 1);
-  const NeeImage grayImage{width, 1, gray.data()};
-  const NeeImage edgeImage{width, 1, edges.data()};
-  NeeCircle circle;
-  ASSERT_EQ(NeeHoughCircle(6, &circle, grayImage, edgeImage, direction.data(),
+  const nee::NeeImage grayImage{width, 1, gray.data()};
+  const nee::NeeImage edgeImage{width, 1, edges.data()};
+  nee::NeeCircle circle;
+  ASSERT_EQ(nee::NeeHoughCircle(6, &circle, grayImage, edgeImage, direction.data(),
                            orientation.data(), 4, false, -1, -1, -1, true),
             N_OK);
   EXPECT_EQ(edges, (std::vector<NByte>{255, 0, 0, 255, 0, 255, 255, 0}));
   // The coarse search leaves the edge map alone.
   std::vector<NByte> coarse(width, 255);
-  const NeeImage coarseImage{width, 1, coarse.data()};
-  ASSERT_EQ(NeeHoughCircle(6, &circle, grayImage, coarseImage, direction.data(),
+  const nee::NeeImage coarseImage{width, 1, coarse.data()};
+  ASSERT_EQ(nee::NeeHoughCircle(6, &circle, grayImage, coarseImage, direction.data(),
                            orientation.data(), 4, false, -1, -1, -1, false),
             N_OK);
   EXPECT_EQ(coarse, std::vector<NByte>(width, 255));
@@ -145,19 +145,19 @@ TEST(IrisCircleSearch, SmoothingSumsThreeNeighboursInsideTheWindow) {
   // 1 slice of 1 x 5 cells, window around column 2 of half size 1: columns
   // 1..3, whose first and last keep their values.
   std::vector<NInt> line = {1, 2, 3, 4, 5};
-  NeeSmoothAccumulator(line.data(), 1, 1, 5, 2, 0, 1);
+  nee::NeeSmoothAccumulator(line.data(), 1, 1, 5, 2, 0, 1);
   EXPECT_EQ(line, (std::vector<NInt>{1, 2, 9, 4, 5}));
   // The whole plane without a window, and across three slices.
   std::vector<NInt> slices = {1, 0, 2, 0, 3, 0};
-  NeeSmoothAccumulator(slices.data(), 3, 1, 2, -1, -1, -1);
+  nee::NeeSmoothAccumulator(slices.data(), 3, 1, 2, -1, -1, -1);
   EXPECT_EQ(slices, (std::vector<NInt>{1, 0, 6, 0, 3, 0}));
 }
 
 TEST(IrisCircleSearch, PruningKeepsTheEdgesABoundaryAroundTheCentreCanMake) {
   const int size = 21;
   std::vector<NByte> pixels(std::size_t(size) * size, 255);
-  const NeeImage edges{size, size, pixels.data()};
-  NeeKeepAnnulus(edges, 10, 10, 5, 8);
+  const nee::NeeImage edges{size, size, pixels.data()};
+  nee::NeeKeepAnnulus(edges, 10, 10, 5, 8);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const int d2 = (x - 10) * (x - 10) + (y - 10) * (y - 10);
@@ -167,12 +167,12 @@ TEST(IrisCircleSearch, PruningKeepsTheEdgesABoundaryAroundTheCentreCanMake) {
   // Left of the centre the outside must be brighter to the left (gx <= 0).
   std::vector<NByte> row(4, 255);
   const std::vector<float> gx = {1, -1, 1, -1};
-  NeeKeepPolarity({4, 1, row.data()}, gx.data(), 2);
+  nee::NeeKeepPolarity({4, 1, row.data()}, gx.data(), 2);
   EXPECT_EQ(row, (std::vector<NByte>{0, 255, 255, 0}));
   // An edge across the ray from the centre has the ray's orientation.
   std::vector<NByte> ray(3, 255);
   const std::vector<float> orientation = {0, 40, 0};
-  NeeKeepRadialEdges({3, 1, ray.data()}, orientation.data(), 0, 0, 30);
+  nee::NeeKeepRadialEdges({3, 1, ray.data()}, orientation.data(), 0, 0, 30);
   EXPECT_EQ(ray, (std::vector<NByte>{255, 0, 255}));
 }
 
@@ -192,19 +192,19 @@ TEST(IrisCircleSearch, RefinementReadsTheBoundaryNearestTheSearchRadius) {
     double x = 0;
     double y = 0;
     NInt valid = 0;
-    NeeBoundaryRadii(c.rows.data(), 1, 5, &x, &y, &valid, 10);
+    nee::NeeBoundaryRadii(c.rows.data(), 1, 5, &x, &y, &valid, 10);
     EXPECT_DOUBLE_EQ(x, c.radius);
     EXPECT_EQ(valid, 1);
   }
   std::vector<NByte> map(4);
   std::vector<NByte> pixels(25, 0);
-  EXPECT_EQ(NeePolarSample(1, {5, 5, pixels.data()}, map.data(), 2, 2, 2, 2, 3), N_E_ARGUMENT);
+  EXPECT_EQ(nee::NeePolarSample(1, {5, 5, pixels.data()}, map.data(), 2, 2, 2, 2, 3), N_E_ARGUMENT);
   // Without a valid point there is no circle to measure.
   const double px[] = {0, 3};
   const double py[] = {3, 0};
   const NInt none[] = {0, 0};
-  NeeCircle refined;
-  EXPECT_FALSE(NeeRefineCircle({5, 10, 10}, px, py, none, 2, nullptr, &refined));
+  nee::NeeCircle refined;
+  EXPECT_FALSE(nee::NeeRefineCircle({5, 10, 10}, px, py, none, 2, nullptr, &refined));
 }
 
 TEST(IrisCircleSearch, HintToleranceZeroLeavesNoPupil) {
@@ -221,7 +221,7 @@ TEST(IrisCircleSearch, HintToleranceZeroLeavesNoPupil) {
     parameters.Circle0 = c.tolerance;
     parameters.Circle1 = static_cast<NInt>(shape.pupil.y);
     parameters.Circle2 = static_cast<NInt>(shape.pupil.x);
-    const NeeEyeCircles circles = FindCircles(shape, parameters);
+    const nee::NeeEyeCircles circles = FindCircles(shape, parameters);
     EXPECT_FALSE(circles.pupil.Found()) << circles.pupil;
     EXPECT_FALSE(circles.iris.Found());
   }
@@ -236,7 +236,7 @@ TEST(IrisCircleSearch, AHintNearThePupilKeepsItAndAFarOneLosesIt) {
   parameters.Circle2 = static_cast<NInt>(shape.pupil.x) + 8;
   ExpectNear(FindCircles(shape, parameters).pupil, shape.pupil, 2);
   parameters.Circle2 = static_cast<NInt>(shape.pupil.x) + 40;
-  const NeeCircle far = FindCircles(shape, parameters).pupil;
+  const nee::NeeCircle far = FindCircles(shape, parameters).pupil;
   if (far.Found()) {
     EXPECT_GT(std::fabs(far.x - shape.pupil.x), 2) << far;
   }
@@ -247,15 +247,15 @@ TEST(IrisCircleSearch, SegmentStoresBothCirclesAsBoundingSquares) {
   std::vector<std::uint8_t> pixels = DrawEye(shape);
   HNERecord hRecord = nullptr;
   ASSERT_EQ(NERecordCreate(320, 280, 0, &hRecord), N_OK);
-  const nle::ObjectOwner owner(hRecord);
+  const nfeatures::ObjectOwner owner(hRecord);
   NERecord& record = *reinterpret_cast<NERecord*>(hRecord);
   const NeeSegmentParams parameters = DefaultSegment();
-  ASSERT_EQ(NeeSegment(RasterOf(shape, pixels), &record, parameters), N_OK);
-  const NeeEyeCircles circles = FindCircles(shape, parameters);
+  ASSERT_EQ(nee::NeeSegment(RasterOf(shape, pixels), &record, parameters), N_OK);
+  const nee::NeeEyeCircles circles = FindCircles(shape, parameters);
   ASSERT_TRUE(record.FirstBoxPresent);
   ASSERT_TRUE(record.SecondBoxPresent);
-  const NeeCircle& p = circles.pupil;
-  const NeeCircle& i = circles.iris;
+  const nee::NeeCircle& p = circles.pupil;
+  const nee::NeeCircle& i = circles.iris;
   EXPECT_EQ(record.FirstBox.Left, p.x - p.r);
   EXPECT_EQ(record.FirstBox.Top, p.y - p.r);
   EXPECT_EQ(record.FirstBox.Width, 2 * p.r);
@@ -264,7 +264,7 @@ TEST(IrisCircleSearch, SegmentStoresBothCirclesAsBoundingSquares) {
   EXPECT_EQ(record.SecondBox.Width, 2 * i.r);
   // A blank image clears both marks.
   std::fill(pixels.begin(), pixels.end(), 128);
-  ASSERT_EQ(NeeSegment(RasterOf(shape, pixels), &record, parameters), N_OK);
+  ASSERT_EQ(nee::NeeSegment(RasterOf(shape, pixels), &record, parameters), N_OK);
   EXPECT_FALSE(record.FirstBoxPresent);
   EXPECT_FALSE(record.SecondBoxPresent);
 }

@@ -11,7 +11,7 @@ struct StartCase {
   const char* name;
   Circle pupil;
   // The doubled circle of the halved search that the measurement starts from.
-  NeeCircle start;
+  nee::NeeCircle start;
   int interlaceShift = 0;
 };
 
@@ -31,8 +31,8 @@ TEST(IrisPupilOnInput, MeasuresThePupilToAPixelFromTheHalvedCircle) {
     shape.pupil = c.pupil;
     shape.interlaceShift = c.interlaceShift;
     std::vector<std::uint8_t> pixels = DrawEye(shape);
-    NeeCircle pupil;
-    ASSERT_TRUE(NeeMeasurePupilOnInput(RasterOf(shape, pixels), c.start, &pupil));
+    nee::NeeCircle pupil;
+    ASSERT_TRUE(nee::NeeMeasurePupilOnInput(RasterOf(shape, pixels), c.start, &pupil));
     ExpectNear(pupil, c.pupil, 1);
   }
 }
@@ -40,13 +40,13 @@ TEST(IrisPupilOnInput, MeasuresThePupilToAPixelFromTheHalvedCircle) {
 TEST(IrisPupilOnInput, WithoutARimTheHalvedCircleStays) {
   EyeShape shape;
   std::vector<std::uint8_t> pixels(std::size_t(shape.width) * shape.height, 90);
-  const NeeCircle start{32, 140, 160};
-  NeeCircle pupil = start;
-  EXPECT_FALSE(NeeMeasurePupilOnInput(RasterOf(shape, pixels), start, &pupil));
+  const nee::NeeCircle start{32, 140, 160};
+  nee::NeeCircle pupil = start;
+  EXPECT_FALSE(nee::NeeMeasurePupilOnInput(RasterOf(shape, pixels), start, &pupil));
   EXPECT_EQ(pupil, start);
   // A circle whose band leaves the picture on every ray.
-  const NeeCircle outside{32, 140, 1000};
-  EXPECT_FALSE(NeeMeasurePupilOnInput(RasterOf(shape, pixels), outside, &pupil));
+  const nee::NeeCircle outside{32, 140, 1000};
+  EXPECT_FALSE(nee::NeeMeasurePupilOnInput(RasterOf(shape, pixels), outside, &pupil));
 }
 
 // The whole search with Deinterlace: the pupil, found on a grid of two input
@@ -56,7 +56,7 @@ TEST(IrisPupilOnInput, TheHalvedSearchReportsThePupilToAPixel) {
   for (const Circle& drawn : pupils) {
     EyeShape shape;
     shape.pupil = drawn;
-    const NeeEyeCircles circles = FindCircles(shape, DefaultSegment());
+    const nee::NeeEyeCircles circles = FindCircles(shape, DefaultSegment());
     ExpectNear(circles.pupil, drawn, 1);
     ExpectNear(circles.iris, shape.iris, 2);
   }

@@ -47,7 +47,7 @@ TEST(SyntheticEyes, BothCirclesAreFoundWithinTwoPixels) {
       parameters.InnerBoundaryTo = 100;
       parameters.OuterBoundaryTo = 230;
     }
-    const NeeEyeCircles circles = FindCircles(c.shape, parameters);
+    const nee::NeeEyeCircles circles = FindCircles(c.shape, parameters);
     ExpectNear(circles.pupil, c.shape.pupil, 2);
     ExpectNear(circles.iris, c.shape.iris, 2);
   }

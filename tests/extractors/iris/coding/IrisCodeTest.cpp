@@ -54,7 +54,7 @@ struct Encoded {
 Encoded Encode(const std::vector<NByte>& strip, std::vector<NByte> mask, NInt width,
                NInt height) {
   ScopedRecord record;
-  EXPECT_EQ(NeeEncodeStage(strip.data(), mask.data(), width, height, record.get()), N_OK);
+  EXPECT_EQ(nee::NeeEncodeStage(strip.data(), mask.data(), width, height, record.get()), N_OK);
   EXPECT_EQ(record.get()->Features.Count, 2);
   return {mask, record.Feature(0), record.Feature(1), record.get()->Features.Items[0],
           record.get()->Features.Items[1]};
@@ -180,7 +180,7 @@ TEST(IrisCodeTest, PackingPutsTheFirstByteInTheHighestBit) {
   // Two rows of ten code bytes: the last two of each row are dropped.
   std::vector<NByte> code{9, 0, 0, 0, 0, 0, 0, 0xFF, 1, 1,   //
                           0, 1, 0, 1, 0, 1, 0, 1,    1, 1};
-  ASSERT_EQ(NeePackFeature(10, code.data(), 2, record.get()), N_OK);
+  ASSERT_EQ(nee::NeePackFeature(10, code.data(), 2, record.get()), N_OK);
   EXPECT_EQ(record.get()->Features.Items[0].SizeA, 1);
   EXPECT_EQ(record.get()->Features.Items[0].SizeB, 2);
   EXPECT_EQ(record.Feature(0), (std::vector<NByte>{0x81, 0x55}));

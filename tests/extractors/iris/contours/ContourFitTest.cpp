@@ -40,19 +40,19 @@ EyeShape ConcentricEye(int width, int height, double scale) {
 
 // The fitted contours against the drawn circles, at every table angle.
 void ExpectContoursOn(const float* model, const EyeShape& shape, double tolerance) {
-  EXPECT_NEAR(model[kNeeCentreX], shape.pupil.x, tolerance);
-  EXPECT_NEAR(model[kNeeCentreY], shape.pupil.y, tolerance);
-  for (NInt i = 0; i < kNeeContourAngles; ++i) {
-    EXPECT_NEAR(NeeFourierRadiusIndexed(model + kNeeInnerContour, i), shape.pupil.r, tolerance)
+  EXPECT_NEAR(model[nee::kNeeCentreX], shape.pupil.x, tolerance);
+  EXPECT_NEAR(model[nee::kNeeCentreY], shape.pupil.y, tolerance);
+  for (NInt i = 0; i < nee::kNeeContourAngles; ++i) {
+    EXPECT_NEAR(nee::NeeFourierRadiusIndexed(model + nee::kNeeInnerContour, i), shape.pupil.r, tolerance)
         << "angle " << i;
-    EXPECT_NEAR(NeeFourierRadiusIndexed(model + kNeeOuterContour, i), shape.iris.r, tolerance)
+    EXPECT_NEAR(nee::NeeFourierRadiusIndexed(model + nee::kNeeOuterContour, i), shape.iris.r, tolerance)
         << "angle " << i;
   }
 }
 
 NResult Fit(const EyeShape& shape, NERecord& record) {
   std::vector<NByte> pixels = iristest::DrawEye(shape);
-  return NeeFitContours(NeeImage{shape.width, shape.height, pixels.data()}, &record);
+  return nee::NeeFitContours(nee::NeeImage{shape.width, shape.height, pixels.data()}, &record);
 }
 
 // Circles in the record that are a few pixels off: the fit moves onto the
@@ -73,7 +73,7 @@ TEST(ContourFitTest, CircularEdgesAreReproducedAtAnyImageSize) {
     ASSERT_EQ(Fit(shape, record), N_OK) << c.width;
     ASSERT_TRUE(record.ExtraBlockPresent);
     // The working height is stored scaled back by the reduction factor.
-    EXPECT_EQ(record.ExtraBlock[kNeeWorkingHeight], c.workingHeight);
+    EXPECT_EQ(record.ExtraBlock[nee::kNeeWorkingHeight], c.workingHeight);
     ExpectContoursOn(record.ExtraBlock, shape, 2 * c.scale);
   }
 }
@@ -81,7 +81,7 @@ TEST(ContourFitTest, CircularEdgesAreReproducedAtAnyImageSize) {
 TEST(ContourFitTest, AnImageUnder32PixelsFails) {
   std::vector<NByte> pixels(31 * 40, 100);
   NERecord record = RecordWithCircles({15, 20, 4}, {15, 20, 12});
-  EXPECT_EQ(NeeFitContours(NeeImage{31, 40, pixels.data()}, &record), N_E_FAILED);
+  EXPECT_EQ(nee::NeeFitContours(nee::NeeImage{31, 40, pixels.data()}, &record), N_E_FAILED);
 }
 
 // Everything usable except the eyelid sectors: 45..135 degrees for both
@@ -90,15 +90,15 @@ TEST(ContourFitTest, EyelidSectorsNeverCount) {
   constexpr NInt kSize = 200;
   std::vector<float> maps(5 * kSize * kSize, 0.5F);
   std::vector<NByte> mask(kSize * kSize);
-  const NeeContourMaps contourMaps{kSize, kSize, maps.data(), maps.data() + kSize * kSize,
+  const nee::NeeContourMaps contourMaps{kSize, kSize, maps.data(), maps.data() + kSize * kSize,
                                    maps.data() + 2 * kSize * kSize, maps.data() + 3 * kSize * kSize,
                                    maps.data() + 4 * kSize * kSize, mask.data()};
-  float model[kNeeContourModelSize] = {};
-  model[kNeeCentreX] = model[kNeeCentreY] = 100;
-  model[kNeeInnerContour] = 20;
-  model[kNeeOuterContour] = 60;
-  NeeContourFlags flags = NeeInitialContourFlags();
-  const NeeContourScore score = NeeContourEnergy(model, contourMaps, {8, 16, 8, 0.8F}, flags);
+  float model[nee::kNeeContourModelSize] = {};
+  model[nee::kNeeCentreX] = model[nee::kNeeCentreY] = 100;
+  model[nee::kNeeInnerContour] = 20;
+  model[nee::kNeeOuterContour] = 60;
+  nee::NeeContourFlags flags = nee::NeeInitialContourFlags();
+  const nee::NeeContourScore score = nee::NeeContourEnergy(model, contourMaps, {8, 16, 8, 0.8F}, flags);
   EXPECT_EQ(score.innerCount, 256 - 65);
   EXPECT_EQ(score.outerCount, 256 - 2 * 65);
   for (NInt i = 32; i <= 96; ++i) EXPECT_TRUE(flags.inner[i] && flags.outer[i]) << i;
@@ -115,7 +115,7 @@ TEST(ContourFitTest, GradientFollowsTheEnergy) {
   const std::size_t n = kSize * kSize;
   std::vector<float> maps(5 * n);
   std::vector<NByte> mask(n);
-  const NeeContourMaps contourMaps{kSize, kSize, maps.data(), maps.data() + n,
+  const nee::NeeContourMaps contourMaps{kSize, kSize, maps.data(), maps.data() + n,
                                    maps.data() + 2 * n, maps.data() + 3 * n, maps.data() + 4 * n,
                                    mask.data()};
   for (NInt y = 0; y < kSize; ++y) {
@@ -129,29 +129,29 @@ TEST(ContourFitTest, GradientFollowsTheEnergy) {
           static_cast<float>(std::exp(-(rho - 50) * (rho - 50) / 200) + 0.001 * x);
     }
   }
-  float model[kNeeContourModelSize] = {};
-  model[kNeeCentreX] = 97;
-  model[kNeeCentreY] = 103;
-  model[kNeeInnerContour] = 42;
-  model[kNeeOuterContour] = 58;
-  model[kNeeInnerContour + 1] = 2;
-  model[kNeeOuterContour + kNeeContourHarmonics + 2] = -1.5;
-  model[kNeeStretchDirection] = 0.4F;
-  model[kNeeStretchAmount] = 0.2F;
-  const NeeContourLevel level{8, 0, 2, 0.8F};
-  NeeContourFlags flags{};
-  const NeeContourScore score = NeeContourEnergy(model, contourMaps, level, flags);
-  double gradient[kNeeContourModelSize];
-  NeeContourGradient(model, contourMaps, level, flags, score, gradient);
-  for (const NInt index : {kNeeCentreX, kNeeCentreY, kNeeInnerContour, kNeeOuterContour,
-                           kNeeStretchAmount, kNeeStretchDirection}) {
-    const double h = index >= kNeeStretchDirection ? 0.01 : 0.05;
-    float moved[kNeeContourModelSize];
-    std::copy(model, model + kNeeContourModelSize, moved);
+  float model[nee::kNeeContourModelSize] = {};
+  model[nee::kNeeCentreX] = 97;
+  model[nee::kNeeCentreY] = 103;
+  model[nee::kNeeInnerContour] = 42;
+  model[nee::kNeeOuterContour] = 58;
+  model[nee::kNeeInnerContour + 1] = 2;
+  model[nee::kNeeOuterContour + nee::kNeeContourHarmonics + 2] = -1.5;
+  model[nee::kNeeStretchDirection] = 0.4F;
+  model[nee::kNeeStretchAmount] = 0.2F;
+  const nee::NeeContourLevel level{8, 0, 2, 0.8F};
+  nee::NeeContourFlags flags{};
+  const nee::NeeContourScore score = nee::NeeContourEnergy(model, contourMaps, level, flags);
+  double gradient[nee::kNeeContourModelSize];
+  nee::NeeContourGradient(model, contourMaps, level, flags, score, gradient);
+  for (const NInt index : {nee::kNeeCentreX, nee::kNeeCentreY, nee::kNeeInnerContour, nee::kNeeOuterContour,
+                           nee::kNeeStretchAmount, nee::kNeeStretchDirection}) {
+    const double h = index >= nee::kNeeStretchDirection ? 0.01 : 0.05;
+    float moved[nee::kNeeContourModelSize];
+    std::copy(model, model + nee::kNeeContourModelSize, moved);
     moved[index] = static_cast<float>(model[index] + h);
-    const double up = NeeContourEnergy(moved, contourMaps, level, flags).energy;
+    const double up = nee::NeeContourEnergy(moved, contourMaps, level, flags).energy;
     moved[index] = static_cast<float>(model[index] - h);
-    const double down = NeeContourEnergy(moved, contourMaps, level, flags).energy;
+    const double down = nee::NeeContourEnergy(moved, contourMaps, level, flags).energy;
     const double numeric = (up - down) / (2 * h);
     EXPECT_NEAR(gradient[index], numeric, 0.1 * std::fabs(numeric) + 2e-4) << "entry " << index;
   }

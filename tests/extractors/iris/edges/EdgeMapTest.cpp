@@ -16,16 +16,16 @@ struct Pixels {
 
   Pixels(int w, int h, std::uint8_t fill) : width(w), height(h), values(std::size_t(w) * h, fill) {}
   std::uint8_t& At(int x, int y) { return values[std::size_t(y) * width + x]; }
-  nle::GrayRaster Raster() {
+  nfeatures::GrayRaster Raster() {
     return {NUInt(width), NUInt(height), NUInt(width), values.data()};
   }
-  NeeImage Image() { return {width, height, values.data()}; }
+  nee::NeeImage Image() { return {width, height, values.data()}; }
 };
 
 // The painted clone of an input.
 Pixels Painted(Pixels& input) {
   Pixels clone = input;
-  EXPECT_EQ(NeePaintHighlights(input.Raster(), clone.Image()), N_OK);
+  EXPECT_EQ(nee::NeePaintHighlights(input.Raster(), clone.Image()), N_OK);
   return clone;
 }
 
@@ -74,8 +74,8 @@ TEST(IrisEdgeMap, DeinterlacingHalvesA640By480Image) {
   shape.pupil = {320, 240, 50};
   shape.iris = {320, 240, 160};
   std::vector<std::uint8_t> pixels = DrawEye(shape);
-  NeeEdgeMap map;
-  ASSERT_EQ(NeeBuildEdgeMap(RasterOf(shape, pixels), true, &map), N_OK);
+  nee::NeeEdgeMap map;
+  ASSERT_EQ(nee::NeeBuildEdgeMap(RasterOf(shape, pixels), true, &map), N_OK);
   EXPECT_EQ(map.gray.width, 320);
   EXPECT_EQ(map.gray.height, 240);
   EXPECT_EQ(map.edges.width, 320);
@@ -85,8 +85,8 @@ TEST(IrisEdgeMap, DeinterlacingHalvesA640By480Image) {
 TEST(IrisEdgeMap, HalvingTakesEveryOtherPixelOfEveryOtherRow) {
   Pixels input(5, 5, 0);
   for (int i = 0; i < 25; ++i) input.values[i] = static_cast<std::uint8_t>(i);
-  NeeImage image = input.Image();
-  NeeHalveImage(image);
+  nee::NeeImage image = input.Image();
+  nee::NeeHalveImage(image);
   EXPECT_EQ(image.width, 2);
   EXPECT_EQ(image.height, 2);
   EXPECT_EQ(std::vector<int>(input.values.begin(), input.values.begin() + 4),
@@ -102,8 +102,8 @@ TEST(IrisEdgeMap, AZeroHorizontalDifferenceLeavesNoMagnitude) {
   }
   const std::size_t n = input.values.size();
   std::vector<float> smoothed(n), magnitude(n, 9), orientation(n, 9), gx(n, 9), gy(n), direction(n);
-  const NeeImage image = input.Image();
-  ASSERT_EQ(NeeGradient(&image, 5, smoothed.data(), magnitude.data(), orientation.data(),
+  const nee::NeeImage image = input.Image();
+  ASSERT_EQ(nee::NeeGradient(&image, 5, smoothed.data(), magnitude.data(), orientation.data(),
                         gx.data(), gy.data(), direction.data()),
             N_OK);
   for (std::size_t i = 0; i < n; ++i) {
@@ -111,7 +111,7 @@ TEST(IrisEdgeMap, AZeroHorizontalDifferenceLeavesNoMagnitude) {
     ASSERT_EQ(orientation[i], 0.0F) << i;
     ASSERT_EQ(gx[i], 0.0F) << i;
   }
-  EXPECT_EQ(NeeGradient(nullptr, 5, smoothed.data(), magnitude.data(), orientation.data(),
+  EXPECT_EQ(nee::NeeGradient(nullptr, 5, smoothed.data(), magnitude.data(), orientation.data(),
                         gx.data(), gy.data(), direction.data()),
             N_E_ARGUMENT_NULL);
 }
@@ -123,8 +123,8 @@ TEST(IrisEdgeMap, GradientPointsToTheBrighterSide) {
   }
   const std::size_t n = input.values.size();
   std::vector<float> smoothed(n), magnitude(n), orientation(n), gx(n), gy(n), direction(n);
-  const NeeImage image = input.Image();
-  ASSERT_EQ(NeeGradient(&image, 5, smoothed.data(), magnitude.data(), orientation.data(),
+  const nee::NeeImage image = input.Image();
+  ASSERT_EQ(nee::NeeGradient(&image, 5, smoothed.data(), magnitude.data(), orientation.data(),
                         gx.data(), gy.data(), direction.data()),
             N_OK);
   const std::size_t at = 16 * 32 + 16;
@@ -137,10 +137,10 @@ TEST(IrisEdgeMap, GradientPointsToTheBrighterSide) {
 TEST(IrisEdgeMap, HysteresisRefusesInvertedOrNegativeThresholds) {
   Pixels input(8, 8, 0);
   std::vector<float> magnitude(64, 0.5F);
-  const NeeImage image = input.Image();
-  EXPECT_EQ(NeeHysteresis(image, magnitude.data(), 0.2F, 0.1F), N_E_ARGUMENT);
-  EXPECT_EQ(NeeHysteresis(image, magnitude.data(), -0.1F, 0.1F), N_E_ARGUMENT);
-  EXPECT_EQ(NeeHysteresis(image, magnitude.data(), 0.1F, -0.1F), N_E_ARGUMENT);
+  const nee::NeeImage image = input.Image();
+  EXPECT_EQ(nee::NeeHysteresis(image, magnitude.data(), 0.2F, 0.1F), N_E_ARGUMENT);
+  EXPECT_EQ(nee::NeeHysteresis(image, magnitude.data(), -0.1F, 0.1F), N_E_ARGUMENT);
+  EXPECT_EQ(nee::NeeHysteresis(image, magnitude.data(), 0.1F, -0.1F), N_E_ARGUMENT);
 }
 
 // One seed above high grows along its 8-connected pixels above low; a pixel
@@ -154,7 +154,7 @@ TEST(IrisEdgeMap, HysteresisGrowsFromSeedsThroughLowPixels) {
   magnitude[at(4, 3)] = 0.13F;
   magnitude[at(6, 1)] = 0.14F;
   magnitude[at(5, 4)] = 0.12F;
-  ASSERT_EQ(NeeHysteresis(input.Image(), magnitude.data(), 0.12F, 0.15F), N_OK);
+  ASSERT_EQ(nee::NeeHysteresis(input.Image(), magnitude.data(), 0.12F, 0.15F), N_OK);
   std::vector<std::size_t> edges;
   for (std::size_t i = 0; i < 48; ++i) {
     if (input.values[i] == 255) {
@@ -175,9 +175,9 @@ TEST(IrisEdgeMap, NoEdgeLiesWithinTwoPixelsOfTheBorder) {
   for (const EyeShape& shape : shapes) {
     for (const bool halve : {true, false}) {
       std::vector<std::uint8_t> pixels = DrawEye(shape);
-      NeeEdgeMap map;
-      ASSERT_EQ(NeeBuildEdgeMap(RasterOf(shape, pixels), halve, &map), N_OK);
-      const NeeImage& e = map.edges;
+      nee::NeeEdgeMap map;
+      ASSERT_EQ(nee::NeeBuildEdgeMap(RasterOf(shape, pixels), halve, &map), N_OK);
+      const nee::NeeImage& e = map.edges;
       int edges = 0;
       for (int y = 0; y < e.height; ++y) {
         for (int x = 0; x < e.width; ++x) {
@@ -197,19 +197,19 @@ TEST(IrisEdgeMap, NoEdgeLiesWithinTwoPixelsOfTheBorder) {
 TEST(IrisEdgeMap, FlatMapsNormaliseAndStretchToZero) {
   Pixels input(6, 5, 77);
   std::vector<float> magnitude(30, 0.25F);
-  NeeNormalizeMagnitude(magnitude.data(), input.Image(), 1.2F);
+  nee::NeeNormalizeMagnitude(magnitude.data(), input.Image(), 1.2F);
   for (float v : magnitude) EXPECT_EQ(v, 0.0F);
-  NeeStretchContrast(input.Image());
+  nee::NeeStretchContrast(input.Image());
   for (std::uint8_t v : input.values) EXPECT_EQ(v, 0);
 }
 
 TEST(IrisEdgeMap, ContrastStretchesToTheFullRangeAndMagnitudesToOne) {
   Pixels input(3, 1, 0);
   input.values = {50, 90, 150};
-  NeeStretchContrast(input.Image());
+  nee::NeeStretchContrast(input.Image());
   EXPECT_EQ(input.values, (std::vector<std::uint8_t>{0, 102, 255}));
   std::vector<float> magnitude = {1, 2, 3};
-  NeeNormalizeMagnitude(magnitude.data(), input.Image(), 1.2F);
+  nee::NeeNormalizeMagnitude(magnitude.data(), input.Image(), 1.2F);
   EXPECT_EQ(magnitude[0], 0.0F);
   EXPECT_FLOAT_EQ(magnitude[1], std::pow(0.5F, 1 / 1.2F));
   EXPECT_EQ(magnitude[2], 1.0F);

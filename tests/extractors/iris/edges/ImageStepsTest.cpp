@@ -51,10 +51,10 @@ TEST(IrisImageSteps, BoxMeanMatchesTheClippedWindowMean) {
     std::vector<float> source = RandomMap(s.width, s.height, 7);
     const std::vector<float> expected = BruteBoxMean(source, s.width, s.height, s.radius);
     std::vector<float> out(source.size());
-    ASSERT_EQ(NeeBoxMean(s.radius, s.width, s.height, source.data(), out.data()), N_OK);
+    ASSERT_EQ(nee::NeeBoxMean(s.radius, s.width, s.height, source.data(), out.data()), N_OK);
     for (std::size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], expected[i], 1e-3) << i;
     // In place when there is no destination.
-    ASSERT_EQ(NeeBoxMean(s.radius, s.width, s.height, source.data(), nullptr), N_OK);
+    ASSERT_EQ(nee::NeeBoxMean(s.radius, s.width, s.height, source.data(), nullptr), N_OK);
     EXPECT_EQ(source, out);
   }
 }
@@ -67,7 +67,7 @@ TEST(IrisImageSteps, DilationMarksEveryWindowHoldingASetByte) {
     for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = noise[i] > 240 ? 1 : 0;
     std::vector<float> asFloat(mask.begin(), mask.end());
     const std::vector<float> windowMean = BruteBoxMean(asFloat, s.width, s.height, s.radius);
-    ASSERT_EQ(NeeDilateMask(s.width, s.height, mask.data(), s.radius), N_OK);
+    ASSERT_EQ(nee::NeeDilateMask(s.width, s.height, mask.data(), s.radius), N_OK);
     for (std::size_t i = 0; i < mask.size(); ++i) {
       ASSERT_EQ(mask[i], windowMean[i] > 0 ? 255 : 0) << i;
     }
@@ -82,9 +82,9 @@ TEST(IrisImageSteps, GaussianSmoothingRenormalisesAtTheBorder) {
   std::vector<NByte> pixels(std::size_t(width) * height);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<NByte>((i * 37) % 251);
   const float kernel[] = {0.1F, 0.2F, 0.4F, 0.2F, 0.1F};
-  const NeeImage image{width, height, pixels.data()};
+  const nee::NeeImage image{width, height, pixels.data()};
   std::vector<float> out(pixels.size());
-  ASSERT_EQ(NeeGaussianSmooth(image, out.data(), kernel, 5), N_OK);
+  ASSERT_EQ(nee::NeeGaussianSmooth(image, out.data(), kernel, 5), N_OK);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       double sum = 0;

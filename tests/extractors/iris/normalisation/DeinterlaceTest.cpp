@@ -27,7 +27,7 @@ TEST_P(DeinterlaceTest, SmoothsOddRowsFromAMeanDifferenceOfTen) {
     }
   }
   const std::vector<NByte> before = pixels;
-  NeeDeinterlace(NeeImage{kWidth, kHeight, pixels.data()});
+  nee::NeeDeinterlace(nee::NeeImage{kWidth, kHeight, pixels.data()});
   for (NInt y = 0; y < kHeight; ++y) {
     // The last odd row has no row below it and keeps its pixels.
     const bool replaced = GetParam().smoothed && y % 2 == 1 && y < kHeight - 1;
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, DeinterlaceTest,
 
 TEST(DeinterlaceTest, LeavesImagesOfFewerThanThreeRows) {
   std::vector<NByte> pixels{0, 0, 200, 200};
-  NeeDeinterlace(NeeImage{2, 2, pixels.data()});
+  nee::NeeDeinterlace(nee::NeeImage{2, 2, pixels.data()});
   EXPECT_EQ(pixels, (std::vector<NByte>{0, 0, 200, 200}));
 }
 

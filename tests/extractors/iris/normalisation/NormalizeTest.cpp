@@ -23,7 +23,7 @@ EyeShape PlainEye() {
   return shape;
 }
 
-NeeBlock BlockOf(const Circle& circle) {
+nee::NeeBlock BlockOf(const Circle& circle) {
   const auto r = static_cast<NInt>(circle.r);
   return {static_cast<NInt>(circle.x) - r, static_cast<NInt>(circle.y) - r, 2 * r, 2 * r};
 }
@@ -41,26 +41,26 @@ struct DrawnEye {
 
   // Between two concentric circular contours of the given radii.
   Strip NormaliseContours(double innerRadius, double outerRadius, NInt width, NInt height) {
-    float model[kNeeContourModelSize] = {};
-    model[kNeeCentreX] = static_cast<float>(shape.pupil.x);
-    model[kNeeCentreY] = static_cast<float>(shape.pupil.y);
-    model[kNeeInnerContour] = static_cast<float>(innerRadius);
-    model[kNeeOuterContour] = static_cast<float>(outerRadius);
-    const NeeImage image{shape.width, shape.height, pixels.data()};
-    const NeeImage exclusionImage{shape.width, shape.height, exclusion.data()};
+    float model[nee::kNeeContourModelSize] = {};
+    model[nee::kNeeCentreX] = static_cast<float>(shape.pupil.x);
+    model[nee::kNeeCentreY] = static_cast<float>(shape.pupil.y);
+    model[nee::kNeeInnerContour] = static_cast<float>(innerRadius);
+    model[nee::kNeeOuterContour] = static_cast<float>(outerRadius);
+    const nee::NeeImage image{shape.width, shape.height, pixels.data()};
+    const nee::NeeImage exclusionImage{shape.width, shape.height, exclusion.data()};
     Strip strip{std::vector<NByte>(static_cast<std::size_t>(width) * height, 7),
                 std::vector<NByte>(static_cast<std::size_t>(width) * height, 7), N_OK};
-    strip.result = NeeNormalizeContours(image, &exclusionImage, model, width, height,
+    strip.result = nee::NeeNormalizeContours(image, &exclusionImage, model, width, height,
                                         strip.values.data(), strip.mask.data());
     return strip;
   }
 
   Strip Normalise(NInt width, NInt height) {
-    const NeeImage image{shape.width, shape.height, pixels.data()};
-    const NeeImage exclusionImage{shape.width, shape.height, exclusion.data()};
+    const nee::NeeImage image{shape.width, shape.height, pixels.data()};
+    const nee::NeeImage exclusionImage{shape.width, shape.height, exclusion.data()};
     Strip strip{std::vector<NByte>(static_cast<std::size_t>(width) * height, 7),
                 std::vector<NByte>(static_cast<std::size_t>(width) * height, 7), N_OK};
-    strip.result = NeeNormalizeCircles(image, &exclusionImage, BlockOf(shape.pupil),
+    strip.result = nee::NeeNormalizeCircles(image, &exclusionImage, BlockOf(shape.pupil),
                                        BlockOf(shape.iris), width, height, strip.values.data(),
                                        strip.mask.data());
     return strip;
@@ -149,8 +149,8 @@ TEST(NormalizeCirclesTest, ExcludedPixelsMaskTheSamplesThatTouchThem) {
 
 TEST(NormalizeCirclesTest, RefusesAMissingExclusionImage) {
   std::vector<NByte> pixels(16), strip(64), mask(64);
-  const NeeImage image{4, 4, pixels.data()};
-  EXPECT_EQ(NeeNormalizeCircles(image, nullptr, {0, 0, 2, 2}, {0, 0, 4, 4}, 8, 8, strip.data(),
+  const nee::NeeImage image{4, 4, pixels.data()};
+  EXPECT_EQ(nee::NeeNormalizeCircles(image, nullptr, {0, 0, 2, 2}, {0, 0, 4, 4}, 8, 8, strip.data(),
                                 mask.data()),
             N_E_ARGUMENT_NULL);
   EXPECT_LAST_ERROR(N_E_ARGUMENT_NULL, u"imageMask is NULL", u"imageMask");

@@ -15,22 +15,24 @@
 #include "support/SharedData.h"
 
 // Beside the type, where the test macros' messages look for it.
+namespace nee {
 std::ostream& operator<<(std::ostream& out, const NeeEyeEvidence& evidence) {
   return out << "pupil " << evidence.pupil << ", spread " << evidence.pupilSpread << ", ring "
              << evidence.ring << ", rim support " << evidence.rimSupport;
 }
+}  // namespace nee
 
 namespace {
 
 using iristest::EyeShape;
 using iristest::Picture;
 
-nle::GrayRaster RasterOf(Picture& picture) {
+nfeatures::GrayRaster RasterOf(Picture& picture) {
   const auto width = static_cast<NUInt>(picture.width);
   return {width, static_cast<NUInt>(picture.height), width, picture.pixels.data()};
 }
 
-NeeRound RoundOf(const NeeCircle& circle) {
+nee::NeeRound RoundOf(const nee::NeeCircle& circle) {
   return {1.0 * circle.x, 1.0 * circle.y, 1.0 * circle.r};
 }
 
@@ -61,17 +63,17 @@ TEST(EyeEvidenceTest, SyntheticEyesLookLikeEyes) {
   for (const auto& [name, shape] : eyes) {
     SCOPED_TRACE(name);
     Picture picture = EyePicture(shape);
-    const nle::GrayRaster raster = RasterOf(picture);
-    NeeEyeCircles found;
-    ASSERT_EQ(NeeFindEyeCircles(raster, iristest::DefaultSegment(), &found), N_OK);
+    const nfeatures::GrayRaster raster = RasterOf(picture);
+    nee::NeeEyeCircles found;
+    ASSERT_EQ(nee::NeeFindEyeCircles(raster, iristest::DefaultSegment(), &found), N_OK);
     ASSERT_TRUE(found.pupil.Found() && found.iris.Found());
-    const NeeEyeEvidence fromSearch =
-        NeeMeasureEye(raster, RoundOf(found.pupil), RoundOf(found.iris));
-    EXPECT_TRUE(NeeLooksLikeAnEye(fromSearch)) << fromSearch;
-    const NeeRound pupil{1.0 * shape.pupil.x, 1.0 * shape.pupil.y, 1.0 * shape.pupil.r};
-    const NeeRound iris{1.0 * shape.iris.x, 1.0 * shape.iris.y, 1.0 * shape.iris.r};
-    const NeeEyeEvidence drawn = NeeMeasureEye(raster, pupil, iris);
-    EXPECT_TRUE(NeeLooksLikeAnEye(drawn)) << drawn;
+    const nee::NeeEyeEvidence fromSearch =
+        nee::NeeMeasureEye(raster, RoundOf(found.pupil), RoundOf(found.iris));
+    EXPECT_TRUE(nee::NeeLooksLikeAnEye(fromSearch)) << fromSearch;
+    const nee::NeeRound pupil{1.0 * shape.pupil.x, 1.0 * shape.pupil.y, 1.0 * shape.pupil.r};
+    const nee::NeeRound iris{1.0 * shape.iris.x, 1.0 * shape.iris.y, 1.0 * shape.iris.r};
+    const nee::NeeEyeEvidence drawn = nee::NeeMeasureEye(raster, pupil, iris);
+    EXPECT_TRUE(nee::NeeLooksLikeAnEye(drawn)) << drawn;
   }
 }
 
@@ -98,18 +100,18 @@ TEST(EyeEvidenceTest, PicturesWithoutAnEyeDoNot) {
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_GT(c.picture.width, 0);
-    const nle::GrayRaster raster = RasterOf(c.picture);
+    const nfeatures::GrayRaster raster = RasterOf(c.picture);
     const double side = std::min(c.picture.width, c.picture.height);
     const double cx = c.picture.width / 2.0;
     const double cy = c.picture.height / 2.0;
-    const NeeEyeEvidence middle = NeeMeasureEye(raster, {cx, cy, side / 8}, {cx, cy, side / 3});
-    EXPECT_FALSE(NeeLooksLikeAnEye(middle)) << middle;
-    NeeEyeCircles found;
-    ASSERT_EQ(NeeFindEyeCircles(raster, iristest::DefaultSegment(), &found), N_OK);
+    const nee::NeeEyeEvidence middle = nee::NeeMeasureEye(raster, {cx, cy, side / 8}, {cx, cy, side / 3});
+    EXPECT_FALSE(nee::NeeLooksLikeAnEye(middle)) << middle;
+    nee::NeeEyeCircles found;
+    ASSERT_EQ(nee::NeeFindEyeCircles(raster, iristest::DefaultSegment(), &found), N_OK);
     if (!found.pupil.Found() || !found.iris.Found()) continue;
-    const NeeEyeEvidence fromSearch =
-        NeeMeasureEye(raster, RoundOf(found.pupil), RoundOf(found.iris));
-    EXPECT_FALSE(NeeLooksLikeAnEye(fromSearch)) << fromSearch;
+    const nee::NeeEyeEvidence fromSearch =
+        nee::NeeMeasureEye(raster, RoundOf(found.pupil), RoundOf(found.iris));
+    EXPECT_FALSE(nee::NeeLooksLikeAnEye(fromSearch)) << fromSearch;
   }
 }
 
@@ -118,12 +120,12 @@ TEST(EyeEvidenceTest, PicturesWithoutAnEyeDoNot) {
 TEST(EyeEvidenceTest, CirclesOutsideThePictureShowNoEye) {
   const EyeShape shape;
   Picture picture = EyePicture(shape);
-  const nle::GrayRaster raster = RasterOf(picture);
-  const NeeEyeEvidence outside = NeeMeasureEye(raster, {-500, -500, 30}, {-500, -500, 90});
+  const nfeatures::GrayRaster raster = RasterOf(picture);
+  const nee::NeeEyeEvidence outside = nee::NeeMeasureEye(raster, {-500, -500, 30}, {-500, -500, 90});
   EXPECT_EQ(outside.pupil, -1);
-  EXPECT_FALSE(NeeLooksLikeAnEye(outside));
-  const NeeEyeEvidence huge = NeeMeasureEye(raster, {160, 140, 32}, {160, 140, 5000});
-  EXPECT_FALSE(NeeLooksLikeAnEye(huge)) << huge;
+  EXPECT_FALSE(nee::NeeLooksLikeAnEye(outside));
+  const nee::NeeEyeEvidence huge = nee::NeeMeasureEye(raster, {160, 140, 32}, {160, 140, 5000});
+  EXPECT_FALSE(nee::NeeLooksLikeAnEye(huge)) << huge;
 }
 
 }  // namespace

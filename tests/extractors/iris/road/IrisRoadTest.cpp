@@ -41,15 +41,15 @@ struct Eye {
 std::vector<NByte> ExtractFile(HNObject hExtractor, const fs::path& file) {
   HNImage hSource = nullptr;
   EXPECT_EQ(NImageCreateFromFileA(file.c_str(), nullptr, &hSource), N_OK) << file;
-  const nle::ObjectOwner source(hSource);
+  const nfeatures::ObjectOwner source(hSource);
   HNImage hGray = nullptr;
   EXPECT_EQ(NImageCreateFromImage(NPF_GRAY8, 0, hSource, &hGray), N_OK) << file;
-  const nle::ObjectOwner gray(hGray);
+  const nfeatures::ObjectOwner gray(hGray);
   NInt status = 0;
   HNObject hRecord = nullptr;
   EXPECT_EQ(NeeExtract(hExtractor, hGray, 0, nullptr, &status, &hRecord), N_OK) << file;
   if (hRecord == nullptr) return {};
-  const nle::ObjectOwner record(hRecord);
+  const nfeatures::ObjectOwner record(hRecord);
   NSizeType size = 0;
   NERecordSaveToMemory(hRecord, nullptr, 0, 0, &size);
   std::vector<NByte> stored(size);
@@ -73,7 +73,7 @@ TEST(IrisRoadTest, RealEyesSeparate) {
 
   HNEExtractor hExtractor = nullptr;
   ASSERT_EQ(NeeCreate(&hExtractor), N_OK);
-  const nle::ObjectOwner extractor(hExtractor);
+  const nfeatures::ObjectOwner extractor(hExtractor);
   std::vector<Eye> eyes;
   int images = 0;
   int failed = 0;
@@ -98,7 +98,7 @@ TEST(IrisRoadTest, RealEyesSeparate) {
 
   HNEMatcher hMatcher = nullptr;
   ASSERT_EQ(NemCreate(&hMatcher), N_OK);
-  const nle::ObjectOwner matcher(hMatcher);
+  const nfeatures::ObjectOwner matcher(hMatcher);
   std::vector<int> genuine;
   std::vector<int> impostor;
   for (std::size_t i = 0; i < eyes.size(); ++i) {

@@ -1,6 +1,6 @@
 // The BMP codec's eight entry points in the suite every codec shares.
 #include "Bmp.h"
-#include "formats/CodecExportsSuite.h"
+#include "imaging/formats/CodecExportsSuite.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Fixtures of every header kind, depth, RLE mode and mask layout decode to
-// the pixels of their references (see tools/fixtures/make-bmp-fixtures.sh).
+// the pixels of their references (see tools/generators/fixtures/make-bmp-fixtures.sh).
 #include <filesystem>
 
-#include "formats/bmp/BmpTestSupport.h"
+#include "imaging/formats/bmp/BmpTestSupport.h"
 
 namespace bmptest {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <set>
 
-#include "formats/AllocationMeter.h"
-#include "formats/bmp/BmpTestSupport.h"
+#include "imaging/formats/AllocationMeter.h"
+#include "imaging/formats/bmp/BmpTestSupport.h"
 
 namespace bmptest {
 namespace {

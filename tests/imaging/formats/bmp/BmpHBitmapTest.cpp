@@ -5,7 +5,7 @@
 
 #include "NImageOperations.h"
 #include "formats/bmp/BmpHBitmap.h"
-#include "formats/bmp/BmpTestSupport.h"
+#include "imaging/formats/bmp/BmpTestSupport.h"
 #include "platform/FaultSeams.h"
 #include "platform/GdiObjects.h"
 #include "platform/WinError.h"

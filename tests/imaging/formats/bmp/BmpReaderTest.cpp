@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "NMemoryStream.h"
-#include "formats/bmp/BmpTestSupport.h"
+#include "imaging/formats/bmp/BmpTestSupport.h"
 
 namespace bmptest {
 namespace {

@@ -12,7 +12,7 @@
 #include "Bmp.h"
 #include "ImageLayout.h"
 #include "NImage.h"
-#include "formats/CodecTestSupport.h"
+#include "imaging/formats/CodecTestSupport.h"
 
 namespace bmptest {
 

@@ -5,7 +5,7 @@
 #include "NMemory.h"
 #include "NMemoryStream.h"
 #include "formats/bmp/BmpCodec.h"
-#include "formats/bmp/BmpTestSupport.h"
+#include "imaging/formats/bmp/BmpTestSupport.h"
 
 namespace bmptest {
 namespace {

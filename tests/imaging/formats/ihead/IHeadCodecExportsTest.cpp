@@ -1,6 +1,6 @@
 // The NIST IHead codec's eight entry points in the suite every codec shares.
 #include "IHead.h"
-#include "formats/CodecExportsSuite.h"
+#include "imaging/formats/CodecExportsSuite.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "IHead.h"
 #include "NImageOperations.h"
-#include "formats/CodecTestSupport.h"
-#include "formats/ihead/IHeadTestSupport.h"
+#include "imaging/formats/CodecTestSupport.h"
+#include "imaging/formats/ihead/IHeadTestSupport.h"
 
 namespace {
 

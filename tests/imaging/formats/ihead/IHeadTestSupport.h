@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ImagingTestSupport.h"
+#include "imaging/ImagingTestSupport.h"
 #include "formats/jpeg/HuffmanCode.h"
 
 namespace iheadtest {

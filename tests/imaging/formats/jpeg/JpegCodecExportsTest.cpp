@@ -1,7 +1,7 @@
 // The JPEG codec's entry points in the suite every codec shares: once with
 // the lossy saves and once with the lossless ones, over the same loads.
 #include "Jpeg.h"
-#include "formats/CodecExportsSuite.h"
+#include "imaging/formats/CodecExportsSuite.h"
 
 namespace {
 

@@ -5,10 +5,13 @@
 #include "Jpeg.h"
 #include "NImageFile.h"
 #include "NImageFormat.h"
-#include "formats/CodecTestSupport.h"
-#include "formats/CraftedHeaders.h"
+#include "bytes/JpegScanLimit.h"
+#include "imaging/formats/CodecTestSupport.h"
+#include "imaging/formats/CraftedHeaders.h"
 #include "formats/jpeg/JpegCodec.h"
-#include "formats/jpeg/JpegReference.h"
+#include "imaging/formats/jpeg/JpegReference.h"
+#include "imaging/EmptyScanJpeg.h"
+#include "support/SharedData.h"
 #include "support/TempDirectory.h"
 
 namespace {
@@ -184,6 +187,38 @@ TEST(JpegReadTest, AFrameTooLargeForItsFileIsRefusedBeforeItsScansAreRead) {
   NLong position = 0;
   ASSERT_EQ(NStreamGetPosition(stream.get(), &position), N_OK);
   EXPECT_LT(position, static_cast<NLong>(afterFirstScan + 0xFFFF));
+}
+
+// Each scan costs a pass over the blocks it codes, so a frame may hold only
+// so many (bytes/JpegScanLimit.h): past them it fails as any file libjpeg
+// refuses, however few bytes its scans take.
+TEST(JpegReadTest, AFrameDecodesUpToItsScanLimitAndIsRefusedPastIt) {
+  constexpr unsigned kMost = nbase::kJpegScansPerComponent;
+  struct Case {
+    unsigned width;
+    unsigned height;
+    unsigned acScans;
+    NResult result;
+  };
+  const Case cases[] = {
+      {64, 48, kMost - 1, N_OK},
+      {64, 48, kMost, N_E_FAILED},
+      {1024, 1024, 5000, N_E_FAILED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.acScans << " AC scans");
+    const Bytes file = imaging::EmptyScanJpeg(c.width, c.height, c.acScans);
+    Owned image;
+    ASSERT_EQ(Decode(file, image), c.result);
+    if (c.result != N_OK) continue;
+    ExpectMatchesReference(codectest::ImageOf(image), file, 0, "empty scans");
+  }
+  constexpr char kHostile[] = "hostile/mjpeg-frame-5278-empty-scans-1024x1024.jpg";
+  if (!std::filesystem::exists(testsupport::SharedDataPath(kHostile))) {
+    GTEST_SKIP() << "shared test data not found: " << testsupport::SharedDataPath(kHostile);
+  }
+  Owned image;
+  EXPECT_EQ(Decode(codectest::ReadFileBytes(testsupport::SharedDataPath(kHostile)), image), N_E_FAILED);
 }
 
 TEST(JpegReadTest, EmptyAndForeignInputFailWithMinusOne) {

@@ -10,7 +10,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
-#include "formats/CodecTestSupport.h"
+#include "imaging/formats/CodecTestSupport.h"
 
 namespace codectest {
 

@@ -10,7 +10,7 @@
 
 #include "Jpeg.h"
 #include "NMemory.h"
-#include "formats/CodecTestSupport.h"
+#include "imaging/formats/CodecTestSupport.h"
 #include "formats/jpeg/LosslessJpegEncoder.h"
 #include "support/AllocationFaults.h"
 

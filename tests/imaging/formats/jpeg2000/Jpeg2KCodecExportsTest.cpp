@@ -2,8 +2,8 @@
 // plain exports at ratio 10, and the WithProfile exports with the
 // fingerprint profile, which refuses colour images.
 #include "Jpeg2K.h"
-#include "formats/CodecExportsSuite.h"
-#include "formats/CodecTestSupport.h"
+#include "imaging/formats/CodecExportsSuite.h"
+#include "imaging/formats/CodecTestSupport.h"
 
 namespace {
 

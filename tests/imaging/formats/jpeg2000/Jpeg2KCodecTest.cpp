@@ -8,7 +8,7 @@
 #include "NImageFile.h"
 #include "NImageOperations.h"
 #include "formats/jpeg2000/Jp2Resolution.h"
-#include "formats/jpeg2000/Jpeg2KTestSupport.h"
+#include "imaging/formats/jpeg2000/Jpeg2KTestSupport.h"
 #include "support/TempDirectory.h"
 
 namespace {

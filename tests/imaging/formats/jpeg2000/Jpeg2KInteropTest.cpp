@@ -4,7 +4,7 @@
 // samples opj_decompress gives for them.
 #include <fstream>
 
-#include "formats/jpeg2000/Jpeg2KTestSupport.h"
+#include "imaging/formats/jpeg2000/Jpeg2KTestSupport.h"
 #include "support/TempDirectory.h"
 
 namespace {

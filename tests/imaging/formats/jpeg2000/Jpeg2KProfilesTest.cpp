@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formats/jpeg2000/Jpeg2KCodec.h"
-#include "formats/jpeg2000/Jpeg2KTestSupport.h"
+#include "imaging/formats/jpeg2000/Jpeg2KTestSupport.h"
 #include "support/ErrorTestSupport.h"
 
 namespace {

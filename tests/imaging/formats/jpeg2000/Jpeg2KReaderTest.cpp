@@ -4,7 +4,7 @@
 // bytes cannot back.
 #include <cstdint>
 
-#include "formats/jpeg2000/Jpeg2KTestSupport.h"
+#include "imaging/formats/jpeg2000/Jpeg2KTestSupport.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "Jpeg2K.h"
-#include "formats/CodecTestSupport.h"
+#include "imaging/formats/CodecTestSupport.h"
 
 extern char** environ;
 

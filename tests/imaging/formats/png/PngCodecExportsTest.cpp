@@ -1,6 +1,6 @@
 // The PNG codec's eight entry points in the suite every codec shares.
 #include "Png.h"
-#include "formats/CodecExportsSuite.h"
+#include "imaging/formats/CodecExportsSuite.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "NImageFormat.h"
 #include "NImageOperations.h"
 #include "Png.h"
-#include "formats/CodecTestSupport.h"
-#include "formats/CraftedHeaders.h"
+#include "imaging/formats/CodecTestSupport.h"
+#include "imaging/formats/CraftedHeaders.h"
 #include "formats/png/PngCodec.h"
-#include "formats/png/PngReference.h"
+#include "imaging/formats/png/PngReference.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "formats/CodecTestSupport.h"
+#include "imaging/formats/CodecTestSupport.h"
 
 namespace codectest {
 

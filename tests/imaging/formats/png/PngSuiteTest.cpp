@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "formats/CodecTestSupport.h"
+#include "imaging/formats/CodecTestSupport.h"
 #include "formats/png/PngCodec.h"
 
 namespace {

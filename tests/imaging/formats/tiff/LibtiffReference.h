@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "ImagingTestSupport.h"
+#include "imaging/ImagingTestSupport.h"
 
 namespace tifftest {
 

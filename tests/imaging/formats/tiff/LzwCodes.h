@@ -2,7 +2,7 @@
 // decoder's and the reader's tests.
 #pragma once
 
-#include "ImagingTestSupport.h"
+#include "imaging/ImagingTestSupport.h"
 
 namespace tifftest {
 

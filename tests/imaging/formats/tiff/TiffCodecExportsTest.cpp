@@ -1,7 +1,7 @@
 // The TIFF codec's four load entry points in the suite every codec shares.
 #include "Tiff.h"
-#include "formats/CodecExportsSuite.h"
-#include "formats/CodecTestSupport.h"
+#include "imaging/formats/CodecExportsSuite.h"
+#include "imaging/formats/CodecTestSupport.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "ImagingTestSupport.h"
-#include "formats/tiff/LzwCodes.h"
+#include "imaging/ImagingTestSupport.h"
+#include "imaging/formats/tiff/LzwCodes.h"
 #include "formats/tiff/TiffDecoders.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "ByteCursor.h"
-#include "ImagingTestSupport.h"
+#include "bytes/ByteCursor.h"
+#include "imaging/ImagingTestSupport.h"
 
 namespace tifftest {
 

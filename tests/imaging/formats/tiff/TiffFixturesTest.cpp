@@ -10,8 +10,8 @@
 #include "NImageOperations.h"
 #include "Png.h"
 #include "Tiff.h"
-#include "formats/CodecTestSupport.h"
-#include "formats/tiff/LibtiffReference.h"
+#include "imaging/formats/CodecTestSupport.h"
+#include "imaging/formats/tiff/LibtiffReference.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "NImageFile.h"
 #include "NImageFormat.h"
 #include "Tiff.h"
-#include "formats/CodecTestSupport.h"
-#include "formats/ForwardStream.h"
-#include "formats/tiff/LzwCodes.h"
-#include "formats/tiff/TiffFileWriter.h"
+#include "imaging/formats/CodecTestSupport.h"
+#include "imaging/formats/ForwardStream.h"
+#include "imaging/formats/tiff/LzwCodes.h"
+#include "imaging/formats/tiff/TiffFileWriter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The WSQ codec's eight entry points in the suite every codec shares.
 #include "Wsq.h"
-#include "formats/CodecExportsSuite.h"
+#include "imaging/formats/CodecExportsSuite.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "NImageFormat.h"
 #include "NImageOperations.h"
 #include "NMemoryStream.h"
-#include "formats/wsq/WsqTestSupport.h"
+#include "imaging/formats/wsq/WsqTestSupport.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "Wsq.h"
-#include "formats/CodecTestSupport.h"
-#include "formats/png/PngReference.h"
+#include "imaging/formats/CodecTestSupport.h"
+#include "imaging/formats/png/PngReference.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Wsq.h"
-#include "formats/CodecTestSupport.h"
+#include "imaging/formats/CodecTestSupport.h"
 #include "formats/wsq/WsqFormat.h"
 #include "imaging/RidgePattern.h"
 

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "controller/LogonAppController.h"
-#include "logonservice/BmpFile.h"
 #include "logonservice/FaceRecordBytes.h"
-#include "logonservice/LogonServiceDouble.h"
 #include "logonui/support/CatalogueAppController.h"
 #include "logonui/support/ModalScript.h"
 #include "logonui/support/PageResources.h"
 #include "platform/Clock.h"
 #include "platform/ProcessToken.h"
 #include "platform/WinUser.h"
+#include "servicedouble/BmpFile.h"
+#include "servicedouble/LogonServiceDouble.h"
 #include "style/GlobalStyleProvider.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedPlatformRoot.h"

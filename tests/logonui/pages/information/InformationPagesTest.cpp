@@ -19,6 +19,7 @@
 #include "messages/ShowCatalogueMessage.h"
 #include "pages/information/HelpTextPlacement.h"
 #include "platform/mfc/Wnd.h"
+#include "style/GlobalStyleProvider.h"
 #include "support/Screenshot.h"
 #include "ui/UiDriver.h"
 #include "unmanaged/exceptions/ThrowSiteTrace.h"
@@ -169,6 +170,81 @@ TEST_F(InformationPagesTest, ThePageBeneathIsHiddenWhileAMessageShowsAndAfterAny
   zandrel::ClearThrowSiteTrace();
 }
 
+// Whether any pixel of the window's client rectangle `area` differs from
+// `background`.
+bool AnyInk(HWND window, const RECT& area, COLORREF background) {
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    for (LONG x = area.left; x < area.right; ++x) {
+      if (platform::ui::PixelOf(window, {x, y}) != background) return true;
+    }
+  }
+  return false;
+}
+
+RECT ClientOf(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return client;
+}
+
+// The width and height DrawText needs for the text in the font and format,
+// lines broken within `width`.
+SIZE TextBlock(const std::wstring& text, HFONT font, UINT format, LONG width) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ previous = SelectObject(dc, font);
+  RECT needed{0, 0, width, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, format | DT_CALCRECT);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  return {needed.right - needed.left, needed.bottom - needed.top};
+}
+
+// Whether the control's caption, in the font and format of its style, fits
+// the rectangle it is drawn in: the client area less the margins.
+void ExpectCaptionFits(HWND page, int id, HFONT font, std::int32_t format, RECT margins) {
+  const RECT client = ClientOf(GetDlgItem(page, id));
+  const LONG width = client.right - margins.left - margins.right;
+  const SIZE needed = TextBlock(ControlText(page, id), font, static_cast<UINT>(format), width);
+  EXPECT_LE(needed.cx, width) << "the caption of " << id << " is cut at the right";
+  EXPECT_LE(needed.cy, client.bottom - margins.top - margins.bottom)
+      << "the caption of " << id << " is cut at the bottom";
+}
+
+// The not-recognised page as its template lays it out, whatever the
+// language's texts: the help text in the pane's rectangle, ending above the
+// pane's lower edge and short of its right one, and the label's and the
+// topics' captions whole inside their controls.
+void ExpectLaidOutAsTheTemplateSays(HWND page) {
+  constexpr int kBlankRows = 4;  // below the last line: a cut line would reach the edge
+  // The place holder's (114, 30) and 240 x 140 dialog units at base units
+  // 6 x 13.
+  constexpr RECT kPane{171, 49, 171 + 360, 49 + 228};
+  const HWND text = GetDlgItem(page, static_cast<int>(zandrel::kHelpTextId));
+  RECT placed{};
+  GetWindowRect(text, &placed);
+  MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&placed), 2);
+  EXPECT_EQ(placed.left, kPane.left);
+  EXPECT_EQ(placed.top, kPane.top);
+  EXPECT_EQ(placed.right, kPane.right);
+  EXPECT_EQ(placed.bottom, kPane.bottom);
+  const RECT client = ClientOf(text);
+  const COLORREF paper = GetSysColor(COLOR_WINDOW);
+  EXPECT_TRUE(AnyInk(text, client, paper));
+  EXPECT_FALSE(AnyInk(text, {0, client.bottom - kBlankRows, client.right, client.bottom}, paper))
+      << "the help text runs under the pane's lower edge";
+  EXPECT_FALSE(AnyInk(text, {client.right - 1, 0, client.right, client.bottom}, paper))
+      << "the help text runs into the pane's right edge";
+
+  zandrel::StyleProvider& styles = zandrel::GlobalStyleProvider();
+  const zandrel::StaticBoxStyle label = styles.GetWizardTextStyle();
+  ExpectCaptionFits(page, 1076, label->font.Get(), label->textFormat, {});
+  const zandrel::StateButtonStyle topic = styles.GetTopicButtonStyle();
+  for (int id = 1022; id <= 1026; ++id) {
+    ExpectCaptionFits(page, id, topic->font.Get(), topic->textFormat,
+                      {topic->marginLeft, topic->marginTop, topic->marginRight, topic->marginBottom});
+  }
+}
+
 TEST_F(InformationPagesTest, TheNotRecognisedPageShowsTheTextOfEachTopic) {
   struct Topic {
     int button;
@@ -191,6 +267,7 @@ TEST_F(InformationPagesTest, TheNotRecognisedPageShowsTheTextOfEachTopic) {
       if (language == Language::kEnglish) {
         EXPECT_NE(start.find(L"For help, please choose the possible reason!"), std::wstring::npos);
       }
+      ExpectLaidOutAsTheTemplateSays(page);
       platform::ui::SaveScreenshot("logonui", "not_recognised_start_" + Suffix(language));
       ClickControl(page, topics[0].button);
     }};
@@ -202,6 +279,7 @@ TEST_F(InformationPagesTest, TheNotRecognisedPageShowsTheTextOfEachTopic) {
         if (language == Language::kEnglish) {
           EXPECT_NE(shown.find(topics[i].english), std::wstring::npos) << topics[i].rtf;
         }
+        ExpectLaidOutAsTheTemplateSays(page);
         platform::ui::SaveScreenshot("logonui", "not_recognised_" + std::to_string(topics[i].rtf) +
                                                     "_" + Suffix(language));
         if (i + 1 < std::size(topics)) {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "logonservice/BmpFile.h"
 #include "logonservice/WizardStore.h"
 #include "logonui/pages/manager/WizardPagesTest.h"
 #include "platform/Clock.h"
 #include "platform/CommCtrl.h"
 #include "platform/ProcessToken.h"
 #include "platform/WinUserControls.h"
+#include "servicedouble/BmpFile.h"
 #include "support/AccountDatabaseFile.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/UiDriver.h"

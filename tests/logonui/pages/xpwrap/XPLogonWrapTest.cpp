@@ -28,6 +28,7 @@ using std::chrono::milliseconds;
 
 constexpr RECT kDialogPlace{200, 150, 600, 350};  // 400 x 200
 constexpr RECT kField{100, 50, 300, 70};
+constexpr int kUserNameField = 1502;
 
 void PassTime(milliseconds span) {
   platform::ui::PumpUntil([] { return false; }, span);
@@ -135,6 +136,30 @@ TEST_F(XPLogonWrapTest, TheWindowFollowsTheDialogOnlyOnceItHasSettled) {
     PostMessageW(wrap, zandrel::kXPWrapHideMessage, 0, 0);
     PassTime(milliseconds(50));
     EXPECT_FALSE(IsWindowVisible(wrap));
+  });
+}
+
+// A window made again while msgina's dialog has settled hears nothing new
+// from the dialog: it lays itself over the dialog's place from the record
+// and shows at once, as the first window did when the dialog settled.
+TEST_F(XPLogonWrapTest, AWindowMadeAgainOverASettledDialogShowsOverItAtOnce) {
+  controller.SetUILoopState(zandrel::kXPLogonDialogSettled);
+  StandInLogonDialog dialog(controller, kDialogPlace, kField);
+  RECT field{};
+  GetWindowRect(GetDlgItem(dialog.Handle(), kUserNameField), &field);
+  // What the interception wrote for the window before.
+  controller.UpdateXPWrapRecord([&](zandrel::XPWrapRecord& record) {
+    record.msginaDialog = dialog.Handle();
+    record.msginaDialogRect = kDialogPlace;
+    record.userNameRect = field;
+  });
+  RunWrap([&](HWND wrap) {
+    PassTime(milliseconds(50));
+    EXPECT_TRUE(IsWindowVisible(wrap));
+    RECT placed{};
+    GetWindowRect(wrap, &placed);
+    ExpectRect(placed, kDialogPlace);
+    EXPECT_TRUE(RegionIs(wrap, {{301, 50, 321, 70}}));
   });
 }
 

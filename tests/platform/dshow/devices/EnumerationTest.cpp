@@ -1,15 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/dshow/DShowTest.h"
 #include "platform/OleAuto.h"
 #include "support/DiagnosticCapture.h"
+#include "support/SharedData.h"
 
 namespace {
 
 class EnumerationTest : public DShowTest {
  protected:
+  // Whether a line of the debug output holds the text.
+  static bool Mentioned(const testsupport::DiagnosticCapture& diagnostics, const std::string& text) {
+    for (const std::string& line : diagnostics.debugOutput) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
   // The device's "FriendlyName", or the result of reading it.
   std::wstring FriendlyName(IMoniker* moniker, HRESULT& result) {
     IPropertyBag* bag = nullptr;
@@ -40,16 +51,48 @@ TEST_F(EnumerationTest, CamerasComeInFileNameOrderAndBadFilesAreLeftOutWithTheir
   EXPECT_EQ(FriendlyName(devices[0].get(), result), L"First camera");
   EXPECT_EQ(FriendlyName(devices[1].get(), result), L"Second");
 
-  const auto mentioned = [&](const std::string& text) {
-    for (const std::string& line : diagnostics.debugOutput) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
+  EXPECT_TRUE(Mentioned(diagnostics, "c-unknown-key.camera:3")) << "the unknown key's line";
+  EXPECT_TRUE(Mentioned(diagnostics, "d-bad-format.camera:1"));
+  EXPECT_TRUE(Mentioned(diagnostics, "e-huge.camera:1"));
+  EXPECT_TRUE(Mentioned(diagnostics, "f-no-photos.camera:2"));
+}
+
+// A rate below a frame every ten seconds would make the frame period too
+// long for the stream's clock and the media type's frame time.
+TEST_F(EnumerationTest, RatesBelowTheFloorAreLeftOutWithTheirLine) {
+  testsupport::DiagnosticCapture diagnostics;
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* line;
   };
-  EXPECT_TRUE(mentioned("c-unknown-key.camera:3")) << "the unknown key's line";
-  EXPECT_TRUE(mentioned("d-bad-format.camera:1"));
-  EXPECT_TRUE(mentioned("e-huge.camera:1"));
-  EXPECT_TRUE(mentioned("f-no-photos.camera:2"));
+  const Case refused[] = {
+      {"a-vanishing", "Formats = RGB24 64x48@1e-300\nScene = pattern\n", "a-vanishing.camera:1"},
+      {"b-just-under", "Formats = YUY2 64x48@0.0999\n", "b-just-under.camera:1"},
+      {"c-second-format", "FriendlyName = C\nFormats = RGB24 64x48@30, MJPG 64x48@1e-9\n",
+       "c-second-format.camera:2"},
+      {"d-actual", "Formats = RGB24 64x48@30\nActualRate = 1e-300\n", "d-actual.camera:2"},
+      {"e-zero", "Formats = RGB24 64x48@30\nActualRate = 0\n", "e-zero.camera:2"},
+  };
+  for (const Case& c : refused) WriteCamera(c.name, c.text);
+  WriteCamera("f-slowest", "FriendlyName = Slowest\nFormats = RGB24 64x48@0.1\nActualRate = 0.1\n");
+
+  std::vector<Owned<IMoniker>> devices = Devices();
+  ASSERT_EQ(devices.size(), 1u);
+  HRESULT result = E_FAIL;
+  EXPECT_EQ(FriendlyName(devices[0].get(), result), L"Slowest");
+  for (const Case& c : refused) EXPECT_TRUE(Mentioned(diagnostics, c.line)) << c.name;
+}
+
+TEST_F(EnumerationTest, TheHostileRateFileIsLeftOutWithItsLine) {
+  constexpr char kFile[] = "hostile/camerafile-rate-1e-300.camera";
+  SKIP_WITHOUT_SHARED_DATA(kFile);
+  testsupport::DiagnosticCapture diagnostics;
+  std::ostringstream text;
+  text << std::ifstream(testsupport::SharedDataPath(kFile)).rdbuf();
+  WriteCamera("hostile", text.str());
+  EXPECT_TRUE(Devices().empty());
+  EXPECT_TRUE(Mentioned(diagnostics, "hostile.camera:1"));
 }
 
 TEST_F(EnumerationTest, ACameraWithoutNameHasNoFriendlyNameAndBindFailsIsHonoured) {

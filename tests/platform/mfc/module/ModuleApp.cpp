@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "module/ModuleStatics.h"
+#include "platform/mfc/module/ModuleStatics.h"
 #include "platform/DiagnosticSink.h"
 #include "platform/mfc/WinApp.h"
 

@@ -1,4 +1,4 @@
-#include "module/ModuleStatics.h"
+#include "platform/mfc/module/ModuleStatics.h"
 
 // Constant-initialised, so it is right before any constructor runs.
 int& LiveStatics() {

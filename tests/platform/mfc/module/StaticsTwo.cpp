@@ -1,4 +1,4 @@
-#include "module/ModuleStatics.h"
+#include "platform/mfc/module/ModuleStatics.h"
 
 namespace {
 CountedStatic second;

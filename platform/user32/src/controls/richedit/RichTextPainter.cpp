@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/GdiDrawing.h"
+#include "platform/GdiRegions.h"
 #include "platform/GdiText.h"
 
 namespace platform::user32::richedit {
@@ -119,20 +121,41 @@ class Lines {
 
 }  // namespace
 
-void PaintRichText(HDC dc, const RECT& area, std::wstring_view text,
+void PaintRichText(HDC dc, const RECT& area, LONG scrolled, std::wstring_view text,
                    std::span<const FontRun> runs) {
   if (text.empty() || runs.empty()) return;
-  const HGDIOBJ previous = SelectObject(dc, runs.front().font);
+  // The clip and the fonts the lines select go back as they were.
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   Lines lines(dc, text, runs, area.right - area.left);
-  LONG top = area.top;
+  LONG top = area.top - scrolled;
   std::size_t from = 0;
   while (from < text.size() && top < area.bottom) {
     const Line line = lines.Lay(from, nullptr, area.left, top);
-    lines.Lay(from, &line, area.left, top);
+    const LONG bottom = top + line.ascent + line.descent;
+    // Lines above the view are only measured.
+    if (bottom > area.top) lines.Lay(from, &line, area.left, top);
+    top = bottom;
+    from = line.next;
+  }
+  RestoreDC(dc, saved);
+}
+
+std::vector<LONG> RichTextLineBottoms(HDC dc, LONG width, std::wstring_view text,
+                                      std::span<const FontRun> runs) {
+  std::vector<LONG> bottoms;
+  if (text.empty() || runs.empty()) return bottoms;
+  const HGDIOBJ previous = SelectObject(dc, runs.front().font);
+  Lines lines(dc, text, runs, width);
+  LONG top = 0;
+  for (std::size_t from = 0; from < text.size();) {
+    const Line line = lines.Lay(from, nullptr, 0, top);
     top += line.ascent + line.descent;
+    bottoms.push_back(top);
     from = line.next;
   }
   SelectObject(dc, previous);
+  return bottoms;
 }
 
 }  // namespace platform::user32::richedit

@@ -1,0 +1,27 @@
+#include "finger/rows/RowOps.h"
+
+#include <algorithm>
+
+#include "finger/rows/ImageChecks.h"
+
+namespace nfe {
+
+NResult NfeCopyRows(const RowImage& source, const RowImage& destination) {
+  if (source.rows == nullptr || destination.rows == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK(CheckSameSize(source, destination));
+  for (NUInt y = 0; y < source.height; ++y) std::copy_n(source.Row(y), source.width, destination.Row(y));
+  return N_OK;
+}
+
+NResult NfeInvertRows(const RowImage& source, const RowImage& destination) {
+  if (source.rows == nullptr || destination.rows == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK(CheckSameSize(source, destination));
+  for (NUInt y = 0; y < source.height; ++y) {
+    const NByte* in = source.Row(y);
+    NByte* out = destination.Row(y);
+    for (NUInt x = 0; x < source.width; ++x) out[x] = static_cast<NByte>(255 - in[x]);
+  }
+  return N_OK;
+}
+
+}  // namespace nfe

@@ -1,7 +1,0 @@
-#include "ModuleStartHooks.h"
-
-namespace {
-
-const logging::ModuleStartHooks moduleStartHooks;
-
-}  // namespace

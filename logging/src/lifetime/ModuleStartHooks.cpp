@@ -1,0 +1,7 @@
+#include "lifetime/ModuleStartHooks.h"
+
+namespace {
+
+const logging::ModuleStartHooks moduleStartHooks;
+
+}  // namespace

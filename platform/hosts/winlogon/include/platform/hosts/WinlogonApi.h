@@ -1,8 +1,0 @@
-// The export macro of the Winlogon test host's library.
-#pragma once
-
-#if defined(GLIMRA_PLATFORM_WINLOGON_BUILD)
-#define WINLOGONHOSTAPI __attribute__((visibility("default")))
-#else
-#define WINLOGONHOSTAPI
-#endif

@@ -1,0 +1,246 @@
+// face_road: how well and how fast face recognition answers "is this the
+// same person?" on identity-labelled face sets, for each road side by side:
+//   face_road --set DIR [--eyes X1,Y1,X2,Y2] [--set DIR ...] [--enrol N] [--seed S]
+//             [--min-iod PIXELS] [--people N] [--road NAME ...] [--plot DIR]
+// Every person has N photographs (3) enrolled, drawn by the seed (2742); the
+// others are probes, each compared with every person of the gallery. The
+// tool prints failures to enrol and acquire, rank-1 identification, the
+// genuine and impostor score distributions, the equal error rate, the
+// false-reject rates at false-accept rates of 1% and 0.1%, and the time per
+// enrolled person and per probe; --plot writes the ROC curves and score
+// distributions with a gnuplot script. --eyes gives the eyes of every photo
+// of the set before it (an aligned set): the located eyes are measured
+// against them, and one more library road codes the faces at them. --min-iod
+// sets the detector's smallest inter-eye distance for photos whose faces
+// are smaller than its default looks for. --people keeps the first N people
+// of each set; --road runs only the roads named (library, no-quality,
+// located, labelled, lbph; all by default).
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "FaceSets.h"
+#include "LbphRoad.h"
+#include "LibraryRoad.h"
+#include "RocPlot.h"
+#include "Split.h"
+#include "roadfigures/ErrorRates.h"
+
+namespace faceroad {
+namespace {
+
+struct Options {
+  std::vector<std::string> sets;
+  // Labelled eyes by set index.
+  std::vector<std::optional<EyePair>> eyes;
+  std::int32_t minIod = 0;
+  // 0 for every person.
+  std::size_t people = 0;
+  // Empty for every road.
+  std::vector<std::string> roads;
+  std::size_t enrol = 3;
+  std::uint64_t seed = 2742;
+  std::string plot;
+};
+
+EyePair ParseEyes(const std::string& text) {
+  EyePair eyes{};
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf%c", &eyes.leftX, &eyes.leftY, &eyes.rightX,
+                  &eyes.rightY, &end) != 4) {
+    throw std::runtime_error("--eyes wants X1,Y1,X2,Y2, not " + text);
+  }
+  return eyes;
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string key = argv[i];
+    const std::string value = argv[i + 1];
+    if (key == "--set") {
+      options.sets.push_back(value);
+      options.eyes.emplace_back();
+    } else if (key == "--eyes" && !options.sets.empty())
+      options.eyes.back() = ParseEyes(value);
+    else if (key == "--min-iod")
+      options.minIod = std::stoi(value);
+    else if (key == "--people")
+      options.people = std::stoul(value);
+    else if (key == "--road")
+      options.roads.push_back(value);
+    else if (key == "--enrol")
+      options.enrol = std::max<std::size_t>(1, std::stoul(value));
+    else if (key == "--seed")
+      options.seed = std::stoull(value);
+    else if (key == "--plot")
+      options.plot = value;
+    else
+      throw std::runtime_error("unknown option " + key);
+  }
+  if (options.sets.empty()) {
+    throw std::runtime_error(
+        "usage: face_road --set DIR [--eyes X1,Y1,X2,Y2] [--set DIR ...] [--enrol N] [--seed S] "
+        "[--min-iod PIXELS] [--people N] [--road NAME ...] [--plot DIR]");
+  }
+  return options;
+}
+
+struct RoadResult {
+  roadfigures::RoadScores scores;
+  roadfigures::ErrorRates rates;
+  std::size_t failedToEnrol = 0;
+  std::size_t failedToAcquire = 0;
+  std::size_t rankOne = 0;
+  double enrolMilliseconds = 0;
+  double probeMilliseconds = 0;
+};
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+RoadResult Measure(FaceRoad& road, const Split& split) {
+  RoadResult result;
+  result.scores.name = road.Name();
+  auto start = std::chrono::steady_clock::now();
+  const std::vector<bool> enrolled = road.Enrol(split.gallery);
+  result.enrolMilliseconds = MillisecondsSince(start) / split.gallery.size();
+  result.failedToEnrol = std::count(enrolled.begin(), enrolled.end(), false);
+  start = std::chrono::steady_clock::now();
+  for (const FacePhoto* probe : split.probes) {
+    const std::vector<double> similarity = road.Score(*probe);
+    if (similarity.empty()) {
+      // Nothing to compare: the probe's person is missed, and no comparison counts.
+      ++result.failedToAcquire;
+      continue;
+    }
+    for (std::size_t person = 0; person < similarity.size(); ++person) {
+      (static_cast<int>(person) == probe->person ? result.scores.genuine : result.scores.impostor)
+          .push_back(similarity[person]);
+    }
+    const auto best = std::max_element(similarity.begin(), similarity.end()) - similarity.begin();
+    result.rankOne += best == probe->person;
+  }
+  result.probeMilliseconds = MillisecondsSince(start) / split.probes.size();
+  result.rates = roadfigures::MeasureErrorRates(result.scores.genuine, result.scores.impostor);
+  return result;
+}
+
+double Quantile(std::vector<double> values, double share) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(share * (values.size() - 1))];
+}
+
+void Print(const FaceSet& set, const Split& split, const std::vector<RoadResult>& results) {
+  std::printf("\n%s: %zu people, %zu photographs; %zu probes, each against %zu enrolled people\n",
+              set.name.c_str(), set.people.size(), set.photos.size(), split.probes.size(),
+              split.gallery.size());
+  std::printf("%-14s | %5s | %5s | %7s | %7s | %9s | %10s | %-30s | %-30s | %8s | %8s\n", "road",
+              "FTE", "FTA", "rank-1", "EER", "FRR@FAR1%", "FRR@FAR.1%",
+              "genuine scores 5% / 50% / 95%", "impostor scores 5% / 50% / 95%", "ms/enrol",
+              "ms/probe");
+  for (const RoadResult& r : results) {
+    const roadfigures::ErrorRates& rates = r.rates;
+    const auto share = [&](std::size_t count, std::size_t of) { return 100.0 * count / of; };
+    const auto spread = [](const std::vector<double>& s) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.4g / %.4g / %.4g", Quantile(s, 0.05), Quantile(s, 0.5),
+                    Quantile(s, 0.95));
+      return std::string(text);
+    };
+    std::printf(
+        "%-14s | %4.1f%% | %4.1f%% | %6.2f%% | %6.2f%% | %8.2f%% | %9.2f%% | %-30s | %-30s | %8.2f "
+        "| %8.2f\n",
+        r.scores.name.c_str(), share(r.failedToEnrol, split.gallery.size()),
+        share(r.failedToAcquire, split.probes.size()), share(r.rankOne, split.probes.size()),
+        100 * rates.eer, 100 * rates.fnmrAt1, 100 * rates.fnmrAt01,
+        spread(r.scores.genuine).c_str(), spread(r.scores.impostor).c_str(), r.enrolMilliseconds,
+        r.probeMilliseconds);
+  }
+}
+
+// The library's road as a user runs it, then one step changed at a time:
+// without the quality check, then also with the eyes that eye location found
+// instead of those placed in the detected box, and where labels exist with
+// the labelled eyes instead of detection and eye location. The differences
+// show what each step costs.
+bool Wanted(const Options& options, const std::string& road) {
+  return options.roads.empty() ||
+         std::find(options.roads.begin(), options.roads.end(), road) != options.roads.end();
+}
+
+std::vector<std::unique_ptr<LibraryRoad>> MakeLibraryRoads(const Options& options,
+                                                           const std::optional<EyePair>& labels) {
+  LibrarySettings settings;
+  settings.minIod = options.minIod;
+  std::vector<std::unique_ptr<LibraryRoad>> roads;
+  const auto add = [&](const char* road, const char* name, const std::optional<EyePair>& eyes) {
+    if (Wanted(options, road)) roads.push_back(std::make_unique<LibraryRoad>(name, settings, eyes));
+  };
+  add("library", "library", labels);
+  settings.checkFaceQuality = false;
+  add("no-quality", "lib no quality", labels);
+  settings.useLocatedEyes = true;
+  add("located", "lib located", labels);
+  if (labels) {
+    settings.useLocatedEyes = false;
+    settings.givenEyes = labels;
+    add("labelled", "lib labelled", std::nullopt);
+  }
+  return roads;
+}
+
+// The set with only its first count people (every person for 0).
+FaceSet FirstPeople(FaceSet set, std::size_t count) {
+  if (count == 0 || count >= set.people.size()) return set;
+  set.people.resize(count);
+  std::erase_if(set.photos, [&](const FacePhoto& photo) {
+    return static_cast<std::size_t>(photo.person) >= count;
+  });
+  return set;
+}
+
+int Run(const Options& options) {
+  for (std::size_t s = 0; s < options.sets.size(); ++s) {
+    const FaceSet set = FirstPeople(LoadFaceSet(options.sets[s]), options.people);
+    const Split split = SplitByPerson(set, options.enrol, options.seed);
+    if (split.probes.empty()) throw std::runtime_error(set.name + " leaves no probe");
+    std::vector<std::unique_ptr<FaceRoad>> roads;
+    std::vector<const LibraryRoad*> libraryRoads;
+    for (std::unique_ptr<LibraryRoad>& road : MakeLibraryRoads(options, options.eyes[s])) {
+      libraryRoads.push_back(road.get());
+      roads.push_back(std::move(road));
+    }
+    if (Wanted(options, "lbph")) roads.push_back(std::make_unique<LbphRoad>());
+    std::vector<RoadResult> results;
+    for (const auto& road : roads) results.push_back(Measure(*road, split));
+    Print(set, split, results);
+    for (const LibraryRoad* road : libraryRoads) std::printf("%s\n", road->Summary().c_str());
+    if (!options.plot.empty()) {
+      std::vector<roadfigures::RoadScores> scores;
+      for (const RoadResult& result : results) scores.push_back(result.scores);
+      std::printf("plot: gnuplot %s\n", WritePlot(options.plot, set.name, scores).c_str());
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace faceroad
+
+int main(int argc, char** argv) {
+  try {
+    return faceroad::Run(faceroad::ParseOptions(argc, argv));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "face_road: %s\n", error.what());
+    return 1;
+  }
+}

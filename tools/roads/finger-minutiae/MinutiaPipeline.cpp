@@ -1,0 +1,19 @@
+#include "finger-minutiae/MinutiaPipeline.h"
+
+#include "NFRecordLayout.h"
+
+namespace fingerminutiae {
+
+NResult ComputePrintMinutiae(const NByte* gray, NUInt width, NUInt height, const NFExtractor& extractor,
+                             PrintMinutiae* result) {
+  fingerfields::PrintRun run;
+  N_CHECK(run.Start(gray, width, height, extractor));
+  N_CHECK(fingerbinary::RunToBinary(run, &result->binary));
+  N_CHECK(run.Pipeline().FindMinutiae());
+  result->skeleton = fingerfields::PixelsOf(run.Pipeline().Binary());
+  const NFSubRecord& set = run.Record().SubRecord;
+  result->minutiae.assign(set.Minutiae.Items, set.Minutiae.Items + set.Minutiae.Count);
+  return N_OK;
+}
+
+}  // namespace fingerminutiae
