@@ -1,7 +1,5 @@
 #include "finger/filtering/OrientedFilter.h"
 
-#include <algorithm>
-
 #include "finger/filtering/FilterRows.h"
 #include "finger/orientation/PixelOrientations.h"
 #include "finger/rows/ImageChecks.h"
@@ -36,19 +34,13 @@ NResult NfeIteratedOrientedFilter(const RowImage& image, NInt window, NInt itera
   N_CHECK(CheckImage(image));
   N_CHECK(CheckWindow(window));
   if (iterations <= 0) return N_OK;
-  // The coherence, which this stage does not use, goes to one row that
-  // every row of the image it is written to shares.
+  // This stage takes the orientations without their coherence.
   RowImageStore orientations;
-  nfeatures::Scratch<NByte> discarded;
-  nfeatures::Scratch<NByte*> discardedRows;
   N_CHECK(orientations.Allocate(image.width, image.height));
-  N_CHECK(nfeatures::AllocateScratch(image.width, discarded));
-  N_CHECK(nfeatures::AllocateScratch(image.height, discardedRows));
-  std::fill_n(discardedRows.get(), image.height, discarded.get());
-  const RowImage coherences{image.width, image.height, discardedRows.get()};
+  const RowImage noCoherence{0, 0, nullptr};
   const OrientationSettings settings{0, useOldOrients};
   for (NInt pass = 0; pass < iterations; ++pass) {
-    N_CHECK(NfePixelOrientations(image, orientations.Image(), coherences, window, settings));
+    N_CHECK(NfePixelOrientations(image, orientations.Image(), noCoherence, window, settings));
     N_CHECK(FilterAlong(orientations.Image(), image, kind));
   }
   return N_OK;

@@ -1,7 +1,7 @@
 // The row kernel of the pixel orientation field: the orientation and
 // coherence of every pixel of a row from the window means of its gradient
-// tensor terms (OrientationOf). The SSE2 kernel gives the same bytes as its
-// scalar twin.
+// tensor terms (OrientationOf), or the orientation alone when coherences is
+// NULL. The SSE2 kernel gives the same bytes as its scalar twin.
 #pragma once
 
 #include "NDefs.h"

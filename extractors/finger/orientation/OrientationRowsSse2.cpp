@@ -137,10 +137,10 @@ void StoreFour(NByte* out, __m128i lanes) {
   std::memcpy(out, &bytes, sizeof bytes);
 }
 
-}  // namespace
-
-void OrientRowSse2(const TensorMeans& means, NULong width, const OrientationSettings& settings,
-                   NByte* orientations, NByte* coherences) {
+// The pixels of whole groups of four; the answer is their number.
+template <bool WithCoherence>
+NULong OrientGroups(const TensorMeans& means, NULong width, const OrientationSettings& settings,
+                    NByte* orientations, NByte* coherences) {
   const Quantisation quantisation(settings.useOldOrients);
   const Coherence coherence(settings.minModule);
   const NByte* atan = &NfeFingerLookups().atan[0][0];
@@ -148,10 +148,20 @@ void OrientRowSse2(const TensorMeans& means, NULong width, const OrientationSett
   for (; x + 4 <= width; x += 4) {
     const __m128i xx = Load(means.xx + x), yy = Load(means.yy + x), xy = Load(means.xy + x);
     StoreFour(orientations + x, Orientation(xx, yy, xy, quantisation, atan));
-    StoreFour(coherences + x, coherence.Of(xx, yy, xy));
+    if constexpr (WithCoherence) StoreFour(coherences + x, coherence.Of(xx, yy, xy));
   }
+  return x;
+}
+
+}  // namespace
+
+void OrientRowSse2(const TensorMeans& means, NULong width, const OrientationSettings& settings,
+                   NByte* orientations, NByte* coherences) {
+  const bool withCoherence = coherences != nullptr;
+  const NULong x = withCoherence ? OrientGroups<true>(means, width, settings, orientations, coherences)
+                                 : OrientGroups<false>(means, width, settings, orientations, coherences);
   OrientRowScalar({means.xx + x, means.yy + x, means.xy + x}, width - x, settings, orientations + x,
-                  coherences + x);
+                  withCoherence ? coherences + x : nullptr);
 }
 
 }  // namespace nfe

@@ -42,6 +42,11 @@ class SourceRows {
 
 bool HasGradients(NULong y, NULong width, NULong height) { return y > 0 && y + 1 < height && width >= 3; }
 
+// Row y of the coherence, NULL when it is not wanted.
+NByte* CoherenceRow(const RowImage& coherences, NULong y) {
+  return coherences.rows != nullptr ? coherences.Row(static_cast<NUInt>(y)) : nullptr;
+}
+
 // Windows of at most 917 rows, whose tensor column sums fit 31 bits: the
 // rows entering and leaving are taken in one pass, so the ring keeps the
 // source rows y - radius - 2 .. y + radius + 1. Window sums fit 31 bits too
@@ -92,7 +97,7 @@ NResult FieldOf32BitColumns(const RowImage& image, const RowImage& orientations,
       }
     }
     OrientRow({windowMeans.xx, windowMeans.yy, windowMeans.xy}, width, settings,
-              orientations.Row(static_cast<NUInt>(y)), coherences.Row(static_cast<NUInt>(y)));
+              orientations.Row(static_cast<NUInt>(y)), CoherenceRow(coherences, y));
   };
   StepWindowDown(height, radius, enter, leave, emit);
   return N_OK;
@@ -139,10 +144,15 @@ NResult FieldOf64BitColumns(const RowImage& image, const RowImage& orientations,
   };
   const auto leave = [&](NULong row) { AccumulateRow<true>(source.Ring(), row, width, height, sums); };
   const auto emit = [&](NULong y, nfeatures::Span) {
-    NByte* coherence = coherences.Row(static_cast<NUInt>(y));
+    NByte* coherence = CoherenceRow(coherences, y);
     NByte* orientation = orientations.Row(static_cast<NUInt>(y));
     SlideAlongRow<Tensor>(sums, width, radius, [&](NULong x, const Tensor& sum, nfeatures::Span) {
-      const LocalOrientation local = OrientationOf({mean(sum.xx), mean(sum.yy), mean(sum.xy)}, settings, lookups);
+      const Tensor means{mean(sum.xx), mean(sum.yy), mean(sum.xy)};
+      if (coherence == nullptr) {
+        orientation[x] = RidgeOrientationOf(means, settings, lookups);
+        return;
+      }
+      const LocalOrientation local = OrientationOf(means, settings, lookups);
       orientation[x] = local.orientation;
       coherence[x] = local.coherence;
     });
@@ -156,7 +166,7 @@ NResult FieldOf64BitColumns(const RowImage& image, const RowImage& orientations,
 NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations, const RowImage& coherences,
                              NInt halfWidth, const OrientationSettings& settings) {
   N_CHECK(CheckSameSize(image, orientations));
-  N_CHECK(CheckSameSize(image, coherences));
+  if (coherences.rows != nullptr) N_CHECK(CheckSameSize(image, coherences));
   N_CHECK(CheckWindow(halfWidth));
   const auto radius = static_cast<NULong>(halfWidth);
   return 2 * radius + 1 <= 917 ? FieldOf32BitColumns(image, orientations, coherences, radius, settings)

@@ -1,11 +1,12 @@
 #include "finger/skeleton/Thinning.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "finger/rows/ImageChecks.h"
 #include "finger/rows/RowRing.h"
 #include "finger/skeleton/SkeletonPixels.h"
-#include "finger/skeleton/ThinningRows.h"
+#include "finger/skeleton/ThinningWords.h"
 
 namespace nfe {
 
@@ -35,39 +36,69 @@ class SettledRows {
   nfeatures::Scratch<bool> settled_;
 };
 
+// The skeleton's ridge pixels as words, row after row.
+class RidgeRows {
+ public:
+  NResult Allocate(NUInt width, NUInt height) {
+    count_ = WordsOf(width);
+    return nfeatures::AllocateScratch(count_ * height, words_);
+  }
+
+  void Pack(const RowImage& image) {
+    for (NUInt y = 0; y < image.height; ++y) PackRidgeRow(image.Row(y), image.width, Row(y));
+  }
+
+  RidgeWord* Row(NUInt y) { return words_.get() + std::size_t{y} * count_; }
+  NULong Count() const { return count_; }
+
+ private:
+  nfeatures::Scratch<RidgeWord> words_;
+  NULong count_ = 0;
+};
+
 // The storage of the sub-passes: the copy of the last row that lost
-// pixels, as it was before, and the columns a row loses.
+// pixels, as it was before, and the pixels a row loses.
 struct SubPassRows {
-  nfeatures::Scratch<NByte> before;
-  nfeatures::Scratch<NUInt> deleted;
+  nfeatures::Scratch<RidgeWord> before;
+  nfeatures::Scratch<RidgeWord> deleted;
 
   NResult Allocate(NUInt width) {
-    N_CHECK(nfeatures::AllocateScratch(width, before));
-    return nfeatures::AllocateScratch(width, deleted);
+    N_CHECK(nfeatures::AllocateScratch(WordsOf(width), before));
+    return nfeatures::AllocateScratch(WordsOf(width), deleted);
   }
 };
 
+// Takes the deleted pixels out of a row's words and its pixels.
+void DeletePixels(const RidgeWord* deleted, NULong count, RidgeWord* words, NByte* pixels) {
+  for (NULong w = 0; w < count; ++w) {
+    words[w] &= ~deleted[w];
+    for (RidgeWord bits = deleted[w]; bits != 0; bits &= bits - 1)
+      pixels[w * kWordPixels + static_cast<NULong>(std::countr_zero(bits))] = kBackgroundPixel;
+  }
+}
+
 // One sub-pass; the answer is whether it deleted anything. Decisions read
-// the rows as they were before the sub-pass: the row above is the image's
+// the rows as they were before the sub-pass: the row above is the words'
 // own unless it lost pixels (then its copy from before), the row below is
 // untouched yet, and a row loses its pixels once all of them are decided.
-bool ThinningSubPass(const RowImage& image, int subPass, SubPassRows& work, SettledRows& settled) {
+bool ThinningSubPass(const RowImage& image, RidgeRows& ridges, int subPass, SubPassRows& work,
+                     SettledRows& settled) {
   bool deleted = false;
-  const NByte* above = image.Row(0);
+  const NULong count = ridges.Count();
+  const RidgeWord* above = ridges.Row(0);
   for (NUInt y = 1; y + 1 < image.height; ++y) {
-    NByte* row = image.Row(y);
+    RidgeWord* row = ridges.Row(y);
     if (settled.IsSettled(subPass, y)) {
       above = row;
       continue;
     }
-    const NULong count = ThinRow({above, row, image.Row(y + 1)}, image.width, subPass, work.deleted.get());
-    if (count == 0) {
+    if (!ThinRowWords({above, row, ridges.Row(y + 1)}, image.width, subPass, work.deleted.get())) {
       settled.Settle(subPass, y);
       above = row;
       continue;
     }
-    std::copy_n(row, image.width, work.before.get());
-    for (NULong i = 0; i < count; ++i) row[work.deleted[i]] = kBackgroundPixel;
+    std::copy_n(row, count, work.before.get());
+    DeletePixels(work.deleted.get(), count, row, image.Row(y));
     above = work.before.get();
     settled.Unsettle(y);
     deleted = true;
@@ -101,13 +132,16 @@ NInt RidgeNeighbourCount(NUInt pattern) { return __builtin_popcount(pattern); }
 NResult NfeThin(const RowImage& image, NInt maxIterations) {
   N_CHECK(CheckImage(image));
   if (image.width < 3 || image.height < 3) return N_OK;
+  RidgeRows ridges;
+  N_CHECK(ridges.Allocate(image.width, image.height));
+  ridges.Pack(image);
   SubPassRows work;
   N_CHECK(work.Allocate(image.width));
   SettledRows settled;
   N_CHECK(settled.Allocate(image.height));
   for (NInt iteration = 0; iteration < maxIterations; ++iteration) {
-    const bool first = ThinningSubPass(image, 0, work, settled);
-    const bool second = ThinningSubPass(image, 1, work, settled);
+    const bool first = ThinningSubPass(image, ridges, 0, work, settled);
+    const bool second = ThinningSubPass(image, ridges, 1, work, settled);
     if (!first && !second) break;
   }
   return N_OK;

@@ -1,5 +1,6 @@
 // The SSE2 orientation and coherence kernel against its scalar twin, bit
-// for bit, with both quantisations and several minimum modules: on every
+// for bit, with both quantisations and several minimum modules, and each
+// kernel's orientations without coherences against those with them: on every
 // small tensor (where the angle table is read unscaled, the scaling starts
 // and the coherence's energy test and scale cut in), and on random and
 // extreme means up to the largest a window of gradients gives.
@@ -25,11 +26,17 @@ void ExpectTwinsAgree(const std::vector<NInt>& xx, const std::vector<NInt>& yy, 
       const nfe::TensorMeans means{xx.data(), yy.data(), xy.data()};
       nfe::OrientRowScalar(means, width, settings, scalarOrientations.data(), scalarCoherences.data());
       nfe::OrientRowSse2(means, width, settings, sse2Orientations.data(), sse2Coherences.data());
+      // The orientations alone, as the kernels give them without coherences.
+      std::vector<NByte> scalarAlone(width), sse2Alone(width);
+      nfe::OrientRowScalar(means, width, settings, scalarAlone.data(), nullptr);
+      nfe::OrientRowSse2(means, width, settings, sse2Alone.data(), nullptr);
       for (NULong x = 0; x < width; ++x) {
         ASSERT_EQ(scalarOrientations[x], sse2Orientations[x])
             << "orientation of " << xx[x] << ", " << yy[x] << ", " << xy[x] << (old ? ", old" : "");
         ASSERT_EQ(scalarCoherences[x], sse2Coherences[x])
             << "coherence of " << xx[x] << ", " << yy[x] << ", " << xy[x] << ", module " << minModule;
+        ASSERT_EQ(scalarAlone[x], scalarOrientations[x]) << "scalar orientation alone at " << x;
+        ASSERT_EQ(sse2Alone[x], scalarOrientations[x]) << "SSE2 orientation alone at " << x;
       }
     }
   }
