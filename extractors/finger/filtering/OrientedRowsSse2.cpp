@@ -1,12 +1,19 @@
-// Eight pixels at a time when they share few orientations: for each
-// orientation among them the whole kernel runs over all eight lanes (the
-// sums of the two pixels of two taps interleaved in 16-bit lanes, so that
-// _mm_madd_epi16 forms w1 (a1 + b1) + w2 (a2 + b2) in 32-bit lanes), and
-// its lanes are kept. Pixels in groups of many orientations, and those
-// after the last group, take the scalar sum.
+// Eight pixels at a time: for each orientation among them the whole kernel
+// runs over all eight lanes (the sums of the two pixels of two taps
+// interleaved in 16-bit lanes, so that _mm_madd_epi16 forms
+// w1 (a1 + b1) + w2 (a2 + b2) in 32-bit lanes), and its lanes are kept (a
+// group of eight orientations still costs less so than pixel by pixel). The
+// pixels after the last group take the scalar sum.
+//
+// How many orientations a group holds varies from group to group without
+// pattern, so a row is taken in chunks, each in two passes that branch on
+// no pixel: the first lists every (group, orientation) evaluation, the
+// second runs down the list.
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "finger/arithmetic/ExactDividerSse2.h"
 #include "finger/filtering/OrientedRows.h"
@@ -15,11 +22,40 @@ namespace nfe {
 
 namespace {
 
-// More orientations than this in a group of eight cost more in vectors
-// than pixel by pixel.
-constexpr int kMostOrientations = 4;
+// Groups of eight per chunk: the list stays in a kilobyte.
+constexpr NULong kChunkGroups = 32;
+
+constexpr NULong kGroupPixels = 8;
 
 __m128i EightPixels(const SourceWord* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+
+// The orientations of the eight pixels at orientations as 16-bit lanes,
+// kNoFilter where a pixel is left alone.
+__m128i GroupOrientations(const NInt* orientations) {
+  return _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(orientations)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(orientations + 4)));
+}
+
+// The lanes that repeat the value of an earlier lane: each lane against
+// the lanes one to seven before it, moved up with zeros shifted in.
+template <std::size_t... S>
+__m128i RepeatedLanes(__m128i lanes, std::index_sequence<S...>) {
+  __m128i repeated = _mm_setzero_si128();
+  ((repeated = _mm_or_si128(repeated, _mm_cmpeq_epi16(lanes, _mm_slli_si128(lanes, 2 * (S + 1))))), ...);
+  return repeated;
+}
+
+// Bit k set for each lane k that holds the first pixel of its orientation;
+// lanes left alone have none.
+unsigned FirstOfEachOrientation(__m128i orientations) {
+  // Orientation + 1, so that the zeros shifted in match only lanes left
+  // alone (kNoFilter + 1), which never count.
+  const __m128i values = _mm_sub_epi16(orientations, _mm_set1_epi16(-1));
+  const __m128i alone = _mm_cmpeq_epi16(values, _mm_setzero_si128());
+  const __m128i firsts = _mm_andnot_si128(_mm_or_si128(alone, RepeatedLanes(values, std::make_index_sequence<7>())),
+                                          _mm_set1_epi16(-1));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(firsts, _mm_setzero_si128())));
+}
 
 // The sums of one kernel over pixels at .. at + 7: lanes 0 .. 3 and 4 .. 7.
 struct Sums {
@@ -50,40 +86,57 @@ Sums KernelSums(const KernelOffsets& kernel, const SourceWord* at) {
   return sums;
 }
 
+// One kernel over the group at x, kept in the lanes of its orientation.
+void Evaluate(const InteriorRow& row, const ExactDividerSse2& divider, NULong x, std::int16_t orientation) {
+  const Sums sums = KernelSums(row.kernels[orientation], row.centre + x);
+  const __m128i filtered = _mm_packs_epi32(divider.Divide(sums.low), divider.Divide(sums.high));
+  const __m128i mine = _mm_cmpeq_epi16(GroupOrientations(row.orientations + x), _mm_set1_epi16(orientation));
+  const __m128i values =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row.out + x)), _mm_setzero_si128());
+  const __m128i kept = _mm_or_si128(_mm_and_si128(mine, filtered), _mm_andnot_si128(mine, values));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(row.out + x), _mm_packus_epi16(kept, kept));
+}
+
+// The evaluations of a chunk: one per orientation of each group.
+struct ChunkEvaluations {
+  struct Evaluation {
+    std::uint16_t group;
+    std::int16_t orientation;
+  };
+
+  Evaluation items[kChunkGroups * kGroupPixels];
+  NULong count = 0;
+
+  // Every lane is written and only the first of each orientation counted.
+  void List(const NInt* orientations, NULong groups) {
+    count = 0;
+    for (NULong g = 0; g < groups; ++g) {
+      const __m128i lanes = GroupOrientations(orientations + g * kGroupPixels);
+      const unsigned firsts = FirstOfEachOrientation(lanes);
+      alignas(16) std::int16_t values[kGroupPixels];
+      _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
+      for (NULong lane = 0; lane < kGroupPixels; ++lane) {
+        items[count] = {static_cast<std::uint16_t>(g), values[lane]};
+        count += firsts >> lane & 1;
+      }
+    }
+  }
+};
+
 }  // namespace
 
 void FilterInteriorSse2(const InteriorRow& row, NULong from, NULong to) {
   const ExactDividerSse2 divider(*row.divider);
+  ChunkEvaluations evaluations;
   NULong x = from;
-  for (; x + 8 <= to; x += 8) {
-    const __m128i lanes = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row.orientations + x)),
-                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.orientations + x + 4)));
-    alignas(16) std::int16_t orientation[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(orientation), lanes);
-    // The orientations of the group, each with its lanes as 16-bit masks;
-    // pixels left alone need none.
-    __m128i pending = _mm_xor_si128(_mm_cmpeq_epi16(lanes, _mm_set1_epi16(kNoFilter)), _mm_set1_epi16(-1));
-    std::int16_t chosen[kMostOrientations];
-    __m128i masks[kMostOrientations];
-    int count = 0;
-    for (int mask = _mm_movemask_epi8(pending); mask != 0 && count < kMostOrientations;
-         mask = _mm_movemask_epi8(pending), ++count) {
-      chosen[count] = orientation[__builtin_ctz(static_cast<unsigned>(mask)) / 2];
-      masks[count] = _mm_cmpeq_epi16(lanes, _mm_set1_epi16(chosen[count]));
-      pending = _mm_andnot_si128(masks[count], pending);
+  while (x + kGroupPixels <= to) {
+    const NULong groups = std::min((to - x) / kGroupPixels, kChunkGroups);
+    evaluations.List(row.orientations + x, groups);
+    for (NULong i = 0; i < evaluations.count; ++i) {
+      const ChunkEvaluations::Evaluation& evaluation = evaluations.items[i];
+      Evaluate(row, divider, x + evaluation.group * kGroupPixels, evaluation.orientation);
     }
-    if (_mm_movemask_epi8(pending) != 0) {
-      FilterInteriorScalar(row, x, x + 8);
-      continue;
-    }
-    __m128i values = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row.out + x)),
-                                       _mm_setzero_si128());
-    for (int k = 0; k < count; ++k) {
-      const Sums sums = KernelSums(row.kernels[chosen[k]], row.centre + x);
-      const __m128i filtered = _mm_packs_epi32(divider.Divide(sums.low), divider.Divide(sums.high));
-      values = _mm_or_si128(_mm_and_si128(masks[k], filtered), _mm_andnot_si128(masks[k], values));
-    }
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(row.out + x), _mm_packus_epi16(values, values));
+    x += groups * kGroupPixels;
   }
   FilterInteriorScalar(row, x, to);
 }
