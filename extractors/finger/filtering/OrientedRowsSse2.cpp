@@ -2,8 +2,11 @@
 // runs over all eight lanes (the sums of the two pixels of two taps
 // interleaved in 16-bit lanes, so that _mm_madd_epi16 forms
 // w1 (a1 + b1) + w2 (a2 + b2) in 32-bit lanes), and its lanes are kept (a
-// group of eight orientations still costs less so than pixel by pixel). The
-// pixels after the last group take the scalar sum.
+// group of eight orientations still costs less so than pixel by pixel).
+//
+// Near the border the taps outside the image read zeros, and the weight of
+// those inside comes from the same kernel run over words that are 1 inside
+// the image; each lane then divides by its own weight.
 //
 // How many orientations a group holds varies from group to group without
 // pattern, so a row is taken in chunks, each in two passes that branch on
@@ -63,44 +66,41 @@ struct Sums {
   __m128i high;
 };
 
-// The weights' products with pixel pairs given as 16-bit lanes: weights
-// holds the first pair's weight in its low half and the second's in its
-// high half.
-void AddPair(Sums& sums, __m128i first, __m128i second, NUInt weights) {
-  const __m128i both = _mm_set1_epi32(static_cast<NInt>(weights));
-  sums.low = _mm_add_epi32(sums.low, _mm_madd_epi16(_mm_unpacklo_epi16(first, second), both));
-  sums.high = _mm_add_epi32(sums.high, _mm_madd_epi16(_mm_unpackhi_epi16(first, second), both));
-}
-
-Sums KernelSums(const KernelOffsets& kernel, const SourceWord* at) {
+// Inline in each kernel, so that the sums stay in registers.
+[[gnu::always_inline]] inline Sums KernelSums(const KernelOffsets& kernel, const SourceWord* at) {
+  // The centre's weight times its pixel (paired with 0), then the taps two
+  // at a time.
   const __m128i zero = _mm_setzero_si128();
-  Sums sums{zero, zero};
-  const auto tap = [&](NInt i) {
-    return _mm_add_epi16(EightPixels(at + kernel.offsets[i]), EightPixels(at - kernel.offsets[i]));
-  };
-  // The centre pairs with nothing: weight 0 for the second half.
-  AddPair(sums, EightPixels(at), zero, static_cast<NUInt>(kernel.centre));
-  NInt i = 0;
-  for (; i + 2 <= kernel.count; i += 2) AddPair(sums, tap(i), tap(i + 1), kernel.weightPairs[i / 2]);
-  if (i < kernel.count) AddPair(sums, tap(i), zero, kernel.weightPairs[i / 2]);
+  const __m128i centre = EightPixels(at);
+  const __m128i centreWeight = _mm_set1_epi32(kernel.centre);
+  Sums sums{_mm_madd_epi16(_mm_unpacklo_epi16(centre, zero), centreWeight),
+            _mm_madd_epi16(_mm_unpackhi_epi16(centre, zero), centreWeight)};
+  for (NInt p = 0; p < kernel.pairCount; ++p) {
+    const std::ptrdiff_t* offsets = kernel.pairOffsets[p];
+    const __m128i first = _mm_add_epi16(EightPixels(at + offsets[0]), EightPixels(at + offsets[1]));
+    const __m128i second = _mm_add_epi16(EightPixels(at + offsets[2]), EightPixels(at + offsets[3]));
+    const __m128i weights = _mm_load_si128(reinterpret_cast<const __m128i*>(kernel.weightPairs[p]));
+    sums.low = _mm_add_epi32(sums.low, _mm_madd_epi16(_mm_unpacklo_epi16(first, second), weights));
+    sums.high = _mm_add_epi32(sums.high, _mm_madd_epi16(_mm_unpackhi_epi16(first, second), weights));
+  }
   return sums;
 }
 
-// One kernel over the group at x, kept in the lanes of its orientation.
-void Evaluate(const InteriorRow& row, const ExactDividerSse2& divider, NULong x, std::int16_t orientation) {
-  const Sums sums = KernelSums(row.kernels[orientation], row.centre + x);
-  const __m128i filtered = _mm_packs_epi32(divider.Divide(sums.low), divider.Divide(sums.high));
-  const __m128i mine = _mm_cmpeq_epi16(GroupOrientations(row.orientations + x), _mm_set1_epi16(orientation));
+// The filtered values of the lanes of orientation o kept in the eight
+// pixels at out + x; the others stay as they are.
+void KeepLanes(const NInt* orientations, NByte* out, NULong x, std::int16_t orientation, __m128i filtered) {
+  const __m128i mine = _mm_cmpeq_epi16(GroupOrientations(orientations + x), _mm_set1_epi16(orientation));
   const __m128i values =
-      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row.out + x)), _mm_setzero_si128());
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + x)), _mm_setzero_si128());
   const __m128i kept = _mm_or_si128(_mm_and_si128(mine, filtered), _mm_andnot_si128(mine, values));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(row.out + x), _mm_packus_epi16(kept, kept));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(kept, kept));
 }
 
-// The evaluations of a chunk: one per orientation of each group.
+// The evaluations of a chunk: one per orientation of each group, each
+// group at its offset from the chunk's first pixel.
 struct ChunkEvaluations {
   struct Evaluation {
-    std::uint16_t group;
+    std::uint16_t offset;
     std::int16_t orientation;
   };
 
@@ -108,37 +108,63 @@ struct ChunkEvaluations {
   NULong count = 0;
 
   // Every lane is written and only the first of each orientation counted.
-  void List(const NInt* orientations, NULong groups) {
-    count = 0;
-    for (NULong g = 0; g < groups; ++g) {
-      const __m128i lanes = GroupOrientations(orientations + g * kGroupPixels);
-      const unsigned firsts = FirstOfEachOrientation(lanes);
-      alignas(16) std::int16_t values[kGroupPixels];
-      _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
-      for (NULong lane = 0; lane < kGroupPixels; ++lane) {
-        items[count] = {static_cast<std::uint16_t>(g), values[lane]};
-        count += firsts >> lane & 1;
-      }
+  void Add(const NInt* orientations, NULong offset) {
+    const __m128i lanes = GroupOrientations(orientations);
+    const unsigned firsts = FirstOfEachOrientation(lanes);
+    alignas(16) std::int16_t values[kGroupPixels];
+    _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
+    for (NULong lane = 0; lane < kGroupPixels; ++lane) {
+      items[count] = {static_cast<std::uint16_t>(offset), values[lane]};
+      count += firsts >> lane & 1;
     }
   }
 };
 
+// evaluate(x, orientation) for every orientation of every group of eight
+// of [from, to), at least eight pixels: the last group ends at to and may
+// take again pixels of the one before, which each pixel's value, read from
+// the source alone, leaves as they were.
+template <typename Evaluate>
+void ForEachGroupOrientation(const NInt* orientations, NULong from, NULong to, Evaluate evaluate) {
+  ChunkEvaluations evaluations;
+  for (NULong x = from; x < to; x += kChunkGroups * kGroupPixels) {
+    evaluations.count = 0;
+    for (NULong group = x; group < to && group < x + kChunkGroups * kGroupPixels; group += kGroupPixels) {
+      const NULong first = std::min(group, to - kGroupPixels);
+      evaluations.Add(orientations + first, first - x);
+    }
+    for (NULong i = 0; i < evaluations.count; ++i)
+      evaluate(x + evaluations.items[i].offset, evaluations.items[i].orientation);
+  }
+}
+
 }  // namespace
 
 void FilterInteriorSse2(const InteriorRow& row, NULong from, NULong to) {
-  const ExactDividerSse2 divider(*row.divider);
-  ChunkEvaluations evaluations;
-  NULong x = from;
-  while (x + kGroupPixels <= to) {
-    const NULong groups = std::min((to - x) / kGroupPixels, kChunkGroups);
-    evaluations.List(row.orientations + x, groups);
-    for (NULong i = 0; i < evaluations.count; ++i) {
-      const ChunkEvaluations::Evaluation& evaluation = evaluations.items[i];
-      Evaluate(row, divider, x + evaluation.group * kGroupPixels, evaluation.orientation);
-    }
-    x += groups * kGroupPixels;
+  if (to - from < kGroupPixels) {
+    FilterInteriorScalar(row, from, to);
+    return;
   }
-  FilterInteriorScalar(row, x, to);
+  const ExactDividerSse2 divider(*row.divider);
+  ForEachGroupOrientation(row.orientations, from, to, [&](NULong x, std::int16_t orientation) {
+    const Sums sums = KernelSums(row.kernels[orientation], row.centre + x);
+    KeepLanes(row.orientations, row.out, x, orientation,
+              _mm_packs_epi32(divider.Divide(sums.low), divider.Divide(sums.high)));
+  });
+}
+
+void FilterBorderSse2(const BorderRow& row, NULong from, NULong to) {
+  if (to - from < kGroupPixels) {
+    FilterBorderScalar(row, from, to);
+    return;
+  }
+  ForEachGroupOrientation(row.orientations, from, to, [&](NULong x, std::int16_t orientation) {
+    const KernelOffsets& kernel = row.kernels[orientation];
+    const Sums sums = KernelSums(kernel, row.centre + x);
+    const Sums weights = KernelSums(kernel, row.inside + x);
+    KeepLanes(row.orientations, row.out, x, orientation,
+              _mm_packs_epi32(DivideLanes(sums.low, weights.low), DivideLanes(sums.high, weights.high)));
+  });
 }
 
 }  // namespace nfe

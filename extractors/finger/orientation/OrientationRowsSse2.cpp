@@ -2,9 +2,7 @@
 // exact by the ranges the means keep (at most 2340900 in magnitude):
 // - divisions by constants use ExactDivider's multiplication on magnitudes;
 // - quotients of two integers below 2^31 come from double-precision
-//   division, truncated: a quotient a / b that is not whole lies at least
-//   1/b from the next whole number, and its rounding error is below
-//   a 2^-53 / b;
+//   division, truncated (DivideLanes);
 // - squares and the sum of two squares of 16-bit values come from
 //   _mm_madd_epi16;
 // - the nearest root of v (capped at 255, so v above 2^16 counts as 2^16)
@@ -31,14 +29,6 @@ __m128i Select(__m128i mask, __m128i chosen, __m128i other) {
 __m128i Abs(__m128i value) {
   const __m128i sign = _mm_srai_epi32(value, 31);
   return _mm_sub_epi32(_mm_xor_si128(value, sign), sign);
-}
-
-// a / b truncated, for 0 <= a, b < 2^31 (lanes where b is 0 give garbage).
-__m128i DivideExactly(__m128i a, __m128i b) {
-  const auto high = [](__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 2, 3, 2)); };
-  const __m128d low = _mm_div_pd(_mm_cvtepi32_pd(a), _mm_cvtepi32_pd(b));
-  const __m128d top = _mm_div_pd(_mm_cvtepi32_pd(high(a)), _mm_cvtepi32_pd(high(b)));
-  return _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(top));
 }
 
 // The nearest integer to the square root of v >= 0, or at least 256 when
@@ -72,10 +62,10 @@ class Quantisation {
     if (old_) {
       const __m128i times49 =
           _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(smaller, 6), _mm_slli_epi32(smaller, 4)), smaller);
-      return DivideExactly(_mm_add_epi32(times49, _mm_srli_epi32(larger, 1)), larger);
+      return DivideLanes(_mm_add_epi32(times49, _mm_srli_epi32(larger, 1)), larger);
     }
     const __m128i times126 = _mm_sub_epi32(_mm_slli_epi32(smaller, 7), _mm_slli_epi32(smaller, 1));
-    return DivideExactly(_mm_add_epi32(times126, larger), _mm_add_epi32(larger, larger));
+    return DivideLanes(_mm_add_epi32(times126, larger), _mm_add_epi32(larger, larger));
   }
 
  private:
@@ -83,8 +73,9 @@ class Quantisation {
   __m128i top_;
 };
 
-// The ridge orientation (0 .. 127) of four tensor means.
-__m128i Orientation(__m128i xx, __m128i yy, __m128i xy, const Quantisation& quantisation, const NByte* atan) {
+// The ridge orientation (0 .. 127) of four tensor means. Inline, so that
+// the constants stay in registers across a row.
+[[gnu::always_inline]] inline __m128i Orientation(__m128i xx, __m128i yy, __m128i xy, const Quantisation& quantisation, const NByte* atan) {
   const __m128i difference = _mm_sub_epi32(xx, yy);
   const __m128i c = Abs(difference), e = Abs(_mm_add_epi32(xy, xy));
   const __m128i cLarger = _mm_cmpgt_epi32(c, e);
@@ -120,7 +111,7 @@ class Coherence {
     const __m128i scale = byEnergy_.Divide(_mm_madd_epi16(energy, energy));
     const __m128i h = _mm_slli_epi32(_mm_srai_epi32(by36_.DivideTruncating(xy), 2), 1);
     const __m128i pairs = _mm_or_si128(_mm_and_si128(h, _mm_set1_epi32(0xFFFF)), _mm_slli_epi32(_mm_sub_epi32(f4, g4), 16));
-    const __m128i root = NearestRoot(DivideExactly(_mm_madd_epi16(pairs, pairs), scale));
+    const __m128i root = NearestRoot(DivideLanes(_mm_madd_epi16(pairs, pairs), scale));
     return _mm_andnot_si128(_mm_or_si128(weak, _mm_cmpeq_epi32(scale, zero)), root);
   }
 
