@@ -59,14 +59,12 @@ NResult NfeAdaptiveFilter(const RowImage& image, const RowImage& orientations, c
     N_CHECK(FilterRows(image, kLongSet, [&](NULong y, NInt* chosen) {
       const NByte* orientation = orientations.Row(static_cast<NUInt>(y));
       NByte* level = levels.Row(static_cast<NUInt>(y));
+      // Without branches: which pixels are left follows no pattern.
       for (NULong x = 0; x < image.width; ++x) {
-        if ((level[x] & kLevelBits) == 0) {
-          chosen[x] = kNoFilter;
-          continue;
-        }
-        --level[x];
-        ++filtered;
-        chosen[x] = orientation[x] & 127;
+        const bool filter = (level[x] & kLevelBits) != 0;
+        level[x] = static_cast<NByte>(level[x] - (filter ? 1 : 0));
+        filtered += filter ? 1 : 0;
+        chosen[x] = filter ? orientation[x] & 127 : kNoFilter;
       }
     }));
     if (filtered == 0) return N_OK;

@@ -42,7 +42,7 @@ __m128i GroupOrientations(const NInt* orientations) {
 // The lanes that repeat the value of an earlier lane: each lane against
 // the lanes one to seven before it, moved up with zeros shifted in.
 template <std::size_t... S>
-__m128i RepeatedLanes(__m128i lanes, std::index_sequence<S...>) {
+[[gnu::always_inline]] inline __m128i RepeatedLanes(__m128i lanes, std::index_sequence<S...>) {
   __m128i repeated = _mm_setzero_si128();
   ((repeated = _mm_or_si128(repeated, _mm_cmpeq_epi16(lanes, _mm_slli_si128(lanes, 2 * (S + 1))))), ...);
   return repeated;

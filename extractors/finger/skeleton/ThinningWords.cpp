@@ -1,18 +1,11 @@
-// The table is evaluated by nibbles of the pattern index: the low nibble
-// holds neighbours a, aR, r, bR and the high one b, bL, l, aL. For each
-// low nibble the table deletes with a set of high nibbles, so a word of
-// deletions is the OR over low nibbles n of (the pixels whose low nibble is
-// n) AND (the pixels whose high nibble is in n's set), each "the pixels
-// whose nibble is m" being an AND of four neighbour words or their
-// complements. The sets are constants, so the whole evaluation unfolds at
-// compile time into a fixed sequence of word operations.
+// The table is evaluated as a boolean function of the neighbours' words,
+// 64 pixels at once: a few dozen word operations, which the compiler
+// checks against the table for every pattern.
 #include "finger/skeleton/ThinningWords.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
-#include <utility>
 
 #include "finger/skeleton/SkeletonPixels.h"
 
@@ -22,56 +15,43 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "pixel x of eight is byte x of a word");
 
-// For each low nibble, the high nibbles with which the table, read half a
-// turn round or not, deletes, as bits of a 16-bit set. Half a turn swaps
-// the nibbles.
-using NibbleSets = std::array<std::uint16_t, 16>;
-
-constexpr NibbleSets HighNibblesByLow(bool halfTurn) {
-  NibbleSets sets{};
-  for (NUInt pattern = 0; pattern < 256; ++pattern) {
-    if (!kThinningTable[halfTurn ? HalfTurn(pattern) : pattern]) continue;
-    sets[pattern & 15] = static_cast<std::uint16_t>(sets[pattern & 15] | 1u << (pattern >> 4));
-  }
-  return sets;
+// The pixels the thinning table deletes, from the words of their eight
+// neighbours: the table as a minimal sum of products, the products that
+// share factors grouped. The second sub-pass reads the table half a turn
+// round, which is the same sum with each neighbour exchanged for the one
+// opposite it.
+constexpr RidgeWord Deletable(RidgeWord a, RidgeWord aR, RidgeWord r, RidgeWord bR, RidgeWord b, RidgeWord bL,
+                              RidgeWord l, RidgeWord aL) {
+  const RidgeWord na = ~a, naR = ~aR, nr = ~r, nbR = ~bR, nb = ~b, nbL = ~bL, nl = ~l, naL = ~aL;
+  const RidgeWord aboveLeft = a & l & nb & nbR & nr;
+  const RidgeWord belowLeft = b & l & na & naR & nr;
+  const RidgeWord belowRight = b & bR;
+  const RidgeWord rightAbove = aR & r & nbL & nl;
+  const RidgeWord cornerAboveLeft = aL & nb & nbR;
+  return (aboveLeft & (aL | aR | bL)) | (belowLeft & (aL | bL | bR)) |
+         (belowRight & r & ((a & aR & nl) | (bL & l & na))) | (rightAbove & ((a & nb) | (bR & naL))) |
+         (belowRight & na & naL & ((bL & naR) | (r & nl))) |
+         (cornerAboveLeft & ((a & aR & nbL & nl) | (bL & l & naR & nr)));
 }
 
-constexpr NibbleSets kFirstSubPass = HighNibblesByLow(false);
-constexpr NibbleSets kSecondSubPass = HighNibblesByLow(true);
+// The sum against the table, pattern by pattern, in both sub-passes.
+constexpr bool DeletableIsTheTable() {
+  for (NUInt pattern = 0; pattern < 256; ++pattern) {
+    RidgeWord n[8];
+    for (NUInt k = 0; k < 8; ++k) n[k] = (pattern >> k & 1) != 0 ? ~RidgeWord{0} : 0;
+    const RidgeWord first = Deletable(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
+    const RidgeWord second = Deletable(n[4], n[5], n[6], n[7], n[0], n[1], n[2], n[3]);
+    if ((first != 0) != kThinningTable[pattern] || (second != 0) != kThinningTable[HalfTurn(pattern)]) return false;
+  }
+  return true;
+}
+
+static_assert(DeletableIsTheTable());
 
 // The table never deletes a pixel whose neighbours are all ridge, which
 // lets a row skip the words where no ridge pixel has a background
 // neighbour.
 static_assert(!kThinningTable[255]);
-
-// For each nibble m, the pixels whose four neighbours n0 .. n3 are ridge
-// exactly where bit k of m is set.
-using NibbleWords = std::array<RidgeWord, 16>;
-
-// Inline, so that the words stay in registers and those the table never
-// reads are never formed.
-template <std::size_t... M>
-[[gnu::always_inline]] inline NibbleWords NibbleWordsOf(RidgeWord n0, RidgeWord n1, RidgeWord n2, RidgeWord n3, std::index_sequence<M...>) {
-  const RidgeWord first[4] = {~n0 & ~n1, n0 & ~n1, ~n0 & n1, n0 & n1};
-  const RidgeWord second[4] = {~n2 & ~n3, n2 & ~n3, ~n2 & n3, n2 & n3};
-  return {(first[M & 3] & second[M >> 2])...};
-}
-
-[[gnu::always_inline]] inline NibbleWords NibbleWordsOf(RidgeWord n0, RidgeWord n1, RidgeWord n2, RidgeWord n3) {
-  return NibbleWordsOf(n0, n1, n2, n3, std::make_index_sequence<16>());
-}
-
-// The pixels whose high nibble is in Set.
-template <std::uint16_t Set, std::size_t... M>
-RidgeWord InSet(const NibbleWords& high, std::index_sequence<M...>) {
-  return (RidgeWord{0} | ... | ((Set >> M & 1) != 0 ? high[M] : RidgeWord{0}));
-}
-
-template <NibbleSets Sets, std::size_t... M>
-RidgeWord Deletable(const NibbleWords& low, const NibbleWords& high, std::index_sequence<M...>) {
-  return (RidgeWord{0} | ... | (Sets[M] != 0 ? low[M] & InSet<Sets[M]>(high, std::make_index_sequence<16>())
-                                             : RidgeWord{0}));
-}
 
 // Bits of word w that are columns 1 .. width - 2.
 RidgeWord InnerColumns(NULong w, NULong width) {
@@ -91,8 +71,8 @@ RidgeWord RightOf(const RidgeWord* row, NULong w, NULong count) {
 
 RidgeWord LeftOf(const RidgeWord* row, NULong w) { return row[w] << 1 | (w > 0 ? row[w - 1] >> 63 : 0); }
 
-template <NibbleSets Sets>
-bool ThinRowWordsBy(const ThinningWords& rows, NULong width, RidgeWord* deleted) {
+template <int SubPass>
+bool ThinRowWordsIn(const ThinningWords& rows, NULong width, RidgeWord* deleted) {
   const NULong count = WordsOf(width);
   bool any = false;
   for (NULong w = 0; w < count; ++w) {
@@ -103,8 +83,7 @@ bool ThinRowWordsBy(const ThinningWords& rows, NULong width, RidgeWord* deleted)
     const RidgeWord bR = RightOf(rows.below, w, count), b = rows.below[w], bL = LeftOf(rows.below, w);
     const RidgeWord l = LeftOf(rows.original, w), aL = LeftOf(rows.above, w);
     if ((ridge & ~(a & aR & r & bR & b & bL & l & aL)) == 0) continue;
-    deleted[w] = ridge & Deletable<Sets>(NibbleWordsOf(a, aR, r, bR), NibbleWordsOf(b, bL, l, aL),
-                                         std::make_index_sequence<16>());
+    deleted[w] = ridge & (SubPass == 0 ? Deletable(a, aR, r, bR, b, bL, l, aL) : Deletable(b, bL, l, aL, a, aR, r, bR));
     any = any || deleted[w] != 0;
   }
   return any;
@@ -131,8 +110,7 @@ void PackRidgeRow(const NByte* row, NULong width, RidgeWord* words) {
 }
 
 bool ThinRowWords(const ThinningWords& rows, NULong width, int subPass, RidgeWord* deleted) {
-  return subPass == 0 ? ThinRowWordsBy<kFirstSubPass>(rows, width, deleted)
-                      : ThinRowWordsBy<kSecondSubPass>(rows, width, deleted);
+  return subPass == 0 ? ThinRowWordsIn<0>(rows, width, deleted) : ThinRowWordsIn<1>(rows, width, deleted);
 }
 
 }  // namespace nfe
