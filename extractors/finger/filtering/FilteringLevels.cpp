@@ -55,7 +55,9 @@ NResult NfeAdaptiveFilter(const RowImage& image, const RowImage& orientations, c
   N_CHECK(CheckSameSize(image, orientations));
   N_CHECK(CheckSameSize(image, levels));
   for (;;) {
-    NULong filtered = 0;
+    // Pixels with passes still to come: once there are none, a further
+    // pass would filter nothing.
+    NULong left = 0;
     N_CHECK(FilterRows(image, kLongSet, [&](NULong y, NInt* chosen) {
       const NByte* orientation = orientations.Row(static_cast<NUInt>(y));
       NByte* level = levels.Row(static_cast<NUInt>(y));
@@ -63,11 +65,11 @@ NResult NfeAdaptiveFilter(const RowImage& image, const RowImage& orientations, c
       for (NULong x = 0; x < image.width; ++x) {
         const bool filter = (level[x] & kLevelBits) != 0;
         level[x] = static_cast<NByte>(level[x] - (filter ? 1 : 0));
-        filtered += filter ? 1 : 0;
+        left += (level[x] & kLevelBits) != 0 ? 1 : 0;
         chosen[x] = filter ? orientation[x] & 127 : kNoFilter;
       }
     }));
-    if (filtered == 0) return N_OK;
+    if (left == 0) return N_OK;
   }
 }
 

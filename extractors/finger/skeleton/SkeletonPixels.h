@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 
 #include "finger/rows/RowImage.h"
 
@@ -29,6 +30,23 @@ inline constexpr PixelOffset kStepOrder[8] = {{0, -1}, {1, 0},  {0, 1},  {-1, 0}
                                               {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
 
 inline constexpr bool IsRidge(NByte value) { return value == kRidgePixel; }
+
+// Calls visit(x) for the ridge pixels of a row at columns from .. to - 1,
+// in order, reading the row as it is when each is sought (visit may change
+// it); a visit that answers false ends the walk, and so does the answer.
+// Skeletons are mostly background, so the next ridge pixel (a zero byte) is
+// memchr's to find.
+template <typename Visit>
+bool ForEachRidgePixel(const NByte* row, NInt from, NInt to, Visit visit) {
+  static_assert(kRidgePixel == 0);
+  for (NInt x = from; x < to; ++x) {
+    const void* found = std::memchr(row + x, kRidgePixel, static_cast<std::size_t>(to - x));
+    if (found == nullptr) return true;
+    x = static_cast<NInt>(static_cast<const NByte*>(found) - row);
+    if (!visit(x)) return false;
+  }
+  return true;
+}
 
 // The pattern index of x from the rows above, at and below it; x must have
 // both side neighbours.
