@@ -50,7 +50,7 @@ template <std::size_t... S>
 
 // Bit k set for each lane k that holds the first pixel of its orientation;
 // lanes left alone have none.
-unsigned FirstOfEachOrientation(__m128i orientations) {
+[[gnu::always_inline]] inline unsigned FirstOfEachOrientation(__m128i orientations) {
   // Orientation + 1, so that the zeros shifted in match only lanes left
   // alone (kNoFilter + 1), which never count.
   const __m128i values = _mm_sub_epi16(orientations, _mm_set1_epi16(-1));
@@ -107,16 +107,19 @@ struct ChunkEvaluations {
   Evaluation items[kChunkGroups * kGroupPixels];
   NULong count = 0;
 
-  // Every lane is written and only the first of each orientation counted.
   void Add(const NInt* orientations, NULong offset) {
     const __m128i lanes = GroupOrientations(orientations);
-    const unsigned firsts = FirstOfEachOrientation(lanes);
     alignas(16) std::int16_t values[kGroupPixels];
     _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
-    for (NULong lane = 0; lane < kGroupPixels; ++lane) {
-      items[count] = {static_cast<std::uint16_t>(offset), values[lane]};
-      count += firsts >> lane & 1;
-    }
+    AddFirsts(values, static_cast<std::uint16_t>(offset), FirstOfEachOrientation(lanes),
+              std::make_index_sequence<kGroupPixels>());
+  }
+
+ private:
+  // Every lane is written and only the first of each orientation counted.
+  template <std::size_t... L>
+  void AddFirsts(const std::int16_t* values, std::uint16_t offset, unsigned firsts, std::index_sequence<L...>) {
+    ((items[count] = {offset, values[L]}, count += firsts >> L & 1), ...);
   }
 };
 
