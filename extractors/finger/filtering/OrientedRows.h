@@ -23,10 +23,9 @@ using SourceWord = std::uint16_t;
 // A kernel row with each tap as an offset from the pixel in the source
 // rows, which lie at a fixed stride. Both pixels of a tap have its weight.
 // The vector kernels take the taps two at a time: the offsets of both
-// pixels of both taps, and the two weights as a 32-bit value (the first
-// tap's in the low half) four times over, as _mm_madd_epi16 takes them in
-// one load; a kernel of an odd count ends with a tap of weight 0 at the
-// centre.
+// taps, and the two weights as a 32-bit value (the first tap's in the low
+// half) four times over, as _mm_madd_epi16 takes them in one load; a kernel
+// of an odd count ends with a tap of weight 0 at the centre.
 struct KernelOffsets {
   static constexpr std::size_t kSlots = sizeof(LongKernelRow::taps) / sizeof(KernelTap);
   static constexpr std::size_t kPairs = (kSlots + 1) / 2;
@@ -36,7 +35,7 @@ struct KernelOffsets {
   std::ptrdiff_t offsets[kSlots];
   NInt weights[kSlots];
   NInt pairCount;
-  std::ptrdiff_t pairOffsets[kPairs][4];  // +first, -first, +second, -second
+  std::ptrdiff_t pairOffsets[kPairs][2];
   alignas(16) NUInt weightPairs[kPairs][4];
 };
 
@@ -49,8 +48,7 @@ KernelOffsets OffsetsOf(const Row& row, NULong stride) {
         static_cast<std::ptrdiff_t>(row.taps[i].dy) * static_cast<std::ptrdiff_t>(stride) + row.taps[i].dx;
     kernel.offsets[i] = offset;
     kernel.weights[i] = row.taps[i].weight;
-    kernel.pairOffsets[i / 2][2 * (i % 2)] = offset;
-    kernel.pairOffsets[i / 2][2 * (i % 2) + 1] = -offset;
+    kernel.pairOffsets[i / 2][i % 2] = offset;
     for (NUInt& pair : kernel.weightPairs[i / 2]) pair |= static_cast<NUInt>(row.taps[i].weight) << (16 * (i % 2));
   }
   return kernel;

@@ -76,12 +76,12 @@ struct Sums {
   Sums sums{_mm_madd_epi16(_mm_unpacklo_epi16(centre, zero), centreWeight),
             _mm_madd_epi16(_mm_unpackhi_epi16(centre, zero), centreWeight)};
   for (NInt p = 0; p < kernel.pairCount; ++p) {
-    const std::ptrdiff_t* offsets = kernel.pairOffsets[p];
-    const __m128i first = _mm_add_epi16(EightPixels(at + offsets[0]), EightPixels(at + offsets[1]));
-    const __m128i second = _mm_add_epi16(EightPixels(at + offsets[2]), EightPixels(at + offsets[3]));
+    const std::ptrdiff_t first = kernel.pairOffsets[p][0], second = kernel.pairOffsets[p][1];
+    const __m128i firstPixels = _mm_add_epi16(EightPixels(at + first), EightPixels(at - first));
+    const __m128i secondPixels = _mm_add_epi16(EightPixels(at + second), EightPixels(at - second));
     const __m128i weights = _mm_load_si128(reinterpret_cast<const __m128i*>(kernel.weightPairs[p]));
-    sums.low = _mm_add_epi32(sums.low, _mm_madd_epi16(_mm_unpacklo_epi16(first, second), weights));
-    sums.high = _mm_add_epi32(sums.high, _mm_madd_epi16(_mm_unpackhi_epi16(first, second), weights));
+    sums.low = _mm_add_epi32(sums.low, _mm_madd_epi16(_mm_unpacklo_epi16(firstPixels, secondPixels), weights));
+    sums.high = _mm_add_epi32(sums.high, _mm_madd_epi16(_mm_unpackhi_epi16(firstPixels, secondPixels), weights));
   }
   return sums;
 }
