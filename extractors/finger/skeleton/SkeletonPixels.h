@@ -116,33 +116,34 @@ inline NByte& PixelAt(const RowImage& image, NInt x, NInt y) {
 
 namespace skeleton_detail {
 
-// For each pattern, the step (index into kStepOrder) to its first ridge
-// neighbour in step order, 8 when it has none.
-constexpr std::array<NByte, 256> FirstSteps() {
+// For each pattern, the offset to its first ridge neighbour in step order,
+// {0, 0} when it has none.
+constexpr std::array<PixelOffset, 256> FirstSteps() {
   // The ring bit of each step: a, r, b, l, aR, bR, bL, aL.
   constexpr NUInt kBitOfStep[8] = {0, 2, 4, 6, 1, 3, 5, 7};
-  std::array<NByte, 256> table{};
+  std::array<PixelOffset, 256> table{};
   for (NUInt pattern = 0; pattern < 256; ++pattern) {
-    NByte step = 0;
+    NUInt step = 0;
     while (step < 8 && (pattern >> kBitOfStep[step] & 1) == 0) ++step;
-    table[pattern] = step;
+    if (step < 8) table[pattern] = kStepOrder[step];
   }
   return table;
 }
 
 }  // namespace skeleton_detail
 
-inline constexpr std::array<NByte, 256> kFirstSteps = skeleton_detail::FirstSteps();
+inline constexpr std::array<PixelOffset, 256> kFirstSteps = skeleton_detail::FirstSteps();
 
 // Moves (x, y) to its first ridge neighbour in step order, read from the
 // pattern of (x, y); false when it has none. A trace takes the pattern for
-// the crossing number too, so it reads the neighbours once per step.
+// the crossing number too, so it reads the neighbours once per step, and
+// the step is one lookup from the pattern, since each step waits on the
+// one before.
 inline bool StepByPattern(NUInt pattern, NInt& x, NInt& y) {
-  const NByte step = kFirstSteps[pattern];
-  if (step == 8) return false;
-  x += kStepOrder[step].dx;
-  y += kStepOrder[step].dy;
-  return true;
+  const PixelOffset step = kFirstSteps[pattern];
+  x += step.dx;
+  y += step.dy;
+  return pattern != 0;
 }
 
 }  // namespace nfe
