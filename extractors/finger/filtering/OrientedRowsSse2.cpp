@@ -107,7 +107,7 @@ struct ChunkEvaluations {
   Evaluation items[kChunkGroups * kGroupPixels];
   NULong count = 0;
 
-  void Add(const NInt* orientations, NULong offset) {
+  [[gnu::always_inline]] void Add(const NInt* orientations, NULong offset) {
     const __m128i lanes = GroupOrientations(orientations);
     alignas(16) std::int16_t values[kGroupPixels];
     _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
