@@ -120,7 +120,10 @@ class ColumnTerms {
       vFromX[x] = visible ? map[1][0] * dx : 0.0;
       vFromZ[x] = visible ? map[1][2] * z : 0.0;
     }
-    columns_ = {uFromX, uFromZ, vFromX, vFromZ, visible_.get()};
+    // A map without depth weight (the frontal face) leaves the depth terms
+    // out of the row kernels.
+    const bool depth = map[0][2] != 0.0 || map[1][2] != 0.0;
+    columns_ = {uFromX, depth ? uFromZ : nullptr, vFromX, depth ? vFromZ : nullptr, visible_.get()};
     return N_OK;
   }
 

@@ -29,9 +29,13 @@ NByte SampleBilinear(const nfeatures::GrayRaster& source, double u, double v) {
 NByte WarpPixel(const nfeatures::GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
                 NUInt x) {
   if (columns.visible[x] == 0) return 0;
-  return SampleBilinear(source,
-                        columns.uFromX[x] + terms.uFromY + columns.uFromZ[x] + terms.uOffset,
-                        columns.vFromX[x] + terms.vFromY + columns.vFromZ[x] + terms.vOffset);
+  double u = columns.uFromX[x] + terms.uFromY;
+  double v = columns.vFromX[x] + terms.vFromY;
+  if (columns.uFromZ != nullptr) {
+    u += columns.uFromZ[x];
+    v += columns.vFromZ[x];
+  }
+  return SampleBilinear(source, u + terms.uOffset, v + terms.vOffset);
 }
 
 }  // namespace
@@ -50,6 +54,8 @@ struct PositionPair {
   __m128d v;
 };
 
+// Depth: whether the columns carry depth terms.
+template <bool Depth>
 class PairPositions {
  public:
   PairPositions(const WarpColumns& columns, const WarpRowTerms& terms)
@@ -61,15 +67,13 @@ class PairPositions {
 
   // Summed in the scalar kernel's order, so each lane has its bits.
   PositionPair At(NUInt x) const {
-    const __m128d u = _mm_add_pd(
-        _mm_add_pd(_mm_add_pd(_mm_loadu_pd(columns_.uFromX + x), uFromY_),
-                   _mm_loadu_pd(columns_.uFromZ + x)),
-        uOffset_);
-    const __m128d v = _mm_add_pd(
-        _mm_add_pd(_mm_add_pd(_mm_loadu_pd(columns_.vFromX + x), vFromY_),
-                   _mm_loadu_pd(columns_.vFromZ + x)),
-        vOffset_);
-    return {u, v};
+    __m128d u = _mm_add_pd(_mm_loadu_pd(columns_.uFromX + x), uFromY_);
+    __m128d v = _mm_add_pd(_mm_loadu_pd(columns_.vFromX + x), vFromY_);
+    if constexpr (Depth) {
+      u = _mm_add_pd(u, _mm_loadu_pd(columns_.uFromZ + x));
+      v = _mm_add_pd(v, _mm_loadu_pd(columns_.vFromZ + x));
+    }
+    return {_mm_add_pd(u, uOffset_), _mm_add_pd(v, vOffset_)};
   }
 
  private:
@@ -77,6 +81,48 @@ class PairPositions {
   // would otherwise be read again for every pixel.
   const WarpColumns columns_;
   __m128d uFromY_, vFromY_, uOffset_, vOffset_;
+};
+
+// Four positions with their truncations toward zero (0x80000000 for a NaN
+// or a value beyond 32 bits).
+struct FourPositions {
+  PositionPair first;
+  PositionPair second;
+  __m128i columns;
+  __m128i lines;
+
+  FourPositions(const PositionPair& a, const PositionPair& b)
+      : first(a),
+        second(b),
+        columns(_mm_unpacklo_epi64(_mm_cvttpd_epi32(a.u), _mm_cvttpd_epi32(b.u))),
+        lines(_mm_unpacklo_epi64(_mm_cvttpd_epi32(a.v), _mm_cvttpd_epi32(b.v))) {}
+};
+
+// Whether all four neighbours of four positions lie inside the source: the
+// positions have their sign bits clear (so -0.0 counts as outside, which
+// only sends it the scalar way) and truncate to a column and a line before
+// the last, compared as unsigned numbers. For a position of at least 0 the
+// truncation is the floor, and the floor is at most width - 2 exactly when
+// the position is below width - 1.
+class InsideTest {
+ public:
+  // A source at least 2 x 2.
+  explicit InsideTest(const nfeatures::GrayRaster& source)
+      : lastColumn_(_mm_set1_epi32(static_cast<NInt>((source.width - 2) ^ 0x80000000u))),
+        lastLine_(_mm_set1_epi32(static_cast<NInt>((source.height - 2) ^ 0x80000000u))) {}
+
+  bool Holds(const FourPositions& p) const {
+    const __m128i bias = _mm_set1_epi32(static_cast<NInt>(0x80000000u));
+    const __m128i beyond =
+        _mm_or_si128(_mm_cmpgt_epi32(_mm_xor_si128(p.columns, bias), lastColumn_),
+                     _mm_cmpgt_epi32(_mm_xor_si128(p.lines, bias), lastLine_));
+    const int signs = _mm_movemask_pd(p.first.u) | _mm_movemask_pd(p.second.u) | _mm_movemask_pd(p.first.v) |
+                      _mm_movemask_pd(p.second.v);
+    return (_mm_movemask_epi8(beyond) | signs) == 0;
+  }
+
+ private:
+  __m128i lastColumn_, lastLine_;
 };
 
 // Both lanes of each coordinate converted to doubles: lanes 0-1 and 2-3.
@@ -87,7 +133,7 @@ __m128d HighPair(__m128i values) {
 
 // The two neighbours at the top left of each of four positions, one
 // little-endian 16-bit load each (the left one in the low byte), zero
-// extended into the lanes of a vector without passing through memory.
+// extended into the lanes of a vector.
 struct NeighbourRows {
   __m128i top;
   __m128i bottom;
@@ -117,33 +163,29 @@ NeighbourRows LoadNeighbours(const nfeatures::GrayRaster& source, __m128i column
 }
 
 // Four pixels whose positions all lie inside the source, where truncation
-// is the floor and fits 32 bits. The corner terms are exact integers, formed
-// four at a time; the doubles are formed two at a time in the scalar order.
-void SampleFourInside(const nfeatures::GrayRaster& source, const PositionPair& first,
-                      const PositionPair& second, NByte* out) {
-  const __m128i firstU = _mm_cvttpd_epi32(first.u), secondU = _mm_cvttpd_epi32(second.u);
-  const __m128i firstV = _mm_cvttpd_epi32(first.v), secondV = _mm_cvttpd_epi32(second.v);
-  const auto [top, bottom] = LoadNeighbours(source, _mm_unpacklo_epi64(firstU, secondU),
-                                            _mm_unpacklo_epi64(firstV, secondV));
+// is the floor. The corner terms are exact integers, formed four at a time;
+// the doubles are formed two at a time in the scalar order.
+void SampleFourInside(const nfeatures::GrayRaster& source, const FourPositions& p, NByte* out) {
+  const auto [top, bottom] = LoadNeighbours(source, p.columns, p.lines);
   const __m128i low = _mm_set1_epi32(0xFF);
   const __m128i p00 = _mm_and_si128(top, low), p10 = _mm_srli_epi32(top, 8);
   const __m128i p01 = _mm_and_si128(bottom, low), p11 = _mm_srli_epi32(bottom, 8);
   const __m128i alongX = _mm_sub_epi32(p10, p00), alongY = _mm_sub_epi32(p01, p00);
   const __m128i cross = _mm_sub_epi32(_mm_sub_epi32(_mm_add_epi32(p00, p11), p10), p01);
 
-  const auto sample = [](const PositionPair& position, __m128i wholeU, __m128i wholeV,
-                         __m128d base, __m128d dx, __m128d dy, __m128d dxy) {
-    const __m128d fx = _mm_sub_pd(position.u, _mm_cvtepi32_pd(wholeU));
-    const __m128d fy = _mm_sub_pd(position.v, _mm_cvtepi32_pd(wholeV));
+  const auto sample = [](const PositionPair& position, __m128d wholeU, __m128d wholeV, __m128d base,
+                         __m128d dx, __m128d dy, __m128d dxy) {
+    const __m128d fx = _mm_sub_pd(position.u, wholeU);
+    const __m128d fy = _mm_sub_pd(position.v, wholeV);
     __m128d value = _mm_add_pd(base, _mm_mul_pd(fx, dx));
     value = _mm_add_pd(value, _mm_mul_pd(fy, dy));
     value = _mm_add_pd(value, _mm_mul_pd(_mm_mul_pd(fx, fy), dxy));
     return _mm_cvttpd_epi32(value);
   };
-  const __m128i firstBytes = sample(first, firstU, firstV, LowPair(p00), LowPair(alongX),
+  const __m128i firstBytes = sample(p.first, LowPair(p.columns), LowPair(p.lines), LowPair(p00), LowPair(alongX),
                                     LowPair(alongY), LowPair(cross));
-  const __m128i secondBytes = sample(second, secondU, secondV, HighPair(p00), HighPair(alongX),
-                                     HighPair(alongY), HighPair(cross));
+  const __m128i secondBytes = sample(p.second, HighPair(p.columns), HighPair(p.lines), HighPair(p00),
+                                     HighPair(alongX), HighPair(alongY), HighPair(cross));
   // Values lie in (-1, 256), so their truncations are bytes already and the
   // saturating packs keep them.
   const __m128i values = _mm_unpacklo_epi64(firstBytes, secondBytes);
@@ -152,56 +194,46 @@ void SampleFourInside(const nfeatures::GrayRaster& source, const PositionPair& f
   std::memcpy(out, &packed, sizeof packed);
 }
 
-// Whether all four neighbours of both positions lie inside the source.
-class InsideTest {
- public:
-  explicit InsideTest(const nfeatures::GrayRaster& source)
-      : uLimit_(_mm_set1_pd(source.width - 1.0)), vLimit_(_mm_set1_pd(source.height - 1.0)) {}
-
-  bool Holds(const PositionPair& pair) const {
-    // Ordered comparisons: a NaN position is outside.
-    const __m128d zero = _mm_setzero_pd();
-    const __m128d inside =
-        _mm_and_pd(_mm_and_pd(_mm_cmpge_pd(pair.u, zero), _mm_cmpge_pd(pair.v, zero)),
-                   _mm_and_pd(_mm_cmplt_pd(pair.u, uLimit_), _mm_cmplt_pd(pair.v, vLimit_)));
-    return _mm_movemask_pd(inside) == 3;
+template <bool Depth>
+void WarpRowOfPositions(const nfeatures::GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
+                        NByte* row, NUInt width) {
+  const nfeatures::GrayRaster raster = source;  // a copy, for the reason PairPositions gives
+  const PairPositions<Depth> positions(columns, terms);
+  const InsideTest inside(raster);
+  constexpr std::uint32_t kAllVisible = 0x01010101;
+  // The last pixels as a group that overlaps the one before: each pixel
+  // depends only on its column, so writing one twice gives the same byte.
+  // One call site keeps the group inline, its constants in registers.
+  for (NUInt x = 0;; x += 4) {
+    const NUInt first = x + 4 <= width ? x : width - 4;
+    std::uint32_t visible;
+    std::memcpy(&visible, columns.visible + first, sizeof visible);
+    const FourPositions four(positions.At(first), positions.At(first + 2));
+    if (visible == kAllVisible && inside.Holds(four)) {
+      SampleFourInside(raster, four, row + first);
+    } else {
+      for (NUInt lane = first; lane < first + 4; ++lane) row[lane] = WarpPixel(raster, columns, terms, lane);
+    }
+    if (first + 4 == width) break;
   }
-
- private:
-  __m128d uLimit_, vLimit_;
-};
+}
 
 }  // namespace
 
 void WarpRowSse2(const nfeatures::GrayRaster& source, const WarpColumns& columns, const WarpRowTerms& terms,
                  NByte* row, NUInt width) {
-  // The vector conversions are 32-bit.
-  if (source.width > INT32_MAX || source.height > INT32_MAX) {
+  // The vector conversions are 32-bit; a source narrower or lower than 2
+  // has no position inside.
+  if (source.width > INT32_MAX || source.height > INT32_MAX || source.width < 2 || source.height < 2 ||
+      width < 4) {
     WarpRowScalar(source, columns, terms, row, width);
     return;
   }
-  const nfeatures::GrayRaster raster = source;  // a copy, for the reason PairPositions gives
-  const PairPositions positions(columns, terms);
-  const InsideTest inside(raster);
-  constexpr std::uint32_t kAllVisible = 0x01010101;
-  const auto warpFour = [&](NUInt x) {
-    std::uint32_t visible;
-    std::memcpy(&visible, columns.visible + x, sizeof visible);
-    const PositionPair first = positions.At(x), second = positions.At(x + 2);
-    if (visible == kAllVisible && inside.Holds(first) && inside.Holds(second)) {
-      SampleFourInside(raster, first, second, row + x);
-    } else {
-      for (NUInt lane = x; lane < x + 4; ++lane) row[lane] = WarpPixel(raster, columns, terms, lane);
-    }
-  };
-  if (width < 4) {
-    WarpRowScalar(raster, columns, terms, row, width);
-    return;
+  if (columns.uFromZ != nullptr) {
+    WarpRowOfPositions<true>(source, columns, terms, row, width);
+  } else {
+    WarpRowOfPositions<false>(source, columns, terms, row, width);
   }
-  for (NUInt x = 0; x + 4 <= width; x += 4) warpFour(x);
-  // The last pixels as a group that overlaps the one before: each pixel
-  // depends only on its column, so writing one twice gives the same byte.
-  if (width % 4 != 0) warpFour(width - 4);
 }
 #endif
 

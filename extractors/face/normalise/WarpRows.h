@@ -1,7 +1,9 @@
 // One target row of the face warp: each pixel samples the source bilinearly
 // at the position the map gives it. The position of pixel x is
 // (((uFromX[x] + uFromY) + uFromZ[x]) + uOffset, ((vFromX[x] + vFromY) +
-// vFromZ[x]) + vOffset), summed in that order; the sample is
+// vFromZ[x]) + vOffset), summed in that order (without the depth terms
+// uFromZ and vFromZ when they are null: a map that gives depth no weight
+// makes them all zero, whose sign no sample can show); the sample is
 // p00 + fx (p10 - p00) + fy (p01 - p00) + fx fy (p00 + p11 - p10 - p01) in
 // double precision, truncated toward zero, and 0 unless all four neighbours
 // lie inside the source (NaN positions give 0 too). Columns that are not
@@ -14,7 +16,8 @@
 
 namespace nle {
 
-// The terms of the map that depend only on the target column.
+// The terms of the map that depend only on the target column; the depth
+// terms may both be null.
 struct WarpColumns {
   const double* uFromX;
   const double* uFromZ;

@@ -25,6 +25,10 @@ class ExactDivider {
   // n / divisor for 0 <= n < 2^31.
   NUInt Divide(NUInt n) const { return static_cast<NUInt>((NULong{n} * multiplier_) >> shift_); }
 
+  // The multiplier (below 2^32) and the shift, for vector kernels.
+  NULong Multiplier() const { return multiplier_; }
+  NInt Shift() const { return shift_; }
+
   // n / divisor truncated towards zero, as C++ divides, for |n| < 2^31.
   NInt DivideTruncating(NInt n) const {
     const auto quotient = static_cast<NInt>(Divide(static_cast<NUInt>(std::abs(n))));

@@ -2,16 +2,11 @@
 
 #include <array>
 
+#include "finger/binarisation/BinarizeRows.h"
 #include "finger/binarisation/WindowMeans.h"
 #include "finger/rows/ImageChecks.h"
 
 namespace nfe {
-
-namespace {
-
-NByte Threshold(NByte value, NUInt mean) { return value >= mean ? 255 : 0; }
-
-}  // namespace
 
 NResult NfeBinarize(const RowImage& image, NInt window) {
   N_CHECK(CheckImage(image));
@@ -21,10 +16,7 @@ NResult NfeBinarize(const RowImage& image, NInt window) {
   N_CHECK(means.Allocate(image, radii));
   for (NULong y = 0; y < image.height; ++y) {
     means.Advance(y);
-    const NByte* original = means.Original(y);
-    const NByte* mean = means.Means(0);
-    NByte* out = image.Row(static_cast<NUInt>(y));
-    for (NULong x = 0; x < image.width; ++x) out[x] = Threshold(original[x], mean[x]);
+    ThresholdRow(means.Original(y), means.Means(0), image.Row(static_cast<NUInt>(y)), image.width);
   }
   return N_OK;
 }
@@ -38,13 +30,8 @@ NResult NfeBinarizeTwoWindows(const RowImage& source, const RowImage& target, NI
   N_CHECK(means.Allocate(source, radii));
   for (NULong y = 0; y < source.height; ++y) {
     means.Advance(y);
-    const NByte* original = means.Original(y);
-    const NByte* mean1 = means.Means(0);
-    const NByte* mean3 = means.Means(1);
-    NByte* out = target.Row(static_cast<NUInt>(y));
-    for (NULong x = 0; x < source.width; ++x) {
-      out[x] = Threshold(original[x], (NUInt{mean1[x]} + mean3[x]) / 2);
-    }
+    ThresholdByPairRow(means.Original(y), means.Means(0), means.Means(1), target.Row(static_cast<NUInt>(y)),
+                       source.width);
   }
   return N_OK;
 }
@@ -61,13 +48,9 @@ NResult NfeBinarizeByDensity(const RowImage& image, const RowImage& density, NIn
   N_CHECK(means.Allocate(image, radii));
   for (NULong y = 0; y < image.height; ++y) {
     means.Advance(y);
-    const NByte* original = means.Original(y);
-    const NByte* g = density.Row(static_cast<NUInt>(y));
-    NByte* out = image.Row(static_cast<NUInt>(y));
-    for (NULong x = 0; x < image.width; ++x) {
-      const std::size_t chosen = g[x] >= threshold1 ? 0 : g[x] >= threshold2 ? 1 : 2;
-      out[x] = Threshold(original[x], means.Means(chosen)[x]);
-    }
+    const NByte* const windows[3] = {means.Means(0), means.Means(1), means.Means(2)};
+    ThresholdByDensityRow(means.Original(y), density.Row(static_cast<NUInt>(y)), windows, threshold1, threshold2,
+                          image.Row(static_cast<NUInt>(y)), image.width);
   }
   return N_OK;
 }

@@ -5,6 +5,9 @@
 // flags (0 or 1) at a time from a ring holding the binary rows around it.
 #pragma once
 
+#include <algorithm>
+
+#include "finger/binarisation/DensityRows.h"
 #include "finger/binarisation/EdgeTest.h"
 #include "finger/rows/RowRing.h"
 
@@ -16,11 +19,10 @@ struct PixelGrid {
   // rows holds binary rows j - 1 .. j + 1 (those inside the image).
   static void FillRow(const RowImage& binary, const RowRing& rows, const NByte* orientation, NULong j,
                       NByte* counted, NByte* edges) {
-    for (NULong x = 0; x < binary.width; ++x) {
-      const bool isCounted = IsCountedPixel(binary, j, x, orientation[x]);
-      counted[x] = isCounted ? 1 : 0;
-      edges[x] = isCounted && IsEdgeSum(Sum3x3(rows.Row(j - 1), rows.Row(j), rows.Row(j + 1), x)) ? 1 : 0;
-    }
+    const bool border = j == 0 || j + 1 >= binary.height;
+    const EdgeFlagRows flagRows{border ? nullptr : rows.Row(j - 1), rows.Row(j), border ? nullptr : rows.Row(j + 1),
+                                orientation, border};
+    EdgeFlagsRow(flagRows, binary.width, counted, edges);
   }
 };
 

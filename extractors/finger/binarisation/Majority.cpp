@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "finger/binarisation/EdgeTest.h"
+#include "finger/binarisation/MajorityRows.h"
 #include "finger/rows/ImageChecks.h"
 #include "finger/rows/RowRing.h"
 
@@ -22,12 +23,7 @@ NResult NfeMajority3(const RowImage& binary) {
       std::fill_n(out, width, NByte{255});
       continue;
     }
-    out[0] = 255;
-    out[width - 1] = 255;
-    for (NULong x = 1; x + 1 < width; ++x) {
-      const NUInt sum = Sum3x3(originals.Row(y - 1), originals.Row(y), originals.Row(y + 1), x);
-      out[x] = sum > 1151 ? 255 : 0;
-    }
+    MajorityRow(originals.Row(y - 1), originals.Row(y), originals.Row(y + 1), out, width);
   }
   return N_OK;
 }

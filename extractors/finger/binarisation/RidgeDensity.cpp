@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "finger/binarisation/DensityFactor.h"
 #include "finger/binarisation/DensityGrids.h"
+#include "finger/binarisation/DensityRows.h"
 #include "finger/rows/ImageChecks.h"
 #include "finger/rows/RingColumnSums.h"
 #include "finger/rows/RunningWindow.h"
@@ -48,18 +48,23 @@ NResult CountDensity(const RowImage& binary, const RowImage& orientations, NInt 
     counted.Leave(row);
     edges.Leave(row);
   };
+  // Counts of up to 2^32 - 1 points are summed in 32 bits.
+  const NULong mostCounted = std::min(2 * radius + 1, gridWidth) * std::min(2 * radius + 1, gridHeight);
   const auto emit = [&](NULong y, nfeatures::Span) {
     if (y % Grid::kScale != 0) return;
+    const NByte* orientation = orientations.Row(static_cast<NUInt>(y / Grid::kScale));
+    NByte* out = binary.Row(static_cast<NUInt>(y / Grid::kScale));
+    if (mostCounted <= 0xFFFFFFFF) {
+      DensityRow({counted.WindowSums(), edges.WindowSums(), Grid::kScale, mostCounted}, orientation, out,
+                 binary.width);
+      return;
+    }
     SlideAlongRow<NULong>(counted.Sums(), gridWidth, radius,
                           [&](NULong x, NULong sum, nfeatures::Span) { countedSums[x] = sum; });
     SlideAlongRow<NULong>(edges.Sums(), gridWidth, radius,
                           [&](NULong x, NULong sum, nfeatures::Span) { edgeSums[x] = sum; });
-    const NByte* orientation = orientations.Row(static_cast<NUInt>(y / Grid::kScale));
-    NByte* out = binary.Row(static_cast<NUInt>(y / Grid::kScale));
     for (NULong x = 0; x < binary.width; ++x) {
-      const NULong n = countedSums[x * Grid::kScale];
-      const NULong e = edgeSums[x * Grid::kScale];
-      out[x] = n == 0 ? 0 : static_cast<NByte>(e * 255 / n * NfeDensityFactor[orientation[x] & 127] / 100);
+      out[x] = DensityOf(countedSums[x * Grid::kScale], edgeSums[x * Grid::kScale], orientation[x]);
     }
   };
   StepWindowDown(gridHeight, radius, enter, leave, emit);

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "common/ScratchBlock.h"
+#include "finger/rows/RingColumnSums.h"
 #include "finger/rows/RowImage.h"
 #include "finger/rows/RowRing.h"
 
@@ -31,12 +32,10 @@ class WindowMeans {
   const NByte* Means(std::size_t i) const { return means_[i].get(); }
 
  private:
-  void AddRow(std::size_t window, NULong row, bool add);
-
   RowImage image_{};
   std::size_t windowCount_ = 0;
   std::array<NULong, kMaxWindows> radii_{};
-  std::array<nfeatures::Scratch<NUInt>, kMaxWindows> columns_;
+  std::array<ColumnSums, kMaxWindows> columns_;
   std::array<nfeatures::Scratch<NByte>, kMaxWindows> means_;
   RowRing ring_;
   NULong copiedRows_ = 0;

@@ -49,7 +49,9 @@ bool TraceBranch(const RowImage& skeleton, BranchRecord& record, NInt index, NIn
       branch.end = BranchEnd::kLimit;
       break;
     }
-    const NInt crossing = CrossingAt(skeleton, at.x, at.y);
+    // Clearing the pixel leaves its neighbours' pattern as it was.
+    const NUInt pattern = PatternAt(skeleton, at.x, at.y);
+    const NInt crossing = kCrossingNumbers[pattern];
     if (made == 0 && crossing == 0) return false;
     if (crossing != 0 || made != 0) branch.points[branch.count++] = at;
     if (MeetsEarlierBranch(record, index, at)) {
@@ -63,7 +65,7 @@ bool TraceBranch(const RowImage& skeleton, BranchRecord& record, NInt index, NIn
     }
     PixelAt(skeleton, at.x, at.y) = kBackgroundPixel;
     const PixelPoint from = at;
-    NextRidgePixel(skeleton, at.x, at.y);
+    StepByPattern(pattern, at.x, at.y);
     if (made == 0 && rightAngle) guard.Raise(skeleton, junction.x, junction.y, at.x - from.x, at.y - from.y);
     if (made == 1) guard.Lower();
   }

@@ -164,11 +164,11 @@ void NfeEliminateEyes(const RowImage& skeleton, const RowImage& orientations, co
   const NInt width = static_cast<NInt>(skeleton.width);
   const NInt height = static_cast<NInt>(skeleton.height);
   for (NInt y = kEdge; y + kEdge < height; ++y) {
-    for (NInt x = kEdge; x + kEdge < width; ++x) {
-      if (!IsUsable(orientations.Row(static_cast<NUInt>(y))[x])) continue;
-      if (!IsRidge(PixelAt(skeleton, x, y)) || CrossingAt(skeleton, x, y) != 3) continue;
-      ExamineJunction(skeleton, x, y, settings);
-    }
+    const NByte* usable = orientations.Row(static_cast<NUInt>(y));
+    ForEachRidgePixel(skeleton.Row(static_cast<NUInt>(y)), kEdge, width - kEdge, [&](NInt x) {
+      if (IsUsable(usable[x]) && CrossingAt(skeleton, x, y) == 3) ExamineJunction(skeleton, x, y, settings);
+      return true;
+    });
   }
 }
 

@@ -64,9 +64,9 @@ NResult NfeEliminateLines(const RowImage& skeleton, const RowImage& orientations
   const NInt width = static_cast<NInt>(skeleton.width);
   const NInt height = static_cast<NInt>(skeleton.height);
   for (NInt y = 1; y + 1 < height; ++y) {
-    for (NInt x = 1; x + 1 < width; ++x) {
-      if (!IsUsable(orientations.Row(static_cast<NUInt>(y))[x])) continue;
-      if (!IsRidge(PixelAt(skeleton, x, y)) || CrossingAt(skeleton, x, y) != 1) continue;
+    const NByte* usable = orientations.Row(static_cast<NUInt>(y));
+    ForEachRidgePixel(skeleton.Row(static_cast<NUInt>(y)), 1, width - 1, [&](NInt x) {
+      if (!IsUsable(usable[x]) || CrossingAt(skeleton, x, y) != 1) return true;
       const NInt direction = NfeTrace(skeleton, x, y, trace, ridge);
       Join join{};
       if (direction >= 0 && FindFacingEnding(skeleton, x, y, direction, s, trace, scratch, join)) {
@@ -77,7 +77,8 @@ NResult NfeEliminateLines(const RowImage& skeleton, const RowImage& orientations
         });
       }
       ridge.Restore(skeleton);
-    }
+      return true;
+    });
   }
   return N_OK;
 }

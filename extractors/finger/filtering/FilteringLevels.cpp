@@ -23,16 +23,19 @@ NResult NfeFilteringLevels(const RowImage& image, const RowImage& orientations, 
   N_CHECK(CheckSameSize(image, orientations));
   N_CHECK(CheckSameSize(image, coherences));
   N_CHECK(CheckWindow(settings.orientsWindow));
-  // The orientation stage overwrites its input with the coherence, taken
-  // here without the minimum-module test.
+  // The orientation and the coherence of the image, taken here without the
+  // minimum-module test.
   RowImageStore estimate;
   RowImageStore fresh;
+  nfeatures::Scratch<NByte> near;
   N_CHECK(estimate.Allocate(image.width, image.height));
   N_CHECK(fresh.Allocate(image.width, image.height));
-  for (NUInt y = 0; y < image.height; ++y) std::copy_n(image.Row(y), image.width, estimate.Image().Row(y));
-  N_CHECK(NfePixelOrientations(estimate.Image(), fresh.Image(), settings.orientsWindow, {0, settings.useOldOrients}));
+  N_CHECK(nfeatures::AllocateScratch(image.width, near));
+  N_CHECK(NfePixelOrientations(image, fresh.Image(), estimate.Image(), settings.orientsWindow,
+                               {0, settings.useOldOrients}));
 
   for (NUInt y = 0; y < image.height; ++y) {
+    NfeMarkNearSingularPoints(settings.singularPointDistance, record, static_cast<NInt>(y), image.width, near.get());
     const NByte* local = estimate.Image().Row(y);
     const NByte* freshOrientation = fresh.Image().Row(y);
     NByte* orientation = orientations.Row(y);
@@ -41,10 +44,7 @@ NResult NfeFilteringLevels(const RowImage& image, const RowImage& orientations, 
       const bool usable = (orientation[x] & 0x80) == 0;
       orientation[x] = static_cast<NByte>(freshOrientation[x] | (orientation[x] & 0x80));
       coherence[x] = static_cast<NByte>(coherence[x] & ~kLevelBits);
-      if (!usable || NfeIsNearSingularPoint(settings.singularPointDistance, record, static_cast<NInt>(x),
-                                            static_cast<NInt>(y))) {
-        continue;
-      }
+      if (!usable || near[x] != 0) continue;
       coherence[x] = static_cast<NByte>(coherence[x] | NfeFilteringLevel(local[x], settings));
     }
   }
@@ -55,21 +55,21 @@ NResult NfeAdaptiveFilter(const RowImage& image, const RowImage& orientations, c
   N_CHECK(CheckSameSize(image, orientations));
   N_CHECK(CheckSameSize(image, levels));
   for (;;) {
-    NULong filtered = 0;
+    // Pixels with passes still to come: once there are none, a further
+    // pass would filter nothing.
+    NULong left = 0;
     N_CHECK(FilterRows(image, kLongSet, [&](NULong y, NInt* chosen) {
       const NByte* orientation = orientations.Row(static_cast<NUInt>(y));
       NByte* level = levels.Row(static_cast<NUInt>(y));
+      // Without branches: which pixels are left follows no pattern.
       for (NULong x = 0; x < image.width; ++x) {
-        if ((level[x] & kLevelBits) == 0) {
-          chosen[x] = filter_detail::kNoFilter;
-          continue;
-        }
-        --level[x];
-        ++filtered;
-        chosen[x] = orientation[x] & 127;
+        const bool filter = (level[x] & kLevelBits) != 0;
+        level[x] = static_cast<NByte>(level[x] - (filter ? 1 : 0));
+        left += (level[x] & kLevelBits) != 0 ? 1 : 0;
+        chosen[x] = filter ? orientation[x] & 127 : kNoFilter;
       }
     }));
-    if (filtered == 0) return N_OK;
+    if (left == 0) return N_OK;
   }
 }
 

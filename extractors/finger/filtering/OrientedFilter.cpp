@@ -1,7 +1,5 @@
 #include "finger/filtering/OrientedFilter.h"
 
-#include <algorithm>
-
 #include "finger/filtering/FilterRows.h"
 #include "finger/orientation/PixelOrientations.h"
 #include "finger/rows/ImageChecks.h"
@@ -36,16 +34,13 @@ NResult NfeIteratedOrientedFilter(const RowImage& image, NInt window, NInt itera
   N_CHECK(CheckImage(image));
   N_CHECK(CheckWindow(window));
   if (iterations <= 0) return N_OK;
-  // The orientation stage overwrites its input with the coherence, which
-  // this stage does not use: it reads a copy of the image.
-  RowImageStore copy;
+  // This stage takes the orientations without their coherence.
   RowImageStore orientations;
-  N_CHECK(copy.Allocate(image.width, image.height));
   N_CHECK(orientations.Allocate(image.width, image.height));
+  const RowImage noCoherence{0, 0, nullptr};
   const OrientationSettings settings{0, useOldOrients};
   for (NInt pass = 0; pass < iterations; ++pass) {
-    for (NUInt y = 0; y < image.height; ++y) std::copy_n(image.Row(y), image.width, copy.Image().Row(y));
-    N_CHECK(NfePixelOrientations(copy.Image(), orientations.Image(), window, settings));
+    N_CHECK(NfePixelOrientations(image, orientations.Image(), noCoherence, window, settings));
     N_CHECK(FilterAlong(orientations.Image(), image, kind));
   }
   return N_OK;

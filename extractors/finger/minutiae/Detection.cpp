@@ -42,11 +42,11 @@ NResult NfeDetectMinutiae(const RowImage& skeleton, const RowImage* quality, con
   N_CHECK(trail.Allocate(TrailCapacity(skeleton, 3 * TraceBudget(ending))));
   const NInt width = static_cast<NInt>(skeleton.width);
   const NInt height = static_cast<NInt>(skeleton.height);
+  NResult appended = N_OK;
   for (NInt y = 2; y + 2 < height; ++y) {
-    const NByte* row = skeleton.Row(static_cast<NUInt>(y));
     const NByte* usable = orientations.Row(static_cast<NUInt>(y));
-    for (NInt x = 2; x + 2 < width; ++x) {
-      if (!IsRidge(row[x]) || !IsUsable(usable[x])) continue;
+    const bool walked = ForEachRidgePixel(skeleton.Row(static_cast<NUInt>(y)), 2, width - 2, [&](NInt x) {
+      if (!IsUsable(usable[x])) return true;
       const NInt crossing = CrossingAt(skeleton, x, y);
       NInt type = 0;
       NInt direction = -1;
@@ -57,11 +57,13 @@ NResult NfeDetectMinutiae(const RowImage& skeleton, const RowImage* quality, con
         type = kBifurcation;
         direction = NfeBifurcationDirection(skeleton, x, y, branch, settings.branchHeuristics, trail);
       }
-      if (direction < 0) continue;
+      if (direction < 0) return true;
       const NFMinutia minutia{static_cast<uint16_t>(x), static_cast<uint16_t>(y), type,
                               static_cast<NByte>(direction), 0, 255, 255};
-      N_CHECK(AppendMinutia(pSubRecord, minutia));
-    }
+      appended = AppendMinutia(pSubRecord, minutia);
+      return NSucceeded(appended);
+    });
+    if (!walked) return appended;
   }
   SetAttributes(quality, orientations, g, settings, *pSubRecord);
   return N_OK;

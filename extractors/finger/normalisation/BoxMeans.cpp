@@ -11,8 +11,7 @@ namespace nfe {
 namespace {
 
 // target may be source: the rows the window still needs after their output
-// was written are read from the ring. Window is the type of a window's sum.
-template <typename Window>
+// was written are read from the ring.
 NResult BoxMeanInto(const RowImage& source, const RowImage& target, NULong radius) {
   const NULong width = source.width;
   RingColumnSums columns;
@@ -23,21 +22,10 @@ NResult BoxMeanInto(const RowImage& source, const RowImage& target, NULong radiu
   };
   const auto leave = [&](NULong row) { columns.Leave(row); };
   const auto emit = [&](NULong y, nfeatures::Span rows) {
-    NByte* out = target.Row(static_cast<NUInt>(y));
-    const auto rowCount = static_cast<Window>(rows.Size());
-    SlideAlongRow<Window>(
-        columns.Sums(), width, radius, [&](NULong x, Window sum, nfeatures::Span columnSpan) {
-          out[x] = static_cast<NByte>(sum / (rowCount * static_cast<Window>(columnSpan.Size())));
-        });
+    columns.WindowMeans(rows.Size(), target.Row(static_cast<NUInt>(y)));
   };
   StepWindowDown(source.height, radius, enter, leave, emit);
   return N_OK;
-}
-
-NResult BoxMeanInto(const RowImage& source, const RowImage& target, NULong radius) {
-  return ByteWindowFits32Bits(radius, source.width, source.height)
-             ? BoxMeanInto<NUInt>(source, target, radius)
-             : BoxMeanInto<NULong>(source, target, radius);
 }
 
 }  // namespace

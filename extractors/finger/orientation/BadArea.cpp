@@ -1,5 +1,8 @@
 #include "finger/orientation/BadArea.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/ScratchBlock.h"
 #include "finger/rows/ImageChecks.h"
 #include "finger/rows/RunningWindow.h"
@@ -8,23 +11,36 @@ namespace nfe {
 
 namespace {
 
+// The largest d >= 0 with d^2 <= v, for v >= 0.
+NLong FloorRoot(NLong v) {
+  auto d = static_cast<NLong>(std::sqrt(static_cast<double>(v)));
+  while (d * d > v) --d;
+  while ((d + 1) * (d + 1) <= v) ++d;
+  return d;
+}
+
+// Marks the pixels of row y strictly within the radius of each point.
 template <typename Point>
-bool AnyWithin(const NList<Point>& points, NLong radiusSquared, NLong x, NLong y) {
+void MarkWithin(const NList<Point>& points, NLong radiusSquared, NLong y, NLong width, NByte* near) {
   for (NInt i = 0; i < points.Count; ++i) {
-    const NLong dx = NLong{points.Items[i].X} - x;
     const NLong dy = NLong{points.Items[i].Y} - y;
-    if (dx * dx + dy * dy < radiusSquared) return true;
+    const NLong room = radiusSquared - dy * dy;  // dx^2 < room
+    if (room <= 0) continue;
+    const NLong reach = FloorRoot(room - 1);
+    const NLong first = std::max<NLong>(NLong{points.Items[i].X} - reach, 0);
+    const NLong last = std::min<NLong>(NLong{points.Items[i].X} + reach, width - 1);
+    if (first <= last) std::fill(near + first, near + last + 1, NByte{1});
   }
-  return false;
 }
 
 }  // namespace
 
-bool NfeIsNearSingularPoint(NInt radius, const NFRecord& record, NInt x, NInt y) {
+void NfeMarkNearSingularPoints(NInt radius, const NFRecord& record, NInt y, NUInt width, NByte* near) {
   const NLong radiusSquared = NLong{radius} * radius;
-  return AnyWithin(record.Cores, radiusSquared, x, y) ||
-         AnyWithin(record.Deltas, radiusSquared, x, y) ||
-         AnyWithin(record.DoubleCores, radiusSquared, x, y);
+  std::fill_n(near, width, NByte{0});
+  MarkWithin(record.Cores, radiusSquared, y, width, near);
+  MarkWithin(record.Deltas, radiusSquared, y, width, near);
+  MarkWithin(record.DoubleCores, radiusSquared, y, width, near);
 }
 
 NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
@@ -37,7 +53,9 @@ NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
   const NULong width = coherences.width;
   // Counts of at most 65535 rows, and windows of at most 65535^2 pixels.
   nfeatures::Scratch<NUInt> columns;
+  nfeatures::Scratch<NByte> near;
   N_CHECK(nfeatures::AllocateScratch(width, columns, true));
+  N_CHECK(nfeatures::AllocateScratch(width, near));
 
   // Usable when the coherent pixels are more than half the full window.
   const NULong side = 2 * radius + 1;
@@ -57,9 +75,10 @@ NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
   const auto emit = [&](NULong y, nfeatures::Span) {
     const NByte* coherence = coherences.Row(static_cast<NUInt>(y));
     NByte* orientation = orientations.Row(static_cast<NUInt>(y));
+    NfeMarkNearSingularPoints(settings.singularPointDistance, record, static_cast<NInt>(y), coherences.width,
+                              near.get());
     SlideAlongRow<NUInt>(counts, width, radius, [&](NULong x, NUInt coherent, nfeatures::Span) {
-      if (coherent > needed || NfeIsNearSingularPoint(settings.singularPointDistance, record,
-                                                      static_cast<NInt>(x), static_cast<NInt>(y))) {
+      if (coherent > needed || near[x] != 0) {
         usableSum += coherence[x];
         ++usableCount;
       } else {

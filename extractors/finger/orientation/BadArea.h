@@ -18,9 +18,11 @@ struct BadAreaSettings {
   NInt singularPointDistance;
 };
 
-// True when (px - x)^2 + (py - y)^2 < radius^2 for some core, delta or
-// double core (px, py) of the record.
-bool NfeIsNearSingularPoint(NInt radius, const NFRecord& record, NInt x, NInt y);
+// near[x] = 1 for the pixels (x, y) of row y with (px - x)^2 + (py - y)^2
+// < radius^2 for some core, delta or double core (px, py) of the record, 0
+// for the others (x < width). The cost is the row's width and the pixels
+// marked, not the pixels times the points.
+void NfeMarkNearSingularPoints(NInt radius, const NFRecord& record, NInt y, NUInt width, NByte* near);
 
 // A pixel stays usable when more than half of the full window (cut at the
 // border, so border pixels need a larger share) is coherent. meanCoherence

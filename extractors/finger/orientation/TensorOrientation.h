@@ -94,17 +94,22 @@ inline NByte CoherenceOf(NInt xx, NInt yy, NInt xy, NInt minModule, const Finger
 
 }  // namespace tensor_detail
 
-// Inline, since the pixel field calls it once per pixel.
+// The ridge orientation alone. Inline, as is OrientationOf, since the
+// pixel field calls it once per pixel.
+inline NByte RidgeOrientationOf(const Tensor& tensor, const OrientationSettings& settings,
+                                const FingerLookups& lookups) {
+  using namespace tensor_detail;
+  // The ridge runs across the gradient.
+  const NInt gradient = GradientOrientation(Bounded(tensor.xx), Bounded(tensor.yy), Bounded(tensor.xy),
+                                            settings.useOldOrients, lookups.atan);
+  return static_cast<NByte>((gradient + 64) % 128);
+}
+
 inline LocalOrientation OrientationOf(const Tensor& tensor, const OrientationSettings& settings,
                                       const FingerLookups& lookups) {
   using namespace tensor_detail;
-  const NInt xx = Bounded(tensor.xx);
-  const NInt yy = Bounded(tensor.yy);
-  const NInt xy = Bounded(tensor.xy);
-  // The ridge runs across the gradient.
-  const NInt gradient = GradientOrientation(xx, yy, xy, settings.useOldOrients, lookups.atan);
-  return {static_cast<NByte>((gradient + 64) % 128),
-          CoherenceOf(xx, yy, xy, settings.minModule, lookups)};
+  return {RidgeOrientationOf(tensor, settings, lookups),
+          CoherenceOf(Bounded(tensor.xx), Bounded(tensor.yy), Bounded(tensor.xy), settings.minModule, lookups)};
 }
 
 }  // namespace nfe

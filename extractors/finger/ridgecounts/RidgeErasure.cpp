@@ -35,28 +35,37 @@ class FourNeighbourGuard {
   bool raised_ = false;
 };
 
+// Erases (x, y), the trace's pixel number steps, and moves to the next
+// pixel; false where the trace ends.
+bool EraseAndStep(const RowImage& image, NInt& x, NInt& y, NInt steps, NInt tracesLeft, const PixelBox& box,
+                  PixelTrail& trail) {
+  if (!box.StrictlyContains(x, y)) {
+    if (IsRidge(PixelAt(image, x, y))) trail.Erase(image, x, y);
+    return false;
+  }
+  // Erasing the pixel leaves its neighbours' pattern as it was.
+  const NUInt pattern = PatternAt(image, x, y);
+  const NInt crossing = kCrossingNumbers[pattern];
+  trail.Erase(image, x, y);
+  const bool goOn = crossing == 1 || (crossing >= 2 && crossing <= tracesLeft && steps < tracesLeft);
+  return goOn && StepByPattern(pattern, x, y);
+}
+
+// The guard only concerns the first two steps; the rest is a loop of
+// nothing but steps.
 void EraseOneWay(const RowImage& image, NInt x0, NInt y0, NInt tracesLeft, bool guardFirstSteps, const PixelBox& box,
                  PixelTrail& trail) {
   NInt x = x0;
   NInt y = y0;
+  if (!EraseAndStep(image, x, y, 0, tracesLeft, box, trail)) return;
   FourNeighbourGuard guard;
-  const NByte* firstStep = nullptr;
-  for (NInt steps = 0; steps < kMaxSteps; ++steps) {
-    if (!box.StrictlyContains(x, y)) {
-      if (IsRidge(PixelAt(image, x, y))) trail.Erase(image, x, y);
-      break;
-    }
-    const NInt crossing = CrossingAt(image, x, y);
-    trail.Erase(image, x, y);
-    const bool goOn = crossing == 1 || (crossing >= 2 && crossing <= tracesLeft && steps < tracesLeft);
-    if (!goOn || !NextRidgePixel(image, x, y)) break;
-    if (guardFirstSteps && steps == 0) {
-      firstStep = &PixelAt(image, x, y);
-      guard.Raise(image, x0, y0);
-    }
-    if (steps == 1) guard.Lower(firstStep);
-  }
+  if (guardFirstSteps) guard.Raise(image, x0, y0);
+  const NByte* firstStep = &PixelAt(image, x, y);
+  const bool more = EraseAndStep(image, x, y, 1, tracesLeft, box, trail);
   guard.Lower(firstStep);
+  if (!more) return;
+  for (NInt steps = 2; steps < kMaxSteps && EraseAndStep(image, x, y, steps, tracesLeft, box, trail); ++steps) {
+  }
 }
 
 }  // namespace

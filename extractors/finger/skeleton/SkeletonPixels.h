@@ -1,9 +1,11 @@
 // What every skeleton rule reads around a pixel: its eight neighbours as a
-// pattern index, the crossing number of that ring, and the thinning table.
+// pattern index, the crossing number of that ring, the step a trace takes
+// from it, and the thinning table.
 // Skeletons hold 0 for ridge and anything else for background.
 #pragma once
 
 #include <array>
+#include <cstring>
 
 #include "finger/rows/RowImage.h"
 
@@ -28,6 +30,23 @@ inline constexpr PixelOffset kStepOrder[8] = {{0, -1}, {1, 0},  {0, 1},  {-1, 0}
                                               {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
 
 inline constexpr bool IsRidge(NByte value) { return value == kRidgePixel; }
+
+// Calls visit(x) for the ridge pixels of a row at columns from .. to - 1,
+// in order, reading the row as it is when each is sought (visit may change
+// it); a visit that answers false ends the walk, and so does the answer.
+// Skeletons are mostly background, so the next ridge pixel (a zero byte) is
+// memchr's to find.
+template <typename Visit>
+bool ForEachRidgePixel(const NByte* row, NInt from, NInt to, Visit visit) {
+  static_assert(kRidgePixel == 0);
+  for (NInt x = from; x < to; ++x) {
+    const void* found = std::memchr(row + x, kRidgePixel, static_cast<std::size_t>(to - x));
+    if (found == nullptr) return true;
+    x = static_cast<NInt>(static_cast<const NByte*>(found) - row);
+    if (!visit(x)) return false;
+  }
+  return true;
+}
 
 // The pattern index of x from the rows above, at and below it; x must have
 // both side neighbours.
@@ -95,17 +114,36 @@ inline NByte& PixelAt(const RowImage& image, NInt x, NInt y) {
   return image.Row(static_cast<NUInt>(y))[x];
 }
 
-// The first ridge neighbour of an interior pixel in step order; false when
-// it has none.
-inline bool NextRidgePixel(const RowImage& image, NInt& x, NInt& y) {
-  for (const PixelOffset step : kStepOrder) {
-    if (IsRidge(PixelAt(image, x + step.dx, y + step.dy))) {
-      x += step.dx;
-      y += step.dy;
-      return true;
-    }
+namespace skeleton_detail {
+
+// For each pattern, the offset to its first ridge neighbour in step order,
+// {0, 0} when it has none.
+constexpr std::array<PixelOffset, 256> FirstSteps() {
+  // The ring bit of each step: a, r, b, l, aR, bR, bL, aL.
+  constexpr NUInt kBitOfStep[8] = {0, 2, 4, 6, 1, 3, 5, 7};
+  std::array<PixelOffset, 256> table{};
+  for (NUInt pattern = 0; pattern < 256; ++pattern) {
+    NUInt step = 0;
+    while (step < 8 && (pattern >> kBitOfStep[step] & 1) == 0) ++step;
+    if (step < 8) table[pattern] = kStepOrder[step];
   }
-  return false;
+  return table;
+}
+
+}  // namespace skeleton_detail
+
+inline constexpr std::array<PixelOffset, 256> kFirstSteps = skeleton_detail::FirstSteps();
+
+// Moves (x, y) to its first ridge neighbour in step order, read from the
+// pattern of (x, y); false when it has none. A trace takes the pattern for
+// the crossing number too, so it reads the neighbours once per step, and
+// the step is one lookup from the pattern, since each step waits on the
+// one before.
+inline bool StepByPattern(NUInt pattern, NInt& x, NInt& y) {
+  const PixelOffset step = kFirstSteps[pattern];
+  x += step.dx;
+  y += step.dy;
+  return pattern != 0;
 }
 
 }  // namespace nfe

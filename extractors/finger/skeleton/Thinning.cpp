@@ -1,10 +1,12 @@
 #include "finger/skeleton/Thinning.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "finger/rows/ImageChecks.h"
 #include "finger/rows/RowRing.h"
 #include "finger/skeleton/SkeletonPixels.h"
+#include "finger/skeleton/ThinningWords.h"
 
 namespace nfe {
 
@@ -34,35 +36,72 @@ class SettledRows {
   nfeatures::Scratch<bool> settled_;
 };
 
+// The skeleton's ridge pixels as words, row after row.
+class RidgeRows {
+ public:
+  NResult Allocate(NUInt width, NUInt height) {
+    count_ = WordsOf(width);
+    return nfeatures::AllocateScratch(count_ * height, words_);
+  }
+
+  void Pack(const RowImage& image) {
+    for (NUInt y = 0; y < image.height; ++y) PackRidgeRow(image.Row(y), image.width, Row(y));
+  }
+
+  RidgeWord* Row(NUInt y) { return words_.get() + std::size_t{y} * count_; }
+  NULong Count() const { return count_; }
+
+ private:
+  nfeatures::Scratch<RidgeWord> words_;
+  NULong count_ = 0;
+};
+
+// The storage of the sub-passes: the copy of the last row that lost
+// pixels, as it was before, and the pixels a row loses.
+struct SubPassRows {
+  nfeatures::Scratch<RidgeWord> before;
+  nfeatures::Scratch<RidgeWord> deleted;
+
+  NResult Allocate(NUInt width) {
+    N_CHECK(nfeatures::AllocateScratch(WordsOf(width), before));
+    return nfeatures::AllocateScratch(WordsOf(width), deleted);
+  }
+};
+
+// Takes the deleted pixels out of a row's words and its pixels.
+void DeletePixels(const RidgeWord* deleted, NULong count, RidgeWord* words, NByte* pixels) {
+  for (NULong w = 0; w < count; ++w) {
+    words[w] &= ~deleted[w];
+    for (RidgeWord bits = deleted[w]; bits != 0; bits &= bits - 1)
+      pixels[w * kWordPixels + static_cast<NULong>(std::countr_zero(bits))] = kBackgroundPixel;
+  }
+}
+
 // One sub-pass; the answer is whether it deleted anything. Decisions read
-// the rows as they were before the sub-pass: the row above from the ring,
-// the row below untouched yet.
-bool ThinningSubPass(const RowImage& image, int subPass, RowRing& before, SettledRows& settled) {
-  const NUInt width = image.width;
+// the rows as they were before the sub-pass: the row above is the words'
+// own unless it lost pixels (then its copy from before), the row below is
+// untouched yet, and a row loses its pixels once all of them are decided.
+bool ThinningSubPass(const RowImage& image, RidgeRows& ridges, int subPass, SubPassRows& work,
+                     SettledRows& settled) {
   bool deleted = false;
-  before.Keep(0, image.Row(0));
+  const NULong count = ridges.Count();
+  const RidgeWord* above = ridges.Row(0);
   for (NUInt y = 1; y + 1 < image.height; ++y) {
-    NByte* row = image.Row(y);
-    before.Keep(y, row);
-    if (settled.IsSettled(subPass, y)) continue;
-    const NByte* above = before.Row(y - 1);
-    const NByte* original = before.Row(y);
-    const NByte* below = image.Row(y + 1);
-    bool rowDeleted = false;
-    for (NUInt x = 1; x + 1 < width; ++x) {
-      if (!IsRidge(original[x])) continue;
-      const NUInt pattern = PatternOfRows(above, original, below, x);
-      if (kThinningTable[subPass == 0 ? pattern : HalfTurn(pattern)]) {
-        row[x] = kBackgroundPixel;
-        rowDeleted = true;
-      }
+    RidgeWord* row = ridges.Row(y);
+    if (settled.IsSettled(subPass, y)) {
+      above = row;
+      continue;
     }
-    if (rowDeleted) {
-      settled.Unsettle(y);
-      deleted = true;
-    } else {
+    if (!ThinRowWords({above, row, ridges.Row(y + 1)}, image.width, subPass, work.deleted.get())) {
       settled.Settle(subPass, y);
+      above = row;
+      continue;
     }
+    std::copy_n(row, count, work.before.get());
+    DeletePixels(work.deleted.get(), count, row, image.Row(y));
+    above = work.before.get();
+    settled.Unsettle(y);
+    deleted = true;
   }
   return deleted;
 }
@@ -93,13 +132,16 @@ NInt RidgeNeighbourCount(NUInt pattern) { return __builtin_popcount(pattern); }
 NResult NfeThin(const RowImage& image, NInt maxIterations) {
   N_CHECK(CheckImage(image));
   if (image.width < 3 || image.height < 3) return N_OK;
-  RowRing before;
-  N_CHECK(before.Allocate(image.width, 2));
+  RidgeRows ridges;
+  N_CHECK(ridges.Allocate(image.width, image.height));
+  ridges.Pack(image);
+  SubPassRows work;
+  N_CHECK(work.Allocate(image.width));
   SettledRows settled;
   N_CHECK(settled.Allocate(image.height));
   for (NInt iteration = 0; iteration < maxIterations; ++iteration) {
-    const bool first = ThinningSubPass(image, 0, before, settled);
-    const bool second = ThinningSubPass(image, 1, before, settled);
+    const bool first = ThinningSubPass(image, ridges, 0, work, settled);
+    const bool second = ThinningSubPass(image, ridges, 1, work, settled);
     if (!first && !second) break;
   }
   return N_OK;

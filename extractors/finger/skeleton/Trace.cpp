@@ -32,11 +32,13 @@ Stretch Follow(const RowImage& skeleton, NInt x0, NInt y0, const TraceSettings& 
   Stretch at{x0, y0, 0};
   SideGuard guard;
   while (budget > 0 && !LengthReached(settings, x0, y0, at, length) && !OnBorder(skeleton, at.x, at.y)) {
-    if (at.steps >= freeSteps && CrossingAt(skeleton, at.x, at.y) != 1) break;
+    // Erasing the pixel leaves its neighbours' pattern as it was.
+    const NUInt pattern = PatternAt(skeleton, at.x, at.y);
+    if (at.steps >= freeSteps && kCrossingNumbers[pattern] != 1) break;
     trail.Erase(skeleton, at.x, at.y);
     const NInt fromX = at.x;
     const NInt fromY = at.y;
-    NextRidgePixel(skeleton, at.x, at.y);
+    StepByPattern(pattern, at.x, at.y);
     ++at.steps;
     --budget;
     if (guardSides && at.steps == 1) guard.Raise(skeleton, fromX, fromY, at.x - fromX, at.y - fromY);

@@ -11,7 +11,8 @@
 namespace {
 
 // Positions inside, on and beyond every edge of the source, NaN positions,
-// blank columns and odd widths, so that both kernels meet every branch.
+// blank columns and odd widths, with and without depth terms, so that both
+// kernels meet every branch.
 TEST(WarpRows, VectorKernelEqualsItsScalarTwin) {
   std::mt19937 rng(4121);
   constexpr NUInt kSourceWidth = 37, kSourceHeight = 23, kSourceStride = 41;
@@ -32,13 +33,26 @@ TEST(WarpRows, VectorKernelEqualsItsScalarTwin) {
       vFromZ[x] = small(rng);
       visible[x] = blank(rng) ? 0 : 1;
     }
-    const nle::WarpColumns columns{uFromX.data(), uFromZ.data(), vFromX.data(), vFromZ.data(),
-                                   visible.data()};
     const nle::WarpRowTerms terms{small(rng), small(rng), small(rng), small(rng)};
-    std::vector<NByte> scalar(width), vector(width);
-    nle::WarpRowScalar(source, columns, terms, scalar.data(), width);
-    nle::WarpRowSse2(source, columns, terms, vector.data(), width);
-    ASSERT_EQ(vector, scalar) << "width " << width;
+    // With the depth terms and without them (a map that gives depth no
+    // weight).
+    for (const bool depth : {true, false}) {
+      const nle::WarpColumns columns{uFromX.data(), depth ? uFromZ.data() : nullptr, vFromX.data(),
+                                     depth ? vFromZ.data() : nullptr, visible.data()};
+      std::vector<NByte> scalar(width), vector(width);
+      nle::WarpRowScalar(source, columns, terms, scalar.data(), width);
+      nle::WarpRowSse2(source, columns, terms, vector.data(), width);
+      ASSERT_EQ(vector, scalar) << "width " << width << (depth ? "" : ", no depth");
+    }
+    // Depth terms that are all zero, of either sign, sample as none do.
+    std::vector<double> zeros(width);
+    for (double& z : zeros) z = blank(rng) ? -0.0 : 0.0;
+    const nle::WarpColumns zeroDepth{uFromX.data(), zeros.data(), vFromX.data(), zeros.data(), visible.data()};
+    const nle::WarpColumns noDepth{uFromX.data(), nullptr, vFromX.data(), nullptr, visible.data()};
+    std::vector<NByte> withZeros(width), without(width);
+    nle::WarpRowScalar(source, zeroDepth, terms, withZeros.data(), width);
+    nle::WarpRowScalar(source, noDepth, terms, without.data(), width);
+    ASSERT_EQ(withZeros, without) << "width " << width;
   }
 }
 
@@ -53,6 +67,25 @@ TEST(WarpRows, SamplesBilinearlyAndTruncates) {
   nle::WarpRow(source, columns, {0, 0, 0, 0}, row.data(), 2);
   // 10 + 0.25 * 10 + 0.5 * 20 = 22.5; the second lies on the last line: 0.
   EXPECT_EQ(row, (std::vector<NByte>{22, 0}));
+}
+
+// Positions of -0.0 (every term -0.0) lie inside at the first pixel, as 0.0
+// does; the vector kernel hands them to the scalar path, which agrees.
+TEST(WarpRows, NegativeZeroPositionsSampleTheFirstPixel) {
+  std::vector<NByte> pixels{10, 20, 30, 40};
+  const nfeatures::GrayRaster source{2, 2, 2, pixels.data()};
+  const double negativeZero[5] = {-0.0, -0.0, -0.0, -0.0, -0.0};
+  const NByte visible[5] = {1, 1, 1, 1, 1};
+  const nle::WarpRowTerms terms{-0.0, -0.0, -0.0, -0.0};
+  for (const bool depth : {true, false}) {
+    const nle::WarpColumns columns{negativeZero, depth ? negativeZero : nullptr, negativeZero,
+                                   depth ? negativeZero : nullptr, visible};
+    std::vector<NByte> scalar(5), vector(5);
+    nle::WarpRowScalar(source, columns, terms, scalar.data(), 5);
+    nle::WarpRowSse2(source, columns, terms, vector.data(), 5);
+    EXPECT_EQ(scalar, (std::vector<NByte>(5, 10)));
+    EXPECT_EQ(vector, scalar);
+  }
 }
 
 }  // namespace

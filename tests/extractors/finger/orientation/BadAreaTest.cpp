@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "extractors/finger/TestImages.h"
 #include "finger/orientation/BadArea.h"
@@ -83,6 +84,40 @@ TEST(BadArea, OnlyTheSurroundingsOfSingularPointsSurviveFullThreshold) {
     }
   }
   EXPECT_EQ(quality, sum / count);
+}
+
+// The marks of each row against the distance of every pixel to every point:
+// cores, deltas and double cores, inside, on and outside the image, for
+// radii from none to past the image, a negative one counting as its size.
+TEST(BadArea, NearSingularPointMarksEqualTheDistanceTestPixelByPixel) {
+  constexpr NInt kWidth = 41;
+  constexpr NInt kHeight = 23;
+  NFCore cores[] = {{3, 4, -1}, {40, 22, -1}, {20, 11, -1}};
+  NFDelta deltas[] = {{0, 30, -1, -1, -1}, {65535, 5, -1, -1, -1}};
+  NFDoubleCore doubleCores[] = {{55, 12}};
+  NFRecord record{};
+  record.Cores.Items = cores;
+  record.Cores.Count = 3;
+  record.Deltas.Items = deltas;
+  record.Deltas.Count = 2;
+  record.DoubleCores.Items = doubleCores;
+  record.DoubleCores.Count = 1;
+  const auto near = [&](NInt radius, NInt x, NInt y) {
+    const NLong r2 = NLong{radius} * radius;
+    const auto within = [&](NLong px, NLong py) { return (px - x) * (px - x) + (py - y) * (py - y) < r2; };
+    return std::any_of(std::begin(cores), std::end(cores), [&](const NFCore& p) { return within(p.X, p.Y); }) ||
+           std::any_of(std::begin(deltas), std::end(deltas), [&](const NFDelta& p) { return within(p.X, p.Y); }) ||
+           std::any_of(std::begin(doubleCores), std::end(doubleCores),
+                       [&](const NFDoubleCore& p) { return within(p.X, p.Y); });
+  };
+  for (const NInt radius : {0, 1, 2, 5, 8, 13, -7, 60, 100000}) {
+    for (NInt y = 0; y < kHeight; ++y) {
+      std::vector<NByte> marks(kWidth, 9);
+      nfe::NfeMarkNearSingularPoints(radius, record, y, kWidth, marks.data());
+      for (NInt x = 0; x < kWidth; ++x)
+        ASSERT_EQ(marks[x], near(radius, x, y) ? 1 : 0) << "radius " << radius << " at " << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

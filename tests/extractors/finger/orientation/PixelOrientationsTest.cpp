@@ -73,6 +73,12 @@ TEST(PixelOrientations, RunningTensorSumsEqualDirectSumsForEveryWindowSize) {
       const PixelField expected = DirectField(image, radius, settings);
       EXPECT_EQ(field.orientations.Pixels(), expected.orientations.Pixels()) << "radius " << radius;
       EXPECT_EQ(field.coherences.Pixels(), expected.coherences.Pixels()) << "radius " << radius;
+      // The orientations alone, without a coherence image.
+      TestImage source(image), alone(image.Width(), image.Height());
+      EXPECT_EQ(nfe::NfePixelOrientations(source.Image(), alone.Image(), nfe::RowImage{0, 0, nullptr}, radius,
+                                          settings),
+                N_OK);
+      EXPECT_EQ(alone.Pixels(), expected.orientations.Pixels()) << "radius " << radius;
     }
   }
 }

@@ -60,7 +60,7 @@ TEST(Thinning, MatchesTheDirectTableOnRandomImages) {
     NInt iterations;
   };
   const Case cases[] = {{37, 29, 0.5, 6}, {64, 48, 0.7, 6}, {50, 50, 0.85, 100}, {3, 40, 0.6, 6}, {40, 3, 0.6, 6},
-                        {31, 31, 0.6, 1}};
+                        {31, 31, 0.6, 1},  {130, 21, 0.7, 6}};
   std::uint32_t seed = 7;
   for (const Case& c : cases) {
     for (int repeat = 0; repeat < 4; ++repeat) {

@@ -1,0 +1,23 @@
+#include "finger/filtering/OrientedRows.h"
+
+namespace nfe {
+
+void FilterInteriorScalar(const InteriorRow& row, NULong from, NULong to) {
+  for (NULong x = from; x < to; ++x) {
+    const NInt o = row.orientations[x];
+    if (o == kNoFilter) continue;
+    row.out[x] = static_cast<NByte>(row.divider->Divide(static_cast<NUInt>(KernelSum(row.kernels[o], row.centre + x))));
+  }
+}
+
+void FilterBorderScalar(const BorderRow& row, NULong from, NULong to) {
+  for (NULong x = from; x < to; ++x) {
+    const NInt o = row.orientations[x];
+    if (o == kNoFilter) continue;
+    // The centre always lies inside: the weight is never 0.
+    const KernelOffsets& kernel = row.kernels[o];
+    row.out[x] = static_cast<NByte>(KernelSum(kernel, row.centre + x) / KernelSum(kernel, row.inside + x));
+  }
+}
+
+}  // namespace nfe

@@ -1,0 +1,116 @@
+// The table is evaluated as a boolean function of the neighbours' words,
+// 64 pixels at once: a few dozen word operations, which the compiler
+// checks against the table for every pattern.
+#include "finger/skeleton/ThinningWords.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "finger/skeleton/SkeletonPixels.h"
+
+namespace nfe {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "pixel x of eight is byte x of a word");
+
+// The pixels the thinning table deletes, from the words of their eight
+// neighbours: the table as a minimal sum of products, the products that
+// share factors grouped. The second sub-pass reads the table half a turn
+// round, which is the same sum with each neighbour exchanged for the one
+// opposite it.
+constexpr RidgeWord Deletable(RidgeWord a, RidgeWord aR, RidgeWord r, RidgeWord bR, RidgeWord b, RidgeWord bL,
+                              RidgeWord l, RidgeWord aL) {
+  const RidgeWord na = ~a, naR = ~aR, nr = ~r, nbR = ~bR, nb = ~b, nbL = ~bL, nl = ~l, naL = ~aL;
+  const RidgeWord aboveLeft = a & l & nb & nbR & nr;
+  const RidgeWord belowLeft = b & l & na & naR & nr;
+  const RidgeWord belowRight = b & bR;
+  const RidgeWord rightAbove = aR & r & nbL & nl;
+  const RidgeWord cornerAboveLeft = aL & nb & nbR;
+  return (aboveLeft & (aL | aR | bL)) | (belowLeft & (aL | bL | bR)) |
+         (belowRight & r & ((a & aR & nl) | (bL & l & na))) | (rightAbove & ((a & nb) | (bR & naL))) |
+         (belowRight & na & naL & ((bL & naR) | (r & nl))) |
+         (cornerAboveLeft & ((a & aR & nbL & nl) | (bL & l & naR & nr)));
+}
+
+// The sum against the table, pattern by pattern, in both sub-passes.
+constexpr bool DeletableIsTheTable() {
+  for (NUInt pattern = 0; pattern < 256; ++pattern) {
+    RidgeWord n[8];
+    for (NUInt k = 0; k < 8; ++k) n[k] = (pattern >> k & 1) != 0 ? ~RidgeWord{0} : 0;
+    const RidgeWord first = Deletable(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
+    const RidgeWord second = Deletable(n[4], n[5], n[6], n[7], n[0], n[1], n[2], n[3]);
+    if ((first != 0) != kThinningTable[pattern] || (second != 0) != kThinningTable[HalfTurn(pattern)]) return false;
+  }
+  return true;
+}
+
+static_assert(DeletableIsTheTable());
+
+// The table never deletes a pixel whose neighbours are all ridge, which
+// lets a row skip the words where no ridge pixel has a background
+// neighbour.
+static_assert(!kThinningTable[255]);
+
+// Bits of word w that are columns 1 .. width - 2.
+RidgeWord InnerColumns(NULong w, NULong width) {
+  const NULong first = w * kWordPixels;
+  const NULong end = width - 1;  // past the last inner column
+  if (width < 3 || end <= first) return 0;
+  RidgeWord columns = end - first < kWordPixels ? (RidgeWord{1} << (end - first)) - 1 : ~RidgeWord{0};
+  if (first == 0) columns &= ~RidgeWord{1};
+  return columns;
+}
+
+// The neighbours to the right (column x + 1) and left (x - 1) of the
+// pixels of word w of a row of count words.
+RidgeWord RightOf(const RidgeWord* row, NULong w, NULong count) {
+  return row[w] >> 1 | (w + 1 < count ? row[w + 1] << 63 : 0);
+}
+
+RidgeWord LeftOf(const RidgeWord* row, NULong w) { return row[w] << 1 | (w > 0 ? row[w - 1] >> 63 : 0); }
+
+template <int SubPass>
+bool ThinRowWordsIn(const ThinningWords& rows, NULong width, RidgeWord* deleted) {
+  const NULong count = WordsOf(width);
+  bool any = false;
+  for (NULong w = 0; w < count; ++w) {
+    deleted[w] = 0;
+    const RidgeWord ridge = rows.original[w] & InnerColumns(w, width);
+    if (ridge == 0) continue;
+    const RidgeWord a = rows.above[w], aR = RightOf(rows.above, w, count), r = RightOf(rows.original, w, count);
+    const RidgeWord bR = RightOf(rows.below, w, count), b = rows.below[w], bL = LeftOf(rows.below, w);
+    const RidgeWord l = LeftOf(rows.original, w), aL = LeftOf(rows.above, w);
+    if ((ridge & ~(a & aR & r & bR & b & bL & l & aL)) == 0) continue;
+    deleted[w] = ridge & (SubPass == 0 ? Deletable(a, aR, r, bR, b, bL, l, aL) : Deletable(b, bL, l, aL, a, aR, r, bR));
+    any = any || deleted[w] != 0;
+  }
+  return any;
+}
+
+// Eight pixels as eight bits, bit k set when byte k is 0: the high bit of
+// each byte flags a zero byte (no carry crosses bytes), and the
+// multiplication gathers the eight flags into the top byte.
+NByte RidgeBitsOf(const NByte* pixels) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  std::uint64_t bytes;
+  std::memcpy(&bytes, pixels, sizeof bytes);
+  const std::uint64_t zero = ~(((bytes & kLow7) + kLow7) | bytes) & ~kLow7;
+  return static_cast<NByte>((zero >> 7) * 0x0102040810204080ull >> 56);
+}
+
+}  // namespace
+
+void PackRidgeRow(const NByte* row, NULong width, RidgeWord* words) {
+  std::fill_n(words, WordsOf(width), RidgeWord{0});
+  NULong x = 0;
+  for (; x + 8 <= width; x += 8) words[x / kWordPixels] |= RidgeWord{RidgeBitsOf(row + x)} << (x % kWordPixels);
+  for (; x < width; ++x) words[x / kWordPixels] |= RidgeWord{IsRidge(row[x])} << (x % kWordPixels);
+}
+
+bool ThinRowWords(const ThinningWords& rows, NULong width, int subPass, RidgeWord* deleted) {
+  return subPass == 0 ? ThinRowWordsIn<0>(rows, width, deleted) : ThinRowWordsIn<1>(rows, width, deleted);
+}
+
+}  // namespace nfe

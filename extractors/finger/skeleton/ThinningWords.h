@@ -1,0 +1,37 @@
+// Thinning decisions 64 pixels at a time: a row of the skeleton as words
+// whose bits are its ridge pixels, and the pixels of a row that a sub-pass
+// deletes as such words, found from the words of the rows around it by
+// evaluating the thinning table on the neighbours' bits of all 64 pixels
+// at once.
+#pragma once
+
+#include <cstdint>
+
+#include "NDefs.h"
+
+namespace nfe {
+
+// Bit i of word w of a row is column 64 w + i.
+using RidgeWord = std::uint64_t;
+inline constexpr NULong kWordPixels = 64;
+
+inline constexpr NULong WordsOf(NULong width) { return (width + kWordPixels - 1) / kWordPixels; }
+
+// The ridge pixels (value 0) of a row of width pixels as WordsOf(width)
+// words, the bits past the last column clear.
+void PackRidgeRow(const NByte* row, NULong width, RidgeWord* words);
+
+// The rows around row y as they were before the sub-pass.
+struct ThinningWords {
+  const RidgeWord* above;
+  const RidgeWord* original;
+  const RidgeWord* below;
+};
+
+// The pixels among columns 1 .. width - 2 of the row that sub-pass 0 or 1
+// deletes (the thinning table, read half a turn round in the second), as
+// WordsOf(width) words written to deleted; the answer is whether there is
+// any.
+bool ThinRowWords(const ThinningWords& rows, NULong width, int subPass, RidgeWord* deleted);
+
+}  // namespace nfe

@@ -1,0 +1,58 @@
+// The thinning decisions on words of ridge bits against the table read
+// pixel by pixel: the same pixels deleted in both sub-passes, on random
+// binary rows of several ridge shares (so that every neighbourhood pattern
+// occurs) and of widths across several words, and the packed words against
+// the pixels they stand for.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "finger/skeleton/SkeletonPixels.h"
+#include "finger/skeleton/ThinningWords.h"
+
+namespace fingertest {
+namespace {
+
+bool Bit(const std::vector<nfe::RidgeWord>& words, NULong x) {
+  return (words[x / nfe::kWordPixels] >> (x % nfe::kWordPixels) & 1) != 0;
+}
+
+TEST(ThinningWords, DeleteWhatTheTableDeletesPixelByPixel) {
+  std::mt19937 random(103);
+  for (NULong width = 1; width <= 200; ++width) {
+    for (const NUInt ridgeShare : {10u, 50u, 90u}) {
+      std::vector<std::vector<NByte>> rows(3, std::vector<NByte>(width));
+      for (auto& row : rows) {
+        // Background is any value but 0.
+        for (NByte& pixel : row) pixel = random() % 100 < ridgeShare ? nfe::kRidgePixel : 1 + random() % 255;
+      }
+      std::vector<std::vector<nfe::RidgeWord>> words(3, std::vector<nfe::RidgeWord>(nfe::WordsOf(width), ~0ull));
+      for (int r = 0; r < 3; ++r) {
+        nfe::PackRidgeRow(rows[r].data(), width, words[r].data());
+        for (NULong x = 0; x < nfe::WordsOf(width) * nfe::kWordPixels; ++x)
+          ASSERT_EQ(Bit(words[r], x), x < width && rows[r][x] == nfe::kRidgePixel) << "width " << width << " at " << x;
+      }
+      for (const int subPass : {0, 1}) {
+        std::vector<nfe::RidgeWord> deleted(nfe::WordsOf(width));
+        const bool any = nfe::ThinRowWords({words[0].data(), words[1].data(), words[2].data()}, width, subPass,
+                                           deleted.data());
+        bool expectedAny = false;
+        for (NULong x = 0; x < nfe::WordsOf(width) * nfe::kWordPixels; ++x) {
+          bool expected = false;
+          if (x >= 1 && x + 1 < width && nfe::IsRidge(rows[1][x])) {
+            const NUInt pattern = nfe::PatternOfRows(rows[0].data(), rows[1].data(), rows[2].data(),
+                                                     static_cast<NUInt>(x));
+            expected = nfe::kThinningTable[subPass == 0 ? pattern : nfe::HalfTurn(pattern)];
+          }
+          expectedAny = expectedAny || expected;
+          ASSERT_EQ(Bit(deleted, x), expected) << "width " << width << ", sub-pass " << subPass << " at " << x;
+        }
+        EXPECT_EQ(any, expectedAny) << "width " << width << ", sub-pass " << subPass;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fingertest
