@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -97,28 +98,30 @@ void KeepLanes(const NInt* orientations, NByte* out, NULong x, std::int16_t orie
 }
 
 // The evaluations of a chunk: one per orientation of each group, each
-// group at its offset from the chunk's first pixel.
+// group at its offset from the chunk's first pixel. The offset is signed:
+// a last chunk shorter than a group takes its group from up to seven pixels
+// before the chunk.
 struct ChunkEvaluations {
   struct Evaluation {
-    std::uint16_t offset;
+    std::int16_t offset;
     std::int16_t orientation;
   };
 
   Evaluation items[kChunkGroups * kGroupPixels];
   NULong count = 0;
 
-  [[gnu::always_inline]] void Add(const NInt* orientations, NULong offset) {
+  [[gnu::always_inline]] void Add(const NInt* orientations, std::ptrdiff_t offset) {
     const __m128i lanes = GroupOrientations(orientations);
     alignas(16) std::int16_t values[kGroupPixels];
     _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
-    AddFirsts(values, static_cast<std::uint16_t>(offset), FirstOfEachOrientation(lanes),
+    AddFirsts(values, static_cast<std::int16_t>(offset), FirstOfEachOrientation(lanes),
               std::make_index_sequence<kGroupPixels>());
   }
 
  private:
   // Every lane is written and only the first of each orientation counted.
   template <std::size_t... L>
-  void AddFirsts(const std::int16_t* values, std::uint16_t offset, unsigned firsts, std::index_sequence<L...>) {
+  void AddFirsts(const std::int16_t* values, std::int16_t offset, unsigned firsts, std::index_sequence<L...>) {
     ((items[count] = {offset, values[L]}, count += firsts >> L & 1), ...);
   }
 };
@@ -134,10 +137,11 @@ void ForEachGroupOrientation(const NInt* orientations, NULong from, NULong to, E
     evaluations.count = 0;
     for (NULong group = x; group < to && group < x + kChunkGroups * kGroupPixels; group += kGroupPixels) {
       const NULong first = std::min(group, to - kGroupPixels);
-      evaluations.Add(orientations + first, first - x);
+      evaluations.Add(orientations + first, static_cast<std::ptrdiff_t>(first) - static_cast<std::ptrdiff_t>(x));
     }
     for (NULong i = 0; i < evaluations.count; ++i)
-      evaluate(x + evaluations.items[i].offset, evaluations.items[i].orientation);
+      evaluate(static_cast<NULong>(static_cast<std::ptrdiff_t>(x) + evaluations.items[i].offset),
+               evaluations.items[i].orientation);
   }
 }
 
