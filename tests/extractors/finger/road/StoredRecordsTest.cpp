@@ -70,7 +70,7 @@ const PinnedPrint kPinned[] = {
     {"fingerprints/fvc2004/DB2_B/104_4.tif", 512, nfeesTemplateCreated, 3477, 0x182880dabaca42d7, 0x771436310bfce775},
     {"fingerprints/fvc2004/DB2_B/106_2.tif", 512, nfeesTooFewMinutiae, 0, 0xcbf29ce484222325, 0xe5b649f6e6bf6274},
     {"fingerprints/fvc2004/DB2_B/110_1.tif", 512, nfeesTemplateCreated, 3517, 0xf13515f773c33c93, 0x2c5fcb574aa126b4},
-    {"formats/wsq/fp-1.wsq", 500, nfeesTemplateCreated, 22993, 0x8e30bb34b5e538f2, 0x7e4130dda0585adf},
+    {"formats/wsq/fp-1.wsq", 500, nfeesTemplateCreated, 22957, 0xf95c12c2b1043e4d, 0x7e4130dda0585adf},
 };
 
 class StoredRecords : public testing::TestWithParam<PinnedPrint> {};
