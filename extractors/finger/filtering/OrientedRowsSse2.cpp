@@ -126,18 +126,21 @@ struct ChunkEvaluations {
 // evaluate(x, orientation) for every orientation of every group of eight
 // of [from, to), at least eight pixels: the last group ends at to and may
 // take again pixels of the one before, which each pixel's value, read from
-// the source alone, leaves as they were.
+// the source alone, leaves as they were. A chunk's groups are listed from
+// its first group's first pixel, which for a last chunk of fewer than
+// eight pixels lies before the chunk.
 template <typename Evaluate>
 void ForEachGroupOrientation(const NInt* orientations, NULong from, NULong to, Evaluate evaluate) {
   ChunkEvaluations evaluations;
   for (NULong x = from; x < to; x += kChunkGroups * kGroupPixels) {
+    const NULong base = std::min(x, to - kGroupPixels);
     evaluations.count = 0;
     for (NULong group = x; group < to && group < x + kChunkGroups * kGroupPixels; group += kGroupPixels) {
       const NULong first = std::min(group, to - kGroupPixels);
-      evaluations.Add(orientations + first, first - x);
+      evaluations.Add(orientations + first, first - base);
     }
     for (NULong i = 0; i < evaluations.count; ++i)
-      evaluate(x + evaluations.items[i].offset, evaluations.items[i].orientation);
+      evaluate(base + evaluations.items[i].offset, evaluations.items[i].orientation);
   }
 }
 
