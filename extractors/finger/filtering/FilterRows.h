@@ -95,8 +95,9 @@ class InsideRows {
 }  // namespace filter_detail
 
 // choose(y, orientations) fills orientations[x] with 0 .. 127, or
-// kNoFilter to leave the pixel, for the whole row y before it is written;
-// it may read image row y, which is written after. Pixels whose taps all
+// kNoFilter to leave the pixel, for the whole row y before it is written,
+// and answers whether it chose any pixel; it may read image row y, which is
+// written after. Pixels whose taps all
 // lie inside the image divide by the set's sum; those nearer the border
 // count only the taps inside, and divide by the weight that counted, so
 // flat areas stay flat up to the edge.
@@ -125,7 +126,7 @@ NResult FilterRows(const RowImage& image, const OrientedKernelSet<Row>& set, Cho
       const bool imageRow = kept >= span && kept - span < height;
       source.Keep(kept, imageRow ? image.Row(static_cast<NUInt>(kept - span)) : nullptr, image.width);
     }
-    choose(y, orientations);
+    if (!choose(y, orientations)) continue;
     NByte* out = image.Row(static_cast<NUInt>(y));
     const SourceWord* centre = source.Centre(y);
     const BorderRow border{kernels.get(), orientations, centre, inside.Centre(y), out};

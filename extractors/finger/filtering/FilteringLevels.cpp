@@ -62,12 +62,15 @@ NResult NfeAdaptiveFilter(const RowImage& image, const RowImage& orientations, c
       const NByte* orientation = orientations.Row(static_cast<NUInt>(y));
       NByte* level = levels.Row(static_cast<NUInt>(y));
       // Without branches: which pixels are left follows no pattern.
+      NULong filtered = 0;
       for (NULong x = 0; x < image.width; ++x) {
         const bool filter = (level[x] & kLevelBits) != 0;
         level[x] = static_cast<NByte>(level[x] - (filter ? 1 : 0));
+        filtered += filter ? 1 : 0;
         left += (level[x] & kLevelBits) != 0 ? 1 : 0;
         chosen[x] = filter ? orientation[x] & 127 : kNoFilter;
       }
+      return filtered != 0;
     }));
     if (left == 0) return N_OK;
   }

@@ -14,6 +14,7 @@ NResult FilterAlong(const RowImage& orientations, const RowImage& image, const O
   return FilterRows(image, set, [&](NULong y, NInt* chosen) {
     const NByte* orientation = orientations.Row(static_cast<NUInt>(y));
     for (NULong x = 0; x < image.width; ++x) chosen[x] = orientation[x] & 127;
+    return true;
   });
 }
 

@@ -91,8 +91,8 @@ inline void FilterInterior(const InteriorRow& row, NULong from, NULong to) {
 // taps may fall outside the image: centre + x is the source pixel, with
 // zeros at the taps outside, and inside + x the same place in words that
 // are 1 inside the image and 0 outside, so that the weight of the taps
-// inside is a kernel sum too. Reading the words of a whole group of eight
-// around x .. x + 7 must be valid where the SSE2 kernel takes the group.
+// inside is a kernel sum too; every tap of every pixel of the range reads
+// a valid word.
 struct BorderRow {
   const KernelOffsets* kernels;
   const NInt* orientations;

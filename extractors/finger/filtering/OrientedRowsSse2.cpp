@@ -15,7 +15,6 @@
 #include <emmintrin.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -98,30 +97,28 @@ void KeepLanes(const NInt* orientations, NByte* out, NULong x, std::int16_t orie
 }
 
 // The evaluations of a chunk: one per orientation of each group, each
-// group at its offset from the chunk's first pixel. The offset is signed:
-// a last chunk shorter than a group takes its group from up to seven pixels
-// before the chunk.
+// group at its offset from the chunk's first pixel.
 struct ChunkEvaluations {
   struct Evaluation {
-    std::int16_t offset;
+    std::uint16_t offset;
     std::int16_t orientation;
   };
 
   Evaluation items[kChunkGroups * kGroupPixels];
   NULong count = 0;
 
-  [[gnu::always_inline]] void Add(const NInt* orientations, std::ptrdiff_t offset) {
+  [[gnu::always_inline]] void Add(const NInt* orientations, NULong offset) {
     const __m128i lanes = GroupOrientations(orientations);
     alignas(16) std::int16_t values[kGroupPixels];
     _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
-    AddFirsts(values, static_cast<std::int16_t>(offset), FirstOfEachOrientation(lanes),
+    AddFirsts(values, static_cast<std::uint16_t>(offset), FirstOfEachOrientation(lanes),
               std::make_index_sequence<kGroupPixels>());
   }
 
  private:
   // Every lane is written and only the first of each orientation counted.
   template <std::size_t... L>
-  void AddFirsts(const std::int16_t* values, std::int16_t offset, unsigned firsts, std::index_sequence<L...>) {
+  void AddFirsts(const std::int16_t* values, std::uint16_t offset, unsigned firsts, std::index_sequence<L...>) {
     ((items[count] = {offset, values[L]}, count += firsts >> L & 1), ...);
   }
 };
@@ -129,19 +126,21 @@ struct ChunkEvaluations {
 // evaluate(x, orientation) for every orientation of every group of eight
 // of [from, to), at least eight pixels: the last group ends at to and may
 // take again pixels of the one before, which each pixel's value, read from
-// the source alone, leaves as they were.
+// the source alone, leaves as they were. A chunk's groups are listed from
+// its first group's first pixel, which for a last chunk of fewer than
+// eight pixels lies before the chunk.
 template <typename Evaluate>
 void ForEachGroupOrientation(const NInt* orientations, NULong from, NULong to, Evaluate evaluate) {
   ChunkEvaluations evaluations;
   for (NULong x = from; x < to; x += kChunkGroups * kGroupPixels) {
+    const NULong base = std::min(x, to - kGroupPixels);
     evaluations.count = 0;
     for (NULong group = x; group < to && group < x + kChunkGroups * kGroupPixels; group += kGroupPixels) {
       const NULong first = std::min(group, to - kGroupPixels);
-      evaluations.Add(orientations + first, static_cast<std::ptrdiff_t>(first) - static_cast<std::ptrdiff_t>(x));
+      evaluations.Add(orientations + first, first - base);
     }
     for (NULong i = 0; i < evaluations.count; ++i)
-      evaluate(static_cast<NULong>(static_cast<std::ptrdiff_t>(x) + evaluations.items[i].offset),
-               evaluations.items[i].orientation);
+      evaluate(base + evaluations.items[i].offset, evaluations.items[i].orientation);
   }
 }
 

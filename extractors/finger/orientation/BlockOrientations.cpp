@@ -24,9 +24,17 @@ void SumBlocks(const RowImage& image, NUInt blockSize, BlockGrid grid, Tensor* s
     const NByte* row = image.Row(y);
     const NByte* below = image.Row(y + 1);
     Tensor* blockRow = sums + NULong{y / blockSize} * grid.columns;
-    for (NUInt x = 1; x <= lastColumn; ++x) {
-      const Gradient g = GradientAt(above, row, below, x);
-      blockRow[x / blockSize] += Tensor{NLong{g.gx} * g.gx, NLong{g.gy} * g.gy, NLong{g.gx} * g.gy};
+    // A block's part of the row is summed apart and added once, so that
+    // the additions do not wait on each other through memory.
+    for (NUInt x = 1; x <= lastColumn;) {
+      const NUInt block = x / blockSize;
+      const NUInt end = std::min(lastColumn, (block + 1) * blockSize - 1);
+      Tensor part{};
+      for (; x <= end; ++x) {
+        const Gradient g = GradientAt(above, row, below, x);
+        part += Tensor{NLong{g.gx} * g.gx, NLong{g.gy} * g.gy, NLong{g.gx} * g.gy};
+      }
+      blockRow[block] += part;
     }
   }
 }

@@ -56,9 +56,10 @@ void ExpectTwinsAgree(const Row* rows, NInt sum, NInt reach, NULong width, std::
 TEST(OrientedRows, Sse2RowsEqualScalarRows) {
   std::mt19937 random(104);
   for (int repeat = 0; repeat < 20; ++repeat) {
-    // Widths within one chunk of groups and across several, and rows whose
-    // last chunk is shorter than a group of eight.
-    for (const NULong width : {203ul, 611ul, 259ul, 515ul, 531ul}) {
+    // Widths within one chunk of groups and across several, and widths
+    // whose last chunk is shorter than a group (the long kernels' interior
+    // at 271, the border rows at 259).
+    for (const NULong width : {203ul, 259ul, 271ul, 611ul}) {
       ExpectTwinsAgree(nfe::kLongKernels, nfe::kLongKernelSum, nfe::kLongKernelReach, width, random);
       ExpectTwinsAgree(nfe::kShortKernels, nfe::kShortKernelSum, nfe::kShortKernelReach, width, random);
     }
