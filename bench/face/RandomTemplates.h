@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "NLTemplate.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "face/templates/SubrecordAppend.h"
 #include "support/PeerComparison.h"
 

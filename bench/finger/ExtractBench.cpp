@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NFExtractor.h"
 #include "NImageFile.h"
 #include "NImageOperations.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NErrors.h"
 #include "NFExtractor.h"
 #include "NImage.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "common/ObjectOwner.h"
 #include "printstages/PrintMinutiae.h"
 #include "finger/BenchWorkImage.h"

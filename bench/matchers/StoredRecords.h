@@ -11,7 +11,7 @@
 
 #include "BioRecords.h"
 #include "NMemory.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "support/PeerComparison.h"
 
 namespace benchrecords {

@@ -14,7 +14,7 @@
 #include "records/AllocationCounter.h"
 #include "BioRecords.h"
 #include "NMemory.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 
 namespace {
 

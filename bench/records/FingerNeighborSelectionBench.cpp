@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BioRecords.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "records/AllocationCounter.h"
 #include "BioRecords.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 
 namespace {
 

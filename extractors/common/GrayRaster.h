@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "nbase/NCheck.h"
 
 namespace nfeatures {

@@ -14,7 +14,7 @@
 
 #include "BioRecords.h"
 #include "NMemory.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "support/AllocationFaults.h"
 #include "support/ErrorTestSupport.h"
 

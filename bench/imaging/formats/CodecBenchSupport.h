@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NImage.h"
 
 namespace codecbench {

@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NImageOperations.h"
 #include "support/PeerComparison.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "PixelFormatFields.h"
+#include "rasterlib/PixelFormatFields.h"
 #include "pixels/DefaultPalettes.h"
 #include "pixels/PixelConversion.h"
 #include "support/PeerComparison.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NGrayscaleImage.h"
 #include "nbase/NObjectHelpers.h"
 

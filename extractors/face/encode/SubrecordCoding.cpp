@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "nbase/NCheck.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "common/AppendedFailure.h"
 #include "common/ScratchBlock.h"
 #include "face/encode/FeatureCoding.h"

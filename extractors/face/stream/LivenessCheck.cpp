@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "nbase/NCheck.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "common/ObjectOwner.h"
 #include "face/stream/FrameChoice.h"
 #include "face/stream/LivenessScore.h"

@@ -1,6 +1,6 @@
 #include "nbase/NCheck.h"
 #include "nbase/NObjectHelpers.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "NleTemplates.h"
 #include "common/AppendedFailure.h"
 #include "common/ObjectOwner.h"

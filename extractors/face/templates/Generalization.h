@@ -4,7 +4,7 @@
 
 #include "NDefs.h"
 #include "NLTemplate.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 
 namespace nle {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "NDefs.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 
 namespace nle {
 

@@ -1,6 +1,6 @@
 #include "finger/api/ExtractArguments.h"
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "nbase/NCheck.h"
 #include "NGrayscaleImage.h"
 #include "finger/instance/NFExtractorObject.h"

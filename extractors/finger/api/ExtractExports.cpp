@@ -1,6 +1,6 @@
 // NfeExtract and NfeUpdateTemplate: the argument checks in their order,
 // the record, and the extraction core.
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "NGrayscaleImage.h"
 #include "nbase/NObjectHelpers.h"
 #include "common/AppendedFailure.h"

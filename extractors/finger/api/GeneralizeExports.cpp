@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "nbase/NCheck.h"
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "NMemory.h"
 #include "nbase/NObjectHelpers.h"
 #include "common/AppendedFailure.h"

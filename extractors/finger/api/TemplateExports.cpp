@@ -2,7 +2,7 @@
 // smaller records a large one carries in its light sub-records.
 #include <algorithm>
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "nbase/NList.h"
 #include "nbase/NObjectHelpers.h"
 #include "common/AppendedFailure.h"

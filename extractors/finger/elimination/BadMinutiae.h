@@ -4,7 +4,7 @@
 // and direction; the light variant deletes any two that lie close.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/rows/RowImage.h"
 
 namespace nfe {

@@ -1,6 +1,6 @@
 #include "finger/extract/ExtractInternal.h"
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "nbase/NObjectHelpers.h"
 #include "finger/api/ExtractArguments.h"
 #include "finger/instance/NFExtractorObject.h"

@@ -4,7 +4,7 @@
 // Each view is valid from the stage that names it until the next one.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/extract/PipelineArguments.h"
 #include "finger/extract/WorkImages.h"
 #include "finger/filtering/OrientedFilter.h"

@@ -3,7 +3,7 @@
 // each stage reads and writes.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/extract/PipelineArguments.h"
 #include "finger/instance/NFExtractorObject.h"
 #include "finger/rows/RowImage.h"

@@ -3,7 +3,7 @@
 // ridges, up to 7, kept in the low 3 bits of the coherence image.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/rows/RowImage.h"
 
 namespace nfe {

@@ -1,7 +1,7 @@
 // The box of the caller's image that record building processes.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/framing/FrameBox.h"
 #include "finger/instance/NFExtractorObject.h"
 #include "finger/templates/RecordBuilding.h"

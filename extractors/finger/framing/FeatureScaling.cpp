@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 
 namespace nfe {
 namespace {

@@ -4,7 +4,7 @@
 // have scales and offsets of their own.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/framing/FrameBox.h"
 
 namespace nfe {

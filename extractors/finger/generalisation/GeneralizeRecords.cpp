@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "nbase/NCheck.h"
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "NMemory.h"
 #include "common/ObjectOwner.h"
 #include "finger/generalisation/MergeMinutiae.h"

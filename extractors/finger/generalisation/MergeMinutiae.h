@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/generalisation/MinutiaClusters.h"
 
 namespace nfe {

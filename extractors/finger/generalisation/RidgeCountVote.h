@@ -2,7 +2,7 @@
 // records.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/generalisation/MinutiaClusters.h"
 
 namespace nfe {

@@ -2,7 +2,7 @@
 // directions and, on request, quality, curvature and G.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/rows/RowImage.h"
 #include "finger/skeleton/Trace.h"
 

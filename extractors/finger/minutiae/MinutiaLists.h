@@ -3,7 +3,7 @@
 // belonging to minutia k.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 
 namespace nfe {
 

@@ -4,7 +4,7 @@
 // set found on the inverted image.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/elimination/BadMinutiae.h"
 #include "finger/instance/NFExtractorObject.h"
 #include "finger/rows/RowImage.h"

@@ -4,7 +4,7 @@
 // quality.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/rows/RowImage.h"
 
 namespace nfe {

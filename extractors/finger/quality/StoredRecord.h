@@ -3,7 +3,7 @@
 // address the six subrecords in the matcher's order.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 
 namespace nfe {
 

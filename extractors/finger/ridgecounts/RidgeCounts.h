@@ -2,7 +2,7 @@
 // straight segment to each of its selected neighbours crosses.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/rows/RowImage.h"
 
 namespace nfe {

@@ -3,7 +3,7 @@
 // and written into the record's cores, deltas and double cores.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/rows/RowImage.h"
 #include "finger/singular/BlockedFeatures.h"
 

@@ -3,7 +3,7 @@
 // images of both pipelines and the returned image.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/instance/NFExtractorObject.h"
 
 namespace nfe {

@@ -4,7 +4,7 @@
 // pixels of the working image.
 #pragma once
 
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "common/GrayRaster.h"
 #include "iris/edges/NeeImage.h"
 #include "iris/instance/NEExtractorObject.h"

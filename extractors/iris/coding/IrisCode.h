@@ -4,7 +4,7 @@
 // packed into the record's full- and half-resolution features.
 #pragma once
 
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 
 namespace nee {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "common/ScratchBlock.h"
 #include "iris/contours/ContourFit.h"
 #include "iris/edges/EdgeMap.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "NEExtractor.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "common/GrayRaster.h"
 #include "iris/edges/NeeImage.h"
 #include "iris/instance/NEExtractorObject.h"

@@ -6,7 +6,7 @@
 // most of the pupil's rim.
 #pragma once
 
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "common/GrayRaster.h"
 
 namespace nee {

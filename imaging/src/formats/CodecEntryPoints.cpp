@@ -1,6 +1,6 @@
 #include "formats/CodecEntryPoints.h"
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NMemoryStream.h"
 #include "formats/FileStreams.h"
 #include "formats/ScopedObject.h"

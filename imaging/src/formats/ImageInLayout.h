@@ -3,7 +3,7 @@
 // never changed.
 #pragma once
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "formats/ScopedObject.h"
 
 namespace nraster {

@@ -2,7 +2,7 @@
 // store gray pixels whatever the image holds.
 #pragma once
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "pixels/PixelConversion.h"
 
 namespace nraster {

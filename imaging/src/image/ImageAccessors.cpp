@@ -1,5 +1,5 @@
 // Reading the fields of an image.
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "nbase/NCheck.h"
 #include "NErrors.h"
 #include "NMemory.h"

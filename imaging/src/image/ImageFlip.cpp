@@ -1,5 +1,5 @@
 // Mirroring images in place.
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "nbase/NCheck.h"
 #include "NErrors.h"
 #include "NImageOperations.h"

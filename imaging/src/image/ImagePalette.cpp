@@ -1,5 +1,5 @@
 // Reading and replacing the palette of an indexed image.
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "nbase/NCheck.h"
 #include "NErrors.h"
 #include "NMemory.h"

@@ -1,7 +1,7 @@
 // Re-expressing an image in another pixel format or value range.
 #pragma once
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 
 namespace nraster {
 

@@ -2,7 +2,7 @@
 // of its own, so that one type test tells an 8-bit grayscale image.
 #include "image/ImageTypes.h"
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NGrayscaleImage.h"
 #include "NMemory.h"
 #include "NMonochromeImage.h"

@@ -5,7 +5,7 @@
 // searched.
 #pragma once
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 
 namespace nraster {
 

@@ -1,7 +1,7 @@
 // Addressing single pixels of an image.
 #pragma once
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 
 namespace nraster {
 

@@ -3,7 +3,7 @@
 // image derives its palette.
 #pragma once
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 
 namespace nraster {
 

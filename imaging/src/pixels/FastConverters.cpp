@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "PixelFormatFields.h"
+#include "rasterlib/PixelFormatFields.h"
 
 namespace {
 

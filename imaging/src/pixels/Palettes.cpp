@@ -6,7 +6,7 @@
 
 #include "nbase/NCheck.h"
 #include "NMemory.h"
-#include "PixelFormatFields.h"
+#include "rasterlib/PixelFormatFields.h"
 #include "pixels/DefaultPalettes.h"
 #include "pixels/PixelConversion.h"
 #include "pixels/SampleLayouts.h"

@@ -4,7 +4,7 @@
 
 #include "nbase/NCheck.h"
 #include "NMemory.h"
-#include "PixelFormatFields.h"
+#include "rasterlib/PixelFormatFields.h"
 #include "pixels/ConversionPaths.h"
 #include "pixels/DirectConverters.h"
 #include "pixels/PaletteSearch.h"

@@ -1,6 +1,6 @@
 // Validity and pixel width of a pixel-format word.
 #include "NPixelFormat.h"
-#include "PixelFormatFields.h"
+#include "rasterlib/PixelFormatFields.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "PixelFormatFields.h"
+#include "rasterlib/PixelFormatFields.h"
 #include "pixels/IntegerSamples.h"
 
 namespace nraster {

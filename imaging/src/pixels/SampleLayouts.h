@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "nbase/NCheck.h"
-#include "PixelFormatFields.h"
+#include "rasterlib/PixelFormatFields.h"
 #include "pixels/SampleRange.h"
 
 namespace nraster {

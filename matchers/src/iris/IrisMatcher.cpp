@@ -6,7 +6,7 @@
 #include "NERecord.h"
 #include "NMemory.h"
 #include "NRecordFlags.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "frame/MatcherFrame.h"
 #include "frame/MatcherType.h"
 #include "frame/ScoreThreshold.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "NLRecord.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "common/RecordLoading.h"
 #include "common/StoredHeader.h"
 

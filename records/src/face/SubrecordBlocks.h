@@ -3,7 +3,7 @@
 #pragma once
 
 #include "NDefs.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 
 namespace nrec {
 

@@ -2,7 +2,7 @@
 // sets (NFSubRecord): creation, reset, update, clone and the grid memory.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "nbase/NObjectHelpers.h"
 
 namespace nrec {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 
 namespace nrec {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "NFTemplate.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "templates/TemplateContainer.h"
 
 namespace nrec {

@@ -30,7 +30,7 @@
 #include "NMemory.h"
 #include "nbase/NObjectHelpers.h"
 #include "NRecordFlags.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "templates/TemplateContainer.h"
 
 namespace nrec {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/extract/PipelineArguments.h"
 #include "finger/templates/RecordBuilding.h"
 

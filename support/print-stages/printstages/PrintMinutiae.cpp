@@ -1,6 +1,6 @@
 #include "printstages/PrintMinutiae.h"
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 
 namespace printstages {
 

@@ -9,7 +9,7 @@
 
 #include "NLRecord.h"
 #include "NObject.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "extractors/face/ExtractionTestSupport.h"
 #include "extractors/face/ExtractorTestSupport.h"
 #include "extractors/face/TemplateTestSupport.h"

@@ -12,7 +12,7 @@
 #include "NErrors.h"
 #include "NLTemplate.h"
 #include "NObject.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "face/templates/SubrecordAppend.h"
 
 namespace nle::test {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "support/ErrorTestSupport.h"
 
 namespace fingertest {

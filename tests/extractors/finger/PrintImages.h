@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NGrayscaleImage.h"
 #include "NImage.h"
 #include "NImageFile.h"

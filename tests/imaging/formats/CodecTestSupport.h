@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "imaging/ImagingTestSupport.h"
 #include "NMemory.h"
 #include "NMemoryStream.h"

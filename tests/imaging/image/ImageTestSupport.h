@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NImage.h"
 
 namespace imagetest {

@@ -12,7 +12,7 @@
 
 #include "imaging/ImagingTestSupport.h"
 #include "NErrors.h"
-#include "PixelFormatFields.h"
+#include "rasterlib/PixelFormatFields.h"
 #include "pixels/DirectConverters.h"
 #include "pixels/PixelConversion.h"
 #include "pixels/PixelRowKernels.h"

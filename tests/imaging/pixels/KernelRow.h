@@ -5,7 +5,7 @@
 
 #include "imaging/ImagingTestSupport.h"
 #include "NPixelFormat.h"
-#include "PixelFormatFields.h"
+#include "rasterlib/PixelFormatFields.h"
 #include "pixels/PixelRowKernels.h"
 #include "pixels/PixelValues.h"
 

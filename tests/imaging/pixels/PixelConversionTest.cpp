@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "imaging/ImagingTestSupport.h"
-#include "PixelFormatFields.h"
+#include "rasterlib/PixelFormatFields.h"
 #include "pixels/PixelConversion.h"
 #include "support/AllocationFaults.h"
 #include "support/ErrorTestSupport.h"

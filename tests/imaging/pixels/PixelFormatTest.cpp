@@ -2,7 +2,7 @@
 
 #include "NErrors.h"
 #include "NPixelFormat.h"
-#include "PixelFormatFields.h"
+#include "rasterlib/PixelFormatFields.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BioRecords.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "finger/preparation/PreparedSubRecord.h"
 
 namespace enginetest {

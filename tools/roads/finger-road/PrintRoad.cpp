@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NFRecord.h"
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "NImageFile.h"
 #include "NImageOperations.h"
 #include "NPixelFormat.h"

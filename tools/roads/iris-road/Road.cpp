@@ -15,7 +15,7 @@
 #include "NERecord.h"
 #include "NImage.h"
 #include "NObject.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "iris-road/RoadOverlays.h"
 #include "iris-road/StageTimes.h"
 #include "roadfigures/ErrorRates.h"

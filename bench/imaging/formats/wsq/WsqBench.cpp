@@ -23,7 +23,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "Jpeg.h"
 #include "NImageOperations.h"
 #include "NMemory.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "face/detect/cascade/IntegralRows.h"

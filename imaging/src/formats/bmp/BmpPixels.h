@@ -2,7 +2,7 @@
 // format and palette.
 #pragma once
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NBinaryReaderWriter.h"
 #include "formats/bmp/BmpMasks.h"
 

@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "nbase/NCheck.h"
 #include "nbase/NObjectHelpers.h"
 #include "formats/CodecEntryPoints.h"

@@ -1,7 +1,7 @@
 // Writing images as BMP headers and rows.
 #pragma once
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NBinaryReaderWriter.h"
 #include "formats/bmp/BmpCodec.h"
 #include "formats/bmp/BmpMasks.h"

@@ -3,7 +3,7 @@
 #include <bit>
 #include <optional>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "nbase/NObjectHelpers.h"
 #include "formats/DecodeLimit.h"
 #include "formats/ScopedObject.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "formats/ihead/IHeadCodec.h"
 #include "formats/ihead/IHeadHeader.h"
 #include "image/GrayscaleConversion.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "nbase/NCheck.h"
 #include "formats/jpeg/JpegErrorManager.h"
 #include "formats/jpeg/JpegGlue.h"

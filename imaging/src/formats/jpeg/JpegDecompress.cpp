@@ -1,7 +1,7 @@
 // Decoding one JPEG image into an 8-bit gray or 24-bit RGB image.
 #include <climits>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "nbase/NCheck.h"
 #include "NObject.h"
 #include "formats/DecodeLimit.h"

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NStream.h"
 #include "formats/DecodeLimit.h"
 

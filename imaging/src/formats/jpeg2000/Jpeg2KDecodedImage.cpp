@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "nbase/NCheck.h"
 #include "formats/ScopedObject.h"
 #include "formats/jpeg2000/Jpeg2KPlanes.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 
 namespace nraster::jpeg2k_planes {
 

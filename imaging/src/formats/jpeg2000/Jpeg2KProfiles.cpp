@@ -2,7 +2,7 @@
 // and the messages of its refusals.
 #include <algorithm>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "formats/jpeg2000/Jpeg2KCodec.h"
 
 namespace nraster {

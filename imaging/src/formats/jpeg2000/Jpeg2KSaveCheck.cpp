@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "formats/jpeg2000/Jpeg2KCodec.h"
 
 namespace nraster {

@@ -5,7 +5,7 @@
 
 #include <png.h>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 
 namespace nraster::png_glue {
 

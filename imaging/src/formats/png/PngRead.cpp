@@ -4,7 +4,7 @@
 #include <bit>
 #include <csetjmp>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "NObject.h"

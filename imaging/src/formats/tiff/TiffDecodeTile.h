@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "formats/tiff/TiffImagePlan.h"
 
 namespace nraster::tiff {

@@ -5,7 +5,7 @@
 #include <bit>
 
 #include "nbase/NCheck.h"
-#include "PixelFormatFields.h"
+#include "rasterlib/PixelFormatFields.h"
 #include "formats/tiff/TiffImagePlan.h"
 
 namespace nraster::tiff {

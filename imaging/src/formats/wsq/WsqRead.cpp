@@ -1,6 +1,6 @@
 // Reading WSQ images: the whole file in one buffer, decoded into pixels
 // that the new image takes over.
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NMemory.h"
 #include "nbase/NMemoryStreamFields.h"
 #include "formats/wsq/WsqCodec.h"

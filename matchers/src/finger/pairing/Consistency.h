@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/pairing/MinutiaPairs.h"
 #include "finger/parameters/FingerParameters.h"
 

@@ -4,7 +4,7 @@
 // minutiae within R of it.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "nbase/NList.h"
 
 namespace nmatch::finger {

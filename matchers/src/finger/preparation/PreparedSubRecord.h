@@ -4,7 +4,7 @@
 // their direction indexes, and the minutiae parts.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "nbase/NList.h"
 #include "finger/preparation/MinutiaeParts.h"
 #include "finger/preparation/NeighborFeatures.h"

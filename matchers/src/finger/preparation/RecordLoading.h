@@ -1,7 +1,7 @@
 // Loading stored finger and palm records into the matcher's work records.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/parameters/FingerParameters.h"
 
 namespace nmatch::finger {

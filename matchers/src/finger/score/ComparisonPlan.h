@@ -3,7 +3,7 @@
 // light extractor), the subrecords they hold and the subrecords in use.
 #pragma once
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/parameters/FingerParameters.h"
 
 namespace nmatch::finger {

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "bytes/ByteCursor.h"
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 
 namespace nrec {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "nbase/NCheck.h"
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "finger/storedforms/FingerRidgeCountCoding.h"
 
 namespace nrec {

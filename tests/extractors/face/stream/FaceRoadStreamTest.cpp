@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "NleExtraction.h"
 #include "common/ObjectOwner.h"
 #include "extractors/face/ExtractorTestSupport.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "NFExtractor.h"
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "nbase/NList.h"
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/drawing/MinutiaSets.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "NFExtractor.h"
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/PrintImages.h"
 #include "extractors/finger/drawing/MinutiaSets.h"

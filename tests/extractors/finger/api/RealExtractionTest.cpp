@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "NFExtractor.h"
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/PrintImages.h"

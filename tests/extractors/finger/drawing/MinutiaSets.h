@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "extractors/finger/FingerTestSupport.h"
 
 namespace fingertest {

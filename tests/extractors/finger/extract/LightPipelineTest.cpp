@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/PrintImages.h"
 #include "extractors/finger/drawing/MinutiaSets.h"

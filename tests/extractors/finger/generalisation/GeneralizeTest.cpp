@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "extractors/finger/FingerRecords.h"
 #include "support/ErrorTestSupport.h"
 

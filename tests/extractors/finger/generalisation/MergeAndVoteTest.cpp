@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "extractors/finger/FingerTestSupport.h"
 #include "finger/generalisation/MergeMinutiae.h"
 #include "finger/generalisation/RidgeCountVote.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "extractors/finger/FingerRecords.h"
 #include "finger/quality/InternalMatcher.h"
 #include "finger/quality/SelfMatchQuality.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NFExtractor.h"
 #include "NFRecord.h"
 #include "common/ObjectOwner.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "NFRecord.h"
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/TestImages.h"
 #include "finger/singular/Candidates.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
 #include "extractors/finger/PrintImages.h"

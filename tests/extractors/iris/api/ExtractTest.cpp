@@ -11,7 +11,7 @@
 #include "NImage.h"
 #include "NParameters.h"
 #include "NPixelFormat.h"
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "common/ObjectOwner.h"
 #include "facetest/FacePhotos.h"
 #include "iristest/BadPictures.h"

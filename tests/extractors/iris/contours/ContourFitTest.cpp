@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "NRecordLayouts.h"
+#include "biorecords/NRecordLayouts.h"
 #include "iris/contours/ContourFit.h"
 #include "iristest/SyntheticEye.h"
 

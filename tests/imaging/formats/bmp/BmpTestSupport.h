@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Bmp.h"
-#include "ImageLayout.h"
+#include "rasterlib/ImageLayout.h"
 #include "NImage.h"
 #include "imaging/formats/CodecTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "NImage.h"
-#include "PixelFormatFields.h"
+#include "rasterlib/PixelFormatFields.h"
 
 struct NImage {
   NObject header;

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "NFRecordLayout.h"
+#include "biorecords/NFRecordLayout.h"
 #include "nbase/NList.h"
 #include "NObject.h"
 
