@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controller/ServiceTest.h"
@@ -49,6 +52,14 @@ struct Road {
   // Frames the camera delivers before it is unplugged; none: it stays.
   std::optional<std::uint64_t> unplugAfter;
 };
+
+// The frames the device manager delivered, as the double's figures line
+// names them after the camera; 0 when the line names another camera.
+std::uint64_t DeliveredFrames(const std::string& figures) {
+  constexpr std::string_view kPrefix = "camera [0] Front camera delivered ";
+  if (!figures.starts_with(kPrefix)) return 0;
+  return std::strtoull(figures.c_str() + kPrefix.size(), nullptr, 10);
+}
 
 const Road kRoads[] = {
     {"Camera", std::nullopt},
@@ -161,7 +172,7 @@ TEST_P(CameraRoadTest, TheCameraRecognisesBobOrItsLossEndsTheCapture) {
     EXPECT_EQ(host_->SerialisedUser(), L"bob");
     EXPECT_EQ(host_->SerialisedPassword(), kBobPassword);
     const std::string figures = Query("figures");
-    EXPECT_TRUE(figures.starts_with("camera [0] Front camera delivered ")) << figures;
+    EXPECT_GE(DeliveredFrames(figures), 1u) << figures;
     ExpectNothingRunning();
     return;
   }
@@ -190,8 +201,11 @@ TEST_P(CameraRoadTest, TheCameraRecognisesBobOrItsLossEndsTheCapture) {
       << "back at the tile";
   Shoot("tile_after");
   EXPECT_EQ(host_->CredentialsChangedCount(), 0) << "nobody was logged on";
+  // Some of the ten frames came, and none after the camera went.
   const std::string figures = Query("figures");
-  EXPECT_TRUE(figures.starts_with("camera [0] Front camera delivered ")) << figures;
+  const std::uint64_t delivered = DeliveredFrames(figures);
+  EXPECT_GE(delivered, 1u) << figures;
+  EXPECT_LE(delivered, *GetParam().unplugAfter) << figures;
   ExpectNothingRunning();
 }
 

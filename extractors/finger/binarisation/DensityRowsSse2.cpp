@@ -56,8 +56,8 @@ void EdgeFlagsRowSse2(const EdgeFlagRows& rows, NULong width, NByte* counted, NB
                                              LoadEight(line + x + 1)));
     }
     const __m128i usable = _mm_cmpgt_epi16(_mm_set1_epi16(0x80), LoadEight(rows.orientations + x));
-    const __m128i edge = _mm_andnot_si128(_mm_cmpgt_epi16(sum, _mm_set1_epi16(2286)),
-                                          _mm_cmpgt_epi16(sum, _mm_set1_epi16(8)));
+    const __m128i edge = _mm_andnot_si128(_mm_cmpgt_epi16(sum, _mm_set1_epi16(kEdgeSumAtMost)),
+                                          _mm_cmpgt_epi16(sum, _mm_set1_epi16(kEdgeSumAbove)));
     StoreEightFlags(counted + x, _mm_and_si128(usable, one));
     StoreEightFlags(edges + x, _mm_and_si128(_mm_and_si128(usable, edge), one));
   }

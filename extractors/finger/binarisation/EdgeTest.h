@@ -7,7 +7,12 @@
 
 namespace nfe {
 
-inline bool IsEdgeSum(NUInt sum) { return sum > 8 && sum <= 2286; }
+// The sums of an edge: above the all-ridge 0 plus a margin, up to the sum of
+// 9 background pixels less a margin. The vector twins read these too.
+inline constexpr NUInt kEdgeSumAbove = 8;
+inline constexpr NUInt kEdgeSumAtMost = 2286;
+
+inline bool IsEdgeSum(NUInt sum) { return sum > kEdgeSumAbove && sum <= kEdgeSumAtMost; }
 
 // The 3 x 3 sum around column x of the middle row; x is not a border column.
 inline NUInt Sum3x3(const NByte* above, const NByte* row, const NByte* below, NULong x) {

@@ -9,8 +9,11 @@
 
 namespace nfe {
 
+// Sums above this hold at least 5 background pixels of 9.
+inline constexpr NUInt kMajorityBackgroundAbove = 1151;
+
 inline NByte MajorityAt(const NByte* above, const NByte* row, const NByte* below, NULong x) {
-  return Sum3x3(above, row, below, x) > 1151 ? 255 : 0;
+  return Sum3x3(above, row, below, x) > kMajorityBackgroundAbove ? 255 : 0;
 }
 
 // out (another row) from the rows above, at and below it, width >= 1.

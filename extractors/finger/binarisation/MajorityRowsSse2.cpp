@@ -30,7 +30,7 @@ ColumnSums ThreeColumns(const NByte* line, NULong x) {
 
 void MajorityRowSse2(const NByte* above, const NByte* row, const NByte* below, NByte* out, NULong width) {
   out[0] = 255;
-  const __m128i threshold = _mm_set1_epi16(1151);
+  const __m128i threshold = _mm_set1_epi16(kMajorityBackgroundAbove);
   // Pixels x .. x + 15 read columns x - 1 .. x + 16, all inside while
   // x + 16 <= width - 1.
   NULong x = 1;

@@ -49,7 +49,10 @@ KernelOffsets OffsetsOf(const Row& row, NULong stride) {
     kernel.offsets[i] = offset;
     kernel.weights[i] = row.taps[i].weight;
     kernel.pairOffsets[i / 2][i % 2] = offset;
-    for (NUInt& pair : kernel.weightPairs[i / 2]) pair |= static_cast<NUInt>(row.taps[i].weight) << (16 * (i % 2));
+    // Each weight fills its own 16 bits only; the kernel tables' weights are
+    // positive and below 2^15, as the signed lanes of the multiply need.
+    const NUInt weight = static_cast<NUInt>(row.taps[i].weight) & 0xFFFFu;
+    for (NUInt& pair : kernel.weightPairs[i / 2]) pair |= weight << (16 * (i % 2));
   }
   return kernel;
 }

@@ -37,11 +37,15 @@ TEST(WindowRows, ExchangedRowsEqualScalarOnes) {
     std::vector<NUInt> start(width);
     for (NUInt& sum : start) sum = static_cast<NUInt>(random());
     start.push_back(0);  // a width of 0 still has a pointer to pass
+    // The spare byte lies before each row, so that a kernel reading past a
+    // row's end leaves its buffer.
     const std::vector<NByte> entering = RandomBytes(random, width + 1);
     const std::vector<NByte> leaving = RandomBytes(random, width + 1);
+    const NByte* enteringRow = entering.data() + 1;
+    const NByte* leavingRow = leaving.data() + 1;
     using Rows = std::pair<const NByte*, const NByte*>;
-    for (const auto& [in, out] : {Rows{entering.data(), leaving.data()}, Rows{entering.data(), nullptr},
-                                  Rows{nullptr, leaving.data()}}) {
+    for (const auto& [in, out] : {Rows{enteringRow, leavingRow}, Rows{enteringRow, nullptr},
+                                  Rows{nullptr, leavingRow}}) {
       std::vector<NUInt> scalar = start, sse2 = start;
       nfe::ExchangeRowsScalar(in, out, scalar.data(), width);
       nfe::ExchangeRowsSse2(in, out, sse2.data(), width);

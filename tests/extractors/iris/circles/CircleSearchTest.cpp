@@ -122,12 +122,13 @@ TEST(IrisCircleSearch, TheDarkerDiscWins) {
 // The edge map stretches the contrast, which leaves the darkest disc at 0
 // whatever its level; the rule is exercised on the drawn levels, where a
 // median of 101 (interior 100) against 131 (interior 130) is not below
-// half and 61 (interior 60) is.
+// half and 61 (interior 60) is; at the edge, 66 (interior 65) is not and 65
+// (interior 64) is.
 TEST(IrisCircleSearch, ARivalMustBeDarkerByTheFactor) {
   const struct {
     std::uint8_t rivalLevel;
     bool rivalWins;
-  } cases[] = {{100, false}, {60, true}};
+  } cases[] = {{100, false}, {65, false}, {64, true}, {60, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "rival interior " << int{c.rivalLevel} << " against 130");
     DiscImage image(220, 160, 210, {{60, 80, 31, 130}, {160, 80, 27, c.rivalLevel}});

@@ -11,7 +11,7 @@ namespace {
 
 class CameraFileTest : public DShowTest {};
 
-TEST_F(CameraFileTest, ThePhotoSceneKeysAreReadOrTheCameraLeftOut) {
+TEST_F(CameraFileTest, ThePhotoSceneKeysAreAcceptedOrTheCameraLeftOut) {
   const struct {
     const char* line;
     bool kept;

@@ -52,10 +52,6 @@ TEST_F(PhotoSceneTest, AFolderWithoutReadablePhotosFailsTheRun) {
   EXPECT_EQ(control_->Run(), E_FAIL);
 }
 
-}  // namespace
-
-namespace {
-
 // A photo of one colour, pure red.
 void WriteRedPng(const std::string& path, int width, int height) {
   std::vector<png_byte> pixels(static_cast<std::size_t>(width) * height * 3, 0);
@@ -136,7 +132,6 @@ TEST(PhotoSceneFraming, TheWallThenThePhotoAtItsShareDrifting) {
     EXPECT_EQ(moved.top - rest.top, drift.down);
   }
 }
-
 
 // The keys of a face camera's file reach its scene: the wall alone for the
 // empty frames, then the photo.

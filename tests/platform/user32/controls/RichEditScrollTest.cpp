@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "ControlTest.h"
+#include "platform/user32/controls/ControlTest.h"
 #include "platform/GdiText.h"
 #include "platform/RichEdit.h"
 #include "support/Screenshot.h"
@@ -154,14 +154,15 @@ TEST_F(RichEditScrollTest, TheThumbDragsTheViewToEitherEnd) {
   EXPECT_EQ(Position(edit), 0);
 }
 
-// The last line's ink ends within a line of the view's bottom, and the bar's
-// thumb sits at the bottom of its track.
+// The view stands at the text's end, the last line's ink ends within a line
+// of the view's bottom, and the bar's thumb sits at the bottom of its track.
 TEST_F(RichEditScrollTest, ScrolledToItsEndTheViewShowsTheLastLine) {
   const HWND edit = MakeEdit(WS_VSCROLL, kLines);
   SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
   UpdateWindow(edit);
   const RECT client = Client(edit);
   const LONG line = LineHeight(edit);
+  EXPECT_EQ(Position(edit), kLines * line - (client.bottom - 1)) << "the view at the text's end";
   const LONG textRight = client.right - kArrow - 2;
   LONG lowestInk = -1;
   for (LONG y = 0; y < client.bottom; ++y) {
