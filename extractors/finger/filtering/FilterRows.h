@@ -112,11 +112,10 @@ NResult FilterRows(const RowImage& image, const OrientedKernelSet<Row>& set, Cho
   N_CHECK(source.Allocate(image.width, span));
   N_CHECK(inside.Allocate(image.width, image.height, span, source.Stride()));
   nfeatures::Scratch<NInt> chosen;
-  nfeatures::Scratch<KernelOffsets> kernels;
+  nfeatures::Scratch<StrideKernels> kernels;
   N_CHECK(nfeatures::AllocateScratch(width, chosen));
-  N_CHECK(nfeatures::AllocateScratch(kKernelOrientations, kernels));
-  for (NInt o = 0; o < kKernelOrientations; ++o)
-    kernels[static_cast<std::size_t>(o)] = OffsetsOf(set.rows[o], source.Stride());
+  N_CHECK(nfeatures::AllocateScratch(1, kernels));
+  N_CHECK(KernelsOf(set, source.Stride(), kernels[0]));
   NInt* orientations = chosen.get();
   const ExactDivider divider(static_cast<NUInt>(set.sum));
   // Virtual rows (image row + span) kept so far.

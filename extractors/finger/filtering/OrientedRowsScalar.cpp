@@ -6,7 +6,7 @@ void FilterInteriorScalar(const InteriorRow& row, NULong from, NULong to) {
   for (NULong x = from; x < to; ++x) {
     const NInt o = row.orientations[x];
     if (o == kNoFilter) continue;
-    row.out[x] = static_cast<NByte>(row.divider->Divide(static_cast<NUInt>(KernelSum(row.kernels[o], row.centre + x))));
+    row.out[x] = static_cast<NByte>(row.divider->Divide(static_cast<NUInt>(KernelSum(row.kernels->byOrientation[o], row.centre + x))));
   }
 }
 
@@ -15,7 +15,7 @@ void FilterBorderScalar(const BorderRow& row, NULong from, NULong to) {
     const NInt o = row.orientations[x];
     if (o == kNoFilter) continue;
     // The centre always lies inside: the weight is never 0.
-    const KernelOffsets& kernel = row.kernels[o];
+    const KernelOffsets& kernel = row.kernels->byOrientation[o];
     row.out[x] = static_cast<NByte>(KernelSum(kernel, row.centre + x) / KernelSum(kernel, row.inside + x));
   }
 }

@@ -1,0 +1,119 @@
+// A kernel set laid out for source rows a fixed stride apart, in the two
+// forms the row kernels walk: per orientation (the scalar rows: each tap an
+// offset from the pixel) and per sector (the vector rows).
+//
+// The vector rows take eight neighbouring pixels at once, and their
+// orientations mostly differ (in noisy areas all eight may). The 128
+// orientations therefore fall into sectors of 32 neighbouring ones whose
+// taps, all orientations together, lie on few positions (23 of the long
+// set, 8 of the short): one run over a sector's positions, each lane with
+// the weights of its own orientation (0 where its kernel has no tap),
+// gives every lane of the sector its kernel's sum.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "NDefs.h"
+#include "nbase/NCheck.h"
+#include "finger/filtering/KernelSets.h"
+
+namespace nfe {
+
+// A kernel row with each tap as an offset from the pixel; both pixels of
+// a tap have its weight.
+struct KernelOffsets {
+  static constexpr std::size_t kSlots = sizeof(LongKernelRow::taps) / sizeof(KernelTap);
+
+  NInt centre;
+  NInt count;
+  std::ptrdiff_t offsets[kSlots];
+  NInt weights[kSlots];
+};
+
+inline constexpr NInt kSectorShift = 5;
+inline constexpr NInt kSectorOrientations = 1 << kSectorShift;
+inline constexpr NInt kSectors = kKernelOrientations / kSectorOrientations;
+
+// The positions of a sector in blocks of eight, as one load takes the
+// weights: slot 0 is the centre pixel, each other slot a tap position and
+// its mirror; slots no kernel uses have offset 0 and weight 0.
+inline constexpr std::size_t kSlotBlock = 8;
+inline constexpr std::size_t kSectorSlots = 3 * kSlotBlock;
+
+struct KernelSector {
+  NInt blocks;  // blocks in use
+  std::ptrdiff_t offsets[kSectorSlots];
+  // The weights of each orientation of the sector over its slots: signed
+  // 16-bit as _mm_madd_epi16 takes them (the tables' weights lie below
+  // 2^15).
+  std::int16_t weights[kSectorOrientations][kSectorSlots];
+};
+
+struct StrideKernels {
+  KernelOffsets byOrientation[kKernelOrientations];
+  KernelSector bySector[kSectors];
+};
+
+namespace stride_detail {
+
+inline std::ptrdiff_t OffsetOf(const KernelTap& tap, NULong stride) {
+  return static_cast<std::ptrdiff_t>(tap.dy) * static_cast<std::ptrdiff_t>(stride) + tap.dx;
+}
+
+template <typename Row>
+KernelOffsets OffsetsOf(const Row& row, NULong stride) {
+  KernelOffsets kernel{row.centre, row.count, {}, {}};
+  for (NInt i = 0; i < row.count; ++i) {
+    kernel.offsets[i] = OffsetOf(row.taps[i], stride);
+    kernel.weights[i] = row.taps[i].weight;
+  }
+  return kernel;
+}
+
+// Adds weight to an orientation's slot, failing past 16 signed bits.
+inline NResult AddWeight(std::int16_t& slot, NInt weight) {
+  const NInt sum = slot + weight;
+  if (weight < 0 || sum > INT16_MAX) return nbase::Fail(N_E_FAILED);
+  slot = static_cast<std::int16_t>(sum);
+  return N_OK;
+}
+
+// The sector of orientations first .. first + 31: their positions in the
+// order met, failing if they need more slots than a sector holds.
+template <typename Row>
+NResult SectorOf(const Row* rows, NInt first, NULong stride, KernelSector& sector) {
+  sector = {};
+  std::size_t used = 1;
+  for (NInt o = 0; o < kSectorOrientations; ++o) {
+    const Row& row = rows[first + o];
+    std::int16_t* weights = sector.weights[o];
+    N_CHECK(AddWeight(weights[0], row.centre));
+    for (NInt i = 0; i < row.count; ++i) {
+      const std::ptrdiff_t offset = OffsetOf(row.taps[i], stride);
+      std::size_t slot = 1;
+      while (slot < used && sector.offsets[slot] != offset) ++slot;
+      if (slot == used) {
+        if (used == kSectorSlots) return nbase::Fail(N_E_FAILED);
+        sector.offsets[used++] = offset;
+      }
+      N_CHECK(AddWeight(weights[slot], row.taps[i].weight));
+    }
+  }
+  sector.blocks = static_cast<NInt>((used + kSlotBlock - 1) / kSlotBlock);
+  return N_OK;
+}
+
+}  // namespace stride_detail
+
+// Both forms of the set's kernels for source rows stride apart (wider
+// than the kernels, so that no two positions share an offset).
+template <typename Row>
+NResult KernelsOf(const OrientedKernelSet<Row>& set, NULong stride, StrideKernels& kernels) {
+  for (NInt o = 0; o < kKernelOrientations; ++o) kernels.byOrientation[o] = stride_detail::OffsetsOf(set.rows[o], stride);
+  for (NInt s = 0; s < kSectors; ++s)
+    N_CHECK(stride_detail::SectorOf(set.rows, s * kSectorOrientations, stride, kernels.bySector[s]));
+  return N_OK;
+}
+
+}  // namespace nfe
