@@ -15,6 +15,7 @@
 #include "finger/arithmetic/ExactDivider.h"
 #include "finger/filtering/KernelSets.h"
 #include "finger/filtering/OrientedRows.h"
+#include "finger/filtering/PassRows.h"
 
 namespace nfe {
 
@@ -36,15 +37,17 @@ class DoubledRows {
     return nfeatures::AllocateScratch(2 * count_ * stride_, rows_, true);
   }
 
-  // Virtual row v: the image row given, or zeros (row NULL).
+  // Virtual row v: the image row given, or zeros (row NULL). The margins
+  // stay as allocated, zero.
   void Keep(NULong v, const NByte* row, NUInt width) {
-    SourceWord* slot = rows_.get() + (v % count_) * stride_;
+    SourceWord* first = rows_.get() + (v % count_) * stride_ + reach_;
+    SourceWord* second = first + count_ * stride_;
     if (row != nullptr) {
-      std::copy_n(row, width, slot + reach_);
+      WidenTwice(row, width, first, second);
     } else {
-      std::fill_n(slot + reach_, width, SourceWord{0});
+      std::fill_n(first, width, SourceWord{0});
+      std::fill_n(second, width, SourceWord{0});
     }
-    std::copy_n(slot, stride_, slot + count_ * stride_);
   }
 
   // Pixel 0 of image row y, with the rows y - reach .. y + reach at

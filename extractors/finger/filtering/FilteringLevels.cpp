@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "finger/filtering/FilterRows.h"
+#include "finger/filtering/PassRows.h"
 #include "finger/orientation/BadArea.h"
 #include "finger/orientation/PixelOrientations.h"
 #include "finger/rows/ImageChecks.h"
@@ -55,24 +56,16 @@ NResult NfeAdaptiveFilter(const RowImage& image, const RowImage& orientations, c
   N_CHECK(CheckSameSize(image, orientations));
   N_CHECK(CheckSameSize(image, levels));
   for (;;) {
-    // Pixels with passes still to come: once there are none, a further
+    // Whether any pixel has passes still to come: once none has, a further
     // pass would filter nothing.
-    NULong left = 0;
+    bool left = false;
     N_CHECK(FilterRows(image, kLongSet, [&](NULong y, NInt* chosen) {
-      const NByte* orientation = orientations.Row(static_cast<NUInt>(y));
-      NByte* level = levels.Row(static_cast<NUInt>(y));
-      // Without branches: which pixels are left follows no pattern.
-      NULong filtered = 0;
-      for (NULong x = 0; x < image.width; ++x) {
-        const bool filter = (level[x] & kLevelBits) != 0;
-        level[x] = static_cast<NByte>(level[x] - (filter ? 1 : 0));
-        filtered += filter ? 1 : 0;
-        left += (level[x] & kLevelBits) != 0 ? 1 : 0;
-        chosen[x] = filter ? orientation[x] & 127 : kNoFilter;
-      }
-      return filtered != 0;
+      const auto row = static_cast<NUInt>(y);
+      const LevelPass pass = ChooseLevelPass(orientations.Row(row), levels.Row(row), image.width, chosen);
+      left = left || pass.left;
+      return pass.filtered;
     }));
-    if (left == 0) return N_OK;
+    if (!left) return N_OK;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "finger/filtering/OrientedFilter.h"
 
 #include "finger/filtering/FilterRows.h"
+#include "finger/filtering/PassRows.h"
 #include "finger/orientation/PixelOrientations.h"
 #include "finger/rows/ImageChecks.h"
 #include "finger/rows/RowImageStore.h"
@@ -12,8 +13,7 @@ namespace {
 template <typename Row>
 NResult FilterAlong(const RowImage& orientations, const RowImage& image, const OrientedKernelSet<Row>& set) {
   return FilterRows(image, set, [&](NULong y, NInt* chosen) {
-    const NByte* orientation = orientations.Row(static_cast<NUInt>(y));
-    for (NULong x = 0; x < image.width; ++x) chosen[x] = orientation[x] & 127;
+    ChooseEveryPixel(orientations.Row(static_cast<NUInt>(y)), image.width, chosen);
     return true;
   });
 }
