@@ -1,5 +1,7 @@
-// Four pixels at a time, in 32-bit lanes, with the scalar arithmetic made
-// exact by the ranges the means keep (at most 2340900 in magnitude):
+// Eight pixels at a time: the means' arithmetic in 32-bit lanes, four at a
+// time, and the angle from its table index on in 16-bit lanes, the scalar
+// arithmetic made exact by the ranges the means keep (at most 2340900 in
+// magnitude):
 // - divisions by constants use ExactDivider's multiplication on magnitudes;
 // - quotients of two integers below 2^31 come from double-precision
 //   division, truncated (DivideLanes);
@@ -10,8 +12,6 @@
 //   the root lies at least 1/2048 from a half, far above its rounding.
 // The angle table is read lane by lane.
 #include <emmintrin.h>
-
-#include <cstring>
 
 #include "finger/arithmetic/ExactDividerSse2.h"
 #include "finger/orientation/OrientationRows.h"
@@ -39,27 +39,18 @@ __m128i NearestRoot(__m128i value) {
   return _mm_cvtps_epi32(_mm_sqrt_ps(_mm_cvtepi32_ps(bounded)));
 }
 
-__m128i Gather(const NByte* table, __m128i indexes) {
-  alignas(16) NInt at[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(at), indexes);
-  return _mm_setr_epi32(table[at[0]], table[at[1]], table[at[2]], table[at[3]]);
-}
-
 // How GradientOrientation brings a pair of values into the table: once the
 // larger exceeds the table's last index (49 with the older quantisation),
 // it becomes that index and the smaller its share of it, rounded as the
 // quantisation rounds.
-class Quantisation {
- public:
-  explicit Quantisation(bool old) : old_(old), top_(_mm_set1_epi32(old ? 49 : 63)) {}
-
-  __m128i Scaled(__m128i larger) const { return _mm_cmpgt_epi32(larger, top_); }
-  __m128i Top() const { return top_; }
+template <bool Old>
+struct Quantisation {
+  static constexpr NInt kTop = Old ? 49 : 63;
 
   // old: (49 smaller + larger / 2) / larger; new: (126 smaller + larger) /
-  // (2 larger).
-  __m128i Smaller(__m128i smaller, __m128i larger) const {
-    if (old_) {
+  // (2 larger). Lanes whose larger is at most kTop give garbage.
+  static __m128i Share(__m128i smaller, __m128i larger) {
+    if constexpr (Old) {
       const __m128i times49 =
           _mm_add_epi32(_mm_sub_epi32(_mm_slli_epi32(smaller, 6), _mm_slli_epi32(smaller, 4)), smaller);
       return DivideLanes(_mm_add_epi32(times49, _mm_srli_epi32(larger, 1)), larger);
@@ -67,32 +58,68 @@ class Quantisation {
     const __m128i times126 = _mm_sub_epi32(_mm_slli_epi32(smaller, 7), _mm_slli_epi32(smaller, 1));
     return DivideLanes(_mm_add_epi32(times126, larger), _mm_add_epi32(larger, larger));
   }
-
- private:
-  bool old_;
-  __m128i top_;
 };
 
-// The ridge orientation (0 .. 127) of four tensor means. Inline, so that
-// the constants stay in registers across a row.
-[[gnu::always_inline]] inline __m128i Orientation(__m128i xx, __m128i yy, __m128i xy, const Quantisation& quantisation, const NByte* atan) {
+// The angle's arithmetic on four tensor means in 32-bit lanes, up to what
+// the table index needs: the rest fits 16 bits.
+struct AngleTerms {
+  __m128i difference;  // xx - yy
+  __m128i xy;
+  __m128i cLarger;  // |xx - yy| > |2 xy|
+  __m128i larger;
+  __m128i smaller;
+  __m128i share;  // the smaller scaled into the table
+};
+
+template <bool Old>
+[[gnu::always_inline]] inline AngleTerms AngleTermsOf(__m128i xx, __m128i yy, __m128i xy) {
   const __m128i difference = _mm_sub_epi32(xx, yy);
   const __m128i c = Abs(difference), e = Abs(_mm_add_epi32(xy, xy));
   const __m128i cLarger = _mm_cmpgt_epi32(c, e);
-  const __m128i larger = Select(cLarger, c, e), smaller = Select(cLarger, e, c);
-  const __m128i scaled = quantisation.Scaled(larger);
-  const __m128i share = quantisation.Smaller(smaller, larger);
-  const __m128i top = quantisation.Top();
-  const __m128i column = Select(scaled, Select(cLarger, top, share), c);
-  const __m128i row = Select(scaled, Select(cLarger, share, top), e);
-  const __m128i d = Gather(atan, _mm_add_epi32(_mm_slli_epi32(row, 6), column));
-  // The quarter the gradient lies in, and the ridge across it: a gradient
-  // of a half turn (128) is 0, which the final mask also gives.
-  const __m128i one = _mm_set1_epi32(1), sixtyFour = _mm_set1_epi32(64);
-  const __m128i acrossDiagonal = Select(_mm_cmpgt_epi32(one, xy), _mm_add_epi32(d, sixtyFour), _mm_sub_epi32(sixtyFour, d));
-  const __m128i alongDiagonal = Select(_mm_cmpgt_epi32(_mm_setzero_si128(), xy), _mm_sub_epi32(_mm_set1_epi32(128), d), d);
-  const __m128i gradient = Select(_mm_cmpgt_epi32(one, difference), acrossDiagonal, alongDiagonal);
-  return _mm_and_si128(_mm_add_epi32(gradient, sixtyFour), _mm_set1_epi32(127));
+  const __m128i larger = Select(cLarger, c, e);
+  const __m128i smaller = _mm_xor_si128(_mm_xor_si128(c, e), larger);
+  return {difference, xy, cLarger, larger, smaller, Quantisation<Old>::Share(smaller, larger)};
+}
+
+// Eight lanes of 16 bits, each the byte of table at that index.
+__m128i Gather(const NByte* table, __m128i indexes) {
+  return _mm_setr_epi16(table[_mm_extract_epi16(indexes, 0)], table[_mm_extract_epi16(indexes, 1)],
+                        table[_mm_extract_epi16(indexes, 2)], table[_mm_extract_epi16(indexes, 3)],
+                        table[_mm_extract_epi16(indexes, 4)], table[_mm_extract_epi16(indexes, 5)],
+                        table[_mm_extract_epi16(indexes, 6)], table[_mm_extract_epi16(indexes, 7)]);
+}
+
+// The ridge orientations (0 .. 127) of eight pixels, in 16-bit lanes, from
+// the terms of their two halves. Packing saturates, which keeps every sign,
+// every comparison with the table's last index, and every value the table
+// reads (the larger when it is at most that index, the smaller below it,
+// the share).
+template <bool Old>
+[[gnu::always_inline]] inline __m128i Orientations(const AngleTerms& low, const AngleTerms& high, const NByte* atan) {
+  const __m128i top = _mm_set1_epi16(Quantisation<Old>::kTop);
+  const __m128i larger = _mm_packs_epi32(low.larger, high.larger);
+  const __m128i scaled = _mm_cmpgt_epi16(larger, top);
+  // The indexes of the larger and the smaller, then the table's column and
+  // row: the column is |xx - yy|'s.
+  const __m128i largerIndex = _mm_min_epi16(larger, top);
+  const __m128i smallerIndex =
+      Select(scaled, _mm_packs_epi32(low.share, high.share), _mm_packs_epi32(low.smaller, high.smaller));
+  const __m128i swap =
+      _mm_and_si128(_mm_xor_si128(largerIndex, smallerIndex), _mm_packs_epi32(low.cLarger, high.cLarger));
+  const __m128i column = _mm_xor_si128(smallerIndex, swap), row = _mm_xor_si128(largerIndex, swap);
+  const __m128i d = Gather(atan, _mm_add_epi16(_mm_slli_epi16(row, 6), column));
+  // The gradient's doubled angle d (0 .. 32) lies in the quarter the signs
+  // give; the ridge runs across it, a quarter turn on: d + 64 for xx > yy
+  // and xy >= 0, 64 - d for xx > yy and xy < 0, -d for xx <= yy and xy > 0,
+  // d for xx <= yy and xy <= 0, modulo 128.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i difference = _mm_packs_epi32(low.difference, high.difference);
+  const __m128i xy = _mm_packs_epi32(low.xy, high.xy);
+  const __m128i alongX = _mm_cmpgt_epi16(difference, zero);
+  const __m128i negate = Select(alongX, _mm_cmpgt_epi16(zero, xy), _mm_cmpgt_epi16(xy, zero));
+  const __m128i turned = _mm_add_epi16(_mm_sub_epi16(_mm_xor_si128(d, negate), negate),
+                                       _mm_and_si128(alongX, _mm_set1_epi16(64)));
+  return _mm_and_si128(turned, _mm_set1_epi16(127));
 }
 
 // The coherence (0 .. 255) of four tensor means, as CoherenceOf.
@@ -121,38 +148,44 @@ class Coherence {
   ExactDividerSse2 byEnergy_;
 };
 
-// Four 32-bit lanes saturated to bytes, written at out.
-void StoreFour(NByte* out, __m128i lanes) {
-  const __m128i words = _mm_packs_epi32(lanes, lanes);
-  const auto bytes = static_cast<NUInt>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
-  std::memcpy(out, &bytes, sizeof bytes);
+// Eight 16-bit lanes saturated to bytes, written at out.
+void StoreEight(NByte* out, __m128i lanes) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lanes, lanes));
 }
 
-// The pixels of whole groups of four; the answer is their number.
-template <bool WithCoherence>
+// The pixels of whole groups of eight; the answer is their number.
+template <bool Old, bool WithCoherence>
 NULong OrientGroups(const TensorMeans& means, NULong width, const OrientationSettings& settings,
                     NByte* orientations, NByte* coherences) {
-  const Quantisation quantisation(settings.useOldOrients);
   const Coherence coherence(settings.minModule);
   const NByte* atan = &NfeFingerLookups().atan[0][0];
   NULong x = 0;
-  for (; x + 4 <= width; x += 4) {
-    const __m128i xx = Load(means.xx + x), yy = Load(means.yy + x), xy = Load(means.xy + x);
-    StoreFour(orientations + x, Orientation(xx, yy, xy, quantisation, atan));
-    if constexpr (WithCoherence) StoreFour(coherences + x, coherence.Of(xx, yy, xy));
+  for (; x + 8 <= width; x += 8) {
+    const __m128i xx0 = Load(means.xx + x), yy0 = Load(means.yy + x), xy0 = Load(means.xy + x);
+    const __m128i xx1 = Load(means.xx + x + 4), yy1 = Load(means.yy + x + 4), xy1 = Load(means.xy + x + 4);
+    StoreEight(orientations + x,
+               Orientations<Old>(AngleTermsOf<Old>(xx0, yy0, xy0), AngleTermsOf<Old>(xx1, yy1, xy1), atan));
+    if constexpr (WithCoherence)
+      StoreEight(coherences + x, _mm_packs_epi32(coherence.Of(xx0, yy0, xy0), coherence.Of(xx1, yy1, xy1)));
   }
   return x;
+}
+
+template <bool Old>
+NULong OrientGroups(const TensorMeans& means, NULong width, const OrientationSettings& settings,
+                    NByte* orientations, NByte* coherences) {
+  return coherences != nullptr ? OrientGroups<Old, true>(means, width, settings, orientations, coherences)
+                               : OrientGroups<Old, false>(means, width, settings, orientations, coherences);
 }
 
 }  // namespace
 
 void OrientRowSse2(const TensorMeans& means, NULong width, const OrientationSettings& settings,
                    NByte* orientations, NByte* coherences) {
-  const bool withCoherence = coherences != nullptr;
-  const NULong x = withCoherence ? OrientGroups<true>(means, width, settings, orientations, coherences)
-                                 : OrientGroups<false>(means, width, settings, orientations, coherences);
+  const NULong x = settings.useOldOrients ? OrientGroups<true>(means, width, settings, orientations, coherences)
+                                          : OrientGroups<false>(means, width, settings, orientations, coherences);
   OrientRowScalar({means.xx + x, means.yy + x, means.xy + x}, width - x, settings, orientations + x,
-                  withCoherence ? coherences + x : nullptr);
+                  coherences != nullptr ? coherences + x : nullptr);
 }
 
 }  // namespace nfe
