@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/ScratchBlock.h"
-#include "finger/orientation/Gradients.h"
+#include "finger/orientation/TensorRows.h"
 #include "finger/rows/ImageChecks.h"
 
 namespace nfe {
@@ -13,28 +13,37 @@ namespace {
 // At most this many coherent blocks around a block make it bad.
 constexpr NInt kMostCoherentOfBadBlock = 4;
 
+// Rows of gradient terms are summed into 32-bit column sums, which hold up
+// to this many rows (a term is at most 1530^2), then added to the blocks.
+constexpr NUInt kMostColumnRows = 917;
+
+// Adds the column sums to the blocks of one block row and clears them.
+void FlushColumns(const TensorColumns& columns, NUInt width, NUInt blockSize, NUInt lastColumn, Tensor* blockRow) {
+  for (NUInt x = 1; x <= lastColumn;) {
+    const NUInt block = x / blockSize;
+    const NUInt end = std::min(lastColumn, (block + 1) * blockSize - 1);
+    Tensor part{};
+    for (; x <= end; ++x) part += Tensor{columns.xx[x], columns.yy[x], columns.xy[x]};
+    blockRow[block] += part;
+  }
+  std::fill_n(columns.xx, 3 * NULong{width}, 0);
+}
+
 // The gradient tensor summed over the interior pixels of every block. The
-// sums are 64-bit: over a block of extreme gradients 32 bits would wrap.
-void SumBlocks(const RowImage& image, NUInt blockSize, BlockGrid grid, Tensor* sums) {
+// block sums are 64-bit: over a block of extreme gradients 32 bits would
+// wrap. columns: 3 x width zeros.
+void SumBlocks(const RowImage& image, NUInt blockSize, BlockGrid grid, const TensorColumns& columns, Tensor* sums) {
   if (image.width < 3 || image.height < 3) return;  // no pixel has all 8 neighbours
   const NUInt lastRow = std::min(image.height - 2, grid.rows * blockSize - 1);
   const NUInt lastColumn = std::min(image.width - 2, grid.columns * blockSize - 1);
+  NUInt rowsIn = 0;
   for (NUInt y = 1; y <= lastRow; ++y) {
-    const NByte* above = image.Row(y - 1);
-    const NByte* row = image.Row(y);
-    const NByte* below = image.Row(y + 1);
-    Tensor* blockRow = sums + NULong{y / blockSize} * grid.columns;
-    // A block's part of the row is summed apart and added once, so that
-    // the additions do not wait on each other through memory.
-    for (NUInt x = 1; x <= lastColumn;) {
-      const NUInt block = x / blockSize;
-      const NUInt end = std::min(lastColumn, (block + 1) * blockSize - 1);
-      Tensor part{};
-      for (; x <= end; ++x) {
-        const Gradient g = GradientAt(above, row, below, x);
-        part += Tensor{NLong{g.gx} * g.gx, NLong{g.gy} * g.gy, NLong{g.gx} * g.gy};
-      }
-      blockRow[block] += part;
+    const GradientRows rows{image.Row(y - 1), image.Row(y), image.Row(y + 1)};
+    ExchangeGradientRows(&rows, nullptr, image.width, columns);
+    ++rowsIn;
+    if (y % blockSize == blockSize - 1 || y == lastRow || rowsIn == kMostColumnRows) {
+      FlushColumns(columns, image.width, blockSize, lastColumn, sums + NULong{y / blockSize} * grid.columns);
+      rowsIn = 0;
     }
   }
 }
@@ -72,8 +81,11 @@ NResult NfeBlockOrientations(const RowImage& image, NUInt blockSize,
   N_CHECK(CheckGridImage(coherences, grid));
 
   nfeatures::Scratch<Tensor> sums;
+  nfeatures::Scratch<NInt> columns;
   N_CHECK(nfeatures::AllocateScratch(NULong{grid.columns} * grid.rows, sums, true));
-  SumBlocks(image, blockSize, grid, sums.get());
+  N_CHECK(nfeatures::AllocateScratch(3 * NULong{image.width}, columns, true));
+  SumBlocks(image, blockSize, grid, {columns.get(), columns.get() + image.width, columns.get() + 2 * NULong{image.width}},
+            sums.get());
 
   // The neighbourhood sums are means over 9 blocks of blockSize^2 pixels.
   const NLong divisor = 9 * NLong{blockSize} * blockSize;

@@ -10,6 +10,7 @@
 #include "finger/orientation/Gradients.h"
 #include "finger/orientation/OrientationRows.h"
 #include "finger/orientation/TensorRows.h"
+#include "finger/orientation/WindowOrientationRows.h"
 
 namespace nfe {
 
@@ -50,23 +51,29 @@ NByte* CoherenceRow(const RowImage& coherences, NULong y) {
 // Windows of at most 917 rows, whose tensor column sums fit 31 bits: the
 // rows entering and leaving are taken in one pass, so the ring keeps the
 // source rows y - radius - 2 .. y + radius + 1. Window sums fit 31 bits too
-// up to 29 x 29 pixels; beyond, they are taken in 64 bits.
+// up to 29 x 29 pixels, and the row kernel takes them straight from the
+// column sums; beyond, they are taken in 64 bits through rows of means.
 NResult FieldOf32BitColumns(const RowImage& image, const RowImage& orientations, const RowImage& coherences,
                             NULong radius, const OrientationSettings& settings) {
   const NULong width = image.width;
   const NULong height = image.height;
   const bool narrow = 2 * radius + 1 <= 29;
+  // Each term's column sums, between the zeros that stand for the columns
+  // outside the image.
+  const NULong leading = LeadingColumnPadding(radius);
+  const NULong stride = leading + width + TrailingColumnPadding(radius);
   nfeatures::Scratch<NInt> columns;
   nfeatures::Scratch<NInt> means;
-  nfeatures::Scratch<NUInt> prefix;
   nfeatures::Scratch<NLong> widePrefix;
-  N_CHECK(nfeatures::AllocateScratch(3 * width, columns, true));
-  N_CHECK(nfeatures::AllocateScratch(3 * width, means));
-  N_CHECK(narrow ? nfeatures::AllocateScratch(width + 1, prefix) : nfeatures::AllocateScratch(width + 1, widePrefix));
+  N_CHECK(nfeatures::AllocateScratch(3 * stride, columns, true));
+  if (!narrow) {
+    N_CHECK(nfeatures::AllocateScratch(3 * width, means));
+    N_CHECK(nfeatures::AllocateScratch(width + 1, widePrefix));
+  }
   SourceRows source;
   N_CHECK(source.Allocate(image, 2 * radius + 4));
-  const TensorColumns sums{columns.get(), columns.get() + width, columns.get() + 2 * width};
-  const TensorColumns windowMeans{means.get(), means.get() + width, means.get() + 2 * width};
+  NInt* const first = columns.get() + leading;
+  const TensorColumns sums{first, first + stride, first + 2 * stride};
 
   bool leaving = false;
   NULong leavingRow = 0;
@@ -87,17 +94,17 @@ NResult FieldOf32BitColumns(const RowImage& image, const RowImage& orientations,
   };
   const auto emit = [&](NULong y, nfeatures::Span) {
     exchange(nullptr);
-    for (const auto& [column, mean] :
-         {std::pair{sums.xx, windowMeans.xx}, std::pair{sums.yy, windowMeans.yy}, std::pair{sums.xy, windowMeans.xy}}) {
-      if (narrow) {
-        PrefixSums(reinterpret_cast<const NUInt*>(column), width, prefix.get());
-        TensorMeans(prefix.get(), width, radius, mean);
-      } else {
-        WideTensorMeans(column, width, radius, widePrefix.get(), mean);
-      }
+    NByte* orientation = orientations.Row(static_cast<NUInt>(y));
+    if (narrow) {
+      OrientWindowRow(sums, width, radius, settings, orientation, CoherenceRow(coherences, y));
+      return;
     }
-    OrientRow({windowMeans.xx, windowMeans.yy, windowMeans.xy}, width, settings,
-              orientations.Row(static_cast<NUInt>(y)), CoherenceRow(coherences, y));
+    const TensorColumns windowMeans{means.get(), means.get() + width, means.get() + 2 * width};
+    for (const auto& [column, mean] :
+         {std::pair{sums.xx, windowMeans.xx}, std::pair{sums.yy, windowMeans.yy}, std::pair{sums.xy, windowMeans.xy}})
+      WideTensorMeans(column, width, radius, widePrefix.get(), mean);
+    OrientRow({windowMeans.xx, windowMeans.yy, windowMeans.xy}, width, settings, orientation,
+              CoherenceRow(coherences, y));
   };
   StepWindowDown(height, radius, enter, leave, emit);
   return N_OK;

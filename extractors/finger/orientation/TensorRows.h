@@ -2,15 +2,15 @@
 // gradient tensor terms (gx^2, gy^2, gx gy) of the rows entering and
 // leaving the window, added to and taken from 32-bit column sums in one
 // pass (a term is at most (6 x 255)^2 = 2340900, so the sums of up to 917
-// rows fit), and the window means of those sums along a row, rounded half
-// up and truncated towards zero over the full window of (2 radius + 1)^2
-// pixels. The SSE2 kernels give the same values as their scalar twins.
+// rows fit), and the window means of those sums along a row for windows
+// whose sums need 64 bits, rounded half up and truncated towards zero over
+// the full window of (2 radius + 1)^2 pixels. The SSE2 kernels give the
+// same values as their scalar twins.
 #pragma once
 
 #include <algorithm>
 
 #include "NDefs.h"
-#include "finger/rows/WindowRows.h"
 #include "finger/orientation/Gradients.h"
 
 namespace nfe {
@@ -49,28 +49,17 @@ void ExchangeGradientRowsScalar(const GradientRows* entering, const GradientRows
 void ExchangeGradientRowsSse2(const GradientRows* entering, const GradientRows* leaving, NULong width,
                               const TensorColumns& sums);
 
-// The rounded mean of the window around x from the 32-bit prefix sums of
-// its row, for windows whose sums stay below 2^31 - area.
-inline NInt TensorMeanAt(const NUInt* prefix, NULong x, NULong width, NULong radius) {
-  const auto area = static_cast<NInt>((2 * radius + 1) * (2 * radius + 1));
-  return (static_cast<NInt>(WindowSumAt(prefix, x, width, radius)) + area / 2) / area;
-}
-
-// The same from 64-bit prefix sums.
+// The rounded mean of the window around x from the 64-bit prefix sums of
+// its row.
 inline NInt WideTensorMeanAt(const NLong* prefix, NULong x, NULong width, NULong radius) {
   const auto area = static_cast<NLong>((2 * radius + 1) * (2 * radius + 1));
   const NLong sum = prefix[std::min(x + radius + 1, width)] - prefix[x > radius ? x - radius : 0];
   return static_cast<NInt>((sum + area / 2) / area);
 }
 
-// The window means along a row from the 32-bit prefix sums of its column
-// sums (PrefixSums), for windows of at most 29 x 29 pixels, whose sums
-// stay below 2^31.
-void TensorMeansScalar(const NUInt* prefix, NULong width, NULong radius, NInt* means);
-void TensorMeansSse2(const NUInt* prefix, NULong width, NULong radius, NInt* means);
-
-// The same for windows of up to 917 rows, whose sums need 64 bits: from the
-// column sums, through 64-bit prefix sums (width + 1 values, overwritten).
+// The window means along a row for windows of up to 917 rows, whose sums
+// need 64 bits: from the column sums, through 64-bit prefix sums (width + 1
+// values, overwritten). Smaller windows take WindowOrientationRows.h.
 void WideTensorMeansScalar(const NInt* columns, NULong width, NULong radius, NLong* prefix, NInt* means);
 void WideTensorMeansSse2(const NInt* columns, NULong width, NULong radius, NLong* prefix, NInt* means);
 
@@ -81,14 +70,6 @@ inline void ExchangeGradientRows(const GradientRows* entering, const GradientRow
   ExchangeGradientRowsSse2(entering, leaving, width, sums);
 #else
   ExchangeGradientRowsScalar(entering, leaving, width, sums);
-#endif
-}
-
-inline void TensorMeans(const NUInt* prefix, NULong width, NULong radius, NInt* means) {
-#if defined(__SSE2__)
-  TensorMeansSse2(prefix, width, radius, means);
-#else
-  TensorMeansScalar(prefix, width, radius, means);
 #endif
 }
 

@@ -7,10 +7,6 @@ void ExchangeGradientRowsScalar(const GradientRows* entering, const GradientRows
   for (NULong x = 1; x + 1 < width; ++x) ExchangeGradientTerms(entering, leaving, x, sums);
 }
 
-void TensorMeansScalar(const NUInt* prefix, NULong width, NULong radius, NInt* means) {
-  for (NULong x = 0; x < width; ++x) means[x] = TensorMeanAt(prefix, x, width, radius);
-}
-
 void WideTensorMeansScalar(const NInt* columns, NULong width, NULong radius, NLong* prefix, NInt* means) {
   prefix[0] = 0;
   for (NULong x = 0; x < width; ++x) prefix[x + 1] = prefix[x] + columns[x];

@@ -1,8 +1,7 @@
 // Eight gradients at a time in 16-bit lanes (|gx|, |gy| <= 1530), their
 // products widened to 32 bits from the low and high halves that
-// _mm_mullo_epi16 and _mm_mulhi_epi16 give. The means of whole windows four
-// at a time with ExactDivider's multiplication, or two at a time from
-// 64-bit sums in double precision: a sum below 2^51 converts exactly (added
+// _mm_mullo_epi16 and _mm_mulhi_epi16 give. The means of whole windows two
+// at a time from 64-bit sums in double precision: a sum below 2^51 converts exactly (added
 // to 1.5 x 2^52 as bits), and the truncated quotient of two integers below
 // 2^53 is exact, since a quotient that is not whole lies at least one
 // divisor's reciprocal from the next whole number, beyond its rounding.
@@ -10,7 +9,6 @@
 // take the scalar formulas.
 #include <emmintrin.h>
 
-#include "finger/arithmetic/ExactDividerSse2.h"
 #include "finger/orientation/TensorRows.h"
 
 namespace nfe {
@@ -47,7 +45,7 @@ struct Terms {
   Eights xy;
 };
 
-Terms TermsAt(const GradientRows& rows, NULong x) {
+[[gnu::always_inline]] inline Terms TermsAt(const GradientRows& rows, NULong x) {
   const __m128i aboveLeft = Eight(rows.above + x - 1), above = Eight(rows.above + x),
                 aboveRight = Eight(rows.above + x + 1);
   const __m128i left = Eight(rows.row + x - 1), right = Eight(rows.row + x + 1);
@@ -101,20 +99,6 @@ void ExchangeGradientRowsSse2(const GradientRows* entering, const GradientRows* 
     Add(sums.xy + x, change.xy);
   }
   for (; x + 1 < width; ++x) ExchangeGradientTerms(entering, leaving, x, sums);
-}
-
-void TensorMeansSse2(const NUInt* prefix, NULong width, NULong radius, NInt* means) {
-  const NULong area = (2 * radius + 1) * (2 * radius + 1);
-  const ExactDividerSse2 divider{ExactDivider(static_cast<NUInt>(area))};
-  const __m128i half = _mm_set1_epi32(static_cast<NInt>(area / 2));
-  const NULong wholeEnd = WholeWindowsEnd(width, radius);
-  NULong x = 0;
-  for (; x < radius && x < width; ++x) means[x] = TensorMeanAt(prefix, x, width, radius);
-  for (; x + 4 <= wholeEnd; x += 4) {
-    const __m128i sums = _mm_sub_epi32(Load(prefix + x + radius + 1), Load(prefix + x - radius));
-    Store(means + x, divider.DivideTruncating(_mm_add_epi32(sums, half)));
-  }
-  for (; x < width; ++x) means[x] = TensorMeanAt(prefix, x, width, radius);
 }
 
 void WideTensorMeansSse2(const NInt* columns, NULong width, NULong radius, NLong* prefix, NInt* means) {

@@ -4,6 +4,7 @@
 
 #include "extractors/finger/TestImages.h"
 #include "finger/orientation/BlockOrientations.h"
+#include "finger/orientation/Gradients.h"
 
 namespace fingertest {
 namespace {
@@ -83,6 +84,57 @@ TEST(BlockOrientations, SaturatedGradientsDoNotOverflowTheBlockSums) {
       EXPECT_EQ(field.orientations.At(k, r), 64);
       EXPECT_EQ(field.coherences.At(k, r), 255);
     }
+  }
+}
+
+// The field as the tensor step defines it: each block's 64-bit sum of the
+// gradient terms of its interior pixels, the 3 x 3 neighbourhood's sum
+// rounded over 9 blocks.
+BlockField ReferenceBlocksOf(const TestImage& image, NUInt blockSize, nfe::OrientationSettings settings) {
+  const nfe::BlockGrid grid = nfe::BlockGridOf(image.Width(), image.Height(), blockSize);
+  std::vector<nfe::Tensor> sums(NULong{grid.columns} * grid.rows);
+  for (NUInt y = 1; y + 1 < image.Height() && y < grid.rows * blockSize; ++y) {
+    for (NUInt x = 1; x + 1 < image.Width() && x < grid.columns * blockSize; ++x) {
+      const nfe::Gradient g = nfe::GradientAt(image.Image().Row(y - 1), image.Image().Row(y), image.Image().Row(y + 1), x);
+      sums[NULong{y / blockSize} * grid.columns + x / blockSize] +=
+          nfe::Tensor{NLong{g.gx} * g.gx, NLong{g.gy} * g.gy, NLong{g.gx} * g.gy};
+    }
+  }
+  BlockField field{TestImage(grid.columns, grid.rows), TestImage(grid.columns, grid.rows)};
+  const NLong divisor = 9 * NLong{blockSize} * blockSize;
+  for (NUInt r = 0; r < grid.rows; ++r) {
+    for (NUInt c = 0; c < grid.columns; ++c) {
+      nfe::Tensor sum{};
+      for (NUInt j = r == 0 ? 0 : r - 1; j <= r + 1 && j < grid.rows; ++j) {
+        for (NUInt i = c == 0 ? 0 : c - 1; i <= c + 1 && i < grid.columns; ++i) sum += sums[NULong{j} * grid.columns + i];
+      }
+      const auto mean = [&](NLong total) { return (total + divisor / 2) / divisor; };
+      const nfe::LocalOrientation local =
+          nfe::OrientationOf({mean(sum.xx), mean(sum.yy), mean(sum.xy)}, settings, nfe::NfeFingerLookups());
+      field.orientations.At(c, r) = local.orientation;
+      field.coherences.At(c, r) = local.coherence;
+    }
+  }
+  return field;
+}
+
+// Random images with every other column at an extreme (0 0 255 255 ...),
+// so that every fourth column's gradients are the largest, with blocks of
+// the pipelines' sizes, an odd size, and one block taller than the rows a
+// 32-bit column sum of the largest terms holds.
+TEST(BlockOrientations, FieldEqualsTheTensorOfItsBlockSums) {
+  struct Case {
+    NUInt width, height, blockSize;
+  };
+  for (const Case c : {Case{100, 77, 16}, Case{61, 90, 8}, Case{47, 52, 5}, Case{922, 921, 920}}) {
+    TestImage image = RandomImage(c.width, c.height, 22);
+    for (NUInt y = 0; y < c.height; ++y) {
+      for (NUInt x = 0; x < c.width; x += 2) image.At(x, y) = static_cast<NByte>((x / 4) % 2 * 255);
+    }
+    const BlockField field = BlocksOf(image, c.blockSize, {70, false});
+    const BlockField expected = ReferenceBlocksOf(image, c.blockSize, {70, false});
+    EXPECT_EQ(field.orientations.Pixels(), expected.orientations.Pixels()) << "blocks of " << c.blockSize;
+    EXPECT_EQ(field.coherences.Pixels(), expected.coherences.Pixels()) << "blocks of " << c.blockSize;
   }
 }
 

@@ -1,6 +1,6 @@
 // The SSE2 kernels of the pixel orientation field against their scalar
 // twins, bit for bit: the gradient terms of rows entering and leaving, and
-// the window means of 32-bit and 64-bit window sums, on random values and
+// the window means of 64-bit window sums, on random values and
 // on the largest the stage allows, for row widths past several vector
 // groups and radii from none to the tallest window of 32-bit column sums.
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <random>
 #include <vector>
 
-#include "finger/rows/WindowRows.h"
 #include "finger/orientation/TensorRows.h"
 
 namespace fingertest {
@@ -55,23 +54,6 @@ std::vector<NInt> ColumnSums(std::mt19937& random, NULong width, NULong rows, in
     column = static_cast<NInt>(value);
   }
   return columns;
-}
-
-TEST(TensorRows, MeansOf32BitWindowsEqualScalarOnes) {
-  std::mt19937 random(97);
-  for (const NULong width : kWidths) {
-    for (const NULong radius : {0, 1, 4, 12, 14}) {
-      for (const int kind : {0, 1, 2}) {
-        const std::vector<NInt> columns = ColumnSums(random, width, 2 * radius + 1, kind);
-        std::vector<NUInt> prefix(width + 1);
-        nfe::PrefixSumsScalar(reinterpret_cast<const NUInt*>(columns.data()), width, prefix.data());
-        std::vector<NInt> scalar(width), sse2(width);
-        nfe::TensorMeansScalar(prefix.data(), width, radius, scalar.data());
-        nfe::TensorMeansSse2(prefix.data(), width, radius, sse2.data());
-        ASSERT_EQ(scalar, sse2) << "width " << width << ", radius " << radius;
-      }
-    }
-  }
 }
 
 TEST(TensorRows, MeansOf64BitWindowsEqualScalarOnes) {
