@@ -1,6 +1,7 @@
 #include "finger/ridgecounts/RidgeCounts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "finger/minutiae/MinutiaLists.h"
@@ -23,6 +24,20 @@ NInt DirectionsOf(NInt type) { return type == 1 ? 1 : type == 2 ? 3 : 0; }
 // order point, left, above, right, below.
 bool RidgeAtOrBeside(const RowImage& work, NInt& x, NInt& y) {
   constexpr PixelOffset kOrder[] = {{0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+  if (x >= 1 && y >= 1 && x + 1 < static_cast<NInt>(work.width) && y + 1 < static_cast<NInt>(work.height)) {
+    // Inside, all five are read at once and one branch takes the first: the
+    // segment meets a ridge every few points, too irregularly to predict.
+    const NByte* above = work.Row(static_cast<NUInt>(y - 1));
+    const NByte* row = work.Row(static_cast<NUInt>(y));
+    const NByte* below = work.Row(static_cast<NUInt>(y + 1));
+    const NUInt found = NUInt{IsRidge(row[x])} | NUInt{IsRidge(row[x - 1])} << 1 | NUInt{IsRidge(above[x])} << 2 |
+                        NUInt{IsRidge(row[x + 1])} << 3 | NUInt{IsRidge(below[x])} << 4;
+    if (found == 0) return false;
+    const PixelOffset o = kOrder[std::countr_zero(found)];
+    x += o.dx;
+    y += o.dy;
+    return true;
+  }
   for (const PixelOffset o : kOrder) {
     const NInt px = x + o.dx;
     const NInt py = y + o.dy;

@@ -39,7 +39,10 @@ class PixelTrail {
 
   // Restores the pixels recorded from position mark on.
   void RestoreFrom(const RowImage& image, NULong mark) {
-    for (NULong i = mark; i < count_; ++i) PixelAt(image, points_[i].x, points_[i].y) = kRidgePixel;
+    // Locals, since a pixel store might otherwise alias the members.
+    NByte* const* rows = image.rows;
+    const PixelPoint* points = points_.get();
+    for (NULong i = mark, end = count_; i < end; ++i) rows[points[i].y][points[i].x] = kRidgePixel;
     count_ = mark;
   }
 
