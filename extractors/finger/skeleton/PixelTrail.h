@@ -26,10 +26,13 @@ class PixelTrail {
 
   // Erases (x, y) and records it; a full trail leaves the pixel as it is,
   // so that whatever it erased can always be restored.
-  void Erase(const RowImage& image, NInt x, NInt y) {
+  void Erase(const RowImage& image, NInt x, NInt y) { Erase(PixelAt(image, x, y), x, y); }
+
+  // The same for the pixel of (x, y) that the caller holds already.
+  void Erase(NByte& pixel, NInt x, NInt y) {
     if (count_ == capacity_) return;
     points_[count_++] = {x, y};
-    PixelAt(image, x, y) = kBackgroundPixel;
+    pixel = kBackgroundPixel;
   }
 
   // Sets every recorded pixel back to ridge and forgets them.
