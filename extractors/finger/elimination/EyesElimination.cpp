@@ -1,7 +1,7 @@
 #include "finger/elimination/EyesElimination.h"
 
 #include "finger/geometry/DigitalLine.h"
-#include "finger/orientation/UsableArea.h"
+#include "finger/skeleton/CrossingRows.h"
 #include "finger/skeleton/Trace.h"
 
 namespace nfe {
@@ -164,9 +164,9 @@ void NfeEliminateEyes(const RowImage& skeleton, const RowImage& orientations, co
   const NInt width = static_cast<NInt>(skeleton.width);
   const NInt height = static_cast<NInt>(skeleton.height);
   for (NInt y = kEdge; y + kEdge < height; ++y) {
-    const NByte* usable = orientations.Row(static_cast<NUInt>(y));
-    ForEachRidgePixel(skeleton.Row(static_cast<NUInt>(y)), kEdge, width - kEdge, [&](NInt x) {
-      if (IsUsable(usable[x]) && CrossingAt(skeleton, x, y) == 3) ExamineJunction(skeleton, x, y, settings);
+    const CrossingRows rows = RowsAround(skeleton, y, orientations.Row(static_cast<NUInt>(y)));
+    ForEachCrossingPixel(rows, skeleton.width, kEdge, width - kEdge, CrossingSet(3), [&](NInt x) {
+      ExamineJunction(skeleton, x, y, settings);
       return true;
     });
   }

@@ -4,8 +4,8 @@
 
 #include "finger/geometry/DigitalLine.h"
 #include "finger/geometry/VectorDirection.h"
-#include "finger/orientation/UsableArea.h"
 #include "finger/rows/ImageChecks.h"
+#include "finger/skeleton/CrossingRows.h"
 #include "finger/skeleton/Trace.h"
 
 namespace nfe {
@@ -26,17 +26,20 @@ bool FindFacingEnding(const RowImage& skeleton, NInt px, NInt py, NInt direction
   const NInt last = static_cast<NInt>(skeleton.height) - 2;
   const NInt lastColumn = static_cast<NInt>(skeleton.width) - 2;
   const NInt window = std::clamp(s.window, 0, 65535);
+  const NInt left = std::max(1, px - window);
+  const NInt end = std::min(px + window, lastColumn) + 1;
   for (NInt y = std::max(1, py - window); y <= std::min(py + window, last); ++y) {
-    for (NInt x = std::max(1, px - window); x <= std::min(px + window, lastColumn); ++x) {
-      if (!IsRidge(PixelAt(skeleton, x, y)) || CrossingAt(skeleton, x, y) != 1) continue;
-      if (!NfeLineIsClear(skeleton, px, py, x, y)) continue;
-      const NInt towards = NfeVectorDirection(x - px, y - py, s.oldDirCompute);
-      if (CircularDifference(towards, direction) < s.dirDiff) continue;
-      const NInt other = NfeEndingDirection(skeleton, x, y, trace, scratch);
-      if (other < 0 || CircularDifference(other, (towards + 128) % 256) < s.dirDiff) continue;
-      join = {x, y};
-      return true;
-    }
+    const bool searched = ForEachCrossingPixel(
+        RowsAround(skeleton, y, nullptr), skeleton.width, left, end, CrossingSet(1), [&](NInt x) {
+          if (!NfeLineIsClear(skeleton, px, py, x, y)) return true;
+          const NInt towards = NfeVectorDirection(x - px, y - py, s.oldDirCompute);
+          if (CircularDifference(towards, direction) < s.dirDiff) return true;
+          const NInt other = NfeEndingDirection(skeleton, x, y, trace, scratch);
+          if (other < 0 || CircularDifference(other, (towards + 128) % 256) < s.dirDiff) return true;
+          join = {x, y};
+          return false;
+        });
+    if (!searched) return true;
   }
   return false;
 }
@@ -64,9 +67,8 @@ NResult NfeEliminateLines(const RowImage& skeleton, const RowImage& orientations
   const NInt width = static_cast<NInt>(skeleton.width);
   const NInt height = static_cast<NInt>(skeleton.height);
   for (NInt y = 1; y + 1 < height; ++y) {
-    const NByte* usable = orientations.Row(static_cast<NUInt>(y));
-    ForEachRidgePixel(skeleton.Row(static_cast<NUInt>(y)), 1, width - 1, [&](NInt x) {
-      if (!IsUsable(usable[x]) || CrossingAt(skeleton, x, y) != 1) return true;
+    const CrossingRows rows = RowsAround(skeleton, y, orientations.Row(static_cast<NUInt>(y)));
+    ForEachCrossingPixel(rows, skeleton.width, 1, width - 1, CrossingSet(1), [&](NInt x) {
       const NInt direction = NfeTrace(skeleton, x, y, trace, ridge);
       Join join{};
       if (direction >= 0 && FindFacingEnding(skeleton, x, y, direction, s, trace, scratch, join)) {

@@ -2,9 +2,8 @@
 
 #include "finger/minutiae/MinutiaAttributes.h"
 #include "finger/minutiae/MinutiaLists.h"
-#include "finger/orientation/UsableArea.h"
 #include "finger/rows/ImageChecks.h"
-#include "finger/skeleton/SkeletonPixels.h"
+#include "finger/skeleton/CrossingRows.h"
 
 namespace nfe {
 
@@ -44,9 +43,9 @@ NResult NfeDetectMinutiae(const RowImage& skeleton, const RowImage* quality, con
   const NInt height = static_cast<NInt>(skeleton.height);
   NResult appended = N_OK;
   for (NInt y = 2; y + 2 < height; ++y) {
-    const NByte* usable = orientations.Row(static_cast<NUInt>(y));
-    const bool walked = ForEachRidgePixel(skeleton.Row(static_cast<NUInt>(y)), 2, width - 2, [&](NInt x) {
-      if (!IsUsable(usable[x])) return true;
+    const CrossingRows rows = RowsAround(skeleton, y, orientations.Row(static_cast<NUInt>(y)));
+    const NUInt endingsAndJunctions = CrossingSet(1) | CrossingSet(3);
+    const bool walked = ForEachCrossingPixel(rows, skeleton.width, 2, width - 2, endingsAndJunctions, [&](NInt x) {
       const NInt crossing = CrossingAt(skeleton, x, y);
       NInt type = 0;
       NInt direction = -1;

@@ -1,12 +1,14 @@
 #include "finger/ridgecounts/RidgeCounts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "finger/minutiae/MinutiaLists.h"
 #include "finger/ridgecounts/RidgeErasure.h"
 #include "finger/ridgecounts/UncertainZones.h"
 #include "finger/rows/ImageChecks.h"
+#include "finger/rows/RowImageStore.h"
 
 namespace nfe {
 
@@ -23,6 +25,20 @@ NInt DirectionsOf(NInt type) { return type == 1 ? 1 : type == 2 ? 3 : 0; }
 // order point, left, above, right, below.
 bool RidgeAtOrBeside(const RowImage& work, NInt& x, NInt& y) {
   constexpr PixelOffset kOrder[] = {{0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+  if (x >= 1 && y >= 1 && x + 1 < static_cast<NInt>(work.width) && y + 1 < static_cast<NInt>(work.height)) {
+    // Inside, all five are read at once and one branch takes the first: the
+    // segment meets a ridge every few points, too irregularly to predict.
+    const NByte* above = work.Row(static_cast<NUInt>(y - 1));
+    const NByte* row = work.Row(static_cast<NUInt>(y));
+    const NByte* below = work.Row(static_cast<NUInt>(y + 1));
+    const NUInt found = NUInt{IsRidge(row[x])} | NUInt{IsRidge(row[x - 1])} << 1 | NUInt{IsRidge(above[x])} << 2 |
+                        NUInt{IsRidge(row[x + 1])} << 3 | NUInt{IsRidge(below[x])} << 4;
+    if (found == 0) return false;
+    const PixelOffset o = kOrder[std::countr_zero(found)];
+    x += o.dx;
+    y += o.dy;
+    return true;
+  }
   for (const PixelOffset o : kOrder) {
     const NInt px = x + o.dx;
     const NInt py = y + o.dy;
@@ -38,8 +54,9 @@ bool RidgeAtOrBeside(const RowImage& work, NInt& x, NInt& y) {
 
 class Counter {
  public:
-  Counter(const RowImage& skeleton, const RowImage& work, const RidgeCountSettings& settings, PixelTrail& trail)
-      : skeleton_(skeleton), work_(work), s_(settings), trail_(trail) {}
+  Counter(const RowImage& skeleton, const RowImage& work, const ErasureImage& erased,
+          const RidgeCountSettings& settings, PixelTrail& trail)
+      : skeleton_(skeleton), work_(work), erased_(erased), s_(settings), trail_(trail) {}
 
   // Ridges crossed from a to b plus one, or -1 where the segment meets an
   // uncertain zone; 0 for one place.
@@ -53,8 +70,8 @@ class Counter {
     const PixelBox box{std::max(0, std::min<NInt>(a.X, b.X) - edge), std::max(0, std::min<NInt>(a.Y, b.Y) - edge),
                        std::min(static_cast<NInt>(work_.width) - 1, std::max<NInt>(a.X, b.X) + edge),
                        std::min(static_cast<NInt>(work_.height) - 1, std::max<NInt>(a.Y, b.Y) + edge)};
-    NfeEraseRidge(work_, a.X, a.Y, DirectionsOf(a.Type), box, trail_);
-    NfeEraseRidge(work_, b.X, b.Y, DirectionsOf(b.Type), box, trail_);
+    NfeEraseRidge(erased_, a.X, a.Y, DirectionsOf(a.Type), box, trail_);
+    NfeEraseRidge(erased_, b.X, b.Y, DirectionsOf(b.Type), box, trail_);
     const NInt ridges = WalkSegment(a.X, a.Y, b.X, b.Y, box);
     trail_.Restore(work_);
     if (!s_.allPairs) {
@@ -78,7 +95,7 @@ class Counter {
       NInt y = static_cast<NInt>(alongX ? y1 + major * dy / dx : y1 + major);
       if (!s_.allPairs && PixelAt(work_, x, y) == kUncertain) return -1;
       if (!RidgeAtOrBeside(work_, x, y)) continue;
-      NfeEraseRidge(work_, x, y, 2, box, trail_);
+      NfeEraseRidge(erased_, x, y, 2, box, trail_);
       ++ridges;
     }
     return ridges;
@@ -86,6 +103,7 @@ class Counter {
 
   const RowImage& skeleton_;
   const RowImage& work_;
+  const ErasureImage& erased_;
   const RidgeCountSettings& s_;
   PixelTrail& trail_;
 };
@@ -124,11 +142,21 @@ NResult NfeRidgeCounts(NFSubRecord& subRecord, const NFRecord& record, const Row
   PixelTrail trail;
   const NULong pixels = NULong{skeleton.width} * skeleton.height;
   N_CHECK(trail.Allocate(pixels + 2 * (NULong{skeleton.width} + skeleton.height) + 16));
-  N_CHECK(NfeBuildRidgeCountImage(skeleton, orientations, work, settings.allPairs, settings.window));
+  // The traces need rows one stride apart; a work image whose rows lie
+  // elsewhere is stood in for by a block of this count's own.
+  RowImage counted = work;
+  ErasureImage erased;
+  RowImageStore ownWork;
+  if (!erased.Bind(work)) {
+    N_CHECK(ownWork.Allocate(work.width, work.height));
+    counted = ownWork.Image();
+    erased.Bind(counted);
+  }
+  N_CHECK(NfeBuildRidgeCountImage(skeleton, orientations, counted, settings.allPairs, settings.window));
 
   const NFMinutia* minutiae = subRecord.Minutiae.Items;
   NFMinutiaNeighborList* records = subRecord.MinutiaeNeighbors.Items;
-  Counter counter(skeleton, work, settings, trail);
+  Counter counter(skeleton, counted, erased, settings, trail);
   for (NInt i = 0; i < n; ++i) {
     const NInt used = std::clamp(records[i].Count, 0, kSlots);
     for (NInt slot = 0; slot < used; ++slot) {

@@ -18,7 +18,8 @@ struct RidgeCountSettings {
 
 // Selects the neighbours of every minutia for the record's ridge-counts
 // type and writes the ridge-count byte of each used slot: 0 .. 254, 255
-// when no count is available. work is scratch of the skeleton's size.
+// when no count is available. work is scratch of the skeleton's size; rows
+// that do not lie one stride apart cost a block of the count's own.
 NResult NfeRidgeCounts(NFSubRecord& subRecord, const NFRecord& record, const RowImage& skeleton,
                        const RowImage& orientations, const RowImage& work, const RidgeCountSettings& settings);
 

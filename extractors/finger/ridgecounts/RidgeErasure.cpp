@@ -1,5 +1,7 @@
 #include "finger/ridgecounts/RidgeErasure.h"
 
+#include <cstdint>
+
 namespace nfe {
 
 namespace {
@@ -7,13 +9,31 @@ namespace {
 // A trace never runs longer than the crossing buffers of the count hold.
 constexpr NInt kMaxSteps = 510;
 
+// The steps by pattern as bytes, so that the two coordinates are updated
+// apart and the pixel pointer by its own offset.
+struct StepBytes {
+  signed char dx[256];
+  signed char dy[256];
+};
+
+constexpr StepBytes MakeStepBytes() {
+  StepBytes steps{};
+  for (NUInt pattern = 0; pattern < 256; ++pattern) {
+    steps.dx[pattern] = static_cast<signed char>(kFirstSteps[pattern].dx);
+    steps.dy[pattern] = static_cast<signed char>(kFirstSteps[pattern].dy);
+  }
+  return steps;
+}
+
+constexpr StepBytes kStepBytes = MakeStepBytes();
+
 // The four 4-neighbours of a bifurcation, held as background during the
 // first trace's second step so that it keeps to the branch it took.
 class FourNeighbourGuard {
  public:
-  void Raise(const RowImage& image, NInt x, NInt y) {
+  void Raise(const ErasureImage& image, NInt x, NInt y) {
     for (NInt k = 0; k < 4; ++k) {
-      pixels_[k] = &PixelAt(image, x + kStepOrder[k].dx, y + kStepOrder[k].dy);
+      pixels_[k] = image.At(x + kStepOrder[k].dx, y + kStepOrder[k].dy);
       saved_[k] = *pixels_[k];
       *pixels_[k] = kBackgroundPixel;
     }
@@ -35,42 +55,76 @@ class FourNeighbourGuard {
   bool raised_ = false;
 };
 
-// Erases (x, y), the trace's pixel number steps, and moves to the next
-// pixel; false where the trace ends.
-bool EraseAndStep(const RowImage& image, NInt& x, NInt& y, NInt steps, NInt tracesLeft, const PixelBox& box,
-                  PixelTrail& trail) {
-  if (!box.StrictlyContains(x, y)) {
-    if (IsRidge(PixelAt(image, x, y))) trail.Erase(image, x, y);
-    return false;
+// Where a trace is: its pixel and the pixel's coordinates, for the box and
+// the trail.
+struct TracePoint {
+  NByte* pixel;
+  NInt x;
+  NInt y;
+};
+
+// Erases the trace's pixels from at on, the first of them the trace's
+// pixel number steps, while the rules let it go on, but not past step last;
+// answers whether the trace went on from step last, at then being where it
+// went.
+bool EraseSteps(const ErasureImage& image, TracePoint& at, NInt steps, NInt last, NInt tracesLeft,
+                const PixelBox& box, PixelTrail& trail) {
+  const std::ptrdiff_t stride = image.Stride();
+  TracePoint p = at;
+  for (;; ++steps) {
+    if (!box.StrictlyContains(p.x, p.y)) {
+      if (IsRidge(*p.pixel)) trail.Erase(*p.pixel, p.x, p.y);
+      return false;
+    }
+    // Erasing the pixel leaves its neighbours' pattern as it was.
+    const NUInt pattern = PatternOfRows(p.pixel - stride - 1, p.pixel - 1, p.pixel + stride - 1, 1);
+    const NInt crossing = kCrossingNumbers[pattern];
+    trail.Erase(*p.pixel, p.x, p.y);
+    // A crossing number of 1 or more means a ridge neighbour to step to.
+    if (crossing != 1 && !(crossing >= 2 && crossing <= tracesLeft && steps < tracesLeft)) return false;
+    p.pixel += image.StepOffset(pattern);
+    p.x += kStepBytes.dx[pattern];
+    p.y += kStepBytes.dy[pattern];
+    if (steps == last) {
+      at = p;
+      return true;
+    }
   }
-  // Erasing the pixel leaves its neighbours' pattern as it was.
-  const NUInt pattern = PatternAt(image, x, y);
-  const NInt crossing = kCrossingNumbers[pattern];
-  trail.Erase(image, x, y);
-  const bool goOn = crossing == 1 || (crossing >= 2 && crossing <= tracesLeft && steps < tracesLeft);
-  return goOn && StepByPattern(pattern, x, y);
 }
 
 // The guard only concerns the first two steps; the rest is a loop of
 // nothing but steps.
-void EraseOneWay(const RowImage& image, NInt x0, NInt y0, NInt tracesLeft, bool guardFirstSteps, const PixelBox& box,
-                 PixelTrail& trail) {
-  NInt x = x0;
-  NInt y = y0;
-  if (!EraseAndStep(image, x, y, 0, tracesLeft, box, trail)) return;
+void EraseOneWay(const ErasureImage& image, NInt x0, NInt y0, NInt tracesLeft, bool guardFirstSteps,
+                 const PixelBox& box, PixelTrail& trail) {
+  TracePoint at{image.At(x0, y0), x0, y0};
+  if (!EraseSteps(image, at, 0, 0, tracesLeft, box, trail)) return;
   FourNeighbourGuard guard;
   if (guardFirstSteps) guard.Raise(image, x0, y0);
-  const NByte* firstStep = &PixelAt(image, x, y);
-  const bool more = EraseAndStep(image, x, y, 1, tracesLeft, box, trail);
+  const NByte* firstStep = at.pixel;
+  const bool more = EraseSteps(image, at, 1, 1, tracesLeft, box, trail);
   guard.Lower(firstStep);
-  if (!more) return;
-  for (NInt steps = 2; steps < kMaxSteps && EraseAndStep(image, x, y, steps, tracesLeft, box, trail); ++steps) {
-  }
+  if (more) EraseSteps(image, at, 2, kMaxSteps - 1, tracesLeft, box, trail);
 }
 
 }  // namespace
 
-void NfeEraseRidge(const RowImage& image, NInt x, NInt y, NInt directions, const PixelBox& box, PixelTrail& trail) {
+bool ErasureImage::Bind(const RowImage& image) {
+  // Addresses as numbers: rows of separate blocks are not to be subtracted
+  // as pointers.
+  const auto address = [&](NUInt y) { return reinterpret_cast<std::uintptr_t>(image.Row(y)); };
+  origin_ = image.Row(0);
+  stride_ = image.height > 1 ? static_cast<std::ptrdiff_t>(address(1) - address(0)) : 0;
+  for (NUInt y = 1; y < image.height; ++y) {
+    if (address(y) != address(0) + static_cast<std::uintptr_t>(static_cast<std::ptrdiff_t>(y) * stride_))
+      return false;
+  }
+  for (NUInt pattern = 0; pattern < 256; ++pattern)
+    stepOffsets_[pattern] = kFirstSteps[pattern].dy * stride_ + kFirstSteps[pattern].dx;
+  return true;
+}
+
+void NfeEraseRidge(const ErasureImage& image, NInt x, NInt y, NInt directions, const PixelBox& box,
+                   PixelTrail& trail) {
   if (!box.Contains(x, y)) return;
   for (NInt trace = 0; trace < directions; ++trace)
     EraseOneWay(image, x, y, directions - trace, directions == 3 && trace == 0, box, trail);

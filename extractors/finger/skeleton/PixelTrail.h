@@ -26,10 +26,13 @@ class PixelTrail {
 
   // Erases (x, y) and records it; a full trail leaves the pixel as it is,
   // so that whatever it erased can always be restored.
-  void Erase(const RowImage& image, NInt x, NInt y) {
+  void Erase(const RowImage& image, NInt x, NInt y) { Erase(PixelAt(image, x, y), x, y); }
+
+  // The same for the pixel of (x, y) that the caller holds already.
+  void Erase(NByte& pixel, NInt x, NInt y) {
     if (count_ == capacity_) return;
     points_[count_++] = {x, y};
-    PixelAt(image, x, y) = kBackgroundPixel;
+    pixel = kBackgroundPixel;
   }
 
   // Sets every recorded pixel back to ridge and forgets them.
@@ -39,7 +42,10 @@ class PixelTrail {
 
   // Restores the pixels recorded from position mark on.
   void RestoreFrom(const RowImage& image, NULong mark) {
-    for (NULong i = mark; i < count_; ++i) PixelAt(image, points_[i].x, points_[i].y) = kRidgePixel;
+    // Locals, since a pixel store might otherwise alias the members.
+    NByte* const* rows = image.rows;
+    const PixelPoint* points = points_.get();
+    for (NULong i = mark, end = count_; i < end; ++i) rows[points[i].y][points[i].x] = kRidgePixel;
     count_ = mark;
   }
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <cstring>
 
 #include "finger/rows/RowImage.h"
 
@@ -31,30 +30,17 @@ inline constexpr PixelOffset kStepOrder[8] = {{0, -1}, {1, 0},  {0, 1},  {-1, 0}
 
 inline constexpr bool IsRidge(NByte value) { return value == kRidgePixel; }
 
-// Calls visit(x) for the ridge pixels of a row at columns from .. to - 1,
-// in order, reading the row as it is when each is sought (visit may change
-// it); a visit that answers false ends the walk, and so does the answer.
-// Skeletons are mostly background, so the next ridge pixel (a zero byte) is
-// memchr's to find.
-template <typename Visit>
-bool ForEachRidgePixel(const NByte* row, NInt from, NInt to, Visit visit) {
-  static_assert(kRidgePixel == 0);
-  for (NInt x = from; x < to; ++x) {
-    const void* found = std::memchr(row + x, kRidgePixel, static_cast<std::size_t>(to - x));
-    if (found == nullptr) return true;
-    x = static_cast<NInt>(static_cast<const NByte*>(found) - row);
-    if (!visit(x)) return false;
-  }
-  return true;
-}
-
 // The pattern index of x from the rows above, at and below it; x must have
 // both side neighbours.
 inline NUInt PatternOfRows(const NByte* above, const NByte* row, const NByte* below, NUInt x) {
-  return NUInt{IsRidge(above[x])} | NUInt{IsRidge(above[x + 1])} << 1 | NUInt{IsRidge(row[x + 1])} << 2 |
-         NUInt{IsRidge(below[x + 1])} << 3 | NUInt{IsRidge(below[x])} << 4 |
-         NUInt{IsRidge(below[x - 1])} << 5 | NUInt{IsRidge(row[x - 1])} << 6 |
-         NUInt{IsRidge(above[x - 1])} << 7;
+  // Each row's bits apart first: a trace waits on the pattern at every
+  // step, and the three rows' bits then join in two steps.
+  const NUInt fromAbove = NUInt{IsRidge(above[x])} | NUInt{IsRidge(above[x + 1])} << 1 |
+                          NUInt{IsRidge(above[x - 1])} << 7;
+  const NUInt fromRow = NUInt{IsRidge(row[x + 1])} << 2 | NUInt{IsRidge(row[x - 1])} << 6;
+  const NUInt fromBelow = NUInt{IsRidge(below[x + 1])} << 3 | NUInt{IsRidge(below[x])} << 4 |
+                          NUInt{IsRidge(below[x - 1])} << 5;
+  return fromAbove | fromRow | fromBelow;
 }
 
 // The pattern index of an interior pixel (all eight neighbours inside).

@@ -1,6 +1,7 @@
 #include "finger/skeleton/Thinning.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "finger/rows/ImageChecks.h"
@@ -125,7 +126,17 @@ NUInt BackgroundPattern(const NByte* above, const NByte* row, const NByte* below
   return ~PatternOfRows(above, row, below, x) & 255;
 }
 
-NInt RidgeNeighbourCount(NUInt pattern) { return __builtin_popcount(pattern); }
+// The count of each pattern from a table: the x86-64 baseline has no
+// population-count instruction, and the builtin would be a library call.
+constexpr std::array<NByte, 256> RidgeNeighbourCounts() {
+  std::array<NByte, 256> table{};
+  for (NUInt pattern = 0; pattern < 256; ++pattern) table[pattern] = static_cast<NByte>(std::popcount(pattern));
+  return table;
+}
+
+inline constexpr std::array<NByte, 256> kRidgeNeighbourCounts = RidgeNeighbourCounts();
+
+NInt RidgeNeighbourCount(NUInt pattern) { return kRidgeNeighbourCounts[pattern]; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "extractors/finger/drawing/DrawnPrint.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
@@ -30,14 +31,30 @@ NInt SlotCount(const NFMinutiaNeighborList& record, NInt neighbour) {
   return -2;
 }
 
-Counted Count(const DrawnPrint& print, const std::vector<NFMinutia>& minutiae, const nfe::RidgeCountSettings& settings) {
+// Scratch of a print's size whose rows do not lie one stride apart: each
+// row a pixel further on than the last.
+class ScatteredImage {
+ public:
+  ScatteredImage(NUInt width, NUInt height) : pixels_(std::size_t{height} * (width + height)), rows_(height) {
+    for (NUInt y = 0; y < height; ++y) rows_[y] = pixels_.data() + std::size_t{y} * width + y * (y + 1) / 2;
+  }
+  nfe::RowImage Image(NUInt width) const { return {width, static_cast<NUInt>(rows_.size()), rows_.data()}; }
+
+ private:
+  std::vector<NByte> pixels_;
+  std::vector<NByte*> rows_;
+};
+
+Counted Count(const DrawnPrint& print, const std::vector<NFMinutia>& minutiae, const nfe::RidgeCountSettings& settings,
+              bool scatteredWork = false) {
   const ObjectPtr record = EmptyRecord(print.binary.Width(), print.binary.Height(), kEightNeighbors);
   NFSubRecord& set = RecordFields(record).SubRecord;
   for (const NFMinutia& m : minutiae) EXPECT_EQ(nfe::AppendMinutia(&set, m), N_OK);
   TestImage work(print.binary.Width(), print.binary.Height());
+  const ScatteredImage scattered(print.binary.Width(), print.binary.Height());
   const std::string skeleton = Drawing(print.binary);
   EXPECT_EQ(nfe::NfeRidgeCounts(set, RecordFields(record), print.binary.Image(), print.orientations.Image(),
-                                work.Image(), settings),
+                                scatteredWork ? scattered.Image(print.binary.Width()) : work.Image(), settings),
             N_OK);
   EXPECT_EQ(Drawing(print.binary), skeleton) << "the skeleton is left as it was";
   bool emptyUnknown = true;
@@ -71,11 +88,15 @@ TEST(RidgeCounts, CountsEachRidgeTheSegmentCrossesOnce) {
   };
   for (const Case& c : cases) {
     const DrawnPrint print = Draw(c.drawing, 3);
-    const Counted counted = Count(print, {MinutiaAt(print.X(3), print.Y(2), 1, 128), MinutiaAt(print.X(13), print.Y(2), 1, 0)},
-                                  kAllPairs);
-    EXPECT_EQ(counted.fromA, c.expected) << c.name;
-    EXPECT_EQ(counted.fromB, c.expected) << c.name;
-    EXPECT_TRUE(counted.emptySlotsUnknown) << c.name;
+    // Work rows that are not one stride apart count alike.
+    for (const bool scatteredWork : {false, true}) {
+      const Counted counted = Count(
+          print, {MinutiaAt(print.X(3), print.Y(2), 1, 128), MinutiaAt(print.X(13), print.Y(2), 1, 0)}, kAllPairs,
+          scatteredWork);
+      EXPECT_EQ(counted.fromA, c.expected) << c.name << (scatteredWork ? ", scattered work rows" : "");
+      EXPECT_EQ(counted.fromB, c.expected) << c.name << (scatteredWork ? ", scattered work rows" : "");
+      EXPECT_TRUE(counted.emptySlotsUnknown) << c.name;
+    }
   }
 }
 
