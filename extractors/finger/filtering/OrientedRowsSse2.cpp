@@ -137,30 +137,32 @@ struct ChunkEvaluations {
     std::int16_t sector;
   };
 
-  NULong offsets[kChunkGroups];  // each group's first pixel from the chunk's
+  NULong offsets[kChunkGroups];  // each group's first pixel
   GroupLanes lanes[kChunkGroups];
   Evaluation items[kChunkGroups * kSectors];
-  NULong groups = 0;
-  NULong count = 0;
-
-  [[gnu::always_inline]] void Add(const NInt* orientations, NULong offset) {
-    const __m128i values = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(orientations)),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(orientations + 4)));
-    // kNoFilter takes the row of orientation 127 and shifts to sector -1.
-    const __m128i rowBytes = _mm_mullo_epi16(_mm_and_si128(values, _mm_set1_epi16(kKernelOrientations - 1)),
-                                             _mm_set1_epi16(static_cast<std::int16_t>(sizeof(std::int16_t) * kSectorSlots)));
-    const __m128i sectors = _mm_srai_epi16(values, kSectorShift);
-    offsets[groups] = offset;
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes[groups].rowBytes), rowBytes);
-    lanes[groups].sectors = sectors;
-    // Every sector is written and only those present counted.
-    for (std::int16_t s = 0; s < kSectors; ++s) {
-      items[count] = {static_cast<std::uint16_t>(groups), s};
-      count += _mm_movemask_epi8(_mm_cmpeq_epi16(sectors, _mm_set1_epi16(s))) != 0 ? 1 : 0;
-    }
-    ++groups;
-  }
 };
+
+// Lists group g of a chunk, its first pixel at x, and its evaluations from
+// item count on, answering the count after them.
+[[gnu::always_inline]] inline NULong ListGroup(const NInt* orientations, NULong x, std::uint16_t g, NULong count,
+                                              ChunkEvaluations& chunk) {
+  const __m128i values = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(orientations + x)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(orientations + x + 4)));
+  // kNoFilter takes the row of orientation 127 and shifts to sector -1.
+  const __m128i rowBytes = _mm_mullo_epi16(_mm_and_si128(values, _mm_set1_epi16(kKernelOrientations - 1)),
+                                           _mm_set1_epi16(static_cast<std::int16_t>(sizeof(std::int16_t) * kSectorSlots)));
+  const __m128i sectors = _mm_srai_epi16(values, kSectorShift);
+  chunk.offsets[g] = x;
+  _mm_store_si128(reinterpret_cast<__m128i*>(chunk.lanes[g].rowBytes), rowBytes);
+  chunk.lanes[g].sectors = sectors;
+  // Every sector is written and only those present counted.
+#pragma GCC unroll 4
+  for (std::int16_t s = 0; s < kSectors; ++s) {
+    chunk.items[count] = {g, s};
+    count += _mm_movemask_epi8(_mm_cmpeq_epi16(sectors, _mm_set1_epi16(s))) != 0 ? 1 : 0;
+  }
+  return count;
+}
 
 // evaluate(x, sector, lanes) for every sector of every group of eight of
 // [from, to), at least eight pixels: the last group ends at to and may take
@@ -168,17 +170,15 @@ struct ChunkEvaluations {
 // source alone, leaves as they were.
 template <typename Evaluate>
 void ForEachGroupSector(const NInt* orientations, NULong from, NULong to, Evaluate evaluate) {
-  ChunkEvaluations evaluations;
+  ChunkEvaluations chunk;
   for (NULong x = from; x < to; x += kChunkGroups * kGroupPixels) {
-    evaluations.groups = 0;
-    evaluations.count = 0;
-    for (NULong group = x; group < to && group < x + kChunkGroups * kGroupPixels; group += kGroupPixels) {
-      const NULong first = std::min(group, to - kGroupPixels);
-      evaluations.Add(orientations + first, first);
-    }
-    for (NULong i = 0; i < evaluations.count; ++i) {
-      const ChunkEvaluations::Evaluation& item = evaluations.items[i];
-      evaluate(evaluations.offsets[item.group], item.sector, evaluations.lanes[item.group]);
+    NULong count = 0;
+    std::uint16_t g = 0;
+    for (NULong group = x; group < to && group < x + kChunkGroups * kGroupPixels; group += kGroupPixels, ++g)
+      count = ListGroup(orientations, std::min(group, to - kGroupPixels), g, count, chunk);
+    for (NULong i = 0; i < count; ++i) {
+      const ChunkEvaluations::Evaluation& item = chunk.items[i];
+      evaluate(chunk.offsets[item.group], item.sector, chunk.lanes[item.group]);
     }
   }
 }
