@@ -1,6 +1,7 @@
 #include "finger/filtering/FilteringLevels.h"
 
 #include <algorithm>
+#include <array>
 
 #include "finger/filtering/FilterRows.h"
 #include "finger/filtering/PassRows.h"
@@ -34,6 +35,9 @@ NResult NfeFilteringLevels(const RowImage& image, const RowImage& orientations, 
   N_CHECK(nfeatures::AllocateScratch(image.width, near));
   N_CHECK(NfePixelOrientations(image, fresh.Image(), estimate.Image(), settings.orientsWindow,
                                {0, settings.useOldOrients}));
+  // The level of every coherence byte, so that the pixels look theirs up.
+  std::array<NByte, 256> levelOf;
+  for (NInt c = 0; c < 256; ++c) levelOf[static_cast<std::size_t>(c)] = NfeFilteringLevel(c, settings);
 
   for (NUInt y = 0; y < image.height; ++y) {
     NfeMarkNearSingularPoints(settings.singularPointDistance, record, static_cast<NInt>(y), image.width, near.get());
@@ -44,9 +48,8 @@ NResult NfeFilteringLevels(const RowImage& image, const RowImage& orientations, 
     for (NUInt x = 0; x < image.width; ++x) {
       const bool usable = (orientation[x] & 0x80) == 0;
       orientation[x] = static_cast<NByte>(freshOrientation[x] | (orientation[x] & 0x80));
-      coherence[x] = static_cast<NByte>(coherence[x] & ~kLevelBits);
-      if (!usable || near[x] != 0) continue;
-      coherence[x] = static_cast<NByte>(coherence[x] | NfeFilteringLevel(local[x], settings));
+      const NByte level = usable && near[x] == 0 ? levelOf[local[x]] : 0;
+      coherence[x] = static_cast<NByte>((coherence[x] & ~kLevelBits) | level);
     }
   }
   return N_OK;

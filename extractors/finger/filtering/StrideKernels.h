@@ -11,6 +11,7 @@
 // gives every lane of the sector its kernel's sum.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -41,18 +42,17 @@ inline constexpr NInt kSectors = kKernelOrientations / kSectorOrientations;
 inline constexpr std::size_t kSlotBlock = 8;
 inline constexpr std::size_t kSectorSlots = 3 * kSlotBlock;
 
-struct KernelSector {
+struct SectorSlots {
   NInt blocks;  // blocks in use
   std::ptrdiff_t offsets[kSectorSlots];
-  // The weights of each orientation of the sector over its slots: signed
-  // 16-bit as _mm_madd_epi16 takes them (the tables' weights lie below
-  // 2^15).
-  std::int16_t weights[kSectorOrientations][kSectorSlots];
 };
 
 struct StrideKernels {
   KernelOffsets byOrientation[kKernelOrientations];
-  KernelSector bySector[kSectors];
+  SectorSlots sectors[kSectors];
+  // The weights of each orientation over its sector's slots: signed 16-bit
+  // as _mm_madd_epi16 takes them (the tables' weights lie below 2^15).
+  std::int16_t slotWeights[kKernelOrientations][kSectorSlots];
 };
 
 namespace stride_detail {
@@ -79,28 +79,30 @@ inline NResult AddWeight(std::int16_t& slot, NInt weight) {
   return N_OK;
 }
 
-// The sector of orientations first .. first + 31: their positions in the
-// order met, failing if they need more slots than a sector holds.
+// The slots of the sector of orientations first .. first + 31 in the
+// order met, and their weights, failing if they need more slots than a
+// sector holds.
 template <typename Row>
-NResult SectorOf(const Row* rows, NInt first, NULong stride, KernelSector& sector) {
-  sector = {};
+NResult SectorOf(const Row* rows, NInt first, NULong stride, SectorSlots& slots,
+                 std::int16_t (*weights)[kSectorSlots]) {
+  slots = {};
   std::size_t used = 1;
-  for (NInt o = 0; o < kSectorOrientations; ++o) {
-    const Row& row = rows[first + o];
-    std::int16_t* weights = sector.weights[o];
-    N_CHECK(AddWeight(weights[0], row.centre));
+  for (NInt o = first; o < first + kSectorOrientations; ++o) {
+    const Row& row = rows[o];
+    std::fill_n(weights[o], kSectorSlots, std::int16_t{0});
+    N_CHECK(AddWeight(weights[o][0], row.centre));
     for (NInt i = 0; i < row.count; ++i) {
       const std::ptrdiff_t offset = OffsetOf(row.taps[i], stride);
       std::size_t slot = 1;
-      while (slot < used && sector.offsets[slot] != offset) ++slot;
+      while (slot < used && slots.offsets[slot] != offset) ++slot;
       if (slot == used) {
         if (used == kSectorSlots) return nbase::Fail(N_E_FAILED);
-        sector.offsets[used++] = offset;
+        slots.offsets[used++] = offset;
       }
-      N_CHECK(AddWeight(weights[slot], row.taps[i].weight));
+      N_CHECK(AddWeight(weights[o][slot], row.taps[i].weight));
     }
   }
-  sector.blocks = static_cast<NInt>((used + kSlotBlock - 1) / kSlotBlock);
+  slots.blocks = static_cast<NInt>((used + kSlotBlock - 1) / kSlotBlock);
   return N_OK;
 }
 
@@ -112,7 +114,7 @@ template <typename Row>
 NResult KernelsOf(const OrientedKernelSet<Row>& set, NULong stride, StrideKernels& kernels) {
   for (NInt o = 0; o < kKernelOrientations; ++o) kernels.byOrientation[o] = stride_detail::OffsetsOf(set.rows[o], stride);
   for (NInt s = 0; s < kSectors; ++s)
-    N_CHECK(stride_detail::SectorOf(set.rows, s * kSectorOrientations, stride, kernels.bySector[s]));
+    N_CHECK(stride_detail::SectorOf(set.rows, s * kSectorOrientations, stride, kernels.sectors[s], kernels.slotWeights));
   return N_OK;
 }
 
