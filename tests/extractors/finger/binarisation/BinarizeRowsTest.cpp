@@ -1,7 +1,7 @@
 // The SSE2 threshold and density kernels against their scalar twins, bit
 // for bit: thresholds on random rows with density limits inside and
 // outside the byte range, edge flags of random and two-level binary rows on
-// interior and border rows, and densities of random window counts on both
+// interior and border rows and on the half-pixel grid, and densities of random window counts on both
 // grids and of counts beyond the single-precision range.
 #include <gtest/gtest.h>
 
@@ -62,6 +62,30 @@ TEST(BinarizeRows, EdgeFlagsEqualScalarOnes) {
         ASSERT_EQ(scalarCounted, sse2Counted) << "width " << width;
         ASSERT_EQ(scalarEdges, sse2Edges) << "width " << width;
       }
+    }
+  }
+}
+
+TEST(BinarizeRows, HalfPixelFlagsEqualScalarOnes) {
+  std::mt19937 random(103);
+  for (NULong width = 1; width < 70; ++width) {
+    for (const bool binary : {false, true}) {
+      std::vector<std::vector<NByte>> rows;
+      for (int i = 0; i < 3; ++i) {
+        std::vector<NByte> row = RandomBytes(random, width);
+        if (binary && i < 2) {
+          for (NByte& byte : row) byte = byte < 160 ? 0 : 255;
+        }
+        rows.push_back(row);
+      }
+      const nfe::HalfPixelRows flagRows{rows[0].data(), rows[1].data(), rows[2].data()};
+      // The points at either end are not the kernels' to write.
+      std::vector<NByte> scalarCounted(2 * width, 7), scalarEdges(2 * width, 7);
+      std::vector<NByte> sse2Counted(2 * width, 7), sse2Edges(2 * width, 7);
+      nfe::HalfPixelFlagsRowScalar(flagRows, width, scalarCounted.data(), scalarEdges.data());
+      nfe::HalfPixelFlagsRowSse2(flagRows, width, sse2Counted.data(), sse2Edges.data());
+      ASSERT_EQ(scalarCounted, sse2Counted) << "width " << width;
+      ASSERT_EQ(scalarEdges, sse2Edges) << "width " << width;
     }
   }
 }
