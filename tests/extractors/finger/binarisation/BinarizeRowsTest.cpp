@@ -20,6 +20,19 @@ std::vector<NByte> RandomBytes(std::mt19937& random, NULong count) {
   return bytes;
 }
 
+// count random rows, the first binaryCount of them two-level (0 or 255).
+std::vector<std::vector<NByte>> RandomRows(std::mt19937& random, NULong width, int count, int binaryCount) {
+  std::vector<std::vector<NByte>> rows;
+  for (int i = 0; i < count; ++i) {
+    std::vector<NByte> row = RandomBytes(random, width);
+    if (i < binaryCount) {
+      for (NByte& byte : row) byte = byte < 160 ? 0 : 255;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 TEST(BinarizeRows, ThresholdsEqualScalarOnes) {
   std::mt19937 random(100);
   for (NULong width = 0; width < 70; ++width) {
@@ -46,14 +59,7 @@ TEST(BinarizeRows, EdgeFlagsEqualScalarOnes) {
   std::mt19937 random(101);
   for (NULong width = 1; width < 70; ++width) {
     for (const bool binary : {false, true}) {
-      std::vector<std::vector<NByte>> rows;
-      for (int i = 0; i < 4; ++i) {
-        std::vector<NByte> row = RandomBytes(random, width);
-        if (binary) {
-          for (NByte& byte : row) byte = byte < 160 ? 0 : 255;
-        }
-        rows.push_back(row);
-      }
+      const std::vector<std::vector<NByte>> rows = RandomRows(random, width, 4, binary ? 4 : 0);
       for (const bool border : {false, true}) {
         const nfe::EdgeFlagRows flagRows{rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data(), border};
         std::vector<NByte> scalarCounted(width), scalarEdges(width), sse2Counted(width), sse2Edges(width);
@@ -70,14 +76,8 @@ TEST(BinarizeRows, HalfPixelFlagsEqualScalarOnes) {
   std::mt19937 random(103);
   for (NULong width = 1; width < 70; ++width) {
     for (const bool binary : {false, true}) {
-      std::vector<std::vector<NByte>> rows;
-      for (int i = 0; i < 3; ++i) {
-        std::vector<NByte> row = RandomBytes(random, width);
-        if (binary && i < 2) {
-          for (NByte& byte : row) byte = byte < 160 ? 0 : 255;
-        }
-        rows.push_back(row);
-      }
+      // The pixel rows, then the orientations.
+      const std::vector<std::vector<NByte>> rows = RandomRows(random, width, 3, binary ? 2 : 0);
       const nfe::HalfPixelRows flagRows{rows[0].data(), rows[1].data(), rows[2].data()};
       // The points at either end are not the kernels' to write.
       std::vector<NByte> scalarCounted(2 * width, 7), scalarEdges(2 * width, 7);
