@@ -41,18 +41,9 @@ struct HalfPixelGrid {
       return;
     }
     const NULong i = j / 2;
-    const NByte* own = rows.Row(i);
-    const NByte* other = rows.Row(j % 2 == 1 ? i + 1 : i - 1);
     counted[0] = edges[0] = 0;
     counted[gridWidth - 1] = edges[gridWidth - 1] = 0;
-    for (NULong k = 1; k + 1 < gridWidth; ++k) {
-      const NULong c = k / 2;
-      const NULong side = k % 2 == 1 ? c + 1 : c - 1;
-      const bool isCounted = (orientation[c] & 0x80) == 0;
-      const NUInt sample = 4 * NUInt{own[c]} + 2 * NUInt{own[side]} + 2 * NUInt{other[c]} + other[side];
-      counted[k] = isCounted ? 1 : 0;
-      edges[k] = isCounted && IsEdgeSum(sample) ? 1 : 0;
-    }
+    HalfPixelFlagsRow({rows.Row(i), rows.Row(j % 2 == 1 ? i + 1 : i - 1), orientation}, binary.width, counted, edges);
   }
 };
 

@@ -1,4 +1,5 @@
-// Flags eight pixels at a time from 16-bit sums of the 3 x 3 neighbourhood
+// Flags eight pixels (or the sixteen half-pixel points of eight pixels) at a
+// time from 16-bit sums of the 3 x 3 neighbourhood or the half-pixel sample
 // (at most 9 x 255). Densities four pixels at a time: edges 255 / counted in
 // single precision, exact after truncation while the counts stay below
 // 65794 (the numerator is then below 2^24, and a quotient below 256 that
@@ -29,6 +30,18 @@ void StoreEightFlags(NByte* out, __m128i flags) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packs_epi16(flags, flags));
 }
 
+// 16-bit lanes that are all ones where sums pass the edge test.
+__m128i EdgeLanes(__m128i sums) {
+  return _mm_andnot_si128(_mm_cmpgt_epi16(sums, _mm_set1_epi16(kEdgeSumAtMost)),
+                          _mm_cmpgt_epi16(sums, _mm_set1_epi16(kEdgeSumAbove)));
+}
+
+// Sixteen 16-bit flags in two vectors, as bytes at out.
+void StoreSixteenFlags(NByte* out, __m128i first, __m128i second) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                   _mm_and_si128(_mm_packs_epi16(first, second), _mm_set1_epi8(1)));
+}
+
 // Four counts at scale x, x + 1, ... (every other value when scale is 2).
 __m128i FourCounts(const NUInt* counts, NULong scale, NULong x) {
   if (scale == 1) return Load(counts + x);
@@ -56,12 +69,35 @@ void EdgeFlagsRowSse2(const EdgeFlagRows& rows, NULong width, NByte* counted, NB
                                              LoadEight(line + x + 1)));
     }
     const __m128i usable = _mm_cmpgt_epi16(_mm_set1_epi16(0x80), LoadEight(rows.orientations + x));
-    const __m128i edge = _mm_andnot_si128(_mm_cmpgt_epi16(sum, _mm_set1_epi16(kEdgeSumAtMost)),
-                                          _mm_cmpgt_epi16(sum, _mm_set1_epi16(kEdgeSumAbove)));
+    const __m128i edge = EdgeLanes(sum);
     StoreEightFlags(counted + x, _mm_and_si128(usable, one));
     StoreEightFlags(edges + x, _mm_and_si128(_mm_and_si128(usable, edge), one));
   }
   for (; x < width; ++x) EdgeFlagsAt(rows, x, width, counted, edges);
+}
+
+void HalfPixelFlagsRowSse2(const HalfPixelRows& rows, NULong width, NByte* counted, NByte* edges) {
+  if (width < 10) {
+    HalfPixelFlagsRowScalar(rows, width, counted, edges);
+    return;
+  }
+  HalfPixelFlagsAt(rows, 1, counted, edges);
+  // Pixels c .. c + 7 give points 2 c .. 2 c + 15 and read columns c - 1 ..
+  // c + 8, all inside while c + 8 <= width - 1.
+  NULong c = 1;
+  for (; c + 9 <= width; c += 8) {
+    const auto sample = [](const NByte* own, const NByte* other) {
+      return _mm_add_epi16(_mm_slli_epi16(LoadEight(own), 1), LoadEight(other));
+    };
+    const __m128i middle = _mm_slli_epi16(sample(rows.own + c, rows.other + c), 1);
+    const __m128i even = _mm_add_epi16(middle, sample(rows.own + c - 1, rows.other + c - 1));
+    const __m128i odd = _mm_add_epi16(middle, sample(rows.own + c + 1, rows.other + c + 1));
+    const __m128i usable = _mm_cmpgt_epi16(_mm_set1_epi16(0x80), LoadEight(rows.orientations + c));
+    const __m128i evenEdges = _mm_and_si128(usable, EdgeLanes(even)), oddEdges = _mm_and_si128(usable, EdgeLanes(odd));
+    StoreSixteenFlags(counted + 2 * c, _mm_unpacklo_epi16(usable, usable), _mm_unpackhi_epi16(usable, usable));
+    StoreSixteenFlags(edges + 2 * c, _mm_unpacklo_epi16(evenEdges, oddEdges), _mm_unpackhi_epi16(evenEdges, oddEdges));
+  }
+  for (NULong k = 2 * c; k + 1 < 2 * width; ++k) HalfPixelFlagsAt(rows, k, counted, edges);
 }
 
 void DensityRowSse2(const DensityCounts& counts, const NByte* orientations, NByte* out, NULong width) {

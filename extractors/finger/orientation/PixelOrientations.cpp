@@ -6,7 +6,6 @@
 #include "finger/rows/ImageChecks.h"
 #include "finger/rows/RowRing.h"
 #include "finger/rows/RunningWindow.h"
-#include "finger/rows/WindowRows.h"
 #include "finger/orientation/Gradients.h"
 #include "finger/orientation/OrientationRows.h"
 #include "finger/orientation/TensorRows.h"

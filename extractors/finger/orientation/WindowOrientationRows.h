@@ -1,10 +1,10 @@
 // The row kernel of the pixel orientation field for windows whose sums fit
 // 32 bits: the orientation (and coherence) of every pixel of a row straight
 // from the column sums of its tensor terms, the window sums kept running
-// along the row and their rounded means (TensorMeanAt's) taken on the way,
-// with no row of sums or means in between. The column sums are padded with
-// zeros, which stand for the pixels outside the image, so that every window
-// is a whole one over the full area. The SSE2 kernel gives the same bytes
+// along the row and their means (rounded half up, truncated towards zero)
+// taken on the way, with no row of sums or means in between. The column
+// sums are padded with zeros, which stand for the pixels outside the image,
+// so that every window is a whole one over the full area. The SSE2 kernel gives the same bytes
 // as its scalar twin.
 #pragma once
 

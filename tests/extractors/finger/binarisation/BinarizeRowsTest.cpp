@@ -1,7 +1,7 @@
 // The SSE2 threshold and density kernels against their scalar twins, bit
 // for bit: thresholds on random rows with density limits inside and
 // outside the byte range, edge flags of random and two-level binary rows on
-// interior and border rows, and densities of random window counts on both
+// interior and border rows and on the half-pixel grid, and densities of random window counts on both
 // grids and of counts beyond the single-precision range.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,19 @@ std::vector<NByte> RandomBytes(std::mt19937& random, NULong count) {
   std::vector<NByte> bytes(count);
   for (NByte& byte : bytes) byte = static_cast<NByte>(random());
   return bytes;
+}
+
+// count random rows, the first binaryCount of them two-level (0 or 255).
+std::vector<std::vector<NByte>> RandomRows(std::mt19937& random, NULong width, int count, int binaryCount) {
+  std::vector<std::vector<NByte>> rows;
+  for (int i = 0; i < count; ++i) {
+    std::vector<NByte> row = RandomBytes(random, width);
+    if (i < binaryCount) {
+      for (NByte& byte : row) byte = byte < 160 ? 0 : 255;
+    }
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 TEST(BinarizeRows, ThresholdsEqualScalarOnes) {
@@ -46,14 +59,7 @@ TEST(BinarizeRows, EdgeFlagsEqualScalarOnes) {
   std::mt19937 random(101);
   for (NULong width = 1; width < 70; ++width) {
     for (const bool binary : {false, true}) {
-      std::vector<std::vector<NByte>> rows;
-      for (int i = 0; i < 4; ++i) {
-        std::vector<NByte> row = RandomBytes(random, width);
-        if (binary) {
-          for (NByte& byte : row) byte = byte < 160 ? 0 : 255;
-        }
-        rows.push_back(row);
-      }
+      const std::vector<std::vector<NByte>> rows = RandomRows(random, width, 4, binary ? 4 : 0);
       for (const bool border : {false, true}) {
         const nfe::EdgeFlagRows flagRows{rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data(), border};
         std::vector<NByte> scalarCounted(width), scalarEdges(width), sse2Counted(width), sse2Edges(width);
@@ -62,6 +68,24 @@ TEST(BinarizeRows, EdgeFlagsEqualScalarOnes) {
         ASSERT_EQ(scalarCounted, sse2Counted) << "width " << width;
         ASSERT_EQ(scalarEdges, sse2Edges) << "width " << width;
       }
+    }
+  }
+}
+
+TEST(BinarizeRows, HalfPixelFlagsEqualScalarOnes) {
+  std::mt19937 random(103);
+  for (NULong width = 1; width < 70; ++width) {
+    for (const bool binary : {false, true}) {
+      // The pixel rows, then the orientations.
+      const std::vector<std::vector<NByte>> rows = RandomRows(random, width, 3, binary ? 2 : 0);
+      const nfe::HalfPixelRows flagRows{rows[0].data(), rows[1].data(), rows[2].data()};
+      // The points at either end are not the kernels' to write.
+      std::vector<NByte> scalarCounted(2 * width, 7), scalarEdges(2 * width, 7);
+      std::vector<NByte> sse2Counted(2 * width, 7), sse2Edges(2 * width, 7);
+      nfe::HalfPixelFlagsRowScalar(flagRows, width, scalarCounted.data(), scalarEdges.data());
+      nfe::HalfPixelFlagsRowSse2(flagRows, width, sse2Counted.data(), sse2Edges.data());
+      ASSERT_EQ(scalarCounted, sse2Counted) << "width " << width;
+      ASSERT_EQ(scalarEdges, sse2Edges) << "width " << width;
     }
   }
 }
