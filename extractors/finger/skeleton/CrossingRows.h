@@ -49,10 +49,10 @@ inline CrossingRows RowsAround(const RowImage& skeleton, NInt y, const NByte* or
 }
 
 // Calls visit(x) for the pixels of columns from .. to - 1 (1 <= from, to <
-// width; none when from >= to) that are ridge pixels with a crossing number of the set (and
-// usable, with orientations), in order, judging each on the rows as they
-// are when it is sought: visit may change them. A visit that answers false
-// ends the walk, and so does the answer.
+// width; none when from >= to) that are ridge pixels with a crossing
+// number of the set (and usable, with orientations), in order, judging
+// each on the rows as they are when it is sought: visit may change them. A
+// visit that answers false ends the walk, and so does the answer.
 template <typename Visit>
 bool ForEachCrossingPixel(const CrossingRows& rows, NULong width, NInt from, NInt to, NUInt crossings,
                           Visit visit) {
