@@ -26,8 +26,9 @@ NInt DirectionsOf(NInt type) { return type == 1 ? 1 : type == 2 ? 3 : 0; }
 bool RidgeAtOrBeside(const RowImage& work, NInt& x, NInt& y) {
   constexpr PixelOffset kOrder[] = {{0, 0}, {-1, 0}, {0, -1}, {1, 0}, {0, 1}};
   if (x >= 1 && y >= 1 && x + 1 < static_cast<NInt>(work.width) && y + 1 < static_cast<NInt>(work.height)) {
-    // Inside, all five are read at once and one branch takes the first: the
-    // segment meets a ridge every few points, too irregularly to predict.
+    // Inside, all five are read at once (bit k for kOrder[k]) and one branch
+    // takes the first: the segment meets a ridge every few points, too
+    // irregularly to predict.
     const NByte* above = work.Row(static_cast<NUInt>(y - 1));
     const NByte* row = work.Row(static_cast<NUInt>(y));
     const NByte* below = work.Row(static_cast<NUInt>(y + 1));

@@ -49,10 +49,10 @@ inline CrossingRows RowsAround(const RowImage& skeleton, NInt y, const NByte* or
 }
 
 // Calls visit(x) for the pixels of columns from .. to - 1 (1 <= from, to <
-// width; none when from >= to) that are ridge pixels with a crossing number of the set (and
-// usable, with orientations), in order, judging each on the rows as they
-// are when it is sought: visit may change them. A visit that answers false
-// ends the walk, and so does the answer.
+// width; none when from >= to) that are ridge pixels with a crossing
+// number of the set (and usable, with orientations), in order, judging
+// each on the rows as they are when it is sought: visit may change them. A
+// visit that answers false ends the walk, and so does the answer.
 template <typename Visit>
 bool ForEachCrossingPixel(const CrossingRows& rows, NULong width, NInt from, NInt to, NUInt crossings,
                           Visit visit) {
@@ -61,8 +61,17 @@ bool ForEachCrossingPixel(const CrossingRows& rows, NULong width, NInt from, NIn
   for (auto x = static_cast<NULong>(from); x < end;) {
     const NULong count = std::min(kCrossingSpan, end - x);
 #if defined(__SSE2__)
-    NUInt found = x + kCrossingSpan + 1 <= width ? CrossingPixelsSse2(rows, x, crossings)
-                                                 : CrossingPixelsScalar(rows, x, count, crossings);
+    NUInt found = 0;
+    if (x + kCrossingSpan + 1 <= width) {
+      found = CrossingPixelsSse2(rows, x, crossings);
+    } else if (width >= kCrossingSpan + 2) {
+      // The last span of a row ends at its last inner column, and its
+      // answer is shifted to start at x.
+      const NULong last = width - kCrossingSpan - 1;
+      found = CrossingPixelsSse2(rows, last, crossings) >> (x - last);
+    } else {
+      found = CrossingPixelsScalar(rows, x, count, crossings);
+    }
 #else
     NUInt found = CrossingPixelsScalar(rows, x, count, crossings);
 #endif

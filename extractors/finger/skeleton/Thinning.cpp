@@ -1,7 +1,6 @@
 #include "finger/skeleton/Thinning.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 
 #include "finger/rows/ImageChecks.h"
@@ -126,17 +125,9 @@ NUInt BackgroundPattern(const NByte* above, const NByte* row, const NByte* below
   return ~PatternOfRows(above, row, below, x) & 255;
 }
 
-// The count of each pattern from a table: the x86-64 baseline has no
-// population-count instruction, and the builtin would be a library call.
-constexpr std::array<NByte, 256> RidgeNeighbourCounts() {
-  std::array<NByte, 256> table{};
-  for (NUInt pattern = 0; pattern < 256; ++pattern) table[pattern] = static_cast<NByte>(std::popcount(pattern));
-  return table;
-}
-
-inline constexpr std::array<NByte, 256> kRidgeNeighbourCounts = RidgeNeighbourCounts();
-
-NInt RidgeNeighbourCount(NUInt pattern) { return kRidgeNeighbourCounts[pattern]; }
+// Whether a pattern holds exactly one ridge neighbour, without the
+// population count that the x86-64 baseline lacks (a library call).
+bool OneRidgeNeighbour(NUInt pattern) { return pattern != 0 && (pattern & (pattern - 1)) == 0; }
 
 }  // namespace
 
@@ -163,6 +154,14 @@ NResult NfeLightCleanup(const RowImage& image) {
   if (image.width < 3 || image.height < 3) return N_OK;
   const NInt width = static_cast<NInt>(image.width);
   const NInt height = static_cast<NInt>(image.height);
+  // The words of the image as it was find the few pixels whose ridge
+  // neighbours and corners the clean-up would look at; the rules then read
+  // the bytes as below.
+  RidgeRows ridges;
+  N_CHECK(ridges.Allocate(image.width, image.height));
+  ridges.Pack(image);
+  nfeatures::Scratch<RidgeWord> corners;
+  N_CHECK(nfeatures::AllocateScratch(ridges.Count(), corners));
   RowRing before;
   N_CHECK(before.Allocate(image.width, 2));
   before.Keep(0, image.Row(0));
@@ -172,25 +171,29 @@ NResult NfeLightCleanup(const RowImage& image) {
     const NByte* above = before.Row(static_cast<NULong>(y - 1));
     const NByte* original = before.Row(static_cast<NULong>(y));
     const NByte* below = image.Row(static_cast<NUInt>(y + 1));
-    for (NInt x = 1; x + 1 < width; ++x) {
-      const auto ux = static_cast<NUInt>(x);
-      if (!IsRidge(original[ux])) continue;
-      const NUInt pattern = PatternOfRows(above, original, below, ux);
-      if (RidgeNeighbourCount(pattern) <= 3) continue;
-      const Corner* match = std::find_if(std::begin(kCorners), std::end(kCorners), [&](const Corner& c) {
-        return (pattern & c.diagonalBit) != 0 && (pattern & c.sideBits) == 0;
-      });
-      if (match == std::end(kCorners)) continue;
-      const NInt dx = x + match->diagonal.dx;
-      const NInt dy = y + match->diagonal.dy;
-      // The diagonal's own neighbours must lie inside the image.
-      if (dx < 1 || dy < 1 || dx + 1 >= width || dy + 1 >= height) continue;
-      const NUInt background = BackgroundPattern(above, original, below, ux) | match->diagonalBit | match->sideBits;
-      if (!kThinningTable[background]) continue;
-      row[ux] = kBackgroundPixel;
-      const NUInt diagonalPattern = PatternAt(image, dx, dy);
-      if (!kThinningTable[diagonalPattern] && RidgeNeighbourCount(diagonalPattern) == 1)
-        row[ux] = kRidgePixel;
+    const auto wordRow = static_cast<NUInt>(y);
+    CornerPixelWords({ridges.Row(wordRow - 1), ridges.Row(wordRow), ridges.Row(wordRow + 1)}, image.width,
+                     corners.get());
+    for (NULong w = 0; w < ridges.Count(); ++w) {
+      for (RidgeWord bits = corners[w]; bits != 0; bits &= bits - 1) {
+        const auto ux = static_cast<NUInt>(w * kWordPixels + static_cast<NULong>(std::countr_zero(bits)));
+        const auto x = static_cast<NInt>(ux);
+        const NUInt pattern = PatternOfRows(above, original, below, ux);
+        const Corner* match = std::find_if(std::begin(kCorners), std::end(kCorners), [&](const Corner& c) {
+          return (pattern & c.diagonalBit) != 0 && (pattern & c.sideBits) == 0;
+        });
+        if (match == std::end(kCorners)) continue;
+        const NInt dx = x + match->diagonal.dx;
+        const NInt dy = y + match->diagonal.dy;
+        // The diagonal's own neighbours must lie inside the image.
+        if (dx < 1 || dy < 1 || dx + 1 >= width || dy + 1 >= height) continue;
+        const NUInt background = BackgroundPattern(above, original, below, ux) | match->diagonalBit | match->sideBits;
+        if (!kThinningTable[background]) continue;
+        row[ux] = kBackgroundPixel;
+        const NUInt diagonalPattern = PatternAt(image, dx, dy);
+        if (!kThinningTable[diagonalPattern] && OneRidgeNeighbour(diagonalPattern))
+          row[ux] = kRidgePixel;
+      }
     }
   }
   return N_OK;

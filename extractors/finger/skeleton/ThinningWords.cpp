@@ -89,6 +89,36 @@ bool ThinRowWordsIn(const ThinningWords& rows, NULong width, RidgeWord* deleted)
   return any;
 }
 
+// Bits with at least two of four set.
+constexpr RidgeWord TwoOfFour(RidgeWord p, RidgeWord q, RidgeWord r, RidgeWord s) {
+  return ((p | q) & (r | s)) | (p & q) | (r & s);
+}
+
+// The carry of three one-bit inputs: set where at least two are.
+constexpr RidgeWord Carry(RidgeWord p, RidgeWord q, RidgeWord r) { return (p & q) | (r & (p ^ q)); }
+
+// Bits with more than three of the eight neighbours set: the eight in three
+// groups and their sums, each of whose carries weighs two; more than three
+// means at least two carries, counting that of the three groups' parities.
+constexpr RidgeWord MoreThanThree(RidgeWord a, RidgeWord aR, RidgeWord r, RidgeWord bR, RidgeWord b, RidgeWord bL,
+                                  RidgeWord l, RidgeWord aL) {
+  const RidgeWord first = a ^ aR ^ r, second = bR ^ b ^ bL, third = l ^ aL;
+  return TwoOfFour(Carry(a, aR, r), Carry(bR, b, bL), l & aL, Carry(first, second, third));
+}
+
+// The count against the table of counts, pattern by pattern.
+constexpr bool MoreThanThreeCounts() {
+  for (NUInt pattern = 0; pattern < 256; ++pattern) {
+    RidgeWord n[8];
+    for (NUInt k = 0; k < 8; ++k) n[k] = (pattern >> k & 1) != 0 ? ~RidgeWord{0} : 0;
+    const bool counted = MoreThanThree(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]) != 0;
+    if (counted != (std::popcount(pattern) > 3)) return false;
+  }
+  return true;
+}
+
+static_assert(MoreThanThreeCounts());
+
 // Eight pixels as eight bits, bit k set when byte k is 0: the high bit of
 // each byte flags a zero byte (no carry crosses bytes), and the
 // multiplication gathers the eight flags into the top byte.
@@ -107,6 +137,19 @@ void PackRidgeRow(const NByte* row, NULong width, RidgeWord* words) {
   NULong x = 0;
   for (; x + 8 <= width; x += 8) words[x / kWordPixels] |= RidgeWord{RidgeBitsOf(row + x)} << (x % kWordPixels);
   for (; x < width; ++x) words[x / kWordPixels] |= RidgeWord{IsRidge(row[x])} << (x % kWordPixels);
+}
+
+void CornerPixelWords(const ThinningWords& rows, NULong width, RidgeWord* corners) {
+  const NULong count = WordsOf(width);
+  for (NULong w = 0; w < count; ++w) {
+    corners[w] = rows.original[w] & InnerColumns(w, width);
+    if (corners[w] == 0) continue;
+    const RidgeWord a = rows.above[w], aR = RightOf(rows.above, w, count), r = RightOf(rows.original, w, count);
+    const RidgeWord bR = RightOf(rows.below, w, count), b = rows.below[w], bL = LeftOf(rows.below, w);
+    const RidgeWord l = LeftOf(rows.original, w), aL = LeftOf(rows.above, w);
+    const RidgeWord corner = (aL & ~l & ~a) | (aR & ~a & ~r) | (bR & ~r & ~b) | (bL & ~b & ~l);
+    corners[w] &= corner & MoreThanThree(a, aR, r, bR, b, bL, l, aL);
+  }
 }
 
 bool ThinRowWords(const ThinningWords& rows, NULong width, int subPass, RidgeWord* deleted) {

@@ -34,4 +34,10 @@ struct ThinningWords {
 // any.
 bool ThinRowWords(const ThinningWords& rows, NULong width, int subPass, RidgeWord* deleted);
 
+// The ridge pixels among columns 1 .. width - 2 of the row that the light
+// clean-up looks at: more than three ridge neighbours, and a ridge diagonal
+// neighbour whose two 4-neighbours beside it are background. As
+// WordsOf(width) words written to corners.
+void CornerPixelWords(const ThinningWords& rows, NULong width, RidgeWord* corners);
+
 }  // namespace nfe

@@ -3,6 +3,8 @@
 // drawn cases the skeleton must get right.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "extractors/finger/binarisation/BinaryTestImages.h"
 #include "extractors/finger/drawing/DrawnPrint.h"
 #include "finger/skeleton/SkeletonPixels.h"
@@ -117,6 +119,48 @@ TEST(Thinning, CrossingNumbersOfTheRing) {
   const std::pair<NUInt, NInt> cases[] = {{0, 0}, {1, 1}, {1 | 16, 2}, {1 | 2, 1}, {1 | 8 | 32, 3}, {255, 0},
                                           {1 | 4 | 16 | 64, 4}};
   for (const auto& [pattern, crossing] : cases) EXPECT_EQ(nfe::kCrossingNumbers[pattern], crossing) << pattern;
+}
+
+// The clean-up pixel by pixel: each decision reads the rows above and at
+// the pixel as they were, the row below as it is, and the diagonal's
+// neighbourhood as it is once the pixel is gone.
+void DirectLightCleanup(TestImage& image) {
+  const TestImage before(image);
+  const NInt width = static_cast<NInt>(image.Width());
+  const NInt height = static_cast<NInt>(image.Height());
+  constexpr NInt kCorners[4][4] = {{-1, -1, 128, 64 | 1}, {1, -1, 2, 1 | 4}, {1, 1, 8, 4 | 16}, {-1, 1, 32, 16 | 64}};
+  for (NInt y = 1; y + 1 < height; ++y) {
+    for (NInt x = 1; x + 1 < width; ++x) {
+      if (!Ridge(before, x, y)) continue;
+      const NUInt pattern = DirectPattern(before, x, y);
+      if (std::popcount(pattern) <= 3) continue;
+      for (const auto& c : kCorners) {
+        if ((pattern & c[2]) == 0 || (pattern & c[3]) != 0) continue;
+        const NInt dx = x + c[0];
+        const NInt dy = y + c[1];
+        if (dx >= 1 && dy >= 1 && dx + 1 < width && dy + 1 < height &&
+            InTable((~pattern & 255) | c[2] | c[3])) {
+          image.At(x, y) = 255;
+          const NUInt diagonal = DirectPattern(image, dx, dy);
+          if (!InTable(diagonal) && std::popcount(diagonal) == 1) image.At(x, y) = 0;
+        }
+        break;
+      }
+    }
+  }
+}
+
+TEST(LightCleanup, MatchesThePixelByPixelCleanUpOnRandomImages) {
+  std::uint32_t seed = 17;
+  for (const double ridgeChance : {0.4, 0.55, 0.7}) {
+    for (int repeat = 0; repeat < 6; ++repeat) {
+      TestImage stage = RandomBinary(70 + 13 * repeat, 40, ridgeChance, ++seed);
+      TestImage direct(stage);
+      ASSERT_EQ(nfe::NfeLightCleanup(stage.Image()), N_OK);
+      DirectLightCleanup(direct);
+      ASSERT_EQ(Drawing(stage), Drawing(direct)) << "seed " << seed;
+    }
+  }
 }
 
 TEST(LightCleanup, OpensACornerTheTableAllows) {

@@ -1,10 +1,11 @@
 // The thinning decisions on words of ridge bits against the table read
 // pixel by pixel: the same pixels deleted in both sub-passes, on random
 // binary rows of several ridge shares (so that every neighbourhood pattern
-// occurs) and of widths across several words, and the packed words against
-// the pixels they stand for.
+// occurs) and of widths across several words, the packed words against
+// the pixels they stand for, and the light clean-up's corner pixels.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
 #include <vector>
 
@@ -49,6 +50,41 @@ TEST(ThinningWords, DeleteWhatTheTableDeletesPixelByPixel) {
           ASSERT_EQ(Bit(deleted, x), expected) << "width " << width << ", sub-pass " << subPass << " at " << x;
         }
         EXPECT_EQ(any, expectedAny) << "width " << width << ", sub-pass " << subPass;
+      }
+    }
+  }
+}
+
+// Whether the pattern's ridge ring touches a diagonal neighbour whose two
+// 4-neighbours beside it are background: aL, aR, bR, bL with their sides.
+bool TouchesACorner(NUInt pattern) {
+  constexpr NUInt kCorners[4][2] = {{128, 64 | 1}, {2, 1 | 4}, {8, 4 | 16}, {32, 16 | 64}};
+  for (const auto& corner : kCorners) {
+    if ((pattern & corner[0]) != 0 && (pattern & corner[1]) == 0) return true;
+  }
+  return false;
+}
+
+TEST(ThinningWords, CornerPixelsAreThoseTheCleanUpLooksAt) {
+  std::mt19937 random(113);
+  for (NULong width = 1; width <= 200; ++width) {
+    for (const NUInt ridgeShare : {30u, 50u, 70u}) {
+      std::vector<std::vector<NByte>> rows(3, std::vector<NByte>(width));
+      std::vector<std::vector<nfe::RidgeWord>> words(3, std::vector<nfe::RidgeWord>(nfe::WordsOf(width)));
+      for (int r = 0; r < 3; ++r) {
+        for (NByte& pixel : rows[r]) pixel = random() % 100 < ridgeShare ? nfe::kRidgePixel : nfe::kBackgroundPixel;
+        nfe::PackRidgeRow(rows[r].data(), width, words[r].data());
+      }
+      std::vector<nfe::RidgeWord> corners(nfe::WordsOf(width), ~0ull);
+      nfe::CornerPixelWords({words[0].data(), words[1].data(), words[2].data()}, width, corners.data());
+      for (NULong x = 0; x < nfe::WordsOf(width) * nfe::kWordPixels; ++x) {
+        bool expected = false;
+        if (x >= 1 && x + 1 < width && nfe::IsRidge(rows[1][x])) {
+          const NUInt pattern =
+              nfe::PatternOfRows(rows[0].data(), rows[1].data(), rows[2].data(), static_cast<NUInt>(x));
+          expected = std::popcount(pattern) > 3 && TouchesACorner(pattern);
+        }
+        ASSERT_EQ(Bit(corners, x), expected) << "width " << width << " at " << x;
       }
     }
   }
