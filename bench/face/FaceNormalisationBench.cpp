@@ -12,11 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "FaceCrop.h"
 #include "face/normalise/GeometricNormalisation.h"
 #include "face/normalise/PhotometricNormalisation.h"
+#include "support/OpenCvBaseline.h"
 #include "support/PeerComparison.h"
 
 namespace {
@@ -46,7 +48,9 @@ void OursWarp(benchmark::State& state, double yawDegrees) {
 
 // The target-to-source map of the frontal variant: the first eye from
 // (37, 37), scaled by the eye distance over 75 and turned by the eye line.
-void PeerWarp(benchmark::State& state) {
+void PeerWarp(benchmark::State& state, bool atBaseline) {
+  std::optional<bench::OpenCvAtBaseline> baseline;
+  if (atBaseline) baseline.emplace();
   std::vector<uint8_t> pixels = facebench::MakeFramePixels(640480);
   const cv::Mat frame(facebench::kFrameHeight, facebench::kFrameWidth, CV_8UC1, pixels.data());
   const double dx = kSecondEye.X - kFirstEye.X, dy = kSecondEye.Y - kFirstEye.Y;
@@ -125,7 +129,8 @@ void PeerLocalNormalisation(benchmark::State& state) {
 
 void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   benchmark::RegisterBenchmark("Warp/frontal/ours", OursWarp, 0.0);
-  benchmark::RegisterBenchmark("Warp/frontal/opencv", PeerWarp);
+  benchmark::RegisterBenchmark("Warp/frontal/opencv", PeerWarp, false);
+  benchmark::RegisterBenchmark("Warp/frontal/opencv/baseline", PeerWarp, true);
   benchmark::RegisterBenchmark("Warp/yaw15/ours", OursWarp, 15.0);
   benchmark::RegisterBenchmark("Photometric/ours", OursPhotometric);
   benchmark::RegisterBenchmark("Photometric/stretch/ours", OursStep, Stretch);
@@ -133,7 +138,10 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   benchmark::RegisterBenchmark("Photometric/lhe/ours", OursStep, NlePhnLocalHistEq);
   benchmark::RegisterBenchmark("Photometric/ln/ours", OursStep, NlePhnLocalNormalization);
   benchmark::RegisterBenchmark("Photometric/ln/opencv", PeerLocalNormalisation);
-  reporter.Compare({"Frontal warp (cv::warpAffine)", "Warp/frontal/ours", "Warp/frontal/opencv"});
+  reporter.Compare({"Frontal warp (cv::warpAffine)", "Warp/frontal/ours", "Warp/frontal/opencv",
+                    "peer: its run-time choice of vector code"});
+  reporter.Compare({"Frontal warp (cv::warpAffine at SSE2)", "Warp/frontal/ours",
+                    "Warp/frontal/opencv/baseline", "peer: the x86-64 baseline, as ours"});
   reporter.Compare({"Local normalisation (cv::boxFilter sums)", "Photometric/ln/ours",
                     "Photometric/ln/opencv"});
 }

@@ -139,7 +139,7 @@ struct NeighbourRows {
   __m128i bottom;
 };
 
-NeighbourRows LoadNeighbours(const nfeatures::GrayRaster& source, __m128i columns, __m128i lines) {
+[[gnu::always_inline]] inline NeighbourRows LoadNeighbours(const nfeatures::GrayRaster& source, __m128i columns, __m128i lines) {
   alignas(16) std::int32_t column[4], line[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(column), columns);
   _mm_store_si128(reinterpret_cast<__m128i*>(line), lines);
@@ -165,7 +165,7 @@ NeighbourRows LoadNeighbours(const nfeatures::GrayRaster& source, __m128i column
 // Four pixels whose positions all lie inside the source, where truncation
 // is the floor. The corner terms are exact integers, formed four at a time;
 // the doubles are formed two at a time in the scalar order.
-void SampleFourInside(const nfeatures::GrayRaster& source, const FourPositions& p, NByte* out) {
+[[gnu::always_inline]] inline void SampleFourInside(const nfeatures::GrayRaster& source, const FourPositions& p, NByte* out) {
   const auto [top, bottom] = LoadNeighbours(source, p.columns, p.lines);
   const __m128i low = _mm_set1_epi32(0xFF);
   const __m128i p00 = _mm_and_si128(top, low), p10 = _mm_srli_epi32(top, 8);
