@@ -6,7 +6,8 @@ void FilterInteriorScalar(const InteriorRow& row, NULong from, NULong to) {
   for (NULong x = from; x < to; ++x) {
     const NInt o = row.orientations[x];
     if (o == kNoFilter) continue;
-    row.out[x] = static_cast<NByte>(row.divider->Divide(static_cast<NUInt>(KernelSum(row.kernels->byOrientation[o], row.centre + x))));
+    const NInt sum = KernelSum(row.kernels->byOrientation[o], row.centre + x);
+    row.out[x] = static_cast<NByte>(row.divider->Divide(static_cast<NUInt>(sum)));
   }
 }
 

@@ -32,6 +32,11 @@ constexpr NULong kChunkGroups = 32;
 
 constexpr NULong kGroupPixels = 8;
 
+// The bytes of one orientation's slot weights: the start of the last row
+// still fits in 16 bits.
+constexpr std::int16_t kRowBytes = sizeof(std::int16_t) * kSectorSlots;
+static_assert((kKernelOrientations - 1) * kRowBytes <= INT16_MAX);
+
 __m128i EightWords(const SourceWord* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
 
 // The words around the same place in several rows of words.
@@ -73,8 +78,9 @@ struct GroupLanes {
 // 2p + 1 of the four lanes, as _mm_madd_epi16 pairs them.
 [[gnu::always_inline]] inline void TurnFourRows(const char* weights, const std::uint16_t* rowBytes, std::size_t block,
                                                 __m128i (&pairs)[4]) {
+  const std::size_t blockBytes = block * kSlotBlock * sizeof(std::int16_t);
   const auto load = [&](std::size_t lane) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + rowBytes[lane] + block * 16));
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + rowBytes[lane] + blockBytes));
   };
   const __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
   const __m128i low01 = _mm_unpacklo_epi32(r0, r1), low23 = _mm_unpacklo_epi32(r2, r3);
@@ -149,8 +155,8 @@ struct ChunkEvaluations {
   const __m128i values = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(orientations + x)),
                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(orientations + x + 4)));
   // kNoFilter takes the row of orientation 127 and shifts to sector -1.
-  const __m128i rowBytes = _mm_mullo_epi16(_mm_and_si128(values, _mm_set1_epi16(kKernelOrientations - 1)),
-                                           _mm_set1_epi16(static_cast<std::int16_t>(sizeof(std::int16_t) * kSectorSlots)));
+  const __m128i rowBytes =
+      _mm_mullo_epi16(_mm_and_si128(values, _mm_set1_epi16(kKernelOrientations - 1)), _mm_set1_epi16(kRowBytes));
   const __m128i sectors = _mm_srai_epi16(values, kSectorShift);
   chunk.offsets[g] = x;
   _mm_store_si128(reinterpret_cast<__m128i*>(chunk.lanes[g].rowBytes), rowBytes);

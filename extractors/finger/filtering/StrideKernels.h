@@ -8,7 +8,10 @@
 // taps, all orientations together, lie on few positions (23 of the long
 // set, 8 of the short): one run over a sector's positions, each lane with
 // the weights of its own orientation (0 where its kernel has no tap),
-// gives every lane of the sector its kernel's sum.
+// gives every lane of the sector its kernel's sum. That sum is the scalar
+// rows' to the bit: the same products (the other slots add 0), and no
+// partial sum leaves 32 bits (pixels and their tap sums below 2^9 times
+// weights below 2^15, whole sums at most 255 times the set's sum).
 #pragma once
 
 #include <algorithm>
@@ -112,9 +115,10 @@ NResult SectorOf(const Row* rows, NInt first, NULong stride, SectorSlots& slots,
 // than the kernels, so that no two positions share an offset).
 template <typename Row>
 NResult KernelsOf(const OrientedKernelSet<Row>& set, NULong stride, StrideKernels& kernels) {
-  for (NInt o = 0; o < kKernelOrientations; ++o) kernels.byOrientation[o] = stride_detail::OffsetsOf(set.rows[o], stride);
+  using namespace stride_detail;
+  for (NInt o = 0; o < kKernelOrientations; ++o) kernels.byOrientation[o] = OffsetsOf(set.rows[o], stride);
   for (NInt s = 0; s < kSectors; ++s)
-    N_CHECK(stride_detail::SectorOf(set.rows, s * kSectorOrientations, stride, kernels.sectors[s], kernels.slotWeights));
+    N_CHECK(SectorOf(set.rows, s * kSectorOrientations, stride, kernels.sectors[s], kernels.slotWeights));
   return N_OK;
 }
 
