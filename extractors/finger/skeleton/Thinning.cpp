@@ -41,6 +41,7 @@ class RidgeRows {
  public:
   NResult Allocate(NUInt width, NUInt height) {
     count_ = WordsOf(width);
+    height_ = height;
     return nfeatures::AllocateScratch(count_ * height, words_);
   }
 
@@ -48,12 +49,17 @@ class RidgeRows {
     for (NUInt y = 0; y < image.height; ++y) PackRidgeRow(image.Row(y), image.width, Row(y));
   }
 
+  // Of rows of the same size.
+  void CopyOf(const RidgeRows& rows) { std::copy_n(rows.words_.get(), count_ * height_, words_.get()); }
+
   RidgeWord* Row(NUInt y) { return words_.get() + std::size_t{y} * count_; }
+  const RidgeWord* Row(NUInt y) const { return words_.get() + std::size_t{y} * count_; }
   NULong Count() const { return count_; }
 
  private:
   nfeatures::Scratch<RidgeWord> words_;
   NULong count_ = 0;
+  NUInt height_ = 0;
 };
 
 // The storage of the sub-passes: the copy of the last row that lost
@@ -68,19 +74,16 @@ struct SubPassRows {
   }
 };
 
-// Takes the deleted pixels out of a row's words and its pixels.
-void DeletePixels(const RidgeWord* deleted, NULong count, RidgeWord* words, NByte* pixels) {
-  for (NULong w = 0; w < count; ++w) {
-    words[w] &= ~deleted[w];
-    for (RidgeWord bits = deleted[w]; bits != 0; bits &= bits - 1)
-      pixels[w * kWordPixels + static_cast<NULong>(std::countr_zero(bits))] = kBackgroundPixel;
-  }
+// Takes the deleted pixels out of a row's words.
+void DeleteBits(const RidgeWord* deleted, NULong count, RidgeWord* words) {
+  for (NULong w = 0; w < count; ++w) words[w] &= ~deleted[w];
 }
 
 // One sub-pass; the answer is whether it deleted anything. Decisions read
 // the rows as they were before the sub-pass: the row above is the words'
 // own unless it lost pixels (then its copy from before), the row below is
 // untouched yet, and a row loses its pixels once all of them are decided.
+// Only the words lose them: the image's pixels follow once thinning ends.
 bool ThinningSubPass(const RowImage& image, RidgeRows& ridges, int subPass, SubPassRows& work,
                      SettledRows& settled) {
   bool deleted = false;
@@ -98,7 +101,7 @@ bool ThinningSubPass(const RowImage& image, RidgeRows& ridges, int subPass, SubP
       continue;
     }
     std::copy_n(row, count, work.before.get());
-    DeletePixels(work.deleted.get(), count, row, image.Row(y));
+    DeleteBits(work.deleted.get(), count, row);
     above = work.before.get();
     settled.Unsettle(y);
     deleted = true;
@@ -137,6 +140,9 @@ NResult NfeThin(const RowImage& image, NInt maxIterations) {
   RidgeRows ridges;
   N_CHECK(ridges.Allocate(image.width, image.height));
   ridges.Pack(image);
+  RidgeRows unthinned;
+  N_CHECK(unthinned.Allocate(image.width, image.height));
+  unthinned.CopyOf(ridges);
   SubPassRows work;
   N_CHECK(work.Allocate(image.width));
   SettledRows settled;
@@ -145,6 +151,14 @@ NResult NfeThin(const RowImage& image, NInt maxIterations) {
     const bool first = ThinningSubPass(image, ridges, 0, work, settled);
     const bool second = ThinningSubPass(image, ridges, 1, work, settled);
     if (!first && !second) break;
+  }
+  // The image loses the pixels its words lost, each row once.
+  RidgeWord* erased = work.deleted.get();
+  for (NUInt y = 1; y + 1 < image.height; ++y) {
+    const RidgeWord* before = unthinned.Row(y);
+    const RidgeWord* after = ridges.Row(y);
+    for (NULong w = 0; w < ridges.Count(); ++w) erased[w] = before[w] & ~after[w];
+    EraseRidgePixels(erased, image.width, image.Row(y));
   }
   return N_OK;
 }

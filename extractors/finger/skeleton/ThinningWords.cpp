@@ -130,6 +130,16 @@ NByte RidgeBitsOf(const NByte* pixels) {
   return static_cast<NByte>((zero >> 7) * 0x0102040810204080ull >> 56);
 }
 
+// Eight bits as eight bytes, byte k 0xFF when bit k is set: each byte of
+// eight copies keeps its own bit, whose value (at most 0x80) added to 0x7F
+// sets the byte's high bit without a carry out of the byte.
+std::uint64_t ByteMaskOf(NByte bits) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t own = (bits * 0x0101010101010101ull) & 0x8040201008040201ull;
+  const std::uint64_t high = ((own + kLow7) | own) & ~kLow7;
+  return (high >> 7) * 0xFF;
+}
+
 }  // namespace
 
 void PackRidgeRow(const NByte* row, NULong width, RidgeWord* words) {
@@ -137,6 +147,27 @@ void PackRidgeRow(const NByte* row, NULong width, RidgeWord* words) {
   NULong x = 0;
   for (; x + 8 <= width; x += 8) words[x / kWordPixels] |= RidgeWord{RidgeBitsOf(row + x)} << (x % kWordPixels);
   for (; x < width; ++x) words[x / kWordPixels] |= RidgeWord{IsRidge(row[x])} << (x % kWordPixels);
+}
+
+void EraseRidgePixels(const RidgeWord* erased, NULong width, NByte* row) {
+  // Background is all ones: or-ing a byte mask writes it.
+  static_assert(kBackgroundPixel == 0xFF);
+  for (NULong w = 0; w < WordsOf(width); ++w) {
+    if (erased[w] == 0) continue;
+    for (NULong x = w * kWordPixels; x < std::min(width, (w + 1) * kWordPixels); x += 8) {
+      const auto bits = static_cast<NByte>(erased[w] >> (x % kWordPixels));
+      if (x + 8 <= width) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, row + x, sizeof bytes);
+        bytes |= ByteMaskOf(bits);
+        std::memcpy(row + x, &bytes, sizeof bytes);
+      } else {
+        for (NULong k = 0; x + k < width; ++k) {
+          if ((bits >> k & 1) != 0) row[x + k] = kBackgroundPixel;
+        }
+      }
+    }
+  }
 }
 
 void CornerPixelWords(const ThinningWords& rows, NULong width, RidgeWord* corners) {

@@ -21,6 +21,10 @@ inline constexpr NULong WordsOf(NULong width) { return (width + kWordPixels - 1)
 // words, the bits past the last column clear.
 void PackRidgeRow(const NByte* row, NULong width, RidgeWord* words);
 
+// Sets the pixels of a row of width pixels whose bits are set in erased
+// (WordsOf(width) words) to background.
+void EraseRidgePixels(const RidgeWord* erased, NULong width, NByte* row);
+
 // The rows around row y as they were before the sub-pass.
 struct ThinningWords {
   const RidgeWord* above;

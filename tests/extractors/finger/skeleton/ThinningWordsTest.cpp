@@ -2,7 +2,8 @@
 // pixel by pixel: the same pixels deleted in both sub-passes, on random
 // binary rows of several ridge shares (so that every neighbourhood pattern
 // occurs) and of widths across several words, the packed words against
-// the pixels they stand for, and the light clean-up's corner pixels.
+// the pixels they stand for, the pixels erased by their words, and the
+// light clean-up's corner pixels.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -52,6 +53,22 @@ TEST(ThinningWords, DeleteWhatTheTableDeletesPixelByPixel) {
         EXPECT_EQ(any, expectedAny) << "width " << width << ", sub-pass " << subPass;
       }
     }
+  }
+}
+
+TEST(ThinningWords, EraseExactlyThePixelsOfTheBits) {
+  std::mt19937_64 random(107);
+  for (NULong width = 1; width <= 200; ++width) {
+    std::vector<NByte> row(width);
+    for (NByte& pixel : row) pixel = static_cast<NByte>(random());
+    std::vector<nfe::RidgeWord> erased(nfe::WordsOf(width));
+    for (nfe::RidgeWord& word : erased) word = random() & random();
+    // The bits past the row are clear, as in a packed row.
+    if (width % nfe::kWordPixels != 0) erased.back() &= (nfe::RidgeWord{1} << (width % nfe::kWordPixels)) - 1;
+    const std::vector<NByte> before = row;
+    nfe::EraseRidgePixels(erased.data(), width, row.data());
+    for (NULong x = 0; x < width; ++x)
+      ASSERT_EQ(row[x], Bit(erased, x) ? nfe::kBackgroundPixel : before[x]) << "width " << width << " at " << x;
   }
 }
 
