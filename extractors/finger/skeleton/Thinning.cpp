@@ -36,13 +36,22 @@ class SettledRows {
   nfeatures::Scratch<bool> settled_;
 };
 
+// Words of kRowsLead + count + kRowsTrail, all zero: the SSE2 decisions
+// read a word before a row and up to two past it.
+constexpr NULong kRowsLead = 1;
+constexpr NULong kRowsTrail = 2;
+
+NResult AllocateRowWords(NULong count, nfeatures::Scratch<RidgeWord>& block) {
+  return nfeatures::AllocateScratch(kRowsLead + count + kRowsTrail, block, true);
+}
+
 // The skeleton's ridge pixels as words, row after row.
 class RidgeRows {
  public:
   NResult Allocate(NUInt width, NUInt height) {
     count_ = WordsOf(width);
     height_ = height;
-    return nfeatures::AllocateScratch(count_ * height, words_);
+    return AllocateRowWords(count_ * height, block_);
   }
 
   void Pack(const RowImage& image) {
@@ -50,29 +59,42 @@ class RidgeRows {
   }
 
   // Of rows of the same size.
-  void CopyOf(const RidgeRows& rows) { std::copy_n(rows.words_.get(), count_ * height_, words_.get()); }
+  void CopyOf(const RidgeRows& rows) { std::copy_n(rows.Row(0), count_ * height_, Row(0)); }
 
-  RidgeWord* Row(NUInt y) { return words_.get() + std::size_t{y} * count_; }
-  const RidgeWord* Row(NUInt y) const { return words_.get() + std::size_t{y} * count_; }
+  RidgeWord* Row(NUInt y) { return block_.get() + kRowsLead + std::size_t{y} * count_; }
+  const RidgeWord* Row(NUInt y) const { return block_.get() + kRowsLead + std::size_t{y} * count_; }
   NULong Count() const { return count_; }
 
  private:
-  nfeatures::Scratch<RidgeWord> words_;
+  nfeatures::Scratch<RidgeWord> block_;
   NULong count_ = 0;
   NUInt height_ = 0;
 };
 
 // The storage of the sub-passes: the copy of the last row that lost
 // pixels, as it was before, and the pixels a row loses.
-struct SubPassRows {
-  nfeatures::Scratch<RidgeWord> before;
-  nfeatures::Scratch<RidgeWord> deleted;
-
+class SubPassRows {
+ public:
   NResult Allocate(NUInt width) {
-    N_CHECK(nfeatures::AllocateScratch(WordsOf(width), before));
-    return nfeatures::AllocateScratch(WordsOf(width), deleted);
+    N_CHECK(AllocateRowWords(WordsOf(width), before_));
+    return nfeatures::AllocateScratch(PairedWordsOf(width), deleted_);
   }
+
+  RidgeWord* Before() { return before_.get() + kRowsLead; }
+  RidgeWord* Deleted() { return deleted_.get(); }
+
+ private:
+  nfeatures::Scratch<RidgeWord> before_;
+  nfeatures::Scratch<RidgeWord> deleted_;
 };
+
+bool ThinRowWords(const ThinningWords& rows, NULong width, int subPass, RidgeWord* deleted) {
+#if defined(__SSE2__)
+  return ThinRowWordsSse2(rows, width, subPass, deleted);
+#else
+  return ThinRowWordsScalar(rows, width, subPass, deleted);
+#endif
+}
 
 // Takes the deleted pixels out of a row's words.
 void DeleteBits(const RidgeWord* deleted, NULong count, RidgeWord* words) {
@@ -95,14 +117,14 @@ bool ThinningSubPass(const RowImage& image, RidgeRows& ridges, int subPass, SubP
       above = row;
       continue;
     }
-    if (!ThinRowWords({above, row, ridges.Row(y + 1)}, image.width, subPass, work.deleted.get())) {
+    if (!ThinRowWords({above, row, ridges.Row(y + 1)}, image.width, subPass, work.Deleted())) {
       settled.Settle(subPass, y);
       above = row;
       continue;
     }
-    std::copy_n(row, count, work.before.get());
-    DeleteBits(work.deleted.get(), count, row);
-    above = work.before.get();
+    std::copy_n(row, count, work.Before());
+    DeleteBits(work.Deleted(), count, row);
+    above = work.Before();
     settled.Unsettle(y);
     deleted = true;
   }
@@ -153,7 +175,7 @@ NResult NfeThin(const RowImage& image, NInt maxIterations) {
     if (!first && !second) break;
   }
   // The image loses the pixels its words lost, each row once.
-  RidgeWord* erased = work.deleted.get();
+  RidgeWord* erased = work.Deleted();
   for (NUInt y = 1; y + 1 < image.height; ++y) {
     const RidgeWord* before = unthinned.Row(y);
     const RidgeWord* after = ridges.Row(y);

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 
+#include "finger/skeleton/DeletablePixels.h"
 #include "finger/skeleton/SkeletonPixels.h"
 
 namespace nfe {
@@ -15,53 +16,10 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "pixel x of eight is byte x of a word");
 
-// The pixels the thinning table deletes, from the words of their eight
-// neighbours: the table as a minimal sum of products, the products that
-// share factors grouped. The second sub-pass reads the table half a turn
-// round, which is the same sum with each neighbour exchanged for the one
-// opposite it.
-constexpr RidgeWord Deletable(RidgeWord a, RidgeWord aR, RidgeWord r, RidgeWord bR, RidgeWord b, RidgeWord bL,
-                              RidgeWord l, RidgeWord aL) {
-  const RidgeWord na = ~a, naR = ~aR, nr = ~r, nbR = ~bR, nb = ~b, nbL = ~bL, nl = ~l, naL = ~aL;
-  const RidgeWord aboveLeft = a & l & nb & nbR & nr;
-  const RidgeWord belowLeft = b & l & na & naR & nr;
-  const RidgeWord belowRight = b & bR;
-  const RidgeWord rightAbove = aR & r & nbL & nl;
-  const RidgeWord cornerAboveLeft = aL & nb & nbR;
-  return (aboveLeft & (aL | aR | bL)) | (belowLeft & (aL | bL | bR)) |
-         (belowRight & r & ((a & aR & nl) | (bL & l & na))) | (rightAbove & ((a & nb) | (bR & naL))) |
-         (belowRight & na & naL & ((bL & naR) | (r & nl))) |
-         (cornerAboveLeft & ((a & aR & nbL & nl) | (bL & l & naR & nr)));
-}
-
-// The sum against the table, pattern by pattern, in both sub-passes.
-constexpr bool DeletableIsTheTable() {
-  for (NUInt pattern = 0; pattern < 256; ++pattern) {
-    RidgeWord n[8];
-    for (NUInt k = 0; k < 8; ++k) n[k] = (pattern >> k & 1) != 0 ? ~RidgeWord{0} : 0;
-    const RidgeWord first = Deletable(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]);
-    const RidgeWord second = Deletable(n[4], n[5], n[6], n[7], n[0], n[1], n[2], n[3]);
-    if ((first != 0) != kThinningTable[pattern] || (second != 0) != kThinningTable[HalfTurn(pattern)]) return false;
-  }
-  return true;
-}
-
-static_assert(DeletableIsTheTable());
-
 // The table never deletes a pixel whose neighbours are all ridge, which
 // lets a row skip the words where no ridge pixel has a background
 // neighbour.
 static_assert(!kThinningTable[255]);
-
-// Bits of word w that are columns 1 .. width - 2.
-RidgeWord InnerColumns(NULong w, NULong width) {
-  const NULong first = w * kWordPixels;
-  const NULong end = width - 1;  // past the last inner column
-  if (width < 3 || end <= first) return 0;
-  RidgeWord columns = end - first < kWordPixels ? (RidgeWord{1} << (end - first)) - 1 : ~RidgeWord{0};
-  if (first == 0) columns &= ~RidgeWord{1};
-  return columns;
-}
 
 // The neighbours to the right (column x + 1) and left (x - 1) of the
 // pixels of word w of a row of count words.
@@ -83,7 +41,7 @@ bool ThinRowWordsIn(const ThinningWords& rows, NULong width, RidgeWord* deleted)
     const RidgeWord bR = RightOf(rows.below, w, count), b = rows.below[w], bL = LeftOf(rows.below, w);
     const RidgeWord l = LeftOf(rows.original, w), aL = LeftOf(rows.above, w);
     if ((ridge & ~(a & aR & r & bR & b & bL & l & aL)) == 0) continue;
-    deleted[w] = ridge & (SubPass == 0 ? Deletable(a, aR, r, bR, b, bL, l, aL) : Deletable(b, bL, l, aL, a, aR, r, bR));
+    deleted[w] = ridge & DeletableIn<SubPass>(a, aR, r, bR, b, bL, l, aL);
     any = any || deleted[w] != 0;
   }
   return any;
@@ -142,6 +100,15 @@ std::uint64_t ByteMaskOf(NByte bits) {
 
 }  // namespace
 
+RidgeWord InnerColumns(NULong w, NULong width) {
+  const NULong first = w * kWordPixels;
+  const NULong end = width - 1;  // past the last inner column
+  if (width < 3 || end <= first) return 0;
+  RidgeWord columns = end - first < kWordPixels ? (RidgeWord{1} << (end - first)) - 1 : ~RidgeWord{0};
+  if (first == 0) columns &= ~RidgeWord{1};
+  return columns;
+}
+
 void PackRidgeRow(const NByte* row, NULong width, RidgeWord* words) {
   std::fill_n(words, WordsOf(width), RidgeWord{0});
   NULong x = 0;
@@ -183,7 +150,7 @@ void CornerPixelWords(const ThinningWords& rows, NULong width, RidgeWord* corner
   }
 }
 
-bool ThinRowWords(const ThinningWords& rows, NULong width, int subPass, RidgeWord* deleted) {
+bool ThinRowWordsScalar(const ThinningWords& rows, NULong width, int subPass, RidgeWord* deleted) {
   return subPass == 0 ? ThinRowWordsIn<0>(rows, width, deleted) : ThinRowWordsIn<1>(rows, width, deleted);
 }
 

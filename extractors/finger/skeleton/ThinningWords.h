@@ -32,11 +32,24 @@ struct ThinningWords {
   const RidgeWord* below;
 };
 
+// Bits of word w of a row of width pixels that are its inner columns,
+// 1 .. width - 2: the ones thinning decides on.
+RidgeWord InnerColumns(NULong w, NULong width);
+
 // The pixels among columns 1 .. width - 2 of the row that sub-pass 0 or 1
 // deletes (the thinning table, read half a turn round in the second), as
 // WordsOf(width) words written to deleted; the answer is whether there is
 // any.
-bool ThinRowWords(const ThinningWords& rows, NULong width, int subPass, RidgeWord* deleted);
+bool ThinRowWordsScalar(const ThinningWords& rows, NULong width, int subPass, RidgeWord* deleted);
+
+// Words rounded up to pairs, the SSE2 kernel's steps.
+inline constexpr NULong PairedWordsOf(NULong width) { return (WordsOf(width) + 1) / 2 * 2; }
+
+// The same deletions two words at a time. It reads the words -1 ..
+// PairedWordsOf(width) of each row, those outside the row of any value
+// (its neighbours' in a block of rows), and writes PairedWordsOf(width)
+// words to deleted, those past the row 0.
+bool ThinRowWordsSse2(const ThinningWords& rows, NULong width, int subPass, RidgeWord* deleted);
 
 // The ridge pixels among columns 1 .. width - 2 of the row that the light
 // clean-up looks at: more than three ridge neighbours, and a ridge diagonal

@@ -1,5 +1,6 @@
 // The thinning decisions on words of ridge bits against the table read
-// pixel by pixel: the same pixels deleted in both sub-passes, on random
+// pixel by pixel, and the SSE2 kernel's against the scalar twin's: the
+// same pixels deleted in both sub-passes, on random
 // binary rows of several ridge shares (so that every neighbourhood pattern
 // occurs) and of widths across several words, the packed words against
 // the pixels they stand for, the pixels erased by their words, and the
@@ -29,18 +30,23 @@ TEST(ThinningWords, DeleteWhatTheTableDeletesPixelByPixel) {
         // Background is any value but 0.
         for (NByte& pixel : row) pixel = random() % 100 < ridgeShare ? nfe::kRidgePixel : 1 + random() % 255;
       }
-      std::vector<std::vector<nfe::RidgeWord>> words(3, std::vector<nfe::RidgeWord>(nfe::WordsOf(width), ~0ull));
+      // A word of noise before each row and up to two after, which the
+      // SSE2 kernel reads and must not heed.
+      const NULong count = nfe::WordsOf(width);
+      std::vector<std::vector<nfe::RidgeWord>> words(3, std::vector<nfe::RidgeWord>(count + 3, ~0ull));
       for (int r = 0; r < 3; ++r) {
-        nfe::PackRidgeRow(rows[r].data(), width, words[r].data());
-        for (NULong x = 0; x < nfe::WordsOf(width) * nfe::kWordPixels; ++x)
-          ASSERT_EQ(Bit(words[r], x), x < width && rows[r][x] == nfe::kRidgePixel) << "width " << width << " at " << x;
+        for (nfe::RidgeWord& word : words[r]) word = random() * 0x9E3779B97F4A7C15ull;
+        nfe::PackRidgeRow(rows[r].data(), width, words[r].data() + 1);
+        const std::vector<nfe::RidgeWord> packed(words[r].begin() + 1, words[r].begin() + 1 + count);
+        for (NULong x = 0; x < count * nfe::kWordPixels; ++x)
+          ASSERT_EQ(Bit(packed, x), x < width && rows[r][x] == nfe::kRidgePixel) << "width " << width << " at " << x;
       }
+      const nfe::ThinningWords around{words[0].data() + 1, words[1].data() + 1, words[2].data() + 1};
       for (const int subPass : {0, 1}) {
-        std::vector<nfe::RidgeWord> deleted(nfe::WordsOf(width));
-        const bool any = nfe::ThinRowWords({words[0].data(), words[1].data(), words[2].data()}, width, subPass,
-                                           deleted.data());
+        std::vector<nfe::RidgeWord> deleted(count, ~0ull);
+        const bool any = nfe::ThinRowWordsScalar(around, width, subPass, deleted.data());
         bool expectedAny = false;
-        for (NULong x = 0; x < nfe::WordsOf(width) * nfe::kWordPixels; ++x) {
+        for (NULong x = 0; x < count * nfe::kWordPixels; ++x) {
           bool expected = false;
           if (x >= 1 && x + 1 < width && nfe::IsRidge(rows[1][x])) {
             const NUInt pattern = nfe::PatternOfRows(rows[0].data(), rows[1].data(), rows[2].data(),
@@ -51,6 +57,11 @@ TEST(ThinningWords, DeleteWhatTheTableDeletesPixelByPixel) {
           ASSERT_EQ(Bit(deleted, x), expected) << "width " << width << ", sub-pass " << subPass << " at " << x;
         }
         EXPECT_EQ(any, expectedAny) << "width " << width << ", sub-pass " << subPass;
+        // The SSE2 twin, bit for bit, its words past the row clear.
+        std::vector<nfe::RidgeWord> paired(nfe::PairedWordsOf(width), ~0ull);
+        EXPECT_EQ(nfe::ThinRowWordsSse2(around, width, subPass, paired.data()), any) << "width " << width;
+        deleted.resize(paired.size(), 0);
+        ASSERT_EQ(paired, deleted) << "width " << width << ", sub-pass " << subPass;
       }
     }
   }
