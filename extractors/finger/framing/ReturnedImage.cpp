@@ -14,6 +14,11 @@ namespace {
 // floor of the quotient without a division per pixel.
 void ScaleRow(const NByte* from, NULong fromWidth, NByte* to, NInt toWidth) {
   const auto divisor = static_cast<NULong>(toWidth);
+  // The usual case: the print was processed at its own resolution.
+  if (fromWidth == divisor) {
+    std::copy_n(from, toWidth, to);
+    return;
+  }
   const NULong whole = fromWidth / divisor;
   const NULong part = fromWidth % divisor;
   NULong column = 0;
