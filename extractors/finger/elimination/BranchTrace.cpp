@@ -1,6 +1,7 @@
 #include "finger/elimination/BranchTrace.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "finger/geometry/VectorDirection.h"
 #include "finger/skeleton/SideGuard.h"
@@ -26,17 +27,49 @@ bool RightAngledFourNeighbours(const RowImage& skeleton, PixelPoint j) {
   return (a && r) || (r && b) || (b && l) || (l && a);
 }
 
-// Whether p is a point of an earlier branch beyond its first two.
-bool MeetsEarlierBranch(const BranchRecord& record, NInt branch, PixelPoint p) {
-  for (NInt k = 0; k < branch; ++k) {
-    if (record.branches[k].Contains(p, 2)) return true;
+// The points of the branches traced so far beyond their first two, one bit
+// each: a branch steps one 8-neighbour at a time from the junction, so each
+// of its at most kBranchPoints points lies within kBranchPoints - 1 pixels
+// of the junction on both axes, and a grid of 64 x 64 bits centred on the
+// junction holds them all. A later branch asks it at every step, in place of
+// a search through the earlier branches' points.
+class EarlierBranches {
+ public:
+  explicit EarlierBranches(PixelPoint junction) : junction_(junction) {}
+
+  void Add(const Branch& branch) {
+    for (NInt i = 2; i < branch.count; ++i) {
+      const Cell cell = CellOf(branch.points[i]);
+      rows_[cell.row] |= cell.bit;
+    }
   }
-  return false;
-}
+
+  bool Hold(PixelPoint p) const {
+    const Cell cell = CellOf(p);
+    return (rows_[cell.row] & cell.bit) != 0;
+  }
+
+ private:
+  static constexpr NInt kCentre = 32;
+  static_assert(kBranchPoints - 1 < kCentre, "a branch point leaves the grid");
+
+  struct Cell {
+    NInt row;
+    std::uint64_t bit;
+  };
+
+  Cell CellOf(PixelPoint p) const {
+    return {p.y - junction_.y + kCentre, std::uint64_t{1} << (p.x - junction_.x + kCentre)};
+  }
+
+  PixelPoint junction_;
+  std::uint64_t rows_[2 * kCentre] = {};
+};
 
 // Traces one branch from the junction; false when the junction's crossing
 // number is 0 at the start (no branch is left).
-bool TraceBranch(const RowImage& skeleton, BranchRecord& record, NInt index, NInt steps) {
+bool TraceBranch(const RowImage& skeleton, BranchRecord& record, NInt index, NInt steps,
+                 const EarlierBranches& earlier) {
   Branch& branch = record.branches[index];
   branch.count = 0;
   branch.end = BranchEnd::kJunction;
@@ -54,7 +87,7 @@ bool TraceBranch(const RowImage& skeleton, BranchRecord& record, NInt index, NIn
     const NInt crossing = kCrossingNumbers[pattern];
     if (made == 0 && crossing == 0) return false;
     if (crossing != 0 || made != 0) branch.points[branch.count++] = at;
-    if (MeetsEarlierBranch(record, index, at)) {
+    if (earlier.Hold(at)) {
       PixelAt(skeleton, at.x, at.y) = kBackgroundPixel;
       branch.end = BranchEnd::kMet;
       break;
@@ -85,10 +118,12 @@ void NfeTraceBranches(const RowImage& skeleton, NInt x, NInt y, NInt steps, bool
   record.junction = {x, y};
   record.count = 0;
   record.d01 = record.d12 = record.d02 = -1;
+  EarlierBranches earlier(record.junction);
   for (NInt k = 0; k < 3; ++k) {
-    if (!TraceBranch(skeleton, record, k, limit)) break;
+    if (!TraceBranch(skeleton, record, k, limit, earlier)) break;
     Branch& branch = record.branches[k];
     if (branch.count == 0) branch.points[branch.count++] = record.junction;
+    earlier.Add(branch);
     const PixelPoint last = branch.Last();
     branch.direction = NfeVectorDirection(last.x - x, last.y - y, oldDirCompute);
     ++record.count;

@@ -6,6 +6,7 @@
 #include "common/ScratchBlock.h"
 #include "finger/rows/ImageChecks.h"
 #include "finger/rows/RunningWindow.h"
+#include "finger/rows/WindowRows.h"
 
 namespace nfe {
 
@@ -53,8 +54,12 @@ NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
   const NULong width = coherences.width;
   // Counts of at most 65535 rows, and windows of at most 65535^2 pixels.
   nfeatures::Scratch<NUInt> columns;
+  nfeatures::Scratch<NUInt> prefix;
+  nfeatures::Scratch<NUInt> windows;
   nfeatures::Scratch<NByte> near;
   N_CHECK(nfeatures::AllocateScratch(width, columns, true));
+  N_CHECK(nfeatures::AllocateScratch(width + 1, prefix));
+  N_CHECK(nfeatures::AllocateScratch(width, windows));
   N_CHECK(nfeatures::AllocateScratch(width, near));
 
   // Usable when the coherent pixels are more than half the full window.
@@ -63,12 +68,10 @@ NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
   NUInt* counts = columns.get();
   const NByte threshold = settings.minCoherence;
   const auto enter = [&](NULong row) {
-    const NByte* coherence = coherences.Row(static_cast<NUInt>(row));
-    for (NULong x = 0; x < width; ++x) counts[x] += coherence[x] > threshold ? 1 : 0;
+    ExchangeCountsAbove(coherences.Row(static_cast<NUInt>(row)), nullptr, threshold, counts, width);
   };
   const auto leave = [&](NULong row) {
-    const NByte* coherence = coherences.Row(static_cast<NUInt>(row));
-    for (NULong x = 0; x < width; ++x) counts[x] -= coherence[x] > threshold ? 1 : 0;
+    ExchangeCountsAbove(nullptr, coherences.Row(static_cast<NUInt>(row)), threshold, counts, width);
   };
   NLong usableSum = 0;
   NLong usableCount = 0;
@@ -77,14 +80,16 @@ NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
     NByte* orientation = orientations.Row(static_cast<NUInt>(y));
     NfeMarkNearSingularPoints(settings.singularPointDistance, record, static_cast<NInt>(y), coherences.width,
                               near.get());
-    SlideAlongRow<NUInt>(counts, width, radius, [&](NULong x, NUInt coherent, nfeatures::Span) {
-      if (coherent > needed || near[x] != 0) {
+    PrefixSums(counts, width, prefix.get());
+    SumsAlongRow(prefix.get(), width, radius, windows.get());
+    for (NULong x = 0; x < width; ++x) {
+      if (windows[x] > needed || near[x] != 0) {
         usableSum += coherence[x];
         ++usableCount;
       } else {
         orientation[x] |= 0x80;
       }
-    });
+    }
   };
   StepWindowDown(coherences.height, radius, enter, leave, emit);
   *meanCoherence = static_cast<NByte>(usableCount == 0 ? 0 : usableSum / usableCount);

@@ -1,5 +1,6 @@
 // The row kernels of the square windows the image stages move down an
-// image: rows of bytes entering and leaving the column sums, the prefix
+// image: rows of bytes entering and leaving the column sums (or the column
+// counts of the bytes above a threshold), the prefix
 // sums of a row of column sums, and from them the sums and the truncated
 // means of every window along the row (windows cut at the row's ends).
 // Each has a scalar twin and an SSE2 kernel that gives the same values; the
@@ -33,6 +34,14 @@ inline NByte WindowMeanAt(const NUInt* prefix, NULong x, NULong width, NULong ra
 void ExchangeRowsScalar(const NByte* entering, const NByte* leaving, NUInt* sums, NULong width);
 void ExchangeRowsSse2(const NByte* entering, const NByte* leaving, NUInt* sums, NULong width);
 
+// counts[x] += (entering[x] > threshold) - (leaving[x] > threshold) for
+// x < width, modulo 2^32: the column counts of the bytes above a threshold.
+// Either row may be null, as for ExchangeRows.
+void ExchangeCountsAboveScalar(const NByte* entering, const NByte* leaving, NByte threshold, NUInt* counts,
+                               NULong width);
+void ExchangeCountsAboveSse2(const NByte* entering, const NByte* leaving, NByte threshold, NUInt* counts,
+                             NULong width);
+
 // prefix[0] = 0 and prefix[x + 1] = prefix[x] + columns[x], modulo 2^32.
 void PrefixSumsScalar(const NUInt* columns, NULong width, NUInt* prefix);
 void PrefixSumsSse2(const NUInt* columns, NULong width, NUInt* prefix);
@@ -53,6 +62,15 @@ inline void ExchangeRows(const NByte* entering, const NByte* leaving, NUInt* sum
   ExchangeRowsSse2(entering, leaving, sums, width);
 #else
   ExchangeRowsScalar(entering, leaving, sums, width);
+#endif
+}
+
+inline void ExchangeCountsAbove(const NByte* entering, const NByte* leaving, NByte threshold, NUInt* counts,
+                                NULong width) {
+#if defined(__SSE2__)
+  ExchangeCountsAboveSse2(entering, leaving, threshold, counts, width);
+#else
+  ExchangeCountsAboveScalar(entering, leaving, threshold, counts, width);
 #endif
 }
 

@@ -11,6 +11,16 @@ void ExchangeRowsScalar(const NByte* entering, const NByte* leaving, NUInt* sums
   }
 }
 
+void ExchangeCountsAboveScalar(const NByte* entering, const NByte* leaving, NByte threshold, NUInt* counts,
+                               NULong width) {
+  if (entering != nullptr) {
+    for (NULong x = 0; x < width; ++x) counts[x] += entering[x] > threshold ? 1 : 0;
+  }
+  if (leaving != nullptr) {
+    for (NULong x = 0; x < width; ++x) counts[x] -= leaving[x] > threshold ? 1 : 0;
+  }
+}
+
 void PrefixSumsScalar(const NUInt* columns, NULong width, NUInt* prefix) {
   prefix[0] = 0;
   for (NULong x = 0; x < width; ++x) prefix[x + 1] = prefix[x] + columns[x];

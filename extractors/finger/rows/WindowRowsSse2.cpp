@@ -1,5 +1,6 @@
 // Sixteen columns at a time for the rows that enter and leave (their
-// difference taken in 16-bit lanes, then widened with its sign); prefix sums
+// difference taken in 16-bit lanes, or for counts above a threshold in
+// 8-bit lanes, then widened with its sign); prefix sums
 // eight lanes at a time (each vector adds itself shifted by one and by two
 // lanes, then the running total of the vectors before it); window sums as
 // differences of two unaligned loads; and the means of the windows of full
@@ -62,6 +63,27 @@ void ExchangeRowsSse2(const NByte* entering, const NByte* leaving, NUInt* sums, 
   }
   ExchangeRowsScalar(entering != nullptr ? entering + x : nullptr, leaving != nullptr ? leaving + x : nullptr,
                      sums + x, width - x);
+}
+
+void ExchangeCountsAboveSse2(const NByte* entering, const NByte* leaving, NByte threshold, NUInt* counts,
+                             NULong width) {
+  // Unsigned bytes compared as signed ones with their top bits flipped.
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i limit = _mm_xor_si128(_mm_set1_epi8(static_cast<char>(threshold)), flip);
+  // -1 in each byte above the threshold, 0 elsewhere and for an absent row.
+  const auto above = [&](const NByte* row, NULong x) {
+    return row != nullptr ? _mm_cmpgt_epi8(_mm_xor_si128(Load(row + x), flip), limit) : _mm_setzero_si128();
+  };
+  NULong x = 0;
+  for (; x + 16 <= width; x += 16) {
+    // -1, 0 or 1 per column, widened with its sign.
+    const __m128i changes = _mm_sub_epi8(above(leaving, x), above(entering, x));
+    const __m128i sign = _mm_cmpgt_epi8(_mm_setzero_si128(), changes);
+    AddWidened(_mm_unpacklo_epi8(changes, sign), counts + x);
+    AddWidened(_mm_unpackhi_epi8(changes, sign), counts + x + 8);
+  }
+  ExchangeCountsAboveScalar(entering != nullptr ? entering + x : nullptr, leaving != nullptr ? leaving + x : nullptr,
+                            threshold, counts + x, width - x);
 }
 
 void PrefixSumsSse2(const NUInt* columns, NULong width, NUInt* prefix) {

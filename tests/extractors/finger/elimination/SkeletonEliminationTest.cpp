@@ -221,5 +221,20 @@ TEST(EyesElimination, BranchRecordOfAFork) {
   EXPECT_EQ(Drawing(print.binary), before);
 }
 
+TEST(EyesElimination, BranchRecordOfALoop) {
+  DrawnPrint print = Draw({"......###...", ".....#...#..", "#####.....#.", ".....#...#..", "......###..."}, 3);
+  nfe::BranchRecord record;
+  nfe::NfeTraceBranches(print.binary.Image(), print.X(4), print.Y(2), 30, false, record);
+  ASSERT_EQ(record.count, 3);
+  // The stem, then the loop from its upper side round to its lower end; the
+  // last branch steps onto that end and stops there.
+  EXPECT_EQ(record.branches[0].end, nfe::BranchEnd::kEnded);
+  EXPECT_EQ(record.branches[1].end, nfe::BranchEnd::kEnded);
+  EXPECT_EQ(record.branches[2].end, nfe::BranchEnd::kMet);
+  EXPECT_EQ(record.branches[2].count, 2);
+  EXPECT_EQ(record.branches[2].Last(), record.branches[1].Last());
+  EXPECT_EQ(record.branches[2].Last(), (nfe::PixelPoint{print.X(5), print.Y(3)}));
+}
+
 }  // namespace
 }  // namespace fingertest

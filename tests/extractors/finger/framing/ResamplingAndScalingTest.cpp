@@ -151,5 +151,25 @@ TEST(ReturnedImage, PlacedBlockScalesTheProcessedImageInAWhiteFrame) {
             N_E_ARGUMENT);
 }
 
+// Widths that do not divide each other, growing and shrinking: every placed
+// column takes the processed column floor(x * processed / placed).
+TEST(ReturnedImage, PlacedColumnsTakeTheFloorOfTheScaledColumn) {
+  const NUInt placedWidths[] = {1, 3, 7, 11, 13, 29};
+  for (const NUInt processedWidth : {1u, 5u, 7u, 13u}) {
+    const TestImage processed = MakeImage(processedWidth, 1, [](NInt x, NInt) { return x; });
+    for (const NUInt placedWidth : placedWidths) {
+      TestImage output(placedWidth, 1, 7);
+      const auto width = static_cast<NInt>(placedWidth);
+      ASSERT_EQ(nfe::NfeFrameReturnedImage(processed.Image(), {0, 0, width, 1}, width, 1, placedWidth,
+                                           &output.At(0, 0)),
+                N_OK);
+      for (NUInt x = 0; x < placedWidth; ++x) {
+        EXPECT_EQ(output.At(x, 0), x * processedWidth / placedWidth)
+            << processedWidth << " onto " << placedWidth << ", column " << x;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fingertest

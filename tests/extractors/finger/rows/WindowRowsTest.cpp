@@ -54,6 +54,30 @@ TEST(WindowRows, ExchangedRowsEqualScalarOnes) {
   }
 }
 
+TEST(WindowRows, ExchangedCountsAboveThresholdsEqualScalarOnes) {
+  std::mt19937 random(94);
+  for (const NULong width : kWidths) {
+    std::vector<NUInt> start(width + 1);
+    for (NUInt& count : start) count = static_cast<NUInt>(random());
+    const std::vector<NByte> entering = RandomBytes(random, width + 1);
+    const std::vector<NByte> leaving = RandomBytes(random, width + 1);
+    const NByte* enteringRow = entering.data() + 1;
+    const NByte* leavingRow = leaving.data() + 1;
+    using Rows = std::pair<const NByte*, const NByte*>;
+    for (const auto& [in, out] : {Rows{enteringRow, leavingRow}, Rows{enteringRow, nullptr},
+                                  Rows{nullptr, leavingRow}}) {
+      // The thresholds at both ends and either side of the sign bit.
+      const NByte thresholds[] = {0, 1, 100, 127, 128, 254, 255};
+      for (const NByte threshold : thresholds) {
+        std::vector<NUInt> scalar = start, sse2 = start;
+        nfe::ExchangeCountsAboveScalar(in, out, threshold, scalar.data(), width);
+        nfe::ExchangeCountsAboveSse2(in, out, threshold, sse2.data(), width);
+        ASSERT_EQ(scalar, sse2) << "width " << width << ", threshold " << NInt{threshold};
+      }
+    }
+  }
+}
+
 TEST(WindowRows, PrefixSumsAndWindowSumsEqualScalarOnes) {
   std::mt19937 random(92);
   for (const NULong width : kWidths) {
