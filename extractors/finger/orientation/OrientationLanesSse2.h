@@ -18,6 +18,8 @@
 
 #include <emmintrin.h>
 
+#include <cstdint>
+
 #include "finger/arithmetic/ExactDividerSse2.h"
 #include "finger/orientation/TensorOrientation.h"
 
@@ -82,12 +84,18 @@ template <bool Old>
   return {difference, xy, cLarger, larger, smaller, Quantisation<Old>::Share(smaller, larger)};
 }
 
-// Eight lanes of 16 bits, each the byte of table at that index.
+// Eight lanes of 16 bits, each the byte of table at that index: the
+// indexes read four at a time through general registers, which extract and
+// insert them cheaper than lane by lane.
 inline __m128i Gather(const NByte* table, __m128i indexes) {
-  return _mm_setr_epi16(table[_mm_extract_epi16(indexes, 0)], table[_mm_extract_epi16(indexes, 1)],
-                        table[_mm_extract_epi16(indexes, 2)], table[_mm_extract_epi16(indexes, 3)],
-                        table[_mm_extract_epi16(indexes, 4)], table[_mm_extract_epi16(indexes, 5)],
-                        table[_mm_extract_epi16(indexes, 6)], table[_mm_extract_epi16(indexes, 7)]);
+  const auto four = [table](std::uint64_t at) {
+    return std::uint64_t{table[at & 0xFFFF]} | std::uint64_t{table[(at >> 16) & 0xFFFF]} << 16 |
+           std::uint64_t{table[(at >> 32) & 0xFFFF]} << 32 | std::uint64_t{table[at >> 48]} << 48;
+  };
+  const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(indexes));
+  const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(indexes, indexes)));
+  return _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(four(low))),
+                            _mm_cvtsi64_si128(static_cast<long long>(four(high))));
 }
 
 // The ridge orientations (0 .. 127) of eight pixels, in 16-bit lanes, from
