@@ -13,7 +13,7 @@
 // - the nearest root of v (capped at 255, so v above 2^16 counts as 2^16)
 //   is the single-precision square root rounded to nearest: for v <= 2^16
 //   the root lies at least 1/2048 from a half, far above its rounding.
-// The angle table is read lane by lane.
+// The angle table is read four lanes at a time through general registers.
 #pragma once
 
 #include <emmintrin.h>
