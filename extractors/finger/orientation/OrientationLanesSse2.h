@@ -3,7 +3,9 @@
 // arithmetic in 32-bit lanes, four at a time, and the angle from its table
 // index on in 16-bit lanes, the scalar arithmetic made exact by the ranges
 // the means keep (at most 2340900 in magnitude):
-// - divisions by constants use ExactDivider's multiplication on magnitudes;
+// - divisions by constants use ExactDivider's multiplication on magnitudes,
+//   and the division of a mean by 36 a single-precision product
+//   (DivideBy36);
 // - quotients of two integers below 2^31 come from double-precision
 //   division, truncated (DivideLanes);
 // - squares and the sum of two squares of 16-bit values come from
@@ -11,10 +13,12 @@
 // - the nearest root of v (capped at 255, so v above 2^16 counts as 2^16)
 //   is the single-precision square root rounded to nearest: for v <= 2^16
 //   the root lies at least 1/2048 from a half, far above its rounding.
-// The angle table is read lane by lane.
+// The angle table is read four lanes at a time through general registers.
 #pragma once
 
 #include <emmintrin.h>
+
+#include <cstdint>
 
 #include "finger/arithmetic/ExactDividerSse2.h"
 #include "finger/orientation/TensorOrientation.h"
@@ -80,12 +84,18 @@ template <bool Old>
   return {difference, xy, cLarger, larger, smaller, Quantisation<Old>::Share(smaller, larger)};
 }
 
-// Eight lanes of 16 bits, each the byte of table at that index.
+// Eight lanes of 16 bits, each the byte of table at that index: the
+// indexes read four at a time through general registers, which extract and
+// insert them cheaper than lane by lane.
 inline __m128i Gather(const NByte* table, __m128i indexes) {
-  return _mm_setr_epi16(table[_mm_extract_epi16(indexes, 0)], table[_mm_extract_epi16(indexes, 1)],
-                        table[_mm_extract_epi16(indexes, 2)], table[_mm_extract_epi16(indexes, 3)],
-                        table[_mm_extract_epi16(indexes, 4)], table[_mm_extract_epi16(indexes, 5)],
-                        table[_mm_extract_epi16(indexes, 6)], table[_mm_extract_epi16(indexes, 7)]);
+  const auto four = [table](std::uint64_t at) {
+    return std::uint64_t{table[at & 0xFFFF]} | std::uint64_t{table[(at >> 16) & 0xFFFF]} << 16 |
+           std::uint64_t{table[(at >> 32) & 0xFFFF]} << 32 | std::uint64_t{table[at >> 48]} << 48;
+  };
+  const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(indexes));
+  const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(indexes, indexes)));
+  return _mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(four(low))),
+                            _mm_cvtsi64_si128(static_cast<long long>(four(high))));
 }
 
 // The ridge orientations (0 .. 127) of eight pixels, in 16-bit lanes, from
@@ -121,21 +131,37 @@ template <bool Old>
   return _mm_and_si128(turned, _mm_set1_epi16(127));
 }
 
+// 1/36 rounded to single precision, which lies above it by a factor under
+// 1 + 2^-23.
+inline constexpr float kAbove36th = 0x1.c71c72p-6F;
+
+// n / 36 truncated towards zero in each lane, for |n| <= the largest mean
+// (tensor_detail::kLargestMean): the single-precision product of n (exact
+// below 2^24) and kAbove36th, truncated. The product never falls below
+// n / 36 (rounding keeps whole numbers below 2^24) and exceeds it by under
+// 2340901 / 36 x 2^-23 plus half an ulp below 2^16, under 2^-6 in all,
+// while a quotient n / 36 that is not whole lies at least 1/36 below the
+// next whole number. Negative lanes mirror positive ones. A test checks
+// every n.
+inline __m128i DivideBy36(__m128i n) {
+  return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(n), _mm_set1_ps(kAbove36th)));
+}
+
 // The coherence (0 .. 255) of four tensor means, as CoherenceOf.
 class Coherence {
  public:
   explicit Coherence(NInt minModule)
-      : weakest_(_mm_set1_epi32(minModule * minModule)), by36_(ExactDivider(36)), byEnergy_(ExactDivider(65025)) {}
+      : weakest_(_mm_set1_epi32(minModule * minModule)), byEnergy_(ExactDivider(65025)) {}
 
   // xx, yy >= 0.
   __m128i Of(__m128i xx, __m128i yy, __m128i xy) const {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i f = by36_.Divide(xx), g = by36_.Divide(yy);
+    const __m128i f = DivideBy36(xx), g = DivideBy36(yy);
     const __m128i weak = _mm_cmpgt_epi32(weakest_, _mm_add_epi32(f, g));
     const __m128i f4 = _mm_srai_epi32(f, 2), g4 = _mm_srai_epi32(g, 2);
     const __m128i energy = _mm_add_epi32(f4, g4);  // below 2^15
     const __m128i scale = byEnergy_.Divide(_mm_madd_epi16(energy, energy));
-    const __m128i h = _mm_slli_epi32(_mm_srai_epi32(by36_.DivideTruncating(xy), 2), 1);
+    const __m128i h = _mm_slli_epi32(_mm_srai_epi32(DivideBy36(xy), 2), 1);
     const __m128i pairs = _mm_or_si128(_mm_and_si128(h, _mm_set1_epi32(0xFFFF)), _mm_slli_epi32(_mm_sub_epi32(f4, g4), 16));
     const __m128i root = NearestRoot(DivideLanes(_mm_madd_epi16(pairs, pairs), scale));
     return _mm_andnot_si128(_mm_or_si128(weak, _mm_cmpeq_epi32(scale, zero)), root);
@@ -143,7 +169,6 @@ class Coherence {
 
  private:
   __m128i weakest_;
-  ExactDividerSse2 by36_;
   ExactDividerSse2 byEnergy_;
 };
 
