@@ -13,10 +13,6 @@ namespace {
 // At most this many coherent blocks around a block make it bad.
 constexpr NInt kMostCoherentOfBadBlock = 4;
 
-// Rows of gradient terms are summed into 32-bit column sums, which hold up
-// to this many rows (a term is at most 1530^2), then added to the blocks.
-constexpr NUInt kMostColumnRows = 917;
-
 // Adds the column sums to the blocks of one block row and clears them.
 void FlushColumns(const TensorColumns& columns, NUInt width, NUInt blockSize, NUInt lastColumn, Tensor* blockRow) {
   for (NUInt x = 1; x <= lastColumn;) {
@@ -26,7 +22,7 @@ void FlushColumns(const TensorColumns& columns, NUInt width, NUInt blockSize, NU
     for (; x <= end; ++x) part += Tensor{columns.xx[x], columns.yy[x], columns.xy[x]};
     blockRow[block] += part;
   }
-  std::fill_n(columns.xx, 3 * NULong{width}, 0);
+  for (NInt* term : {columns.xx, columns.yy, columns.xy}) std::fill_n(term, width, 0);
 }
 
 // The gradient tensor summed over the interior pixels of every block. The
@@ -41,7 +37,7 @@ void SumBlocks(const RowImage& image, NUInt blockSize, BlockGrid grid, const Ten
     const GradientRows rows{image.Row(y - 1), image.Row(y), image.Row(y + 1)};
     ExchangeGradientRows(&rows, nullptr, image.width, columns);
     ++rowsIn;
-    if (y % blockSize == blockSize - 1 || y == lastRow || rowsIn == kMostColumnRows) {
+    if (y % blockSize == blockSize - 1 || y == lastRow || rowsIn == kMostTensorColumnRows) {
       FlushColumns(columns, image.width, blockSize, lastColumn, sums + NULong{y / blockSize} * grid.columns);
       rowsIn = 0;
     }

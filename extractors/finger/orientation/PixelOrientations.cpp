@@ -175,8 +175,9 @@ NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations
   if (coherences.rows != nullptr) N_CHECK(CheckSameSize(image, coherences));
   N_CHECK(CheckWindow(halfWidth));
   const auto radius = static_cast<NULong>(halfWidth);
-  return 2 * radius + 1 <= 917 ? FieldOf32BitColumns(image, orientations, coherences, radius, settings)
-                                : FieldOf64BitColumns(image, orientations, coherences, radius, settings);
+  return 2 * radius + 1 <= kMostTensorColumnRows
+             ? FieldOf32BitColumns(image, orientations, coherences, radius, settings)
+             : FieldOf64BitColumns(image, orientations, coherences, radius, settings);
 }
 
 NResult NfePixelOrientations(const RowImage& image, const RowImage& orientations, NInt halfWidth,

@@ -29,6 +29,10 @@ struct TensorColumns {
   NInt* xy;
 };
 
+// The most rows whose tensor terms a 32-bit column sum holds:
+// 917 x 2340900 < 2^31.
+constexpr NUInt kMostTensorColumnRows = 917;
+
 // The terms of the gradients at column x of entering are added to the sums
 // and those of leaving taken away, modulo 2^32; either may be null.
 inline void ExchangeGradientTerms(const GradientRows* entering, const GradientRows* leaving, NULong x,
