@@ -5,8 +5,8 @@
 
 #include "common/ScratchBlock.h"
 #include "finger/rows/ImageChecks.h"
+#include "finger/rows/RingColumnSums.h"
 #include "finger/rows/RunningWindow.h"
-#include "finger/rows/WindowRows.h"
 
 namespace nfe {
 
@@ -53,25 +53,20 @@ NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
   const auto radius = static_cast<NULong>(settings.window);
   const NULong width = coherences.width;
   // Counts of at most 65535 rows, and windows of at most 65535^2 pixels.
-  nfeatures::Scratch<NUInt> columns;
-  nfeatures::Scratch<NUInt> prefix;
-  nfeatures::Scratch<NUInt> windows;
+  ColumnSums counts;
   nfeatures::Scratch<NByte> near;
-  N_CHECK(nfeatures::AllocateScratch(width, columns, true));
-  N_CHECK(nfeatures::AllocateScratch(width + 1, prefix));
-  N_CHECK(nfeatures::AllocateScratch(width, windows));
+  N_CHECK(counts.Allocate(coherences.width, coherences.height, radius));
   N_CHECK(nfeatures::AllocateScratch(width, near));
 
   // Usable when the coherent pixels are more than half the full window.
   const NULong side = 2 * radius + 1;
   const NULong needed = side * side / 2;
-  NUInt* counts = columns.get();
   const NByte threshold = settings.minCoherence;
   const auto enter = [&](NULong row) {
-    ExchangeCountsAbove(coherences.Row(static_cast<NUInt>(row)), nullptr, threshold, counts, width);
+    counts.ExchangeCountsAbove(coherences.Row(static_cast<NUInt>(row)), nullptr, threshold);
   };
   const auto leave = [&](NULong row) {
-    ExchangeCountsAbove(nullptr, coherences.Row(static_cast<NUInt>(row)), threshold, counts, width);
+    counts.ExchangeCountsAbove(nullptr, coherences.Row(static_cast<NUInt>(row)), threshold);
   };
   NLong usableSum = 0;
   NLong usableCount = 0;
@@ -80,8 +75,7 @@ NResult NfeBadAreaMask(const RowImage& orientations, const RowImage& coherences,
     NByte* orientation = orientations.Row(static_cast<NUInt>(y));
     NfeMarkNearSingularPoints(settings.singularPointDistance, record, static_cast<NInt>(y), coherences.width,
                               near.get());
-    PrefixSums(counts, width, prefix.get());
-    SumsAlongRow(prefix.get(), width, radius, windows.get());
+    const NUInt* windows = counts.WindowSums();
     for (NULong x = 0; x < width; ++x) {
       if (windows[x] > needed || near[x] != 0) {
         usableSum += coherence[x];

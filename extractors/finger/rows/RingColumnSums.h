@@ -31,6 +31,11 @@ class ColumnSums {
   // A row enters and another leaves in one pass; either may be null.
   void Exchange(const NByte* entering, const NByte* leaving) { ExchangeRows(entering, leaving, sums_.get(), width_); }
 
+  // The same for the counts of the bytes above a threshold.
+  void ExchangeCountsAbove(const NByte* entering, const NByte* leaving, NByte threshold) {
+    nfe::ExchangeCountsAbove(entering, leaving, threshold, sums_.get(), width_);
+  }
+
   // At most 255 x 131071 per column.
   const NUInt* Sums() const { return sums_.get(); }
 
