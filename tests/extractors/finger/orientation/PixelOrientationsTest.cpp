@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "extractors/finger/TestImages.h"
@@ -45,10 +46,8 @@ PixelField DirectField(const TestImage& image, NInt radius, nfe::OrientationSett
   for (NInt y = 0; y < height; ++y) {
     for (NInt x = 0; x < width; ++x) {
       nfe::Tensor sum{};
-      for (NInt j = y - radius; j <= y + radius; ++j) {
-        for (NInt i = x - radius; i <= x + radius; ++i) {
-          if (i >= 0 && j >= 0 && i < width && j < height) sum += gradients[j * width + i];
-        }
+      for (NInt j = std::max(0, y - radius); j <= std::min(height - 1, y + radius); ++j) {
+        for (NInt i = std::max(0, x - radius); i <= std::min(width - 1, x + radius); ++i) sum += gradients[j * width + i];
       }
       const nfe::Tensor mean{(sum.xx + area / 2) / area, (sum.yy + area / 2) / area,
                              (sum.xy + area / 2) / area};
@@ -80,6 +79,26 @@ TEST(PixelOrientations, RunningTensorSumsEqualDirectSumsForEveryWindowSize) {
                 N_OK);
       EXPECT_EQ(alone.Pixels(), expected.orientations.Pixels()) << "radius " << radius;
     }
+  }
+}
+
+// Columns of the largest gradients (|gx| = 1530) down an image taller than
+// the most rows a 32-bit tensor column sum holds: windows on either side of
+// that limit, whose column sums come near 2^31 or take 64 bits, against
+// the direct sums.
+TEST(PixelOrientations, TallWindowsOfTheLargestGradientsEqualDirectSums) {
+  // Noise in the first and last rows only, so that the column sums of one
+  // row more than the limit would still pass 2^31.
+  const TestImage noise = RandomImage(12, 940, 23);
+  const TestImage image = MakeImage(12, 940, [&](NInt x, NInt y) {
+    const NInt jitter = y < 10 || y >= 930 ? noise.At(x, y) % 64 : 0;
+    return (x / 2) % 2 == 0 ? jitter : 255 - jitter;
+  });
+  for (const NInt radius : {458, 459}) {
+    const PixelField field = FieldOf(image, radius);
+    const PixelField expected = DirectField(image, radius, kSettings);
+    EXPECT_EQ(field.orientations.Pixels(), expected.orientations.Pixels()) << "radius " << radius;
+    EXPECT_EQ(field.coherences.Pixels(), expected.coherences.Pixels()) << "radius " << radius;
   }
 }
 
