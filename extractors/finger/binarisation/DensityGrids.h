@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "finger/binarisation/DensityRows.h"
+#include "finger/rows/RowImage.h"
 #include "finger/rows/RowRing.h"
 
 namespace nfe {
