@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "finger/binarisation/DensityRows.h"
-#include "finger/binarisation/EdgeTest.h"
+#include "finger/rows/RowImage.h"
 #include "finger/rows/RowRing.h"
 
 namespace nfe {

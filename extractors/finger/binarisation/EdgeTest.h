@@ -3,7 +3,7 @@
 // all ridge nor all background.
 #pragma once
 
-#include "finger/rows/RowImage.h"
+#include "NDefs.h"
 
 namespace nfe {
 
@@ -19,12 +19,6 @@ inline NUInt Sum3x3(const NByte* above, const NByte* row, const NByte* below, NU
   NUInt sum = 0;
   for (NULong c = x - 1; c <= x + 1; ++c) sum += NUInt{above[c]} + row[c] + below[c];
   return sum;
-}
-
-// Pixels counted by the ridge density and the record's edge share: off the
-// image border and inside the usable area (orientation bit 7 clear).
-inline bool IsCountedPixel(const RowImage& image, NULong y, NULong x, NByte orientation) {
-  return y >= 1 && y + 1 < image.height && x >= 1 && x + 1 < image.width && (orientation & 0x80) == 0;
 }
 
 }  // namespace nfe

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "finger/binarisation/EdgeTest.h"
 #include "finger/binarisation/MajorityRows.h"
 #include "finger/rows/ImageChecks.h"
 #include "finger/rows/RowRing.h"

@@ -28,8 +28,14 @@ NResult CountDensity(const RowImage& binary, const RowImage& orientations, NInt 
   N_CHECK(counted.Allocate(static_cast<NUInt>(gridWidth), static_cast<NUInt>(gridHeight), radius));
   N_CHECK(edges.Allocate(static_cast<NUInt>(gridWidth), static_cast<NUInt>(gridHeight), radius));
   N_CHECK(originals.Allocate(binary.width, 3));
-  N_CHECK(nfeatures::AllocateScratch(gridWidth, countedSums));
-  N_CHECK(nfeatures::AllocateScratch(gridWidth, edgeSums));
+  // Counts of up to 2^32 - 1 points are summed in 32 bits; only windows
+  // that may count more need the 64-bit sums of a row.
+  const NULong mostCounted = std::min(2 * radius + 1, gridWidth) * std::min(2 * radius + 1, gridHeight);
+  const bool wideCounts = mostCounted > 0xFFFFFFFF;
+  if (wideCounts) {
+    N_CHECK(nfeatures::AllocateScratch(gridWidth, countedSums));
+    N_CHECK(nfeatures::AllocateScratch(gridWidth, edgeSums));
+  }
 
   // Grid rows enter in order and only pixel rows above the window's top
   // are overwritten, so the pixel row below an entering row is intact.
@@ -48,13 +54,11 @@ NResult CountDensity(const RowImage& binary, const RowImage& orientations, NInt 
     counted.Leave(row);
     edges.Leave(row);
   };
-  // Counts of up to 2^32 - 1 points are summed in 32 bits.
-  const NULong mostCounted = std::min(2 * radius + 1, gridWidth) * std::min(2 * radius + 1, gridHeight);
   const auto emit = [&](NULong y, nfeatures::Span) {
     if (y % Grid::kScale != 0) return;
     const NByte* orientation = orientations.Row(static_cast<NUInt>(y / Grid::kScale));
     NByte* out = binary.Row(static_cast<NUInt>(y / Grid::kScale));
-    if (mostCounted <= 0xFFFFFFFF) {
+    if (!wideCounts) {
       DensityRow({counted.WindowSums(), edges.WindowSums(), Grid::kScale, mostCounted}, orientation, out,
                  binary.width);
       return;

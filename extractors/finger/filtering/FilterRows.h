@@ -16,6 +16,7 @@
 #include "finger/filtering/KernelSets.h"
 #include "finger/filtering/OrientedRows.h"
 #include "finger/filtering/PassRows.h"
+#include "finger/rows/RowImage.h"
 
 namespace nfe {
 

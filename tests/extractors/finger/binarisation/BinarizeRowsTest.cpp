@@ -1,8 +1,9 @@
 // The SSE2 threshold and density kernels against their scalar twins, bit
 // for bit: thresholds on random rows with density limits inside and
-// outside the byte range, edge flags of random and two-level binary rows on
-// interior and border rows and on the half-pixel grid, and densities of random window counts on both
-// grids and of counts beyond the single-precision range.
+// outside the byte range, edge flags of random, two-level and near-level
+// rows on interior and border rows and on the half-pixel grid, and
+// densities of random window counts on both grids and of counts beyond the
+// single-precision range.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -20,13 +21,22 @@ std::vector<NByte> RandomBytes(std::mt19937& random, NULong count) {
   return bytes;
 }
 
-// count random rows, the first binaryCount of them two-level (0 or 255).
-std::vector<std::vector<NByte>> RandomRows(std::mt19937& random, NULong width, int count, int binaryCount) {
+// How a test row's bytes are drawn: any byte, ridge or background (0 or
+// 255), or one of the two bytes at the all-ridge or all-background end, so
+// that 3 x 3 sums and half-pixel samples fall on both sides of each edge
+// limit (8 and 9, 2286 and 2287).
+enum class Bytes { kAny, kTwoLevels, kNearRidge, kNearBackground };
+
+constexpr Bytes kEveryKind[] = {Bytes::kAny, Bytes::kTwoLevels, Bytes::kNearRidge, Bytes::kNearBackground};
+
+std::vector<std::vector<NByte>> RandomRows(std::mt19937& random, NULong width, int count, Bytes kind) {
   std::vector<std::vector<NByte>> rows;
   for (int i = 0; i < count; ++i) {
     std::vector<NByte> row = RandomBytes(random, width);
-    if (i < binaryCount) {
-      for (NByte& byte : row) byte = byte < 160 ? 0 : 255;
+    for (NByte& byte : row) {
+      if (kind == Bytes::kTwoLevels) byte = byte < 160 ? 0 : 255;
+      if (kind == Bytes::kNearRidge) byte = byte & 1;
+      if (kind == Bytes::kNearBackground) byte = 254 | (byte & 1);
     }
     rows.push_back(row);
   }
@@ -58,10 +68,11 @@ TEST(BinarizeRows, ThresholdsEqualScalarOnes) {
 TEST(BinarizeRows, EdgeFlagsEqualScalarOnes) {
   std::mt19937 random(101);
   for (NULong width = 1; width < 70; ++width) {
-    for (const bool binary : {false, true}) {
-      const std::vector<std::vector<NByte>> rows = RandomRows(random, width, 4, binary ? 4 : 0);
+    for (const Bytes kind : kEveryKind) {
+      const std::vector<std::vector<NByte>> rows = RandomRows(random, width, 3, kind);
+      const std::vector<NByte> orientations = RandomBytes(random, width);
       for (const bool border : {false, true}) {
-        const nfe::EdgeFlagRows flagRows{rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data(), border};
+        const nfe::EdgeFlagRows flagRows{rows[0].data(), rows[1].data(), rows[2].data(), orientations.data(), border};
         std::vector<NByte> scalarCounted(width), scalarEdges(width), sse2Counted(width), sse2Edges(width);
         nfe::EdgeFlagsRowScalar(flagRows, width, scalarCounted.data(), scalarEdges.data());
         nfe::EdgeFlagsRowSse2(flagRows, width, sse2Counted.data(), sse2Edges.data());
@@ -75,10 +86,10 @@ TEST(BinarizeRows, EdgeFlagsEqualScalarOnes) {
 TEST(BinarizeRows, HalfPixelFlagsEqualScalarOnes) {
   std::mt19937 random(103);
   for (NULong width = 1; width < 70; ++width) {
-    for (const bool binary : {false, true}) {
-      // The pixel rows, then the orientations.
-      const std::vector<std::vector<NByte>> rows = RandomRows(random, width, 3, binary ? 2 : 0);
-      const nfe::HalfPixelRows flagRows{rows[0].data(), rows[1].data(), rows[2].data()};
+    for (const Bytes kind : kEveryKind) {
+      const std::vector<std::vector<NByte>> rows = RandomRows(random, width, 2, kind);
+      const std::vector<NByte> orientations = RandomBytes(random, width);
+      const nfe::HalfPixelRows flagRows{rows[0].data(), rows[1].data(), orientations.data()};
       // The points at either end are not the kernels' to write.
       std::vector<NByte> scalarCounted(2 * width, 7), scalarEdges(2 * width, 7);
       std::vector<NByte> sse2Counted(2 * width, 7), sse2Edges(2 * width, 7);
