@@ -41,10 +41,10 @@ NResult NfeDetectMinutiae(const RowImage& skeleton, const RowImage* quality, con
   N_CHECK(trail.Allocate(TrailCapacity(skeleton, 3 * TraceBudget(ending))));
   const NInt width = static_cast<NInt>(skeleton.width);
   const NInt height = static_cast<NInt>(skeleton.height);
+  constexpr NUInt endingsAndJunctions = CrossingSet(1) | CrossingSet(3);
   NResult appended = N_OK;
   for (NInt y = 2; y + 2 < height; ++y) {
     const CrossingRows rows = RowsAround(skeleton, y, orientations.Row(static_cast<NUInt>(y)));
-    const NUInt endingsAndJunctions = CrossingSet(1) | CrossingSet(3);
     const bool walked = ForEachCrossingPixel(rows, skeleton.width, 2, width - 2, endingsAndJunctions, [&](NInt x) {
       const NInt crossing = CrossingAt(skeleton, x, y);
       NInt type = 0;

@@ -77,11 +77,13 @@ constexpr bool MoreThanThreeCounts() {
 
 static_assert(MoreThanThreeCounts());
 
+// The low seven bits of every byte of a word.
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+
 // Eight pixels as eight bits, bit k set when byte k is 0: the high bit of
 // each byte flags a zero byte (no carry crosses bytes), and the
 // multiplication gathers the eight flags into the top byte.
 NByte RidgeBitsOf(const NByte* pixels) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
   std::uint64_t bytes;
   std::memcpy(&bytes, pixels, sizeof bytes);
   const std::uint64_t zero = ~(((bytes & kLow7) + kLow7) | bytes) & ~kLow7;
@@ -92,7 +94,6 @@ NByte RidgeBitsOf(const NByte* pixels) {
 // eight copies keeps its own bit, whose value (at most 0x80) added to 0x7F
 // sets the byte's high bit without a carry out of the byte.
 std::uint64_t ByteMaskOf(NByte bits) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
   const std::uint64_t own = (bits * 0x0101010101010101ull) & 0x8040201008040201ull;
   const std::uint64_t high = ((own + kLow7) | own) & ~kLow7;
   return (high >> 7) * 0xFF;

@@ -26,9 +26,10 @@ TEST(SkeletonPixels, StepByPatternGoesToTheFirstRidgeNeighbourInStepOrder) {
                                                    return nfe::IsRidge(image.At(1 + step.dx, 1 + step.dy));
                                                  });
     ASSERT_EQ(moved, first != std::end(nfe::kStepOrder)) << pattern;
-    if (moved) {
-      EXPECT_EQ((std::pair{x, y}), (std::pair{1 + first->dx, 1 + first->dy})) << pattern;
-    }
+    // Without a ridge neighbour the point stays where it is: the traces
+    // step on regardless and then read the same pixel again.
+    const std::pair expected = moved ? std::pair{1 + first->dx, 1 + first->dy} : std::pair{1, 1};
+    EXPECT_EQ((std::pair{x, y}), expected) << pattern;
   }
 }
 
