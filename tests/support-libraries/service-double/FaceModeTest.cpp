@@ -3,8 +3,8 @@
 // showing them: a capture shows the wall first and then the face it finds,
 // a completed capture identifies (and another verifies) the enrolled person
 // and nobody for a stranger, a capture that finds nobody ends with the
-// service's time-out, and one whose camera goes (or that has no camera)
-// with the service's camera error.
+// service's time-out, and one whose camera goes (or that has no camera,
+// or one too large for a message) with the service's camera error.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -336,6 +336,17 @@ TEST_F(FaceModeCameraLossTest, ACameraUnpluggedMidCaptureEndsItWithTheCameraErro
 
 TEST_F(FaceModeCameraLossTest, WithoutACameraACaptureEndsWithTheCameraError) {
   Begin("none", std::nullopt);
+  EXPECT_EQ(faces_->CameraName(), "");
+  ExpectCameraError("camera none delivered 0 frames", 0);
+}
+
+// Every poll's answer carries the frame whole: a camera whose frames would
+// not fit in a message is none.
+TEST_F(FaceModeCameraLossTest, ACameraTooLargeForAMessageIsNotTaken) {
+  facecamera::CameraSetup large;
+  large.framing.width = 1600;
+  large.framing.height = 1200;
+  Begin("large", large);
   EXPECT_EQ(faces_->CameraName(), "");
   ExpectCameraError("camera none delivered 0 frames", 0);
 }

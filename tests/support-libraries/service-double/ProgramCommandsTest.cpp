@@ -22,6 +22,9 @@ TEST_F(ProgramCommandsTest, ALineItCannotCarryOutIsAnErrorAndChangesNothing) {
       "capture 1 0 48",
       "capture 1 100000 100000",
       "capture 1 2048 2048",
+      // A BMP of 4,095,990 bytes: inside a message alone, not beside the
+      // rest of a poll's answer.
+      "capture 1 729 1872",
       "profile",
       "profile 7",
       "identify 7 x",

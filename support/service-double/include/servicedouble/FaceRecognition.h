@@ -58,7 +58,8 @@ struct FaceScores {
 class FaceRecognition final : public Recognition {
  public:
   // Initialises the device manager's cameras and takes the first; without
-  // one every capture ends at once with the camera lost. Throws
+  // one, or with one whose frames would not fit in a poll's answer, every
+  // capture ends at once with the camera lost. Throws
   // std::runtime_error when the image library cannot make the frames.
   explicit FaceRecognition(const FaceModeSettings& settings = {});
   // Ends the thread, which stops the camera, and lets the manager go.

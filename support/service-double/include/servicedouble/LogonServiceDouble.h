@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/WinTypes.h"
+#include "servicedouble/BmpFile.h"
 #include "servicedouble/DoubleWire.h"
 #include "servicedouble/Recognition.h"
 #include "servicedouble/ScriptedRecognition.h"
@@ -30,6 +31,17 @@ namespace servicedouble {
 
 inline constexpr std::uint64_t kMessageBufferBytes = 4096000;
 inline constexpr std::uint64_t kRecordBytes = 36;
+
+// Whether a capture picture of width x height fits in one message, as every
+// poll's answer sends it whole, as a BMP, beside the answer's tag, the
+// poll's flag, status and face data (about 120 bytes). The sides are
+// bounded first, so that the size computation stays small.
+inline bool PictureFitsAMessage(std::int32_t width, std::int32_t height) {
+  constexpr std::int32_t kMostPictureSide = 2048;
+  constexpr std::uint64_t kRestOfThePoll = 256;
+  return width >= 1 && height >= 1 && width <= kMostPictureSide && height <= kMostPictureSide &&
+         Bmp24Size(width, height) <= kMessageBufferBytes - kRestOfThePoll;
+}
 
 // One data node of a server exception's record.
 struct ExceptionNode {

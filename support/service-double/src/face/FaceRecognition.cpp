@@ -17,7 +17,8 @@ namespace servicedouble {
 namespace {
 
 // The first camera of the device manager, its identifier and its frames'
-// size; no camera, and the face camera's size, when there is none.
+// size; no camera, and the face camera's size, when there is none or its
+// frames would not fit in a poll's answer.
 struct FirstCamera {
   HCamera camera = nullptr;
   std::string name;
@@ -39,6 +40,7 @@ FirstCamera FindFirstCamera() {
   VideoFormat format{};
   if (NSucceeded(CameraGetVideoFormat(first.camera, &format)) && format.width > 0 &&
       format.height > 0) {
+    if (!PictureFitsAMessage(format.width, format.height)) return {};
     first.width = format.width;
     first.height = format.height;
   }

@@ -12,13 +12,8 @@ namespace servicedouble {
 
 namespace {
 
-// A capture picture is sent whole in every poll's answer, so it must fit in
-// one message; the sides keep the size computation small.
-constexpr std::int32_t kMostPictureSide = 2048;
-
 void CheckPictureSize(std::int32_t width, std::int32_t height) {
-  if (width < 1 || height < 1 || width > kMostPictureSide || height > kMostPictureSide ||
-      Bmp24Size(width, height) > kMessageBufferBytes) {
+  if (!PictureFitsAMessage(width, height)) {
     throw std::invalid_argument("a capture picture of " + std::to_string(width) + " x " +
                                 std::to_string(height) + " does not fit in a message");
   }
