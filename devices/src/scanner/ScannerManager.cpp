@@ -13,10 +13,10 @@
 #include "modules/ModuleFolder.h"
 #include "monitor/DeviceMonitor.h"
 #include "monitor/MonitorWindow.h"
+#include "platform/WinDiagnostics.h"
 #include "platform/WinDirectory.h"
 #include "platform/WinError.h"
 #include "scanner/AvailableModules.h"
-#include "platform/WinDiagnostics.h"
 #include "scanner/FPScannerType.h"
 #include "scanner/ScannerCallbacks.h"
 #include "scanner/ScannerReports.h"
@@ -121,7 +121,8 @@ void KeepForCallbacksInFlight(const NList<HNObject>& scanners) {
 // while the manager's lock is free, so that a report waiting for the lock
 // can finish before its scanners are freed. The scanners are freed outside
 // the lock: a module's stop waits for its callbacks, which may call the
-// manager's exports.
+// manager's exports. When the wait for callbacks ran out, nothing that one
+// still in flight may use is freed or unloaded.
 void TearDown(ScannerManagerState& state) {
   CallGate& gate = ScannerCallGate();
   const bool settled = gate.Close(kInFlightWait);

@@ -1,7 +1,9 @@
 // The simulated fingerprint scanner: a .scanner file plugs a scanner in for
 // the monitor, capture plays the real WSQ prints, deleting the file unplugs
-// it; the manager's last uninitialisation while one of its callbacks runs:
-// refused calls, a wait for the callback, and that wait's bound.
+// it. While one of its image callbacks runs: the manager's last
+// uninitialisation (refused calls, a wait for the callback, that wait's
+// bound and what it keeps), an unplugging, and the calls the callback itself
+// may not make.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
