@@ -28,10 +28,16 @@ inline constexpr const NWChar* kFPScannerManNotInitialized = u"FPScannerMan is n
 inline constexpr const NWChar* kRetrieveDeviceCount = u"Failed to retrieve device count";
 inline constexpr const NWChar* kEnumerateDeviceIds = u"Failed to enumerate device ids";
 inline constexpr const NWChar* kSetSystemCallback = u"Failed to set system callback";
-// Debugger output.
+inline constexpr const NWChar* kUninitializeInCallback =
+    u"FPScannerMan cannot be uninitialized from within its callbacks";
+inline constexpr const NWChar* kStopInOwnCallback =
+    u"Cannot stop capturing from within the scanner's own callback";
+// Debugger output: a format with the numbers of FPScanners, scanner objects
+// and modules kept.
 inline constexpr const char* kCallsStillInFlight =
     "SensorHub: scanner calls still in flight when the wait ran out; uninitialising all "
-    "the same\n";
+    "the same, but keeping %zu FPScanners, %zu scanner objects and %zu modules (never freed) "
+    "for them\n";
 
 // Cameras.
 inline constexpr const NWChar* kFormatWhileCapturing =

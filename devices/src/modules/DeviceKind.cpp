@@ -21,12 +21,14 @@ NResult CreateLists(DeviceKind& kind, ModuleNames& names) {
 
 }  // namespace
 
+void FreeDevice(HNObject device) {
+  // The owner word makes a device static; cleared, the free disposes it.
+  device->owner = nullptr;
+  NObjectFree(device);
+}
+
 void FreeDevicesFrom(NList<HNObject>& devices, NInt first) {
-  for (NInt i = first; i < devices.Count; ++i) {
-    // The owner word makes a device static; cleared, the free disposes it.
-    devices.Items[i]->owner = nullptr;
-    NObjectFree(devices.Items[i]);
-  }
+  for (NInt i = first; i < devices.Count; ++i) FreeDevice(devices.Items[i]);
   if (first < devices.Count) devices.Count = first;
 }
 

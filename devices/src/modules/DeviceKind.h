@@ -33,8 +33,10 @@ void UninitializeManager(DeviceKind& kind);
 // -7 with the kind's text before the manager was initialised.
 NResult CheckInitialized(const DeviceKind& kind);
 
-// Frees devices[first..] (their owner cleared, so that their dispose runs)
-// and shortens the list to `first`.
+// Frees a device that owns itself: the owner cleared, so that its dispose
+// runs.
+void FreeDevice(HNObject device);
+// Frees devices[first..] and shortens the list to `first`.
 void FreeDevicesFrom(NList<HNObject>& devices, NInt first);
 
 }  // namespace sensorhub

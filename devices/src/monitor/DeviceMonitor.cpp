@@ -9,6 +9,7 @@
 #include "platform/WinThread.h"
 #include "platform/WinThreads.h"
 #include "platform/WinTime.h"
+#include "support/CallbackScope.h"
 #include "support/ScannerModules.h"
 
 namespace sensorhub {
@@ -157,7 +158,7 @@ void CsslDeviceMonitor::SetSystemCallback(void* userData, ScannerSystemCallback 
   std::lock_guard report(reportLock_);
 }
 
-void CsslDeviceMonitor::Deliver(LONG kind, BSTR id) {
+void CsslDeviceMonitor::Deliver(LONG kind, BSTR id, HWND postedTo) {
   {
     std::lock_guard report(reportLock_);
     ScannerSystemCallback callback = nullptr;
@@ -167,7 +168,14 @@ void CsslDeviceMonitor::Deliver(LONG kind, BSTR id) {
       callback = callback_;
       userData = userData_;
     }
-    if (callback != nullptr) callback(userData, kind, id);
+    // The window is compared after the callback was read: a stop lets go of
+    // the window before a new initialisation installs its callback, so a
+    // report that finds its window current cannot reach a later callback.
+    const bool current = postedTo == nullptr || window_.load() == postedTo;
+    if (callback != nullptr && current) {
+      const CallbackScope scope(nullptr);
+      callback(userData, kind, id);
+    }
   }
   SysFreeString(id);
 }
@@ -178,14 +186,13 @@ void CsslDeviceMonitor::Report(LONG kind, BSTR copy) {
     Deliver(kind, copy);
     return;
   }
+  // Without a window the report is dropped; its id must not be lost with it.
   const HWND window = window_.load();
-  // Without a window, or with a full queue, the report is dropped; its id
-  // must not be lost with it.
-  if (window == nullptr ||
-      !PostMessageW(window, SCANNER_MONITOR_MESSAGE, static_cast<WPARAM>(kind),
-                    reinterpret_cast<LPARAM>(copy))) {
+  if (window == nullptr) {
     SysFreeString(copy);
+    return;
   }
+  PostReport(window, kind, copy);
 }
 
 DWORD CsslDeviceMonitor::PollThread(LPVOID self) {

@@ -57,8 +57,11 @@ class CsslDeviceMonitor {
   void SetSystemCallback(void* userData, ScannerSystemCallback callback);
   void SetDirectCallbacks(LONG flag) { direct_.store(flag != 0); }
 
-  // Runs the system callback with the report and frees the id.
-  void Deliver(LONG kind, BSTR id);
+  // Runs the system callback with the report and frees the id. A report
+  // taken from the queue of `postedTo` reaches the callback only while that
+  // window is the monitor's: a stop on another thread lets go of the window
+  // and leaves it to its own thread, which frees the reports still queued.
+  void Deliver(LONG kind, BSTR id, HWND postedTo = nullptr);
 
  private:
   static DWORD PollThread(LPVOID self);

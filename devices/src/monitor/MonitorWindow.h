@@ -3,6 +3,7 @@
 // status-window modules and the poll thread post SCANNER_MONITOR_MESSAGE to.
 #pragma once
 
+#include "platform/OleAuto.h"
 #include "platform/WinUser.h"
 
 namespace sensorhub {
@@ -13,10 +14,14 @@ void UnregisterMonitorClass();
 // On the calling thread, which must pump messages for reports to arrive;
 // NULL when the class is not registered.
 HWND CreateMonitorWindow();
-// Frees the ids of the reports still queued for the window, then destroys
-// it. From another thread than the one that made it, asks that thread to
-// (WM_CLOSE); a thread that never pumps again takes the window with it when
-// it ends.
+// Destroys the window on its own thread; from another thread, asks that
+// thread to (WM_CLOSE). However the window goes (with its thread too, which
+// drops its queue unread), the ids of the reports still queued for it are
+// freed.
 void DestroyMonitorWindow(HWND window);
+
+// Posts a report of the monitor to the window, which then owns the id; the
+// id is freed here when the post fails.
+void PostReport(HWND window, LONG kind, BSTR id);
 
 }  // namespace sensorhub

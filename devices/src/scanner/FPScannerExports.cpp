@@ -3,7 +3,9 @@
 #include "nbase/NCheck.h"
 #include "nbase/NObjectHelpers.h"
 #include "NStrings.h"
+#include "info/Texts.h"
 #include "scanner/FPScannerType.h"
+#include "support/CallbackScope.h"
 
 using sensorhub::AsFPScanner;
 using sensorhub::FPScannerRecord;
@@ -105,6 +107,11 @@ NResult FPScannerStopCapturing(HFPScanner hScanner) {
   N_CHECK_HANDLE(hScanner, FPScannerTypeOf());
   FPScannerRecord& scanner = AsFPScanner(hScanner);
   if (!scanner.capturing) return N_OK;
+  // The module's stop waits for the thread that runs the scanner's
+  // callbacks: from within one of them it would wait on itself.
+  if (sensorhub::CallbackScope::InsideCallbackOf(scanner.scanner)) {
+    return nbase::Fail(N_E_INVALID_OPERATION, sensorhub::text::kStopInOwnCallback);
+  }
   scanner.capturing = NFalse;
   // The scanner stops either way; the module's answer changes nothing.
   scanner.scanner->table->StopCapturing(scanner.scanner);

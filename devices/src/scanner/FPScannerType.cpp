@@ -1,49 +1,13 @@
 #include "scanner/FPScannerType.h"
 
 #include "nbase/NCheck.h"
-#include "NImage.h"
 #include "NMemory.h"
-#include "NPixelFormat.h"
 #include "NStrings.h"
-#include "support/CallGate.h"
+#include "scanner/ScannerCallbacks.h"
 #include "support/IdText.h"
 
 namespace sensorhub {
 namespace {
-
-constexpr float kScannerResolution = 500.0F;
-
-// The module callbacks go through the gate: while the scanners' last
-// uninitialisation runs they are dropped, and those in flight are waited for
-// before the scanners go.
-void N_STDCALL ImageScanned(void* context, LONG width, LONG height, const BYTE* pixels) {
-  const GateEntry entry(ScannerCallGate());
-  if (!entry) return;
-  const FPScannerRecord& scanner = AsFPScanner(static_cast<HNObject>(context));
-  const FPScannerImageScannedCallback callback = scanner.imageScanned;
-  if (callback == nullptr || width <= 0 || height <= 0 || pixels == nullptr) return;
-  HNImage image = nullptr;
-  // The module's pixels are only lent: the image wraps them for the call.
-  const NResult wrapped = NImageCreateWrapper(
-      NPF_GRAY8, static_cast<NUInt>(width), static_cast<NUInt>(height), static_cast<NUInt>(width),
-      kScannerResolution, kScannerResolution, const_cast<BYTE*>(pixels), NFalse, &image);
-  if (NFailed(wrapped)) return;
-  callback(static_cast<HNObject>(context), image, scanner.imageScannedParam);
-  NObjectFree(image);
-}
-
-void N_STDCALL Notified(void* context, LONG type) {
-  const GateEntry entry(ScannerCallGate());
-  if (!entry) return;
-  const FPScannerRecord& scanner = AsFPScanner(static_cast<HNObject>(context));
-  if (type == SCANNER_NOTIFY_FINGER_PLACED && scanner.fingerPlaced != nullptr) {
-    scanner.fingerPlaced(static_cast<HNObject>(context), scanner.fingerPlacedParam);
-  } else if (type == SCANNER_NOTIFY_FINGER_REMOVED && scanner.fingerRemoved != nullptr) {
-    scanner.fingerRemoved(static_cast<HNObject>(context), scanner.fingerRemovedParam);
-  }
-}
-
-void N_STDCALL IgnoreValue(void*, LONG) {}
 
 void FPScannerDispose(HNObject hScanner) {
   FPScannerRecord& scanner = AsFPScanner(hScanner);
@@ -70,7 +34,7 @@ NResult OpenDevice(HNObject object, const NWChar* szId) {
   SysFreeString(id);
   if (created < 0) return nbase::Fail(N_E_FAILED);
   scanner.scanner = handle;
-  if (SetCallbacks(handle, object, ImageScanned, Notified, IgnoreValue) < 0) {
+  if (SetCallbacks(handle, object, ScannerImageScanned, ScannerNotified, ScannerValueIgnored) < 0) {
     return nbase::Fail(N_E_FAILED);
   }
   return NStrCloneW(szId, &scanner.id);

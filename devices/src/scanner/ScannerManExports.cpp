@@ -17,16 +17,19 @@ namespace {
 
 const NWChar* ScannerId(HNObject scanner) { return sensorhub::AsFPScanner(scanner).id; }
 
+using sensorhub::ReportCallbacks;
+
 // Stores a manager callback and its data once the manager is initialised.
 template <typename Callback>
-NResult SetManagerCallback(Callback ScannerManagerState::*callback,
-                           void* ScannerManagerState::*param, Callback value, void* pParam) {
+NResult SetManagerCallback(ReportCallbacks ScannerManagerState::*report,
+                           Callback ReportCallbacks::*callback, void* ReportCallbacks::*param,
+                           Callback value, void* pParam) {
   NErrorReset();
   ScannerManagerState& state = ScannerManager();
   std::lock_guard lock(state.lock);
   N_CHECK(sensorhub::CheckInitialized(state.kind));
-  state.*callback = value;
-  state.*param = pParam;
+  state.*report.*callback = value;
+  state.*report.*param = pParam;
   return N_OK;
 }
 
@@ -100,34 +103,34 @@ NResult FPScannerManGetScannerByIdA(const NAChar* szId, HFPScanner* pHScanner) {
 
 NResult FPScannerManSetScannerAddedCallbackEx(FPScannerManScannerCallbackEx pCallback,
                                               void* pParam) {
-  return SetManagerCallback(&ScannerManagerState::addedEx, &ScannerManagerState::addedExParam,
-                            pCallback, pParam);
+  return SetManagerCallback(&ScannerManagerState::added, &ReportCallbacks::ex,
+                            &ReportCallbacks::exParam, pCallback, pParam);
 }
 
 NResult FPScannerManSetScannerAddedCallbackA(FPScannerManScannerCallbackA pCallback, void* pParam) {
-  return SetManagerCallback(&ScannerManagerState::addedA, &ScannerManagerState::addedAParam,
-                            pCallback, pParam);
+  return SetManagerCallback(&ScannerManagerState::added, &ReportCallbacks::narrow,
+                            &ReportCallbacks::narrowParam, pCallback, pParam);
 }
 
 NResult FPScannerManSetScannerAddedCallbackW(FPScannerManScannerCallbackW pCallback, void* pParam) {
-  return SetManagerCallback(&ScannerManagerState::addedW, &ScannerManagerState::addedWParam,
-                            pCallback, pParam);
+  return SetManagerCallback(&ScannerManagerState::added, &ReportCallbacks::wide,
+                            &ReportCallbacks::wideParam, pCallback, pParam);
 }
 
 NResult FPScannerManSetScannerRemovedCallbackEx(FPScannerManScannerCallbackEx pCallback,
                                                 void* pParam) {
-  return SetManagerCallback(&ScannerManagerState::removedEx, &ScannerManagerState::removedExParam,
-                            pCallback, pParam);
+  return SetManagerCallback(&ScannerManagerState::removed, &ReportCallbacks::ex,
+                            &ReportCallbacks::exParam, pCallback, pParam);
 }
 
 NResult FPScannerManSetScannerRemovedCallbackA(FPScannerManScannerCallbackA pCallback,
                                                void* pParam) {
-  return SetManagerCallback(&ScannerManagerState::removedA, &ScannerManagerState::removedAParam,
-                            pCallback, pParam);
+  return SetManagerCallback(&ScannerManagerState::removed, &ReportCallbacks::narrow,
+                            &ReportCallbacks::narrowParam, pCallback, pParam);
 }
 
 NResult FPScannerManSetScannerRemovedCallbackW(FPScannerManScannerCallbackW pCallback,
                                                void* pParam) {
-  return SetManagerCallback(&ScannerManagerState::removedW, &ScannerManagerState::removedWParam,
-                            pCallback, pParam);
+  return SetManagerCallback(&ScannerManagerState::removed, &ReportCallbacks::wide,
+                            &ReportCallbacks::wideParam, pCallback, pParam);
 }

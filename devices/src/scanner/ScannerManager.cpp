@@ -1,6 +1,8 @@
 #include "scanner/ScannerManager.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,13 +13,15 @@
 #include "modules/ModuleFolder.h"
 #include "monitor/DeviceMonitor.h"
 #include "monitor/MonitorWindow.h"
+#include "platform/WinDiagnostics.h"
 #include "platform/WinDirectory.h"
 #include "platform/WinError.h"
 #include "scanner/AvailableModules.h"
 #include "scanner/FPScannerType.h"
+#include "scanner/ScannerCallbacks.h"
 #include "scanner/ScannerReports.h"
-#include "platform/WinDiagnostics.h"
 #include "support/CallGate.h"
+#include "support/CallbackScope.h"
 #include "support/IdText.h"
 #include "support/OpenedScanners.h"
 #include "support/ScannerModules.h"
@@ -90,15 +94,25 @@ NResult CreateInitialScanners(ScannerManagerState& state) {
       result = FPScannerCreate(id.c_str(), &scanner);
       if (NSucceeded(result)) {
         result = N_LIST_ADD(state.kind.devices, scanner);
-        if (NFailed(result)) {
-          scanner->owner = nullptr;
-          NObjectFree(scanner);
-        }
+        if (NFailed(result)) FreeDevice(scanner);
       }
     }
     SysFreeString(ids[static_cast<std::size_t>(i)]);
   }
   return result;
+}
+
+// A callback was still in flight when the wait for them ran out: it may go
+// on using its FPScanner, the module's scanner object and the module's code,
+// so none of them goes (an application may still stop a kept scanner).
+void KeepForCallbacksInFlight(const NList<HNObject>& scanners) {
+  KeepScanners(scanners);
+  const std::size_t objects = KeepAllScanners();
+  const std::size_t modules = KeepScannerModules();
+  std::array<char, 256> line{};
+  std::snprintf(line.data(), line.size(), text::kCallsStillInFlight,
+                static_cast<std::size_t>(scanners.Count), objects, modules);
+  OutputDebugStringA(line.data());
 }
 
 // Releases what an initialisation or the last uninitialisation set up.
@@ -107,26 +121,32 @@ NResult CreateInitialScanners(ScannerManagerState& state) {
 // while the manager's lock is free, so that a report waiting for the lock
 // can finish before its scanners are freed. The scanners are freed outside
 // the lock: a module's stop waits for its callbacks, which may call the
-// manager's exports.
+// manager's exports. When the wait for callbacks ran out, nothing that one
+// still in flight may use is freed or unloaded.
 void TearDown(ScannerManagerState& state) {
   CallGate& gate = ScannerCallGate();
-  if (!gate.Close(kInFlightWait)) OutputDebugStringA(text::kCallsStillInFlight);
+  const bool settled = gate.Close(kInFlightWait);
   SetSystemCallback(nullptr, nullptr);
   NList<HNObject> scanners{};
   {
     std::lock_guard lock(state.lock);
     state.listening = false;
-    state.addedA = nullptr;
-    state.addedW = nullptr;
-    state.removedA = nullptr;
-    state.removedW = nullptr;
+    // The Ex forms keep their values.
+    for (ReportCallbacks* callbacks : {&state.added, &state.removed}) {
+      callbacks->narrow = nullptr;
+      callbacks->wide = nullptr;
+    }
     std::swap(scanners, state.kind.devices);
   }
-  FreeDevicesFrom(scanners, 0);
-  nbase::ListFree(scanners);
   DeviceMonitor().Stop();
-  DeleteAllScanners();
-  UnloadScannerModules();
+  if (settled) {
+    FreeDevicesFrom(scanners, 0);
+    DeleteAllScanners();
+    UnloadScannerModules();
+  } else {
+    KeepForCallbacksInFlight(scanners);
+  }
+  nbase::ListFree(scanners);
   UnregisterMonitorClass();
   gate.Open();
 }
@@ -182,14 +202,21 @@ NResult InitializeScannerManager(const NWChar* modules) {
   return N_OK;
 }
 
-void UninitializeScannerManager() {
+NResult UninitializeScannerManager() {
+  NErrorReset();
   ScannerManagerState& state = ScannerManager();
   {
     std::lock_guard lock(state.lock);
-    if (state.kind.referenceCount == 0) return;
-    if (--state.kind.referenceCount > 0) return;
+    if (state.kind.referenceCount == 0) return N_OK;
+    // The tear-down waits for the callbacks in flight and for the monitor's
+    // thread, which runs the reports.
+    if (state.kind.referenceCount == 1 && CallbackScope::InsideAny()) {
+      return nbase::Fail(N_E_INVALID_OPERATION, text::kUninitializeInCallback);
+    }
+    if (--state.kind.referenceCount > 0) return N_OK;
   }
   TearDown(state);
+  return N_OK;
 }
 
 }  // namespace sensorhub

@@ -3,8 +3,11 @@
 //
 // The manager's lock guards the list and the callbacks; the list exports and
 // the reports take it, so no caller gets a scanner that a report is freeing.
-// It is recursive, so that the added and removed callbacks may call the list
-// exports.
+// Nothing that may wait for a scanner's callbacks runs under it: the reports
+// call the application's callbacks and stop and free a scanner that left
+// once they released it, since those callbacks may call the manager's
+// exports. It is recursive, so that a module called under it (the set-up
+// opens the initial scanners) may call the list exports.
 #pragma once
 
 #include <mutex>
@@ -16,6 +19,17 @@
 
 namespace sensorhub {
 
+// The application's callbacks of one kind of report: a scanner added, or
+// removed.
+struct ReportCallbacks {
+  FPScannerManScannerCallbackEx ex = nullptr;
+  void* exParam = nullptr;
+  FPScannerManScannerCallbackA narrow = nullptr;
+  void* narrowParam = nullptr;
+  FPScannerManScannerCallbackW wide = nullptr;
+  void* wideParam = nullptr;
+};
+
 struct ScannerManagerState {
   std::recursive_mutex lock;
   // Reference count and the scanner list.
@@ -24,24 +38,17 @@ struct ScannerManagerState {
                   .notInitializedText = text::kFPScannerManNotInitialized};
   // Set while the list is complete; reports before and after it do nothing.
   bool listening = false;
-  FPScannerManScannerCallbackEx addedEx = nullptr;
-  void* addedExParam = nullptr;
-  FPScannerManScannerCallbackA addedA = nullptr;
-  void* addedAParam = nullptr;
-  FPScannerManScannerCallbackW addedW = nullptr;
-  void* addedWParam = nullptr;
-  FPScannerManScannerCallbackEx removedEx = nullptr;
-  void* removedExParam = nullptr;
-  FPScannerManScannerCallbackA removedA = nullptr;
-  void* removedAParam = nullptr;
-  FPScannerManScannerCallbackW removedW = nullptr;
-  void* removedWParam = nullptr;
+  ReportCallbacks added;
+  ReportCallbacks removed;
 };
 
 ScannerManagerState& ScannerManager();
 
 // `modules`: the module list text, NULL for every available module.
 NResult InitializeScannerManager(const NWChar* modules);
-void UninitializeScannerManager();
+// -7 for the last uninitialisation from within one of the library's
+// callbacks (a scanner's or a report's), which it would wait for: the
+// manager stays initialised.
+NResult UninitializeScannerManager();
 
 }  // namespace sensorhub

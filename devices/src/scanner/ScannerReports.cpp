@@ -1,5 +1,6 @@
 #include "scanner/ScannerReports.h"
 
+#include <mutex>
 #include <string>
 
 #include "nbase/NCheck.h"
@@ -15,22 +16,44 @@ namespace {
 
 const NWChar* ScannerId(HNObject scanner) { return AsFPScanner(scanner).id; }
 
-void Arrived(ScannerManagerState& state, const NWChar* wide, const NAChar* narrow) {
+// A report's work once it released the manager's lock: the application's
+// callbacks, which may call the manager's exports or stop a scanner, and
+// the freeing of a scanner, whose stop waits for its callbacks. The report
+// holds its scanner by then: an added one stays listed (the tear-down waits
+// for a report in flight before it frees the list), a removed one is no
+// longer listed.
+struct ReportOutcome {
+  ReportCallbacks callbacks;
+  // For the Ex form.
+  HNObject scanner = nullptr;
+  // Freed after the Ex form.
+  HNObject freed = nullptr;
+  // Whether the A and W forms are called.
+  bool named = false;
+};
+
+// Under the lock: a new listed scanner for the id, unless one is listed.
+// A failure ends the report without callbacks.
+ReportOutcome Arrived(ScannerManagerState& state, const NWChar* wide) {
+  ReportOutcome outcome;
   // The initial list or an earlier report may already hold the device.
-  if (FindScanner(wide) != nullptr) return;
+  if (FindScanner(wide) != nullptr) return outcome;
   HFPScanner scanner = nullptr;
-  if (NFailed(FPScannerCreate(wide, &scanner))) return;
+  if (NFailed(FPScannerCreate(wide, &scanner))) return outcome;
   if (NFailed(N_LIST_ADD(state.kind.devices, scanner))) {
-    scanner->owner = nullptr;
-    NObjectFree(scanner);
-    return;
+    outcome.freed = scanner;
+    return outcome;
   }
-  if (state.addedEx != nullptr) state.addedEx(scanner, state.addedExParam);
-  if (state.addedA != nullptr) state.addedA(narrow, state.addedAParam);
-  if (state.addedW != nullptr) state.addedW(wide, state.addedWParam);
+  outcome.callbacks = state.added;
+  outcome.scanner = scanner;
+  outcome.named = true;
+  return outcome;
 }
 
-void Left(ScannerManagerState& state, const NWChar* wide, const NAChar* narrow) {
+// Under the lock: the scanner of the id taken out of the list, marked gone.
+// Found or not, the A and W forms hear of the device.
+ReportOutcome Left(ScannerManagerState& state, const NWChar* wide) {
+  ReportOutcome outcome{.callbacks = state.removed, .named = true};
   NList<HNObject>& scanners = state.kind.devices;
   for (NInt i = 0; i < scanners.Count; ++i) {
     const HFPScanner scanner = scanners.Items[i];
@@ -41,13 +64,24 @@ void Left(ScannerManagerState& state, const NWChar* wide, const NAChar* narrow) 
     record.capturing = NTrue;
     record.removed = NTrue;
     N_LIST_REMOVE_AT(scanners, i);
-    if (state.removedEx != nullptr) state.removedEx(scanner, state.removedExParam);
-    scanner->owner = nullptr;
-    NObjectFree(scanner);
+    outcome.scanner = scanner;
+    outcome.freed = scanner;
     break;
   }
-  if (state.removedA != nullptr) state.removedA(narrow, state.removedAParam);
-  if (state.removedW != nullptr) state.removedW(wide, state.removedWParam);
+  return outcome;
+}
+
+// After the lock: the Ex form while the scanner is valid, the freeing, then
+// the A and W forms.
+void Finish(const ReportOutcome& outcome, const NWChar* wide, const NAChar* narrow) {
+  const ReportCallbacks& callbacks = outcome.callbacks;
+  if (outcome.scanner != nullptr && callbacks.ex != nullptr) {
+    callbacks.ex(outcome.scanner, callbacks.exParam);
+  }
+  if (outcome.freed != nullptr) FreeDevice(outcome.freed);
+  if (!outcome.named) return;
+  if (callbacks.narrow != nullptr) callbacks.narrow(narrow, callbacks.narrowParam);
+  if (callbacks.wide != nullptr) callbacks.wide(wide, callbacks.wideParam);
 }
 
 }  // namespace
@@ -64,16 +98,15 @@ void N_STDCALL ScannerManagerReport(void*, LONG kind, BSTR id) {
   NAChar* narrow = nullptr;
   if (NFailed(NStrW2A(wide.c_str(), &narrow))) return;
   ScannerManagerState& state = ScannerManager();
+  ReportOutcome outcome;
   {
     std::lock_guard lock(state.lock);
     if (state.listening) {
-      if (kind == SCANNER_DEVICE_ARRIVED) {
-        Arrived(state, wide.c_str(), narrow);
-      } else {
-        Left(state, wide.c_str(), narrow);
-      }
+      outcome = kind == SCANNER_DEVICE_ARRIVED ? Arrived(state, wide.c_str())
+                                               : Left(state, wide.c_str());
     }
   }
+  Finish(outcome, wide.c_str(), narrow);
   NFree(narrow);
 }
 

@@ -2,6 +2,7 @@
 // the handle is looked up, then the member's result passes through.
 #include "ScannerModule.h"
 #include "platform/WinError.h"
+#include "support/CallbackScope.h"
 #include "support/OpenedScanners.h"
 
 namespace {
@@ -22,7 +23,12 @@ HRESULT StartCapturing(ScannerImpl* handle) {
 }
 
 HRESULT StopCapturing(ScannerImpl* handle) {
-  return OnScanner(handle, [](ScannerImpl* s, const ScannerImplTable& t) { return t.StopCapturing(s); });
+  return OnScanner(handle, [](ScannerImpl* s, const ScannerImplTable& t) {
+    // From within the scanner's own callback the stop would wait for the
+    // thread it runs on.
+    if (sensorhub::CallbackScope::InsideCallbackOf(s)) return E_UNEXPECTED;
+    return t.StopCapturing(s);
+  });
 }
 
 HRESULT CaptureOneImage(ScannerImpl* handle, ScannerValue value) {

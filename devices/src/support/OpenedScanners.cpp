@@ -7,7 +7,9 @@
 #include "monitor/DeviceMonitor.h"
 #include "platform/WinError.h"
 #include "support/CallGate.h"
+#include "support/CallbackScope.h"
 #include "support/IdText.h"
+#include "support/KeptForever.h"
 #include "support/ScannerModules.h"
 
 namespace sensorhub {
@@ -81,6 +83,16 @@ HRESULT OpenListed(OpenedState& state, BSTR id, ScannerImpl** pHandle) {
   return made;
 }
 
+// Empties the list and forgets the default scanner; the caller has them.
+std::vector<ScannerImpl*> TakeAllScanners() {
+  OpenedState& state = Opened();
+  std::vector<ScannerImpl*> scanners;
+  std::lock_guard lock(state.lock);
+  scanners.swap(state.scanners);
+  state.defaultScanner = nullptr;
+  return scanners;
+}
+
 }  // namespace
 
 HRESULT OpenScanner(BSTR id, ScannerImpl** pHandle) {
@@ -117,6 +129,7 @@ HRESULT LookUpScanner(ScannerImpl* handle, ScannerImpl** pScanner) {
 }
 
 HRESULT ReleaseScanner(ScannerImpl* handle) {
+  if (CallbackScope::InsideCallbackOf(handle)) return E_UNEXPECTED;
   OpenedState& state = Opened();
   {
     std::lock_guard lock(state.lock);
@@ -139,15 +152,15 @@ void ForEachScannerUseDirectCallbacks(LONG flag) {
 }
 
 void DeleteAllScanners() {
-  OpenedState& state = Opened();
-  std::vector<ScannerImpl*> scanners;
-  {
-    std::lock_guard lock(state.lock);
-    scanners.swap(state.scanners);
-    state.defaultScanner = nullptr;
-  }
   // Outside the lock, as in ReleaseScanner.
-  for (ScannerImpl* scanner : scanners) scanner->table->DeleteThis(scanner, 1);
+  for (ScannerImpl* scanner : TakeAllScanners()) scanner->table->DeleteThis(scanner, 1);
+}
+
+std::size_t KeepAllScanners() {
+  std::vector<ScannerImpl*> scanners = TakeAllScanners();
+  const std::size_t count = scanners.size();
+  KeptForever<ScannerImpl*>::Keep(std::move(scanners));
+  return count;
 }
 
 }  // namespace sensorhub

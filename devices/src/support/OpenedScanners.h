@@ -6,6 +6,8 @@
 // member calls themselves run outside it.
 #pragma once
 
+#include <cstddef>
+
 #include "ScannerModule.h"
 
 namespace sensorhub {
@@ -19,7 +21,9 @@ HRESULT LookUpScanner(ScannerImpl* handle, ScannerImpl** pScanner);
 // the listed scanner whose id equals it, letter case ignored.
 HRESULT OpenScanner(BSTR id, ScannerImpl** pHandle);
 
-// Stops and deletes a listed scanner; E_HANDLE when it is not listed.
+// Stops and deletes a listed scanner; E_HANDLE when it is not listed,
+// E_UNEXPECTED from within one of its own callbacks (its stop would wait for
+// the thread it runs on).
 HRESULT ReleaseScanner(ScannerImpl* handle);
 
 // Calls member 11 with the flag on every listed scanner, in list order.
@@ -27,5 +31,8 @@ void ForEachScannerUseDirectCallbacks(LONG flag);
 
 // Deletes every listed scanner and forgets the default scanner.
 void DeleteAllScanners();
+// Forgets every listed scanner and the default scanner without deleting
+// them (KeptForever.h); returns how many were kept.
+std::size_t KeepAllScanners();
 
 }  // namespace sensorhub

@@ -4,6 +4,7 @@
 
 #include "platform/WinError.h"
 #include "platform/WinText.h"
+#include "support/KeptForever.h"
 
 namespace sensorhub {
 namespace {
@@ -84,6 +85,14 @@ void UnloadScannerModules() {
     Release(record);
   }
   ScannerModules().clear();
+}
+
+std::size_t KeepScannerModules() {
+  std::vector<FPSmmModule> modules;
+  modules.swap(ScannerModules());
+  const std::size_t count = modules.size();
+  KeptForever<FPSmmModule>::Keep(std::move(modules));
+  return count;
 }
 
 }  // namespace sensorhub

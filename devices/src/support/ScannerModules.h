@@ -5,6 +5,7 @@
 // without a lock of its own.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,8 @@ HRESULT LoadScannerModule(const std::wstring& path);
 
 // _Terminate, unload and forget every module, in load order.
 void UnloadScannerModules();
+// Forgets every module without terminating or unloading it
+// (KeptForever.h); returns how many were kept.
+std::size_t KeepScannerModules();
 
 }  // namespace sensorhub

@@ -4,6 +4,7 @@
 #include "NErrors.h"
 #include "ScannerModule.h"
 #include "monitor/DeviceMonitor.h"
+#include "scanner/ScannerManager.h"
 #include "platform/WinError.h"
 #include "support/OpenedScanners.h"
 
@@ -15,8 +16,9 @@ HRESULT Init(void) {
 }
 
 HRESULT Terminate(void) {
-  FPScannerManUninitialize();
-  return S_OK;
+  // Refused from within one of the library's callbacks, which it would wait
+  // for.
+  return NSucceeded(sensorhub::UninitializeScannerManager()) ? S_OK : E_UNEXPECTED;
 }
 
 HRESULT GetDeviceCount(LONG* pCount) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <string>
@@ -11,6 +12,10 @@
 
 #include "devices/ScannersTest.h"
 #include "platform/WinError.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace devicetest {
 namespace {
@@ -163,6 +168,49 @@ TEST_F(DeviceMonitorQuietTest, AStopOnAnotherThreadHasTheWindowsThreadDestroyIt)
   owner.join();
   EXPECT_TRUE(gone) << "the window waited for its thread's end";
 }
+
+// A stop on another thread than the window's leaves the window to its own
+// thread. The reports still queued for it reach no callback, neither one
+// set since when that thread pumps again, nor any when it ends without
+// pumping: the window then goes with the thread, which drops its queue, and
+// the reports' ids are freed all the same (the leak check says so).
+class QueuedAtAStopTest : public DeviceMonitorTest {};
+
+TEST_P(QueuedAtAStopTest, ReportsAreNeverDeliveredAndTheirIdsFreed) {
+  const bool pumpsAgain = GetParam();
+  InstallScanner("scannerA", "FPSmmA.so");
+  SetIds("scannerA", {});
+  std::atomic<int> stage = 0;
+  std::thread owner([&] {
+    // The window is this thread's.
+    if (Init() != S_OK) return;
+    UseDirectCallbacks(0);
+    SetIds("scannerA", {L"queued"});
+    const auto giveUp = std::chrono::steady_clock::now() + 60s;
+    MSG message{};
+    while (!PeekMessageW(&message, nullptr, SCANNER_MONITOR_MESSAGE, SCANNER_MONITOR_MESSAGE,
+                         PM_NOREMOVE) &&
+           std::chrono::steady_clock::now() < giveUp) {
+      platform::PassTime(20ms);
+    }
+    stage = 1;
+    while (stage != 2 && std::chrono::steady_clock::now() < giveUp) platform::PassTime(20ms);
+    if (!pumpsAgain) return;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  });
+  EXPECT_TRUE(PassUntil([&] { return stage == 1; }));
+  EXPECT_EQ(Terminate(), S_OK);
+  SetSystemCallback(&reports_, Heard);
+  stage = 2;
+  owner.join();
+  EXPECT_EQ(reports_.Count(), 0u);
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "a queued report's id leaked";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowsThread, QueuedAtAStopTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "PumpsAgain" : "Ends"; });
 
 }  // namespace
 }  // namespace devicetest

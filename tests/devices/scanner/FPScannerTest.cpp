@@ -2,6 +2,9 @@
 // module delivers.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "NImage.h"
@@ -117,6 +120,44 @@ TEST_F(FPScannerTest, ImagesAndNotificationsReachTheCallbacks) {
   EXPECT_EQ(heard_.horizontal, 500.0F);
   EXPECT_EQ(heard_.vertical, 500.0F);
   EXPECT_EQ(heard_.pixels, pixels);
+}
+
+// While the last uninitialisation waits for a callback in flight, the
+// scanners are about to go: a callback that starts then is dropped.
+TEST_F(FPScannerTest, ACallbackThatStartsWhileTheGateIsClosedNeverReachesTheApplication) {
+  // Real time for the wait's bound: it ends when the test lets the callback
+  // in flight return, long before five seconds.
+  platform::UseRealClock();
+  static std::atomic<int> stage;
+  stage = 0;
+  ASSERT_EQ(FPScannerSetFingerPlacedCallback(
+                scanner_,
+                [](HFPScanner, void*) {
+                  stage = 1;
+                  const auto giveUp = std::chrono::steady_clock::now() + 30s;
+                  while (stage == 1 && std::chrono::steady_clock::now() < giveUp) {
+                    std::this_thread::yield();
+                  }
+                },
+                nullptr),
+            N_OK);
+  ASSERT_EQ(FPScannerSetImageScannedCallback(scanner_, Scanned, &heard_), N_OK);
+  ScriptedScanner& module = Module();
+  std::thread placing([&module] { module.notify(module.context, SCANNER_NOTIFY_FINGER_PLACED); });
+  ASSERT_TRUE(PassUntil([] { return stage == 1; }));
+  std::thread uninitialise([] { FPScannerManUninitialize(); });
+  // The gate is closed once CreateScanner is refused.
+  BSTR id = SysAllocString(L"Sensor \u00e9");
+  ScannerImpl* handle = nullptr;
+  const bool closed = PassUntil([&] { return CreateScanner(id, &handle) == E_UNEXPECTED; });
+  SysFreeString(id);
+  std::vector<std::uint8_t> pixels(16 * 16, 0x80);
+  if (closed) module.image(module.context, 16, 16, pixels.data());
+  stage = 2;
+  placing.join();
+  uninitialise.join();
+  ASSERT_TRUE(closed);
+  EXPECT_EQ(heard_.width, 0u) << "an image reached the application after the close";
 }
 
 }  // namespace

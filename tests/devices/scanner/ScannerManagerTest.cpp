@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -200,6 +201,34 @@ TEST_F(ScannerManagerTest, UninitialisationWaitsForAReportInFlight) {
   uninitialise.join();
   EXPECT_EQ(seen, "busy");
   EXPECT_EQ(Count(), -1);
+}
+
+// The last uninitialisation from within a report's callback would stop the
+// monitor, whose poll thread runs the report: refused, the manager stays.
+TEST_F(ScannerManagerTest, TheLastUninitialisationFromAReportIsRefused) {
+  InstallScanner("scannerA", "FPSmmA.so");
+  SetIds("scannerA", {L"leaving"});
+  ASSERT_EQ(FPScannerManInitialize(), N_OK);
+  static std::atomic<NResult> refused = N_OK;
+  static std::atomic<bool> returned = false;
+  refused = N_OK;
+  returned = false;
+  ASSERT_EQ(FPScannerManSetScannerRemovedCallbackEx(
+                [](HFPScanner, void*) {
+                  FPScannerManUninitialize();
+                  refused = testsupport::LastCode();
+                  returned = true;
+                },
+                nullptr),
+            N_OK);
+  SetIds("scannerA", {});
+  if (!PassUntil([] { return returned.load(); })) {
+    // The poll thread waits on itself: the fixture could never stop it.
+    ADD_FAILURE() << "the uninitialisation from within the report never returned";
+    std::abort();
+  }
+  EXPECT_EQ(refused, N_E_INVALID_OPERATION);
+  EXPECT_TRUE(PassUntil([] { return Count() == 0; }));
 }
 
 TEST_F(ScannerManagerTest, AnArrivalDuringInitialisationIsNotLost) {

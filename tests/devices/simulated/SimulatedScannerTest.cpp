@@ -1,7 +1,10 @@
 // The simulated fingerprint scanner: a .scanner file plugs a scanner in for
 // the monitor, capture plays the real WSQ prints, deleting the file unplugs
-// it; the manager's last uninitialisation while one of its callbacks runs:
-// refused calls, a wait for the callback, and that wait's bound.
+// it. While one of its image callbacks runs: the manager's last
+// uninitialisation (refused calls, a wait for the callback, that wait's
+// bound and what it keeps), an unplugging, and the calls the callback itself
+// may not make.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,6 +24,7 @@
 #include "devices/ScannersTest.h"
 #include "Wsq.h"
 #include "platform/DiagnosticSink.h"
+#include "scanner/FPScannerType.h"
 #include "support/ScopedPlatformRoot.h"
 
 namespace devicetest {
@@ -161,18 +165,31 @@ TEST_F(SimulatedScannerTest, AFilePlugsAScannerThatPlaysThePrints) {
   EXPECT_EQ(heard_.removedId, "Simulated scanner");
 }
 
-// The last uninitialisation while an image callback runs: what the callback
-// did and saw, for the one test that runs; the callback's first call is the
-// one in flight, later ones return at once.
+// The scanner's lifecycle while one of its image callbacks runs: what the
+// callback did and saw, for the one test that runs; the callback's first
+// call is the one in flight, later ones only count.
 struct InFlight {
   std::atomic<bool> entered{false};
   std::atomic<bool> left{false};
+  // Image callbacks that reached the application.
+  std::atomic<int> calls{0};
   // Set when the uninitialisation said in the debugger output that it gave
-  // up waiting, with the platform time then.
+  // up waiting, with the platform time then and the line (written first).
   std::atomic<bool> givenUp{false};
   std::atomic<std::int64_t> givenUpAt{0};
+  std::string givenUpLine;
+  // Set by the manager's removed callback (Ex form).
+  std::atomic<bool> removalBegun{false};
+  // Set once the last uninitialisation returned.
+  std::atomic<bool> uninitialised{false};
   HRESULT createdDuringTearDown = S_OK;
   NResult countDuringTearDown = N_OK;
+  NInt countSeen = -1;
+  // A call from within the callback: its result and the platform time it took.
+  long result = 0;
+  std::chrono::nanoseconds took{};
+  bool sawUninitialised = false;
+  std::string idSeen;
 };
 InFlight* inFlight = nullptr;
 
@@ -183,6 +200,7 @@ class GiveUpWatch final : public platform::DiagnosticSink {
   ~GiveUpWatch() override { platform::SetDiagnosticSink(previous_); }
   void DebugOutput(std::string_view text) override {
     if (text.find("still in flight") == std::string_view::npos) return;
+    inFlight->givenUpLine = text;
     inFlight->givenUpAt = platform::ReadClock().monotonic.count();
     inFlight->givenUp = true;
   }
@@ -201,42 +219,67 @@ void CallbackWaitsUntil(Done done) {
   while (!done() && std::chrono::steady_clock::now() < giveUp) platform::PassTime(10ms);
 }
 
+// Runs `work` on a thread of its own. Aborts the program when it hangs,
+// since its threads could then never be joined (host time, spent only then).
+template <typename Work>
+void FinishesOrAbort(const char* what, Work work) {
+  std::promise<void> done;
+  std::thread runner([&done, &work] {
+    work();
+    done.set_value();
+  });
+  if (done.get_future().wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ADD_FAILURE() << what << " deadlocked";
+    std::abort();
+  }
+  runner.join();
+}
+
 class ScannerShutdownTest : public SimulatedScannerTest {
  protected:
   ScannerShutdownTest() { inFlight = &state_; }
   ~ScannerShutdownTest() override { inFlight = nullptr; }
 
+  // A tear-down whose wait ran out kept the scanner, which still captures:
+  // stopped here, so that its thread ends with the test.
+  void TearDown() override {
+    if (state_.givenUp && scanner_ != nullptr) FPScannerStopCapturing(scanner_);
+    SimulatedScannerTest::TearDown();
+  }
+
   // Starts capturing with `callback` as the image callback and returns once
   // its first call is under way.
   void CaptureInto(FPScannerImageScannedCallback callback) {
-    const HFPScanner scanner = PlugAndInitialise();
-    ASSERT_NE(scanner, nullptr);
-    ASSERT_EQ(FPScannerSetImageScannedCallback(scanner, callback, nullptr), N_OK);
-    ASSERT_EQ(FPScannerStartCapturing(scanner), N_OK);
+    scanner_ = PlugAndInitialise();
+    ASSERT_NE(scanner_, nullptr);
+    ASSERT_EQ(FPScannerSetImageScannedCallback(scanner_, callback, nullptr), N_OK);
+    ASSERT_EQ(FPScannerStartCapturing(scanner_), N_OK);
     // Decoding under the sanitizers takes host time that the scaled clock
     // multiplies: the bound is generous in platform time.
     ASSERT_TRUE(PassUntil([&] { return state_.entered.load(); }, 600 * kPollPeriod));
   }
 
-  // The last uninitialisation on a thread of its own; whether the callback
-  // had finished by its end. Aborts the program when it hangs, since its
-  // threads could then never be joined (host time, spent only then).
-  bool UninitialiseWhileTheCallbackRuns() {
-    std::promise<bool> done;
-    std::thread uninitialise([&done, this] {
-      FPScannerManUninitialize();
-      done.set_value(state_.left.load());
+  // Lets platform time pass until the callback in flight returned.
+  void UntilTheCallbackLeft() {
+    FinishesOrAbort("the callback", [this] {
+      EXPECT_TRUE(PassUntil([&] { return state_.left.load(); }, 600 * kPollPeriod));
     });
-    std::future<bool> finished = done.get_future();
-    if (finished.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-      ADD_FAILURE() << "the last uninitialisation deadlocked with the callback in flight";
-      std::abort();
-    }
-    uninitialise.join();
-    return finished.get();
+  }
+
+  // The last uninitialisation on a thread of its own; whether the callback
+  // had finished by its end.
+  bool UninitialiseWhileTheCallbackRuns() {
+    bool left = false;
+    FinishesOrAbort("the last uninitialisation with the callback in flight", [this, &left] {
+      FPScannerManUninitialize();
+      left = state_.left.load();
+      state_.uninitialised = true;
+    });
+    return left;
   }
 
   InFlight state_;
+  HFPScanner scanner_ = nullptr;
 };
 
 // The callback uses the manager (its lock) and CreateScanner once the
@@ -279,6 +322,133 @@ TEST_F(ScannerShutdownTest, TheLastUninitialisationWaitsForACallbackAtMostFiveSe
   ASSERT_TRUE(state_.givenUp) << "the uninitialisation waited without a bound";
   EXPECT_GE(std::chrono::nanoseconds(state_.givenUpAt) - begun, 5s);
 }
+
+// A callback still running after the uninitialisation gave up waiting for
+// it, and after the uninitialisation returned: its scanner, the module's
+// scanner object and the module stay (freed, the callback would use them
+// after their end), and the kept scanner's later images never reach the
+// application.
+TEST_F(ScannerShutdownTest, ACallbackStuckPastTheBoundKeepsItsScannerAndModule) {
+  const GiveUpWatch watch;
+  CaptureInto([](HFPScanner scanner, HNObject image, void*) {
+    if (inFlight->calls++ > 0) return;
+    inFlight->entered = true;
+    CallbackWaitsUntil([] { return inFlight->uninitialised.load(); });
+    inFlight->sawUninitialised = inFlight->uninitialised;
+    NAChar id[64] = {};
+    NUInt width = 0;
+    if (FPScannerGetIdA(scanner, id) >= 0 && NImageGetWidth(image, &width) == N_OK && width > 0) {
+      inFlight->idSeen = id;
+    }
+    inFlight->left = true;
+  });
+  EXPECT_FALSE(UninitialiseWhileTheCallbackRuns());
+  UntilTheCallbackLeft();
+  EXPECT_TRUE(state_.sawUninitialised) << "the uninitialisation waited for the stuck callback";
+  EXPECT_EQ(state_.idSeen, "Simulated scanner");
+  EXPECT_NE(state_.givenUpLine.find("keeping 1 FPScanners, 1 scanner objects and 1 modules"),
+            std::string::npos)
+      << state_.givenUpLine;
+  const std::string module = (folder_.Folder() / "FPSmm" / "FPSmmSimulated.so").string();
+  void* loaded = dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(loaded, nullptr) << "the module was unloaded";
+  if (loaded != nullptr) dlclose(loaded);
+  // The kept scanner goes on capturing until it is stopped; its images are
+  // dropped.
+  platform::PassTime(10 * kPollPeriod);
+  EXPECT_EQ(state_.calls, 1);
+}
+
+// The scanner is unplugged while its image callback runs, and the callback
+// asks the manager for the scanner count once the removal has begun. The
+// removal frees the scanner after it released the manager's lock: holding
+// it while the module's stop waits for the capture thread would leave both
+// threads waiting for each other, and a later last uninitialisation behind
+// them.
+TEST_F(ScannerShutdownTest, ACallbackThatCallsTheManagerWhileItsScannerIsUnpluggedReturns) {
+  CaptureInto([](HFPScanner, HNObject, void*) {
+    if (inFlight->entered.exchange(true)) return;
+    CallbackWaitsUntil([] { return inFlight->removalBegun.load(); });
+    inFlight->countDuringTearDown = FPScannerManGetScannerCount(&inFlight->countSeen);
+    inFlight->left = true;
+  });
+  ASSERT_EQ(FPScannerManSetScannerRemovedCallbackEx(
+                [](HFPScanner, void*) { inFlight->removalBegun = true; }, nullptr),
+            N_OK);
+  std::filesystem::remove(File());
+  FinishesOrAbort("the removal with the callback in flight", [this] {
+    EXPECT_TRUE(PassUntil(
+        [&] {
+          NInt count = -1;
+          return state_.left && FPScannerManGetScannerCount(&count) == N_OK && count == 0;
+        },
+        600 * kPollPeriod));
+  });
+  EXPECT_TRUE(state_.removalBegun);
+  EXPECT_EQ(state_.countDuringTearDown, N_OK);
+  EXPECT_EQ(state_.countSeen, 0);
+  FinishesOrAbort("a later last uninitialisation", [] { FPScannerManUninitialize(); });
+}
+
+// Calls that would wait for the scanner's callbacks or stop its capture
+// thread, made from within its own image callback: refused at once, the
+// manager and the scanner left as they were.
+struct OwnCallbackCall {
+  const char* name;
+  long (*call)(HFPScanner scanner);
+  long refused;
+};
+
+const OwnCallbackCall kOwnCallbackCalls[] = {
+    {"FPScannerManUninitialize",
+     [](HFPScanner) -> long {
+       FPScannerManUninitialize();
+       return testsupport::LastCode();
+     },
+     N_E_INVALID_OPERATION},
+    {"Terminate", [](HFPScanner) -> long { return Terminate(); }, E_UNEXPECTED},
+    {"FPScannerStopCapturing", [](HFPScanner scanner) -> long { return FPScannerStopCapturing(scanner); },
+     N_E_INVALID_OPERATION},
+    {"StopCapturing",
+     [](HFPScanner scanner) -> long {
+       return StopCapturing(sensorhub::AsFPScanner(scanner).scanner);
+     },
+     E_UNEXPECTED},
+    {"ReleaseHandle",
+     [](HFPScanner scanner) -> long {
+       return ReleaseHandle(sensorhub::AsFPScanner(scanner).scanner);
+     },
+     E_UNEXPECTED},
+};
+const OwnCallbackCall* ownCallbackCall = nullptr;
+
+class OwnCallbackTest : public ScannerShutdownTest,
+                        public testing::WithParamInterface<OwnCallbackCall> {};
+
+TEST_P(OwnCallbackTest, IsRefusedAtOnce) {
+  ownCallbackCall = &GetParam();
+  CaptureInto([](HFPScanner scanner, HNObject, void*) {
+    if (inFlight->entered.exchange(true)) return;
+    const auto from = platform::ReadClock().monotonic;
+    inFlight->result = ownCallbackCall->call(scanner);
+    inFlight->took = platform::ReadClock().monotonic - from;
+    inFlight->left = true;
+  });
+  UntilTheCallbackLeft();
+  EXPECT_EQ(state_.result, GetParam().refused);
+  EXPECT_LT(state_.took, 5s) << "the call waited for its own callback";
+  NBool capturing = NFalse;
+  EXPECT_EQ(FPScannerIsCapturing(scanner_, &capturing), N_OK);
+  EXPECT_TRUE(capturing);
+  // From outside the callback the manager goes as usual.
+  FinishesOrAbort("the last uninitialisation afterwards", [] { FPScannerManUninitialize(); });
+  NInt count = 0;
+  EXPECT_EQ(FPScannerManGetScannerCount(&count), N_E_INVALID_OPERATION);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheScannersOwnCallback, OwnCallbackTest,
+                         testing::ValuesIn(kOwnCallbackCalls),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace devicetest
