@@ -107,16 +107,16 @@ for flavour in pkg-config cmake; do
     grep -q "^frame 640 x 480 written to $frame\$" "$work/grab.txt" ||
     { cat "$work/grab.txt"; echo "$flavour: grab_frame did not grab from Front camera" >&2; exit 1; }
   # The PNG's own header gives its size (IHDR, bytes 16 to 23); its pixels,
-  # through an uncompressed BMP, hold many different values.
+  # through an uncompressed BMP, are no single colour: no byte value makes
+  # up nine tenths of them.
   [ "$(od -An -tx1 -j16 -N8 "$frame" | tr -d ' \n')" = "00000280000001e0" ] ||
     { echo "$flavour: $frame is not 640 x 480" >&2; exit 1; }
   "$work/cmake/convert_image" "$frame" "$work/frame.bmp"
   pixels="$(od -An -tu4 -j10 -N4 "$work/frame.bmp" | tr -d ' ')"
-  values="$(od -An -v -tu1 -j"$pixels" "$work/frame.bmp" |
-              awk '{ for (i = 1; i <= NF; ++i) if (!($i in seen)) { seen[$i] = 1; ++n } }
-                   END { print n + 0 }')"
-  [ "$values" -ge 64 ] ||
-    { echo "$flavour: $frame is blank ($values different byte values)" >&2; exit 1; }
+  od -An -v -tu1 -j"$pixels" "$work/frame.bmp" |
+    awk '{ for (i = 1; i <= NF; ++i) if (++count[$i] > most) most = count[$i]; total += NF }
+         END { exit !(total > 0 && most * 10 < total * 9) }' ||
+    { echo "$flavour: $frame is blank" >&2; exit 1; }
   echo "$flavour: grab_frame wrote a 640 x 480 frame of Front camera showing $shown"
 done
 
