@@ -27,7 +27,7 @@ foreach(file IN LISTS installed)
   math(EXPR checked "${checked} + 1")
   # Only the loader's own search: no folder of the build tree helps.
   file(GET_RUNTIME_DEPENDENCIES LIBRARIES "${file}"
-       RESOLVED_DEPENDENCIES_VAR resolved UNRESOLVED_DEPENDENCIES_VAR unresolved)
+       UNRESOLVED_DEPENDENCIES_VAR unresolved)
   foreach(library IN LISTS unresolved)
     string(APPEND problems "\n  ${file} needs ${library}, which neither the prefix nor the system has")
   endforeach()
