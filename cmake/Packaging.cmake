@@ -21,12 +21,9 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libbiotoolkit-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 # The run-time package depends on the Debian libraries its files link, as
-# dpkg-shlibdeps finds them; the platform layers are its own.
+# dpkg-shlibdeps finds them; the toolkit libraries and platform layers are
+# its own, which it finds in the package through their RUNPATH.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-  ${PROJECT_BINARY_DIR}/platform/base ${PROJECT_BINARY_DIR}/platform/kernel
-  ${PROJECT_BINARY_DIR}/platform/gdi ${PROJECT_BINARY_DIR}/core ${PROJECT_BINARY_DIR}/imaging
-  ${PROJECT_BINARY_DIR}/records)
 # A shlibs file, and the trigger that runs ldconfig after install and removal.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 # The development package is the exact version of the run-time one, and

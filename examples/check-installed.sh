@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs a built tree into a scratch prefix and uses it as a program of the
 # toolkit's users would: checks what was installed, builds the examples and
-# the README's program through pkg-config and through the CMake package, and
-# runs them on the shared data.
+# the README's program through pkg-config and through the CMake package, runs
+# the camera example against a synthetic camera and the others on the shared
+# data.
 #   examples/check-installed.sh build/release
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -11,10 +12,26 @@ data="$root/../shared/data"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
+# Only what the programs and the installed files say they need is loaded:
+# nothing of the caller's library path, and a platform root of our own.
+unset LD_LIBRARY_PATH
+export GLIMRA_PLATFORM_ROOT="$work/root"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 libdir="$prefix/lib"
 includedir="$prefix/include/biotoolkit"
+
+# The device manager finds cameras only through the module in its Cmm
+# folder, and every installed library, platform layer and module finds each
+# library it needs in the prefix or on the system.
+compgen -G "$libdir/Cmm/Cmm*.so" >/dev/null ||
+  { echo "no camera module in $libdir/Cmm" >&2; exit 1; }
+while IFS= read -r file; do
+  missing="$(ldd "$file" | grep 'not found' || true)"
+  [ -z "$missing" ] ||
+    { echo "${file#"$prefix"/} needs what the prefix and the system lack:" >&2;
+      echo "$missing" >&2; exit 1; }
+done < <(find "$libdir" -type f -name '*.so*')
 
 # Each library: its soname from the version it reports, and its list of
 # exports, which is all that it shows.
@@ -49,24 +66,64 @@ awk '/^```c$/ { inside = 1; next } /^```$/ && inside { exit } inside' "$root/REA
   > "$work/first_match.c"
 cp "$root"/examples/*.c "$root"/examples/*.h "$work/"
 
-# Built as the README and a Makefile would, through pkg-config...
+# Built as the README and a Makefile would, through pkg-config, with the
+# prefix's library folder as their run path since the loader does not look
+# there...
 export PKG_CONFIG_PATH="$libdir/pkgconfig"
-toolkit="BioBase RasterLib BioRecords BioFeatures BioCompare"
-for program in first_match convert_image detect_faces enrol_identify; do
-  # shellcheck disable=SC2046
+while read -r program libraries; do
+  # shellcheck disable=SC2046,SC2086
   cc -std=c11 -Wall -Wextra -pedantic -Werror "$work/$program.c" -o "$work/pkg-config/$program" \
-     $(pkg-config --cflags --libs $toolkit)
-done
-# ...and as a CMake project, through find_package.
+     $(pkg-config --cflags --libs $libraries) -Wl,-rpath,"$(pkg-config --variable=libdir BioBase)"
+done <<'PROGRAMS'
+first_match BioBase RasterLib BioRecords BioFeatures BioCompare
+convert_image BioBase RasterLib
+detect_faces BioBase RasterLib BioFeatures
+enrol_identify BioBase RasterLib BioRecords BioFeatures BioCompare
+grab_frame BioBase RasterLib SensorHub
+PROGRAMS
+# ...and as a CMake project, through find_package (CMake gives them the run
+# path itself).
 cmake -S "$root/examples" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
       -DCMAKE_C_FLAGS="-Wall -Wextra -pedantic -Werror" >/dev/null
 cmake --build "$work/cmake" >/dev/null
+
+# The camera example against a synthetic camera of the platform root: it
+# shows a photo of the shared faces, or the platform's test pattern without
+# them. Its frame is written at the camera's size and is no blank picture.
+scene=pattern shown="the test pattern"
+if [ -f "$data/faces/astronaut.png" ]; then
+  mkdir "$work/scene"
+  ln -s "$data/faces/astronaut.png" "$work/scene/"
+  scene="photos $work/scene" shown="the astronaut"
+fi
+mkdir -p "$GLIMRA_PLATFORM_ROOT/devices/cameras"
+printf 'FriendlyName = Front camera\nFormats = RGB24 640x480@30\nScene = %s\nHold = 1\n' "$scene" \
+  > "$GLIMRA_PLATFORM_ROOT/devices/cameras/front.camera"
+for flavour in pkg-config cmake; do
+  frame="$work/frame-$flavour.png"
+  GLIMRA_CAPTURE_SOURCES=synthetic "$work/$flavour/grab_frame" "$frame" > "$work/grab.txt" ||
+    { cat "$work/grab.txt"; echo "$flavour: grab_frame failed" >&2; exit 1; }
+  grep -q '^  0: \[0\] Front camera$' "$work/grab.txt" &&
+    grep -q "^frame 640 x 480 written to $frame\$" "$work/grab.txt" ||
+    { cat "$work/grab.txt"; echo "$flavour: grab_frame did not grab from Front camera" >&2; exit 1; }
+  # The PNG's own header gives its size (IHDR, bytes 16 to 23); its pixels,
+  # through an uncompressed BMP, are no single colour: no byte value makes
+  # up nine tenths of them.
+  [ "$(od -An -tx1 -j16 -N8 "$frame" | tr -d ' \n')" = "00000280000001e0" ] ||
+    { echo "$flavour: $frame is not 640 x 480" >&2; exit 1; }
+  "$work/cmake/convert_image" "$frame" "$work/frame.bmp"
+  pixels="$(od -An -tu4 -j10 -N4 "$work/frame.bmp" | tr -d ' ')"
+  od -An -v -tu1 -j"$pixels" "$work/frame.bmp" |
+    awk '{ for (i = 1; i <= NF; ++i) if (++count[$i] > most) most = count[$i]; total += NF }
+         END { exit !(total > 0 && most * 10 < total * 9) }' ||
+    { echo "$flavour: $frame is blank" >&2; exit 1; }
+  echo "$flavour: grab_frame wrote a 640 x 480 frame of Front camera showing $shown"
+done
 
 if [ ! -d "$data/faces" ]; then
   echo "Examples built; not run: the shared data ($data) is absent."
   exit 0
 fi
-export LD_LIBRARY_PATH="$libdir"
 astronaut="$data/faces/astronaut.png"
 # The ORL set's people, nine photos each enrolled and the tenth a probe.
 mkdir -p "$work/gallery"
