@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "roadfigures/ErrorRates.h"
+#include "roadfigures/PictureFile.h"
 
 namespace roadfigures {
 
@@ -50,10 +49,6 @@ cv::Mat Blank(const std::string& title, const std::string& xLabel, const std::st
   Text(chart, xLabel, {kArea.x + kArea.width / 2 - 60, kHeight - 16});
   Text(chart, yLabel, {8, kArea.y - 10});
   return chart;
-}
-
-void Write(const std::string& path, const cv::Mat& chart) {
-  if (!cv::imwrite(path, chart)) throw std::runtime_error("cannot write " + path);
 }
 
 // Position of a rate on a log axis of the given decades and the zero
@@ -134,7 +129,7 @@ void WriteRoc(const std::string& dir, const std::vector<RoadScores>& roads) {
     Text(chart, legend, {kArea.x + 10, kArea.y + kArea.height - 60 + 22 * static_cast<int>(r)},
          0.5, colour);
   }
-  Write(dir + "/roc.png", chart);
+  WritePicture(dir + "/roc.png", chart);
 }
 
 // Share of scores per bin over [low, high].
@@ -227,7 +222,7 @@ void WriteHistogram(const std::string& dir, const RoadScores& road) {
     std::snprintf(label, sizeof(label), "%.3g", score);
     Text(chart, label, {axis.At(score) - (t == 4 ? 40 : 14), kArea.y + kArea.height + 18});
   }
-  Write(dir + "/scores-" + road.name + ".png", chart);
+  WritePicture(dir + "/scores-" + road.name + ".png", chart);
 }
 
 }  // namespace

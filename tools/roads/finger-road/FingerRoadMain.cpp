@@ -145,7 +145,7 @@ void WritePictures(const std::string& dir, const PrintSet& set, SetScores scores
   }
   for (std::size_t i = 0; i < std::min(kPicturesPerSet, prints.size()); ++i) {
     const std::string path = folder + "/minutiae-" + prints[i].name + ".png";
-    if (!WriteMinutiaOverlay(path, prints[i])) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    if (!WriteMinutiaOverlay(path, prints[i])) std::fprintf(stderr, "no minutia picture of %s: no pixels\n", prints[i].name.c_str());
   }
 }
 

@@ -7,10 +7,10 @@
 #include <numbers>
 #include <numeric>
 #include <random>
-#include <stdexcept>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include "roadfigures/PictureFile.h"
 
 namespace {
 
@@ -78,10 +78,6 @@ std::string Columns(const nee::NeeCircle& c) {
   return std::to_string(c.x) + "\t" + std::to_string(c.y) + "\t" + std::to_string(c.r);
 }
 
-void Write(const std::string& path, const cv::Mat& picture) {
-  if (!cv::imwrite(path, picture)) throw std::runtime_error("cannot write " + path);
-}
-
 }  // namespace
 
 void WriteOverlays(const std::string& dir, const std::vector<JudgedEye>& eyes) {
@@ -97,7 +93,7 @@ void WriteOverlays(const std::string& dir, const std::vector<JudgedEye>& eyes) {
     const int index = static_cast<int>(i) + 1;
     cv::Mat picture = Overlay(judged, index);
     const std::string stem = std::filesystem::path(judged.eye.path).stem().string();
-    Write(dir + "/" + std::to_string(index) + "-" + stem + ".png", picture);
+    roadfigures::WritePicture(dir + "/" + std::to_string(index) + "-" + stem + ".png", picture);
     const nee::NeeEyeCircles& ours = judged.ours;
     const irispeer::PeerEye& peer = judged.peer;
     table << index << "\t" << stem << "\t" << Columns(ours.pupil) << "\t" << Columns(ours.iris)
@@ -115,7 +111,8 @@ void WriteOverlays(const std::string& dir, const std::vector<JudgedEye>& eyes) {
                                   (slot / kSheetColumns) * tile.height, tile.width, tile.height)));
     if (slot == perSheet - 1 || i + 1 == eyes.size()) {
       const int number = static_cast<int>(i) / perSheet + 1;
-      Write(dir + "/sheet-" + (number < 10 ? "0" : "") + std::to_string(number) + ".png", sheet);
+      roadfigures::WritePicture(
+          dir + "/sheet-" + (number < 10 ? "0" : "") + std::to_string(number) + ".png", sheet);
     }
   }
 }
