@@ -185,7 +185,7 @@ void DrawThreshold(cv::Mat& chart, const RoadScores& road, const ScoreAxis& axis
     if (above == 0) {
       std::snprintf(text, sizeof(text), "all %zu impostors score %.4g", tied, threshold);
     } else {
-      std::snprintf(text, sizeof(text), "%zu of %zu impostors score %.4g, the lowest", tied,
+      std::snprintf(text, sizeof(text), "%zu of %zu impostors score %.4g, their lowest", tied,
                     road.impostor.size(), threshold);
     }
     Text(chart, text, {left, kArea.y + 38}, 0.45, kThreshold);
