@@ -43,6 +43,17 @@ void Text(cv::Mat& chart, const std::string& text, cv::Point at, double scale = 
   cv::putText(chart, text, at, cv::FONT_HERSHEY_SIMPLEX, scale, colour, 1, cv::LINE_AA);
 }
 
+// Text inside the plot area, on paper of its own so that the curves under
+// it do not cross it.
+void Label(cv::Mat& chart, const std::string& text, cv::Point at, double scale,
+           const cv::Scalar& colour) {
+  int baseline = 0;
+  const cv::Size size = cv::getTextSize(text, cv::FONT_HERSHEY_SIMPLEX, scale, 1, &baseline);
+  cv::rectangle(chart, at + cv::Point(-2, -size.height - 2), at + cv::Point(size.width + 2, baseline),
+                kPaper, cv::FILLED);
+  Text(chart, text, at, scale, colour);
+}
+
 cv::Mat Blank(const std::string& title, const std::string& xLabel, const std::string& yLabel) {
   cv::Mat chart(kHeight, kWidth, CV_8UC3, kPaper);
   Text(chart, title, {8, 20}, 0.55);
@@ -126,8 +137,8 @@ void WriteRoc(const std::string& dir, const std::vector<RoadScores>& roads) {
     char legend[128];
     std::snprintf(legend, sizeof(legend), "%s: EER %.4f in [%.4f, %.4f], FNMR %.4f at FMR 0.01",
                   roads[r].name.c_str(), rates.eer, rates.eerLow, rates.eerHigh, rates.fnmrAt1);
-    Text(chart, legend, {kArea.x + 10, kArea.y + kArea.height - 60 + 22 * static_cast<int>(r)},
-         0.5, colour);
+    Label(chart, legend, {kArea.x + 10, kArea.y + kArea.height - 60 + 22 * static_cast<int>(r)},
+          0.5, colour);
   }
   WritePicture(dir + "/roc.png", chart);
 }
@@ -165,8 +176,8 @@ std::string Counted(std::size_t scored, std::size_t unscored) {
 void DrawThreshold(cv::Mat& chart, const RoadScores& road, const ScoreAxis& axis) {
   const double threshold = ThresholdAt(road.impostor, 0.01, road.unscored.impostor);
   if (std::isinf(threshold)) {
-    Text(chart, "FMR 0.01 accepts every impostor: fewer than 100 compared",
-         {kArea.x + 8, kArea.y + 20}, 0.45, kThreshold);
+    Label(chart, "FMR 0.01 accepts every impostor: fewer than 100 compared",
+          {kArea.x + 8, kArea.y + 20}, 0.45, kThreshold);
     return;
   }
   const auto impostors = static_cast<double>(road.impostor.size() + road.unscored.impostor);
@@ -179,7 +190,7 @@ void DrawThreshold(cv::Mat& chart, const RoadScores& road, const ScoreAxis& axis
   char text[128];
   std::snprintf(text, sizeof(text), "FMR 0.01: accepted above %.4g (FMR %.3g)", threshold,
                 static_cast<double>(above) / impostors);
-  Text(chart, text, {left, kArea.y + 20}, 0.45, kThreshold);
+  Label(chart, text, {left, kArea.y + 20}, 0.45, kThreshold);
   if (threshold == road.impostor.front()) {
     const std::size_t tied = road.impostor.size() - above;
     if (above == 0) {
@@ -188,7 +199,7 @@ void DrawThreshold(cv::Mat& chart, const RoadScores& road, const ScoreAxis& axis
       std::snprintf(text, sizeof(text), "%zu of %zu impostors score %.4g, their lowest", tied,
                     road.impostor.size(), threshold);
     }
-    Text(chart, text, {left, kArea.y + 38}, 0.45, kThreshold);
+    Label(chart, text, {left, kArea.y + 38}, 0.45, kThreshold);
   }
 }
 
@@ -212,10 +223,10 @@ void WriteHistogram(const std::string& dir, const RoadScores& road) {
   steps(road.impostor, kImpostor);
   steps(road.genuine, kGenuine);
   DrawThreshold(chart, road, axis);
-  Text(chart, "genuine " + Counted(road.genuine.size(), road.unscored.genuine),
-       {kArea.x + kArea.width - 200, kArea.y + 64}, 0.5, kGenuine);
-  Text(chart, "impostor " + Counted(road.impostor.size(), road.unscored.impostor),
-       {kArea.x + kArea.width - 200, kArea.y + 86}, 0.5, kImpostor);
+  Label(chart, "genuine " + Counted(road.genuine.size(), road.unscored.genuine),
+        {kArea.x + kArea.width - 200, kArea.y + 64}, 0.5, kGenuine);
+  Label(chart, "impostor " + Counted(road.impostor.size(), road.unscored.impostor),
+        {kArea.x + kArea.width - 200, kArea.y + 86}, 0.5, kImpostor);
   for (int t = 0; t <= 4; ++t) {
     const double score = axis.low + (axis.high - axis.low) * t / 4;
     char label[32];
