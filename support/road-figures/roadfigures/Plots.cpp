@@ -43,14 +43,17 @@ void Text(cv::Mat& chart, const std::string& text, cv::Point at, double scale = 
   cv::putText(chart, text, at, cv::FONT_HERSHEY_SIMPLEX, scale, colour, 1, cv::LINE_AA);
 }
 
-// Text inside the plot area, on paper of its own so that the curves under
-// it do not cross it.
+// Text inside the plot area on a pale wash of paper: readable where the
+// curves run under it, which still show through faintly.
 void Label(cv::Mat& chart, const std::string& text, cv::Point at, double scale,
            const cv::Scalar& colour) {
   int baseline = 0;
   const cv::Size size = cv::getTextSize(text, cv::FONT_HERSHEY_SIMPLEX, scale, 1, &baseline);
-  cv::rectangle(chart, at + cv::Point(-2, -size.height - 2), at + cv::Point(size.width + 2, baseline),
-                kPaper, cv::FILLED);
+  const cv::Rect box = cv::Rect(at + cv::Point(-2, -size.height - 2),
+                                at + cv::Point(size.width + 2, baseline)) &
+                       cv::Rect(0, 0, chart.cols, chart.rows);
+  cv::Mat under = chart(box);
+  cv::addWeighted(under, 0.25, cv::Mat(under.size(), under.type(), kPaper), 0.75, 0, under);
   Text(chart, text, at, scale, colour);
 }
 
