@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "roadfigures/ErrorRates.h"
+#include "roadfigures/PictureFile.h"
 
 namespace roadfigures {
 
@@ -44,16 +43,26 @@ void Text(cv::Mat& chart, const std::string& text, cv::Point at, double scale = 
   cv::putText(chart, text, at, cv::FONT_HERSHEY_SIMPLEX, scale, colour, 1, cv::LINE_AA);
 }
 
+// Text inside the plot area on a pale wash of paper: readable where the
+// curves run under it, which still show through faintly.
+void Label(cv::Mat& chart, const std::string& text, cv::Point at, double scale,
+           const cv::Scalar& colour) {
+  int baseline = 0;
+  const cv::Size size = cv::getTextSize(text, cv::FONT_HERSHEY_SIMPLEX, scale, 1, &baseline);
+  const cv::Rect box = cv::Rect(at + cv::Point(-2, -size.height - 2),
+                                at + cv::Point(size.width + 2, baseline)) &
+                       cv::Rect(0, 0, chart.cols, chart.rows);
+  cv::Mat under = chart(box);
+  cv::addWeighted(under, 0.25, cv::Mat(under.size(), under.type(), kPaper), 0.75, 0, under);
+  Text(chart, text, at, scale, colour);
+}
+
 cv::Mat Blank(const std::string& title, const std::string& xLabel, const std::string& yLabel) {
   cv::Mat chart(kHeight, kWidth, CV_8UC3, kPaper);
   Text(chart, title, {8, 20}, 0.55);
   Text(chart, xLabel, {kArea.x + kArea.width / 2 - 60, kHeight - 16});
   Text(chart, yLabel, {8, kArea.y - 10});
   return chart;
-}
-
-void Write(const std::string& path, const cv::Mat& chart) {
-  if (!cv::imwrite(path, chart)) throw std::runtime_error("cannot write " + path);
 }
 
 // Position of a rate on a log axis of the given decades and the zero
@@ -99,26 +108,42 @@ void DrawLogGrid(cv::Mat& chart) {
   cv::rectangle(chart, kArea, kInk);
 }
 
+// The measured operating points, threshold ascending, marked with dots
+// and joined as steps: up to the next point's false non-match rate at this
+// point's false match rate, then across. Every point of a step is reached
+// by a threshold or beaten by one, so the curve never looks better than the
+// road, and a jump between two thresholds shows as one.
+void DrawRocSteps(cv::Mat& chart, const RoadScores& road, const cv::Scalar& colour) {
+  std::vector<cv::Point> line;
+  const auto add = [&](cv::Point at) {
+    if (line.empty() || line.back() != at) line.push_back(at);
+  };
+  const std::vector<RatePoint> curve = ErrorCurve(road.genuine, road.impostor, road.unscored);
+  for (std::size_t i = 0; i < curve.size(); ++i) {
+    if (i > 0) add(RocPoint({curve[i - 1].fmr, curve[i].fnmr}));
+    const cv::Point measured = RocPoint(curve[i]);
+    add(measured);
+    cv::circle(chart, measured, 3, colour, cv::FILLED, cv::LINE_AA);
+  }
+  cv::polylines(chart, line, false, colour, 2, cv::LINE_AA);
+}
+
 void WriteRoc(const std::string& dir, const std::vector<RoadScores>& roads) {
   cv::Mat chart = Blank("ROC: false non-match rate against false match rate",
                         "false match rate (log)", "FNMR (log)");
   DrawLogGrid(chart);
   for (std::size_t r = 0; r < roads.size(); ++r) {
     const cv::Scalar& colour = kRoadColours[r % std::size(kRoadColours)];
-    std::vector<cv::Point> line;
-    for (const RatePoint& point : ErrorCurve(roads[r].genuine, roads[r].impostor)) {
-      const cv::Point at = RocPoint(point);
-      if (line.empty() || line.back() != at) line.push_back(at);
-    }
-    cv::polylines(chart, line, false, colour, 2, cv::LINE_AA);
-    const ErrorRates rates = MeasureErrorRates(roads[r].genuine, roads[r].impostor);
-    char legend[96];
-    std::snprintf(legend, sizeof(legend), "%s: EER %.4f, FNMR %.4f at FMR 0.01",
-                  roads[r].name.c_str(), rates.eer, rates.fnmrAt1);
-    Text(chart, legend, {kArea.x + 90, kArea.y + kArea.height - 60 + 22 * static_cast<int>(r)}, 0.5,
-         colour);
+    DrawRocSteps(chart, roads[r], colour);
+    const ErrorRates rates =
+        MeasureErrorRates(roads[r].genuine, roads[r].impostor, roads[r].unscored);
+    char legend[128];
+    std::snprintf(legend, sizeof(legend), "%s: EER %.4f in [%.4f, %.4f], FNMR %.4f at FMR 0.01",
+                  roads[r].name.c_str(), rates.eer, rates.eerLow, rates.eerHigh, rates.fnmrAt1);
+    Label(chart, legend, {kArea.x + 10, kArea.y + kArea.height - 60 + 22 * static_cast<int>(r)},
+          0.5, colour);
   }
-  Write(dir + "/roc.png", chart);
+  WritePicture(dir + "/roc.png", chart);
 }
 
 // Share of scores per bin over [low, high].
@@ -132,18 +157,64 @@ std::vector<double> Histogram(const std::vector<double>& scores, double low, dou
   return shares;
 }
 
+// A histogram's score axis: [low, high] across the plot area.
+struct ScoreAxis {
+  double low;
+  double high;
+  int At(double score) const { return XAt((score - low) / (high - low)); }
+};
+
+// A side's comparisons: the scored ones the histogram shows, and those
+// without a score apart.
+std::string Counted(std::size_t scored, std::size_t unscored) {
+  std::string text = std::to_string(scored);
+  if (unscored > 0) text += " + " + std::to_string(unscored) + " unscored";
+  return text;
+}
+
+// The threshold at FMR 1 % as the road applies it: a comparison is accepted
+// above it, and the rate it gives is said, for it is often well below 1 %
+// where many impostors tie at the threshold. When that is the lowest
+// impostor score (a matcher that scores most impostors 0) the label says so.
+void DrawThreshold(cv::Mat& chart, const RoadScores& road, const ScoreAxis& axis) {
+  const double threshold = ThresholdAt(road.impostor, 0.01, road.unscored.impostor);
+  if (std::isinf(threshold)) {
+    Label(chart, "FMR 0.01 accepts every impostor: fewer than 100 compared",
+          {kArea.x + 8, kArea.y + 20}, 0.45, kThreshold);
+    return;
+  }
+  const auto impostors = static_cast<double>(road.impostor.size() + road.unscored.impostor);
+  const auto above = static_cast<std::size_t>(
+      road.impostor.end() -
+      std::upper_bound(road.impostor.begin(), road.impostor.end(), threshold));
+  const int at = axis.At(threshold);
+  cv::line(chart, {at, kArea.y}, {at, kArea.y + kArea.height}, kThreshold, 1);
+  const int left = std::min(at + 4, kArea.x + kArea.width - 290);
+  char text[128];
+  std::snprintf(text, sizeof(text), "FMR 0.01: accepted above %.4g (FMR %.3g)", threshold,
+                static_cast<double>(above) / impostors);
+  Label(chart, text, {left, kArea.y + 20}, 0.45, kThreshold);
+  if (threshold == road.impostor.front()) {
+    const std::size_t tied = road.impostor.size() - above;
+    if (above == 0) {
+      std::snprintf(text, sizeof(text), "all %zu impostors score %.4g", tied, threshold);
+    } else {
+      std::snprintf(text, sizeof(text), "%zu of %zu impostors score %.4g, their lowest", tied,
+                    road.impostor.size(), threshold);
+    }
+    Label(chart, text, {left, kArea.y + 38}, 0.45, kThreshold);
+  }
+}
+
 void WriteHistogram(const std::string& dir, const RoadScores& road) {
   const double low = std::min(road.genuine.front(), road.impostor.front());
-  const double high = std::max({road.genuine.back(), road.impostor.back(), low + 1e-9});
+  const ScoreAxis axis{low, std::max({road.genuine.back(), road.impostor.back(), low + 1e-9})};
   cv::Mat chart = Blank(road.name + ": similarity scores, share of each side's pairs per bin (log)",
                         "similarity score", "share (log)");
   DrawVerticalLog(chart, kShareDecades);
   cv::rectangle(chart, kArea, kInk);
-  const auto x = [&](double score) {
-    return XAt((score - low) / (high - low));
-  };
   const auto steps = [&](const std::vector<double>& scores, const cv::Scalar& colour) {
-    const std::vector<double> shares = Histogram(scores, low, high);
+    const std::vector<double> shares = Histogram(scores, axis.low, axis.high);
     std::vector<cv::Point> line;
     for (int b = 0; b < kBins; ++b) {
       const int y = YAt(LogPosition(shares[b], kShareDecades));
@@ -154,23 +225,18 @@ void WriteHistogram(const std::string& dir, const RoadScores& road) {
   };
   steps(road.impostor, kImpostor);
   steps(road.genuine, kGenuine);
-  const double threshold = ThresholdAt(road.impostor, 0.01);
-  cv::line(chart, {x(threshold), kArea.y}, {x(threshold), kArea.y + kArea.height}, kThreshold, 1);
-  char text[96];
-  std::snprintf(text, sizeof(text), "threshold at FMR 0.01: %.4g", threshold);
-  Text(chart, text, {std::min(x(threshold) + 4, kArea.x + kArea.width - 230), kArea.y + 20}, 0.45,
-       kThreshold);
-  Text(chart, "genuine " + std::to_string(road.genuine.size()),
-       {kArea.x + kArea.width - 170, kArea.y + 44}, 0.5, kGenuine);
-  Text(chart, "impostor " + std::to_string(road.impostor.size()),
-       {kArea.x + kArea.width - 170, kArea.y + 66}, 0.5, kImpostor);
+  DrawThreshold(chart, road, axis);
+  Label(chart, "genuine " + Counted(road.genuine.size(), road.unscored.genuine),
+        {kArea.x + kArea.width - 200, kArea.y + 64}, 0.5, kGenuine);
+  Label(chart, "impostor " + Counted(road.impostor.size(), road.unscored.impostor),
+        {kArea.x + kArea.width - 200, kArea.y + 86}, 0.5, kImpostor);
   for (int t = 0; t <= 4; ++t) {
-    const double score = low + (high - low) * t / 4;
+    const double score = axis.low + (axis.high - axis.low) * t / 4;
     char label[32];
     std::snprintf(label, sizeof(label), "%.3g", score);
-    Text(chart, label, {x(score) - (t == 4 ? 40 : 14), kArea.y + kArea.height + 18});
+    Text(chart, label, {axis.At(score) - (t == 4 ? 40 : 14), kArea.y + kArea.height + 18});
   }
-  Write(dir + "/scores-" + road.name + ".png", chart);
+  WritePicture(dir + "/scores-" + road.name + ".png", chart);
 }
 
 }  // namespace

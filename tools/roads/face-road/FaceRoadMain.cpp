@@ -102,6 +102,21 @@ struct RoadResult {
   double probeMilliseconds = 0;
 };
 
+// The probe's comparison with every person: a person who failed to enrol
+// gave no score, counted apart so that it stays out of the score
+// statistics and densities (the rates still count it as rejected).
+void AddComparisons(const std::vector<double>& similarity, int probePerson,
+                    const std::vector<bool>& enrolled, roadfigures::RoadScores& scores) {
+  for (std::size_t person = 0; person < similarity.size(); ++person) {
+    const bool genuine = static_cast<int>(person) == probePerson;
+    if (!enrolled[person]) {
+      ++(genuine ? scores.unscored.genuine : scores.unscored.impostor);
+    } else {
+      (genuine ? scores.genuine : scores.impostor).push_back(similarity[person]);
+    }
+  }
+}
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
@@ -122,15 +137,13 @@ RoadResult Measure(FaceRoad& road, const Split& split) {
       ++result.failedToAcquire;
       continue;
     }
-    for (std::size_t person = 0; person < similarity.size(); ++person) {
-      (static_cast<int>(person) == probe->person ? result.scores.genuine : result.scores.impostor)
-          .push_back(similarity[person]);
-    }
+    AddComparisons(similarity, probe->person, enrolled, result.scores);
     const auto best = std::max_element(similarity.begin(), similarity.end()) - similarity.begin();
     result.rankOne += best == probe->person;
   }
   result.probeMilliseconds = MillisecondsSince(start) / split.probes.size();
-  result.rates = roadfigures::MeasureErrorRates(result.scores.genuine, result.scores.impostor);
+  result.rates = roadfigures::MeasureErrorRates(result.scores.genuine, result.scores.impostor,
+                                                result.scores.unscored);
   return result;
 }
 
@@ -143,27 +156,35 @@ void Print(const FaceSet& set, const Split& split, const std::vector<RoadResult>
   std::printf("\n%s: %zu people, %zu photographs; %zu probes, each against %zu enrolled people\n",
               set.name.c_str(), set.people.size(), set.photos.size(), split.probes.size(),
               split.gallery.size());
-  std::printf("%-14s | %5s | %5s | %7s | %7s | %9s | %10s | %-30s | %-30s | %8s | %8s\n", "road",
-              "FTE", "FTA", "rank-1", "EER", "FRR@FAR1%", "FRR@FAR.1%",
-              "genuine scores 5% / 50% / 95%", "impostor scores 5% / 50% / 95%", "ms/enrol",
-              "ms/probe");
+  std::printf("%-14s | %5s | %5s | %7s | %7s | %13s | %9s | %10s | %-30s | %-30s | %11s | %8s | "
+              "%8s\n",
+              "road", "FTE", "FTA", "rank-1", "EER", "EER interval", "FRR@FAR1%", "FRR@FAR.1%",
+              "genuine scores 5% / 50% / 95%", "impostor scores 5% / 50% / 95%", "no score g/i",
+              "ms/enrol", "ms/probe");
   for (const RoadResult& r : results) {
     const roadfigures::ErrorRates& rates = r.rates;
     const auto share = [&](std::size_t count, std::size_t of) { return 100.0 * count / of; };
     const auto spread = [](const std::vector<double>& s) {
+      if (s.empty()) return std::string("none");
       char text[64];
       std::snprintf(text, sizeof text, "%.4g / %.4g / %.4g", Quantile(s, 0.05), Quantile(s, 0.5),
                     Quantile(s, 0.95));
       return std::string(text);
     };
+    char interval[32];
+    std::snprintf(interval, sizeof interval, "%.2f-%.2f%%", 100 * rates.eerLow,
+                  100 * rates.eerHigh);
+    char unscored[32];
+    std::snprintf(unscored, sizeof unscored, "%zu/%zu", r.scores.unscored.genuine,
+                  r.scores.unscored.impostor);
     std::printf(
-        "%-14s | %4.1f%% | %4.1f%% | %6.2f%% | %6.2f%% | %8.2f%% | %9.2f%% | %-30s | %-30s | %8.2f "
-        "| %8.2f\n",
+        "%-14s | %4.1f%% | %4.1f%% | %6.2f%% | %6.2f%% | %13s | %8.2f%% | %9.2f%% | %-30s | %-30s "
+        "| %11s | %8.2f | %8.2f\n",
         r.scores.name.c_str(), share(r.failedToEnrol, split.gallery.size()),
         share(r.failedToAcquire, split.probes.size()), share(r.rankOne, split.probes.size()),
-        100 * rates.eer, 100 * rates.fnmrAt1, 100 * rates.fnmrAt01,
-        spread(r.scores.genuine).c_str(), spread(r.scores.impostor).c_str(), r.enrolMilliseconds,
-        r.probeMilliseconds);
+        100 * rates.eer, interval, 100 * rates.fnmrAt1, 100 * rates.fnmrAt01,
+        spread(r.scores.genuine).c_str(), spread(r.scores.impostor).c_str(), unscored,
+        r.enrolMilliseconds, r.probeMilliseconds);
   }
 }
 

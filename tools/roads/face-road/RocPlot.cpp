@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "roadfigures/ErrorRates.h"
 
@@ -26,6 +27,16 @@ std::ofstream OpenFile(const std::filesystem::path& path) {
   return file;
 }
 
+// The road's name, and below it the comparisons that gave no score (a
+// person who failed to enrol), which the density leaves out; a gnuplot
+// string in double quotes, whose \n breaks the line.
+std::string PanelTitle(const roadfigures::RoadScores& road) {
+  const roadfigures::Unscored& unscored = road.unscored;
+  if (unscored.genuine == 0 && unscored.impostor == 0) return "\"" + road.name + "\"";
+  return "\"" + road.name + "\\nnot shown, without a score: " + std::to_string(unscored.genuine) +
+         " genuine, " + std::to_string(unscored.impostor) + " impostor\"";
+}
+
 }  // namespace
 
 std::string WritePlot(const std::string& folder, const std::string& set,
@@ -44,7 +55,8 @@ std::string WritePlot(const std::string& folder, const std::string& set,
     std::vector<double> impostor = road.impostor;
     std::sort(genuine.begin(), genuine.end());
     std::sort(impostor.begin(), impostor.end());
-    for (const roadfigures::RatePoint& point : roadfigures::ErrorCurve(genuine, impostor)) {
+    for (const roadfigures::RatePoint& point :
+         roadfigures::ErrorCurve(genuine, impostor, road.unscored)) {
       // A logarithmic axis shows no zero.
       if (point.fmr > 0) roc << point.fmr << ' ' << point.fnmr << '\n';
     }
@@ -57,8 +69,11 @@ std::string WritePlot(const std::string& folder, const std::string& set,
     for (const double score : road.impostor)
       scores << score << " 0 " << 1.0 / road.impostor.size() << '\n';
     if (!rocPlots.empty()) rocPlots += ", \\\n  ";
-    rocPlots += "'roc-" + name + ".dat' using 1:2 with lines title '" + road.name + "'";
-    scorePanels += "set title '" + road.name + "'\nplot 'scores-" + name +
+    // Only the measured points, each joined to the next as a step up at
+    // its false accept rate (fsteps): nothing between them looks measured,
+    // and no part of the curve looks better than a threshold gives.
+    rocPlots += "'roc-" + name + ".dat' using 1:2 with fsteps title '" + road.name + "'";
+    scorePanels += "set title " + PanelTitle(road) + "\nplot 'scores-" + name +
                    ".dat' using 1:($2 == 1 ? $3 : NaN) smooth kdensity title 'genuine', '' using "
                    "1:($2 == 0 ? $3 : NaN) smooth kdensity title 'impostor'\n";
   }

@@ -122,10 +122,12 @@ SetScores ReportSet(HNFMatcher hMatcher, const PrintSet& set, const std::vector<
   const roadfigures::ErrorRates rates = roadfigures::MeasureErrorRates(genuine, impostor);
   std::printf("  genuine scores (5%% / median / 95%%) %s, impostor %s\n", Spread(genuine).c_str(),
               Spread(impostor).c_str());
-  std::printf("  EER %.2f %%, FNMR at FMR 1 %% %.1f %%, at FMR 0.1 %% %.1f %%\n", 100 * rates.eer,
-              100 * rates.fnmrAt1, 100 * rates.fnmrAt01);
-  std::printf("RESULT set=%s fte=%.4f eer=%.4f fnmr1=%.4f fnmr01=%.4f ms_extract=%.2f ms_match=%.4f\n",
-              set.name.c_str(), fte, rates.eer, rates.fnmrAt1, rates.fnmrAt01, Mean(msExtract), Mean(msMatch));
+  std::printf("  EER %.2f %% (interval %.2f %% to %.2f %%), FNMR at FMR 1 %% %.1f %%, at FMR 0.1 %% %.1f %%\n",
+              100 * rates.eer, 100 * rates.eerLow, 100 * rates.eerHigh, 100 * rates.fnmrAt1, 100 * rates.fnmrAt01);
+  std::printf("RESULT set=%s fte=%.4f eer=%.4f fnmr1=%.4f fnmr01=%.4f ms_extract=%.2f ms_match=%.4f eer_low=%.4f "
+              "eer_high=%.4f\n",
+              set.name.c_str(), fte, rates.eer, rates.fnmrAt1, rates.fnmrAt01, Mean(msExtract), Mean(msMatch),
+              rates.eerLow, rates.eerHigh);
   return {genuine, impostor};
 }
 
@@ -139,11 +141,11 @@ void WritePictures(const std::string& dir, const PrintSet& set, SetScores scores
     std::sort(scores.genuine.begin(), scores.genuine.end());
     std::sort(scores.impostor.begin(), scores.impostor.end());
     roadfigures::WritePlots(folder,
-                            {{"ours", std::move(scores.genuine), std::move(scores.impostor)}});
+                            {{"ours", std::move(scores.genuine), std::move(scores.impostor), {}}});
   }
   for (std::size_t i = 0; i < std::min(kPicturesPerSet, prints.size()); ++i) {
     const std::string path = folder + "/minutiae-" + prints[i].name + ".png";
-    if (!WriteMinutiaOverlay(path, prints[i])) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    if (!WriteMinutiaOverlay(path, prints[i])) std::fprintf(stderr, "no minutia picture of %s: no pixels\n", prints[i].name.c_str());
   }
 }
 

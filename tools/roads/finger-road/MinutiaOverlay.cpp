@@ -1,7 +1,8 @@
 #include "finger-road/MinutiaOverlay.h"
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include "roadfigures/PictureFile.h"
 
 namespace {
 
@@ -26,5 +27,6 @@ bool WriteMinutiaOverlay(const std::string& path, const PrintResult& print) {
                              std::to_string(print.peer.size());
   cv::putText(picture, legend, {8, 22}, cv::FONT_HERSHEY_SIMPLEX, 0.6, {255, 255, 255}, 4, cv::LINE_AA);
   cv::putText(picture, legend, {8, 22}, cv::FONT_HERSHEY_SIMPLEX, 0.6, {0, 0, 0}, 1, cv::LINE_AA);
-  return cv::imwrite(path, picture);
+  roadfigures::WritePicture(path, picture);
+  return true;
 }

@@ -7,6 +7,6 @@
 #include "finger-road/PrintRoad.h"
 
 // The print at twice its size, ours as green circles and the peer's as red
-// crosses, written as a PNG to path; false when it cannot be written or
-// the print's pixels were not kept.
+// crosses, written as a PNG to path; false when the print's pixels were not
+// kept, std::runtime_error when the file cannot be written.
 bool WriteMinutiaOverlay(const std::string& path, const PrintResult& print);

@@ -7,10 +7,10 @@
 #include <numbers>
 #include <numeric>
 #include <random>
-#include <stdexcept>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include "roadfigures/PictureFile.h"
 
 namespace {
 
@@ -20,6 +20,7 @@ const cv::Scalar kOurs(0, 220, 0);
 const cv::Scalar kPeer(0, 0, 255);
 const cv::Scalar kContours(255, 255, 0);
 const cv::Scalar kLabel(0, 255, 255);
+const cv::Scalar kCaptionBand(0, 0, 0);
 
 void Draw(cv::Mat& picture, const nee::NeeCircle& circle, const cv::Scalar& colour) {
   if (circle.Found()) cv::circle(picture, {circle.x, circle.y}, circle.r, colour, 1, cv::LINE_AA);
@@ -39,6 +40,20 @@ void DrawContour(cv::Mat& picture, const float* model, NInt contour) {
   cv::polylines(picture, points, true, kContours, 1, cv::LINE_AA);
 }
 
+// The caption in the picture's corner on a dark band of its own, readable
+// over a bright frame as over a dark one.
+void Caption(cv::Mat& picture, const std::string& text) {
+  constexpr int kFont = cv::FONT_HERSHEY_SIMPLEX;
+  constexpr double kScale = 0.5;
+  constexpr int kMargin = 4;
+  int baseline = 0;
+  const cv::Size size = cv::getTextSize(text, kFont, kScale, 1, &baseline);
+  cv::rectangle(picture, {0, 0}, {size.width + 2 * kMargin, size.height + baseline + 2 * kMargin},
+                kCaptionBand, cv::FILLED);
+  cv::putText(picture, text, {kMargin, kMargin + size.height}, kFont, kScale, kLabel, 1,
+              cv::LINE_AA);
+}
+
 cv::Mat Overlay(const JudgedEye& judged, int index) {
   const eyesets::EyeImage& eye = judged.eye;
   const cv::Mat gray(eye.height, eye.width, CV_8UC1, const_cast<std::uint8_t*>(eye.pixels.data()));
@@ -55,17 +70,12 @@ cv::Mat Overlay(const JudgedEye& judged, int index) {
   const std::string caption = judged.caption.empty()
                                   ? std::filesystem::path(eye.path).stem().string()
                                   : judged.caption;
-  const std::string label = std::to_string(index) + " " + caption;
-  cv::putText(picture, label, {4, 16}, cv::FONT_HERSHEY_SIMPLEX, 0.5, kLabel, 1, cv::LINE_AA);
+  Caption(picture, std::to_string(index) + " " + caption);
   return picture;
 }
 
 std::string Columns(const nee::NeeCircle& c) {
   return std::to_string(c.x) + "\t" + std::to_string(c.y) + "\t" + std::to_string(c.r);
-}
-
-void Write(const std::string& path, const cv::Mat& picture) {
-  if (!cv::imwrite(path, picture)) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace
@@ -83,7 +93,7 @@ void WriteOverlays(const std::string& dir, const std::vector<JudgedEye>& eyes) {
     const int index = static_cast<int>(i) + 1;
     cv::Mat picture = Overlay(judged, index);
     const std::string stem = std::filesystem::path(judged.eye.path).stem().string();
-    Write(dir + "/" + std::to_string(index) + "-" + stem + ".png", picture);
+    roadfigures::WritePicture(dir + "/" + std::to_string(index) + "-" + stem + ".png", picture);
     const nee::NeeEyeCircles& ours = judged.ours;
     const irispeer::PeerEye& peer = judged.peer;
     table << index << "\t" << stem << "\t" << Columns(ours.pupil) << "\t" << Columns(ours.iris)
@@ -101,7 +111,8 @@ void WriteOverlays(const std::string& dir, const std::vector<JudgedEye>& eyes) {
                                   (slot / kSheetColumns) * tile.height, tile.width, tile.height)));
     if (slot == perSheet - 1 || i + 1 == eyes.size()) {
       const int number = static_cast<int>(i) / perSheet + 1;
-      Write(dir + "/sheet-" + (number < 10 ? "0" : "") + std::to_string(number) + ".png", sheet);
+      roadfigures::WritePicture(
+          dir + "/sheet-" + (number < 10 ? "0" : "") + std::to_string(number) + ".png", sheet);
     }
   }
 }

@@ -126,7 +126,7 @@ void MatchPeer(const std::vector<Enrolment>& eyes, RoadTally& tally) {
 }
 
 roadfigures::RoadScores SortedScores(const char* road, const RoadTally& tally) {
-  roadfigures::RoadScores scores{road, {}, tally.impostor};
+  roadfigures::RoadScores scores{road, {}, tally.impostor, {}};
   for (const ScoredPair& pair : tally.genuine) scores.genuine.push_back(pair.score);
   std::sort(scores.genuine.begin(), scores.genuine.end());
   std::sort(scores.impostor.begin(), scores.impostor.end());
@@ -140,15 +140,15 @@ void Report(const std::string& set, const roadfigures::RoadScores& scores, const
   const double fte = static_cast<double>(tally.failedToEnrol) / images;
   const double msExtract = tally.extractMs / images;
   const double msMatch = tally.matches > 0 ? tally.matchMs / static_cast<double>(tally.matches) : 0;
-  std::printf("%-4s fte %.4f (%d, %d errors)  genuine %zu  impostor %zu  EER %.4f  "
+  std::printf("%-4s fte %.4f (%d, %d errors)  genuine %zu  impostor %zu  EER %.4f in [%.4f, %.4f]  "
               "FNMR@1%% %.4f  FNMR@0.1%% %.4f  %.2f ms/extraction  %.2f us/match\n",
               scores.name.c_str(), fte, tally.failedToEnrol, tally.errors, scores.genuine.size(),
-              scores.impostor.size(), rates.eer, rates.fnmrAt1, rates.fnmrAt01, msExtract,
-              1000 * msMatch);
+              scores.impostor.size(), rates.eer, rates.eerLow, rates.eerHigh, rates.fnmrAt1,
+              rates.fnmrAt01, msExtract, 1000 * msMatch);
   std::printf("RESULT set=%s road=%s fte=%.4f eer=%.4f fnmr1=%.4f fnmr01=%.4f ms_extract=%.3f "
-              "ms_match=%.5f\n",
+              "ms_match=%.5f eer_low=%.4f eer_high=%.4f\n",
               set.c_str(), scores.name.c_str(), fte, rates.eer, rates.fnmrAt1, rates.fnmrAt01,
-              msExtract, msMatch);
+              msExtract, msMatch, rates.eerLow, rates.eerHigh);
 }
 
 void ReportStages(const OurStageTimes& ours, const PeerStageTimes& peer, int images) {

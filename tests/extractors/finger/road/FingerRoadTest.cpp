@@ -25,7 +25,7 @@ using printsets::ListPrints;
 using printsets::PrintFile;
 
 // Fingers of each set in the sample (8 impressions each: 112 genuine and
-// 384 impostor pairs). Measured on these samples: EER 0 to 0.45 % and FNMR
+// 384 impostor pairs). Measured on these samples: EER 0 to 0.89 % and FNMR
 // at FMR 1 % 0 to 0.9 % (at most one genuine pair lost); the whole sets
 // give the figures of the road tool. The bounds (EER 3 %, FNMR 5 %, about
 // six genuine pairs) leave room for a neighbouring sample, not for a

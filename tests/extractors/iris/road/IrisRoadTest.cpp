@@ -30,7 +30,7 @@ constexpr char kSet[] = "iris/casia-interval";
 constexpr int kSubjects = 6;
 // Measured on this sample: no failure to enrol, and no impostor pair
 // scoring as high as the lowest genuine pair (EER 0, FNMR 0 at FMR 1 %);
-// the whole set gives EER 0.0009 and FNMR 0.0019. The bounds leave
+// the whole set gives EER 0.0010 and FNMR 0.0010. The bounds leave
 // room for a different sample of the same quality, not for a broken stage.
 constexpr double kMostEer = 0.02;
 constexpr double kMostFnmrAt1Percent = 0.03;
