@@ -1,11 +1,11 @@
 #include "sources/synthetic/PhotoFiles.h"
 
 #include <png.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "src/jpeg/JpegReader.h"
 
@@ -33,19 +33,24 @@ std::optional<Canvas> ReadPng(const std::string& path) {
   return canvas;
 }
 
-// The bytes from the file's position to its end; 0 when they cannot be
-// told, which no JPEG fits.
-std::int64_t BytesLeft(std::FILE* file) {
-  struct stat status {};
-  const long position = std::ftell(file);
-  if (fstat(fileno(file), &status) != 0 || position < 0 || status.st_size < position) return 0;
-  return status.st_size - position;
+// A JPEG photo is read whole before it is decoded. No photo of the largest
+// size needs more bytes than its pixels raw (8192 x 8192 x 3, 192 MiB).
+constexpr std::uintmax_t kMostPhotoBytes = std::uintmax_t{256} << 20;
+
+std::optional<std::vector<BYTE>> ReadFile(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > kMostPhotoBytes) return std::nullopt;
+  std::vector<BYTE> bytes(static_cast<std::size_t>(size));
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::ssize(bytes))) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace
 
-std::optional<Canvas> ReadJpegPhoto(std::FILE* file) {
-  JpegReader reader(file, BytesLeft(file));
+std::optional<Canvas> ReadJpegPhoto(std::span<const BYTE> jpeg) {
+  JpegReader reader(jpeg.data(), std::ssize(jpeg));
   if (!reader.ReadHeader() || reader.Width() > kMaxPhotoSide || reader.Height() > kMaxPhotoSide) {
     return std::nullopt;
   }
@@ -58,9 +63,9 @@ std::optional<Canvas> ReadJpegPhoto(std::FILE* file) {
 
 std::optional<Canvas> ReadPhoto(const std::string& path) {
   if (std::optional<Canvas> png = ReadPng(path)) return png;
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) return std::nullopt;
-  return ReadJpegPhoto(file.get());
+  const std::optional<std::vector<BYTE>> jpeg = ReadFile(path);
+  if (!jpeg) return std::nullopt;
+  return ReadJpegPhoto(*jpeg);
 }
 
 Canvas ScaleToFit(const Canvas& photo, std::int64_t width, std::int64_t height) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "sources/synthetic/Canvas.h"
@@ -15,10 +15,10 @@ namespace platform::dshow::sources::synthetic {
 // or whose sides pass 8192 pixels.
 std::optional<Canvas> ReadPhoto(const std::string& path);
 
-// The JPEG photo of an open file, from its position on; nullopt when
-// libjpeg cannot read it, when it breaks a rule of every JPEG reader
-// (src/jpeg/JpegReader.h) or when its sides pass 8192 pixels.
-std::optional<Canvas> ReadJpegPhoto(std::FILE* file);
+// The JPEG photo of a file's bytes; nullopt when libjpeg cannot read it,
+// when it breaks a rule of every JPEG reader (src/jpeg/JpegReader.h) or
+// when its sides pass 8192 pixels.
+std::optional<Canvas> ReadJpegPhoto(std::span<const BYTE> jpeg);
 
 // The photo scaled (bilinear) to the largest size that fits the frame
 // with its proportions kept.

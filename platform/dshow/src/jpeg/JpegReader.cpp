@@ -1,18 +1,19 @@
 #include "src/jpeg/JpegReader.h"
 
 #include <algorithm>
+#include <span>
+#include <utility>
 
 // jpeglib.h before jerror.h, as the library requires.
 #include <jerror.h>
 
 #include "bytes/JpegFrameCost.h"
 #include "bytes/JpegScanLimit.h"
+#include "src/jpeg/JpegScansAhead.h"
 
 namespace platform::dshow {
 
 JpegReader::JpegReader(const BYTE* bytes, std::int64_t length) : bytes_(bytes), length_(length) {}
-
-JpegReader::JpegReader(std::FILE* file, std::int64_t length) : file_(file), length_(length) {}
 
 JpegReader::~JpegReader() {
   if (created_) jpeg_destroy_decompress(&decoder_);
@@ -31,11 +32,30 @@ void JpegReader::CountWarning(j_common_ptr decoder, int level) {
   if (level < 0) ++decoder->err->num_warnings;
 }
 
-// libjpeg calls its progress monitor as it reads a frame's scans: a frame
-// that goes on past the scans it may hold is left there.
+// libjpeg reads every scan of a frame of several (a progressive frame, or
+// one whose first scan leaves components out) before its first row, and
+// would stop at the first scan past the limit only once the scans it may
+// hold are decoded. Counting the scans over the bytes first refuses such a
+// frame for the cost of reading them. A frame of one scan has nothing to
+// count.
+bool JpegReader::ScansWithinLimit(const jpeg_decompress_struct& decoder) {
+  if (!decoder.progressive_mode && decoder.comps_in_scan == decoder.num_components) return true;
+  const int most = nbase::kJpegScansPerComponent * decoder.num_components;
+  const std::span<const std::uint8_t> rest(decoder.src->next_input_byte, decoder.src->bytes_in_buffer);
+  // The first scan is the one whose header was read: counting stops at the
+  // header of the first scan past the limit.
+  return nbase::JpegScanAllowed(1 + JpegScansAhead(rest, most), decoder.num_components);
+}
+
+// libjpeg calls its progress monitor before it reads each scan and as it
+// goes through one; the first call comes once its buffers are set up,
+// before any scan's data is read.
 void JpegReader::CheckScan(j_common_ptr common) {
   const auto decoder = reinterpret_cast<j_decompress_ptr>(common);
-  if (!nbase::JpegScanAllowed(decoder->input_scan_number, decoder->num_components)) {
+  auto& guard = *reinterpret_cast<ScanGuard*>(decoder->progress);
+  const bool counted = std::exchange(guard.counted, true);
+  if ((!counted && !ScansWithinLimit(*decoder)) ||
+      !nbase::JpegScanAllowed(decoder->input_scan_number, decoder->num_components)) {
     auto& errors = *reinterpret_cast<Errors*>(common->err);
     errors.outcome = JpegOutcome::kTooManyScans;
     std::longjmp(errors.escape, 1);
@@ -53,13 +73,9 @@ bool JpegReader::ReadHeader(long mostMemory) {
   if (setjmp(errors_.escape) != 0) return false;
   jpeg_create_decompress(&decoder_);
   created_ = true;
-  scans_.progress_monitor = &CheckScan;
-  decoder_.progress = &scans_;
-  if (file_ != nullptr) {
-    jpeg_stdio_src(&decoder_, file_);
-  } else {
-    jpeg_mem_src(&decoder_, bytes_, static_cast<unsigned long>(length_));
-  }
+  scans_.base.progress_monitor = &CheckScan;
+  decoder_.progress = &scans_.base;
+  jpeg_mem_src(&decoder_, bytes_, static_cast<unsigned long>(length_));
   jpeg_read_header(&decoder_, TRUE);
   const std::uint64_t units = nbase::JpegCodedUnits(decoder_, false);
   if (!nbase::JpegBytesCanCode(units, static_cast<std::uint64_t>(length_))) {

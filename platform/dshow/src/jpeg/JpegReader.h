@@ -8,7 +8,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <cstdio>  // jpeglib.h needs FILE declared first
 #include <limits>
 
 #include <jpeglib.h>
@@ -22,8 +22,6 @@ class JpegReader {
  public:
   // Over `length` bytes in memory.
   JpegReader(const BYTE* bytes, std::int64_t length);
-  // Over an open file from its position on, `length` bytes to its end.
-  JpegReader(std::FILE* file, std::int64_t length);
   ~JpegReader();
   JpegReader(const JpegReader&) = delete;
   JpegReader& operator=(const JpegReader&) = delete;
@@ -40,9 +38,10 @@ class JpegReader {
   std::int64_t Height() const { return decoder_.image_height; }
 
   // Decodes the frame into BGR rows, the top one at `top` and each next one
-  // `step` bytes on (negative for bottom-up rows). The scans of a
-  // progressive frame are all read first, each checked against the scan
-  // limit as it begins.
+  // `step` bytes on (negative for bottom-up rows). A frame of several scans
+  // is refused when its whole-image buffers pass the memory limit, then
+  // when it holds more scans than it may, counted over its bytes; its scans
+  // are then all read first, each checked against the limit as it begins.
   JpegOutcome ReadRows(BYTE* top, std::ptrdiff_t step);
 
   // Why the header was refused, or what ReadRows returned.
@@ -58,16 +57,23 @@ class JpegReader {
     JpegOutcome outcome;
   };
 
+  // libjpeg's progress monitor and whether it has counted the frame's scans.
+  struct ScanGuard {
+    jpeg_progress_mgr base;
+    bool counted;
+  };
+
+  static bool ScansWithinLimit(const jpeg_decompress_struct& decoder);
+
   [[noreturn]] static void Leave(j_common_ptr decoder);
   static void CountWarning(j_common_ptr decoder, int level);
   static void CheckScan(j_common_ptr decoder);
 
-  const BYTE* bytes_ = nullptr;
-  std::FILE* file_ = nullptr;
+  const BYTE* bytes_;
   std::int64_t length_;
   jpeg_decompress_struct decoder_{};
   Errors errors_{};
-  jpeg_progress_mgr scans_{};
+  ScanGuard scans_{};
   bool created_ = false;
 };
 

@@ -4,25 +4,25 @@
 // frame of its size costs is refused, each before the work it is refused
 // for is done.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "bytes/JpegScanLimit.h"
 #include "imaging/EmptyScanJpeg.h"
+#include "platform/dshow/FencedBytes.h"
 #include "src/filters/MjpegDecoder.h"
 #include "support/SharedData.h"
 
 namespace {
 
 using platform::dshow::JpegOutcome;
+using testsupport::FencedBytes;
+using testsupport::ScanDataOffset;
 
 std::int64_t StrideOf(unsigned width) { return (std::int64_t{width} * 3 + 3) & ~std::int64_t{3}; }
 
@@ -46,33 +46,6 @@ JpegOutcome Decode(const std::vector<std::uint8_t>& jpeg, unsigned width, unsign
   return outcome;
 }
 
-// Memory of which only the first `readable` bytes can be touched: the pages
-// after them are mapped without access, so that a decoder that reads or
-// writes there faults.
-class FencedBytes {
- public:
-  FencedBytes(std::size_t readable, std::size_t size) {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t head = (readable + page - 1) / page * page;
-    mapped_ = head + (size - readable + page - 1) / page * page;
-    base_ = static_cast<BYTE*>(
-        mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
-    if (base_ == MAP_FAILED) std::abort();
-    if (mapped_ > head && mprotect(base_ + head, mapped_ - head, PROT_NONE) != 0) std::abort();
-    data_ = base_ + head - readable;
-  }
-  ~FencedBytes() { munmap(base_, mapped_); }
-  FencedBytes(const FencedBytes&) = delete;
-  FencedBytes& operator=(const FencedBytes&) = delete;
-
-  BYTE* data() const { return data_; }
-
- private:
-  BYTE* base_;
-  std::size_t mapped_;
-  BYTE* data_;
-};
-
 struct FencedCase {
   const char* name;
   imaging::EmptyScanFrame frame;
@@ -93,12 +66,9 @@ void ExpectRefusedBeforeTheFence(const std::vector<FencedCase>& cases) {
         bool asExpected = true;
         for (const FencedCase& c : cases) {
           const std::vector<std::uint8_t> jpeg = imaging::EmptyScanJpeg(c.frame);
-          const std::size_t scan = imaging::ScanOffsets(jpeg).at(c.fencedScan);
-          const std::size_t fence = scan + 2 + (std::size_t{jpeg[scan + 2]} << 8 | jpeg[scan + 3]);
-          const FencedBytes input(fence, jpeg.size());
-          std::memcpy(input.data(), jpeg.data(), fence);
+          const FencedBytes input(jpeg, ScanDataOffset(jpeg, c.fencedScan));
           const std::int64_t stride = StrideOf(c.frame.width);
-          const FencedBytes rows(0, static_cast<std::size_t>(stride) * c.frame.height);
+          const FencedBytes rows(static_cast<std::size_t>(stride) * c.frame.height);
           const JpegOutcome outcome = platform::dshow::DecodeMjpegFrame(
               input.data(), std::ssize(jpeg), c.frame.width, c.frame.height, rows.data(), stride);
           if (outcome != c.outcome) {

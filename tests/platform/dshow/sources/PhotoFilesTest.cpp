@@ -8,13 +8,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "bytes/JpegScanLimit.h"
 #include "imaging/EmptyScanJpeg.h"
+#include "platform/dshow/FencedBytes.h"
 #include "sources/synthetic/PhotoFiles.h"
 #include "support/TempDirectory.h"
 
@@ -23,6 +25,8 @@ namespace {
 using platform::dshow::sources::synthetic::Canvas;
 using platform::dshow::sources::synthetic::ReadJpegPhoto;
 using platform::dshow::sources::synthetic::ReadPhoto;
+using testsupport::FencedBytes;
+using testsupport::ScanDataOffset;
 
 constexpr unsigned kMost = nbase::kJpegScansPerComponent;
 
@@ -59,36 +63,57 @@ TEST(PhotoFilesTest, JpegPhotosDecodeUpToTheScanLimitAndAreRefusedPastIt) {
   }
 }
 
+// Files an encoder wrote, a progressive one of ten scans with tables
+// between them among them, read as they are.
+TEST(PhotoFilesTest, EncodedPhotosOfEveryKindRead) {
+  struct Case {
+    const char* file;
+    std::int64_t width;
+    std::int64_t height;
+  };
+  for (const Case& c : {Case{"progressive-420.jpg", 37, 23}, Case{"baseline-420.jpg", 37, 23},
+                        Case{"baseline-444.jpg", 37, 23}, Case{"gray.jpg", 37, 23}}) {
+    SCOPED_TRACE(c.file);
+    const std::optional<Canvas> photo = ReadPhoto(std::string(GLIMRA_JPEG_FIXTURES) + "/" + c.file);
+    ASSERT_TRUE(photo.has_value());
+    EXPECT_EQ(photo->width, c.width);
+    EXPECT_EQ(photo->height, c.height);
+  }
+}
+
 // A check made once the scans are read would refuse the same photos after
-// the work of all their scans. A comment put ahead of the scan after the
-// one refused shows how far the reader went: it stops before it.
+// the work of all their scans. With the bytes from the refused scan's data
+// on out of reach, a reader that went on would fault.
 TEST(PhotoFilesTest, AJpegPhotoIsRefusedBeforeTheScansItIsRefusedFor) {
   struct Case {
     const char* name;
     imaging::EmptyScanFrame frame;
-    // The comment goes ahead of this scan (from 0).
-    std::size_t commentBefore;
+    // The scan (from 0) whose data the reader must not read.
+    std::size_t fencedScan;
   };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       // Refused as its 65th scan begins.
-      {"gray, 201 scans", {.width = 256, .height = 256, .acScans = 200}, kMost + 1},
+      {"gray, 201 scans", {.width = 256, .height = 256, .acScans = 200}, kMost},
       // Refused once its header is read.
       {"colour 8192 x 8192, three empty scans",
        {.width = 8192, .height = 8192, .components = 3, .dcScan = false, .acScans = 1},
-       1},
+       0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<std::uint8_t> plain = imaging::EmptyScanJpeg(c.frame);
-    const std::size_t comment = imaging::ScanOffsets(plain).at(c.commentBefore);
-    const std::vector<std::uint8_t> jpeg = imaging::WithCommentAt(plain, comment);
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(std::fwrite(jpeg.data(), 1, jpeg.size(), file.get()), jpeg.size());
-    std::rewind(file.get());
-    EXPECT_FALSE(ReadJpegPhoto(file.get()).has_value());
-    EXPECT_LT(std::ftell(file.get()), static_cast<long>(imaging::ScanOffsets(jpeg).at(c.commentBefore)));
-  }
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        bool refused = true;
+        for (const Case& c : cases) {
+          const std::vector<std::uint8_t> jpeg = imaging::EmptyScanJpeg(c.frame);
+          const FencedBytes fenced(jpeg, ScanDataOffset(jpeg, c.fencedScan));
+          if (ReadJpegPhoto(std::span<const BYTE>(fenced.data(), jpeg.size()))) {
+            std::fprintf(stderr, "%s: read\n", c.name);
+            refused = false;
+          }
+        }
+        std::_Exit(refused ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace
