@@ -33,8 +33,9 @@ std::optional<Canvas> ReadPng(const std::string& path) {
   return canvas;
 }
 
-// A JPEG photo is read whole before it is decoded. No photo of the largest
-// size needs more bytes than its pixels raw (8192 x 8192 x 3, 192 MiB).
+// A JPEG photo is read whole before it is decoded, and a file of more than
+// 256 MiB is not taken for one: the pixels of the largest photo, 8192 x
+// 8192, take 192 MiB raw.
 constexpr std::uintmax_t kMostPhotoBytes = std::uintmax_t{256} << 20;
 
 std::optional<std::vector<BYTE>> ReadFile(const std::string& path) {
