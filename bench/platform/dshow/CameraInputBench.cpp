@@ -5,11 +5,17 @@
 //   platform root: the device list read, and a camera it takes bound and
 //   run into a null renderer, then stopped. Rates below the floor are
 //   refused as the list is read; the hostile file's rate is 1e-300;
+// - cameras of photos: a camera whose folder holds a progressive photo of
+//   2896 x 2896 made of 4,001 empty scans (refused as the camera starts)
+//   against the same camera with a photo of that size in one scan;
 // - motion-JPEG frames made of empty scans, each handed to the converter
 //   as a frame of its format: the hostile 1024 x 1024 file of 5,278 scans,
 //   and frames of other sizes and scan counts, up to the most a frame may
-//   hold (decoded) and past it (refused). The output rows are the media
-//   sample's, made before the case begins.
+//   hold (decoded) and past it (refused); at the converter's largest size,
+//   progressive colour frames that claim far more than their bytes or
+//   would hold 400 MB of coefficients, against a baseline frame of that
+//   size. The output rows are the media sample's, made before the case
+//   begins.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +39,7 @@
 namespace {
 
 using platform::ComRef;
+using platform::dshow::JpegOutcome;
 
 constexpr char kHostileCamera[] = "hostile/camerafile-rate-1e-300.camera";
 constexpr char kHostileFrame[] = "hostile/mjpeg-frame-5278-empty-scans-1024x1024.jpg";
@@ -114,6 +121,26 @@ REFERENCE_TIME OpenAndRun(IMoniker& device) {
   return ran ? frameTime : 0;
 }
 
+// Lists the cameras of the platform root (the one camera file in it taken
+// or refused, as `listed` says) and opens and runs the camera, which runs
+// at `frameTime` or, when that is 0, fails to start.
+void TimeCamera(benchmark::State& state, const platformroot::TemporaryPlatformRoot& root, const std::string& text,
+                bool listed, REFERENCE_TIME frameTime) {
+  const std::filesystem::path folder = root.Path() / "devices" / "cameras";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "camera.camera") << text;
+
+  const bench::HeapPeak peak;
+  for (auto _ : state) {
+    const std::vector<ComRef<IMoniker>> devices = Devices();
+    if (devices.size() != (listed ? 1u : 0u)) return state.SkipWithError("the camera file was judged otherwise");
+    if (listed && OpenAndRun(*devices.front()) != frameTime) {
+      return state.SkipWithError("the camera did not run, or not at its format's frame time");
+    }
+  }
+  peak.Report(state);
+}
+
 void OpenCamera(benchmark::State& state, const CameraCase& c) {
   std::string text = c.text != nullptr ? c.text : "";
   if (c.text == nullptr) {
@@ -122,66 +149,104 @@ void OpenCamera(benchmark::State& state, const CameraCase& c) {
     text.assign(file.begin(), file.end());
   }
   const platformroot::TemporaryPlatformRoot root("camera-input-bench");
-  const std::filesystem::path folder = root.Path() / "devices" / "cameras";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "camera.camera") << text;
-
-  const bench::HeapPeak peak;
-  for (auto _ : state) {
-    const std::vector<ComRef<IMoniker>> devices = Devices();
-    const bool taken = c.frameTime != 0;
-    if (devices.size() != (taken ? 1u : 0u)) return state.SkipWithError("the camera file was judged otherwise");
-    if (taken && OpenAndRun(*devices.front()) != c.frameTime) {
-      return state.SkipWithError("the camera did not run at its format's frame time");
-    }
-  }
-  peak.Report(state);
+  TimeCamera(state, root, text, c.frameTime != 0, c.frameTime);
   state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+// ---- Cameras of photos ------------------------------------------------------
+
+struct PhotoCameraCase {
+  const char* name;
+  imaging::EmptyScanFrame photo;
+  // Whether the camera starts: false when its photo is refused.
+  bool runs;
+};
+
+// The camera's format is 640 x 480 at 30 frames a second.
+constexpr REFERENCE_TIME kPhotoCameraFrameTime = 333'333;
+
+const PhotoCameraCase kPhotoCameras[] = {
+    {"2896x2896-1-scan", {.width = 2896, .height = 2896}, true},
+    {"2896x2896-4001-scans", {.width = 2896, .height = 2896, .acScans = 4000}, false},
+};
+
+void OpenPhotoCamera(benchmark::State& state, const PhotoCameraCase& c) {
+  const platformroot::TemporaryPlatformRoot root("camera-input-bench");
+  const std::filesystem::path photos = root.Path() / "photos";
+  std::filesystem::create_directories(photos);
+  const std::vector<std::uint8_t> photo = imaging::EmptyScanJpeg(c.photo);
+  std::ofstream(photos / "photo.jpg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(photo.data()), std::ssize(photo));
+  const std::string text = "Formats = RGB24 640x480@30\nScene = photos " + photos.string() + "\n";
+  TimeCamera(state, root, text, true, c.runs ? kPhotoCameraFrameTime : 0);
+  state.counters["bytes"] = static_cast<double>(photo.size());
 }
 
 // ---- Motion-JPEG frames -----------------------------------------------------
 
 struct FrameCase {
-  unsigned width;
-  unsigned height;
-  // The AC scans after the first; 0 for the shared hostile frame.
-  unsigned acScans;
-  bool decodes;
+  const char* name;
+  // Ignored for the shared hostile frame.
+  imaging::EmptyScanFrame frame;
+  JpegOutcome outcome;
+  bool shared = false;
 };
 
-// One gray component: a frame may hold its first scan and this many more.
+// A gray frame may hold its first scan and this many more.
 constexpr unsigned kMostAcScans = nbase::kJpegScansPerComponent - 1;
 
-const FrameCase kFrames[] = {
-    {1024, 1024, 0, false},
-    {640, 480, kMostAcScans, true},
-    {640, 480, 5278, false},
-    {1024, 1024, kMostAcScans, true},
-    {1024, 1024, kMostAcScans + 1, false},
-    {1024, 1024, 5278, false},
-    {2896, 2896, kMostAcScans, true},
-    {2896, 2896, 4000, false},
-    {4096, 4096, kMostAcScans, true},
-};
-
-std::string FrameName(const FrameCase& c) {
-  const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
-  if (c.acScans == 0) return "MjpegFrame/hostile-" + size + "-5278-empty-scans";
-  return "MjpegFrame/" + size + "-" + std::to_string(c.acScans) + "-empty-scans";
+// Colour frames at the converter's largest sizes: a baseline frame, which
+// needs only its output rows, beside progressive frames that claim as many
+// blocks in a few hundred bytes or a few kilobytes (refused for their
+// bytes) or code them all (refused for their coefficients, 400 MB).
+constexpr imaging::EmptyScanFrame Colour(unsigned width, unsigned height) {
+  return {.width = width, .height = height, .components = 3};
+}
+constexpr imaging::EmptyScanFrame Baseline(imaging::EmptyScanFrame frame) {
+  frame.baseline = true;
+  return frame;
+}
+constexpr imaging::EmptyScanFrame EmptyScansEach(imaging::EmptyScanFrame frame, unsigned acScans) {
+  frame.dcScan = false;
+  frame.acScans = acScans;
+  return frame;
 }
 
+const FrameCase kFrames[] = {
+    {"hostile-1024x1024-5278-empty-scans", {}, JpegOutcome::kTooManyScans, true},
+    {"640x480-63-empty-scans", {.width = 640, .height = 480, .acScans = kMostAcScans}, JpegOutcome::kDecoded},
+    {"640x480-5278-empty-scans", {.width = 640, .height = 480, .acScans = 5278}, JpegOutcome::kTooManyScans},
+    {"1024x1024-63-empty-scans", {.width = 1024, .height = 1024, .acScans = kMostAcScans}, JpegOutcome::kDecoded},
+    {"1024x1024-64-empty-scans", {.width = 1024, .height = 1024, .acScans = kMostAcScans + 1},
+     JpegOutcome::kTooManyScans},
+    {"1024x1024-5278-empty-scans", {.width = 1024, .height = 1024, .acScans = 5278}, JpegOutcome::kTooManyScans},
+    {"2896x2896-63-empty-scans", {.width = 2896, .height = 2896, .acScans = kMostAcScans}, JpegOutcome::kDecoded},
+    {"2896x2896-4000-empty-scans", {.width = 2896, .height = 2896, .acScans = 4000}, JpegOutcome::kTooManyScans},
+    {"4096x4096-63-empty-scans", {.width = 4096, .height = 4096, .acScans = kMostAcScans}, JpegOutcome::kDecoded},
+    {"colour-8192x8192-baseline", Baseline(Colour(8192, 8192)), JpegOutcome::kDecoded},
+    {"colour-8192x8192-3-empty-scans", EmptyScansEach(Colour(8192, 8192), 1), JpegOutcome::kTooLargeForItsBytes},
+    {"colour-8192x8192-192-empty-scans", EmptyScansEach(Colour(8192, 8192), 64),
+     JpegOutcome::kTooLargeForItsBytes},
+    {"colour-8192x8192-dc-scan", Colour(8192, 8192), JpegOutcome::kTooCostly},
+    {"colour-8192x4320-baseline", Baseline(Colour(8192, 4320)), JpegOutcome::kDecoded},
+    {"colour-8192x4320-192-empty-scans", EmptyScansEach(Colour(8192, 4320), 64),
+     JpegOutcome::kTooLargeForItsBytes},
+};
+
 void ConvertFrame(benchmark::State& state, const FrameCase& c) {
-  const std::vector<std::uint8_t> jpeg = c.acScans == 0 ? bench::SharedFileOrSkip(state, kHostileFrame)
-                                                         : imaging::EmptyScanJpeg(c.width, c.height, c.acScans);
+  const std::vector<std::uint8_t> jpeg =
+      c.shared ? bench::SharedFileOrSkip(state, kHostileFrame) : imaging::EmptyScanJpeg(c.frame);
   if (jpeg.empty()) return;
-  const std::int64_t stride = (std::int64_t{c.width} * 3 + 3) / 4 * 4;
-  std::vector<BYTE> rows(static_cast<std::size_t>(stride) * c.height);
+  const unsigned width = c.shared ? 1024 : c.frame.width;
+  const unsigned height = c.shared ? 1024 : c.frame.height;
+  const std::int64_t stride = (std::int64_t{width} * 3 + 3) / 4 * 4;
+  std::vector<BYTE> rows(static_cast<std::size_t>(stride) * height);
 
   const bench::HeapPeak peak;
   for (auto _ : state) {
-    const bool decoded = platform::dshow::DecodeMjpegFrame(jpeg.data(), std::ssize(jpeg), c.width, c.height,
-                                                           rows.data(), stride);
-    if (decoded != c.decodes) return state.SkipWithError("the frame was judged otherwise");
+    const JpegOutcome outcome =
+        platform::dshow::DecodeMjpegFrame(jpeg.data(), std::ssize(jpeg), width, height, rows.data(), stride);
+    if (outcome != c.outcome) return state.SkipWithError("the frame was judged otherwise");
   }
   peak.Report(state);
   state.counters["bytes"] = static_cast<double>(jpeg.size());
@@ -197,8 +262,12 @@ int main(int argc, char** argv) {
     for (const CameraCase& c : kCameras) {
       bench::AddCase(std::string("CameraFile/") + c.name, [&c](benchmark::State& state) { OpenCamera(state, c); });
     }
+    for (const PhotoCameraCase& c : kPhotoCameras) {
+      bench::AddCase(std::string("PhotoCamera/") + c.name,
+                     [&c](benchmark::State& state) { OpenPhotoCamera(state, c); });
+    }
     for (const FrameCase& c : kFrames) {
-      bench::AddCase(FrameName(c), [&c](benchmark::State& state) { ConvertFrame(state, c); });
+      bench::AddCase(std::string("MjpegFrame/") + c.name, [&c](benchmark::State& state) { ConvertFrame(state, c); });
     }
   });
   CoUninitialize();

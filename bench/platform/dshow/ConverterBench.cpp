@@ -105,8 +105,9 @@ void RegisterMjpg(bench::PeerRatioReporter& reporter, Size size, const cv::Mat& 
   benchmark::RegisterBenchmark(("MJPG_ours" + suffix).c_str(), [=](benchmark::State& state) {
     std::vector<BYTE> output(static_cast<std::size_t>(Stride24(size.width) * size.height));
     for (auto _ : state) {
-      bench::Check(platform::dshow::DecodeMjpegFrame(jpeg.data(), std::ssize(jpeg), size.width,
-                                                     size.height, output.data(), Stride24(size.width)),
+      bench::Check(platform::dshow::DecodeMjpegFrame(jpeg.data(), std::ssize(jpeg), size.width, size.height,
+                                                     output.data(), Stride24(size.width)) ==
+                       platform::dshow::JpegOutcome::kDecoded,
                    "DecodeMjpegFrame");
     }
     bench::CountPixels(state, pixels);

@@ -1,5 +1,8 @@
-// How many scans one JPEG frame may hold: the one rule of every JPEG reader
-// in the tree (the image library's and the camera frames' converter).
+// How many scans one JPEG frame may hold: with what a frame may cost for its
+// bytes (JpegFrameCost.h), the rule of every JPEG reader in the tree: the
+// image library's, and the DirectShow layer's, which reads the converter's
+// motion-JPEG frames and the synthetic cameras' photos. A test lists them
+// (tests/bytes/JpegReadersTest.cpp).
 //
 // A decoder passes over every block of a component for each scan that codes
 // it, so an empty scan of a dozen bytes repeated costs as much as decoding

@@ -1,15 +1,34 @@
-// Progressive 8-bit gray JPEG files made of empty scans: a first scan that
-// codes every DC coefficient as 0 (a flat mid-gray picture) and then
-// `acScans` scans of the AC band 1..63 that only say "no coefficient here"
-// in runs of end-of-band. Each such scan costs a decoder a pass over every
-// block for about a dozen bytes, which is what a bound on the number of
-// scans has to stop.
+// 8-bit JPEG files of a flat mid-gray picture (every coefficient 0) made of
+// empty scans. A progressive file has an optional first scan that codes
+// every DC coefficient and then scans of the AC band 1..63 that only say
+// "no coefficient here" in runs of end-of-band. Each such scan costs a
+// decoder a pass over every block of its component for about a dozen
+// bytes, which is what a bound on the number of scans has to stop; a frame
+// of AC scans alone claims millions of blocks in a few hundred bytes, which
+// is what a bound on the blocks a frame's bytes can code has to stop. A
+// baseline file of the same picture, five bits a block, is what such a
+// frame is measured against.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace imaging {
+
+struct EmptyScanFrame {
+  unsigned width;
+  unsigned height;
+  // Components, each at full sampling: 1 (gray) or 3 (colour).
+  unsigned components = 1;
+  // A baseline frame: one scan of every component in which each block
+  // says "DC difference 0, end of block"; the fields below are unused.
+  bool baseline = false;
+  // Whether a first scan codes the DC coefficients of every component.
+  bool dcScan = true;
+  // The AC scans of each component after it, the components in turn.
+  unsigned acScans = 0;
+};
 
 namespace empty_scan_detail {
 
@@ -46,15 +65,19 @@ class BitWriter {
   int count_ = 0;
 };
 
-inline void PutScanHeader(Bytes& out, int first, int last) {
+// A scan of components first .. first + count - 1 (ids from 1), each with
+// the DC and AC tables 0.
+inline void PutScanHeader(Bytes& out, unsigned first, unsigned count, int bandStart, int bandEnd) {
   PutU16(out, 0xFFDA);
-  PutU16(out, 8);
-  out.insert(out.end(), {1, 1, 0x00, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last), 0x00});
+  PutU16(out, 6 + 2 * count);
+  out.push_back(static_cast<std::uint8_t>(count));
+  for (unsigned c = 0; c < count; ++c) out.insert(out.end(), {static_cast<std::uint8_t>(first + c + 1), 0x00});
+  out.insert(out.end(), {static_cast<std::uint8_t>(bandStart), static_cast<std::uint8_t>(bandEnd), 0x00});
 }
 
 }  // namespace empty_scan_detail
 
-inline std::vector<std::uint8_t> EmptyScanJpeg(unsigned width, unsigned height, unsigned acScans) {
+inline std::vector<std::uint8_t> EmptyScanJpeg(const EmptyScanFrame& frame) {
   using namespace empty_scan_detail;
   Bytes out = {0xFF, 0xD8};
   // One quantisation table of ones.
@@ -62,13 +85,13 @@ inline std::vector<std::uint8_t> EmptyScanJpeg(unsigned width, unsigned height, 
   PutU16(out, 67);
   out.push_back(0);
   out.insert(out.end(), 64, 1);
-  // Progressive frame, one component.
-  PutU16(out, 0xFFC2);
-  PutU16(out, 11);
+  PutU16(out, frame.baseline ? 0xFFC0 : 0xFFC2);
+  PutU16(out, 8 + 3 * frame.components);
   out.push_back(8);
-  PutU16(out, height);
-  PutU16(out, width);
-  out.insert(out.end(), {1, 1, 0x11, 0});
+  PutU16(out, frame.height);
+  PutU16(out, frame.width);
+  out.push_back(static_cast<std::uint8_t>(frame.components));
+  for (unsigned c = 0; c < frame.components; ++c) out.insert(out.end(), {static_cast<std::uint8_t>(c + 1), 0x11, 0});
   // DC table: category 0 as the one-bit code 0. AC table: the fifteen
   // end-of-band runs EOB0..EOB14 as the four-bit codes 0..14.
   PutU16(out, 0xFFC4);
@@ -77,14 +100,23 @@ inline std::vector<std::uint8_t> EmptyScanJpeg(unsigned width, unsigned height, 
   out.insert(out.end(), {0x10, 0, 0, 0, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   for (std::uint8_t run = 0; run < 15; ++run) out.push_back(static_cast<std::uint8_t>(run << 4));
 
-  const unsigned blocks = ((width + 7) / 8) * ((height + 7) / 8);
-  PutScanHeader(out, 0, 0);
-  {
+  // Every component at full sampling codes the same blocks.
+  const unsigned blocks = ((frame.width + 7) / 8) * ((frame.height + 7) / 8);
+  if (frame.baseline) {
+    PutScanHeader(out, 0, frame.components, 0, 63);
     BitWriter bits(out);
-    for (unsigned block = 0; block < blocks; ++block) bits.Put(0, 1);
+    for (unsigned block = 0; block < blocks * frame.components; ++block) {
+      bits.Put(0, 1);
+      bits.Put(0, 4);
+    }
+  } else if (frame.dcScan) {
+    PutScanHeader(out, 0, frame.components, 0, 0);
+    BitWriter bits(out);
+    for (unsigned block = 0; block < blocks * frame.components; ++block) bits.Put(0, 1);
   }
+  const unsigned acScans = frame.baseline ? 0 : frame.acScans * frame.components;
   for (unsigned scan = 0; scan < acScans; ++scan) {
-    PutScanHeader(out, 1, 63);
+    PutScanHeader(out, scan % frame.components, 1, 1, 63);
     BitWriter bits(out);
     // A run of n blocks is EOBr, r = floor(log2 n), then n - 2^r in r bits.
     for (unsigned left = blocks; left > 0;) {
@@ -98,6 +130,43 @@ inline std::vector<std::uint8_t> EmptyScanJpeg(unsigned width, unsigned height, 
   }
   PutU16(out, 0xFFD9);
   return out;
+}
+
+// One gray component: the first scan and `acScans` AC scans after it.
+inline std::vector<std::uint8_t> EmptyScanJpeg(unsigned width, unsigned height, unsigned acScans) {
+  return EmptyScanJpeg(EmptyScanFrame{.width = width, .height = height, .acScans = acScans});
+}
+
+// Where each scan of a JPEG file begins (its start-of-scan marker), in
+// order; the file's segments are walked by their lengths and its
+// entropy-coded data up to the next marker that is neither a stuffed zero
+// nor a restart.
+inline std::vector<std::size_t> ScanOffsets(const std::vector<std::uint8_t>& jpeg) {
+  std::vector<std::size_t> scans;
+  std::size_t at = 2;
+  while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+    const std::uint8_t code = jpeg[at + 1];
+    if (code == 0xD9) break;
+    const std::size_t length = std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3];
+    if (code == 0xDA) scans.push_back(at);
+    at += 2 + length;
+    if (code != 0xDA) continue;
+    while (at + 1 < jpeg.size() &&
+           !(jpeg[at] == 0xFF && jpeg[at + 1] != 0x00 && (jpeg[at + 1] < 0xD0 || jpeg[at + 1] > 0xD7))) {
+      ++at;
+    }
+  }
+  return scans;
+}
+
+// The largest comment segment (65,537 bytes with its marker) put into a
+// JPEG file at `at`, a marker's place: a reader that stops before it reads
+// no byte past it, however far ahead its input buffer reads.
+inline std::vector<std::uint8_t> WithCommentAt(std::vector<std::uint8_t> jpeg, std::size_t at) {
+  std::vector<std::uint8_t> comment = {0xFF, 0xFE, 0xFF, 0xFF};
+  comment.resize(2 + 0xFFFF, ' ');
+  jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(at), comment.begin(), comment.end());
+  return jpeg;
 }
 
 }  // namespace imaging

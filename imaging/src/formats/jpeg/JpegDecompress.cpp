@@ -1,6 +1,5 @@
 // Decoding one JPEG image into an 8-bit gray or 24-bit RGB image.
-#include <climits>
-
+#include "bytes/JpegFrameCost.h"
 #include "rasterlib/ImageLayout.h"
 #include "nbase/NCheck.h"
 #include "NObject.h"
@@ -72,49 +71,8 @@ NResult CheckImageFitsBlock(j_decompress_ptr cinfo, NPixelFormat pixelFormat) {
   return N_OK;
 }
 
-// Huffman codes spend at least one bit on every 8 x 8 block of a DCT frame
-// (the DC difference of a progressive first scan; a sequential scan adds an
-// end of block) and on every sample of a lossless frame. Arithmetic coding
-// can spend less on flat images, but an image coded at more than one unit
-// per bit is refused all the same: no photograph compresses that far.
-constexpr CodingDensity kUnitsPerByte = {8, 1};
-constexpr NULong kDctBlockSide = 8;
-
-NULong DivideRoundingUp(NULong a, NULong b) { return (a + b - 1) / b; }
-
-// The units the frame codes: the blocks of every component of a DCT frame,
-// the samples of every component of a lossless one, each component at its
-// sampling. Padding to whole MCUs is left out, so that no valid file can
-// fall short of the count.
-NULong CodedUnitsOf(j_decompress_ptr cinfo, bool losslessFrame) {
-  const NULong unitSide = losslessFrame ? 1 : kDctBlockSide;
-  NULong units = 0;
-  for (int c = 0; c < cinfo->num_components; ++c) {
-    const jpeg_component_info& component = cinfo->comp_info[c];
-    const NULong width =
-        DivideRoundingUp(NULong{cinfo->image_width} * static_cast<NULong>(component.h_samp_factor),
-                         static_cast<NULong>(cinfo->max_h_samp_factor) * unitSide);
-    const NULong height =
-        DivideRoundingUp(NULong{cinfo->image_height} * static_cast<NULong>(component.v_samp_factor),
-                         static_cast<NULong>(cinfo->max_v_samp_factor) * unitSide);
-    units += width * height;
-  }
-  return units;
-}
-
-// Room for the whole-image buffers of the units the check admitted (the
-// coefficients of a progressive or multi-scan frame), twice over for their
-// padding to whole MCUs, and for the row buffers and tables. libjpeg-turbo
-// refuses whole-image buffers beyond it.
-constexpr NULong kWorkingMemory = NULong{16} << 20;
-
-long MemoryLimitFor(NULong units, bool losslessFrame) {
-  const NULong unitBytes =
-      losslessFrame ? sizeof(int) : kDctBlockSide * kDctBlockSide * sizeof(JCOEF);
-  const NULong buffers = CheckedProduct(2 * unitBytes, units);
-  return buffers < LONG_MAX - kWorkingMemory ? static_cast<long>(buffers + kWorkingMemory)
-                                             : LONG_MAX;
-}
+// The densest coding a frame may have (bytes/JpegFrameCost.h).
+constexpr CodingDensity kUnitsPerByte = {nbase::kJpegUnitsPerByte, 1};
 
 NResult ReadRows(j_decompress_ptr cinfo, const NImage& image) {
   auto* rows = static_cast<JSAMPARRAY>(
@@ -143,11 +101,11 @@ NResult DecodeWithinJumpScope(DecodeState* state, HNStream hStream, const JpegPr
   ChooseLosslessColorSpace(cinfo, losslessFrame);
   NPixelFormat pixelFormat = 0;
   N_CHECK(ChooseOutput(cinfo, &pixelFormat));
-  const NULong units = CodedUnitsOf(cinfo, losslessFrame);
+  const NULong units = nbase::JpegCodedUnits(*cinfo, losslessFrame);
   N_CHECK(file->CheckImage(CheckedProduct(cinfo->image_width, cinfo->image_height), units,
                            kUnitsPerByte));
   N_CHECK(CheckImageFitsBlock(cinfo, pixelFormat));
-  cinfo->mem->max_memory_to_use = MemoryLimitFor(units, losslessFrame);
+  cinfo->mem->max_memory_to_use = nbase::JpegMemoryLimit(units, losslessFrame);
   jpeg_start_decompress(cinfo);
   N_CHECK(NImageCreate(pixelFormat, cinfo->output_width, cinfo->output_height, 0,
                        ResolutionOf(cinfo->X_density, cinfo->density_unit),

@@ -3,11 +3,11 @@
 #include <png.h>
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
-#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
-#include <jpeglib.h>
+#include "src/jpeg/JpegReader.h"
 
 namespace platform::dshow::sources::synthetic {
 
@@ -33,63 +33,40 @@ std::optional<Canvas> ReadPng(const std::string& path) {
   return canvas;
 }
 
-struct JpegErrors {
-  jpeg_error_mgr base;
-  std::jmp_buf escape;
-};
+// A JPEG photo is read whole before it is decoded, and a file of more than
+// 256 MiB is not taken for one: the pixels of the largest photo, 8192 x
+// 8192, take 192 MiB raw.
+constexpr std::uintmax_t kMostPhotoBytes = std::uintmax_t{256} << 20;
 
-[[noreturn]] void LeaveJpeg(j_common_ptr decoder) {
-  std::longjmp(reinterpret_cast<JpegErrors*>(decoder->err)->escape, 1);
-}
-
-void Quiet(j_common_ptr, int) {}
-
-// Reads into `canvas`, which has no destructor run by the jump: it is the
-// caller's.
-bool ReadJpegInto(std::FILE* file, Canvas& canvas) {
-  jpeg_decompress_struct decoder{};
-  JpegErrors errors{};
-  decoder.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = &LeaveJpeg;
-  errors.base.emit_message = &Quiet;
-  if (setjmp(errors.escape) != 0) {
-    jpeg_destroy_decompress(&decoder);
-    return false;
-  }
-  jpeg_create_decompress(&decoder);
-  jpeg_stdio_src(&decoder, file);
-  jpeg_read_header(&decoder, TRUE);
-  if (decoder.image_width > kMaxPhotoSide || decoder.image_height > kMaxPhotoSide) {
-    jpeg_destroy_decompress(&decoder);
-    return false;
-  }
-  decoder.out_color_space = JCS_EXT_BGR;
-  jpeg_start_decompress(&decoder);
-  canvas.width = decoder.output_width;
-  canvas.height = decoder.output_height;
-  canvas.pixels.resize(static_cast<std::size_t>(canvas.width * canvas.height * 3));
-  while (decoder.output_scanline < decoder.output_height) {
-    JSAMPROW row = canvas.Row(decoder.output_scanline);
-    jpeg_read_scanlines(&decoder, &row, 1);
-  }
-  jpeg_finish_decompress(&decoder);
-  jpeg_destroy_decompress(&decoder);
-  return canvas.width > 0 && canvas.height > 0;
-}
-
-std::optional<Canvas> ReadJpeg(const std::string& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) return std::nullopt;
-  Canvas canvas;
-  if (!ReadJpegInto(file.get(), canvas)) return std::nullopt;
-  return canvas;
+std::optional<std::vector<BYTE>> ReadFile(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > kMostPhotoBytes) return std::nullopt;
+  std::vector<BYTE> bytes(static_cast<std::size_t>(size));
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::ssize(bytes))) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace
 
+std::optional<Canvas> ReadJpegPhoto(std::span<const BYTE> jpeg) {
+  JpegReader reader(jpeg.data(), std::ssize(jpeg));
+  if (!reader.ReadHeader() || reader.Width() > kMaxPhotoSide || reader.Height() > kMaxPhotoSide) {
+    return std::nullopt;
+  }
+  Canvas canvas(reader.Width(), reader.Height());
+  // A photo that draws warnings is shown as libjpeg made it out.
+  const JpegOutcome outcome = reader.ReadRows(canvas.pixels.data(), canvas.width * 3);
+  if (outcome != JpegOutcome::kDecoded && outcome != JpegOutcome::kDamaged) return std::nullopt;
+  return canvas;
+}
+
 std::optional<Canvas> ReadPhoto(const std::string& path) {
   if (std::optional<Canvas> png = ReadPng(path)) return png;
-  return ReadJpeg(path);
+  const std::optional<std::vector<BYTE>> jpeg = ReadFile(path);
+  if (!jpeg) return std::nullopt;
+  return ReadJpegPhoto(*jpeg);
 }
 
 Canvas ScaleToFit(const Canvas& photo, std::int64_t width, std::int64_t height) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "sources/synthetic/Canvas.h"
@@ -13,6 +14,11 @@ namespace platform::dshow::sources::synthetic {
 // nullopt for a file that is neither a readable PNG nor a readable JPEG,
 // or whose sides pass 8192 pixels.
 std::optional<Canvas> ReadPhoto(const std::string& path);
+
+// The JPEG photo of a file's bytes; nullopt when libjpeg cannot read it,
+// when it breaks a rule of every JPEG reader (src/jpeg/JpegReader.h) or
+// when its sides pass 8192 pixels.
+std::optional<Canvas> ReadJpegPhoto(std::span<const BYTE> jpeg);
 
 // The photo scaled (bilinear) to the largest size that fits the frame
 // with its proportions kept.

@@ -4,14 +4,17 @@
 #include <cstdint>
 
 #include "platform/WinTypes.h"
+#include "src/jpeg/JpegOutcome.h"
 
 namespace platform::dshow {
 
-// False for a frame that libjpeg cannot decode, that draws any warning
-// (a broken entropy-coded segment is one), that holds more scans than a
-// JPEG frame may (bytes/JpegScanLimit.h), or whose size differs from
-// `width` x `height`; the rows are then not all written.
-bool DecodeMjpegFrame(const BYTE* jpeg, std::int64_t length, std::int64_t width,
-                      std::int64_t height, BYTE* bgr, std::int64_t stride);
+// kDecoded, or why the frame is refused: it is not a JPEG that libjpeg
+// decodes, it draws a warning (a broken entropy-coded segment is one), its
+// size differs from `width` x `height`, it breaks a rule of every JPEG
+// reader (src/jpeg/JpegReader.h), or its whole-image buffers would make it
+// cost far more than a baseline frame of its size. The rows are not all
+// written unless it is decoded.
+JpegOutcome DecodeMjpegFrame(const BYTE* jpeg, std::int64_t length, std::int64_t width,
+                             std::int64_t height, BYTE* bgr, std::int64_t stride);
 
 }  // namespace platform::dshow

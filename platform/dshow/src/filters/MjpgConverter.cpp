@@ -19,7 +19,8 @@ class MjpgConverter final : public RgbConverter {
  private:
   bool Convert(const BYTE* input, std::int64_t length, const Frame& frame, BYTE* bgr,
                std::int64_t stride) override {
-    return DecodeMjpegFrame(input, length, frame.width, std::llabs(frame.height), bgr, stride);
+    return DecodeMjpegFrame(input, length, frame.width, std::llabs(frame.height), bgr, stride) ==
+           JpegOutcome::kDecoded;
   }
 };
 

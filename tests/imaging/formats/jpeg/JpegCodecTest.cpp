@@ -221,6 +221,36 @@ TEST(JpegReadTest, AFrameDecodesUpToItsScanLimitAndIsRefusedPastIt) {
   EXPECT_EQ(Decode(codectest::ReadFileBytes(testsupport::SharedDataPath(kHostile)), image), N_E_FAILED);
 }
 
+// A check made once the scans are read would refuse the same files after
+// the work of all their scans: the refusal comes as the first scan past
+// the limit begins, so a comment put ahead of the scan after it is never
+// passed.
+TEST(JpegReadTest, AFrameOfTooManyScansIsRefusedBeforeTheScanAfterTheLimitIsRead) {
+  struct Case {
+    const char* name;
+    imaging::EmptyScanFrame frame;
+    // The first scan (from 0) past the limit.
+    std::size_t firstPast;
+  };
+  constexpr unsigned kMost = nbase::kJpegScansPerComponent;
+  const Case cases[] = {
+      {"gray, 5,001 scans", {.width = 1024, .height = 1024, .acScans = 5000}, kMost},
+      {"colour, 301 scans", {.width = 640, .height = 480, .components = 3, .acScans = 100}, 3 * kMost},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes plain = imaging::EmptyScanJpeg(c.frame);
+    const Bytes file = imaging::WithCommentAt(plain, imaging::ScanOffsets(plain).at(c.firstPast + 1));
+    Owned stream;
+    codectest::ReadStreamOver(file, stream);
+    Owned image;
+    EXPECT_EQ(JpegLoadImageFromStream(stream.get(), image.Out()), N_E_FAILED);
+    NLong position = 0;
+    ASSERT_EQ(NStreamGetPosition(stream.get(), &position), N_OK);
+    EXPECT_LT(position, static_cast<NLong>(imaging::ScanOffsets(file).at(c.firstPast + 1)));
+  }
+}
+
 TEST(JpegReadTest, EmptyAndForeignInputFailWithMinusOne) {
   Owned empty;
   ASSERT_EQ(NMemoryStreamCreate(empty.Out()), N_OK);

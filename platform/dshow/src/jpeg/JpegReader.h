@@ -1,0 +1,80 @@
+// One JPEG decoded by libjpeg into BGR rows, held to the rules of every JPEG
+// reader in the tree: the scans a frame may hold (bytes/JpegScanLimit.h)
+// and the blocks and memory its bytes can justify (bytes/JpegFrameCost.h).
+// The motion-JPEG converter's frames and the synthetic cameras' photos are
+// both read through it.
+#pragma once
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>  // jpeglib.h needs FILE declared first
+#include <limits>
+
+#include <jpeglib.h>
+
+#include "platform/WinTypes.h"
+#include "src/jpeg/JpegOutcome.h"
+
+namespace platform::dshow {
+
+class JpegReader {
+ public:
+  // Over `length` bytes in memory.
+  JpegReader(const BYTE* bytes, std::int64_t length);
+  ~JpegReader();
+  JpegReader(const JpegReader&) = delete;
+  JpegReader& operator=(const JpegReader&) = delete;
+
+  // Reads the header up to the first scan and refuses a frame larger than
+  // its bytes can code, before anything of the frame's size is reserved;
+  // libjpeg's whole-image buffers are then held to what the frame's blocks
+  // justify and to `mostMemory` bytes. False, with the outcome set, when
+  // the JPEG is refused.
+  bool ReadHeader(long mostMemory = std::numeric_limits<long>::max());
+
+  // The frame's size, once the header is read.
+  std::int64_t Width() const { return decoder_.image_width; }
+  std::int64_t Height() const { return decoder_.image_height; }
+
+  // Decodes the frame into BGR rows, the top one at `top` and each next one
+  // `step` bytes on (negative for bottom-up rows). A frame of several scans
+  // is refused when its whole-image buffers pass the memory limit, then
+  // when it holds more scans than it may, counted over its bytes; its scans
+  // are then all read first, each checked against the limit as it begins.
+  JpegOutcome ReadRows(BYTE* top, std::ptrdiff_t step);
+
+  // Why the header was refused, or what ReadRows returned.
+  JpegOutcome Outcome() const { return errors_.outcome; }
+
+ private:
+  // libjpeg's error manager: fatal errors jump back to the method that
+  // called into libjpeg, which holds no object with a destructor; warnings
+  // are counted.
+  struct Errors {
+    jpeg_error_mgr base;
+    std::jmp_buf escape;
+    JpegOutcome outcome;
+  };
+
+  // libjpeg's progress monitor and whether it has counted the frame's scans.
+  struct ScanGuard {
+    jpeg_progress_mgr base;
+    bool counted;
+  };
+
+  static bool ScansWithinLimit(const jpeg_decompress_struct& decoder);
+
+  [[noreturn]] static void Leave(j_common_ptr decoder);
+  static void CountWarning(j_common_ptr decoder, int level);
+  static void CheckScan(j_common_ptr decoder);
+
+  const BYTE* bytes_;
+  std::int64_t length_;
+  jpeg_decompress_struct decoder_{};
+  Errors errors_{};
+  ScanGuard scans_{};
+  bool created_ = false;
+};
+
+}  // namespace platform::dshow
