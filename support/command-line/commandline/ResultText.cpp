@@ -14,8 +14,8 @@ std::string ResultText(NResult result) {
   const NWChar* message = error != nullptr && error->code == result && error->message != nullptr
                               ? error->message
                               : NErrorGetDefaultMessage(result);
-  // The conversion is a library call of its own, which clears the record:
-  // the message is copied out first.
+  // The record is the thread's only until its next library call, and the
+  // conversion is one: the message is copied out first.
   const std::u16string copy(message);
   NAChar* text = nullptr;
   std::string readable = NSucceeded(NStrW2A(copy.c_str(), &text)) && text != nullptr ? text : "";
