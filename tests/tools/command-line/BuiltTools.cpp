@@ -1,5 +1,6 @@
 #include "tools/command-line/BuiltTools.h"
 
+#include <filesystem>
 #include <map>
 
 namespace toolstest {
@@ -9,7 +10,8 @@ std::string ToolProgram(const std::string& name) {
 #include "BuiltTools.inc"
   };
   const auto found = kBuilt.find(name);
-  return found == kBuilt.end() ? std::string() : found->second;
+  if (found == kBuilt.end() || !std::filesystem::exists(found->second)) return {};
+  return found->second;
 }
 
 }  // namespace toolstest

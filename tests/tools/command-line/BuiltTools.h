@@ -6,7 +6,7 @@
 
 namespace toolstest {
 
-// The program of the tool; empty when it is not built.
+// The program of the tool; empty when it is not built (here, or yet).
 std::string ToolProgram(const std::string& name);
 
 }  // namespace toolstest

@@ -272,9 +272,13 @@ std::array<double, kDetectorCount> TimeFrames(const Options& options,
   }
   Detectors detectors(options.peer);
   std::array<double, kDetectorCount> milliseconds{};
+  commandline::Progress progress("frames timed", kDetectorCount * frames.size());
   for (int d = 0; d < kDetectorCount; ++d) {
     const auto start = std::chrono::steady_clock::now();
-    for (const GrayImage& frame : frames) detectors.Detect(Detector(d), frame);
+    for (const GrayImage& frame : frames) {
+      detectors.Detect(Detector(d), frame);
+      progress.Step();
+    }
     const std::chrono::duration<double, std::milli> spent =
         std::chrono::steady_clock::now() - start;
     milliseconds[d] = spent.count() / frames.size();
