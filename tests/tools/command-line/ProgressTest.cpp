@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -84,7 +83,7 @@ TEST_P(ProgressTest, OnAPipeALinePerItemWithTheTimeLeft) {
   EXPECT_NE(run.err.find(first), std::string::npos) << run.err;
   EXPECT_NE(run.err.find(last), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find('\r'), std::string::npos) << run.err;
-  EXPECT_TRUE(std::regex_search(run.err, std::regex(" left\n"))) << run.err;
+  EXPECT_NE(run.err.find(" left\n"), std::string::npos) << run.err;
 }
 
 TEST_P(ProgressTest, OnATerminalOneLineThatRedrawsItself) {
