@@ -17,9 +17,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   HNImage image = NULL;
-  // A NULL format lets the library choose it from the file name.
-  int failed = Failed(NImageCreateFromFileA(argv[1], NULL, &image), "NImageCreateFromFileA") ||
-               Failed(NImageSaveToFileA(image, argv[2], NULL), "NImageSaveToFileA");
+  // A NULL format lets the library choose it from the file name. The
+  // library's text says what went wrong; the line after it, with which file.
+  int failed = Failed(NImageCreateFromFileA(argv[1], NULL, &image), "NImageCreateFromFileA");
+  if (failed) {
+    fprintf(stderr, "convert_image: %s cannot be read\n", argv[1]);
+  } else if ((failed = Failed(NImageSaveToFileA(image, argv[2], NULL), "NImageSaveToFileA"))) {
+    fprintf(stderr, "convert_image: %s cannot be written\n", argv[2]);
+  }
   // Every object of the toolkit is freed with NObjectFree; NULL is no object.
   NObjectFree(image);
   return failed ? 1 : 0;

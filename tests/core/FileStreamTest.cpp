@@ -74,7 +74,6 @@ TEST_F(FileStream, PathFailuresMapToTheirCodes) {
   } cases[] = {
       {Path("plain/child.bmp"), -19},  // under a file, not a folder
       {Path("no-folder/child.bmp"), -19},
-      {Path(""), -24},  // a folder is no file
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -82,6 +81,17 @@ TEST_F(FileStream, PathFailuresMapToTheirCodes) {
     EXPECT_EQ(testsupport::LastCode(), c.code);
     EXPECT_EQ(testsupport::LastParamName(), u"");
   }
+}
+
+// Win32 answers a folder opened as a file with access denied; the record
+// says the name is a folder and names it, instead of a security error.
+TEST_F(FileStream, AFolderIsNamedAsNoFile) {
+  const std::string folder = Path("");
+  const std::u16string wideFolder = WidePath("");
+  EXPECT_EQ(NFileStreamCreateForReadA(folder.c_str(), &stream), -10);
+  EXPECT_LAST_ERROR(-10, u"fileName names a folder, not a file", wideFolder);
+  EXPECT_EQ(NFileStreamCreateWithModeA(folder.c_str(), N_FILE_STREAM_MODE_CREATE, &stream), -10);
+  EXPECT_EQ(stream, nullptr);
 }
 
 TEST_F(FileStream, CreationChecksItsArguments) {

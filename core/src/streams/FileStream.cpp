@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "NMemory.h"
 #include "nbase/NObjectHelpers.h"
@@ -12,6 +13,8 @@
 #include "streams/StreamType.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
+#include "platform/WinFileSystem.h"
+#include "platform/WinText.h"
 
 namespace {
 
@@ -280,6 +283,15 @@ NResult CheckCreation(const Char* fileName, NInt mode, HNStream* phStream) {
   return N_OK;
 }
 
+bool NamesFolder(const NAChar* name) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, name, -1, static_cast<LPWSTR>(nullptr), 0);
+  if (length <= 0) return false;
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, name, -1, wide.data(), length);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 // Opens a file by its UTF-8 name; displayName is the name that a failure
 // record carries.
 NResult OpenFileStream(const NAChar* name, const NWChar* displayName, NInt mode,
@@ -288,7 +300,13 @@ NResult OpenFileStream(const NAChar* name, const NWChar* displayName, NInt mode,
   HANDLE handle = CreateFileA(name, fileMode.access, FILE_SHARE_READ, nullptr,
                               fileMode.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    return nbase::FailWin32(GetLastError(), "CreateFileA", displayName);
+    const DWORD error = GetLastError();
+    // Win32 refuses a folder opened as a file as access denied, which the
+    // result codes read as a security error: the name is simply no file.
+    if (error == ERROR_ACCESS_DENIED && NamesFolder(name)) {
+      return nbase::Fail(N_E_ARGUMENT, u"fileName names a folder, not a file", displayName);
+    }
+    return nbase::FailWin32(error, "CreateFileA", displayName);
   }
   void* readAhead = nullptr;
   NResult result = fileMode.abilities.canRead ? NAlloc(kReadAheadCapacity, &readAhead) : N_OK;

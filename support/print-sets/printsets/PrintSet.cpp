@@ -1,8 +1,10 @@
 #include "printsets/PrintSet.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace printsets {
 
@@ -35,13 +37,19 @@ std::vector<PrintSet> ReadManifest(const std::filesystem::path& manifest) {
   std::ifstream in(manifest);
   std::string line;
   std::getline(in, line);  // the header
-  while (std::getline(in, line)) {
+  for (int number = 2; std::getline(in, line); ++number) {
     std::istringstream fields(line);
     std::string folder, kind, sensor, ppi;
     if (!std::getline(fields, folder, '\t') || !std::getline(fields, kind, '\t') ||
         !std::getline(fields, sensor, '\t') || !std::getline(fields, ppi, '\t'))
       continue;
-    sets.push_back({folder, manifest.parent_path() / folder, std::stof(ppi)});
+    char* end = nullptr;
+    const float resolution = std::strtof(ppi.c_str(), &end);
+    if (ppi.empty() || *end != '\0' || !(resolution > 0)) {
+      throw std::invalid_argument("line " + std::to_string(number) + ": the ppi '" + ppi +
+                                  "' is not a number above 0");
+    }
+    sets.push_back({folder, manifest.parent_path() / folder, resolution});
   }
   return sets;
 }

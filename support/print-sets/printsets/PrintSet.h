@@ -25,7 +25,8 @@ struct PrintSet {
 std::vector<PrintFile> ListPrints(const std::filesystem::path& folder);
 
 // The sets of a manifest.tsv (folder, kind, sensor, ppi, ...), folders
-// relative to the manifest.
+// relative to the manifest. A resolution that is not a number above 0
+// throws std::invalid_argument naming the line.
 std::vector<PrintSet> ReadManifest(const std::filesystem::path& manifest);
 
 }  // namespace printsets

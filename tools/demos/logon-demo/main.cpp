@@ -8,13 +8,14 @@
 // to the output folder, prints a summary line per scenario, and ends with 0
 // when every scenario ended as expected. It runs on the real clock.
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
+#include "commandline/Paths.h"
 #include "gallery/Gallery.h"
 #include "scenarios/ScreenScenario.h"
 #include "scenarios/WinlogonScenario.h"
@@ -26,6 +27,8 @@
 
 namespace {
 
+constexpr char kTool[] = "glimra-logon-demo";
+
 // Enough requests for a 95th percentile, in a fraction of a second.
 constexpr int kRoundTrips = 200;
 
@@ -33,25 +36,6 @@ struct Options {
   std::filesystem::path faces;
   std::filesystem::path out = "demo";
 };
-
-int Usage() {
-  std::fputs("usage: glimra-logon-demo [--faces DIR] [--out DIR]\n", stderr);
-  return 2;
-}
-
-bool Parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string_view option = argv[i];
-    if (option == "--faces") {
-      options.faces = argv[i + 1];
-    } else if (option == "--out") {
-      options.out = argv[i + 1];
-    } else {
-      return false;
-    }
-  }
-  return argc % 2 == 1;
-}
 
 // The double's figures of a scenario, a line per part: what the capture
 // page was shown, then the milliseconds per stage.
@@ -104,21 +88,18 @@ void PrepareService(logondemo::ServiceProcess& service, logondemo::Recognition r
 
 int Run(const Options& options) {
   using namespace logondemo;
-  std::error_code error;
-  std::filesystem::create_directories(options.out, error);
-  if (error) {
-    std::fprintf(stderr, "glimra-logon-demo: cannot make %s: %s\n", options.out.c_str(),
-                 error.message().c_str());
-    return 1;
+  commandline::MakeOutputFolder(options.out);
+  const bool faces = !options.faces.empty();
+  if (faces) {
+    commandline::CheckInputFolder(options.faces);
+    commandline::CheckInputFolder(options.faces / "orl");
   }
-  const bool faces = !options.faces.empty() && std::filesystem::is_directory(options.faces / "orl");
   const Recognition recognition = faces ? Recognition::kFaces : Recognition::kScripted;
   if (faces) {
     std::printf("mode: face, the double recognises the photos of %s\n",
                 (options.faces / "orl").c_str());
   } else {
-    std::printf("mode: scripted, no folder %s: the double names whom it sees from a script\n",
-                (options.faces / "orl").c_str());
+    std::printf("mode: scripted, no --faces: the double names whom it sees from a script\n");
   }
   std::fflush(stdout);
 
@@ -168,11 +149,14 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!Parse(argc, argv, options)) return Usage();
-  try {
-    return Run(options);
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "glimra-logon-demo: %s\n", failure.what());
-    return 1;
-  }
+  commandline::Options line(kTool,
+                            "The face logon road as a person sees it: a PNG per step and an index.html in\n"
+                            "the output folder, a summary line per scenario; exit 0 when every scenario\n"
+                            "ended as expected.");
+  line.Path("--faces", "DIR", "the shared data's faces/: the double recognises the photos of DIR/orl\n"
+                              "(without it the double follows a script)",
+            &options.faces);
+  line.Path("--out", "DIR", "the folder the pictures go to", &options.out);
+  if (const auto exit = line.Parse(argc, argv)) return *exit;
+  return commandline::Run(kTool, [&] { return Run(options); });
 }

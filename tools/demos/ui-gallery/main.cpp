@@ -5,11 +5,11 @@
 // caption for each. Where a page shows a face it shows one of the face
 // photos in --faces (the shared data's faces/), else a canned picture.
 #include <cstdio>
-#include <exception>
 #include <filesystem>
-#include <string_view>
-#include <system_error>
 
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
+#include "commandline/Paths.h"
 #include "gallery/Gallery.h"
 #include "gallery/HeadlessScreen.h"
 #include "shots/Shots.h"
@@ -18,46 +18,25 @@
 
 namespace {
 
+constexpr char kTool[] = "glimra-ui-gallery";
+
 struct Options {
   std::filesystem::path out;
   std::filesystem::path faces;
 };
 
-int Usage() {
-  std::fputs("usage: glimra-ui-gallery --out DIR [--faces DIR]\n", stderr);
-  return 2;
-}
-
-bool Parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string_view option = argv[i];
-    if (option == "--out") {
-      options.out = argv[i + 1];
-    } else if (option == "--faces") {
-      options.faces = argv[i + 1];
-    } else {
-      return false;
-    }
-  }
-  return argc % 2 == 1 && !options.out.empty();
-}
-
 int Run(const Options& options) {
   const std::filesystem::path& folder = options.out;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    std::fprintf(stderr, "glimra-ui-gallery: cannot make %s: %s\n", folder.c_str(),
-                 error.message().c_str());
-    return 1;
-  }
+  commandline::MakeOutputFolder(folder);
+  if (!options.faces.empty()) commandline::CheckInputFolder(options.faces);
   uigallery::HeadlessScreen screen;
   const uigallery::GalleryFaces faces(options.faces);
   if (faces.Real()) {
     std::printf("faces: the photos of %s\n", options.faces.c_str());
+  } else if (options.faces.empty()) {
+    std::printf("faces: canned pictures, no --faces\n");
   } else {
-    std::printf("faces: canned pictures, no astronaut.png and orl/ in '%s'\n",
-                options.faces.c_str());
+    throw commandline::InputError(options.faces.string(), "holds no astronaut.png and orl/");
   }
   std::fflush(stdout);
   uigallery::Gallery gallery(folder);
@@ -85,11 +64,13 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   Options options;
-  if (!Parse(argc, argv, options)) return Usage();
-  try {
-    return Run(options);
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "glimra-ui-gallery: %s\n", failure.what());
-    return 1;
-  }
+  commandline::Options line(kTool,
+                            "Every page of the logon user interface in its states and in both languages,\n"
+                            "one PNG per picture and an index.html with a caption for each.");
+  line.Path("--out", "DIR", "the folder the pictures go to", &options.out).Required();
+  line.Path("--faces", "DIR", "the shared data's faces/ (astronaut.png and orl/), shown where a page\n"
+                              "shows a face (without it, canned pictures)",
+            &options.faces);
+  if (const auto exit = line.Parse(argc, argv)) return *exit;
+  return commandline::Run(kTool, [&] { return Run(options); });
 }

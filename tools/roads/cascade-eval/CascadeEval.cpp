@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <opencv2/core/utility.hpp>
@@ -14,6 +15,10 @@
 #include <string>
 
 #include "DriverDetector.h"
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
+#include "commandline/Paths.h"
+#include "commandline/Progress.h"
 #include "LibraryDetector.h"
 #include "cascade-trainer/NegativeMining.h"
 #include "cascade-trainer/Parallel.h"
@@ -24,6 +29,9 @@
 #include "UprightCascadeBase.h"
 
 namespace cascadeeval {
+
+constexpr char kTool[] = "cascade_eval";
+
 namespace {
 
 using cascadetrain::GrayImage;
@@ -98,32 +106,15 @@ struct Options {
   std::uint64_t seed = 2703;
 };
 
-Options ParseOptions(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string key = argv[i];
-    const std::string value = argv[i + 1];
-    if (key == "--landmarks")
-      options.landmarks = value;
-    else if (key == "--negatives")
-      options.negatives = value;
-    else if (key == "--peer")
-      options.peer = value;
-    else if (key == "--threads")
-      options.threads = std::max(1, std::stoi(value));
-    else if (key == "--faces")
-      options.faces = std::stoul(value);
-    else if (key == "--seed")
-      options.seed = std::stoull(value);
-    else
-      throw std::runtime_error("unknown option " + key);
-  }
-  if (options.landmarks.empty() || options.negatives.empty()) {
-    throw std::runtime_error(
-        "usage: cascade_eval --landmarks LIST --negatives DIR [--peer XML] "
-        "[--threads N] [--faces N] [--seed S]");
-  }
-  return options;
+void DeclareOptions(commandline::Options& line, Options& options) {
+  line.Text("--landmarks", "LIST", "the held-out faces' landmark list", &options.landmarks).Required();
+  line.Text("--negatives", "DIR", "the held-out photographs without faces", &options.negatives).Required();
+  line.Text("--peer", "XML", "OpenCV's cascade to compare with", &options.peer);
+  line.Number("--threads", "N", "threads of the detection", &options.threads, 1u, 256u);
+  line.Number<std::size_t>("--faces", "N", "uses only the first N faces (0: every face)", &options.faces, 0,
+                           std::numeric_limits<std::size_t>::max());
+  line.Number<std::uint64_t>("--seed", "S", "the seed of the scenes", &options.seed, 0,
+                             std::numeric_limits<std::uint64_t>::max());
 }
 
 // Work split into one chunk per thread, each with its own detectors.
@@ -193,6 +184,7 @@ std::vector<FaceResult> DetectFaces(const Options& options,
                                     const std::vector<cascadetrain::LabelledFace>& faces,
                                     const std::vector<GrayImage>& backgrounds) {
   std::vector<FaceResult> results(faces.size());
+  commandline::Progress progress("faces in scenes", faces.size());
   PerThread(options, faces.size(), [&](Detectors& detectors, std::size_t f) {
     const GrayImage crop = cascadetrain::LoadGrayImage(faces[f].path);
     cascadetrain::SeededRandom random(options.seed, 1, f);
@@ -211,6 +203,7 @@ std::vector<FaceResult> DetectFaces(const Options& options,
         results[f].boxes[c][d] = detectors.Detect(Detector(d), scene.image);
       }
     }
+    progress.Step();
   });
   return results;
 }
@@ -261,8 +254,10 @@ std::vector<std::vector<FaceBox>> DetectNegatives(const Options& options,
                                                   const std::vector<GrayImage>& photos,
                                                   Detector which) {
   std::vector<std::vector<FaceBox>> boxes(photos.size());
+  commandline::Progress progress(std::string(kDetectorNames[which]) + ": negatives", photos.size());
   PerThread(options, photos.size(), [&](Detectors& detectors, std::size_t p) {
     boxes[p] = detectors.Detect(which, photos[p]);
+    progress.Step();
   });
   return boxes;
 }
@@ -277,9 +272,13 @@ std::array<double, kDetectorCount> TimeFrames(const Options& options,
   }
   Detectors detectors(options.peer);
   std::array<double, kDetectorCount> milliseconds{};
+  commandline::Progress progress("frames timed", kDetectorCount * frames.size());
   for (int d = 0; d < kDetectorCount; ++d) {
     const auto start = std::chrono::steady_clock::now();
-    for (const GrayImage& frame : frames) detectors.Detect(Detector(d), frame);
+    for (const GrayImage& frame : frames) {
+      detectors.Detect(Detector(d), frame);
+      progress.Step();
+    }
     const std::chrono::duration<double, std::milli> spent =
         std::chrono::steady_clock::now() - start;
     milliseconds[d] = spent.count() / frames.size();
@@ -288,13 +287,20 @@ std::array<double, kDetectorCount> TimeFrames(const Options& options,
 }
 
 int Run(const Options& options) {
+  commandline::CheckInputFile(options.landmarks);
+  commandline::CheckInputFolder(options.negatives);
+  commandline::CheckInputFile(options.peer);
   cv::setNumThreads(1);
   std::vector<cascadetrain::LabelledFace> faces =
       cascadetrain::ReadLandmarks(options.landmarks, true);
+  if (faces.empty()) throw commandline::InputError(options.landmarks, "lists no held-out face");
   if (options.faces > 0 && faces.size() > options.faces) faces.resize(options.faces);
   // The held-out photographs, no larger than the trainer scans them.
+  const std::vector<std::string> paths = cascadetrain::ListPhotographs(options.negatives, true);
+  if (paths.empty()) throw commandline::InputError(options.negatives, "holds no held-out photograph");
   std::vector<GrayImage> photos;
-  for (const std::string& path : cascadetrain::ListPhotographs(options.negatives, true)) {
+  commandline::Progress loading("negatives read", paths.size());
+  for (const std::string& path : paths) {
     GrayImage photo = cascadetrain::LoadGrayImage(path);
     const double shrink = std::max(1.0, std::max(photo.width, photo.height) / 800.0);
     if (shrink > 1) {
@@ -302,6 +308,7 @@ int Run(const Options& options) {
           cascadetrain::ShrinkByArea(photo, int(photo.width / shrink), int(photo.height / shrink));
     }
     photos.push_back(std::move(photo));
+    loading.Step();
   }
   const std::array<double, kDetectorCount> milliseconds = TimeFrames(options, photos);
   std::array<std::vector<std::vector<FaceBox>>, kDetectorCount> negatives;
@@ -363,10 +370,11 @@ int Run(const Options& options) {
 }  // namespace cascadeeval
 
 int main(int argc, char** argv) {
-  try {
-    return cascadeeval::Run(cascadeeval::ParseOptions(argc, argv));
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "cascade_eval: %s\n", error.what());
-    return 1;
-  }
+  cascadeeval::Options options;
+  commandline::Options line(cascadeeval::kTool,
+                            "Compares the library's trained cascade bases with OpenCV's frontal face\n"
+                            "cascade on the held-out faces and photographs.");
+  cascadeeval::DeclareOptions(line, options);
+  if (const auto exit = line.Parse(argc, argv)) return *exit;
+  return commandline::Run(cascadeeval::kTool, [&] { return cascadeeval::Run(options); });
 }

@@ -11,7 +11,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -20,6 +19,10 @@
 
 #include "FaceMeasures.h"
 #include "SizeTable.h"
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
+#include "commandline/Paths.h"
+#include "commandline/Progress.h"
 
 namespace {
 
@@ -50,36 +53,6 @@ std::vector<fs::path> ImageFiles(const std::string& path) {
   return files;
 }
 
-std::vector<double> ParseScales(const std::string& list) {
-  std::vector<double> scales;
-  std::stringstream stream(list);
-  for (std::string item; std::getline(stream, item, ',');) {
-    const double scale = std::stod(item);
-    if (!(scale > 0.05 && scale <= 8)) throw std::invalid_argument("scale out of range: " + item);
-    scales.push_back(scale);
-  }
-  return scales;
-}
-
-Options ParseOptions(int argc, char** argv) {
-  Options options;
-  for (int index = 1; index < argc; ++index) {
-    const std::string argument = argv[index];
-    const bool hasValue = index + 1 < argc;
-    if (argument == "--threshold" && hasValue) {
-      options.threshold = std::stoi(argv[++index]);
-    } else if (argument == "--scales" && hasValue) {
-      options.scales = ParseScales(argv[++index]);
-    } else if (!argument.empty() && argument[0] != '-') {
-      options.paths.push_back(argument);
-    } else {
-      throw std::invalid_argument("unknown option " + argument);
-    }
-  }
-  if (options.paths.empty()) throw std::invalid_argument("no photo folder or file given");
-  return options;
-}
-
 cv::Mat Scaled(const cv::Mat& gray, double scale) {
   if (scale == 1.0) return gray;
   cv::Mat scaled;
@@ -93,36 +66,51 @@ std::string Title(const std::string& path, double scale) {
   return title.str();
 }
 
+constexpr char kTool[] = "face_quality";
+
+int Run(const Options& options) {
+  for (const std::string& path : options.paths) commandline::CheckInputPath(path);
+  const facequality::FaceMeasurer measurer;
+  for (const std::string& path : options.paths) {
+    const std::vector<fs::path> files = ImageFiles(path);
+    if (files.empty()) throw commandline::InputError(path, "holds no image files (.pgm, .png, .jpg, .jpeg, .bmp)");
+    std::vector<facequality::SizeTable> tables(options.scales.size(), facequality::SizeTable(options.threshold));
+    commandline::Progress progress(fs::path(path).filename().string() + ": photos", files.size());
+    for (const fs::path& file : files) {
+      const cv::Mat gray = cv::imread(file.string(), cv::IMREAD_GRAYSCALE);
+      if (gray.empty()) {
+        const std::string why = commandline::WhyUnreadable(file);
+        throw commandline::InputError(file.string(), why.empty() ? "is not an image that can be decoded" : why);
+      }
+      for (std::size_t index = 0; index < options.scales.size(); ++index) {
+        const facequality::FaceMeasures measures = measurer.Measure(Scaled(gray, options.scales[index]));
+        if (measures.faceFound) {
+          tables[index].Add(measures);
+        } else {
+          tables[index].CountMissedFace();
+        }
+      }
+      progress.Step();
+    }
+    for (std::size_t index = 0; index < options.scales.size(); ++index) {
+      tables[index].Print(Title(path, options.scales[index]), std::cout);
+    }
+  }
+  return commandline::kExitDone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    const Options options = ParseOptions(argc, argv);
-    const facequality::FaceMeasurer measurer;
-    for (const std::string& path : options.paths) {
-      const std::vector<fs::path> files = ImageFiles(path);
-      std::vector<facequality::SizeTable> tables(options.scales.size(),
-                                                 facequality::SizeTable(options.threshold));
-      for (const fs::path& file : files) {
-        const cv::Mat gray = cv::imread(file.string(), cv::IMREAD_GRAYSCALE);
-        if (gray.empty()) throw std::runtime_error("cannot read " + file.string());
-        for (std::size_t index = 0; index < options.scales.size(); ++index) {
-          const facequality::FaceMeasures measures =
-              measurer.Measure(Scaled(gray, options.scales[index]));
-          if (measures.faceFound) {
-            tables[index].Add(measures);
-          } else {
-            tables[index].CountMissedFace();
-          }
-        }
-      }
-      for (std::size_t index = 0; index < options.scales.size(); ++index) {
-        tables[index].Print(Title(path, options.scales[index]), std::cout);
-      }
-    }
-    return 0;
-  } catch (const std::exception& error) {
-    std::cerr << "face_quality: " << error.what() << "\n";
-    return 1;
-  }
+  Options options;
+  commandline::Options line(kTool,
+                            "The face quality check against the size of the face: every image file under\n"
+                            "each PATH, read as 8-bit gray, scaled by each factor and measured as the\n"
+                            "extractor's quality check measures it; one table per path and scale.");
+  line.Number("--threshold", "T", "the quality threshold", &options.threshold, 0, 255);
+  line.Custom("--scales", "S,S,...", "the scale factors, each from 0.05 to 8", "1",
+              [&](const std::string& value) { options.scales = commandline::ParseNumberList(value, 0.05, 8.0); });
+  line.Operands("PATH...", "folders (searched recursively) or image files", &options.paths, 1);
+  if (const auto exit = line.Parse(argc, argv)) return *exit;
+  return commandline::Run(kTool, [&] { return Run(options); });
 }

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -30,9 +31,16 @@
 #include "LibraryRoad.h"
 #include "RocPlot.h"
 #include "Split.h"
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
+#include "commandline/Paths.h"
+#include "commandline/Progress.h"
 #include "roadfigures/ErrorRates.h"
 
 namespace faceroad {
+
+constexpr char kTool[] = "face_road";
+
 namespace {
 
 struct Options {
@@ -54,42 +62,38 @@ EyePair ParseEyes(const std::string& text) {
   char end = 0;
   if (std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf%c", &eyes.leftX, &eyes.leftY, &eyes.rightX,
                   &eyes.rightY, &end) != 4) {
-    throw std::runtime_error("--eyes wants X1,Y1,X2,Y2, not " + text);
+    throw std::invalid_argument("'" + text + "' is not four numbers X1,Y1,X2,Y2");
   }
   return eyes;
 }
 
-Options ParseOptions(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string key = argv[i];
-    const std::string value = argv[i + 1];
-    if (key == "--set") {
-      options.sets.push_back(value);
-      options.eyes.emplace_back();
-    } else if (key == "--eyes" && !options.sets.empty())
-      options.eyes.back() = ParseEyes(value);
-    else if (key == "--min-iod")
-      options.minIod = std::stoi(value);
-    else if (key == "--people")
-      options.people = std::stoul(value);
-    else if (key == "--road")
-      options.roads.push_back(value);
-    else if (key == "--enrol")
-      options.enrol = std::max<std::size_t>(1, std::stoul(value));
-    else if (key == "--seed")
-      options.seed = std::stoull(value);
-    else if (key == "--plot")
-      options.plot = value;
-    else
-      throw std::runtime_error("unknown option " + key);
-  }
-  if (options.sets.empty()) {
-    throw std::runtime_error(
-        "usage: face_road --set DIR [--eyes X1,Y1,X2,Y2] [--set DIR ...] [--enrol N] [--seed S] "
-        "[--min-iod PIXELS] [--people N] [--road NAME ...] [--plot DIR]");
-  }
-  return options;
+void DeclareOptions(commandline::Options& line, Options& options) {
+  line.Custom("--set", "DIR", "a face set: one folder of photographs per person; may be given more than once",
+              "none", [&](const std::string& value) {
+                options.sets.push_back(value);
+                options.eyes.emplace_back();
+              });
+  line.Custom("--eyes", "X1,Y1,X2,Y2",
+              "the eyes of every photo of the --set before it (an aligned set): located eyes are\n"
+              "measured against them, and one more library road codes the faces at them",
+              "none", [&](const std::string& value) {
+                if (options.sets.empty()) throw std::invalid_argument("comes after the --set DIR it describes");
+                options.eyes.back() = ParseEyes(value);
+              });
+  line.Number<std::size_t>("--enrol", "N", "photographs enrolled per person, drawn by the seed", &options.enrol, 1,
+                           1000);
+  line.Number<std::uint64_t>("--seed", "S", "the seed of the draw", &options.seed, 0,
+                             std::numeric_limits<std::uint64_t>::max());
+  line.Number<std::int32_t>("--min-iod", "PIXELS",
+                            "the detector's smallest inter-eye distance, for faces smaller than its\n"
+                            "default looks for (0: the default)",
+                            &options.minIod, 0, 100000);
+  line.Number<std::size_t>("--people", "N", "keeps the first N people of each set (0: every person)",
+                           &options.people, 0, std::numeric_limits<std::size_t>::max());
+  line.Choices("--road", "runs only the roads named", &options.roads,
+               {"library", "no-quality", "located", "labelled", "lbph"});
+  line.Text("--plot", "DIR", "writes the ROC curves and score distributions with a gnuplot script",
+            &options.plot);
 }
 
 struct RoadResult {
@@ -122,7 +126,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
       .count();
 }
 
-RoadResult Measure(FaceRoad& road, const Split& split) {
+RoadResult Measure(FaceRoad& road, const Split& split, const std::string& setName) {
   RoadResult result;
   result.scores.name = road.Name();
   auto start = std::chrono::steady_clock::now();
@@ -130,8 +134,10 @@ RoadResult Measure(FaceRoad& road, const Split& split) {
   result.enrolMilliseconds = MillisecondsSince(start) / split.gallery.size();
   result.failedToEnrol = std::count(enrolled.begin(), enrolled.end(), false);
   start = std::chrono::steady_clock::now();
+  commandline::Progress progress(setName + ", " + road.Name() + ": probes", split.probes.size());
   for (const FacePhoto* probe : split.probes) {
     const std::vector<double> similarity = road.Score(*probe);
+    progress.Step();
     if (similarity.empty()) {
       // Nothing to compare: the probe's person is missed, and no comparison counts.
       ++result.failedToAcquire;
@@ -230,10 +236,14 @@ FaceSet FirstPeople(FaceSet set, std::size_t count) {
 }
 
 int Run(const Options& options) {
+  for (const std::string& folder : options.sets) commandline::CheckInputFolder(folder);
   for (std::size_t s = 0; s < options.sets.size(); ++s) {
     const FaceSet set = FirstPeople(LoadFaceSet(options.sets[s]), options.people);
     const Split split = SplitByPerson(set, options.enrol, options.seed);
-    if (split.probes.empty()) throw std::runtime_error(set.name + " leaves no probe");
+    if (split.probes.empty()) {
+      throw commandline::InputError(options.sets[s], "leaves no probe with " + std::to_string(options.enrol) +
+                                                         " photographs enrolled per person");
+    }
     std::vector<std::unique_ptr<FaceRoad>> roads;
     std::vector<const LibraryRoad*> libraryRoads;
     for (std::unique_ptr<LibraryRoad>& road : MakeLibraryRoads(options, options.eyes[s])) {
@@ -241,8 +251,9 @@ int Run(const Options& options) {
       roads.push_back(std::move(road));
     }
     if (Wanted(options, "lbph")) roads.push_back(std::make_unique<LbphRoad>());
+    if (roads.empty()) throw commandline::UsageError("--road", "labelled needs --eyes after the --set");
     std::vector<RoadResult> results;
-    for (const auto& road : roads) results.push_back(Measure(*road, split));
+    for (const auto& road : roads) results.push_back(Measure(*road, split, set.name));
     Print(set, split, results);
     for (const LibraryRoad* road : libraryRoads) std::printf("%s\n", road->Summary().c_str());
     if (!options.plot.empty()) {
@@ -258,10 +269,15 @@ int Run(const Options& options) {
 }  // namespace faceroad
 
 int main(int argc, char** argv) {
-  try {
-    return faceroad::Run(faceroad::ParseOptions(argc, argv));
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "face_road: %s\n", error.what());
-    return 1;
+  faceroad::Options options;
+  commandline::Options line(faceroad::kTool,
+                            "How well and how fast face recognition answers \"is this the same person?\" on\n"
+                            "identity-labelled face sets, for each road side by side.");
+  faceroad::DeclareOptions(line, options);
+  if (const auto exit = line.Parse(argc, argv)) return *exit;
+  if (options.sets.empty()) {
+    commandline::Complain(faceroad::kTool, "--set", "no face set given (see --help)");
+    return commandline::kExitWrongUse;
   }
+  return commandline::Run(faceroad::kTool, [&] { return faceroad::Run(options); });
 }

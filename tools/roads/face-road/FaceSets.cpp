@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <opencv2/imgcodecs.hpp>
-#include <stdexcept>
+
+#include "commandline/Failures.h"
+#include "commandline/Paths.h"
 
 namespace faceroad {
 
@@ -43,14 +45,16 @@ FaceSet LoadFaceSet(const std::string& folder) {
     for (const fs::path& file : SortedEntries(personFolder, false)) {
       if (!IsImageFile(file)) continue;
       cv::Mat pixels = cv::imread(file.string(), cv::IMREAD_GRAYSCALE);
-      if (pixels.empty()) throw std::runtime_error("cannot read " + file.string());
+      if (pixels.empty()) {
+        const std::string why = commandline::WhyUnreadable(file);
+        throw commandline::InputError(file.string(), why.empty() ? "is not an image that can be decoded" : why);
+      }
       set.photos.push_back({file.string(), person, std::move(pixels)});
       any = true;
     }
     if (any) set.people.push_back(personFolder.filename().string());
   }
-  if (set.people.empty())
-    throw std::runtime_error("no person folders with photographs in " + folder);
+  if (set.people.empty()) throw commandline::InputError(folder, "holds no person folders with photographs");
   return set;
 }
 

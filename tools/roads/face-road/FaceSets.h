@@ -22,7 +22,7 @@ struct FaceSet {
 };
 
 // Every image file of every subfolder of folder, people and photographs in
-// name order; throws std::runtime_error when a file cannot be read or the
+// name order; throws commandline::InputError when a file cannot be read or the
 // folder holds no person.
 FaceSet LoadFaceSet(const std::string& folder);
 

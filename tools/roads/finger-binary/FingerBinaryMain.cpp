@@ -4,13 +4,20 @@
 //
 //   finger_binary OUTPUT_DIR PRINT...
 #include <cstdio>
+#include <stdexcept>
 #include <filesystem>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
+#include <string>
+#include <vector>
 
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
+#include "printpictures/PrintPictures.h"
 #include "printstages/PrintBinary.h"
 
 namespace {
+
+constexpr char kTool[] = "finger_binary";
 
 cv::Mat Picture(const cv::Mat& gray, const printstages::PrintBinary& result) {
   cv::Mat picture(gray.rows, 2 * gray.cols, CV_8UC1);
@@ -26,38 +33,33 @@ cv::Mat Picture(const cv::Mat& gray, const printstages::PrintBinary& result) {
   return picture;
 }
 
+int Run(const std::vector<std::string>& operands) {
+  const nfeatures::ObjectOwner extractor = printstages::NewExtractor();
+  if (extractor == nullptr) throw std::runtime_error("cannot make a finger extractor");
+  return printpictures::DrawEachPrint(
+      kTool, operands, [&](const std::filesystem::path& output, const std::filesystem::path& print, const cv::Mat& gray) {
+        printstages::PrintBinary result;
+        if (NFailed(printstages::ComputePrintBinary(gray.data, static_cast<NUInt>(gray.cols),
+                                                    static_cast<NUInt>(gray.rows),
+                                                    NfeExtractorOf(extractor.get()), nfe::KernelSetKind::kLong,
+                                                    &result))) {
+          return std::string("the binary image cannot be made");
+        }
+        const std::filesystem::path picture = printpictures::PicturePath(output, print, "binary");
+        printpictures::WritePicture(picture, Picture(gray, result));
+        std::printf("%s -> %s\n", print.c_str(), picture.c_str());
+        return std::string();
+      });
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIR PRINT...\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path output = argv[1];
-  std::filesystem::create_directories(output);
-  const nfeatures::ObjectOwner extractor = printstages::NewExtractor();
-  if (extractor == nullptr) {
-    std::fprintf(stderr, "cannot make a finger extractor\n");
-    return 1;
-  }
-  int failures = 0;
-  for (int i = 2; i < argc; ++i) {
-    const cv::Mat gray = cv::imread(argv[i], cv::IMREAD_GRAYSCALE);
-    printstages::PrintBinary result;
-    if (gray.empty() || !gray.isContinuous() ||
-        NFailed(printstages::ComputePrintBinary(gray.data, static_cast<NUInt>(gray.cols),
-                                                static_cast<NUInt>(gray.rows), NfeExtractorOf(extractor.get()),
-                                                nfe::KernelSetKind::kLong, &result))) {
-      std::fprintf(stderr, "%s: cannot read or process\n", argv[i]);
-      ++failures;
-      continue;
-    }
-    // Sets name their prints alike: the folder keeps the names apart.
-    const std::filesystem::path print = argv[i];
-    const std::filesystem::path picture = output / (print.parent_path().filename().string() + "-" +
-                                                    print.stem().string() + "-binary.png");
-    cv::imwrite(picture.string(), Picture(gray, result));
-    std::printf("%s -> %s\n", argv[i], picture.c_str());
-  }
-  return failures == 0 ? 0 : 1;
+  std::vector<std::string> operands;
+  commandline::Options line(kTool,
+                            "Writes, for each print, a PNG of the print beside its binary ridge image\n"
+                            "(ridges black; the area outside the usable mask grey).");
+  line.Operands("OUTPUT_DIR PRINT...", "the folder the pictures go to (made if need be), then the prints",
+                &operands, 2);
+  if (const auto exit = line.Parse(argc, argv)) return *exit;
+  return commandline::Run(kTool, [&] { return Run(operands); });
 }

@@ -4,44 +4,49 @@
 //
 //   finger_fields OUTPUT_DIR PRINT...
 #include <cstdio>
+#include <stdexcept>
 #include <filesystem>
-#include <opencv2/imgcodecs.hpp>
+#include <string>
+#include <vector>
 
 #include "FieldsPicture.h"
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
+#include "printpictures/PrintPictures.h"
 #include "printstages/PrintFields.h"
 
-int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s OUTPUT_DIR PRINT...\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path output = argv[1];
-  std::filesystem::create_directories(output);
+namespace {
+
+constexpr char kTool[] = "finger_fields";
+
+int Run(const std::vector<std::string>& operands) {
   const nfeatures::ObjectOwner extractor = printstages::NewExtractor();
-  if (extractor == nullptr) {
-    std::fprintf(stderr, "cannot make a finger extractor\n");
-    return 1;
-  }
-  int failures = 0;
-  for (int i = 2; i < argc; ++i) {
-    const cv::Mat gray = cv::imread(argv[i], cv::IMREAD_GRAYSCALE);
-    printstages::PrintFields fields;
-    if (gray.empty() || !gray.isContinuous() ||
-        NFailed(printstages::ComputePrintFields(gray.data, static_cast<NUInt>(gray.cols),
-                                                static_cast<NUInt>(gray.rows), NfeExtractorOf(extractor.get()),
-                                                &fields))) {
-      std::fprintf(stderr, "%s: cannot read or process\n", argv[i]);
-      ++failures;
-      continue;
-    }
-    // Sets name their prints alike: the folder keeps the names apart.
-    const std::filesystem::path print = argv[i];
-    const std::filesystem::path picture = output / (print.parent_path().filename().string() + "-" +
-                                                    print.stem().string() + "-fields.png");
-    cv::imwrite(picture.string(), fingerfields::DrawFields(gray, fields));
-    std::printf("%s: %zu cores, %zu deltas, %zu double cores, quality %d -> %s\n", argv[i],
-                fields.cores.size(), fields.deltas.size(), fields.doubleCores.size(),
-                fields.quality, picture.c_str());
-  }
-  return failures == 0 ? 0 : 1;
+  if (extractor == nullptr) throw std::runtime_error("cannot make a finger extractor");
+  return printpictures::DrawEachPrint(
+      kTool, operands, [&](const std::filesystem::path& output, const std::filesystem::path& print, const cv::Mat& gray) {
+        printstages::PrintFields fields;
+        if (NFailed(printstages::ComputePrintFields(gray.data, static_cast<NUInt>(gray.cols),
+                                                    static_cast<NUInt>(gray.rows),
+                                                    NfeExtractorOf(extractor.get()), &fields))) {
+          return std::string("the fields cannot be computed");
+        }
+        const std::filesystem::path picture = printpictures::PicturePath(output, print, "fields");
+        printpictures::WritePicture(picture, fingerfields::DrawFields(gray, fields));
+        std::printf("%s: %zu cores, %zu deltas, %zu double cores, quality %d -> %s\n", print.c_str(),
+                    fields.cores.size(), fields.deltas.size(), fields.doubleCores.size(), fields.quality,
+                    picture.c_str());
+        return std::string();
+      });
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> operands;
+  commandline::Options line(kTool,
+                            "Writes, for each print, a PNG of its orientation field, usable area and\n"
+                            "singular points as the extractor's first stages find them.");
+  line.Operands("OUTPUT_DIR PRINT...", "the folder the pictures go to (made if need be), then the prints",
+                &operands, 2);
+  if (const auto exit = line.Parse(argc, argv)) return *exit;
+  return commandline::Run(kTool, [&] { return Run(operands); });
 }

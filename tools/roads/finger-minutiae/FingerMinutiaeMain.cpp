@@ -5,14 +5,17 @@
 //
 //   finger_minutiae [--no-pictures] OUTPUT_DIR PRINT...
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
-#include <opencv2/imgcodecs.hpp>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
 #include "finger-minutiae/MinutiaPicture.h"
 #include "fprintpeer/FprintPeer.h"
+#include "printpictures/PrintPictures.h"
 
 #ifndef FINGER_MINUTIAE_HAS_PEER
 namespace fprintpeer {
@@ -29,57 +32,9 @@ struct SetTotals {
   long peerMinutiae = 0;
 };
 
-}  // namespace
+constexpr char kTool[] = "finger_minutiae";
 
-int main(int argc, char** argv) {
-  int first = 1;
-  bool pictures = true;
-  if (argc > 1 && std::strcmp(argv[1], "--no-pictures") == 0) {
-    pictures = false;
-    ++first;
-  }
-  if (argc - first < 2) {
-    std::fprintf(stderr, "usage: %s [--no-pictures] OUTPUT_DIR PRINT...\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path output = argv[first];
-  std::filesystem::create_directories(output);
-  const nfeatures::ObjectOwner extractor = printstages::NewExtractor();
-  if (extractor == nullptr) {
-    std::fprintf(stderr, "cannot make a finger extractor\n");
-    return 1;
-  }
-  std::map<std::string, SetTotals> sets;
-  int failures = 0;
-  for (int i = first + 1; i < argc; ++i) {
-    const cv::Mat gray = cv::imread(argv[i], cv::IMREAD_GRAYSCALE);
-    printstages::PrintMinutiae result;
-    if (gray.empty() || !gray.isContinuous() ||
-        NFailed(printstages::ComputePrintMinutiae(gray.data, static_cast<NUInt>(gray.cols),
-                                                  static_cast<NUInt>(gray.rows), NfeExtractorOf(extractor.get()),
-                                                  &result))) {
-      std::fprintf(stderr, "%s: cannot read or process\n", argv[i]);
-      ++failures;
-      continue;
-    }
-    const std::filesystem::path print = argv[i];
-    const std::string set = print.parent_path().parent_path().filename().string() + "/" +
-                            print.parent_path().filename().string();
-    SetTotals& totals = sets[set];
-    ++totals.prints;
-    totals.minutiae += static_cast<long>(result.minutiae.size());
-    const int peer = fprintpeer::PeerMinutiaCount(gray.data, gray.cols, gray.rows);
-    if (peer >= 0) {
-      ++totals.peerPrints;
-      totals.peerMinutiae += peer;
-    }
-    std::printf("%s: %zu minutiae, peer %d\n", argv[i], result.minutiae.size(), peer);
-    if (!pictures) continue;
-    // Sets name their prints alike: the folder keeps the names apart.
-    const std::filesystem::path picture = output / (print.parent_path().filename().string() + "-" +
-                                                    print.stem().string() + "-minutiae.png");
-    cv::imwrite(picture.string(), fingerminutiae::MinutiaPicture(gray, result));
-  }
+void PrintSets(const std::map<std::string, SetTotals>& sets) {
   for (const auto& [set, t] : sets) {
     const double mean = static_cast<double>(t.minutiae) / t.prints;
     if (t.peerPrints > 0) {
@@ -89,5 +44,53 @@ int main(int argc, char** argv) {
       std::printf("SET %s prints=%d mean=%.1f peer_mean=none\n", set.c_str(), t.prints, mean);
     }
   }
-  return failures == 0 ? 0 : 1;
 }
+
+int Run(const std::vector<std::string>& operands, bool pictures) {
+  const nfeatures::ObjectOwner extractor = printstages::NewExtractor();
+  if (extractor == nullptr) throw std::runtime_error("cannot make a finger extractor");
+  std::map<std::string, SetTotals> sets;
+  const int exit = printpictures::DrawEachPrint(
+      kTool, operands, [&](const std::filesystem::path& output, const std::filesystem::path& print, const cv::Mat& gray) {
+        printstages::PrintMinutiae result;
+        if (NFailed(printstages::ComputePrintMinutiae(gray.data, static_cast<NUInt>(gray.cols),
+                                                      static_cast<NUInt>(gray.rows),
+                                                      NfeExtractorOf(extractor.get()), &result))) {
+          return std::string("the minutiae cannot be found");
+        }
+        const std::string set =
+            print.parent_path().parent_path().filename().string() + "/" + print.parent_path().filename().string();
+        SetTotals& totals = sets[set];
+        ++totals.prints;
+        totals.minutiae += static_cast<long>(result.minutiae.size());
+        const int peer = fprintpeer::PeerMinutiaCount(gray.data, gray.cols, gray.rows);
+        if (peer >= 0) {
+          ++totals.peerPrints;
+          totals.peerMinutiae += peer;
+        }
+        std::printf("%s: %zu minutiae, peer %d\n", print.c_str(), result.minutiae.size(), peer);
+        if (pictures) {
+          printpictures::WritePicture(printpictures::PicturePath(output, print, "minutiae"),
+                                      fingerminutiae::MinutiaPicture(gray, result));
+        }
+        return std::string();
+      });
+  PrintSets(sets);
+  return exit;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool noPictures = false;
+  std::vector<std::string> operands;
+  commandline::Options line(kTool,
+                            "Writes, for each print, a PNG of its skeleton and minutiae, and per set\n"
+                            "(folder) the mean minutia count beside the peer detector's.");
+  line.Flag("--no-pictures", "counts only, writes no pictures", &noPictures);
+  line.Operands("OUTPUT_DIR PRINT...", "the folder the pictures go to (made if need be), then the prints",
+                &operands, 2);
+  if (const auto exit = line.Parse(argc, argv)) return *exit;
+  return commandline::Run(kTool, [&] { return Run(operands, !noPictures); });
+}
+

@@ -6,14 +6,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "NFMatcher.h"
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
+#include "commandline/Paths.h"
+#include "commandline/Progress.h"
+#include "commandline/ResultText.h"
 #include "common/ObjectOwner.h"
 #include "finger-road/Generalization.h"
 #include "finger-road/MinutiaOverlay.h"
@@ -58,7 +62,18 @@ double Mean(const std::vector<double>& values) {
 // The prints of a set drawn with both extractors' minutiae.
 constexpr std::size_t kPicturesPerSet = 3;
 
+constexpr char kTool[] = "finger_road";
+
+// A set as given on the command line: a manifest, or a folder with its
+// resolution.
+struct SetSource {
+  std::filesystem::path path;
+  bool manifest;
+  float ppi;
+};
+
 struct Options {
+  std::vector<SetSource> sources;
   std::vector<PrintSet> sets;
   std::string plotDir;  // empty: no pictures
   int generalize = 0;   // 0: no generalisation
@@ -149,51 +164,98 @@ void WritePictures(const std::string& dir, const PrintSet& set, SetScores scores
   }
 }
 
-void RunSet(HNFExtractor hExtractor, HNFMatcher hMatcher, const PrintSet& set, const Options& options) {
+// A set that gives no figure (no prints, or no template of any) is an
+// error; false then.
+bool RunSet(HNFExtractor hExtractor, HNFMatcher hMatcher, const PrintSet& set, const Options& options) {
+  const std::vector<PrintFile> files = ListPrints(set.folder);
   std::vector<PrintResult> prints;
-  for (const PrintFile& file : ListPrints(set.folder)) {
+  commandline::Progress progress("set " + set.name + ": prints", files.size());
+  for (const PrintFile& file : files) {
     const bool keepPixels = !options.plotDir.empty() && prints.size() < kPicturesPerSet;
     prints.push_back(RunPrint(hExtractor, file, set.ppi, keepPixels));
+    progress.Step();
+  }
+  if (std::all_of(prints.begin(), prints.end(), [](const PrintResult& p) { return p.stored.empty(); })) {
+    commandline::Complain(kTool, set.folder.string(), "no print of the set gave a template");
+    return false;
   }
   SetScores scores = ReportSet(hMatcher, set, prints);
   if (!options.plotDir.empty()) WritePictures(options.plotDir, set, std::move(scores), prints);
   if (options.generalize > 0) ReportGeneralization(hExtractor, hMatcher, set.name, prints, options.generalize);
+  return true;
 }
 
-int Usage() {
-  std::fprintf(stderr, "usage: finger_road (--manifest FILE | --set DIR --ppi N)... [--plot DIR] [--generalize N]\n");
-  return 2;
+// The sets as given, each checked before any is measured: a manifest that
+// cannot be read, a folder that is missing or holds no prints end the run.
+std::vector<PrintSet> CheckedSets(const std::vector<SetSource>& sources) {
+  std::vector<PrintSet> sets;
+  for (const SetSource& source : sources) {
+    if (source.manifest) {
+      commandline::CheckInputFile(source.path);
+      try {
+        for (const PrintSet& set : ReadManifest(source.path)) sets.push_back(set);
+      } catch (const std::invalid_argument& wrong) {
+        throw commandline::InputError(source.path.string(), wrong.what());
+      }
+      continue;
+    }
+    if (source.ppi <= 0) throw commandline::UsageError("--set", source.path.string() + " needs --ppi N after it");
+    sets.push_back({source.path.filename().string(), source.path, source.ppi});
+  }
+  for (const PrintSet& set : sets) {
+    commandline::CheckInputFolder(set.folder);
+    if (ListPrints(set.folder).empty()) {
+      throw commandline::InputError(set.folder.string(), "holds no prints (.tif, .wsq or .png files)");
+    }
+  }
+  return sets;
+}
+
+int Run(Options& options) {
+  options.sets = CheckedSets(options.sources);
+  if (!options.plotDir.empty()) commandline::MakeOutputFolder(options.plotDir);
+  HNFExtractor hExtractor = nullptr;
+  HNFMatcher hMatcher = nullptr;
+  NResult result = NfeCreate(&hExtractor);
+  if (NFailed(result)) throw std::runtime_error("NfeCreate failed: " + commandline::ResultText(result));
+  const nfeatures::ObjectOwner extractor(hExtractor);
+  result = NfmCreate(&hMatcher);
+  if (NFailed(result)) throw std::runtime_error("NfmCreate failed: " + commandline::ResultText(result));
+  const nfeatures::ObjectOwner matcher(hMatcher);
+  bool allMeasured = true;
+  for (const PrintSet& set : options.sets) allMeasured = RunSet(hExtractor, hMatcher, set, options) && allMeasured;
+  return allMeasured ? commandline::kExitDone : commandline::kExitFailed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  std::vector<PrintSet>& sets = options.sets;
-  for (int i = 1; i < argc; ++i) {
-    const bool hasValue = i + 1 < argc;
-    if (std::strcmp(argv[i], "--manifest") == 0 && hasValue) {
-      for (const PrintSet& set : ReadManifest(argv[++i])) sets.push_back(set);
-    } else if (std::strcmp(argv[i], "--set") == 0 && hasValue) {
-      sets.push_back({std::filesystem::path(argv[i + 1]).filename().string(), argv[i + 1], 0});
-      ++i;
-    } else if (std::strcmp(argv[i], "--ppi") == 0 && hasValue && !sets.empty()) {
-      sets.back().ppi = std::stof(argv[++i]);
-    } else if (std::strcmp(argv[i], "--plot") == 0 && hasValue) {
-      options.plotDir = argv[++i];
-    } else if (std::strcmp(argv[i], "--generalize") == 0 && hasValue) {
-      options.generalize = std::atoi(argv[++i]);
-      if (options.generalize < 1) return Usage();
-    } else {
-      return Usage();
-    }
+  commandline::Options line(kTool,
+                            "The fingerprint road on identity-labelled prints (files NNN_K: finger NNN,\n"
+                            "impression K), beside the minutiae of a packaged peer on the same pixels.\n"
+                            "Give the sets with --manifest, or with --set and --ppi, or both.");
+  line.Custom("--manifest", "FILE", "the sets of a manifest.tsv (folder, kind, sensor, ppi, ...)", "none",
+              [&](const std::string& value) { options.sources.push_back({value, true, 0}); });
+  line.Custom("--set", "DIR", "one set: the prints of a folder; --ppi N must follow", "none",
+              [&](const std::string& value) { options.sources.push_back({value, false, 0}); });
+  line.Custom("--ppi", "N", "the resolution of the --set before it, where its files carry none (a number above 0)",
+              "none", [&](const std::string& value) {
+                if (options.sources.empty() || options.sources.back().manifest) {
+                  throw std::invalid_argument("comes after the --set DIR it describes");
+                }
+                options.sources.back().ppi = commandline::ParseNumber<float>(value, 1, 100000);
+              });
+  line.Text("--plot", "DIR", "writes the ROC, the score histograms and minutiae pictures under DIR/<set>/",
+            &options.plotDir);
+  line.Custom("--generalize", "N", "also enrols each finger from its first N templates merged (N from 1 to 100)",
+              "off", [&](const std::string& value) {
+                options.generalize = commandline::ParseNumber<int>(value, 1, 100);
+              });
+  if (const auto exit = line.Parse(argc, argv)) return *exit;
+  if (options.sources.empty()) {
+    commandline::Complain(kTool, "--manifest or --set", "no set given (see --help)");
+    return commandline::kExitWrongUse;
   }
-  if (sets.empty()) return Usage();
-  HNFExtractor hExtractor = nullptr;
-  HNFMatcher hMatcher = nullptr;
-  if (NFailed(NfeCreate(&hExtractor)) || NFailed(NfmCreate(&hMatcher))) return 1;
-  const nfeatures::ObjectOwner extractor(hExtractor);
-  const nfeatures::ObjectOwner matcher(hMatcher);
-  for (const PrintSet& set : sets) RunSet(hExtractor, hMatcher, set, options);
-  return 0;
+  return commandline::Run(kTool, [&] { return Run(options); });
 }

@@ -9,6 +9,7 @@
 #include "NImageFile.h"
 #include "NImageOperations.h"
 #include "NPixelFormat.h"
+#include "commandline/ResultText.h"
 #include "common/ObjectOwner.h"
 
 using printsets::PrintFile;
@@ -27,18 +28,25 @@ PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPp
   result.finger = file.finger;
   auto start = std::chrono::steady_clock::now();
   HNImage hSource = nullptr;
-  if (NFailed(NImageCreateFromFileA(file.path.c_str(), nullptr, &hSource))) {
-    std::fprintf(stderr, "cannot read %s\n", file.path.c_str());
+  NResult read = NImageCreateFromFileA(file.path.c_str(), nullptr, &hSource);
+  if (NFailed(read)) {
+    std::fprintf(stderr, "finger_road: %s: cannot be read: %s\n", file.path.c_str(),
+                 commandline::ResultText(read).c_str());
     return result;
   }
   const nfeatures::ObjectOwner source(hSource);
   HNImage hGray = nullptr;
-  if (NFailed(NImageCreateFromImage(NPF_GRAY8, 0, hSource, &hGray))) return result;
+  read = NImageCreateFromImage(NPF_GRAY8, 0, hSource, &hGray);
+  if (NFailed(read)) {
+    std::fprintf(stderr, "finger_road: %s: cannot be made grey: %s\n", file.path.c_str(),
+                 commandline::ResultText(read).c_str());
+    return result;
+  }
   const nfeatures::ObjectOwner gray(hGray);
   NImage& image = nraster::ImageOf(hGray);
   if (setPpi > 0 && image.horzResolution <= 0) image.horzResolution = image.vertResolution = setPpi;
   if (image.horzResolution <= 0 || image.vertResolution <= 0) {
-    std::fprintf(stderr, "%s has no resolution; give the set's with --ppi\n", file.path.c_str());
+    std::fprintf(stderr, "finger_road: %s: has no resolution; give the set's with --ppi\n", file.path.c_str());
     return result;
   }
   result.loaded = true;
@@ -64,8 +72,10 @@ PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPp
 
   HNObject hRecord = nullptr;
   start = std::chrono::steady_clock::now();
-  if (NFailed(NfeExtract(hExtractor, hGray, 0, 0, &result.status, &hRecord))) {
-    std::fprintf(stderr, "NfeExtract failed on %s\n", file.path.c_str());
+  const NResult extracted = NfeExtract(hExtractor, hGray, 0, 0, &result.status, &hRecord);
+  if (NFailed(extracted)) {
+    std::fprintf(stderr, "finger_road: %s: NfeExtract failed: %s\n", file.path.c_str(),
+                 commandline::ResultText(extracted).c_str());
     result.status = NfeExtractionStatus{};
   }
   result.msExtract = MillisecondsSince(start);

@@ -4,7 +4,7 @@
 // HoughCircles on the same pixels, with overlays of a seeded sample.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -12,6 +12,10 @@
 
 #include <opencv2/core.hpp>
 
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
+#include "commandline/Progress.h"
+#include "commandline/ResultText.h"
 #include "eyesets/EyeSet.h"
 #include "irispeer/HoughPeer.h"
 #include "iris-road/Overlays.h"
@@ -23,44 +27,20 @@
 
 namespace {
 
-[[noreturn]] void Usage() {
-  std::fprintf(stderr,
-               "usage: iris_road --set DIR [--segment-only] [--plot DIR] [--overlays DIR "
-               "[--sample N] [--seed S]] [--subjects N]\n"
-               "  --set DIR holds eye images as SSS/E/*.jpg\n"
-               "  --subjects N reads only the first N subject folders\n"
-               "  --plot DIR (whole road only) receives the ROC curves and score histograms\n");
-  std::exit(2);
-}
+constexpr char kTool[] = "iris_road";
 
-RoadOptions ParseOptions(int argc, char** argv) {
-  RoadOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string name = argv[i];
-    if (name == "--segment-only") {
-      options.segmentOnly = true;
-      continue;
-    }
-    if (i + 1 >= argc) Usage();
-    const std::string value = argv[++i];
-    if (name == "--set") {
-      options.set = value;
-    } else if (name == "--plot") {
-      options.plot = value;
-    } else if (name == "--overlays") {
-      options.overlays = value;
-    } else if (name == "--sample") {
-      options.sample = std::stoi(value);
-    } else if (name == "--subjects") {
-      options.subjects = std::stoul(value);
-    } else if (name == "--seed") {
-      options.seed = static_cast<unsigned>(std::stoul(value));
-    } else {
-      Usage();
-    }
-  }
-  if (options.set.empty() || options.sample < 0) Usage();
-  return options;
+void DeclareOptions(commandline::Options& line, RoadOptions& options) {
+  line.Text("--set", "DIR", "the eye images, as SSS/E/*.jpg", &options.set).Required();
+  line.Flag("--segment-only", "measures only the circle search, ours and the peer's", &options.segmentOnly);
+  line.Text("--plot", "DIR", "receives the ROC curves and score histograms (whole road only)", &options.plot);
+  line.Text("--overlays", "DIR", "receives overlays of a seeded sample of the images", &options.overlays);
+  line.Number("--sample", "N", "the size of the overlays' sample", &options.sample, 0, 1000000);
+  line.Number("--seed", "S", "the seed of the overlays' sample", &options.seed, 0u,
+              std::numeric_limits<unsigned>::max());
+  line.Custom("--subjects", "N", "reads only the first N subject folders (N at least 1)", "all",
+              [&](const std::string& value) {
+                options.subjects = commandline::ParseNumber<std::size_t>(value, 1, SIZE_MAX - 1);
+              });
 }
 
 double Milliseconds(std::chrono::steady_clock::duration elapsed) {
@@ -92,19 +72,21 @@ int RunSegmentOnly(const RoadOptions& options) {
   nee::NeeSetDefaultParams(&extractor);
   const NeeSegmentParams& segment = extractor.Segment;
 
-  const std::vector<std::string> files = eyesets::ListEyeFiles(options.set, options.subjects);
-  if (files.empty()) throw std::runtime_error("no SSS/E/*.jpg images under " + options.set);
+  const std::vector<std::string> files = ListEyeFiles(options);
   std::vector<nee::NeeEyeCircles> ours(files.size());
   std::vector<irispeer::PeerEye> peers(files.size());
   Tally ourTally;
   Tally peerTally;
+  commandline::Progress progress("set " + std::filesystem::path(options.set).filename().string() + ": images",
+                                 files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
     eyesets::EyeImage eye = eyesets::LoadEye(files[i]);
     const nfeatures::GrayRaster raster{static_cast<NUInt>(eye.width), static_cast<NUInt>(eye.height),
                                  static_cast<NUInt>(eye.width), eye.pixels.data()};
     const auto start = std::chrono::steady_clock::now();
-    if (NFailed(nee::NeeFindEyeCircles(raster, segment, &ours[i]))) {
-      throw std::runtime_error("the segmentation failed on " + files[i]);
+    const NResult found = nee::NeeFindEyeCircles(raster, segment, &ours[i]);
+    if (NFailed(found)) {
+      throw commandline::InputError(files[i], "the segmentation failed: " + commandline::ResultText(found));
     }
     const auto middle = std::chrono::steady_clock::now();
     peers[i] = irispeer::FindPeerCircles(eye, segment.InnerBoundaryFrom, segment.InnerBoundaryTo,
@@ -114,6 +96,7 @@ int RunSegmentOnly(const RoadOptions& options) {
                    Milliseconds(middle - start));
     peerTally.Count(peers[i].pupil.Found(), peers[i].pupil.Found() && peers[i].limbus.Found(),
                     Milliseconds(end - middle));
+    progress.Step();
   }
   const int images = static_cast<int>(files.size());
   const std::string name = std::filesystem::path(options.set).filename().string();
@@ -138,11 +121,16 @@ int RunSegmentOnly(const RoadOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    const RoadOptions options = ParseOptions(argc, argv);
+  RoadOptions options;
+  commandline::Options line(kTool,
+                            "The whole iris road against the peer's (extraction, matching, error rates), or\n"
+                            "with --segment-only the share of eye images in which both circles are found.");
+  DeclareOptions(line, options);
+  if (const auto exit = line.Parse(argc, argv)) return *exit;
+  return commandline::Run(kTool, [&] {
+    if (options.segmentOnly && !options.plot.empty()) {
+      throw commandline::UsageError("--plot", "is for the whole road, not --segment-only");
+    }
     return options.segmentOnly ? RunSegmentOnly(options) : RunRoad(options);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "iris_road: %s\n", error.what());
-    return 1;
-  }
+  });
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct RoadOptions {
   std::string set;
@@ -18,3 +19,7 @@ struct RoadOptions {
   std::size_t subjects = SIZE_MAX;
   bool segmentOnly = false;
 };
+
+// The eye images of the set (SSS/E/*.jpg); throws commandline::InputError
+// when the folder is missing or holds none.
+std::vector<std::string> ListEyeFiles(const RoadOptions& options);

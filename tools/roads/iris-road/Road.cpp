@@ -20,6 +20,10 @@
 #include "iris-road/StageTimes.h"
 #include "roadfigures/ErrorRates.h"
 #include "roadfigures/Plots.h"
+#include "commandline/Failures.h"
+#include "commandline/Paths.h"
+#include "commandline/Progress.h"
+#include "commandline/ResultText.h"
 #include "common/ObjectOwner.h"
 #include "iris/instance/NEExtractorObject.h"
 #include "iris/settings/ExtractorParameters.h"
@@ -175,12 +179,19 @@ std::vector<ScoredPair> FailingGenuinePairs(const RoadTally& tally,
 
 }  // namespace
 
+std::vector<std::string> ListEyeFiles(const RoadOptions& options) {
+  commandline::CheckInputFolder(options.set);
+  std::vector<std::string> files = eyesets::ListEyeFiles(options.set, options.subjects);
+  if (files.empty()) throw commandline::InputError(options.set, "holds no eye images (SSS/E/*.jpg)");
+  return files;
+}
+
 int RunRoad(const RoadOptions& options) {
   cv::setNumThreads(1);
-  const std::vector<std::string> files = eyesets::ListEyeFiles(options.set, options.subjects);
-  if (files.empty()) throw std::runtime_error("no SSS/E/*.jpg images under " + options.set);
+  const std::vector<std::string> files = ListEyeFiles(options);
   HNEExtractor hExtractor = nullptr;
-  if (NFailed(NeeCreate(&hExtractor))) throw std::runtime_error("NeeCreate failed");
+  const NResult created = NeeCreate(&hExtractor);
+  if (NFailed(created)) throw std::runtime_error("NeeCreate failed: " + commandline::ResultText(created));
   const nfeatures::ObjectOwner extractor(hExtractor);
   NEExtractor defaults{};
   nee::NeeSetDefaultParams(&defaults);
@@ -190,6 +201,8 @@ int RunRoad(const RoadOptions& options) {
   OurStageTimes ourStages;
   PeerStageTimes peerStages;
   std::vector<Enrolment> eyes(files.size());
+  const std::string name = std::filesystem::path(options.set).filename().string();
+  commandline::Progress progress("set " + name + ": images", files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
     const eyesets::EyeImage eye = eyesets::LoadEye(files[i]);
     eyes[i].file = files[i];
@@ -200,10 +213,13 @@ int RunRoad(const RoadOptions& options) {
     eyes[i].peer = TimePeerStages(defaults, eye, &eyes[i].peerCircles, &eyes[i].code, peerStages);
     peer.extractMs += peerStages.circles + peerStages.coding - before;
     if (!eyes[i].peer) peer.failedToEnrol += 1;
+    progress.Step();
+  }
+  if (std::all_of(eyes.begin(), eyes.end(), [](const Enrolment& eye) { return eye.record.empty(); })) {
+    throw commandline::InputError(options.set, "no eye image of the set gave a template");
   }
   MatchOurs(eyes, ours);
   MatchPeer(eyes, peer);
-  const std::string name = std::filesystem::path(options.set).filename().string();
   const int images = static_cast<int>(files.size());
   const roadfigures::RoadScores ourScores = SortedScores("ours", ours);
   const roadfigures::RoadScores peerScores = SortedScores("peer", peer);

@@ -15,11 +15,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -29,6 +29,9 @@
 #include "cascade-trainer/NegativeMining.h"
 #include "cascade-trainer/NonFaceWindows.h"
 #include "cascadewriter/CascadeBaseSource.h"
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
+#include "commandline/Paths.h"
 
 namespace {
 
@@ -81,24 +84,68 @@ Base BaseNamed(const std::string& name) {
   throw std::runtime_error("--base must be upright or turned");
 }
 
-std::vector<NUInt> ParseSizes(const std::string& text) {
-  std::vector<NUInt> sizes;
-  std::stringstream list(text);
-  std::string item;
-  while (std::getline(list, item, ',')) sizes.push_back(static_cast<NUInt>(std::stoul(item)));
-  return sizes;
-}
-
 // The contrast factors' range, LOW,HIGH with 0 < LOW <= HIGH: they are drawn
 // log-uniformly between the two.
 void ParseContrast(const std::string& range, Augmentation& augmentation) {
-  const std::size_t comma = range.find(',');
-  if (comma == std::string::npos) throw std::runtime_error("--contrast needs LOW,HIGH");
-  const double low = std::stod(range.substr(0, comma));
-  const double high = std::stod(range.substr(comma + 1));
-  if (!(low > 0 && low <= high)) throw std::runtime_error("--contrast needs 0 < LOW <= HIGH");
-  augmentation.minContrast = low;
-  augmentation.maxContrast = high;
+  const std::vector<double> bounds = commandline::ParseNumberList(range, 1e-6, 1e6);
+  if (bounds.size() != 2 || bounds[0] > bounds[1]) {
+    throw std::invalid_argument("'" + range + "' is not LOW,HIGH with 0 < LOW <= HIGH");
+  }
+  augmentation.minContrast = bounds[0];
+  augmentation.maxContrast = bounds[1];
+}
+
+struct TrainOptions {
+  std::string base;
+  std::string landmarks;
+  std::string negatives;
+  std::string nonFaces;
+  std::filesystem::path work;
+  std::string stageSizes;
+  std::uint64_t seed = 1;
+  unsigned threads = 2;
+  std::size_t candidates = 12000;
+  std::size_t poolRounds = 32;
+  int variants = 4;
+  std::size_t faces = 0;
+  std::size_t negativesPerStage = 0;
+  double negativeShare = 1.5;
+  int misframed = 4;
+  double windowShare = 0.25;
+  double hitRate = 0.996;
+  Augmentation augmentation;
+};
+
+void DeclareOptions(commandline::Options& line, TrainOptions& options) {
+  constexpr std::size_t kMany = std::numeric_limits<std::size_t>::max();
+  line.Choice("--base", "the base to train", &options.base, {"upright", "turned"}).Required();
+  line.Text("--landmarks", "FILE", "the faces' landmark list", &options.landmarks).Required();
+  line.Text("--negatives", "DIR", "the photographs without faces", &options.negatives).Required();
+  line.Path("--work", "DIR", "the work folder: checkpoint, written base and manifest", &options.work).Required();
+  line.Text("--non-faces", "DIR", "non-face windows, also taken as window negatives", &options.nonFaces);
+  line.Number<std::uint64_t>("--seed", "S", "the seed of the training", &options.seed, 0,
+                             std::numeric_limits<std::uint64_t>::max());
+  line.Number("--threads", "N", "threads (the result does not depend on them)", &options.threads, 1u, 256u);
+  line.Number("--candidates", "N", "weak classifiers per candidate pool", &options.candidates, std::size_t{1}, kMany);
+  line.Number("--pool-rounds", "N", "weak classifiers chosen from one pool", &options.poolRounds, std::size_t{1},
+              kMany);
+  line.Number("--variants", "N", "windows per training face", &options.variants, 1, 1000);
+  line.Number("--faces", "N", "uses only the first N faces (0: every face)", &options.faces, std::size_t{0}, kMany);
+  line.Number("--negatives-per-stage", "N", "negatives mined per stage (0: --negative-share of the positives)",
+              &options.negativesPerStage, std::size_t{0}, kMany);
+  line.Number("--negative-share", "F", "negatives per stage as a share of the positives", &options.negativeShare,
+              0.0, 1000.0);
+  line.Number("--misframed", "N", "misframed windows per training face", &options.misframed, 0, 1000);
+  line.Number("--window-share", "F", "the largest share of window negatives per stage", &options.windowShare, 0.0,
+              1.0);
+  line.Number("--hit-rate", "F", "the smallest hit rate of a stage", &options.hitRate, 0.0, 1.0);
+  line.Custom("--contrast", "LOW,HIGH", "the range of the contrast factors, 0 < LOW <= HIGH", "0.35,1.8",
+              [&](const std::string& value) { ParseContrast(value, options.augmentation); });
+  line.Custom("--stage-sizes", "N,N,...", "the weak classifiers of each stage", "the base's own",
+              [&](const std::string& value) {
+                options.stageSizes = value;
+                commandline::ParseNumberList<NUInt>(value, 1, 100000);
+              });
 }
 
 std::string Capitalised(std::string name) {
@@ -128,41 +175,16 @@ std::string StageWeightingLine(const StageWeighting& weighting,
   return line.str();
 }
 
-int Run(int argc, char** argv) {
-  std::map<std::string, std::string> options{{"--seed", "1"},
-                                             {"--threads", "2"},
-                                             {"--candidates", "12000"},
-                                             {"--pool-rounds", "32"},
-                                             {"--variants", "4"},
-                                             {"--faces", "0"},
-                                             {"--negatives-per-stage", "0"},
-                                             {"--negative-share", "1.5"},
-                                             {"--misframed", "4"},
-                                             {"--window-share", "0.25"},
-                                             {"--non-faces", ""},
-                                             {"--hit-rate", "0.996"},
-                                             {"--contrast", "0.35,1.8"},
-                                             {"--stage-sizes", ""}};
-  const std::vector<std::string> required{"--base", "--landmarks", "--negatives", "--work"};
-  // Options come in pairs; a misspelt or dropped one must not pass silently.
-  if (argc % 2 == 0) throw std::runtime_error(std::string(argv[argc - 1]) + " has no value");
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string key = argv[i];
-    if (!options.count(key) && std::find(required.begin(), required.end(), key) == required.end()) {
-      throw std::runtime_error("unknown option " + key);
-    }
-    options[key] = argv[i + 1];
-  }
-  for (const std::string& option : required) {
-    if (!options.count(option)) throw std::runtime_error("missing " + option);
-  }
-  Base base = BaseNamed(options["--base"]);
-  Augmentation augmentation;
+int Run(const TrainOptions& options) {
+  commandline::CheckInputFile(options.landmarks);
+  commandline::CheckInputFolder(options.negatives);
+  if (!options.nonFaces.empty()) commandline::CheckInputFolder(options.nonFaces);
+  Base base = BaseNamed(options.base);
+  Augmentation augmentation = options.augmentation;
   augmentation.rollDegrees = base.rollDegrees;
-  ParseContrast(options["--contrast"], augmentation);
-  if (!options["--stage-sizes"].empty()) base.stageSizes = ParseSizes(options["--stage-sizes"]);
-  const std::filesystem::path work = options["--work"];
-  std::filesystem::create_directories(work);
+  if (!options.stageSizes.empty()) base.stageSizes = commandline::ParseNumberList<NUInt>(options.stageSizes, 1, 100000);
+  const std::filesystem::path& work = options.work;
+  commandline::MakeOutputFolder(work);
   const auto started = std::chrono::steady_clock::now();
   auto log = [&](const std::string& line) {
     const auto seconds =
@@ -175,22 +197,22 @@ int Run(int argc, char** argv) {
   settings.stageSizes = base.stageSizes;
   settings.scoreDivisor = base.scoreDivisor;
   settings.pinned = base.pinned;
-  settings.seed = std::stoull(options["--seed"]);
-  settings.threads = static_cast<unsigned>(std::stoul(options["--threads"]));
-  settings.candidatesPerPool = std::stoul(options["--candidates"]);
-  settings.poolRounds = std::max<std::size_t>(1, std::stoul(options["--pool-rounds"]));
-  settings.minHitRate = std::stod(options["--hit-rate"]);
+  settings.seed = options.seed;
+  settings.threads = options.threads;
+  settings.candidatesPerPool = options.candidates;
+  settings.poolRounds = options.poolRounds;
+  settings.minHitRate = options.hitRate;
   settings.checkpointPath = (work / "checkpoint.txt").string();
   settings.baseName = base.name;
 
-  std::vector<LabelledFace> faces = ReadLandmarks(options["--landmarks"], false);
-  const std::size_t faceLimit = std::stoul(options["--faces"]);
+  std::vector<LabelledFace> faces = ReadLandmarks(options.landmarks, false);
+  const std::size_t faceLimit = options.faces;
   if (faceLimit > 0 && faces.size() > faceLimit) faces.resize(faceLimit);
-  const int variants = std::stoi(options["--variants"]);
+  const int variants = options.variants;
   std::vector<TrainingWindow> positives =
       FaceWindows(faces, variants, FramingKind::kOnFace, augmentation, settings.seed,
                   settings.threads);
-  const int misframedVariants = std::stoi(options["--misframed"]);
+  const int misframedVariants = options.misframed;
   std::vector<TrainingWindow> misframed = FaceWindows(
       faces, misframedVariants, FramingKind::kMisframed, augmentation, settings.seed,
       settings.threads);
@@ -198,23 +220,23 @@ int Run(int argc, char** argv) {
   // The window negatives: the misframed faces and any non-face windows given.
   std::vector<TrainingWindow> windowNegatives = std::move(misframed);
   std::size_t nonFaceCount = 0;
-  if (!options["--non-faces"].empty()) {
-    std::vector<TrainingWindow> nonFaces = NonFaceWindows(options["--non-faces"], settings.threads);
+  if (!options.nonFaces.empty()) {
+    std::vector<TrainingWindow> nonFaces = NonFaceWindows(options.nonFaces, settings.threads);
     nonFaceCount = nonFaces.size();
     windowNegatives.insert(windowNegatives.end(), nonFaces.begin(), nonFaces.end());
   }
-  settings.windowShare = std::stod(options["--window-share"]);
+  settings.windowShare = options.windowShare;
   // The held-out faces drawn from another seed than the training faces.
-  std::vector<LabelledFace> heldOutFaces = ReadLandmarks(options["--landmarks"], true);
+  std::vector<LabelledFace> heldOutFaces = ReadLandmarks(options.landmarks, true);
   if (faceLimit > 0 && heldOutFaces.size() > faceLimit) heldOutFaces.resize(faceLimit);
   std::vector<TrainingWindow> heldOut =
       FaceWindows(heldOutFaces, variants, FramingKind::kOnFace, augmentation, ~settings.seed,
                   settings.threads);
-  const std::vector<std::string> photographs = ListPhotographs(options["--negatives"], false);
+  const std::vector<std::string> photographs = ListPhotographs(options.negatives, false);
   // Without a count given, each stage mines a share of the positives.
-  settings.negativesPerStage = std::stoul(options["--negatives-per-stage"]);
+  settings.negativesPerStage = options.negativesPerStage;
   if (settings.negativesPerStage == 0) {
-    settings.negativesPerStage = static_cast<std::size_t>(std::stod(options["--negative-share"]) *
+    settings.negativesPerStage = static_cast<std::size_t>(options.negativeShare *
                                                           static_cast<double>(positives.size()));
   }
   log(std::to_string(faces.size()) + " faces, " + std::to_string(positives.size()) +
@@ -258,7 +280,7 @@ int Run(int argc, char** argv) {
            << " windows per stage (fewer where the photographs run out), of them at most "
            << settings.windowShare << " window negatives that the stages so far accept: "
            << nonFaceCount << " non-face windows"
-           << (nonFaceCount > 0 ? " (the training files of " + options["--non-faces"] +
+           << (nonFaceCount > 0 ? " (the training files of " + options.nonFaces +
                                       ", each also mirrored)"
                                 : std::string())
            << " and " << misframedCount << " misframed faces ("
@@ -282,10 +304,11 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const std::exception& e) {
-    std::cerr << "train_cascade: " << e.what() << '\n';
-    return 1;
-  }
+  TrainOptions options;
+  commandline::Options line("train_cascade",
+                            "Trains one base of the face detector (upright, or turned 30 degrees clockwise)\n"
+                            "and writes it as source with its manifest; rerun to resume from the checkpoint.");
+  DeclareOptions(line, options);
+  if (const auto exit = line.Parse(argc, argv)) return *exit;
+  return commandline::Run("train_cascade", [&] { return Run(options); });
 }

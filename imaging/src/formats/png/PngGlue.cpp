@@ -1,5 +1,7 @@
 #include "formats/png/PngGlue.h"
 
+#include <cstring>
+
 #include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "NStream.h"
@@ -13,16 +15,34 @@ HNStream StreamOf(png_structp png) { return static_cast<HNStream>(png_get_io_ptr
 
 }  // namespace
 
-void ErrorExit(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ErrorExit(png_structp png, png_const_charp message) {
+  auto* error = static_cast<ErrorText*>(png_get_error_ptr(png));
+  if (error != nullptr && message != nullptr) {
+    std::strncpy(error->text, message, sizeof error->text - 1);
+    error->text[sizeof error->text - 1] = '\0';
+  }
+  png_longjmp(png, 1);
+}
+
+NResult FailWithText(const ErrorText& error) {
+  if (error.text[0] == '\0') return nbase::Fail(N_E_FAILED);
+  // libpng's messages and ours are ASCII.
+  NWChar text[sizeof error.text];
+  std::size_t length = 0;
+  for (; error.text[length] != '\0'; ++length) text[length] = static_cast<unsigned char>(error.text[length]);
+  text[length] = 0;
+  return nbase::Fail(N_E_FAILED, text);
+}
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-// The stream has already recorded its own failure; the message only reaches
-// the error handler, which drops it.
+// A failed read (whose record the -1 then replaces) and data that end
+// before libpng is done are told apart in the message the reader keeps.
 void ReadFromStream(png_structp png, png_bytep data, size_t length) {
   size_t countRead = 0;
   const NResult result = NStreamRead(StreamOf(png), data, length, &countRead);
-  if (NFailed(result) || countRead != length) png_error(png, "NStream read failed");
+  if (NFailed(result)) png_error(png, "NStream read failed");
+  if (countRead != length) png_error(png, "The PNG data ends early");
 }
 
 void WriteToStream(png_structp png, png_bytep data, size_t length) {

@@ -34,6 +34,7 @@ struct PngReadState {
   png_infop info = nullptr;
   png_bytepp rows = nullptr;
   HNImage image = nullptr;
+  png_glue::ErrorText error;
 };
 
 NPixelFormat PixelFormatOf(int colorType, int bitDepth) {
@@ -118,7 +119,7 @@ NResult PointRowsAtImage(PngReadState& state) {
 // The part of the decoding that libpng may leave with a long jump: it holds
 // nothing that needs destroying and keeps what it builds in the state.
 NResult DecodeWithinJumpScope(PngReadState* state, const DecodeBudget* file) {
-  if (setjmp(png_jmpbuf(state->png)) != 0) return nbase::Fail(N_E_FAILED);
+  if (setjmp(png_jmpbuf(state->png)) != 0) return png_glue::FailWithText(state->error);
   png_read_info(state->png, state->info);
   png_uint_32 width = 0;
   png_uint_32 height = 0;
@@ -144,7 +145,7 @@ NResult PngReadImage(HNStream hStream, HNImage* pHImage) {
   DecodeBudget file;
   N_CHECK(DecodeBudget::OfStream(hStream, file));
   PngReadState state;
-  state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_glue::ErrorExit,
+  state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state.error, png_glue::ErrorExit,
                                      png_glue::IgnoreWarning);
   if (state.png == nullptr) return nbase::Fail(N_E_FAILED);
   state.info = png_create_info_struct(state.png);

@@ -10,6 +10,7 @@
 #include "imaging/formats/CraftedHeaders.h"
 #include "formats/png/PngCodec.h"
 #include "imaging/formats/png/PngReference.h"
+#include "support/ErrorTestSupport.h"
 
 namespace {
 
@@ -221,6 +222,34 @@ TEST(PngFailureTest, LibpngAndStreamFailuresEndInMinusOne) {
   ASSERT_EQ(NMemoryStreamCreate(empty.Out()), N_OK);
   EXPECT_EQ(PngLoadImageFromStream(empty.get(), decoded.Out()), N_E_FAILED);
   EXPECT_EQ(NErrorRecordGetCode(NErrorGetLast()), N_E_FAILED);
+}
+
+// The code stays -1 for every libpng failure; the record's text says what
+// was wrong with the data instead of the code's bare "Operation failed".
+TEST(PngFailureTest, FailuresOfTheDataSayWhatWasWrong) {
+  Owned image;
+  CreatePattern(NPF_GRAY8, 16, 16, image);
+  const Bytes file = Encode(image.get());
+  const struct {
+    const char* name;
+    Bytes data;
+    std::u16string message;
+  } cases[] = {
+      {"cut short", Bytes(file.begin(), file.begin() + 20), u"The PNG data ends early"},
+      {"not a PNG", Bytes(64, 'x'), u"Not a PNG file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Owned decoded;
+    EXPECT_EQ(Decode(c.data, decoded), N_E_FAILED);
+    EXPECT_EQ(testsupport::LastCode(), N_E_FAILED);
+    EXPECT_EQ(testsupport::LastMessage(), c.message);
+  }
+  Owned empty;
+  Owned decoded;
+  ASSERT_EQ(NMemoryStreamCreate(empty.Out()), N_OK);
+  EXPECT_EQ(PngLoadImageFromStream(empty.get(), decoded.Out()), N_E_FAILED);
+  EXPECT_EQ(testsupport::LastMessage(), u"The PNG data ends early");
 }
 
 // No zlib stream inflates to more than 1032 times its size: a header that

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "NImage.h"
 #include "NImageOperations.h"
@@ -119,9 +120,12 @@ class UiGalleryTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     out_ = std::make_unique<testsupport::TempDirectory>();
-    testsupport::ChildProcess gallery(
-        GLIMRA_UI_GALLERY, {"--out", out_->Folder().string(), "--faces",
-                            testsupport::SharedDataPath("faces").string()});
+    // A --faces folder that is not there is refused: it is given only when
+    // the shared data has it.
+    const std::filesystem::path faces = testsupport::SharedDataPath("faces");
+    std::vector<std::string> arguments{"--out", out_->Folder().string()};
+    if (std::filesystem::is_directory(faces)) arguments.insert(arguments.end(), {"--faces", faces.string()});
+    testsupport::ChildProcess gallery(GLIMRA_UI_GALLERY, arguments);
     facesLine_ = gallery.ReadLine();
     exitCode_ = gallery.Wait();
   }

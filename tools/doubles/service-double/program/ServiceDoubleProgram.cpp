@@ -51,6 +51,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
+#include "commandline/Paths.h"
 #include "platform/Clock.h"
 #include "program/ProgramCommands.h"
 #include "servicedouble/FaceRecognition.h"
@@ -59,40 +62,29 @@
 namespace {
 
 struct Options {
-  bool faceMode = false;
+  std::string mode = "scripted";
   std::filesystem::path faces;
   double clockScale = 1;
 };
 
-Options ParseOptions(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (i + 1 >= argc) throw std::invalid_argument(option + " needs a value");
-    const std::string value = argv[++i];
-    if (option == "--mode" && (value == "face" || value == "scripted")) {
-      options.faceMode = value == "face";
-    } else if (option == "--faces") {
-      options.faces = value;
-    } else if (option == "--clock-scale") {
-      options.clockScale = std::stod(value);
-      if (!(options.clockScale > 0)) throw std::invalid_argument("a clock scale above 0");
-    } else {
-      throw std::invalid_argument("unknown option " + option + " " + value);
-    }
-  }
-  return options;
+constexpr char kTool[] = "LogonServiceDoubleProgram";
+
+void DeclareOptions(commandline::Options& line, Options& options) {
+  line.Choice("--mode", "answers captures from a script, or runs the toolkit's libraries on the\n"
+                       "frames of the device manager's first camera",
+              &options.mode, {"scripted", "face"});
+  line.Path("--faces", "DIR", "the folder the face mode's photos are named relative to", &options.faces);
+  line.Number("--clock-scale", "F", "runs the platform clock F times as fast as the host's", &options.clockScale,
+              1e-6, 1e6);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) try {
+int Serve(const Options& options) {
   using namespace servicedouble;
-  const Options options = ParseOptions(argc, argv);
+  if (!options.faces.empty()) commandline::CheckInputFolder(options.faces);
   if (options.clockScale != 1) platform::UseScaledClock(options.clockScale);
   LogonServiceDouble service;
   FaceRecognition* faces = nullptr;
-  if (options.faceMode) {
+  if (options.mode == "face") {
     auto recognition = std::make_unique<FaceRecognition>();
     faces = recognition.get();
     service.UseRecognition(std::move(recognition));
@@ -119,8 +111,17 @@ int main(int argc, char** argv) try {
       std::cout << "error " << failure.what() << std::endl;
     }
   }
-  return 0;
-} catch (const std::exception& failure) {
-  std::cerr << "LogonServiceDoubleProgram: " << failure.what() << '\n';
-  return 2;
+  return commandline::kExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  commandline::Options line(kTool,
+                            "The service double as a process of its own, driven by lines on its standard\n"
+                            "input (the commands are listed at the top of ServiceDoubleProgram.cpp).");
+  DeclareOptions(line, options);
+  if (const auto exit = line.Parse(argc, argv)) return *exit;
+  return commandline::Run(kTool, [&] { return Serve(options); });
 }
