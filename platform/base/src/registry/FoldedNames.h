@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <compare>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,26 +37,16 @@ auto FindByName(Entries& entries, std::wstring_view name, FoldedOf foldedOf) {
   return found != entries.end() && CompareFolded(std::invoke(foldedOf, *found), name) == 0 ? found : entries.end();
 }
 
-// Adds `added` to `entries`, both of distinct names: one sort and one merge
-// rather than one insertion each. False, leaving `entries` as they were,
-// when two of the names fold alike.
+// Sorts entries by their folded names; false when two of the names fold
+// alike, which a key never holds.
 template <typename Entry, typename FoldedOf>
-bool MergeByName(std::vector<Entry>& entries, std::vector<Entry> added, FoldedOf foldedOf) {
-  const auto byName = [&](const Entry& a, const Entry& b) {
+bool SortByName(std::vector<Entry>& entries, FoldedOf foldedOf) {
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     return std::invoke(foldedOf, a) < std::invoke(foldedOf, b);
-  };
-  const auto sameName = [&](const Entry& a, const Entry& b) {
-    return std::invoke(foldedOf, a) == std::invoke(foldedOf, b);
-  };
-  std::sort(added.begin(), added.end(), byName);
-  if (std::adjacent_find(added.begin(), added.end(), sameName) != added.end()) return false;
-  for (const Entry& entry : added) {
-    if (std::binary_search(entries.begin(), entries.end(), entry, byName)) return false;
-  }
-  const auto oldEnd = static_cast<std::ptrdiff_t>(entries.size());
-  entries.insert(entries.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-  std::inplace_merge(entries.begin(), entries.begin() + oldEnd, entries.end(), byName);
-  return true;
+  });
+  return std::adjacent_find(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+           return std::invoke(foldedOf, a) == std::invoke(foldedOf, b);
+         }) == entries.end();
 }
 
 }  // namespace platform::registry

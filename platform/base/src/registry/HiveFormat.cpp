@@ -13,6 +13,9 @@ namespace {
 constexpr std::uint8_t kMagic[] = {'G', 'R', 'H', '1'};
 // Windows allows 512 levels of keys; the limit also bounds the recursion.
 constexpr int kMaxDepth = 512;
+// The bytes of a value with an empty name and no data: the name's length,
+// the type and the data's size.
+constexpr std::uint64_t kSmallestValue = 12;
 
 void WriteName(nbase::ByteAppender& writer, const std::wstring& name) {
   const std::vector<std::uint8_t> bytes = WideToUtf16Bytes(name);
@@ -51,7 +54,11 @@ bool ReadKeyBody(nbase::ByteReader& reader, Key& key, int depth) {
   std::uint32_t valueCount = 0;
   if (!reader.ReadU64(lastWrite) || !reader.ReadU32(valueCount)) return false;
   key.SetLastWrite(lastWrite);
+  // Room for the values at once, as many as the bytes left could hold:
+  // growing a large key's values by doubling costs several times as much
+  // in fresh pages.
   std::vector<Value> values;
+  values.reserve(std::min<std::uint64_t>(valueCount, reader.Remaining() / kSmallestValue));
   for (std::uint32_t i = 0; i < valueCount; ++i) {
     std::wstring name;
     std::uint32_t type = 0, size = 0;
@@ -62,7 +69,7 @@ bool ReadKeyBody(nbase::ByteReader& reader, Key& key, int depth) {
     }
     values.push_back(Value{std::move(name), type, std::vector<BYTE>(data.begin(), data.end())});
   }
-  if (!key.AddValues(std::move(values))) return false;
+  if (!key.ReplaceValues(std::move(values))) return false;
   std::uint32_t subkeyCount = 0;
   if (!reader.ReadU32(subkeyCount)) return false;
   if (subkeyCount != 0 && depth == kMaxDepth) return false;
@@ -73,7 +80,7 @@ bool ReadKeyBody(nbase::ByteReader& reader, Key& key, int depth) {
     subkeys.push_back(std::make_unique<Key>(std::move(name)));
     if (!ReadKeyBody(reader, *subkeys.back(), depth + 1)) return false;
   }
-  return key.AddSubkeys(std::move(subkeys));
+  return key.ReplaceSubkeys(std::move(subkeys));
 }
 
 }  // namespace

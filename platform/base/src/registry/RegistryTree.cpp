@@ -25,8 +25,10 @@ Key& Key::AddSubkey(std::wstring name) {
   return **subkeys_.insert(position, std::move(subkey));
 }
 
-bool Key::AddSubkeys(std::vector<std::unique_ptr<Key>> subkeys) {
-  return MergeByName(subkeys_, std::move(subkeys), FoldedNameOfKey);
+bool Key::ReplaceSubkeys(std::vector<std::unique_ptr<Key>> subkeys) {
+  if (!SortByName(subkeys, FoldedNameOfKey)) return false;
+  subkeys_ = std::move(subkeys);
+  return true;
 }
 
 void Key::RemoveSubkey(const Key& subkey) {
@@ -52,14 +54,13 @@ void Key::SetValue(std::wstring_view name, DWORD type, std::vector<BYTE> data) {
   valueNames_.insert(position, ValueName{FoldName(name), values_.size() - 1});
 }
 
-bool Key::AddValues(std::vector<Value> values) {
+bool Key::ReplaceValues(std::vector<Value> values) {
   std::vector<ValueName> names;
   names.reserve(values.size());
-  for (const Value& value : values) names.push_back(ValueName{FoldName(value.name), values_.size() + names.size()});
-  // Room first, so that the values follow their merged names without fail.
-  values_.reserve(values_.size() + values.size());
-  if (!MergeByName(valueNames_, std::move(names), &ValueName::folded)) return false;
-  values_.insert(values_.end(), std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
+  for (std::size_t i = 0; i < values.size(); ++i) names.push_back(ValueName{FoldName(values[i].name), i});
+  if (!SortByName(names, &ValueName::folded)) return false;
+  values_ = std::move(values);
+  valueNames_ = std::move(names);
   return true;
 }
 

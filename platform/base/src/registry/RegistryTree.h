@@ -37,10 +37,10 @@ class Key {
   Key* FindSubkey(std::wstring_view name) const;
   // Adds a sub-key that does not exist yet.
   Key& AddSubkey(std::wstring name);
-  // Adds sub-keys with one sort rather than one insertion each. False,
-  // adding none, when two names of theirs or one of theirs and one the key
-  // holds are the same name.
-  bool AddSubkeys(std::vector<std::unique_ptr<Key>> subkeys);
+  // The key's sub-keys become these, with one sort rather than one
+  // insertion each. False, leaving the key as it was, when two of them have
+  // the same name.
+  bool ReplaceSubkeys(std::vector<std::unique_ptr<Key>> subkeys);
   void RemoveSubkey(const Key& subkey);
 
   // Values, in the order they were first set.
@@ -49,8 +49,8 @@ class Key {
   // Replaces the data of a value of that name (which keeps its name's case)
   // or adds the value.
   void SetValue(std::wstring_view name, DWORD type, std::vector<BYTE> data);
-  // Adds values after those the key holds, as AddSubkeys adds sub-keys.
-  bool AddValues(std::vector<Value> values);
+  // The key's values become these, in this order, as ReplaceSubkeys does.
+  bool ReplaceValues(std::vector<Value> values);
   bool RemoveValue(std::wstring_view name);
 
  private:
