@@ -38,10 +38,12 @@ auto FindByName(Entries& entries, std::wstring_view name, FoldedOf foldedOf) {
 }
 
 // Sorts entries by their folded names; false when two of the names fold
-// alike, which a key never holds.
+// alike, which a key never holds. A merge sort: names stored in the order
+// of their numbers ("Key9" before "Key10") drove the introsort into its
+// slower heap sort.
 template <typename Entry, typename FoldedOf>
 bool SortByName(std::vector<Entry>& entries, FoldedOf foldedOf) {
-  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     return std::invoke(foldedOf, a) < std::invoke(foldedOf, b);
   });
   return std::adjacent_find(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
