@@ -40,6 +40,7 @@ const HiveCase kHives[] = {
     {"4600-values", nullptr, 4600, 0, false},
     {"20000-values", nullptr, 20000, 0, false},
     {"100000-values", nullptr, 100000, 0, false},
+    {"5000-subkeys", nullptr, 0, 5000, false},
     {"20000-subkeys", nullptr, 0, 20000, false},
     {"100000-subkeys", nullptr, 0, 100000, false},
     {"100000-values-one-twice", nullptr, 100000, 0, true},
@@ -110,6 +111,10 @@ void ReadHive(benchmark::State& state, const HiveCase& c) {
   }
   peak.Report(state);
   state.counters["bytes"] = static_cast<double>(bytes.size());
+  // The time a name costs, which stays flat as the key grows while reading
+  // is linear in the hive.
+  state.counters["per_name"] = benchmark::Counter(c.values + c.subkeys, benchmark::Counter::kIsIterationInvariantRate |
+                                                                           benchmark::Counter::kInvert);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "registry/HiveFormat.h"
 
+#include <algorithm>
 #include <string>
-#include <unordered_set>
 
-#include "text/CaseFold.h"
 #include "text/WideStrings.h"
 #include "bytes/ByteCursor.h"
 
@@ -14,6 +13,9 @@ namespace {
 constexpr std::uint8_t kMagic[] = {'G', 'R', 'H', '1'};
 // Windows allows 512 levels of keys; the limit also bounds the recursion.
 constexpr int kMaxDepth = 512;
+// The bytes of a value with an empty name and no data: the name's length,
+// the type and the data's size.
+constexpr std::uint64_t kSmallestValue = 12;
 
 void WriteName(nbase::ByteAppender& writer, const std::wstring& name) {
   const std::vector<std::uint8_t> bytes = WideToUtf16Bytes(name);
@@ -35,59 +37,50 @@ void WriteKey(nbase::ByteAppender& writer, const Key& key) {
   for (const std::unique_ptr<Key>& subkey : key.Subkeys()) WriteKey(writer, *subkey);
 }
 
+// A name holds no NUL: the registry functions take names as NUL-terminated
+// text, so such a name would be listed but never found by what was listed.
 bool ReadName(nbase::ByteReader& reader, std::wstring& name) {
   std::uint32_t count = 0;
   std::span<const std::uint8_t> bytes;
   if (!reader.ReadU32(count) || !reader.ReadBytes(std::uint64_t{count} * 2, bytes)) return false;
   name = Utf16BytesToWide(bytes);
-  return true;
+  return name.find(L'\0') == std::wstring::npos;
 }
 
-// The names of one key's values, or of its sub-keys, read so far, as the
-// registry compares them: a duplicate costs one look-up however many names
-// the key holds, so that reading stays linear in the hive.
-class NamesSeen {
- public:
-  // False when the name is already there.
-  bool Add(std::wstring_view name) {
-    std::wstring folded(name);
-    for (wchar_t& c : folded) c = FoldCase(c);
-    return folded_.insert(std::move(folded)).second;
-  }
-
- private:
-  std::unordered_set<std::wstring> folded_;
-};
-
+// A name given twice in one key, in any case, makes the hive damaged: the
+// key finds that when the names are added, each folded once.
 bool ReadKeyBody(nbase::ByteReader& reader, Key& key, int depth) {
   std::uint64_t lastWrite = 0;
   std::uint32_t valueCount = 0;
   if (!reader.ReadU64(lastWrite) || !reader.ReadU32(valueCount)) return false;
   key.SetLastWrite(lastWrite);
-  NamesSeen valueNames;
+  // Room for the values at once, as many as the bytes left could hold:
+  // growing a large key's values by doubling costs several times as much
+  // in fresh pages.
+  std::vector<Value> values;
+  values.reserve(std::min<std::uint64_t>(valueCount, reader.Remaining() / kSmallestValue));
   for (std::uint32_t i = 0; i < valueCount; ++i) {
     std::wstring name;
     std::uint32_t type = 0, size = 0;
     std::span<const std::uint8_t> data;
     if (!ReadName(reader, name) || !reader.ReadU32(type) || !reader.ReadU32(size) ||
-        !reader.ReadBytes(size, data) || !valueNames.Add(name)) {
+        !reader.ReadBytes(size, data)) {
       return false;
     }
-    key.AddValue(Value{std::move(name), type, std::vector<BYTE>(data.begin(), data.end())});
+    values.push_back(Value{std::move(name), type, std::vector<BYTE>(data.begin(), data.end())});
   }
+  if (!key.ReplaceValues(std::move(values))) return false;
   std::uint32_t subkeyCount = 0;
   if (!reader.ReadU32(subkeyCount)) return false;
   if (subkeyCount != 0 && depth == kMaxDepth) return false;
-  NamesSeen subkeyNames;
   std::vector<std::unique_ptr<Key>> subkeys;
   for (std::uint32_t i = 0; i < subkeyCount; ++i) {
     std::wstring name;
-    if (!ReadName(reader, name) || !subkeyNames.Add(name)) return false;
+    if (!ReadName(reader, name)) return false;
     subkeys.push_back(std::make_unique<Key>(std::move(name)));
     if (!ReadKeyBody(reader, *subkeys.back(), depth + 1)) return false;
   }
-  key.AddSubkeys(std::move(subkeys));
-  return true;
+  return key.ReplaceSubkeys(std::move(subkeys));
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ namespace platform::registry {
 std::vector<std::uint8_t> SerializeHive(const Key& root);
 
 // nullptr when the bytes are no well-formed hive (bad magic, counts or
-// lengths that run past the end, duplicate names, nesting deeper than 512
-// keys, trailing bytes).
+// lengths that run past the end, duplicate names, names holding a NUL,
+// nesting deeper than 512 keys, trailing bytes).
 std::unique_ptr<Key> ParseHive(std::span<const std::uint8_t> bytes);
 
 }  // namespace platform::registry

@@ -1,42 +1,34 @@
 #include "registry/RegistryTree.h"
 
 #include <algorithm>
-#include <iterator>
 
-#include "text/CaseFold.h"
+#include "registry/FoldedNames.h"
 
 namespace platform::registry {
 
 namespace {
 
-bool FoldedLess(std::wstring_view a, std::wstring_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](wchar_t x, wchar_t y) { return FoldCase(x) < FoldCase(y); });
-}
+const std::wstring& FoldedNameOfKey(const std::unique_ptr<Key>& key) { return key->FoldedName(); }
 
 }  // namespace
 
+Key::Key(std::wstring name) : name_(std::move(name)), foldedName_(FoldName(name_)) {}
 
 Key* Key::FindSubkey(std::wstring_view name) const {
-  for (const std::unique_ptr<Key>& subkey : subkeys_) {
-    if (SameNameIgnoringCase(subkey->Name(), name)) return subkey.get();
-  }
-  return nullptr;
+  const auto found = FindByName(subkeys_, name, FoldedNameOfKey);
+  return found != subkeys_.end() ? found->get() : nullptr;
 }
 
 Key& Key::AddSubkey(std::wstring name) {
-  const auto position =
-      std::upper_bound(subkeys_.begin(), subkeys_.end(), name,
-                       [](const std::wstring& n, const std::unique_ptr<Key>& k) { return FoldedLess(n, k->Name()); });
-  return **subkeys_.insert(position, std::make_unique<Key>(std::move(name)));
+  auto subkey = std::make_unique<Key>(std::move(name));
+  const auto position = LowerBoundByName(subkeys_, subkey->Name(), FoldedNameOfKey);
+  return **subkeys_.insert(position, std::move(subkey));
 }
 
-void Key::AddSubkeys(std::vector<std::unique_ptr<Key>> subkeys) {
-  subkeys_.insert(subkeys_.end(), std::make_move_iterator(subkeys.begin()),
-                  std::make_move_iterator(subkeys.end()));
-  std::sort(subkeys_.begin(), subkeys_.end(), [](const std::unique_ptr<Key>& a, const std::unique_ptr<Key>& b) {
-    return FoldedLess(a->Name(), b->Name());
-  });
+bool Key::ReplaceSubkeys(std::vector<std::unique_ptr<Key>> subkeys) {
+  if (!SortByName(subkeys, FoldedNameOfKey)) return false;
+  subkeys_ = std::move(subkeys);
+  return true;
 }
 
 void Key::RemoveSubkey(const Key& subkey) {
@@ -44,25 +36,44 @@ void Key::RemoveSubkey(const Key& subkey) {
 }
 
 const Value* Key::FindValue(std::wstring_view name) const {
-  for (const Value& value : values_) {
-    if (SameNameIgnoringCase(value.name, name)) return &value;
-  }
-  return nullptr;
+  const auto found = FindByName(valueNames_, name, &ValueName::folded);
+  return found != valueNames_.end() ? &values_[found->position] : nullptr;
 }
 
 void Key::SetValue(std::wstring_view name, DWORD type, std::vector<BYTE> data) {
-  for (Value& value : values_) {
-    if (SameNameIgnoringCase(value.name, name)) {
-      value.type = type;
-      value.data = std::move(data);
-      return;
-    }
+  const auto position = LowerBoundByName(valueNames_, name, &ValueName::folded);
+  if (position != valueNames_.end() && CompareFolded(position->folded, name) == 0) {
+    Value& value = values_[position->position];
+    value.type = type;
+    value.data = std::move(data);
+    return;
   }
+  // The value first: a failed insertion leaves no name that points past the
+  // values.
   values_.push_back(Value{std::wstring(name), type, std::move(data)});
+  valueNames_.insert(position, ValueName{FoldName(name), values_.size() - 1});
+}
+
+bool Key::ReplaceValues(std::vector<Value> values) {
+  std::vector<ValueName> names;
+  names.reserve(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) names.push_back(ValueName{FoldName(values[i].name), i});
+  if (!SortByName(names, &ValueName::folded)) return false;
+  values_ = std::move(values);
+  valueNames_ = std::move(names);
+  return true;
 }
 
 bool Key::RemoveValue(std::wstring_view name) {
-  return std::erase_if(values_, [&](const Value& value) { return SameNameIgnoringCase(value.name, name); }) != 0;
+  const auto found = FindByName(valueNames_, name, &ValueName::folded);
+  if (found == valueNames_.end()) return false;
+  const std::size_t removed = found->position;
+  valueNames_.erase(found);
+  values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(removed));
+  for (ValueName& valueName : valueNames_) {
+    if (valueName.position > removed) --valueName.position;
+  }
+  return true;
 }
 
 }  // namespace platform::registry
