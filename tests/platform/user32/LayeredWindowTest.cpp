@@ -241,6 +241,30 @@ TEST_F(LayeredWindowTest, EachUpdateShowsItsOwnSourceWhetherTheSizeStaysOrNot) {
   }
 }
 
+// However large the update, the window keeps at most a screenful of its
+// look, and shows what of it lies on the screen.
+TEST_F(LayeredWindowTest, AnUpdateFarLargerThanTheScreenKeepsAtMostAScreenful) {
+  Solid(kBlue, RECT{0, 0, 300, 300});
+  const HWND layered = Solid(kGreen, RECT{0, 0, 10, 10}, WS_EX_LAYERED);
+  // A 40 x 20 source whose left half is red, drawn as the corner of a look
+  // of 5000 x 4000; the rest of the look is what the source does not reach.
+  const HalvesSource source(0x00FF0000u, 0x0000FF00u);
+  POINT to{100, 120};
+  SIZE size{5000, 4000};
+  POINT from{0, 0};
+  ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, &to, &size, source.dc(), &from, 0, nullptr,
+                                  ULW_OPAQUE));
+  BITMAP kept{};
+  ASSERT_EQ(GetObjectW(platform::LayeredWindowLook(layered), sizeof(kept), &kept),
+            static_cast<int>(sizeof(kept)));
+  EXPECT_LE(kept.bmWidth, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_LE(kept.bmHeight, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(ScreenPixel(POINT{105, 125}), RGB(255, 0, 0));
+  EXPECT_EQ(ScreenPixel(POINT{125, 125}), RGB(0, 255, 0));
+  EXPECT_FALSE(platform::ui::SaveScreenshot("LayeredWindowTest", "UpdateFarLargerThanTheScreen")
+                   .empty());
+}
+
 TEST_F(LayeredWindowTest, RegionClipsTheWindowAndItsHits) {
   const HWND beneath = Solid(kBlue, RECT{0, 0, 300, 300});
   const HWND framed = Solid(kGreen, RECT{100, 100, 150, 150});

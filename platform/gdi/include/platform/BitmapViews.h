@@ -16,4 +16,11 @@ namespace platform {
 // its pixels smaller than a byte (window bitmaps are top-down, 32 bits).
 WINGDIAPI HBITMAP CreateBitmapView(HBITMAP source, const RECT* area);
 
+// Places the context's (0, 0) at `origin` of the bitmap selected into it;
+// every coordinate the context is given is moved so. A window's context thus
+// draws through a view of just the part of its window that can be shown,
+// wherever in the window that part begins. FALSE with ERROR_INVALID_HANDLE
+// for a handle that is no context.
+WINGDIAPI BOOL SetContextOrigin(HDC dc, POINT origin);
+
 }  // namespace platform
