@@ -56,6 +56,8 @@ struct PaintGate {
 };
 PaintGate* gate = nullptr;
 
+// Fills its client area red in the paint that the gate holds, and nothing
+// in later ones: what shows red is what that paint drew.
 LRESULT CALLBACK GatedRedFiller(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
   PAINTSTRUCT paint{};
@@ -64,12 +66,12 @@ LRESULT CALLBACK GatedRedFiller(HWND window, UINT message, WPARAM wParam, LPARAM
     gate->entered.set_value();
     gate->go.wait();
     gate = nullptr;
+    RECT client{};
+    GetClientRect(window, &client);
+    const HBRUSH red = CreateSolidBrush(kRed);
+    FillRect(context, &client, red);
+    DeleteObject(red);
   }
-  RECT client{};
-  GetClientRect(window, &client);
-  const HBRUSH red = CreateSolidBrush(kRed);
-  FillRect(context, &client, red);
-  DeleteObject(red);
   EndPaint(window, &paint);
   return 0;
 }
@@ -252,8 +254,8 @@ TEST_F(PaintTest, AWindowOfAnySizeCostsAtMostAScreenful) {
 }
 
 // The surface a paint draws into stays while another thread changes the
-// screen's size, and is fitted to the new screen when the paint ends: no
-// GDI object is left behind, and the window is repainted on its new surface.
+// screen's size, and is fitted to the new screen when the paint ends, with
+// what the paint drew: no GDI object is left behind.
 TEST_F(PaintTest, AScreenSizeChangeDuringAnotherThreadsPaintLeaksNothing) {
   const wchar_t* const windowClass = ClassWith(GatedRedFiller);
   const std::size_t before = platform::gdi::LiveGdiObjectCount();
@@ -262,11 +264,13 @@ TEST_F(PaintTest, AScreenSizeChangeDuringAnotherThreadsPaintLeaksNothing) {
   std::future<void> entered = held.entered.get_future();
   gate = &held;
   SIZE kept{};
+  COLORREF corner = 0;
   std::thread painter([&] {
     const HWND window = CreateWindowExW(0, windowClass, L"", WS_POPUP | WS_VISIBLE, 0, 0, 1024,
                                         768, nullptr, nullptr, nullptr, nullptr);
     Pump();
     kept = BitmapSize(platform::WindowBitmap(window));
+    corner = platform::ui::PixelOf(window, POINT{799, 599});
     EXPECT_FALSE(platform::ui::SaveScreenshot("PaintTest", "ScreenSizeChangedDuringAPaint").empty());
     DestroyWindow(window);
   });
@@ -276,6 +280,7 @@ TEST_F(PaintTest, AScreenSizeChangeDuringAnotherThreadsPaintLeaksNothing) {
   painter.join();
   EXPECT_EQ(kept.cx, 800);
   EXPECT_EQ(kept.cy, 600);
+  EXPECT_EQ(corner, kRed);
   platform::SetScreenSize(1024, 768);
   EXPECT_EQ(platform::gdi::LiveGdiObjectCount(), before);
 }
