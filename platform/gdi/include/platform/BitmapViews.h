@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/GdiApi.h"
+#include "platform/WinDef.h"
 #include "platform/WinGdi.h"
 #include "platform/WinTypes.h"
 
