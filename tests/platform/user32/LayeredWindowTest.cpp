@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/Screenshot.h"
+#include "platform/user32/HalvesSource.h"
 #include "platform/user32/UserTest.h"
 #include "platform/GdiDrawing.h"
 #include "platform/WinError.h"
@@ -42,37 +43,6 @@ LRESULT CALLBACK SolidFiller(HWND window, UINT message, WPARAM wParam, LPARAM lP
   EndPaint(window, &paint);
   return 0;
 }
-
-// A 40 x 20 32-bit source in a memory context: its left half of one pixel
-// value, its right half of another.
-class HalvesSource {
- public:
-  HalvesSource(DWORD left, DWORD right) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 40, -20, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    EXPECT_NE(bitmap_, nullptr);
-    auto* pixels = static_cast<DWORD*>(bits);
-    for (int i = 0; pixels != nullptr && i < 40 * 20; ++i) pixels[i] = i % 40 < 20 ? left : right;
-    dc_ = CreateCompatibleDC(nullptr);
-    previous_ = SelectObject(dc_, bitmap_);
-  }
-  HalvesSource(const HalvesSource&) = delete;
-  HalvesSource& operator=(const HalvesSource&) = delete;
-  ~HalvesSource() {
-    SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-  }
-
-  HDC dc() const { return dc_; }
-
- private:
-  HBITMAP bitmap_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-};
 
 class LayeredWindowTest : public UserTest {
  protected:

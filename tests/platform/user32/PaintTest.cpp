@@ -2,6 +2,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/user32/FillClient.h"
 #include "platform/user32/UserTest.h"
 #include "platform/GdiDrawing.h"
 #include "platform/GdiObjects.h"
@@ -66,11 +67,7 @@ LRESULT CALLBACK GatedRedFiller(HWND window, UINT message, WPARAM wParam, LPARAM
     gate->entered.set_value();
     gate->go.wait();
     gate = nullptr;
-    RECT client{};
-    GetClientRect(window, &client);
-    const HBRUSH red = CreateSolidBrush(kRed);
-    FillRect(context, &client, red);
-    DeleteObject(red);
+    FillClient(window, context, kRed);
   }
   EndPaint(window, &paint);
   return 0;

@@ -7,6 +7,8 @@
 #include "platform/GdiDrawing.h"
 #include "platform/GdiObjects.h"
 #include "platform/WinUserLayered.h"
+#include "platform/user32/FillClient.h"
+#include "platform/user32/HalvesSource.h"
 #include "platform/user32/UserTest.h"
 #include "support/Screenshot.h"
 
@@ -22,45 +24,10 @@ constexpr LONG kProbes[] = {10, 300, 500, 790};
 LRESULT CALLBACK RedPainter(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
   PAINTSTRUCT paint{};
-  const HDC context = BeginPaint(window, &paint);
-  RECT client{};
-  GetClientRect(window, &client);
-  const HBRUSH red = CreateSolidBrush(kRed);
-  FillRect(context, &client, red);
-  DeleteObject(red);
+  FillClient(window, BeginPaint(window, &paint), kRed);
   EndPaint(window, &paint);
   return 0;
 }
-
-// A memory context over a 32-bit bitmap of the size, all opaque red.
-class RedSource {
- public:
-  explicit RedSource(SIZE size) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    EXPECT_NE(bitmap_, nullptr);
-    auto* pixels = static_cast<DWORD*>(bits);
-    for (LONG i = 0; pixels != nullptr && i < size.cx * size.cy; ++i) pixels[i] = 0xFFFF0000u;
-    dc_ = CreateCompatibleDC(nullptr);
-    previous_ = SelectObject(dc_, bitmap_);
-  }
-  RedSource(const RedSource&) = delete;
-  RedSource& operator=(const RedSource&) = delete;
-  ~RedSource() {
-    SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-  }
-
-  HDC dc() const { return dc_; }
-
- private:
-  HBITMAP bitmap_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-};
 
 class WideWindowTest : public UserTest {
  protected:
@@ -125,7 +92,7 @@ TEST_F(WideWindowTest, APaintedWindowShowsWhatLiesOnTheScreenWhereverItIsMoved) 
 
 TEST_F(WideWindowTest, ALayeredWindowsLookShowsWhatLiesOnTheScreenWhereverItIsMoved) {
   Make(DefWindowProcW, WS_EX_LAYERED, POINT{0, kTop});
-  const RedSource source(kWide);
+  const HalvesSource source(0xFFFF0000u, 0xFFFF0000u, kWide);
   for (LONG left : kPlaces) {
     SCOPED_TRACE(left);
     POINT to{left, kTop};

@@ -53,6 +53,21 @@ class RichEditScrollTest : public ControlTest {
     return metrics.tmHeight;
   }
 
+  // Presses the left button at `from` in the edit, moves it `by` down and
+  // lets go; each step taken before the next is posted, so that the move
+  // goes to the window the press captured the mouse for.
+  static void Drag(HWND edit, POINT from, LONG by) {
+    POINT at = from;
+    ClientToScreen(edit, &at);
+    platform::MoveCursor(at);
+    platform::PressLeftButton();
+    Pump();
+    platform::MoveCursor({at.x, at.y + by});
+    Pump();
+    platform::ReleaseLeftButton();
+    Pump();
+  }
+
   static RECT Client(HWND edit) {
     RECT client{};
     GetClientRect(edit, &client);
@@ -135,22 +150,9 @@ TEST_F(RichEditScrollTest, TheThumbDragsTheViewToEitherEnd) {
   const RECT client = Client(edit);
   const LONG end = kLines * LineHeight(edit) - (client.bottom - 1);
   const LONG barX = client.right - 9;
-  // Each step taken before the next is posted, so that the move goes to the
-  // window the press captured the mouse for.
-  const auto drag = [&](POINT from, LONG by) {
-    POINT at = from;
-    ClientToScreen(edit, &at);
-    platform::MoveCursor(at);
-    platform::PressLeftButton();
-    Pump();
-    platform::MoveCursor({at.x, at.y + by});
-    Pump();
-    platform::ReleaseLeftButton();
-    Pump();
-  };
-  drag({barX, kArrow + 2}, client.bottom);
+  Drag(edit, {barX, kArrow + 2}, client.bottom);
   EXPECT_EQ(Position(edit), end);
-  drag({barX, client.bottom - kArrow - 3}, -client.bottom);
+  Drag(edit, {barX, client.bottom - kArrow - 3}, -client.bottom);
   EXPECT_EQ(Position(edit), 0);
 }
 
@@ -173,15 +175,7 @@ TEST_F(RichEditScrollTest, TheThumbDraggedPartWayPutsTheViewAtThatShareOfTheRang
     SendMessageW(edit, WM_VSCROLL, SB_TOP, 0);
     Pump();
     const LONG by = travel * quarters / 4;
-    POINT at{barX, kArrow + 2};
-    ClientToScreen(edit, &at);
-    platform::MoveCursor(at);
-    platform::PressLeftButton();
-    Pump();
-    platform::MoveCursor({at.x, at.y + by});
-    Pump();
-    platform::ReleaseLeftButton();
-    Pump();
+    Drag(edit, {barX, kArrow + 2}, by);
     const LONG expected = end * by / travel;
     EXPECT_NEAR(Position(edit), expected, end / travel + 1);
     EXPECT_FALSE(platform::ui::SaveScreenshot("RichEditTest",
