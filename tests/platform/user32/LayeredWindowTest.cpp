@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/Screenshot.h"
+#include "platform/user32/HalvesSource.h"
 #include "platform/user32/UserTest.h"
 #include "platform/GdiDrawing.h"
 #include "platform/WinError.h"
@@ -42,37 +43,6 @@ LRESULT CALLBACK SolidFiller(HWND window, UINT message, WPARAM wParam, LPARAM lP
   EndPaint(window, &paint);
   return 0;
 }
-
-// A 40 x 20 32-bit source in a memory context: its left half of one pixel
-// value, its right half of another.
-class HalvesSource {
- public:
-  HalvesSource(DWORD left, DWORD right) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 40, -20, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    EXPECT_NE(bitmap_, nullptr);
-    auto* pixels = static_cast<DWORD*>(bits);
-    for (int i = 0; pixels != nullptr && i < 40 * 20; ++i) pixels[i] = i % 40 < 20 ? left : right;
-    dc_ = CreateCompatibleDC(nullptr);
-    previous_ = SelectObject(dc_, bitmap_);
-  }
-  HalvesSource(const HalvesSource&) = delete;
-  HalvesSource& operator=(const HalvesSource&) = delete;
-  ~HalvesSource() {
-    SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-  }
-
-  HDC dc() const { return dc_; }
-
- private:
-  HBITMAP bitmap_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-};
 
 class LayeredWindowTest : public UserTest {
  protected:
@@ -239,6 +209,30 @@ TEST_F(LayeredWindowTest, EachUpdateShowsItsOwnSourceWhetherTheSizeStaysOrNot) {
     EXPECT_EQ(ScreenPixel(POINT{105, 125}), update.at5);
     EXPECT_EQ(ScreenPixel(POINT{115, 125}), update.at15);
   }
+}
+
+// However large the update, the window keeps at most a screenful of its
+// look, and shows what of it lies on the screen.
+TEST_F(LayeredWindowTest, AnUpdateFarLargerThanTheScreenKeepsAtMostAScreenful) {
+  Solid(kBlue, RECT{0, 0, 300, 300});
+  const HWND layered = Solid(kGreen, RECT{0, 0, 10, 10}, WS_EX_LAYERED);
+  // A 40 x 20 source whose left half is red, drawn as the corner of a look
+  // of 5000 x 4000; the rest of the look is what the source does not reach.
+  const HalvesSource source(0x00FF0000u, 0x0000FF00u);
+  POINT to{100, 120};
+  SIZE size{5000, 4000};
+  POINT from{0, 0};
+  ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, &to, &size, source.dc(), &from, 0, nullptr,
+                                  ULW_OPAQUE));
+  BITMAP kept{};
+  ASSERT_EQ(GetObjectW(platform::LayeredWindowLook(layered), sizeof(kept), &kept),
+            static_cast<int>(sizeof(kept)));
+  EXPECT_LE(kept.bmWidth, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_LE(kept.bmHeight, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(ScreenPixel(POINT{105, 125}), RGB(255, 0, 0));
+  EXPECT_EQ(ScreenPixel(POINT{125, 125}), RGB(0, 255, 0));
+  EXPECT_FALSE(platform::ui::SaveScreenshot("LayeredWindowTest", "UpdateFarLargerThanTheScreen")
+                   .empty());
 }
 
 TEST_F(LayeredWindowTest, RegionClipsTheWindowAndItsHits) {

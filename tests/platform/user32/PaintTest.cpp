@@ -1,9 +1,14 @@
+#include <future>
+#include <thread>
 #include <vector>
 
+#include "platform/user32/FillClient.h"
 #include "platform/user32/UserTest.h"
 #include "platform/GdiDrawing.h"
+#include "platform/GdiObjects.h"
 #include "platform/GdiRegions.h"
 #include "platform/WinError.h"
+#include "support/Screenshot.h"
 #include "ui/UiDriver.h"
 
 namespace {
@@ -41,6 +46,29 @@ LRESULT CALLBACK ClipBoxRecorder(HWND window, UINT message, WPARAM wParam, LPARA
   const HBRUSH red = CreateSolidBrush(kRed);
   FillRect(context, &box, red);
   DeleteObject(red);
+  EndPaint(window, &paint);
+  return 0;
+}
+
+// Holds a paint open between BeginPaint and EndPaint until told to go on.
+struct PaintGate {
+  std::promise<void> entered;
+  std::shared_future<void> go;
+};
+PaintGate* gate = nullptr;
+
+// Fills its client area red in the paint that the gate holds, and nothing
+// in later ones: what shows red is what that paint drew.
+LRESULT CALLBACK GatedRedFiller(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return DefWindowProcW(window, message, wParam, lParam);
+  PAINTSTRUCT paint{};
+  const HDC context = BeginPaint(window, &paint);
+  if (gate != nullptr) {
+    gate->entered.set_value();
+    gate->go.wait();
+    gate = nullptr;
+    FillClient(window, context, kRed);
+  }
   EndPaint(window, &paint);
   return 0;
 }
@@ -220,6 +248,38 @@ TEST_F(PaintTest, AWindowOfAnySizeCostsAtMostAScreenful) {
   platform::SetScreenSize(1024, 768);
   EXPECT_EQ(BitmapSize(platform::WindowBitmap(top)).cx, 1024);
   DestroyWindow(top);
+}
+
+// The surface a paint draws into stays while another thread changes the
+// screen's size, and is fitted to the new screen when the paint ends, with
+// what the paint drew: no GDI object is left behind.
+TEST_F(PaintTest, AScreenSizeChangeDuringAnotherThreadsPaintLeaksNothing) {
+  const wchar_t* const windowClass = ClassWith(GatedRedFiller);
+  const std::size_t before = platform::gdi::LiveGdiObjectCount();
+  std::promise<void> go;
+  PaintGate held{{}, go.get_future().share()};
+  std::future<void> entered = held.entered.get_future();
+  gate = &held;
+  SIZE kept{};
+  COLORREF corner = 0;
+  std::thread painter([&] {
+    const HWND window = CreateWindowExW(0, windowClass, L"", WS_POPUP | WS_VISIBLE, 0, 0, 1024,
+                                        768, nullptr, nullptr, nullptr, nullptr);
+    Pump();
+    kept = BitmapSize(platform::WindowBitmap(window));
+    corner = platform::ui::PixelOf(window, POINT{799, 599});
+    EXPECT_FALSE(platform::ui::SaveScreenshot("PaintTest", "ScreenSizeChangedDuringAPaint").empty());
+    DestroyWindow(window);
+  });
+  entered.wait();
+  platform::SetScreenSize(800, 600);
+  go.set_value();
+  painter.join();
+  EXPECT_EQ(kept.cx, 800);
+  EXPECT_EQ(kept.cy, 600);
+  EXPECT_EQ(corner, kRed);
+  platform::SetScreenSize(1024, 768);
+  EXPECT_EQ(platform::gdi::LiveGdiObjectCount(), before);
 }
 
 TEST_F(PaintTest, EraseBackgroundComesOnlyWithAnErasingInvalidation) {

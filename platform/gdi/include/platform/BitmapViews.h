@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/GdiApi.h"
+#include "platform/WinDef.h"
 #include "platform/WinGdi.h"
 #include "platform/WinTypes.h"
 
@@ -15,5 +16,12 @@ namespace platform {
 // is empty or leaves the source, or when the source's rows are bottom-up or
 // its pixels smaller than a byte (window bitmaps are top-down, 32 bits).
 WINGDIAPI HBITMAP CreateBitmapView(HBITMAP source, const RECT* area);
+
+// Places the context's (0, 0) at `origin` of the bitmap selected into it;
+// every coordinate the context is given is moved so. A window's context thus
+// draws through a view of just the part of its window that can be shown,
+// wherever in the window that part begins. FALSE with ERROR_INVALID_HANDLE
+// for a handle that is no context.
+WINGDIAPI BOOL SetContextOrigin(HDC dc, POINT origin);
 
 }  // namespace platform

@@ -17,15 +17,16 @@ namespace {
 
 // The destination rectangle clipped to the destination's clip and, moved by
 // the offset between the two corners, to the source; nothing when empty.
-std::optional<Box> Clip(const gdi::Region& clip, const Surface* source, int x, int y, int width,
-                        int height, int sourceX, int sourceY) {
-  const std::int64_t offsetX = std::int64_t{sourceX} - x;
-  const std::int64_t offsetY = std::int64_t{sourceY} - y;
+std::optional<Box> Clip(const gdi::Region& clip, const Surface* source, std::int64_t x,
+                        std::int64_t y, int width, int height, std::int64_t sourceX,
+                        std::int64_t sourceY) {
+  const std::int64_t offsetX = sourceX - x;
+  const std::int64_t offsetY = sourceY - y;
   const Box bounds = clip.Bounds();
   std::int64_t left = std::max<std::int64_t>(x, bounds.left);
   std::int64_t top = std::max<std::int64_t>(y, bounds.top);
-  std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width, bounds.right);
-  std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + height, bounds.bottom);
+  std::int64_t right = std::min<std::int64_t>(x + width, bounds.right);
+  std::int64_t bottom = std::min<std::int64_t>(y + height, bounds.bottom);
   if (source != nullptr) {
     left = std::max(left, -offsetX);
     top = std::max(top, -offsetY);
@@ -39,8 +40,8 @@ std::optional<Box> Clip(const gdi::Region& clip, const Surface* source, int x, i
 
 }  // namespace
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-            DWORD rop) {
+BOOL BitBlt(HDC dest, int contextX, int contextY, int width, int height, HDC source,
+            int contextSourceX, int contextSourceY, DWORD rop) {
   return gdi::Guarded<BOOL>(FALSE, [&]() -> BOOL {
     gdi::RasterOp op = {static_cast<BYTE>(rop >> 16), 0};
     const std::optional<gdi::DrawTarget> target = gdi::TargetOf(dest);
@@ -50,6 +51,12 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
       from = gdi::SourceOf(source);
       if (!from) return FALSE;
     }
+    // In the bitmaps' coordinates.
+    const std::int64_t x = std::int64_t{contextX} + target->origin.x;
+    const std::int64_t y = std::int64_t{contextY} + target->origin.y;
+    const POINT sourceOrigin = from ? from->origin : POINT{0, 0};
+    const std::int64_t sourceX = std::int64_t{contextSourceX} + sourceOrigin.x;
+    const std::int64_t sourceY = std::int64_t{contextSourceY} + sourceOrigin.y;
     Surface& toPixels = target->Pixels();
     const Surface* fromPixels = from ? &from->bitmap->Pixels() : nullptr;
     const std::optional<Box> box =
@@ -58,8 +65,9 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
     op.pattern = target->ValueOf(target->state.brush->Color());
     const ValueMap map = from ? gdi::MapBetween(*from, *target)
                               : ValueMap::Between(toPixels.Format(), toPixels.Format());
-    const LONG offsetX = sourceX - x;
-    const LONG offsetY = sourceY - y;
+    // Both corners of a box that lies in both bitmaps: the offset fits.
+    const auto offsetX = static_cast<LONG>(sourceX - x);
+    const auto offsetY = static_cast<LONG>(sourceY - y);
     // A copy within one bitmap downwards takes the clip's pieces from the
     // bottom, so that no piece is overwritten before it is read.
     std::vector<Box> pieces;

@@ -5,7 +5,7 @@ namespace platform::gdi {
 std::optional<BlitSource> SourceOf(HDC dc) {
   std::optional<DrawTarget> target = TargetOf(dc);
   if (!target) return std::nullopt;
-  return BlitSource{std::move(target->context), std::move(target->bitmap)};
+  return BlitSource{std::move(target->context), std::move(target->bitmap), target->origin};
 }
 
 ValueMap MapBetween(const BlitSource& source, const DrawTarget& dest) {

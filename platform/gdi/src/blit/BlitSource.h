@@ -12,6 +12,8 @@ namespace platform::gdi {
 struct BlitSource {
   std::shared_ptr<DeviceContext> context;
   std::shared_ptr<Bitmap> bitmap;
+  // Where the context's (0, 0) lies in the bitmap.
+  POINT origin;
 };
 
 // Nothing with ERROR_INVALID_HANDLE for a handle that is no context, and with

@@ -51,7 +51,8 @@ BOOL StretchBetween(HDC dest, HDC source, const Rectangles& rectangles, DWORD ro
     const gdi::RasterOp op = {static_cast<BYTE>(rop >> 16),
                               target->ValueOf(target->state.brush->Color())};
     gdi::Stretch(*target, from->bitmap->Pixels(), gdi::MapBetween(*from, *target),
-                 {boxes->first, boxes->second, op, key});
+                 {target->InBitmap(boxes->first), gdi::ToBitmap(boxes->second, from->origin), op,
+                  key});
     return TRUE;
   });
 }

@@ -1,8 +1,10 @@
 // Device contexts: making, deleting and selecting into them.
+#include <algorithm>
 #include <atomic>
 
 #include "contexts/DeviceContext.h"
 #include "exports/Guarded.h"
+#include "platform/BitmapViews.h"
 #include "platform/ScreenContext.h"
 #include "platform/WindowContexts.h"
 #include "regions/RegionObject.h"
@@ -111,6 +113,17 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   }
   SetLastError(ERROR_INVALID_PARAMETER);
   return nullptr;
+}
+
+BOOL platform::SetContextOrigin(HDC dc, POINT origin) {
+  const std::shared_ptr<DeviceContext> context = gdi::FindContext(dc);
+  if (context == nullptr) return FALSE;
+  const auto clamp = [](LONG value) {
+    return std::clamp(value, -gdi::kMaxCoordinate, gdi::kMaxCoordinate);
+  };
+  std::lock_guard lock(gdi::SelectionMutex());
+  context->SetOrigin(POINT{clamp(origin.x), clamp(origin.y)});
+  return TRUE;
 }
 
 BOOL GdiFlush() { return TRUE; }

@@ -65,9 +65,16 @@ class DeviceContext : public GdiObject {
   // The format of the bitmaps made compatible with the context.
   PixelFormat CompatibleFormat() const;
 
+  // Where the context's (0, 0) lies in its bitmap; guarded by the selection
+  // lock. A window's context draws into the part of its window's bitmap that
+  // can be shown, which may begin anywhere in the window's coordinates.
+  POINT Origin() const { return origin_; }
+  void SetOrigin(POINT origin) { origin_ = origin; }
+
  private:
   Kind kind_;
   std::shared_ptr<Bitmap> bitmap_;
+  POINT origin_{0, 0};
   DrawingState state_;
   std::vector<DrawingState> saved_;
 };

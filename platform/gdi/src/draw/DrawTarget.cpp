@@ -1,6 +1,18 @@
 #include "draw/DrawTarget.h"
 
+#include <algorithm>
+
 namespace platform::gdi {
+
+LONG ToBitmap(std::int64_t value, LONG origin) {
+  return static_cast<LONG>(
+      std::clamp<std::int64_t>(value + origin, -kMaxCoordinate, kMaxCoordinate));
+}
+
+Box ToBitmap(const Box& box, POINT origin) {
+  return {ToBitmap(box.left, origin.x), ToBitmap(box.top, origin.y),
+          ToBitmap(box.right, origin.x), ToBitmap(box.bottom, origin.y)};
+}
 
 Region VisibleRegion(const DeviceContext& context, const Surface& pixels) {
   Region whole(Box{0, 0, pixels.Width(), pixels.Height()});
@@ -16,7 +28,8 @@ std::optional<DrawTarget> TargetOf(HDC dc) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return std::nullopt;
   }
-  DrawTarget target = {context, context->SelectedBitmap(), context->State(), {}};
+  DrawTarget target = {
+      context, context->SelectedBitmap(), context->State(), context->Origin(), {}};
   target.clip = VisibleRegion(*context, target.Pixels());
   return target;
 }

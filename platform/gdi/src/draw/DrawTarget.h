@@ -2,6 +2,7 @@
 // clip lets through, and the context's state at the time of the call.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -10,14 +11,25 @@
 
 namespace platform::gdi {
 
+// A coordinate of a context whose (0, 0) lies at `origin` of its bitmap in
+// the bitmap's coordinates, kept within those the drawing code takes.
+LONG ToBitmap(std::int64_t value, LONG origin);
+Box ToBitmap(const Box& box, POINT origin);
+
 struct DrawTarget {
   std::shared_ptr<DeviceContext> context;
   std::shared_ptr<Bitmap> bitmap;
   DrawingState state;
+  // Where the context's (0, 0) lies in the bitmap.
+  POINT origin;
   // The clip within the bitmap.
   Region clip;
 
   Surface& Pixels() const { return bitmap->Pixels(); }
+  // The context's coordinates in the bitmap's.
+  LONG X(std::int64_t x) const { return ToBitmap(x, origin.x); }
+  LONG Y(std::int64_t y) const { return ToBitmap(y, origin.y); }
+  Box InBitmap(const Box& box) const { return ToBitmap(box, origin); }
   // The colour's value in the bitmap's format.
   std::uint32_t ValueOf(COLORREF color) const { return Pixels().Format().ValueOf(RgbOf(color)); }
 };

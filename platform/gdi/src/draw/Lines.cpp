@@ -14,10 +14,6 @@ using platform::gdi::Pen;
 
 namespace {
 
-std::int64_t Clamped(std::int64_t value) {
-  return std::clamp<std::int64_t>(value, -gdi::kMaxCoordinate, gdi::kMaxCoordinate);
-}
-
 // Pixel i of the line from (x0, y0) with n = max(|dx|, |dy|) steps lies
 // i steps along the longer axis and round(i * shorter / n) along the other;
 // the end point (step n) is not drawn. Only the steps whose pixels can reach
@@ -120,8 +116,8 @@ BOOL LineTo(HDC dc, int x, int y) {
     if (!target) return FALSE;
     const gdi::DrawingState& state = target->state;
     if (state.pen->IsVisible()) {
-      DrawLine(*target, *state.pen, Clamped(state.positionX), Clamped(state.positionY), Clamped(x),
-               Clamped(y));
+      DrawLine(*target, *state.pen, target->X(state.positionX), target->Y(state.positionY),
+               target->X(x), target->Y(y));
     }
     return MoveToEx(dc, x, y, nullptr);
   });

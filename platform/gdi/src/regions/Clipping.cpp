@@ -12,6 +12,22 @@ namespace gdi = platform::gdi;
 using platform::gdi::Box;
 using platform::gdi::Region;
 
+namespace {
+
+// A region of a context whose (0, 0) lies at `origin` of its bitmap, in the
+// bitmap's coordinates: moved by the origin, less what would move out of the
+// coordinates the drawing code takes.
+Region RegionInBitmap(const Region& region, POINT origin) {
+  const LONG limit = gdi::kMaxCoordinate;
+  const Box staying{std::max(-limit, -limit - origin.x), std::max(-limit, -limit - origin.y),
+                    std::min(limit, limit - origin.x), std::min(limit, limit - origin.y)};
+  Region moved = Region::Combine(region, Region(staying), gdi::RegionOp::kAnd);
+  moved.Offset(origin.x, origin.y);
+  return moved;
+}
+
+}  // namespace
+
 namespace platform::gdi {
 
 int SelectClip(DeviceContext& context, RegionObject* region) {
@@ -21,6 +37,7 @@ int SelectClip(DeviceContext& context, RegionObject* region) {
     copy = region->Get();
   }
   std::lock_guard lock(SelectionMutex());
+  if (copy) copy = RegionInBitmap(*copy, context.Origin());
   context.State().clip = std::move(copy);
   return context.State().clip ? ShapeOf(*context.State().clip) : SIMPLEREGION;
 }
@@ -47,8 +64,9 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
     const auto clamp = [](int value) {
       return std::clamp<LONG>(value, -gdi::kMaxCoordinate, gdi::kMaxCoordinate);
     };
-    const Region box(Box{clamp(left), clamp(top), clamp(right), clamp(bottom)});
     std::lock_guard lock(gdi::SelectionMutex());
+    const Region box(
+        gdi::ToBitmap(Box{clamp(left), clamp(top), clamp(right), clamp(bottom)}, context->Origin()));
     std::optional<Region>& clip = context->State().clip;
     if (clip) {
       clip = Region::Combine(*clip, box, gdi::RegionOp::kAnd);
@@ -75,7 +93,9 @@ int GetClipBox(HDC dc, RECT* rect) {
     const Region visible = bitmap != nullptr ? gdi::VisibleRegion(*context, bitmap->Pixels())
                                              : context->State().clip.value_or(Region());
     const Box bounds = visible.Bounds();
-    *rect = {bounds.left, bounds.top, bounds.right, bounds.bottom};
+    const POINT origin = visible.IsEmpty() ? POINT{0, 0} : context->Origin();
+    *rect = {bounds.left - origin.x, bounds.top - origin.y, bounds.right - origin.x,
+             bounds.bottom - origin.y};
     return gdi::ShapeOf(visible);
   });
 }

@@ -156,7 +156,8 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
         const LONG room = width - painter.Width(shownLine);
         x += (format & DT_RIGHT) != 0 ? room : room / 2;
       }
-      painter.Draw(*target, shownLine, x, top + lineHeight * static_cast<LONG>(n), limit,
+      painter.Draw(*target, shownLine, target->X(x),
+                   target->Y(top + lineHeight * static_cast<LONG>(n)), target->InBitmap(limit),
                    UnderlinedIn(shown, line), opaque);
     }
     if (single && (format & (DT_VCENTER | DT_BOTTOM)) != 0) return top + lineHeight - rect->top;

@@ -149,7 +149,7 @@ BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count) {
     if (!target) return FALSE;
     Font::Glyphs glyphs(*target->state.font);
     gdi::TextPainter painter(*glyphs, false);
-    painter.Draw(*target, TextOf(text, count), x, y, gdi::kUnlimited, {},
+    painter.Draw(*target, TextOf(text, count), target->X(x), target->Y(y), gdi::kUnlimited, {},
                  target->state.backgroundMode == OPAQUE);
     return TRUE;
   });

@@ -595,7 +595,10 @@ WINUSERAPI void TypeCharacter(wchar_t character);
 WINUSERAPI const DialogTemplate* TemplateOfDialog(HWND dialog);
 
 // The top-level window's bitmap (32 bits per pixel, top-down), which the
-// window and its children paint into; NULL for another window.
+// window and its children paint into; NULL for another window. It holds the
+// part of the window that can be shown: all of a window that fits the
+// screen, from its top-left corner; of a larger one, a screenful that covers
+// the part on the screen.
 WINUSERAPI HBITMAP WindowBitmap(HWND window);
 
 // The number of windows and timers that live in the process, for tests that

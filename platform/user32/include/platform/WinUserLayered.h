@@ -55,4 +55,8 @@ namespace platform {
 // place. FALSE with the last error set when a window or a bitmap is bad.
 WINUSERAPI BOOL ComposeWindows(HBITMAP screen, HWND only);
 
+// The look that UpdateLayeredWindow gave the window and that it shows, as
+// far as the window keeps it; NULL for a window without one.
+WINUSERAPI HBITMAP LayeredWindowLook(HWND window);
+
 }  // namespace platform

@@ -75,14 +75,13 @@ struct ThreadQueue {
 };
 
 // A context handed out for drawing in a window (paint/ClientContext.h): the
-// context and the bitmap that it draws into, with what that replaced.
+// context and the bitmap that it draws into, with what that replaced, and
+// the top-level window whose surface that bitmap shows.
 struct ClientContext {
   HDC context = nullptr;
   HBITMAP bitmap = nullptr;
   HGDIOBJ previous = nullptr;
-  // The top-level bitmap that `bitmap` is a view into; NULL when `bitmap` is
-  // a copy that closing the context copies back.
-  HBITMAP viewed = nullptr;
+  HWND top = nullptr;
 };
 
 struct Window {
@@ -107,7 +106,14 @@ struct Window {
   // Painting: the bounds of the update area, in client coordinates.
   std::optional<RECT> update;
   bool eraseOnPaint = false;
-  HBITMAP bitmap = nullptr;  // top-level windows only
+  // Top-level windows only: the bitmap that the window and its children
+  // paint into, which holds the window from `bitmapOrigin` in its own
+  // coordinates (paint/WindowSurface.h); the number of contexts that draw
+  // into it, and whether it is to be refitted when the last one closes.
+  HBITMAP bitmap = nullptr;
+  POINT bitmapOrigin{0, 0};
+  int drawing = 0;
+  bool refitWhenDrawn = false;
   // Between BeginPaint and EndPaint, the context handed out; and those that
   // GetDC handed out and ReleaseDC has not taken back.
   ClientContext paint;

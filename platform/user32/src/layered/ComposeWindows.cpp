@@ -26,14 +26,29 @@ std::vector<const Window*> BottomUp(WindowManager& manager) {
   return order;
 }
 
-platform::gdi::ComposeLayer LayerOf(const Window& window) {
+// The window's region moved into the coordinates of the bitmap shown, which
+// holds the window from `origin`: the window's own region where that is the
+// window's corner, else a copy kept in `moved`.
+HRGN RegionInBitmap(HRGN region, POINT origin, std::vector<HRGN>& moved) {
+  if (region == nullptr || (origin.x == 0 && origin.y == 0)) return region;
+  const HRGN copy = CreateRectRgn(0, 0, 0, 0);
+  if (copy == nullptr) return region;
+  moved.push_back(copy);
+  CombineRgn(copy, region, nullptr, RGN_COPY);
+  OffsetRgn(copy, -origin.x, -origin.y);
+  return copy;
+}
+
+platform::gdi::ComposeLayer LayerOf(const Window& window, std::vector<HRGN>& moved) {
   const auto& layered = window.layered;
   const bool isLayered = (window.exStyle & WS_EX_LAYERED) != 0;
+  const bool look = layered.look != nullptr;
+  const POINT origin = look ? layered.lookOrigin : window.bitmapOrigin;
   return platform::gdi::ComposeLayer{
-      .pixels = layered.look != nullptr ? layered.look : window.bitmap,
-      .x = window.rect.left,
-      .y = window.rect.top,
-      .region = layered.region,
+      .pixels = look ? layered.look : window.bitmap,
+      .x = window.rect.left + origin.x,
+      .y = window.rect.top + origin.y,
+      .region = RegionInBitmap(layered.region, origin, moved),
       .blend = isLayered ? layered.Blend() : platform::gdi::LayerBlend::kOpaque,
       .constantAlpha = isLayered ? layered.ConstantAlpha() : BYTE{255},
       .key = layered.Key(),
@@ -50,16 +65,19 @@ BOOL ComposeWindows(HBITMAP screen, HWND only) {
   // the compositor never calls back into the window manager.
   WindowManager::Lock lock(manager.Mutex());
   std::vector<gdi::ComposeLayer> layers;
+  std::vector<HRGN> moved;
   if (only != nullptr) {
     Window* window = manager.FindOrFail(only);
     if (window == nullptr) return FALSE;
     window = platform::user32::TopLevelOf(manager, *window);
     if (window->bitmap == nullptr) return user32::Fail<BOOL>(ERROR_INVALID_WINDOW_HANDLE, FALSE);
-    layers.push_back(LayerOf(*window));
+    layers.push_back(LayerOf(*window, moved));
   } else {
-    for (const Window* window : BottomUp(manager)) layers.push_back(LayerOf(*window));
+    for (const Window* window : BottomUp(manager)) layers.push_back(LayerOf(*window, moved));
   }
-  return gdi::ComposeLayers(screen, layers.data(), layers.size());
+  const BOOL composed = gdi::ComposeLayers(screen, layers.data(), layers.size());
+  for (HRGN region : moved) DeleteObject(region);
+  return composed;
 }
 
 }  // namespace platform

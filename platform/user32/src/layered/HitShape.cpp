@@ -10,8 +10,11 @@ namespace {
 
 // The window's pixel as the compositor shows it: its look, else what it
 // painted; nullopt where the bitmap has no pixel there.
-std::optional<DWORD> ShownPixel(const Window& window, POINT point) {
-  const HBITMAP shown = window.layered.look != nullptr ? window.layered.look : window.bitmap;
+std::optional<DWORD> ShownPixel(const Window& window, POINT inWindow) {
+  const bool look = window.layered.look != nullptr;
+  const HBITMAP shown = look ? window.layered.look : window.bitmap;
+  const POINT origin = look ? window.layered.lookOrigin : window.bitmapOrigin;
+  const POINT point{inWindow.x - origin.x, inWindow.y - origin.y};
   gdi::BitmapPixels pixels{};
   if (shown == nullptr || gdi::GetBitmapPixels(shown, &pixels) == FALSE ||
       pixels.bitsPerPixel != 32 || point.x < 0 || point.y < 0 || point.x >= pixels.width ||

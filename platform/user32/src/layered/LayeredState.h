@@ -20,8 +20,12 @@ struct LayeredState {
   COLORREF key = 0;
   BYTE alpha = 255;
   // UpdateLayeredWindow: the window's own look, a 32-bit DIB section, shown
-  // instead of what the window paints; null until the first update.
+  // instead of what the window paints; null until the first update. It
+  // holds the look of `lookSize` from `lookOrigin` in window coordinates,
+  // the part that the window keeps (paint/WindowSurface.h).
   HBITMAP look = nullptr;
+  POINT lookOrigin{0, 0};
+  SIZE lookSize{0, 0};
   DWORD lookFlags = 0;
   COLORREF lookKey = 0;
   BYTE lookAlpha = 255;

@@ -91,23 +91,31 @@ BOOL UpdateLayeredWindow(HWND handle, HDC /*screen*/, POINT* pptDst, SIZE* psize
       (psize != nullptr && (psize->cx <= 0 || psize->cy <= 0)))
     return Fail<BOOL>(ERROR_INVALID_PARAMETER, FALSE);
   SIZE size{};
+  // The part of the look that the window keeps where the update puts it.
+  RECT kept{};
   // A new look, when the kept one does not have the size; else the source
   // is copied into the kept one, which the compositor reads under the lock.
   HBITMAP look = nullptr;
   {
     WindowManager& manager = WindowManager::Instance();
     WindowManager::Lock lock(manager.Mutex());
-    const Window* window = FindLayered(manager, handle);
+    Window* window = FindLayered(manager, handle);
     if (window == nullptr) return FALSE;
     size = psize != nullptr ? *psize
                             : SIZE{window->rect.right - window->rect.left,
                                    window->rect.bottom - window->rect.top};
-    const SIZE shown = platform::user32::ShownSize(size, manager.screen);
+    const POINT at = pptDst != nullptr ? *pptDst : POINT{window->rect.left, window->rect.top};
+    kept = platform::user32::KeptPart(RECT{at.x, at.y, at.x + size.cx, at.y + size.cy},
+                                      manager.screen);
+    const SIZE shown{kept.right - kept.left, kept.bottom - kept.top};
     const POINT from = pptSrc != nullptr ? *pptSrc : POINT{0, 0};
+    const POINT keptFrom{from.x + kept.left, from.y + kept.top};
     if (source != nullptr && KeptLookFits(*window, shown)) {
-      if (CopyInto(window->layered.look, source, from, shown) == FALSE) return FALSE;
+      if (CopyInto(window->layered.look, source, keptFrom, shown) == FALSE) return FALSE;
+      window->layered.lookOrigin = POINT{kept.left, kept.top};
+      window->layered.lookSize = size;
     } else if (source != nullptr) {
-      look = CopyLook(source, from, shown);
+      look = CopyLook(source, keptFrom, shown);
       if (look == nullptr) return FALSE;
     }
   }
@@ -131,6 +139,8 @@ BOOL UpdateLayeredWindow(HWND handle, HDC /*screen*/, POINT* pptDst, SIZE* psize
   if (look != nullptr) {
     if (layered.look != nullptr) DeleteObject(layered.look);
     layered.look = look;
+    layered.lookOrigin = POINT{kept.left, kept.top};
+    layered.lookSize = size;
   }
   layered.attributes = 0;
   layered.lookFlags = flags;
@@ -139,3 +149,14 @@ BOOL UpdateLayeredWindow(HWND handle, HDC /*screen*/, POINT* pptDst, SIZE* psize
   layered.lookFormat = blend != nullptr ? blend->AlphaFormat : 0;
   return TRUE;
 }
+
+namespace platform {
+
+HBITMAP LayeredWindowLook(HWND handle) {
+  WindowManager& manager = WindowManager::Instance();
+  WindowManager::Lock lock(manager.Mutex());
+  const Window* window = manager.FindOrFail(handle);
+  return window == nullptr ? nullptr : window->layered.look;
+}
+
+}  // namespace platform

@@ -8,7 +8,9 @@ namespace platform::user32 {
 void PaintCaption(const Window& window) {
   if ((window.style & WS_CAPTION) != WS_CAPTION || window.bitmap == nullptr) return;
   const bool active = window.queue != nullptr && window.queue->active == window.handle;
+  // In the bitmap, which holds the window from its bitmap origin.
   RECT strip{0, 0, window.rect.right - window.rect.left, kCaptionHeight};
+  OffsetRect(&strip, -window.bitmapOrigin.x, -window.bitmapOrigin.y);
   const HDC context = CreateCompatibleDC(nullptr);
   if (context == nullptr) return;
   const HGDIOBJ previousBitmap = SelectObject(context, window.bitmap);

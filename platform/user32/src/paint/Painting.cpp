@@ -42,6 +42,14 @@ void Invalidate(WindowManager& manager, Window& window, const RECT* area, bool e
   }
 }
 
+// Closes the context; a top-level window whose surface was refitted then is
+// to be repainted.
+void Close(WindowManager& manager, platform::user32::ClientContext& context) {
+  const HWND top = context.top;
+  if (!platform::user32::CloseClientContext(manager, context)) return;
+  if (Window* window = manager.Find(top)) Invalidate(manager, *window, nullptr, true);
+}
+
 }  // namespace
 
 BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
@@ -126,7 +134,7 @@ BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint) {
   if (window->paint.context == nullptr || window->paint.context != paint->hdc) {
     return Fail<BOOL>(ERROR_INVALID_PARAMETER, FALSE);
   }
-  platform::user32::CloseClientContext(manager, *window, window->paint);
+  Close(manager, window->paint);
   return TRUE;
 }
 
@@ -152,7 +160,7 @@ int ReleaseWindowContext(HWND handle, HDC context) {
   const auto found = std::ranges::find(window->borrowed, context,
                                        &platform::user32::ClientContext::context);
   if (found == window->borrowed.end()) return 0;
-  platform::user32::CloseClientContext(manager, *window, *found);
+  Close(manager, *found);
   window->borrowed.erase(found);
   return 1;
 }

@@ -42,7 +42,7 @@ void Dismantle(HWND handle) {
   if (manager.hovered == handle) manager.hovered = nullptr;
   if (manager.foreground == handle) manager.foreground = nullptr;
   if (Window* parent = manager.Find(window->parent)) std::erase(parent->children, handle);
-  platform::user32::DropClientContexts(*window);
+  platform::user32::DropClientContexts(manager, *window);
   if (window->bitmap != nullptr) DeleteObject(window->bitmap);
   manager.Remove(handle);
 }
@@ -97,10 +97,10 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                         OrZero(y) + std::max(0, OrZero(height))};
     if (windowName != nullptr) window->text = windowName;
     if (!child && !messageOnly) {
-      const SIZE shown = platform::user32::ShownSize(
-          SIZE{window->rect.right - window->rect.left, window->rect.bottom - window->rect.top},
-          manager.screen);
-      window->bitmap = platform::user32::NewWindowSurface(shown.cx, shown.cy);
+      const RECT kept = platform::user32::KeptPart(window->rect, manager.screen);
+      window->bitmap =
+          platform::user32::NewWindowSurface(kept.right - kept.left, kept.bottom - kept.top);
+      window->bitmapOrigin = POINT{kept.left, kept.top};
       if (window->bitmap == nullptr) return nullptr;
     }
     manager.Add(std::move(window));

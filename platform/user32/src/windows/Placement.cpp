@@ -47,6 +47,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
   WindowManager& manager = WindowManager::Instance();
   WINDOWPOS position{handle, insertAfter, x, y, width, height, flags};
   bool sized = false;
+  bool refitted = false;
   bool shown = false;
   bool hidden = false;
   {
@@ -81,17 +82,14 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     if (shown) window->style |= WS_VISIBLE;
     if (hidden) window->style &= ~WS_VISIBLE;
     if ((flags & SWP_NOZORDER) == 0) Restack(manager, *window, insertAfter);
-    if (sized && window->bitmap != nullptr) {
-      // The bitmap follows the window's size; what it showed is repainted.
-      const SIZE shown = platform::user32::ShownSize(SIZE{position.cx, position.cy}, manager.screen);
-      if (HBITMAP bitmap = platform::user32::NewWindowSurface(shown.cx, shown.cy)) {
-        DeleteObject(std::exchange(window->bitmap, bitmap));
-      }
-    }
+    // The surface follows the part of the window that it keeps, which a
+    // move changes too for a window larger than the screen.
+    if (window->parent == nullptr) refitted = platform::user32::RefitSurfaces(manager, *window);
   }
   platform::user32::CallProcedure(handle, WM_WINDOWPOSCHANGED, 0,
                                   reinterpret_cast<LPARAM>(&position));
-  if ((shown || sized) && (flags & SWP_NOREDRAW) == 0) InvalidateRect(handle, nullptr, TRUE);
+  if ((shown || sized || refitted) && (flags & SWP_NOREDRAW) == 0)
+    InvalidateRect(handle, nullptr, TRUE);
   if (shown && (flags & SWP_NOACTIVATE) == 0 &&
       (GetWindowLongPtrW(handle, GWL_STYLE) & WS_CHILD) == 0) {
     SetActiveWindow(handle);
@@ -221,19 +219,10 @@ void SetScreenSize(int width, int height) {
     WindowManager::Lock lock(manager.Mutex());
     manager.screen = SIZE{std::max(1, width), std::max(1, height)};
     // A surface cut to the old screen holds more or less than the new one
-    // shows: it is made anew, and repainted.
+    // shows: it is refitted, and repainted.
     for (HWND handle : manager.TopLevel()) {
       Window* window = manager.Find(handle);
-      if (window == nullptr || window->bitmap == nullptr) continue;
-      const SIZE shown = user32::ShownSize(
-          SIZE{window->rect.right - window->rect.left, window->rect.bottom - window->rect.top}, manager.screen);
-      BITMAP kept{};
-      GetObjectW(window->bitmap, sizeof(kept), &kept);
-      if (kept.bmWidth == std::max(LONG{1}, shown.cx) && kept.bmHeight == std::max(LONG{1}, shown.cy)) continue;
-      if (HBITMAP bitmap = user32::NewWindowSurface(shown.cx, shown.cy)) {
-        DeleteObject(std::exchange(window->bitmap, bitmap));
-        refitted.push_back(handle);
-      }
+      if (window != nullptr && user32::RefitSurfaces(manager, *window)) refitted.push_back(handle);
     }
   }
   for (HWND handle : refitted) InvalidateRect(handle, nullptr, TRUE);

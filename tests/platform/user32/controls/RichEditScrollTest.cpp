@@ -53,6 +53,21 @@ class RichEditScrollTest : public ControlTest {
     return metrics.tmHeight;
   }
 
+  // Presses the left button at `from` in the edit, moves it `by` down and
+  // lets go; each step taken before the next is posted, so that the move
+  // goes to the window the press captured the mouse for.
+  static void Drag(HWND edit, POINT from, LONG by) {
+    POINT at = from;
+    ClientToScreen(edit, &at);
+    platform::MoveCursor(at);
+    platform::PressLeftButton();
+    Pump();
+    platform::MoveCursor({at.x, at.y + by});
+    Pump();
+    platform::ReleaseLeftButton();
+    Pump();
+  }
+
   static RECT Client(HWND edit) {
     RECT client{};
     GetClientRect(edit, &client);
@@ -135,23 +150,39 @@ TEST_F(RichEditScrollTest, TheThumbDragsTheViewToEitherEnd) {
   const RECT client = Client(edit);
   const LONG end = kLines * LineHeight(edit) - (client.bottom - 1);
   const LONG barX = client.right - 9;
-  // Each step taken before the next is posted, so that the move goes to the
-  // window the press captured the mouse for.
-  const auto drag = [&](POINT from, LONG by) {
-    POINT at = from;
-    ClientToScreen(edit, &at);
-    platform::MoveCursor(at);
-    platform::PressLeftButton();
-    Pump();
-    platform::MoveCursor({at.x, at.y + by});
-    Pump();
-    platform::ReleaseLeftButton();
-    Pump();
-  };
-  drag({barX, kArrow + 2}, client.bottom);
+  Drag(edit, {barX, kArrow + 2}, client.bottom);
   EXPECT_EQ(Position(edit), end);
-  drag({barX, client.bottom - kArrow - 3}, -client.bottom);
+  Drag(edit, {barX, client.bottom - kArrow - 3}, -client.bottom);
   EXPECT_EQ(Position(edit), 0);
+}
+
+// The thumb is to the track as the view to the text, and the track it can
+// travel stands for the scrollable range: dragged a quarter, half or three
+// quarters of the way, it puts the view at that share of the range, within
+// the text that one pixel of travel stands for.
+TEST_F(RichEditScrollTest, TheThumbDraggedPartWayPutsTheViewAtThatShareOfTheRange) {
+  const HWND edit = MakeEdit(WS_VSCROLL, kLines);
+  UpdateWindow(edit);
+  const RECT client = Client(edit);
+  const LONG view = client.bottom - 1;  // below the top margin
+  const LONG total = kLines * LineHeight(edit);
+  const LONG end = total - view;
+  const LONG track = client.bottom - 2 * kArrow;
+  const LONG travel = track - track * view / total;
+  const LONG barX = client.right - 9;
+  for (const int quarters : {1, 2, 3}) {
+    SCOPED_TRACE(quarters);
+    SendMessageW(edit, WM_VSCROLL, SB_TOP, 0);
+    Pump();
+    const LONG by = travel * quarters / 4;
+    Drag(edit, {barX, kArrow + 2}, by);
+    const LONG expected = end * by / travel;
+    EXPECT_NEAR(Position(edit), expected, end / travel + 1);
+    EXPECT_FALSE(platform::ui::SaveScreenshot("RichEditTest",
+                                              "ThumbDragged" + std::to_string(quarters) + "Quarters",
+                                              parent_)
+                     .empty());
+  }
 }
 
 // The view stands at the text's end, the last line's ink ends within a line
