@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/WinError.h"
-#include "platform/WinModule.h"
+#include "platform/WinModuleEx.h"
 #include "platform/WinProcess.h"
 #include "platform/WinSynch.h"
 #include "platform/WinThreads.h"

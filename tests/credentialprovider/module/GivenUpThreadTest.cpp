@@ -16,7 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
-#include "platform/WinModule.h"
+#include "platform/WinModuleEx.h"
 #include "platform/WinThreads.h"
 #include "platform/WinTime.h"
 #include "platform/WinUser.h"

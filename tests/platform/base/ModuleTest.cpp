@@ -8,6 +8,7 @@
 #include "platform/ModuleDetach.h"
 #include "platform/WinError.h"
 #include "platform/WinModule.h"
+#include "platform/WinModuleEx.h"
 #include "platform/WinVersion.h"
 #include "support/ScopedPlatformRoot.h"
 

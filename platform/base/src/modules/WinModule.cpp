@@ -1,4 +1,5 @@
 #include "platform/WinModule.h"
+#include "platform/WinModuleEx.h"
 
 #include <dlfcn.h>
 #include <link.h>
