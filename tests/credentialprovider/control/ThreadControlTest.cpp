@@ -270,11 +270,15 @@ TEST_F(UIThreadFailureTest, AStartWhileTheThreadWindsUpAfterAStopLeavesOneThread
   controller_.StopUIThread();
   firstTile.Open();
   end.AwaitReached();
-  // The start waits for the ending thread, which the test holds; so it runs
-  // beside the test.
-  std::thread starter([&] { controller_.StartUIThread(); });
-  end.Open();
-  starter.join();
+  // The held thread is let go two seconds of platform time later, well
+  // within the start's wait for an ending thread: the start comes while it
+  // winds up.
+  std::thread releaser([&] {
+    Sleep(2000);
+    end.Open();
+  });
+  controller_.StartUIThread();
+  releaser.join();
   threadHeldAtItsEnd = 0;
 
   const bool secondStarted = cptest::Eventually([&] { return secondThread != 0; });
