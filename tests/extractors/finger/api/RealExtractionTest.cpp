@@ -157,6 +157,9 @@ TEST_F(RealExtraction, AnyNonZeroPalmFlagServesPalmRecordsAsOne) {
     HNFExtractor hExtractor = nullptr;
     ASSERT_EQ(NfeCreateEx(flags[k], &hExtractor), N_OK);
     const ObjectPtr extractor(hExtractor);
+    // A finger print holds fewer minutiae than the palm defaults ask for.
+    ASSERT_EQ(Set(extractor, NFE_PARAMETER_MIN_MINUTIA_COUNT, 1), N_OK);
+    ASSERT_EQ(Set(extractor, NFE_PARAMETER_GENERALIZATION_MIN_MINUTIA_COUNT, 1), N_OK);
     std::vector<ObjectPtr> records;
     std::vector<HNObject> handles;
     for (int i = 0; i < 3; ++i) {
