@@ -20,7 +20,7 @@ std::uint64_t Distance(std::uint64_t a, std::uint64_t b) { return a > b ? a - b 
 
 }  // namespace
 
-FrameQueue::FrameQueue() : bestDistance_(kNoDistance) {
+FrameQueue::FrameQueue() {
   matchEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   lock_ = CreateSemaphoreW(nullptr, 1, 65536, nullptr);
   if (matchEvent_ == nullptr || lock_ == nullptr) {
@@ -75,7 +75,6 @@ void FrameQueue::Prepare(std::uint64_t targetMicroseconds, std::uint64_t windowM
   Lock();
   target_ = targetMicroseconds;
   window_ = windowMicroseconds;
-  bestDistance_ = kNoDistance;
   selected_ = nullptr;
   Unlock();
   ResetEvent(matchEvent_);
@@ -84,23 +83,27 @@ void FrameQueue::Prepare(std::uint64_t targetMicroseconds, std::uint64_t windowM
 void FrameQueue::PickClosestFrame() {
   Lock();
   FrameQueueNode* best = nullptr;
+  // A marker is taken whatever the window; a timed frame only below it.
+  bool within = false;
+  std::uint64_t bestDistance = kNoDistance;
   for (FrameQueueNode* node = newest_; node != nullptr; node = node->older) {
     IFrameImageData& frame = *node->frame;
     if (IsMarker(frame)) {
       best = node;
-      bestDistance_ = 0;
+      within = true;
       break;
     }
     const std::uint64_t time = Microseconds(static_cast<std::uint64_t>(frame.GetTimestamp()),
                                             static_cast<std::uint64_t>(frame.GetFrequency()));
     const std::uint64_t distance = Distance(time, target_);
-    if (distance < bestDistance_) {
-      bestDistance_ = distance;
+    if (distance < bestDistance) {
+      bestDistance = distance;
       best = node;
+      within = distance < window_;
     }
     node->selected = false;
   }
-  if (best != nullptr && bestDistance_ <= window_) {
+  if (within) {
     selected_ = best;
     best->selected = true;
   }

@@ -39,11 +39,14 @@ class FrameQueue : public CoreAllocated {
   // Sets the target time and window of the next search and forgets the
   // last one's choice.
   void Prepare(std::uint64_t targetMicroseconds, std::uint64_t windowMicroseconds);
-  // Selects the frame closest to the target, when it lies within the
-  // window; a marker frame is selected at once. Signals the match event.
+  // Selects the frame closest to the target when its distance is below the
+  // window (a frame exactly one window away is too far); a marker frame is
+  // selected at once. Signals the match event.
   void PickClosestFrame();
-  // The last search found a frame strictly within the window.
-  bool HasFrame() const { return selected_ != nullptr && bestDistance_ < window_; }
+  // The last search selected a frame, which is then within the window: the
+  // search alone decides, so that a frame a full queue keeps for being
+  // selected is always one that can be taken.
+  bool HasFrame() const { return selected_ != nullptr; }
   // Drops the frames older than the selected one and hands the selected one
   // out; the queue keeps only newer frames. HasFrame must hold.
   IFrameImageData* TakeSelected();
@@ -63,7 +66,6 @@ class FrameQueue : public CoreAllocated {
   HANDLE matchEvent_ = nullptr;
   HANDLE lock_ = nullptr;
   FrameQueueNode* selected_ = nullptr;
-  std::uint64_t bestDistance_ = 0;
   std::uint64_t window_ = 0;
   std::uint64_t target_ = 0;
 };

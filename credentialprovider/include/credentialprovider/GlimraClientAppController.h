@@ -8,7 +8,9 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "controller/IGlimraLogonProvider.h"
 #include "controller/IPCLogonClientAppController.h"
@@ -69,11 +71,9 @@ class GlimraClientAppController : public IPCLogonClientAppController<PageFactory
   IGlimraLogonProvider* GetLogonProvider() const noexcept { return logonProvider_; }
 
   // The UI thread: the tile loop with its pages. A start while a UI thread
-  // runs only clears the stop flag.
-  void StartUIThread() {
-    this->ClearStop();
-    uiThread_.Start(&MakeUIThread, *this);
-  }
+  // runs only clears the stop flag; one that finds it ending after a stop
+  // starts the next once it has gone.
+  void StartUIThread() { uiThread_.Start(&MakeUIThread, *this, &LogonAppController::ClearStop); }
   void StopUIThread() noexcept { this->RequestStop(); }
   void WaitUIThread(DWORD milliseconds) { uiThread_.Wait(milliseconds); }
   bool HoldsUIThread() const { return uiThread_.Holds(); }
@@ -84,10 +84,7 @@ class GlimraClientAppController : public IPCLogonClientAppController<PageFactory
   // holds the caller until the wrap window exists, a stop is asked for, or
   // 20 polls of 300 ms have passed.
   void StartXPWrapThread() {
-    this->ClearWrapStop();
-    if (wrapThread_.Runs()) return;
-    this->UpdateXPWrapRecord([](XPWrapRecord& record) { record = XPWrapRecord{}; });
-    wrapThread_.Start(&MakeWrapThread, *this);
+    if (!wrapThread_.Start(&MakeWrapThread, *this, &LogonAppController::ClearWrapStop)) return;
     for (int poll = 0; poll < kWrapWindowPolls; ++poll) {
       Sleep(kWrapWindowPollMs);
       if (this->GetXPWrapRecord().wrapWindow != nullptr || this->IsStopOrWrapStopRequested()) {
@@ -122,8 +119,11 @@ class GlimraClientAppController : public IPCLogonClientAppController<PageFactory
   static constexpr DWORD kThreadEndWaitMs = ThreadSlot::kThreadEndWaitMs;
 
  private:
-  static CWinThread* MakeWrapThread(LogonAppController& controller) {
-    return MakeXPLogonWrapThread(controller, [](LogonAppController& boundTo) {
+  // A new wrap thread starts from a cleared record.
+  static CWinThread* MakeWrapThread(LogonAppController& controller,
+                                    std::shared_ptr<ThreadEnding> ending) {
+    controller.UpdateXPWrapRecord([](XPWrapRecord& record) { record = XPWrapRecord{}; });
+    return MakeXPLogonWrapThread(controller, std::move(ending), [](LogonAppController& boundTo) {
       PageFactory::CreateXPLogonWrap(&boundTo)->DoModal();
     });
   }

@@ -2,6 +2,10 @@
 // delete themselves when their threads end, bound to the controller.
 #pragma once
 
+#include <memory>
+
+#include "credentialprovider/ThreadEnding.h"
+
 class CWinThread;
 
 namespace zandrel {
@@ -13,10 +17,12 @@ class LogonAppController;
 // the window is the controller's, so the controller class supplies it.
 using RunXPLogonWrapWindow = void (*)(LogonAppController& controller);
 
-// Runs the controller's tile loop until the UI-stop flag is set.
-CWinThread* MakeUIThread(LogonAppController& controller);
+// Runs the controller's tile loop until the UI-stop flag is set, taking the
+// stop through `ending`.
+CWinThread* MakeUIThread(LogonAppController& controller, std::shared_ptr<ThreadEnding> ending);
 // Runs the XP wrap window until either stop flag is set.
 CWinThread* MakeXPLogonWrapThread(LogonAppController& controller,
+                                  std::shared_ptr<ThreadEnding> ending,
                                   RunXPLogonWrapWindow runWindow);
 
 }  // namespace zandrel

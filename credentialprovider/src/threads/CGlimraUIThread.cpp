@@ -1,5 +1,7 @@
 // The UI thread: the controller's tile loop, run again after every end
 // until the UI-stop flag is set.
+#include <utility>
+
 #include "controller/LogonAppController.h"
 #include "credentialprovider/WorkerThreads.h"
 #include "threads/CGlimraWorkerThread.h"
@@ -10,8 +12,8 @@ namespace {
 
 class CGlimraUIThread final : public CGlimraWorkerThread {
  public:
-  explicit CGlimraUIThread(LogonAppController& controller)
-      : CGlimraWorkerThread(controller,
+  CGlimraUIThread(LogonAppController& controller, std::shared_ptr<ThreadEnding> ending)
+      : CGlimraWorkerThread(controller, std::move(ending),
                             {"CGlimraUIThread::OnIdle", "Exit the thread on exception"}) {}
 
  private:
@@ -22,8 +24,8 @@ class CGlimraUIThread final : public CGlimraWorkerThread {
 
 }  // namespace
 
-CWinThread* MakeUIThread(LogonAppController& controller) {
-  return new CGlimraUIThread(controller);
+CWinThread* MakeUIThread(LogonAppController& controller, std::shared_ptr<ThreadEnding> ending) {
+  return new CGlimraUIThread(controller, std::move(ending));
 }
 
 }  // namespace zandrel

@@ -7,12 +7,12 @@ namespace zandrel {
 BOOL CGlimraWorkerThread::OnIdle(LONG) {
   try {
     if (!IsStopRequested()) RunWork();
-    if (!IsStopRequested()) return TRUE;
+    if (!ending_->TakeStop([this] { return IsStopRequested(); })) return TRUE;
   } catch (...) {
     const SourceSite site{__FILE__, __LINE__, names_.function};
     ReportCaughtException(site);
     LogSiteText(site, names_.exitText);
-    RequestStop();
+    ending_->End([this] { RequestStop(); });
   }
   PostQuitMessage(0);
   return FALSE;

@@ -3,6 +3,10 @@
 // place where an exception ends the thread.
 #pragma once
 
+#include <memory>
+#include <utility>
+
+#include "credentialprovider/ThreadEnding.h"
 #include "platform/mfc/ModuleState.h"
 #include "platform/mfc/WinThread.h"
 
@@ -19,10 +23,11 @@ class CGlimraWorkerThread : public CWinThread {
     AfxSetModuleState(creatorState_);
     return TRUE;
   }
-  // Runs the work while the stop flag is clear; once it is set, asks the
-  // loop to quit with 0. An exception that reaches here is logged with the
-  // thread's exit record, sets the thread's stop flag and ends the thread,
-  // since the work would only meet it again.
+  // Runs the work while the stop flag is clear; once it is set, takes the
+  // stop (its slot then knows the thread ends) and asks the loop to quit
+  // with 0. An exception that reaches here is logged with the thread's exit
+  // record, sets the thread's stop flag and ends the thread, since the work
+  // would only meet it again.
   BOOL OnIdle(LONG count) override;
 
  protected:
@@ -32,8 +37,9 @@ class CGlimraWorkerThread : public CWinThread {
     const char* exitText;  // "Exit the thread on exception"
   };
 
-  CGlimraWorkerThread(LogonAppController& controller, RecordNames names)
-      : controller_(controller), names_(names) {}
+  CGlimraWorkerThread(LogonAppController& controller, std::shared_ptr<ThreadEnding> ending,
+                      RecordNames names)
+      : controller_(controller), ending_(std::move(ending)), names_(names) {}
 
   LogonAppController& Controller() const noexcept { return controller_; }
 
@@ -44,6 +50,7 @@ class CGlimraWorkerThread : public CWinThread {
   virtual void RunWork() = 0;
 
   LogonAppController& controller_;
+  const std::shared_ptr<ThreadEnding> ending_;
   RecordNames names_;
   AFX_MODULE_STATE* creatorState_ = AfxGetModuleState();
 };

@@ -1,5 +1,7 @@
 // The XP wrap thread: the wrap window over msgina's logon dialog, made anew
 // after every end of its modal run until either stop flag is set.
+#include <utility>
+
 #include "controller/LogonAppController.h"
 #include "credentialprovider/WorkerThreads.h"
 #include "threads/CGlimraWorkerThread.h"
@@ -10,8 +12,10 @@ namespace {
 
 class CGlimraXPLogonWrapThread final : public CGlimraWorkerThread {
  public:
-  CGlimraXPLogonWrapThread(LogonAppController& controller, RunXPLogonWrapWindow runWindow)
-      : CGlimraWorkerThread(controller, {"CGlimraXPLogonWrapThread::OnIdle", "Exit the thread"}),
+  CGlimraXPLogonWrapThread(LogonAppController& controller, std::shared_ptr<ThreadEnding> ending,
+                           RunXPLogonWrapWindow runWindow)
+      : CGlimraWorkerThread(controller, std::move(ending),
+                            {"CGlimraXPLogonWrapThread::OnIdle", "Exit the thread"}),
         runWindow_(runWindow) {}
 
  private:
@@ -35,8 +39,9 @@ class CGlimraXPLogonWrapThread final : public CGlimraWorkerThread {
 }  // namespace
 
 CWinThread* MakeXPLogonWrapThread(LogonAppController& controller,
+                                  std::shared_ptr<ThreadEnding> ending,
                                   RunXPLogonWrapWindow runWindow) {
-  return new CGlimraXPLogonWrapThread(controller, runWindow);
+  return new CGlimraXPLogonWrapThread(controller, std::move(ending), runWindow);
 }
 
 }  // namespace zandrel

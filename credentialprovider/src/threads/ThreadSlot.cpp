@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/WinError.h"
+#include "platform/WinModuleEx.h"
 #include "platform/WinProcess.h"
 #include "platform/WinSynch.h"
 #include "platform/WinThreads.h"
@@ -17,8 +18,8 @@ namespace {
 
 constexpr char kStartFunction[] = "zandrel::ThreadSlot::Start";
 constexpr char kWaitFunction[] = "zandrel::ThreadSlot::Wait";
-// The host time between two looks at the platform clock while a terminated
-// thread winds up.
+// The host time between two looks at the platform clock while a thread
+// winds up.
 constexpr DWORD kRealEndSliceMs = 10;
 
 bool HasEnded(HANDLE thread) { return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0; }
@@ -35,20 +36,43 @@ bool AwaitRealEnd(HANDLE thread, DWORD milliseconds) {
   return true;
 }
 
+// A thread let go before it ended may still run this module's code and use
+// its objects: the module stays mapped, and its objects stay, until the
+// process ends.
+void GiveUp(const SourceSite& site, const char* text) {
+  LogSiteText(site, text);
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                          reinterpret_cast<LPCWSTR>(&GiveUp), &module)) {
+    LogSiteText(site, "The module could not be kept loaded");
+  }
+}
+
 }  // namespace
 
 ThreadSlot::~ThreadSlot() {
   if (thread_ != nullptr) CloseHandle(thread_);
 }
 
-bool ThreadSlot::Start(MakeThread make, LogonAppController& controller) {
+bool ThreadSlot::Start(MakeThread make, LogonAppController& controller, ClearStop clearStop) {
   std::lock_guard<std::mutex> guard(lock_);
-  if (thread_ != nullptr) {
-    if (!HasEnded(thread_)) return false;
+  if (thread_ == nullptr) {
+    (controller.*clearStop)();
+  } else {
+    const bool ending = ending_->ClearStop([&] { (controller.*clearStop)(); });
+    if (!ending && !HasEnded(thread_)) return false;
+    // A thread that has taken its stop only winds up; the slot holds one
+    // thread at a time, so the next one starts once it is gone.
+    if (!AwaitRealEnd(thread_, kThreadEndWaitMs)) {
+      GiveUp(SourceSite{__FILE__, __LINE__, kStartFunction},
+             "The ending thread did not end in time");
+    }
     CloseHandle(thread_);
     thread_ = nullptr;
+    ending_.reset();
   }
-  CWinThread* thread = make(controller);
+  auto ending = std::make_shared<ThreadEnding>();
+  CWinThread* thread = make(controller, ending);
   thread->m_bAutoDelete = TRUE;
   if (!thread->CreateThread(CREATE_SUSPENDED)) {
     const DWORD error = GetLastError();
@@ -70,6 +94,7 @@ bool ThreadSlot::Start(MakeThread make, LogonAppController& controller) {
     ZANDREL_THROW_WINAPI(kStartFunction, error, "DuplicateHandle");
   }
   thread_ = kept;
+  ending_ = std::move(ending);
   thread->ResumeThread();
   return true;
 }
@@ -79,15 +104,16 @@ void ThreadSlot::Wait(DWORD milliseconds) {
   {
     std::lock_guard<std::mutex> guard(lock_);
     thread = std::exchange(thread_, nullptr);
+    ending_.reset();
   }
   if (thread == nullptr) return;
   if (WaitForSingleObject(thread, milliseconds) != WAIT_OBJECT_0) TerminateThread(thread, 1);
   // Termination is cooperative: a thread blocked outside the platform's
   // waits may never wind up, and must not hold the caller (an unload among
-  // them) for ever. Past the module's thread time-out it is logged and left.
+  // them) for ever. Past the module's thread time-out it is given up.
   if (!AwaitRealEnd(thread, kThreadEndWaitMs)) {
-    LogSiteText(SourceSite{__FILE__, __LINE__, kWaitFunction},
-                "The terminated thread did not end in time");
+    GiveUp(SourceSite{__FILE__, __LINE__, kWaitFunction},
+           "The terminated thread did not end in time");
   }
   CloseHandle(thread);
 }

@@ -52,10 +52,11 @@ inline CrossingRows RowsAround(const RowImage& skeleton, NInt y, const NByte* or
 // width; none when from >= to) that are ridge pixels with a crossing
 // number of the set (and usable, with orientations), in order, judging
 // each on the rows as they are when it is sought: visit may change them. A
-// visit that answers false ends the walk, and so does the answer.
+// visit that answers false ends the walk, and so does the answer. Only the
+// SSE2 kernel, which reads whole spans, needs the row's width.
 template <typename Visit>
-bool ForEachCrossingPixel(const CrossingRows& rows, NULong width, NInt from, NInt to, NUInt crossings,
-                          Visit visit) {
+bool ForEachCrossingPixel(const CrossingRows& rows, [[maybe_unused]] NULong width, NInt from, NInt to,
+                          NUInt crossings, Visit visit) {
   if (from >= to) return true;
   const auto end = static_cast<NULong>(to);
   for (auto x = static_cast<NULong>(from); x < end;) {

@@ -44,6 +44,27 @@ TEST_F(FrameQueueTest, TheThirtyThirdFrameDropsTheOldestUnlessItIsSelected) {
   EXPECT_EQ(queue_.Count(), 32);
 }
 
+// What a search reports and what a full queue keeps for it are one
+// decision: a frame exactly one window from the target is neither reported
+// nor held back from the drop; one just inside is both.
+TEST_F(FrameQueueTest, AFrameOneWindowAwayIsNeitherReportedNorKept) {
+  const struct {
+    std::uint64_t distance;
+    bool selected;
+  } cases[] = {{499, true}, {500, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.distance);
+    FrameQueue queue;
+    for (std::int64_t t = 1; t <= 32; ++t) queue.Push(FrameAt(t * 1000));
+    // The oldest frame, at 1000, is the closest.
+    queue.Prepare(1000 - c.distance, 500);
+    queue.PickClosestFrame();
+    EXPECT_EQ(queue.HasFrame(), c.selected);
+    queue.Push(FrameAt(33000));
+    EXPECT_EQ(queue.Count(), c.selected ? 33 : 32);
+  }
+}
+
 TEST_F(FrameQueueTest, PicksTheClosestFrameWithinTheWindowAndDropsOlderOnTaking) {
   for (const std::int64_t t : {1000, 2000, 3000, 4000}) queue_.Push(FrameAt(t));
   queue_.Prepare(2900, 150);

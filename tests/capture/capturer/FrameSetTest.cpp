@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "capture/CaptureTest.h"
 #include "NImage.h"
 #include "capturer/CaptureClock.h"
 #include "frames/FrameImageData.h"
+#include "platform/Clock.h"
 #include "platform/WinTime.h"
 
 namespace capturetest {
@@ -31,6 +34,9 @@ TEST_F(FrameSets, WithoutFramesTheFirstWaitEndsAfterFourFramePeriods) {
 // A slot has a frame only when its distance from the target is below the
 // window: a frame exactly one window old is too old.
 TEST_F(FrameSets, OneSlotTakesFramesStrictlyWithinFourFramePeriods) {
+  // Frames are stamped on the performance counter before now: the clock must
+  // be past the oldest age, whatever ran in this process before.
+  platform::AdvanceClock(std::chrono::seconds(1));
   OpenAndStart(1, 30.0f);
   // At 30 frames per second the window is 133,333 microseconds.
   const struct {

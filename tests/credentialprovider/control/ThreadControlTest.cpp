@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -203,6 +204,99 @@ TEST_F(UIThreadFailureTest, AnExceptionEndsTheThreadAndTheNextStartBringsANewOne
   EXPECT_EQ(std::count(Pages().Events().begin(), Pages().Events().end(), "create VistaLogon"), 2);
 }
 
+constexpr zandrel::ThreadSlot::ClearStop kClearStop = &zandrel::LogonAppController::ClearStop;
+
+// A gate a scripted step waits at, in host time, until the test opens it.
+struct Gate {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool reached = false;
+  bool open = false;
+
+  void Pass() {
+    std::unique_lock guard(lock);
+    reached = true;
+    changed.notify_all();
+    changed.wait(guard, [this] { return open; });
+  }
+  void AwaitReached() {
+    std::unique_lock guard(lock);
+    changed.wait(guard, [this] { return reached; });
+  }
+  void Open() {
+    std::lock_guard guard(lock);
+    open = true;
+    changed.notify_all();
+  }
+};
+
+// Holds the watched thread after its start routine has returned and before
+// its handle is signalled: a thread that has taken its stop and is winding
+// up. Every other thread passes.
+std::atomic<DWORD> threadHeldAtItsEnd{0};
+Gate* endGate = nullptr;
+
+void HoldWatchedThreadAtItsEnd() {
+  if (GetCurrentThreadId() == threadHeldAtItsEnd) endGate->Pass();
+}
+
+// A stop and a start in quick order: the thread took the stop and winds up
+// when the start comes, so the start cannot keep it; once it has gone a new
+// thread runs the tile loop, and it alone.
+TEST_F(UIThreadFailureTest, AStartWhileTheThreadWindsUpAfterAStopLeavesOneThreadRunning) {
+  static std::once_flag added;
+  std::call_once(added, [] { platform::AddThreadEndHandler(&HoldWatchedThreadAtItsEnd); });
+  Gate firstTile;
+  Gate secondTile;
+  Gate end;
+  endGate = &end;
+  std::atomic<DWORD> firstThread{0};
+  std::atomic<DWORD> secondThread{0};
+  Pages().Script("VistaLogon", [&](zandrel::LogonAppController&, void*) {
+    firstThread = GetCurrentThreadId();
+    firstTile.Pass();
+    return zandrel::kPageStay;
+  });
+  Pages().Script("VistaLogon", [&](zandrel::LogonAppController&, void*) {
+    secondThread = GetCurrentThreadId();
+    secondTile.Pass();
+    return zandrel::kPageStay;
+  });
+  controller_.StartUIThread();
+  const HANDLE first = Duplicate(controller_.UIThreadHandle());
+  firstTile.AwaitReached();
+  threadHeldAtItsEnd = firstThread.load();
+
+  controller_.StopUIThread();
+  firstTile.Open();
+  end.AwaitReached();
+  // The held thread is let go two seconds of platform time later, well
+  // within the start's wait for an ending thread: the start comes while it
+  // winds up.
+  std::thread releaser([&] {
+    Sleep(2000);
+    end.Open();
+  });
+  controller_.StartUIThread();
+  releaser.join();
+  threadHeldAtItsEnd = 0;
+
+  const bool secondStarted = cptest::Eventually([&] { return secondThread != 0; });
+  EXPECT_EQ(platform::WaitForThreadEnd(first, 10000), WAIT_OBJECT_0);
+  CloseHandle(first);
+  ASSERT_TRUE(secondStarted) << "no UI thread runs after the start";
+  EXPECT_NE(secondThread, firstThread);
+  EXPECT_FALSE(controller_.IsStopRequested());
+  ASSERT_TRUE(controller_.HoldsUIThread());
+  EXPECT_EQ(WaitForSingleObject(controller_.UIThreadHandle(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(std::count(Pages().Events().begin(), Pages().Events().end(), "create VistaLogon"), 2);
+
+  controller_.StopUIThread();
+  secondTile.Open();
+  controller_.WaitUIThread(kEndWaitMs);
+  endGate = nullptr;
+}
+
 // A thread object that tells whether its thread ran and whether it is gone.
 std::atomic<bool> probeRan{false};
 std::atomic<bool> probeDeleted{false};
@@ -216,7 +310,9 @@ class ProbeThread final : public CWinThread {
   }
 };
 
-CWinThread* MakeProbe(zandrel::LogonAppController&) { return new ProbeThread; }
+CWinThread* MakeProbe(zandrel::LogonAppController&, std::shared_ptr<zandrel::ThreadEnding>) {
+  return new ProbeThread;
+}
 
 // A slot that cannot keep its thread's handle could neither wait for that
 // thread nor stop it: the thread never runs, its object is deleted, and
@@ -229,7 +325,7 @@ TEST_F(UIThreadFailureTest, AThreadWhoseHandleCannotBeKeptNeverRunsAndIsDeleted)
   platform::ArmFaultSeam(platform::FaultSeam::kDuplicateHandle,
                          {2, platform::SeamScope::kThisThread, ERROR_NOT_ENOUGH_MEMORY, nullptr});
   try {
-    slot.Start(&MakeProbe, controller_);
+    slot.Start(&MakeProbe, controller_, kClearStop);
     ADD_FAILURE() << "nothing was thrown";
   } catch (const zandrel::WinAPIException& caught) {
     EXPECT_EQ(caught.GetErrorCode(), static_cast<int>(ERROR_NOT_ENOUGH_MEMORY));
@@ -241,7 +337,7 @@ TEST_F(UIThreadFailureTest, AThreadWhoseHandleCannotBeKeptNeverRunsAndIsDeleted)
   EXPECT_FALSE(probeRan);
 
   probeDeleted = false;
-  EXPECT_TRUE(slot.Start(&MakeProbe, controller_));
+  EXPECT_TRUE(slot.Start(&MakeProbe, controller_, kClearStop));
   slot.Wait(kEndWaitMs);
   EXPECT_TRUE(probeRan);
   EXPECT_TRUE(probeDeleted);
@@ -268,7 +364,9 @@ class StubbornThread final : public CWinThread {
   }
 };
 
-CWinThread* MakeStubborn(zandrel::LogonAppController&) { return new StubbornThread; }
+CWinThread* MakeStubborn(zandrel::LogonAppController&, std::shared_ptr<zandrel::ThreadEnding>) {
+  return new StubbornThread;
+}
 
 // Unloading waits for the real end of a thread it terminated only as long
 // as the module waits for its threads, on the platform clock; then it logs
@@ -279,7 +377,7 @@ TEST_F(UIThreadFailureTest, AWaitGivesUpATerminatedThreadThatDoesNotWindUpAfterT
   Stubborn state;
   stubborn = &state;
   zandrel::ThreadSlot slot;
-  ASSERT_TRUE(slot.Start(&MakeStubborn, controller_));
+  ASSERT_TRUE(slot.Start(&MakeStubborn, controller_, kClearStop));
   {
     std::unique_lock guard(state.lock);
     state.changed.wait(guard, [&] { return state.entered; });

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/ModuleDetach.h"
 #include "platform/WinError.h"
 #include "platform/WinModule.h"
+#include "platform/WinModuleEx.h"
 #include "platform/WinVersion.h"
 #include "support/ScopedPlatformRoot.h"
 
@@ -113,6 +116,93 @@ TEST_F(ModuleTest, DllDirectoryIsSearchedAfterTheProgramsFolder) {
   ASSERT_NE(copied, nullptr);
   EXPECT_EQ(FileName(copied), std::filesystem::path(root_.Path() + "/c/plugins/Copied.so").wstring());
   EXPECT_TRUE(FreeLibrary(copied));
+}
+
+// A module that pins itself from its own detach, as one does that could not
+// end a thread still running its code: the detach runs once, and the module
+// stays mapped with its per-thread values; a later load and free of it run
+// no detach again. Without a pin the module is only looked up.
+namespace {
+
+std::atomic<int> pinnedDetaches{0};
+std::atomic<int> pinnedValuesDeleted{0};
+FARPROC pinnedAnswer = nullptr;
+
+void PinFromDetach() {
+  ++pinnedDetaches;
+  HMODULE pinned = nullptr;
+  EXPECT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                                 reinterpret_cast<LPCWSTR>(pinnedAnswer), &pinned));
+  EXPECT_EQ(pinned, platform::ModuleFromAddress(reinterpret_cast<const void*>(pinnedAnswer)));
+}
+
+}  // namespace
+
+TEST_F(ModuleTest, AModulePinnedFromItsDetachStaysWithItsValues) {
+  // A copy of its own: a pinned module stays for the life of the process.
+  std::filesystem::create_directories(root_.Path() + "/c/plugins");
+  std::filesystem::copy_file(ProgramFolder() / "PlatformTestModule.so", root_.Path() + "/c/plugins/Pinned.so");
+  const HMODULE module = LoadLibraryW(L"C:\\plugins\\Pinned.dll");
+  ASSERT_NE(module, nullptr) << GetLastError();
+  pinnedAnswer = GetProcAddress(module, "PlatformTestModuleAnswer");
+  const auto keep = reinterpret_cast<BOOL (*)(void (*)(int), int)>(
+      GetProcAddress(module, "PlatformTestModuleKeepForThread"));
+  ASSERT_NE(pinnedAnswer, nullptr);
+  ASSERT_NE(keep, nullptr);
+  ASSERT_TRUE(keep([](int) { ++pinnedValuesDeleted; }, 1));
+
+  HMODULE found = nullptr;
+  ASSERT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                 reinterpret_cast<LPCWSTR>(pinnedAnswer), &found));
+  EXPECT_EQ(found, module);
+  platform::SetModuleDetachHandler(module, &PinFromDetach);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(pinnedDetaches, 1);
+  EXPECT_EQ(pinnedValuesDeleted, 0);
+  EXPECT_EQ(reinterpret_cast<int (*)()>(pinnedAnswer)(), 42);
+  EXPECT_EQ(GetModuleHandleW(L"Pinned.dll"), module);
+
+  EXPECT_EQ(LoadLibraryW(L"C:\\plugins\\Pinned.dll"), module);
+  platform::SetModuleDetachHandler(module, &PinFromDetach);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(pinnedDetaches, 1);
+  EXPECT_EQ(GetModuleHandleW(L"Pinned.dll"), module);
+}
+
+TEST_F(ModuleTest, GetModuleHandleExTakesOnlyFormsThatAddNoLoad) {
+  const LPCWSTR inProgram = reinterpret_cast<LPCWSTR>(&ProgramFolder);
+  struct Case {
+    DWORD flags;
+    DWORD error;
+  } const refused[] = {
+      {0, ERROR_INVALID_PARAMETER},
+      {GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, ERROR_INVALID_PARAMETER},
+      {GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, ERROR_INVALID_PARAMETER},
+      {GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT | 0x8, ERROR_INVALID_PARAMETER},
+  };
+  for (const Case& c : refused) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    EXPECT_FALSE(GetModuleHandleExW(c.flags | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, inProgram, &module)) << c.flags;
+    EXPECT_EQ(GetLastError(), c.error) << c.flags;
+  }
+  EXPECT_FALSE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, nullptr, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+
+  HMODULE module = nullptr;
+  EXPECT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, nullptr, &module));
+  EXPECT_EQ(module, GetModuleHandleW(nullptr));
+  // The program is never unloaded; pinning it changes nothing.
+  module = nullptr;
+  EXPECT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN, inProgram, &module));
+  EXPECT_EQ(module, GetModuleHandleW(nullptr));
+  // An address no module holds.
+  int onTheStack = 0;
+  EXPECT_FALSE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                  reinterpret_cast<LPCWSTR>(&onTheStack), &module));
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  EXPECT_EQ(module, nullptr);
+  EXPECT_FALSE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, L"NotLoaded.dll", &module));
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
 }
 
 TEST_F(ModuleTest, ProgramFileAndItsStandIn) {

@@ -1,4 +1,5 @@
 #include "platform/WinModule.h"
+#include "platform/WinModuleEx.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ struct ModuleState {
   std::optional<std::string> programHostPath;
   std::map<HMODULE, LoadedLibrary> loaded;
   std::map<HMODULE, void (*)()> detachHandlers;
+  // Modules kept loaded until the process ends.
+  std::set<HMODULE> pinned;
 };
 
 ModuleState& State() {
@@ -157,6 +161,27 @@ std::string Absolute(const std::string& path) {
   return std::filesystem::absolute(path, ignored).string();
 }
 
+bool IsPinned(HMODULE module) {
+  ModuleState& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.pinned.count(module) != 0;
+}
+
+// The host's loader is told too, so that no dlclose unmaps the module or runs
+// its destructors before the process ends. The program and the platform's
+// layers are never unloaded anyway.
+bool Pin(HMODULE module) {
+  if (module == Program() || platform::IsSystemModule(module)) return true;
+  const std::optional<std::string> path = LibraryFilePath(module);
+  void* handle = path ? dlopen(path->c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) : nullptr;
+  if (handle == nullptr) return false;
+  dlclose(handle);
+  ModuleState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.pinned.insert(module);
+  return true;
+}
+
 }  // namespace
 
 HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) try {
@@ -199,7 +224,7 @@ BOOL FreeLibrary(HMODULE module) {
   if (platform::IsSystemModule(module)) return TRUE;
   void* handle = nullptr;
   void (*detach)() = nullptr;
-  bool lastLoad = false;
+  bool freesModule = false;
   {
     ModuleState& state = State();
     std::lock_guard lock(state.mutex);
@@ -210,10 +235,11 @@ BOOL FreeLibrary(HMODULE module) {
     }
     handle = entry->second.handle;
     if (--entry->second.loads == 0) {
-      lastLoad = true;
       state.loaded.erase(entry);
+      // A pinned module is never freed; its statics go at the process's end.
+      freesModule = state.pinned.count(module) == 0;
       if (const auto found = state.detachHandlers.find(module);
-          found != state.detachHandlers.end()) {
+          freesModule && found != state.detachHandlers.end()) {
         detach = found->second;
         state.detachHandlers.erase(found);
       }
@@ -222,10 +248,12 @@ BOOL FreeLibrary(HMODULE module) {
   // Outside the lock: the module's detach and destructors may load or free
   // libraries.
   // The slots the module left allocated go after its detach, which may still
-  // end threads that clean up their own values, and before the unmapping.
-  if (lastLoad) {
+  // end threads that clean up their own values, and before the unmapping;
+  // unless the detach pinned the module, for a thread it could not end that
+  // may still use them.
+  if (freesModule) {
     if (detach != nullptr) detach();
-    platform::FreeFiberSlotsOf(module);
+    if (!IsPinned(module)) platform::FreeFiberSlotsOf(module);
   }
   dlclose(handle);
   return TRUE;
@@ -307,6 +335,26 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) try {
   return size;
 } catch (const std::bad_alloc&) {
   return platform::FailForShortMemory(DWORD{0});
+}
+
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module) try {
+  constexpr DWORD kCounting = GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+  if (module == nullptr || (flags & ~(kCounting | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS)) != 0 ||
+      (flags & kCounting) == 0 || (flags & kCounting) == kCounting) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *module = (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) != 0
+                ? ModuleHolding(reinterpret_cast<const void*>(moduleName))
+                : GetModuleHandleW(moduleName);
+  if (*module != nullptr && ((flags & GET_MODULE_HANDLE_EX_FLAG_PIN) == 0 || Pin(*module))) {
+    return TRUE;
+  }
+  *module = nullptr;
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  return FALSE;
+} catch (const std::bad_alloc&) {
+  return platform::FailForShortMemory(FALSE);
 }
 
 BOOL SetDllDirectoryW(LPCWSTR pathName) try {

@@ -1,6 +1,7 @@
 // Whole extractions of a developer print: the record a default extractor
 // makes, the masks of each template size, the derived light and small
-// records, the update of a record, and the same record from two threads.
+// records, the update of a record, palm records from any non-zero palm
+// flag, and the same record from two threads.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -9,6 +10,7 @@
 #include "NFExtractor.h"
 #include "biorecords/NFRecordLayout.h"
 
+#include "extractors/finger/FingerRecords.h"
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/PrintImages.h"
 #include "support/SharedData.h"
@@ -133,6 +135,54 @@ TEST_F(RealExtraction, UpdateKeepsSingularPointsAndReportsSmall) {
   for (const NFSubRecord* set : {&record.SubRecord, &record.InvertedSubRecord, &record.AuxSubRecord,
                                  &record.AuxInvertedSubRecord, &record.LightSubRecord, &record.LightInvertedSubRecord})
     EXPECT_EQ(set->G, 255);
+}
+
+// The palm flag is a truth value, whatever non-zero value it is given: an
+// extractor made with 5 extracts, updates and generalises palm records as
+// one made with 1 does, to the byte.
+TEST_F(RealExtraction, AnyNonZeroPalmFlagServesPalmRecordsAsOne) {
+  constexpr NInt kPalmPosition = 21;
+  constexpr NInt kPalmImpression = 10;
+  // Extraction writes the returned image into the caller's pixels, so each
+  // call takes a copy of the print.
+  const auto copyOfPrint = [&] {
+    HNImage hCopy = nullptr;
+    EXPECT_EQ(NImageClone(print_.get(), &hCopy), N_OK);
+    return nfeatures::ObjectOwner(hCopy);
+  };
+  std::vector<synthetic::Bytes> stored[2];
+  const NBool flags[] = {1, 5};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(flags[k]);
+    HNFExtractor hExtractor = nullptr;
+    ASSERT_EQ(NfeCreateEx(flags[k], &hExtractor), N_OK);
+    const ObjectPtr extractor(hExtractor);
+    // A finger print holds fewer minutiae than the palm defaults ask for.
+    ASSERT_EQ(Set(extractor, NFE_PARAMETER_MIN_MINUTIA_COUNT, 1), N_OK);
+    ASSERT_EQ(Set(extractor, NFE_PARAMETER_GENERALIZATION_MIN_MINUTIA_COUNT, 1), N_OK);
+    std::vector<ObjectPtr> records;
+    std::vector<HNObject> handles;
+    for (int i = 0; i < 3; ++i) {
+      NfeExtractionStatus status{};
+      HNObject hRecord = nullptr;
+      ASSERT_EQ(NfeExtract(hExtractor, copyOfPrint().get(), kPalmPosition, kPalmImpression, &status, &hRecord),
+                N_OK);
+      ASSERT_EQ(status, nfeesTemplateCreated);
+      records.emplace_back(hRecord);
+      handles.push_back(hRecord);
+    }
+    NfeExtractionStatus status{};
+    NInt base = -1;
+    HNObject hGeneralized = nullptr;
+    ASSERT_EQ(NfeGeneralizeEx(hExtractor, 3, handles.data(), &status, &base, &hGeneralized), N_OK);
+    ASSERT_EQ(status, nfeesTemplateCreated);
+    const ObjectPtr generalized(hGeneralized);
+    stored[k].push_back(Saved(records[0]));
+    stored[k].push_back(Saved(generalized));
+    ASSERT_EQ(NfeUpdateTemplate(hExtractor, copyOfPrint().get(), records[0].get()), N_OK);
+    stored[k].push_back(Saved(records[0]));
+  }
+  EXPECT_EQ(stored[0], stored[1]);
 }
 
 TEST_F(RealExtraction, TwoThreadsMakeTheSameRecord) {

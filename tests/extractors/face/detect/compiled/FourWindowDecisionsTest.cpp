@@ -34,7 +34,9 @@ TEST(FourWindowDecisions, VectorKernelEqualsItsScalarTwinBitForBit) {
         NUInt scalar[nle::kDecisionLanes] = {1, 2, 3, 0u - 1u};
         NUInt vector[nle::kDecisionLanes] = {1, 2, 3, 0u - 1u};
         nle::AddFourDecisionsScalar(positive, negative, reciprocals, hidden, scalar);
-        nle::AddFourDecisionsSse2(positive, negative, reciprocals, hidden, vector);
+        // The form the detector runs: the SSE2 kernel wherever the compiler
+        // has SSE2, the scalar twin elsewhere.
+        nle::AddFourDecisions(positive, negative, reciprocals, hidden, vector);
         for (int j = 0; j < nle::kDecisionLanes; ++j) {
           ASSERT_EQ(vector[j], scalar[j]) << positive[j] << " / " << areaA << ", " << negative[j]
                                           << " / " << areaB << ", lane " << j;
