@@ -17,6 +17,7 @@
 #include "DriverDetector.h"
 #include "commandline/Failures.h"
 #include "commandline/Options.h"
+#include "commandline/PeerLog.h"
 #include "commandline/Paths.h"
 #include "commandline/Progress.h"
 #include "LibraryDetector.h"
@@ -370,6 +371,7 @@ int Run(const Options& options) {
 }  // namespace cascadeeval
 
 int main(int argc, char** argv) {
+  commandline::QuietPeerLog();
   cascadeeval::Options options;
   commandline::Options line(cascadeeval::kTool,
                             "Compares the library's trained cascade bases with OpenCV's frontal face\n"
