@@ -88,6 +88,8 @@ std::vector<WrongUse> Cases() {
       {"cascade_eval", {"--landmarks", "{tmp}/file.txt"}, 2, "cascade_eval: --negatives: is required (DIR)"},
       {"cascade_eval", {"--landmarks", "{tmp}/file.txt", "--negatives", "{tmp}/empty", "--threads", "abc"}, 2,
        "cascade_eval: --threads: 'abc' is not a whole number"},
+      {"cascade_eval", {"--landmarks", "{tmp}/file.txt", "--negatives", "{tmp}/empty", "--time-frames", "x"}, 2,
+       "cascade_eval: --time-frames: 'x' is not a whole number"},
       {"cascade_eval", {"--landmarks", "{tmp}/missing.txt", "--negatives", "{tmp}/empty"}, 1,
        "cascade_eval: {tmp}/missing.txt: no such file"},
       {"cascade_eval", {"--landmarks", "{tmp}/file.txt", "--negatives", "{tmp}/missing"}, 1,
