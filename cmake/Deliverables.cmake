@@ -9,20 +9,39 @@ function(glimra_link_private target)
   target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic)
 endfunction()
 
-# glimra_add_test_suite(<name> LABEL <label> SOURCES <files>... LIBS <libs>...)
+# glimra_add_test_suite(<name> LABEL <label> SOURCES <files>... LIBS <libs>...
+#                       [PARTS <part>=<gtest filter>...])
 # One GoogleTest executable per test folder, registered as one CTest test.
 # Test helpers are included from tests/ with their folder
 # ("support/TempDirectory.h", "extractors/face/FaceTestSupport.h"); any
 # suite may start a program of its own through "support/ChildProcess.h",
 # over the child process of support/child-process (PipedChild).
+# A long suite names PARTS instead: it is registered as one test per part,
+# <name>_<part>, that runs the cases of its filter, and <name>_rest, that
+# runs every case no part selects, so that ctest -j spreads it over the
+# cores and each case still runs once.
 function(glimra_add_test_suite name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;PARTS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} PipedChild
                         GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}")
+  if(NOT ARG_PARTS)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}")
+    return()
+  endif()
+  set(selected "")
+  foreach(part IN LISTS ARG_PARTS)
+    string(REGEX MATCH "^[^=]+" part_name "${part}")
+    string(REGEX REPLACE "^[^=]+=" "" filter "${part}")
+    add_test(NAME ${name}_${part_name} COMMAND ${name} --gtest_brief=1 --gtest_filter=${filter})
+    set_tests_properties(${name}_${part_name} PROPERTIES LABELS "${ARG_LABEL}")
+    string(APPEND selected "${filter}:")
+  endforeach()
+  string(REGEX REPLACE ":$" "" selected "${selected}")
+  add_test(NAME ${name}_rest COMMAND ${name} --gtest_brief=1 --gtest_filter=-${selected})
+  set_tests_properties(${name}_rest PROPERTIES LABELS "${ARG_LABEL}")
 endfunction()
 
 # glimra_add_exports_test(<target> <list-file> <label>)

@@ -4,15 +4,11 @@
 #include <cstring>
 #include <stdexcept>
 
-#include <opencv2/core/utils/logger.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 namespace roadfigures {
 
 void WritePicture(const std::string& path, const cv::Mat& picture) {
-  // OpenCV logs a failed write as a warning of its own on standard error,
-  // beside the tool's output; the exception below is the one report.
-  cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_ERROR);
   errno = 0;
   bool written = false;
   try {

@@ -51,8 +51,10 @@ const LongRun kLongRuns[] = {
     {"cascade_eval",
      [](const ToolInputs& inputs) -> std::vector<std::string> {
        const ToolInputs::CascadeInputs cascades = inputs.Cascades();
+       // The timing of whole frames shows no progress of its own that the
+       // case looks at, and would double its run.
        return {"--landmarks", cascades.landmarks, "--negatives", cascades.negatives, "--peer", cascades.peer,
-               "--threads", "1"};
+               "--threads", "1", "--time-frames", "0"};
      },
      "faces in scenes", 2},
 };

@@ -10,8 +10,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <map>
+#include <limits>
 #include <numeric>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,9 @@
 #include "PoseJets.h"
 #include "cascade-trainer/SeededRandom.h"
 #include "TableSource.h"
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
+#include "commandline/Paths.h"
 
 namespace {
 
@@ -44,27 +48,25 @@ struct Options {
   unsigned threads = 3;
 };
 
-Options ParseOptions(int argc, char** argv) {
-  std::map<std::string, std::string> given;
-  for (int i = 1; i + 1 < argc; i += 2) given[argv[i]] = argv[i + 1];
-  Options options;
-  options.landmarks = given["--landmarks"];
-  options.source = given["--source"];
-  options.manifest = given["--manifest"];
-  if (options.landmarks.empty() || options.source.empty() || options.manifest.empty()) {
-    throw std::runtime_error(
-        "usage: make_cluster_tables --landmarks FILE --source FILE "
-        "--manifest FILE [--faces N] [--min-eye-distance D] [--seed S] "
-        "[--iterations N] [--threads N]");
-  }
-  if (given.count("--faces")) options.faces = std::stoul(given["--faces"]);
-  if (given.count("--min-eye-distance")) {
-    options.minEyeDistance = std::stod(given["--min-eye-distance"]);
-  }
-  if (given.count("--seed")) options.seed = std::stoull(given["--seed"]);
-  if (given.count("--iterations")) options.iterations = std::stoi(given["--iterations"]);
-  if (given.count("--threads")) options.threads = std::max(1, std::stoi(given["--threads"]));
-  return options;
+constexpr char kTool[] = "make_cluster_tables";
+
+// The command line read into the options; the exit code when the tool
+// ends here (after --help or a wrong use).
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+  commandline::Options line(kTool, "Learns the face coder's cluster tables from labelled face crops");
+  line.Text("--landmarks", "FILE", "the landmark list of the labelled faces", &options.landmarks).Required();
+  line.Text("--source", "FILE", "the generated source of the tables", &options.source).Required();
+  line.Text("--manifest", "FILE", "the manifest written beside it", &options.manifest).Required();
+  line.Number("--faces", "N", "training faces drawn with the seed", &options.faces, std::size_t{1},
+              std::numeric_limits<std::size_t>::max());
+  line.Number("--min-eye-distance", "D", "the least distance of the eyes in pixels", &options.minEyeDistance,
+              0.0, 10000.0);
+  line.Number("--seed", "S", "the seed of the draw and of the clustering", &options.seed, std::uint64_t{0},
+              std::numeric_limits<std::uint64_t>::max());
+  line.Number("--iterations", "N", "k-means iterations at the most", &options.iterations, 1, 1000000);
+  line.Number("--threads", "N", "threads of the work (the result is the same whatever their number)",
+              &options.threads, 1u, 256u);
+  return line.Parse(argc, argv);
 }
 
 // The training (or validation) faces of the fixed split with eyes far
@@ -171,11 +173,11 @@ std::string Manifest(const Options& options, std::size_t listed, std::size_t use
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream file(path, std::ios::binary);
   file << text;
-  if (!file) throw std::runtime_error("cannot write " + path);
+  if (!file.flush()) throw commandline::InputError(path, "cannot be written");
 }
 
-int Run(int argc, char** argv) {
-  const Options options = ParseOptions(argc, argv);
+int Run(const Options& options) {
+  commandline::CheckInputFile(options.landmarks);
   const std::size_t listed = EligibleFaces(options).size();
   const auto faces = ChooseFaces(options);
   const clustertables::CodingSetup setup;
@@ -231,10 +233,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(argc, argv);
-  } catch (const std::exception& error) {
-    std::cerr << "make_cluster_tables: " << error.what() << "\n";
-    return 1;
-  }
+  Options options;
+  if (const auto exit = ParseOptions(argc, argv, options)) return *exit;
+  return commandline::Run(kTool, [&] { return Run(options); });
 }

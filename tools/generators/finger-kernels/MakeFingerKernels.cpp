@@ -1,15 +1,19 @@
 // Writes the oriented kernel tables of the fingerprint extractor:
-//   make_finger_kernels <output folder>
+//   make_finger_kernels OUTPUT_DIR
 // writes LongKernels.cpp, ShortKernels.cpp and OrientedKernels.manifest.
 // Fails when a listed row of the long set lies further from the
 // construction than its stated bound, which shows a construction error.
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "KernelConstruction.h"
 #include "KernelSource.h"
 #include "PinnedRows.h"
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
+#include "commandline/Paths.h"
 
 using namespace finger_kernels;
 
@@ -27,24 +31,16 @@ GeneratedSet Generate(const SetSettings& settings, int deviationBound) {
   return set;
 }
 
-bool Write(const std::string& path, const std::string& text) {
+void Write(const std::string& path, const std::string& text) {
   std::ofstream file(path, std::ios::binary);
   file << text;
-  if (!file.flush()) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return false;
-  }
-  return true;
+  if (!file.flush()) throw commandline::InputError(path, "cannot be written");
 }
 
-}  // namespace
+constexpr char kTool[] = "make_finger_kernels";
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_finger_kernels <output folder>\n");
-    return 2;
-  }
-  const std::string folder = argv[1];
+int Run(const std::string& folder) {
+  commandline::MakeOutputFolder(folder);
   // The long set's listed rows are the construction within 1 % of a
   // sample's weight; the short set's listed rows follow another rule, so
   // their distance is reported without a bound.
@@ -70,9 +66,24 @@ int main(int argc, char** argv) {
       }
     }
   }
-  if (!ok) return 1;
-  ok = Write(folder + "/LongKernels.cpp", TableSource(longSet)) &&
-       Write(folder + "/ShortKernels.cpp", TableSource(shortSet)) &&
-       Write(folder + "/OrientedKernels.manifest", Manifest({longSet, shortSet}));
-  return ok ? 0 : 1;
+  if (!ok) return commandline::kExitFailed;
+  Write(folder + "/LongKernels.cpp", TableSource(longSet));
+  Write(folder + "/ShortKernels.cpp", TableSource(shortSet));
+  Write(folder + "/OrientedKernels.manifest", Manifest({longSet, shortSet}));
+  return commandline::kExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> folders;
+  commandline::Options line(kTool, "Writes the oriented filters' kernel tables of the fingerprint extractor");
+  line.Operands("OUTPUT_DIR", "the folder of LongKernels.cpp, ShortKernels.cpp and OrientedKernels.manifest",
+                &folders, 1);
+  if (const auto exit = line.Parse(argc, argv)) return *exit;
+  if (folders.size() > 1) {
+    commandline::Complain(kTool, folders[1], "unexpected argument (see --help)");
+    return commandline::kExitWrongUse;
+  }
+  return commandline::Run(kTool, [&] { return Run(folders.front()); });
 }

@@ -1,9 +1,9 @@
 // resgen: checks a resource source folder and writes its C++ resource tables.
 //
-//   resgen --source <folder> --output <folder> --prefix <Name> --header <include>
-//          --language <code>=<function> [--language <code>=<function>]...
+//   resgen --source DIR --output DIR --prefix NAME --header INCLUDE
+//          --language CODE=FUNCTION [--language CODE=FUNCTION]...
 //
-// writes <output>/<Name>Bitmaps.cpp and <output>/<Name>_<code>.cpp for each
+// writes <output>/<NAME>Bitmaps.cpp and <output>/<NAME>_<CODE>.cpp for each
 // language; the first language is the reference the others are checked
 // against. Every error is printed as file:line: message, and then nothing is
 // written: the previous outputs stay as they were, whole.
@@ -11,13 +11,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "commandline/Failures.h"
+#include "commandline/Options.h"
+#include "commandline/Paths.h"
 #include "resgen/SourceTree.h"
 #include "resgen/TableWriter.h"
 
 namespace {
+
+constexpr char kTool[] = "resgen";
 
 struct Options {
   std::filesystem::path source;
@@ -27,30 +34,26 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> languages;  // code, function
 };
 
-constexpr const char* kUsage =
-    "usage: resgen --source <folder> --output <folder> --prefix <Name> --header <include>\n"
-    "              --language <code>=<function> [--language <code>=<function>]...\n";
-
-bool ParseOptions(int argc, char** argv, Options& options) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string name = argv[i];
-    const std::string value = argv[i + 1];
-    if (name == "--source") {
-      options.source = value;
-    } else if (name == "--output") {
-      options.output = value;
-    } else if (name == "--prefix") {
-      options.prefix = value;
-    } else if (name == "--header") {
-      options.header = value;
-    } else if (name == "--language" && value.find('=') != std::string::npos) {
-      options.languages.emplace_back(value.substr(0, value.find('=')), value.substr(value.find('=') + 1));
-    } else {
-      return false;
-    }
-  }
-  return argc % 2 == 1 && !options.source.empty() && !options.output.empty() &&
-         !options.prefix.empty() && !options.header.empty() && !options.languages.empty();
+// The command line read into the options; the exit code when the tool
+// ends here (after --help or a wrong use).
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+  commandline::Options line(kTool, "Checks a resource source folder and writes its C++ resource tables");
+  line.Path("--source", "DIR", "the resource source folder", &options.source).Required();
+  line.Path("--output", "DIR", "the folder of the generated sources", &options.output).Required();
+  line.Text("--prefix", "NAME", "the generated files' and tables' name", &options.prefix).Required();
+  line.Text("--header", "INCLUDE", "the header that declares the tables' functions", &options.header).Required();
+  line.Custom("--language", "CODE=FUNCTION",
+              "a language of the texts and the function that returns its table; the first is the one "
+              "the others are checked against; may be given more than once",
+              "", [&options](const std::string& value) {
+                const std::size_t equals = value.find('=');
+                if (equals == std::string::npos || equals == 0 || equals + 1 == value.size()) {
+                  throw std::invalid_argument("'" + value + "' is not CODE=FUNCTION");
+                }
+                options.languages.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+              })
+      .Required();
+  return line.Parse(argc, argv);
 }
 
 struct Output {
@@ -71,7 +74,7 @@ bool WriteAll(const std::vector<Output>& outputs) {
     out.close();
     written.push_back(temporary);
     if (!out) {
-      std::cerr << "resgen: cannot write " << temporary.string() << "\n";
+      commandline::Complain(kTool, temporary.string(), "cannot be written");
       ok = false;
       break;
     }
@@ -80,7 +83,7 @@ bool WriteAll(const std::vector<Output>& outputs) {
   for (std::size_t i = 0; ok && i < outputs.size(); ++i) {
     std::filesystem::rename(written[i], outputs[i].path, error);
     if (error) {
-      std::cerr << "resgen: cannot write " << outputs[i].path.string() << ": " << error.message() << "\n";
+      commandline::Complain(kTool, outputs[i].path.string(), "cannot be written: " + error.message());
       ok = false;
     }
   }
@@ -88,14 +91,8 @@ bool WriteAll(const std::vector<Output>& outputs) {
   return ok;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options options;
-  if (!ParseOptions(argc, argv, options)) {
-    std::cerr << kUsage;
-    return 2;
-  }
+int Run(const Options& options) {
+  commandline::CheckInputFolder(options.source);
   std::vector<std::string> codes;
   for (const auto& [code, function] : options.languages) codes.push_back(code);
   resgen::Diagnostics diagnostics;
@@ -105,7 +102,7 @@ int main(int argc, char** argv) {
       std::cerr << (options.source / resgen::FormatDiagnostic(diagnostic)).string() << "\n";
     }
     std::cerr << "resgen: " << diagnostics.Errors().size() << " error(s); nothing written\n";
-    return 1;
+    return commandline::kExitFailed;
   }
   std::vector<Output> outputs;
   outputs.push_back({options.output / (options.prefix + "Bitmaps.cpp"),
@@ -114,7 +111,14 @@ int main(int argc, char** argv) {
     outputs.push_back({options.output / (options.prefix + "_" + code + ".cpp"),
                        resgen::WriteLanguageSource(tree, code, {options.prefix, options.header, function})});
   }
-  std::error_code error;
-  std::filesystem::create_directories(options.output, error);
-  return WriteAll(outputs) ? 0 : 1;
+  commandline::MakeOutputFolder(options.output);
+  return WriteAll(outputs) ? commandline::kExitDone : commandline::kExitFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const auto exit = ParseOptions(argc, argv, options)) return *exit;
+  return commandline::Run(kTool, [&] { return Run(options); });
 }

@@ -1,7 +1,7 @@
 // Compares the library's trained cascade bases with OpenCV's frontal face
 // cascade on the held-out faces and photographs:
 //   cascade_eval --landmarks LIST --negatives DIR [--peer XML] [--threads N]
-//                [--faces N] [--seed S]
+//                [--faces N] [--seed S] [--time-frames N]
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <opencv2/core/utility.hpp>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@
 #include "DriverDetector.h"
 #include "commandline/Failures.h"
 #include "commandline/Options.h"
+#include "commandline/PeerLog.h"
 #include "commandline/Paths.h"
 #include "commandline/Progress.h"
 #include "LibraryDetector.h"
@@ -104,6 +106,7 @@ struct Options {
   unsigned threads = 2;
   std::size_t faces = 0;
   std::uint64_t seed = 2703;
+  std::size_t timeFrames = 30;
 };
 
 void DeclareOptions(commandline::Options& line, Options& options) {
@@ -115,6 +118,9 @@ void DeclareOptions(commandline::Options& line, Options& options) {
                            std::numeric_limits<std::size_t>::max());
   line.Number<std::uint64_t>("--seed", "S", "the seed of the scenes", &options.seed, 0,
                              std::numeric_limits<std::uint64_t>::max());
+  line.Number<std::size_t>("--time-frames", "N",
+                           "times each detector on the first N negatives as 640 x 480 frames (0: no timing)",
+                           &options.timeFrames, 0, 1000);
 }
 
 // Work split into one chunk per thread, each with its own detectors.
@@ -262,12 +268,13 @@ std::vector<std::vector<FaceBox>> DetectNegatives(const Options& options,
   return boxes;
 }
 
-// Milliseconds per 640 x 480 frame on one thread.
-std::array<double, kDetectorCount> TimeFrames(const Options& options,
-                                              const std::vector<GrayImage>& photos) {
-  constexpr std::size_t kFrames = 30;
+// Milliseconds per 640 x 480 frame on one thread; none without frames to
+// time.
+std::optional<std::array<double, kDetectorCount>> TimeFrames(const Options& options,
+                                                             const std::vector<GrayImage>& photos) {
+  if (options.timeFrames == 0) return std::nullopt;
   std::vector<GrayImage> frames;
-  for (std::size_t i = 0; i < std::min(kFrames, photos.size()); ++i) {
+  for (std::size_t i = 0; i < std::min(options.timeFrames, photos.size()); ++i) {
     frames.push_back(Resample(photos[i], 640, 480));
   }
   Detectors detectors(options.peer);
@@ -310,7 +317,7 @@ int Run(const Options& options) {
     photos.push_back(std::move(photo));
     loading.Step();
   }
-  const std::array<double, kDetectorCount> milliseconds = TimeFrames(options, photos);
+  const std::optional<std::array<double, kDetectorCount>> milliseconds = TimeFrames(options, photos);
   std::array<std::vector<std::vector<FaceBox>>, kDetectorCount> negatives;
   double megapixels = 0;
   for (const GrayImage& photo : photos) megapixels += photo.width * double(photo.height) / 1e6;
@@ -359,7 +366,12 @@ int Run(const Options& options) {
     for (const std::vector<FaceBox>& boxes : negatives[variant.detector]) {
       falseDetections += Selected(boxes, variant, framing).size();
     }
-    std::printf(" | %9.3f | %8.1f\n", falseDetections / megapixels, milliseconds[variant.detector]);
+    std::printf(" | %9.3f", falseDetections / megapixels);
+    if (milliseconds) {
+      std::printf(" | %8.1f\n", (*milliseconds)[variant.detector]);
+    } else {
+      std::printf(" | %8s\n", "-");
+    }
   }
   std::printf("negatives: %zu photographs, %.1f megapixels; time on one thread\n", photos.size(),
               megapixels);
@@ -370,6 +382,7 @@ int Run(const Options& options) {
 }  // namespace cascadeeval
 
 int main(int argc, char** argv) {
+  commandline::QuietPeerLog();
   cascadeeval::Options options;
   commandline::Options line(cascadeeval::kTool,
                             "Compares the library's trained cascade bases with OpenCV's frontal face\n"

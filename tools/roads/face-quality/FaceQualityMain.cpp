@@ -21,6 +21,7 @@
 #include "SizeTable.h"
 #include "commandline/Failures.h"
 #include "commandline/Options.h"
+#include "commandline/PeerLog.h"
 #include "commandline/Paths.h"
 #include "commandline/Progress.h"
 
@@ -102,6 +103,7 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  commandline::QuietPeerLog();
   Options options;
   commandline::Options line(kTool,
                             "The face quality check against the size of the face: every image file under\n"

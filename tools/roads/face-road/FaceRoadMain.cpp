@@ -33,6 +33,7 @@
 #include "Split.h"
 #include "commandline/Failures.h"
 #include "commandline/Options.h"
+#include "commandline/PeerLog.h"
 #include "commandline/Paths.h"
 #include "commandline/Progress.h"
 #include "roadfigures/ErrorRates.h"
@@ -269,6 +270,7 @@ int Run(const Options& options) {
 }  // namespace faceroad
 
 int main(int argc, char** argv) {
+  commandline::QuietPeerLog();
   faceroad::Options options;
   commandline::Options line(faceroad::kTool,
                             "How well and how fast face recognition answers \"is this the same person?\" on\n"

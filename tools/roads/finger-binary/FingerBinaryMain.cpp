@@ -12,6 +12,7 @@
 
 #include "commandline/Failures.h"
 #include "commandline/Options.h"
+#include "commandline/PeerLog.h"
 #include "printpictures/PrintPictures.h"
 #include "printstages/PrintBinary.h"
 
@@ -54,6 +55,7 @@ int Run(const std::vector<std::string>& operands) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  commandline::QuietPeerLog();
   std::vector<std::string> operands;
   commandline::Options line(kTool,
                             "Writes, for each print, a PNG of the print beside its binary ridge image\n"

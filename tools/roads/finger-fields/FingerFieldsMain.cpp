@@ -12,6 +12,7 @@
 #include "FieldsPicture.h"
 #include "commandline/Failures.h"
 #include "commandline/Options.h"
+#include "commandline/PeerLog.h"
 #include "printpictures/PrintPictures.h"
 #include "printstages/PrintFields.h"
 
@@ -41,6 +42,7 @@ int Run(const std::vector<std::string>& operands) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  commandline::QuietPeerLog();
   std::vector<std::string> operands;
   commandline::Options line(kTool,
                             "Writes, for each print, a PNG of its orientation field, usable area and\n"

@@ -13,6 +13,7 @@
 
 #include "commandline/Failures.h"
 #include "commandline/Options.h"
+#include "commandline/PeerLog.h"
 #include "finger-minutiae/MinutiaPicture.h"
 #include "fprintpeer/FprintPeer.h"
 #include "printpictures/PrintPictures.h"
@@ -82,6 +83,7 @@ int Run(const std::vector<std::string>& operands, bool pictures) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  commandline::QuietPeerLog();
   bool noPictures = false;
   std::vector<std::string> operands;
   commandline::Options line(kTool,

@@ -15,6 +15,7 @@
 #include "NFMatcher.h"
 #include "commandline/Failures.h"
 #include "commandline/Options.h"
+#include "commandline/PeerLog.h"
 #include "commandline/Paths.h"
 #include "commandline/Progress.h"
 #include "commandline/ResultText.h"
@@ -230,6 +231,7 @@ int Run(Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  commandline::QuietPeerLog();
   Options options;
   commandline::Options line(kTool,
                             "The fingerprint road on identity-labelled prints (files NNN_K: finger NNN,\n"

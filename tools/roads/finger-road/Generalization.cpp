@@ -6,6 +6,7 @@
 #include "NFRecord.h"
 #include "common/ObjectOwner.h"
 #include "finger-road/ScoreSpread.h"
+#include "finger-road/StatusText.h"
 #include "roadfigures/ErrorRates.h"
 
 namespace {
@@ -99,7 +100,7 @@ void ReportGeneralization(HNFExtractor hExtractor, HNFMatcher hMatcher, const st
     generalized.push_back(Generalized(hExtractor, finger.enrolment, &status));
     if (generalized.back().empty()) {
       ++failedMerges;
-      std::printf("  finger %s: the merge gave no record (status %d)\n", name.c_str(), static_cast<int>(status));
+      std::printf("  finger %s: the merge gave no record (%s)\n", name.c_str(), ExtractionStatusText(status).c_str());
     }
     first.push_back(finger.enrolment.front()->stored);
   }

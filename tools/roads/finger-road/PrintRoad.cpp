@@ -11,6 +11,7 @@
 #include "NPixelFormat.h"
 #include "commandline/ResultText.h"
 #include "common/ObjectOwner.h"
+#include "finger-road/StatusText.h"
 
 using printsets::PrintFile;
 
@@ -80,8 +81,8 @@ PrintResult RunPrint(HNFExtractor hExtractor, const PrintFile& file, float setPp
   }
   result.msExtract = MillisecondsSince(start);
   if (hRecord == nullptr) {
-    std::fprintf(stderr, "%s (%.0f x %.0f ppi): status %d, no template\n", file.path.c_str(), image.horzResolution,
-                 image.vertResolution, static_cast<int>(result.status));
+    std::fprintf(stderr, "finger_road: %s (%.0f x %.0f ppi): no template (%s)\n", file.path.c_str(),
+                 image.horzResolution, image.vertResolution, ExtractionStatusText(result.status).c_str());
     return result;
   }
   const nfeatures::ObjectOwner record(hRecord);

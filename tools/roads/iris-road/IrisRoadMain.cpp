@@ -14,6 +14,7 @@
 
 #include "commandline/Failures.h"
 #include "commandline/Options.h"
+#include "commandline/PeerLog.h"
 #include "commandline/Progress.h"
 #include "commandline/ResultText.h"
 #include "eyesets/EyeSet.h"
@@ -121,6 +122,7 @@ int RunSegmentOnly(const RoadOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  commandline::QuietPeerLog();
   RoadOptions options;
   commandline::Options line(kTool,
                             "The whole iris road against the peer's (extraction, matching, error rates), or\n"
