@@ -22,9 +22,11 @@ TEST(WeightedColumnSums, VectorKernelEqualsItsScalarTwinBitForBit) {
       const nle::WeightedColumns in{factors.data(), first, last, columns.data(), height};
       std::vector<double> scalar(height, -1.0), vector(height, -2.0);
       nle::WeightedColumnSumsScalar(in, scalar.data());
+#if defined(__SSE2__)
       nle::WeightedColumnSumsSse2(in, vector.data());
       ASSERT_EQ(std::memcmp(scalar.data(), vector.data(), height * sizeof(double)), 0)
           << "height " << height << ", columns " << first << ".." << last;
+#endif
       double expected = factors[first] * columns[first * height + height - 1];
       for (int x = first + 1; x <= last; ++x) expected += factors[x] * columns[x * height + height - 1];
       EXPECT_EQ(scalar[height - 1], expected);

@@ -41,8 +41,10 @@ TEST(WarpRows, VectorKernelEqualsItsScalarTwin) {
                                      depth ? vFromZ.data() : nullptr, visible.data()};
       std::vector<NByte> scalar(width), vector(width);
       nle::WarpRowScalar(source, columns, terms, scalar.data(), width);
+#if defined(__SSE2__)
       nle::WarpRowSse2(source, columns, terms, vector.data(), width);
       ASSERT_EQ(vector, scalar) << "width " << width << (depth ? "" : ", no depth");
+#endif
     }
     // Depth terms that are all zero, of either sign, sample as none do.
     std::vector<double> zeros(width);
@@ -82,9 +84,11 @@ TEST(WarpRows, NegativeZeroPositionsSampleTheFirstPixel) {
                                    depth ? negativeZero : nullptr, visible};
     std::vector<NByte> scalar(5), vector(5);
     nle::WarpRowScalar(source, columns, terms, scalar.data(), 5);
-    nle::WarpRowSse2(source, columns, terms, vector.data(), 5);
     EXPECT_EQ(scalar, (std::vector<NByte>(5, 10)));
+#if defined(__SSE2__)
+    nle::WarpRowSse2(source, columns, terms, vector.data(), 5);
     EXPECT_EQ(vector, scalar);
+#endif
   }
 }
 

@@ -22,8 +22,10 @@ TEST(IntegralRows, VectorKernelEqualsItsScalarTwin) {
       for (auto& a : above) a = entry(rng);
       std::vector<NleIntegralEntry> scalar(width), vector(width);
       nle::IntegralRowScalar(pixels.data(), above.data(), scalar.data(), width);
+#if defined(__SSE2__)
       nle::IntegralRowSse2(pixels.data(), above.data(), vector.data(), width);
       ASSERT_EQ(vector, scalar) << "width " << width << (bright ? ", all 255" : "");
+#endif
     }
   }
 }
