@@ -10,7 +10,7 @@
 #pragma once
 
 #include "FPScanner.h"
-#include "ScannerModule.h"
+#include <ScannerModule.h>
 #include "nbase/NList.h"
 
 namespace sensorhub {

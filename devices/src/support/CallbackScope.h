@@ -5,7 +5,7 @@
 // refused from within it: it would wait on its own thread.
 #pragma once
 
-#include "ScannerModule.h"
+#include <ScannerModule.h>
 
 namespace sensorhub {
 

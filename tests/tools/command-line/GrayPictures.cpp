@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "NImage.h"
-#include "NImageFile.h"
-#include "NObject.h"
-#include "NPixelFormat.h"
+#include <NImage.h>
+#include <NImageFile.h>
+#include <NObject.h>
+#include <NPixelFormat.h>
 
 namespace toolstest {
 

@@ -11,7 +11,7 @@
 #include "commandline/Failures.h"
 #include "commandline/Options.h"
 #include "commandline/ResultText.h"
-#include "PlatformDiagnostics.h"
+#include "camera-probe/PlatformDiagnostics.h"
 
 namespace {
 

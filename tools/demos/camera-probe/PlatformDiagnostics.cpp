@@ -1,4 +1,4 @@
-#include "PlatformDiagnostics.h"
+#include "camera-probe/PlatformDiagnostics.h"
 
 #include <unistd.h>
 
