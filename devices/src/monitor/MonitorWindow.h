@@ -16,8 +16,9 @@ void UnregisterMonitorClass();
 HWND CreateMonitorWindow();
 // Destroys the window on its own thread; from another thread, asks that
 // thread to (WM_CLOSE). However the window goes (with its thread too, which
-// drops its queue unread), the ids of the reports still queued for it are
-// freed.
+// drops its queue unread), the ids of the reports the monitor posted that
+// are still queued for it are freed; ids a module posts itself are not
+// tracked.
 void DestroyMonitorWindow(HWND window);
 
 // Posts a report of the monitor to the window, which then owns the id; the

@@ -28,12 +28,10 @@ struct ReportOutcome {
   HNObject scanner = nullptr;
   // Freed after the Ex form.
   HNObject freed = nullptr;
-  // Whether the A and W forms are called.
-  bool named = false;
 };
 
 // Under the lock: a new listed scanner for the id, unless one is listed.
-// A failure ends the report without callbacks.
+// A failure ends the report without callbacks (none are set).
 ReportOutcome Arrived(ScannerManagerState& state, const NWChar* wide) {
   ReportOutcome outcome;
   // The initial list or an earlier report may already hold the device.
@@ -46,14 +44,13 @@ ReportOutcome Arrived(ScannerManagerState& state, const NWChar* wide) {
   }
   outcome.callbacks = state.added;
   outcome.scanner = scanner;
-  outcome.named = true;
   return outcome;
 }
 
 // Under the lock: the scanner of the id taken out of the list, marked gone.
 // Found or not, the A and W forms hear of the device.
 ReportOutcome Left(ScannerManagerState& state, const NWChar* wide) {
-  ReportOutcome outcome{.callbacks = state.removed, .named = true};
+  ReportOutcome outcome{.callbacks = state.removed};
   NList<HNObject>& scanners = state.kind.devices;
   for (NInt i = 0; i < scanners.Count; ++i) {
     const HFPScanner scanner = scanners.Items[i];
@@ -79,7 +76,6 @@ void Finish(const ReportOutcome& outcome, const NWChar* wide, const NAChar* narr
     callbacks.ex(outcome.scanner, callbacks.exParam);
   }
   if (outcome.freed != nullptr) FreeDevice(outcome.freed);
-  if (!outcome.named) return;
   if (callbacks.narrow != nullptr) callbacks.narrow(narrow, callbacks.narrowParam);
   if (callbacks.wide != nullptr) callbacks.wide(wide, callbacks.wideParam);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <mutex>
 #include <vector>
@@ -21,10 +22,14 @@ class KeptForever {
     std::lock_guard guard(kept.lock);
     kept.items.insert(kept.items.end(), std::make_move_iterator(items.begin()),
                       std::make_move_iterator(items.end()));
+    kept.any.store(!kept.items.empty(), std::memory_order_release);
   }
 
+  // Asked on every image: nothing is kept unless a tear-down gave up, so
+  // that case costs no lock.
   static bool Holds(const T& item) {
     Kept& kept = Instance();
+    if (!kept.any.load(std::memory_order_acquire)) return false;
     std::lock_guard guard(kept.lock);
     return std::find(kept.items.begin(), kept.items.end(), item) != kept.items.end();
   }
@@ -33,6 +38,7 @@ class KeptForever {
   struct Kept {
     std::mutex lock;
     std::vector<T> items;
+    std::atomic<bool> any{false};
   };
 
   // Never destroyed: the leak check at exit runs after static destructors,

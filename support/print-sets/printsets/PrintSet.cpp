@@ -1,6 +1,7 @@
 #include "printsets/PrintSet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -45,7 +46,7 @@ std::vector<PrintSet> ReadManifest(const std::filesystem::path& manifest) {
       continue;
     char* end = nullptr;
     const float resolution = std::strtof(ppi.c_str(), &end);
-    if (ppi.empty() || *end != '\0' || !(resolution > 0)) {
+    if (ppi.empty() || *end != '\0' || !(resolution > 0) || !std::isfinite(resolution)) {
       throw std::invalid_argument("line " + std::to_string(number) + ": the ppi '" + ppi +
                                   "' is not a number above 0");
     }

@@ -244,7 +244,11 @@ void WriteHistogram(const std::string& dir, const RoadScores& road) {
 void WritePlots(const std::string& dir, const std::vector<RoadScores>& roads) {
   std::filesystem::create_directories(dir);
   WriteRoc(dir, roads);
-  for (const RoadScores& road : roads) WriteHistogram(dir, road);
+  // A side without scores (a set of one image an eye has no genuine pairs)
+  // has no histogram.
+  for (const RoadScores& road : roads) {
+    if (!road.genuine.empty() && !road.impostor.empty()) WriteHistogram(dir, road);
+  }
 }
 
 }  // namespace roadfigures

@@ -64,6 +64,7 @@ std::vector<WrongUse> Cases() {
       {"finger_road", {"--set", "{tmp}/empty", "--ppi", "500"}, 1,
        "finger_road: {tmp}/empty: holds no prints (.tif, .wsq or .png files)"},
       {"finger_road", {"--manifest", "{tmp}/missing.tsv"}, 1, "finger_road: {tmp}/missing.tsv: no such file"},
+      {"finger_road", {"--manifest", "{tmp}/file.txt"}, 1, "finger_road: {tmp}/file.txt: lists no set"},
       {"finger_road", {"--set", "{tmp}/blank", "--ppi", "500"}, 1,
        "finger_road: {tmp}/blank/001_1.png (500 x 500 ppi): no template (too few minutiae)"},
       {"face_road", {}, 2, "face_road: --set: no face set given (see --help)"},

@@ -238,6 +238,8 @@ FaceSet FirstPeople(FaceSet set, std::size_t count) {
 
 int Run(const Options& options) {
   for (const std::string& folder : options.sets) commandline::CheckInputFolder(folder);
+  // Before the measurement, which takes minutes, rather than after it.
+  if (!options.plot.empty()) commandline::MakeOutputFolder(options.plot);
   for (std::size_t s = 0; s < options.sets.size(); ++s) {
     const FaceSet set = FirstPeople(LoadFaceSet(options.sets[s]), options.people);
     const Split split = SplitByPerson(set, options.enrol, options.seed);

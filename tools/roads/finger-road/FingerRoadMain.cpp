@@ -131,8 +131,9 @@ SetScores ReportSet(HNFMatcher hMatcher, const PrintSet& set, const std::vector<
               Mean(msExtract), Mean(msStore), Mean(msPeer), Mean(msMatch));
   if (genuine.empty() || impostor.empty()) {
     std::printf("  (one impression per finger: no error rates)\n");
-    std::printf("RESULT set=%s fte=%.4f eer=nan fnmr1=nan fnmr01=nan ms_extract=%.2f ms_match=%.4f\n", set.name.c_str(),
-                fte, Mean(msExtract), Mean(msMatch));
+    std::printf("RESULT set=%s fte=%.4f eer=nan fnmr1=nan fnmr01=nan ms_extract=%.2f ms_match=%.4f eer_low=nan "
+                "eer_high=nan\n",
+                set.name.c_str(), fte, Mean(msExtract), Mean(msMatch));
     return {};
   }
   const roadfigures::ErrorRates rates = roadfigures::MeasureErrorRates(genuine, impostor);
@@ -193,11 +194,17 @@ std::vector<PrintSet> CheckedSets(const std::vector<SetSource>& sources) {
   for (const SetSource& source : sources) {
     if (source.manifest) {
       commandline::CheckInputFile(source.path);
+      std::vector<PrintSet> listed;
       try {
-        for (const PrintSet& set : ReadManifest(source.path)) sets.push_back(set);
+        listed = ReadManifest(source.path);
       } catch (const std::invalid_argument& wrong) {
         throw commandline::InputError(source.path.string(), wrong.what());
       }
+      if (listed.empty()) {
+        throw commandline::InputError(source.path.string(),
+                                      "lists no set (folder, kind, sensor and ppi, tab-separated, under a header)");
+      }
+      sets.insert(sets.end(), listed.begin(), listed.end());
       continue;
     }
     if (source.ppi <= 0) throw commandline::UsageError("--set", source.path.string() + " needs --ppi N after it");

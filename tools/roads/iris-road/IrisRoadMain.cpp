@@ -14,6 +14,7 @@
 
 #include "commandline/Failures.h"
 #include "commandline/Options.h"
+#include "commandline/Paths.h"
 #include "commandline/PeerLog.h"
 #include "commandline/Progress.h"
 #include "commandline/ResultText.h"
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
     if (options.segmentOnly && !options.plot.empty()) {
       throw commandline::UsageError("--plot", "is for the whole road, not --segment-only");
     }
+    // Before the road, which takes many minutes, rather than after it.
+    if (!options.plot.empty()) commandline::MakeOutputFolder(options.plot);
     return options.segmentOnly ? RunSegmentOnly(options) : RunRoad(options);
   });
 }

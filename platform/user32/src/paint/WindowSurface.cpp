@@ -10,10 +10,12 @@ namespace {
 
 // On one axis: where the kept part of a window of `length` at `start` on a
 // screen of `screen` begins in the window, and how long it is.
+// A window whose placement a handler turned inside out keeps nothing.
 std::pair<LONG, LONG> KeptSpan(LONG start, LONG length, LONG screen) {
-  const LONG kept = std::clamp(length, LONG{0}, screen);
+  const LONG whole = std::max(length, LONG{0});
+  const LONG kept = std::clamp(whole, LONG{0}, screen);
   const std::int64_t screenStart = -std::int64_t{start};
-  return {static_cast<LONG>(std::clamp<std::int64_t>(screenStart, 0, length - kept)), kept};
+  return {static_cast<LONG>(std::clamp<std::int64_t>(screenStart, 0, whole - kept)), kept};
 }
 
 bool Holds(HBITMAP bitmap, POINT origin, const RECT& part) {
