@@ -23,8 +23,6 @@ std::u16string FrameFunction(HNError record, NInt index) {
   return NErrorRecordGetCallStackFunctionW(record, index, buffer) < 0 ? u"<none>" : buffer;
 }
 
-}  // namespace
-
 TEST_F(ErrorRecordTest, EveryCodeHasItsDefaultText) {
   struct Case {
     NResult code;
@@ -229,3 +227,5 @@ TEST_F(ErrorRecordTest, AllocationFailureLeavesNoRecordRatherThanAPartialOne) {
   EXPECT_EQ(NErrorGetLast(), nullptr);
 }
 #endif
+
+}  // namespace

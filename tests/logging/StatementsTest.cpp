@@ -39,8 +39,6 @@ class Statements : public ::testing::Test {
   const std::string path_ = environment_.PathOf("statements.log");
 };
 
-}  // namespace
-
 TEST_F(Statements, PiecesAreJoinedWithoutSeparators) {
   const std::int32_t written =
       logging::LogDispatch(logging::kError, LogPiece{2, "ab"}, LogPiece{0, ""}, LogPiece{1, "cd"});
@@ -88,3 +86,5 @@ TEST_F(Statements, PutsPrintfAndAssertion) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"puts", "", "value=7", longText.substr(0, 4095),
                                                  "File.cpp(9): x > 0"}));
 }
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "BioCompare.h"
@@ -217,6 +218,16 @@ inline Bytes MultiTemplate(const Bytes& fingers, const Bytes& faces, const Bytes
 inline Object NewMatcher(NResult (*create)(HNObject*)) {
   HNObject hMatcher = nullptr;
   EXPECT_EQ(create(&hMatcher), N_OK);
+  return Object(hMatcher);
+}
+
+// A finger (or palm) matcher with the given parameters set.
+inline Object NewFingerMatcher(bool isPalm, const std::vector<std::pair<NInt, NInt>>& settings = {}) {
+  HNObject hMatcher = nullptr;
+  EXPECT_EQ(NfmCreateEx(isPalm ? NTrue : NFalse, &hMatcher), N_OK);
+  for (const auto& [id, value] : settings) {
+    EXPECT_EQ(NObjectSetParameterW(hMatcher, id, &value), N_OK) << id;
+  }
   return Object(hMatcher);
 }
 

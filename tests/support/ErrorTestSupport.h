@@ -7,6 +7,10 @@
 
 namespace testsupport {
 
+// The default messages of a malformed input and of one that ends too soon.
+inline constexpr char16_t kInvalidFormat[] = u"Argument is of invalid format";
+inline constexpr char16_t kEndOfStream[] = u"Unexpected end of stream";
+
 using ReadField = NInt (*)(HNError, NWChar*);
 
 inline std::u16string ReadText(HNError record, ReadField read) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "grabber/FrameRate.h"
 #include "grabber/MultipletCapabilities.h"
 #include "grabber/VideoGrabber2.h"
 #include "model/NoThrow.h"
@@ -17,8 +18,6 @@ namespace {
 using platform::ComRef;
 using platform::dshow::FindPin;
 using platform::dshow::MediaTypeHolder;
-
-constexpr double kReferenceTimePerSecond = 10'000'000.0;
 
 // The device's "FriendlyName"; false when it cannot be read.
 bool ReadFriendlyName(IMoniker* moniker, CapabilityRow& row) {
@@ -78,9 +77,7 @@ void ListCapabilities(IAMStreamConfig& config, const CaptureDeviceEntry& entry,
             IsEqualGUID(type->formattype, FORMAT_VideoInfo) ? VideoInfoOf(*type) : nullptr) {
       capability.width = info->bmiHeader.biWidth;
       capability.height = std::abs(info->bmiHeader.biHeight);
-      capability.rate = info->AvgTimePerFrame > 0
-                            ? static_cast<float>(kReferenceTimePerSecond / info->AvgTimePerFrame)
-                            : 0.0f;
+      capability.rate = RateOf(info->AvgTimePerFrame);
       capability.bitsPerPixel = info->bmiHeader.biBitCount;
       capability.planes = info->bmiHeader.biPlanes;
       capability.compression = static_cast<std::int32_t>(info->bmiHeader.biCompression);

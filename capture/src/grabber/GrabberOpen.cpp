@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "grabber/FrameRate.h"
 #include "grabber/VideoGrabber2.h"
 #include "platform/MediaTypeHolder.h"
 #include "platform/Uuids.h"
@@ -14,12 +15,6 @@ namespace {
 
 using platform::ComRef;
 using platform::dshow::MediaTypeHolder;
-
-constexpr double kReferenceTimePerSecond = 10'000'000.0;
-
-float RateOf(REFERENCE_TIME timePerFrame) {
-  return timePerFrame > 0 ? static_cast<float>(kReferenceTimePerSecond / timePerFrame) : 0.0f;
-}
 
 }  // namespace
 
@@ -123,7 +118,7 @@ void VideoGrabber2::SelectStreamFormat(FormatRequest request) {
     if (chosen) {
       auto* info = reinterpret_cast<VIDEOINFOHEADER*>(chosen->pbFormat);
       info->AvgTimePerFrame =
-          entry.rate > 0 ? static_cast<REFERENCE_TIME>(10'000'000.0 / entry.rate) : 0;
+          entry.rate > 0 ? static_cast<REFERENCE_TIME>(kReferenceTimePerSecond / entry.rate) : 0;
       config->SetFormat(chosen.Get());
     }
   } else {

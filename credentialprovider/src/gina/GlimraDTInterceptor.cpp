@@ -23,7 +23,6 @@ constexpr int kLogonUserName = 1502;
 constexpr char kAutoLogon[] = "GlimraDTInterceptor::AutoLogon";
 constexpr char kAutoUnlock[] = "GlimraDTInterceptor::AutoUnlock";
 constexpr char kGetLastLoggedOnAccount[] = "GlimraDTInterceptor::GetLastLoggedOnAccount";
-constexpr char kLogonProcedure[] = "INTERCEPTWLXDIALOGPROC_DialogProc_MsGinaLoggedOffSAS";
 
 // The XP logon-dialog state, the controller's UI loop state.
 constexpr std::int32_t kDialogShown = 0;
@@ -102,7 +101,7 @@ void GlimraDTInterceptor::OnLogonDialogMessage(HWND dialog, UINT message, WPARAM
       UpdateWrapGeometry();
       break;
     case kXPUserNameChangedMessage:
-      SetItemText(dialog, kLogonUserName, controller.GetXPUserName(), kLogonProcedure);
+      SetItemText(dialog, kLogonUserName, controller.GetXPUserName(), kLogonHookName);
       break;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE) {

@@ -14,14 +14,15 @@ namespace {
 // The one parameter's constant value, kept outside the object.
 NResult GetDummy(void*, void* pValue) { return NStrCloneW(u"Dummy", static_cast<NWChar**>(pValue)); }
 
-constexpr NParameterDescriptor kParameters[] = {
+constexpr NParameterDescriptor kIrisCameraParameters[] = {
     {.id = IRIS_CAMERA_PARAMETER_DUMMY,
      .valueType = N_VALUE_TYPE_STRING,
      .isReadOnly = NTrue,
      .name = u"Dummy",
      .getter = GetDummy},
 };
-constexpr NParameterDescriptor kRoot = {.childCount = 1, .children = kParameters};
+constexpr NParameterDescriptor kIrisCameraRoot = {.childCount = 1,
+                                                  .children = kIrisCameraParameters};
 
 NResult IrisCameraReset(HNObject hIrisCamera) {
   if (hIrisCamera == nullptr || !AsIrisCamera(hIrisCamera).capturing) return N_OK;
@@ -49,16 +50,16 @@ void IrisCameraDispose(HNObject hIrisCamera) {
   NObjectFreeInstance(hIrisCamera);
 }
 
-constexpr NParameterSet kParameterSet = {.root = &kRoot,
-                                         .reset = IrisCameraReset,
-                                         .canModify = IrisCameraCanModify,
-                                         .copyParameters = IrisCameraCopyParameters};
+constexpr NParameterSet kIrisCameraParameterSet = {.root = &kIrisCameraRoot,
+                                                   .reset = IrisCameraReset,
+                                                   .canModify = IrisCameraCanModify,
+                                                   .copyParameters = IrisCameraCopyParameters};
 
 constexpr NType kIrisCameraType = {.name = u"IrisCamera",
                                    .parentTypeOf = NObjectTypeOf,
                                    .instanceSize = sizeof(IrisCameraRecord),
                                    .dispose = IrisCameraDispose,
-                                   .parameters = &kParameterSet};
+                                   .parameters = &kIrisCameraParameterSet};
 
 }  // namespace
 

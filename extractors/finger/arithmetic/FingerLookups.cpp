@@ -7,7 +7,7 @@ namespace nfe {
 
 namespace {
 
-FingerLookups Build() {
+FingerLookups BuildFingerLookups() {
   FingerLookups tables{};
   for (int r = 0; r < 64; ++r) {
     for (int c = 0; c < 64; ++c) {
@@ -26,7 +26,7 @@ FingerLookups Build() {
 }  // namespace
 
 const FingerLookups& NfeFingerLookups() {
-  static const FingerLookups tables = Build();
+  static const FingerLookups tables = BuildFingerLookups();
   return tables;
 }
 

@@ -7,13 +7,12 @@
 // rounding); the factor's product (at most 25500) from _mm_madd_epi16 and
 // its division by 100 by exact reciprocal. The factors are read lane by
 // lane.
-#include <emmintrin.h>
-
 #include <cstring>
 #include <initializer_list>
 
-#include "finger/binarisation/DensityRows.h"
 #include "finger/arithmetic/ExactDividerSse2.h"
+#include "finger/binarisation/DensityRows.h"
+#include "finger/rows/LanesSse2.h"
 
 namespace nfe {
 
@@ -22,8 +21,6 @@ namespace {
 __m128i LoadEight(const NByte* at) {
   return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), _mm_setzero_si128());
 }
-
-__m128i Load(const NUInt* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
 
 // Eight 16-bit flags (0 or 1) as bytes at out.
 void StoreEightFlags(NByte* out, __m128i flags) {
@@ -44,8 +41,8 @@ void StoreSixteenFlags(NByte* out, __m128i first, __m128i second) {
 
 // Four counts at scale x, x + 1, ... (every other value when scale is 2).
 __m128i FourCounts(const NUInt* counts, NULong scale, NULong x) {
-  if (scale == 1) return Load(counts + x);
-  const __m128i first = Load(counts + 2 * x), second = Load(counts + 2 * x + 4);
+  if (scale == 1) return LoadLanes(counts + x);
+  const __m128i first = LoadLanes(counts + 2 * x), second = LoadLanes(counts + 2 * x + 4);
   return _mm_unpacklo_epi64(_mm_shuffle_epi32(first, _MM_SHUFFLE(2, 0, 2, 0)),
                             _mm_shuffle_epi32(second, _MM_SHUFFLE(2, 0, 2, 0)));
 }

@@ -1,25 +1,22 @@
 // Sixteen pixels at a time: the 3 x 3 sums (at most 9 x 255) in two
 // vectors of 16-bit lanes, compared with the majority's threshold.
-#include <emmintrin.h>
-
 #include "finger/binarisation/MajorityRows.h"
+#include "finger/rows/LanesSse2.h"
 
 namespace nfe {
 
 namespace {
 
-__m128i Load(const NByte* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-
 // The sums of the three columns around each of x .. x + 15 of one row:
 // lanes 0 .. 7 and 8 .. 15.
-struct ColumnSums {
+struct ThreeColumnSums {
   __m128i low;
   __m128i high;
 };
 
-ColumnSums ThreeColumns(const NByte* line, NULong x) {
+ThreeColumnSums ThreeColumns(const NByte* line, NULong x) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i left = Load(line + x - 1), centre = Load(line + x), right = Load(line + x + 1);
+  const __m128i left = LoadLanes(line + x - 1), centre = LoadLanes(line + x), right = LoadLanes(line + x + 1);
   return {_mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(centre, zero)),
                         _mm_unpacklo_epi8(right, zero)),
           _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(centre, zero)),
@@ -35,7 +32,7 @@ void MajorityRowSse2(const NByte* above, const NByte* row, const NByte* below, N
   // x + 16 <= width - 1.
   NULong x = 1;
   for (; x + 17 <= width; x += 16) {
-    const ColumnSums a = ThreeColumns(above, x), r = ThreeColumns(row, x), b = ThreeColumns(below, x);
+    const ThreeColumnSums a = ThreeColumns(above, x), r = ThreeColumns(row, x), b = ThreeColumns(below, x);
     const __m128i low = _mm_cmpgt_epi16(_mm_add_epi16(_mm_add_epi16(a.low, r.low), b.low), threshold);
     const __m128i high = _mm_cmpgt_epi16(_mm_add_epi16(_mm_add_epi16(a.high, r.high), b.high), threshold);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packs_epi16(low, high));

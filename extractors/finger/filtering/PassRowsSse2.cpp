@@ -1,10 +1,9 @@
 // Sixteen pixels at a time, the rest of a row by the scalar twins. The
 // chosen orientations are formed as signed bytes (0 .. 127, or -1 for
 // kNoFilter) and widened with their sign.
-#include <emmintrin.h>
-
 #include "finger/filtering/FilteringLevels.h"
 #include "finger/filtering/PassRows.h"
+#include "finger/rows/LanesSse2.h"
 
 namespace nfe {
 
@@ -12,22 +11,15 @@ namespace {
 
 constexpr NULong kStep = 16;
 
-__m128i Load(const NByte* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-
-template <typename T>
-void Store(T* at, __m128i value) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
-}
-
 // Sixteen signed bytes as sixteen NInt at chosen.
 void StoreWidened(__m128i bytes, NInt* chosen) {
   // Each byte in the high half of its 16-bit lane, then each word in the
   // high half of its 32-bit lane, shifted down with its sign.
   const __m128i low = _mm_unpacklo_epi8(bytes, bytes), high = _mm_unpackhi_epi8(bytes, bytes);
-  Store(chosen, _mm_srai_epi32(_mm_unpacklo_epi16(low, low), 24));
-  Store(chosen + 4, _mm_srai_epi32(_mm_unpackhi_epi16(low, low), 24));
-  Store(chosen + 8, _mm_srai_epi32(_mm_unpacklo_epi16(high, high), 24));
-  Store(chosen + 12, _mm_srai_epi32(_mm_unpackhi_epi16(high, high), 24));
+  StoreLanes(chosen, _mm_srai_epi32(_mm_unpacklo_epi16(low, low), 24));
+  StoreLanes(chosen + 4, _mm_srai_epi32(_mm_unpackhi_epi16(low, low), 24));
+  StoreLanes(chosen + 8, _mm_srai_epi32(_mm_unpacklo_epi16(high, high), 24));
+  StoreLanes(chosen + 12, _mm_srai_epi32(_mm_unpackhi_epi16(high, high), 24));
 }
 
 }  // namespace
@@ -36,12 +28,12 @@ void WidenTwiceSse2(const NByte* row, NULong width, SourceWord* first, SourceWor
   const __m128i zero = _mm_setzero_si128();
   NULong x = 0;
   for (; x + kStep <= width; x += kStep) {
-    const __m128i bytes = Load(row + x);
+    const __m128i bytes = LoadLanes(row + x);
     const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
-    Store(first + x, low);
-    Store(first + x + 8, high);
-    Store(second + x, low);
-    Store(second + x + 8, high);
+    StoreLanes(first + x, low);
+    StoreLanes(first + x + 8, high);
+    StoreLanes(second + x, low);
+    StoreLanes(second + x + 8, high);
   }
   WidenTwiceScalar(row + x, width - x, first + x, second + x);
 }
@@ -49,7 +41,7 @@ void WidenTwiceSse2(const NByte* row, NULong width, SourceWord* first, SourceWor
 void ChooseEveryPixelSse2(const NByte* orientations, NULong width, NInt* chosen) {
   const __m128i angle = _mm_set1_epi8(127);
   NULong x = 0;
-  for (; x + kStep <= width; x += kStep) StoreWidened(_mm_and_si128(Load(orientations + x), angle), chosen + x);
+  for (; x + kStep <= width; x += kStep) StoreWidened(_mm_and_si128(LoadLanes(orientations + x), angle), chosen + x);
   ChooseEveryPixelScalar(orientations + x, width - x, chosen + x);
 }
 
@@ -62,15 +54,15 @@ LevelPass ChooseLevelPassSse2(const NByte* orientations, NByte* levels, NULong w
   __m128i left = zero;
   NULong x = 0;
   for (; x + kStep <= width; x += kStep) {
-    const __m128i level = Load(levels + x);
+    const __m128i level = LoadLanes(levels + x);
     const __m128i alone = _mm_cmpeq_epi8(_mm_and_si128(level, levelBits), zero);
     const __m128i filter = _mm_cmpeq_epi8(alone, zero);
     // Adding the all-ones byte counts a filtered pixel's level down.
     const __m128i next = _mm_add_epi8(level, filter);
-    Store(levels + x, next);
+    StoreLanes(levels + x, next);
     filtered = _mm_or_si128(filtered, filter);
     left = _mm_or_si128(left, _mm_cmpeq_epi8(_mm_cmpeq_epi8(_mm_and_si128(next, levelBits), zero), zero));
-    StoreWidened(_mm_or_si128(_mm_and_si128(Load(orientations + x), angle), alone), chosen + x);
+    StoreWidened(_mm_or_si128(_mm_and_si128(LoadLanes(orientations + x), angle), alone), chosen + x);
   }
   const LevelPass rest = ChooseLevelPassScalar(orientations + x, levels + x, width - x, chosen + x);
   return {rest.filtered || _mm_movemask_epi8(filtered) != 0, rest.left || _mm_movemask_epi8(left) != 0};

@@ -10,7 +10,7 @@ namespace {
 constexpr double kSineScale = 16384.0;
 constexpr double kHalfTurnUnits = 128.0;
 
-AngleTables Build() {
+AngleTables BuildAngleTables() {
   AngleTables tables{};
   for (int i = 0; i < 256; ++i) {
     const double angle = 2.0 * std::numbers::pi * i / 256.0;
@@ -31,7 +31,7 @@ AngleTables Build() {
 const AngleTables& NfeAngleTables() {
   // A function-local static is initialised exactly once even when threads
   // race to the first call.
-  static const AngleTables tables = Build();
+  static const AngleTables tables = BuildAngleTables();
   return tables;
 }
 

@@ -4,16 +4,12 @@
 // most 255, so a quotient that is not a whole number lies at least 1/255
 // below the next one, far more than the rounding of a quotient below 256
 // (at most 2^-17). Lanes outside the range take 0, 255 or the pixel.
-#include <emmintrin.h>
-
 #include "finger/normalisation/NormalizeRows.h"
+#include "finger/rows/LanesSse2.h"
 
 namespace nfe {
 
 namespace {
-
-__m128i Load(const NByte* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-void Store(NByte* at, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value); }
 
 // Four lanes of numerator / denominator, both 16-bit lanes 0 .. 3 of the
 // arguments' low or high half, truncated.
@@ -31,17 +27,13 @@ __m128i StretchEight(__m128i above, __m128i range) {
   return _mm_packs_epi32(low, high);
 }
 
-__m128i Select(__m128i mask, __m128i chosen, __m128i other) {
-  return _mm_or_si128(_mm_and_si128(mask, chosen), _mm_andnot_si128(mask, other));
-}
-
 }  // namespace
 
 void DistanceRowSse2(const NByte* pixels, const NByte* smoothed, NByte* distances, NULong width) {
   NULong x = 0;
   for (; x + 16 <= width; x += 16) {
-    const __m128i a = Load(pixels + x), b = Load(smoothed + x);
-    Store(distances + x, _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a)));
+    const __m128i a = LoadLanes(pixels + x), b = LoadLanes(smoothed + x);
+    StoreLanes(distances + x, _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a)));
   }
   DistanceRowScalar(pixels + x, smoothed + x, distances + x, width - x);
 }
@@ -50,15 +42,15 @@ void StretchRowSse2(const NByte* pixels, const NByte* spreads, NByte* smoothed, 
   const __m128i zero = _mm_setzero_si128();
   NULong x = 0;
   for (; x + 16 <= width; x += 16) {
-    const __m128i pixel = Load(pixels + x), centre = Load(smoothed + x), spread = Load(spreads + x);
+    const __m128i pixel = LoadLanes(pixels + x), centre = LoadLanes(smoothed + x), spread = LoadLanes(spreads + x);
     const __m128i lo = _mm_subs_epu8(centre, spread), hi = _mm_adds_epu8(centre, spread);
     const __m128i above = _mm_subs_epu8(pixel, lo), range = _mm_subs_epu8(hi, lo);
     __m128i result = _mm_packus_epi16(StretchEight(_mm_unpacklo_epi8(above, zero), _mm_unpacklo_epi8(range, zero)),
                                       StretchEight(_mm_unpackhi_epi8(above, zero), _mm_unpackhi_epi8(range, zero)));
-    result = Select(_mm_cmpeq_epi8(_mm_subs_epu8(hi, pixel), zero), _mm_set1_epi8(-1), result);
-    result = Select(_mm_cmpeq_epi8(above, zero), zero, result);
-    result = Select(_mm_cmpeq_epi8(range, zero), pixel, result);
-    Store(smoothed + x, result);
+    result = SelectLanes(_mm_cmpeq_epi8(_mm_subs_epu8(hi, pixel), zero), _mm_set1_epi8(-1), result);
+    result = SelectLanes(_mm_cmpeq_epi8(above, zero), zero, result);
+    result = SelectLanes(_mm_cmpeq_epi8(range, zero), pixel, result);
+    StoreLanes(smoothed + x, result);
   }
   StretchRowScalar(pixels + x, spreads + x, smoothed + x, width - x);
 }

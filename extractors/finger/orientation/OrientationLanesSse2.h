@@ -22,12 +22,9 @@
 
 #include "finger/arithmetic/ExactDividerSse2.h"
 #include "finger/orientation/TensorOrientation.h"
+#include "finger/rows/LanesSse2.h"
 
 namespace nfe::orientation_lanes {
-
-inline __m128i Select(__m128i mask, __m128i chosen, __m128i other) {
-  return _mm_or_si128(_mm_and_si128(mask, chosen), _mm_andnot_si128(mask, other));
-}
 
 inline __m128i Abs(__m128i value) {
   const __m128i sign = _mm_srai_epi32(value, 31);
@@ -38,7 +35,7 @@ inline __m128i Abs(__m128i value) {
 // v >= 2^16.
 inline __m128i NearestRoot(__m128i value) {
   const __m128i most = _mm_set1_epi32(1 << 16);
-  const __m128i bounded = Select(_mm_cmpgt_epi32(value, most), most, value);
+  const __m128i bounded = SelectLanes(_mm_cmpgt_epi32(value, most), most, value);
   return _mm_cvtps_epi32(_mm_sqrt_ps(_mm_cvtepi32_ps(bounded)));
 }
 
@@ -79,7 +76,7 @@ template <bool Old>
   const __m128i difference = _mm_sub_epi32(xx, yy);
   const __m128i c = Abs(difference), e = Abs(_mm_add_epi32(xy, xy));
   const __m128i cLarger = _mm_cmpgt_epi32(c, e);
-  const __m128i larger = Select(cLarger, c, e);
+  const __m128i larger = SelectLanes(cLarger, c, e);
   const __m128i smaller = _mm_xor_si128(_mm_xor_si128(c, e), larger);
   return {difference, xy, cLarger, larger, smaller, Quantisation<Old>::Share(smaller, larger)};
 }
@@ -112,7 +109,7 @@ template <bool Old>
   // row: the column is |xx - yy|'s.
   const __m128i largerIndex = _mm_min_epi16(larger, top);
   const __m128i smallerIndex =
-      Select(scaled, _mm_packs_epi32(low.share, high.share), _mm_packs_epi32(low.smaller, high.smaller));
+      SelectLanes(scaled, _mm_packs_epi32(low.share, high.share), _mm_packs_epi32(low.smaller, high.smaller));
   const __m128i swap =
       _mm_and_si128(_mm_xor_si128(largerIndex, smallerIndex), _mm_packs_epi32(low.cLarger, high.cLarger));
   const __m128i column = _mm_xor_si128(smallerIndex, swap), row = _mm_xor_si128(largerIndex, swap);
@@ -125,7 +122,7 @@ template <bool Old>
   const __m128i difference = _mm_packs_epi32(low.difference, high.difference);
   const __m128i xy = _mm_packs_epi32(low.xy, high.xy);
   const __m128i alongX = _mm_cmpgt_epi16(difference, zero);
-  const __m128i negate = Select(alongX, _mm_cmpgt_epi16(zero, xy), _mm_cmpgt_epi16(xy, zero));
+  const __m128i negate = SelectLanes(alongX, _mm_cmpgt_epi16(zero, xy), _mm_cmpgt_epi16(xy, zero));
   const __m128i turned = _mm_add_epi16(_mm_sub_epi16(_mm_xor_si128(d, negate), negate),
                                        _mm_and_si128(alongX, _mm_set1_epi16(64)));
   return _mm_and_si128(turned, _mm_set1_epi16(127));

@@ -7,12 +7,12 @@ namespace nfe {
 
 namespace {
 
-using namespace orientation_lanes;
-
-__m128i Load(const NInt* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+using orientation_lanes::EightPixels;
+using orientation_lanes::ForSettings;
+using orientation_lanes::FourMeans;
 
 FourMeans MeansAt(const TensorMeans& means, NULong x) {
-  return {Load(means.xx + x), Load(means.yy + x), Load(means.xy + x)};
+  return {LoadLanes(means.xx + x), LoadLanes(means.yy + x), LoadLanes(means.xy + x)};
 }
 
 }  // namespace

@@ -7,16 +7,12 @@
 // divisor's reciprocal from the next whole number, beyond its rounding.
 // Columns past the last whole group, and the windows the row's ends cut,
 // take the scalar formulas.
-#include <emmintrin.h>
-
 #include "finger/orientation/TensorRows.h"
+#include "finger/rows/LanesSse2.h"
 
 namespace nfe {
 
 namespace {
-
-__m128i Load(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
-void Store(void* at, __m128i value) { _mm_storeu_si128(static_cast<__m128i*>(at), value); }
 
 // Eight bytes from at, in 16-bit lanes.
 __m128i Eight(const NByte* at) {
@@ -72,8 +68,8 @@ Terms Change(const GradientRows* entering, const GradientRows* leaving, NULong x
 }
 
 void Add(NInt* sums, const Eights& change) {
-  Store(sums, _mm_add_epi32(Load(sums), change.low));
-  Store(sums + 4, _mm_add_epi32(Load(sums + 4), change.high));
+  StoreLanes(sums, _mm_add_epi32(LoadLanes(sums), change.low));
+  StoreLanes(sums + 4, _mm_add_epi32(LoadLanes(sums + 4), change.high));
 }
 
 // The whole windows of the row: those around radius .. width - radius - 1.
@@ -110,7 +106,7 @@ void WideTensorMeansSse2(const NInt* columns, NULong width, NULong radius, NLong
     sums = _mm_unpacklo_epi32(sums, _mm_srai_epi32(sums, 31));
     sums = _mm_add_epi64(sums, _mm_slli_si128(sums, 8));
     sums = _mm_add_epi64(sums, carry);
-    Store(prefix + x + 1, sums);
+    StoreLanes(prefix + x + 1, sums);
     carry = _mm_unpackhi_epi64(sums, sums);
   }
   for (; x < width; ++x) prefix[x + 1] = prefix[x] + columns[x];
@@ -122,7 +118,7 @@ void WideTensorMeansSse2(const NInt* columns, NULong width, NULong radius, NLong
   x = 0;
   for (; x < radius && x < width; ++x) means[x] = WideTensorMeanAt(prefix, x, width, radius);
   for (; x + 2 <= wholeEnd; x += 2) {
-    const __m128i sums = _mm_sub_epi64(Load(prefix + x + radius + 1), Load(prefix + x - radius));
+    const __m128i sums = _mm_sub_epi64(LoadLanes(prefix + x + radius + 1), LoadLanes(prefix + x - radius));
     const __m128i quotients = _mm_cvttpd_epi32(_mm_div_pd(ToDoubles(_mm_add_epi64(sums, half)), divisor));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(means + x), quotients);
   }

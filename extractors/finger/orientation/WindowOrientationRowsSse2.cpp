@@ -13,9 +13,9 @@ namespace nfe {
 
 namespace {
 
-using namespace orientation_lanes;
-
-__m128i Load(const NInt* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+using orientation_lanes::EightPixels;
+using orientation_lanes::ForSettings;
+using orientation_lanes::FourMeans;
 
 // The window sums of one term, four pixels a step.
 class RunningSums {
@@ -29,7 +29,7 @@ class RunningSums {
 
   // The sums of the windows around x .. x + 3, x the step after the last.
   [[gnu::always_inline]] __m128i Next(NLong x) {
-    __m128i change = _mm_sub_epi32(Load(columns_ + x + radius_), Load(columns_ + x - radius_ - 1));
+    __m128i change = _mm_sub_epi32(LoadLanes(columns_ + x + radius_), LoadLanes(columns_ + x - radius_ - 1));
     change = _mm_add_epi32(change, _mm_slli_si128(change, 4));
     change = _mm_add_epi32(change, _mm_slli_si128(change, 8));
     const __m128i sums = _mm_add_epi32(change, last_);

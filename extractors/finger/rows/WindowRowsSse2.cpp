@@ -6,23 +6,19 @@
 // differences of two unaligned loads; and the means of the windows of full
 // width with ExactDivider's multiplication, exact for sums below 2^31. The
 // windows that the row's ends cut take the scalar formula.
-#include <emmintrin.h>
-
 #include "finger/arithmetic/ExactDividerSse2.h"
+#include "finger/rows/LanesSse2.h"
 #include "finger/rows/WindowRows.h"
 
 namespace nfe {
 
 namespace {
 
-__m128i Load(const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); }
-void Store(void* at, __m128i value) { _mm_storeu_si128(static_cast<__m128i*>(at), value); }
-
 // Adds eight signed 16-bit lanes to the 32-bit sums at sums[0 .. 7].
 void AddWidened(__m128i changes, NUInt* sums) {
   const __m128i sign = _mm_srai_epi16(changes, 15);
-  Store(sums, _mm_add_epi32(Load(sums), _mm_unpacklo_epi16(changes, sign)));
-  Store(sums + 4, _mm_add_epi32(Load(sums + 4), _mm_unpackhi_epi16(changes, sign)));
+  StoreLanes(sums, _mm_add_epi32(LoadLanes(sums), _mm_unpacklo_epi16(changes, sign)));
+  StoreLanes(sums + 4, _mm_add_epi32(LoadLanes(sums + 4), _mm_unpackhi_epi16(changes, sign)));
 }
 
 // The bytes of a row at x .. x + 15 in two vectors of 16-bit lanes; zeros
@@ -33,7 +29,7 @@ struct WideBytes {
 
   WideBytes(const NByte* row, NULong x) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i bytes = row != nullptr ? Load(row + x) : zero;
+    const __m128i bytes = row != nullptr ? LoadLanes(row + x) : zero;
     low = _mm_unpacklo_epi8(bytes, zero);
     high = _mm_unpackhi_epi8(bytes, zero);
   }
@@ -49,7 +45,7 @@ NULong WholeWindowsEnd(NULong width, NULong radius) { return width > 2 * radius 
 
 // The sums of the four whole windows around x .. x + 3.
 __m128i FourWindowSums(const NUInt* prefix, NULong x, NULong radius) {
-  return _mm_sub_epi32(Load(prefix + x + radius + 1), Load(prefix + x - radius));
+  return _mm_sub_epi32(LoadLanes(prefix + x + radius + 1), LoadLanes(prefix + x - radius));
 }
 
 }  // namespace
@@ -72,7 +68,7 @@ void ExchangeCountsAboveSse2(const NByte* entering, const NByte* leaving, NByte 
   const __m128i limit = _mm_xor_si128(_mm_set1_epi8(static_cast<char>(threshold)), flip);
   // -1 in each byte above the threshold, 0 elsewhere and for an absent row.
   const auto above = [&](const NByte* row, NULong x) {
-    return row != nullptr ? _mm_cmpgt_epi8(_mm_xor_si128(Load(row + x), flip), limit) : _mm_setzero_si128();
+    return row != nullptr ? _mm_cmpgt_epi8(_mm_xor_si128(LoadLanes(row + x), flip), limit) : _mm_setzero_si128();
   };
   NULong x = 0;
   for (; x + 16 <= width; x += 16) {
@@ -99,11 +95,11 @@ void PrefixSumsSse2(const NUInt* columns, NULong width, NUInt* prefix) {
   __m128i carry = _mm_setzero_si128();
   NULong x = 0;
   for (; x + 8 <= width; x += 8) {
-    const __m128i first = own(Load(columns + x));
-    const __m128i second = _mm_add_epi32(own(Load(columns + x + 4)), last(first));
-    Store(prefix + x + 1, _mm_add_epi32(first, carry));
+    const __m128i first = own(LoadLanes(columns + x));
+    const __m128i second = _mm_add_epi32(own(LoadLanes(columns + x + 4)), last(first));
+    StoreLanes(prefix + x + 1, _mm_add_epi32(first, carry));
     const __m128i total = _mm_add_epi32(second, carry);
-    Store(prefix + x + 5, total);
+    StoreLanes(prefix + x + 5, total);
     carry = last(total);
   }
   for (; x < width; ++x) prefix[x + 1] = prefix[x] + columns[x];
@@ -113,7 +109,7 @@ void SumsAlongRowSse2(const NUInt* prefix, NULong width, NULong radius, NUInt* w
   const NULong wholeEnd = WholeWindowsEnd(width, radius);
   NULong x = 0;
   for (; x < radius && x < width; ++x) windows[x] = WindowSumAt(prefix, x, width, radius);
-  for (; x + 4 <= wholeEnd; x += 4) Store(windows + x, FourWindowSums(prefix, x, radius));
+  for (; x + 4 <= wholeEnd; x += 4) StoreLanes(windows + x, FourWindowSums(prefix, x, radius));
   for (; x < width; ++x) windows[x] = WindowSumAt(prefix, x, width, radius);
 }
 
@@ -126,7 +122,9 @@ void MeansAlongRowSse2(const NUInt* prefix, NULong width, NULong radius, NULong 
   if (255 * wholeArea < (NULong{1} << 31)) {
     const ExactDividerSse2 divider(ExactDivider(static_cast<NUInt>(wholeArea)));
     const auto mean = [&](NULong at) { return divider.Divide(FourWindowSums(prefix, at, radius)); };
-    for (; x + 16 <= wholeEnd; x += 16) Store(means + x, PackBytes(mean(x), mean(x + 4), mean(x + 8), mean(x + 12)));
+    for (; x + 16 <= wholeEnd; x += 16) {
+      StoreLanes(means + x, PackBytes(mean(x), mean(x + 4), mean(x + 8), mean(x + 12)));
+    }
   }
   for (; x < width; ++x) means[x] = WindowMeanAt(prefix, x, width, radius, rowCount);
 }

@@ -1,17 +1,14 @@
 // Sixteen pixels at a time: each neighbour as a lane mask of ridge pixels,
 // the crossing number as the count of background-to-ridge changes round
 // the ring, each change subtracting a lane of -1.
-#include <emmintrin.h>
-
+#include "finger/rows/LanesSse2.h"
 #include "finger/skeleton/CrossingRows.h"
 
 namespace nfe {
 
 namespace {
 
-__m128i Load(const NByte* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-
-__m128i RidgeAt(const NByte* at) { return _mm_cmpeq_epi8(Load(at), _mm_setzero_si128()); }
+__m128i RidgeAt(const NByte* at) { return _mm_cmpeq_epi8(LoadLanes(at), _mm_setzero_si128()); }
 
 // Lanes of -1 where the ring goes from background at one neighbour to
 // ridge at the next.
@@ -24,7 +21,7 @@ NUInt CrossingPixelsSse2(const CrossingRows& rows, NULong x, NUInt crossings) {
   if (rows.orientations != nullptr) {
     // Usable orientations have the top bit clear: as signed bytes, above -1.
     static_assert(kUnusableBit == 0x80);
-    candidates = _mm_and_si128(candidates, _mm_cmpgt_epi8(Load(rows.orientations + x), _mm_set1_epi8(-1)));
+    candidates = _mm_and_si128(candidates, _mm_cmpgt_epi8(LoadLanes(rows.orientations + x), _mm_set1_epi8(-1)));
   }
   // Background and the unusable area hold whole spans without a candidate.
   if (_mm_movemask_epi8(candidates) == 0) return 0;

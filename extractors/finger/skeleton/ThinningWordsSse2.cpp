@@ -2,8 +2,7 @@
 // halves of SSE2 registers, shifted by a column with the bit that crosses
 // from the word beside, and the same sum of products as the scalar twin,
 // whose negations fold into and-not.
-#include <emmintrin.h>
-
+#include "finger/rows/LanesSse2.h"
 #include "finger/skeleton/DeletablePixels.h"
 #include "finger/skeleton/ThinningWords.h"
 
@@ -20,22 +19,20 @@ struct WordPair {
   friend WordPair operator~(WordPair p) { return {_mm_xor_si128(p.bits, _mm_set1_epi32(-1))}; }
 };
 
-__m128i Load(const RidgeWord* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-
 // Words w and w + 1 of a row and their neighbours to the right (column
 // x + 1) and left (x - 1).
-WordPair At(const RidgeWord* row, NULong w) { return {Load(row + w)}; }
+WordPair PairAt(const RidgeWord* row, NULong w) { return {LoadLanes(row + w)}; }
 
-WordPair RightOf(const RidgeWord* row, NULong w) {
-  return {_mm_or_si128(_mm_srli_epi64(Load(row + w), 1), _mm_slli_epi64(Load(row + w + 1), 63))};
+WordPair PairRightOf(const RidgeWord* row, NULong w) {
+  return {_mm_or_si128(_mm_srli_epi64(LoadLanes(row + w), 1), _mm_slli_epi64(LoadLanes(row + w + 1), 63))};
 }
 
-WordPair LeftOf(const RidgeWord* row, NULong w) {
-  return {_mm_or_si128(_mm_slli_epi64(Load(row + w), 1), _mm_srli_epi64(Load(row + w - 1), 63))};
+WordPair PairLeftOf(const RidgeWord* row, NULong w) {
+  return {_mm_or_si128(_mm_slli_epi64(LoadLanes(row + w), 1), _mm_srli_epi64(LoadLanes(row + w - 1), 63))};
 }
 
 template <int SubPass>
-bool ThinRowWordsIn(const ThinningWords& rows, NULong width, RidgeWord* deleted) {
+bool ThinRowWordPairsIn(const ThinningWords& rows, NULong width, RidgeWord* deleted) {
   const NULong count = WordsOf(width);
   __m128i any = _mm_setzero_si128();
   for (NULong w = 0; w < count; w += 2) {
@@ -43,10 +40,10 @@ bool ThinRowWordsIn(const ThinningWords& rows, NULong width, RidgeWord* deleted)
     // cross in from the words outside the row.
     const auto inner = static_cast<long long>(InnerColumns(w, width));
     const auto nextInner = static_cast<long long>(InnerColumns(w + 1, width));
-    const WordPair ridge = At(rows.original, w) & WordPair{_mm_set_epi64x(nextInner, inner)};
-    const WordPair a = At(rows.above, w), aR = RightOf(rows.above, w), r = RightOf(rows.original, w);
-    const WordPair bR = RightOf(rows.below, w), b = At(rows.below, w), bL = LeftOf(rows.below, w);
-    const WordPair l = LeftOf(rows.original, w), aL = LeftOf(rows.above, w);
+    const WordPair ridge = PairAt(rows.original, w) & WordPair{_mm_set_epi64x(nextInner, inner)};
+    const WordPair a = PairAt(rows.above, w), aR = PairRightOf(rows.above, w), r = PairRightOf(rows.original, w);
+    const WordPair bR = PairRightOf(rows.below, w), b = PairAt(rows.below, w), bL = PairLeftOf(rows.below, w);
+    const WordPair l = PairLeftOf(rows.original, w), aL = PairLeftOf(rows.above, w);
     const __m128i found = (ridge & DeletableIn<SubPass>(a, aR, r, bR, b, bL, l, aL)).bits;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(deleted + w), found);
     any = _mm_or_si128(any, found);
@@ -57,7 +54,7 @@ bool ThinRowWordsIn(const ThinningWords& rows, NULong width, RidgeWord* deleted)
 }  // namespace
 
 bool ThinRowWordsSse2(const ThinningWords& rows, NULong width, int subPass, RidgeWord* deleted) {
-  return subPass == 0 ? ThinRowWordsIn<0>(rows, width, deleted) : ThinRowWordsIn<1>(rows, width, deleted);
+  return subPass == 0 ? ThinRowWordPairsIn<0>(rows, width, deleted) : ThinRowWordPairsIn<1>(rows, width, deleted);
 }
 
 }  // namespace nfe

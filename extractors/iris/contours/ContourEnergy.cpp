@@ -4,16 +4,11 @@
 
 #include "iris/contours/ContourFit.h"
 #include "iris/contours/ContourSamples.h"
+#include "iris/contours/ContourWeights.h"
 
 namespace nee {
 
 namespace {
-
-constexpr double kOuterSmoothness = 6.0;
-constexpr double kInnerSmoothness = 8.0;
-// The inner and outer scores' weights: the pupil edge is the sharper one.
-constexpr double kInnerWeight = 0.5;
-constexpr double kOuterWeight = 0.25;
 
 // The eyelid sectors, in table angles: 45..135 and 225..315 degrees.
 constexpr NInt kUpperLidFrom = 32;

@@ -5,15 +5,12 @@
 
 #include "iris/contours/ContourFit.h"
 #include "iris/contours/ContourSamples.h"
+#include "iris/contours/ContourWeights.h"
 
 namespace nee {
 
 namespace {
 
-constexpr double kOuterSmoothness = 6.0;
-constexpr double kInnerSmoothness = 8.0;
-constexpr double kInnerWeight = 0.5;
-constexpr double kOuterWeight = 0.25;
 // Below this a harmonic's amplitude has no direction; the penalty then
 // pulls its coefficients towards 0 without crossing it.
 constexpr double kFlatAmplitude = 0.001;

@@ -7,13 +7,10 @@
 #include "pixels/DirectConverters.h"
 #include "pixels/FastConverters.h"
 #include "pixels/Rgb24StoresSse2.h"
+#include "pixels/UnalignedSse2.h"
 
 namespace nraster {
 namespace {
-
-N_VECTOR_INLINE __m128i Load(const NByte* at) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-}
 
 // Four pixels whose words repeat one gray byte four times: shifted down by a
 // byte, each half reads g g g g' g' g' already.
@@ -26,7 +23,7 @@ N_VECTOR_INLINE void StoreFourGrays(NByte* at, __m128i grayWords) {
 void Gray8ToInterleavedRgb24Sse2(const NByte* gray, NByte* rgb, std::size_t count) {
   std::size_t x = 0;
   for (; x + 16 < count; x += 16) {
-    const __m128i levels = Load(gray + x);
+    const __m128i levels = LoadUnaligned(gray + x);
     const __m128i low = _mm_unpacklo_epi8(levels, levels);
     const __m128i high = _mm_unpackhi_epi8(levels, levels);
     NByte* out = rgb + 3 * x;
@@ -43,7 +40,8 @@ void Rgba32ToRgb24DroppingAlphaSse2(const NByte* rgba, NByte* rgb, std::size_t c
   for (; x + 16 < count; x += 16) {
 #pragma GCC unroll 4
     for (std::size_t quad = 0; quad < 16; quad += 4) {
-      StoreSixBytePairs(rgb + 3 * (x + quad), WithoutFourthBytes(Load(rgba + 4 * (x + quad))));
+      StoreSixBytePairs(rgb + 3 * (x + quad),
+                        WithoutFourthBytes(LoadUnaligned(rgba + 4 * (x + quad))));
     }
   }
   Rgba32ToRgb24DroppingAlpha(rgba + 4 * x, rgb + 3 * x, count - x);

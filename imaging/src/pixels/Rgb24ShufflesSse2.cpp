@@ -2,6 +2,7 @@
 
 #include "pixels/DirectConverters.h"
 #include "pixels/Rgb24Shuffles.h"
+#include "pixels/UnalignedSse2.h"
 #include "pixels/VectorInline.h"
 
 namespace nraster {
@@ -11,14 +12,6 @@ struct Channels {
   __m128i red, green, blue;
 };
 
-N_VECTOR_INLINE __m128i Load(const NByte* at) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-}
-
-N_VECTOR_INLINE void Store(NByte* at, __m128i bytes) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
-}
-
 N_VECTOR_INLINE __m128i HighHalf(__m128i bytes) { return _mm_unpackhi_epi64(bytes, bytes); }
 
 // The 48 bytes of 16 interleaved pixels as three registers a, b, c. One
@@ -26,9 +19,9 @@ N_VECTOR_INLINE __m128i HighHalf(__m128i bytes) { return _mm_unpackhi_epi64(byte
 // with c, and b with the high half of c, byte by byte; four rounds leave
 // each channel in a register of its own.
 N_VECTOR_INLINE Channels Separate(const NByte* rgb) {
-  __m128i a = Load(rgb);
-  __m128i b = Load(rgb + 16);
-  __m128i c = Load(rgb + 32);
+  __m128i a = LoadUnaligned(rgb);
+  __m128i b = LoadUnaligned(rgb + 16);
+  __m128i c = LoadUnaligned(rgb + 32);
   for (int round = 0; round < 4; ++round) {
     const __m128i nextA = _mm_unpacklo_epi8(a, HighHalf(b));
     const __m128i nextB = _mm_unpacklo_epi8(HighHalf(a), c);
@@ -55,9 +48,9 @@ N_VECTOR_INLINE void Join(Channels planes, NByte* rgb) {
     b = nextB;
     c = nextC;
   }
-  Store(rgb, a);
-  Store(rgb + 16, b);
-  Store(rgb + 32, c);
+  StoreUnaligned(rgb, a);
+  StoreUnaligned(rgb + 16, b);
+  StoreUnaligned(rgb + 32, c);
 }
 
 }  // namespace
@@ -66,9 +59,9 @@ void Rgb24ToPlanesSse2(const NByte* rgb, NByte* red, NByte* green, NByte* blue, 
   std::size_t x = 0;
   for (; x + 16 <= count; x += 16) {
     const Channels planes = Separate(rgb + 3 * x);
-    Store(red + x, planes.red);
-    Store(green + x, planes.green);
-    Store(blue + x, planes.blue);
+    StoreUnaligned(red + x, planes.red);
+    StoreUnaligned(green + x, planes.green);
+    StoreUnaligned(blue + x, planes.blue);
   }
   Rgb24ToPlanesScalar(rgb + 3 * x, red + x, green + x, blue + x, count - x);
 }
@@ -77,7 +70,7 @@ void PlanesToRgb24Sse2(const NByte* red, const NByte* green, const NByte* blue, 
                        std::size_t count) {
   std::size_t x = 0;
   for (; x + 16 <= count; x += 16) {
-    Join({Load(red + x), Load(green + x), Load(blue + x)}, rgb + 3 * x);
+    Join({LoadUnaligned(red + x), LoadUnaligned(green + x), LoadUnaligned(blue + x)}, rgb + 3 * x);
   }
   PlanesToRgb24Scalar(red + x, green + x, blue + x, rgb + 3 * x, count - x);
 }
@@ -95,10 +88,10 @@ void Rgb24ToOpaqueRgba32Sse2(const NByte* rgb, NByte* rgba, std::size_t count) {
     const __m128i blueAlphaLow = _mm_unpacklo_epi8(planes.blue, opaque);
     const __m128i blueAlphaHigh = _mm_unpackhi_epi8(planes.blue, opaque);
     NByte* out = rgba + 4 * x;
-    Store(out, _mm_unpacklo_epi16(redGreenLow, blueAlphaLow));
-    Store(out + 16, _mm_unpackhi_epi16(redGreenLow, blueAlphaLow));
-    Store(out + 32, _mm_unpacklo_epi16(redGreenHigh, blueAlphaHigh));
-    Store(out + 48, _mm_unpackhi_epi16(redGreenHigh, blueAlphaHigh));
+    StoreUnaligned(out, _mm_unpacklo_epi16(redGreenLow, blueAlphaLow));
+    StoreUnaligned(out + 16, _mm_unpackhi_epi16(redGreenLow, blueAlphaLow));
+    StoreUnaligned(out + 32, _mm_unpacklo_epi16(redGreenHigh, blueAlphaHigh));
+    StoreUnaligned(out + 48, _mm_unpackhi_epi16(redGreenHigh, blueAlphaHigh));
   }
   Rgb24ToOpaqueRgba32(rgb + 3 * x, rgba + 4 * x, count - x);
 }

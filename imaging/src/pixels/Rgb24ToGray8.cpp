@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include "pixels/FastConverters.h"
+#include "pixels/UnalignedSse2.h"
 #include "pixels/VectorInline.h"
 
 namespace {
@@ -63,12 +64,8 @@ N_VECTOR_INLINE __m128i GrayOfChannels(__m128i red, __m128i green, __m128i blue)
       EighthsOfChannelPairs(_mm_unpackhi_epi16(red, green), _mm_unpackhi_epi16(blue, one)));
 }
 
-N_VECTOR_INLINE __m128i Load(const NByte* at) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-}
-N_VECTOR_INLINE void Store(NByte* at, __m128i value) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
-}
+using nraster::LoadUnaligned;
+using nraster::StoreUnaligned;
 
 constexpr std::size_t kInterleavedBlock = 32;
 constexpr std::size_t kPlanarBlock = 16;
@@ -98,8 +95,8 @@ N_VECTOR_INLINE __m128i WidenHigh(__m128i bytes) {
 //   v1 = GB of 0 4 8 12 | RG of 1 5 9 13     v4 = the same for 2 6 10 14, 3 7 11 15
 //   v2 = BR | GB of pairs 1 5 9 13     v5 = BR | GB of pairs 3 7 11 15
 N_VECTOR_INLINE void Gray32Interleaved(const NByte* rgb, NByte* gray) {
-  __m128i v[6] = {Load(rgb),      Load(rgb + 16), Load(rgb + 32),
-                  Load(rgb + 48), Load(rgb + 64), Load(rgb + 80)};
+  __m128i v[6] = {LoadUnaligned(rgb),      LoadUnaligned(rgb + 16), LoadUnaligned(rgb + 32),
+                  LoadUnaligned(rgb + 48), LoadUnaligned(rgb + 64), LoadUnaligned(rgb + 80)};
   InterleaveWords(v);
   InterleaveWords(v);
   // Two gray bytes per pair: pairs 0 4 8 12 1 5 9 13 and 2 6 10 14 3 7 11 15.
@@ -112,8 +109,8 @@ N_VECTOR_INLINE void Gray32Interleaved(const NByte* rgb, NByte* gray) {
   // Pairs 0 2 4 ... 14 and 1 3 5 ... 15, then every pair in order.
   const __m128i evenPairs = _mm_unpacklo_epi16(pairs0And1, pairs2And3);
   const __m128i oddPairs = _mm_unpackhi_epi16(pairs0And1, pairs2And3);
-  Store(gray, _mm_unpacklo_epi16(evenPairs, oddPairs));
-  Store(gray + 16, _mm_unpackhi_epi16(evenPairs, oddPairs));
+  StoreUnaligned(gray, _mm_unpacklo_epi16(evenPairs, oddPairs));
+  StoreUnaligned(gray + 16, _mm_unpackhi_epi16(evenPairs, oddPairs));
 }
 
 }  // namespace
@@ -142,8 +139,9 @@ void Rgb24ToGray8InterleavedSse2(const NByte* rgb, NByte* gray, std::size_t coun
 void Rgb24ToGray8PlanarSse2(const NByte* const rgbPlanes[3], NByte* gray, std::size_t count) {
   const std::size_t blocked = count - count % kPlanarBlock;
   for (std::size_t i = 0; i < blocked; i += kPlanarBlock) {
-    Store(gray + i,
-          GrayOfChannels(Load(rgbPlanes[0] + i), Load(rgbPlanes[1] + i), Load(rgbPlanes[2] + i)));
+    StoreUnaligned(gray + i,
+                   GrayOfChannels(LoadUnaligned(rgbPlanes[0] + i), LoadUnaligned(rgbPlanes[1] + i),
+                                  LoadUnaligned(rgbPlanes[2] + i)));
   }
   const NByte* const rest[3] = {rgbPlanes[0] + blocked, rgbPlanes[1] + blocked,
                                 rgbPlanes[2] + blocked};

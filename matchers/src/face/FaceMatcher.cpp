@@ -84,7 +84,7 @@ constexpr NParameterDescriptor kNormalisation[] = {
      .maxValue = &kMaxFraction,
      .setter = SetScoreHigh},
 };
-constexpr NParameterDescriptor kParameters[] = {
+constexpr NParameterDescriptor kFaceMatcherParameters[] = {
     {.id = NLM_PARAMETER_LIMIT_PROBE_SUBRECORD_COUNT_TO,
      .valueType = N_VALUE_TYPE_INT32,
      .name = u"LimitProbeSubrecordCountTo",
@@ -111,10 +111,10 @@ constexpr NParameterDescriptor kParameters[] = {
      .setter = SetMatchingSpeed,
      .enumerateValues = FaceMatchingSpeedNames},
 };
-constexpr NParameterDescriptor kRoot = {.childCount = std::size(kParameters),
-                                        .children = kParameters};
+constexpr NParameterDescriptor kFaceMatcherRoot = {.childCount = std::size(kFaceMatcherParameters),
+                                                   .children = kFaceMatcherParameters};
 
-NResult Reset(HNObject hMatcher) {
+NResult ResetFaceMatcher(HNObject hMatcher) {
   FaceMatcher& matcher = FieldsOf<FaceRecordKind>(hMatcher);
   EndIfBusy<FaceRecordKind>(matcher);
   matcher.limitProbeSubrecordCountTo = INT_MAX;
@@ -130,7 +130,7 @@ NResult Reset(HNObject hMatcher) {
 
 // The parameter layer has copied the plain values; the values behind the
 // setters are taken over as they are, with what they derived.
-NResult CopyParameters(HNObject hDestination, HNObject hSource) {
+NResult CopyFaceMatcherParameters(HNObject hDestination, HNObject hSource) {
   N_CHECK(CheckCopyTarget<FaceRecordKind>(hDestination));
   FaceMatcher& destination = FieldsOf<FaceRecordKind>(hDestination);
   const FaceMatcher& source = FieldsOf<FaceRecordKind>(hSource);
@@ -142,14 +142,15 @@ NResult CopyParameters(HNObject hDestination, HNObject hSource) {
   return N_OK;
 }
 
-void Dispose(HNObject hMatcher) {
+void DisposeFaceMatcher(HNObject hMatcher) {
   NObjectFree(FieldsOf<FaceRecordKind>(hMatcher).galleryRecord);
   DisposeRecordMatcher<FaceRecordKind>(hMatcher);
 }
 
-constexpr NParameterSet kParameterSet =
-    RecordParameterSet<FaceRecordKind>(&kRoot, Reset, CopyParameters);
-constexpr NType kType = MatcherType(u"NLMatcher", sizeof(FaceMatcher), Dispose, &kParameterSet);
+constexpr NParameterSet kFaceMatcherParameterSet = RecordParameterSet<FaceRecordKind>(
+    &kFaceMatcherRoot, ResetFaceMatcher, CopyFaceMatcherParameters);
+constexpr NType kFaceMatcherType =
+    MatcherType(u"NLMatcher", sizeof(FaceMatcher), DisposeFaceMatcher, &kFaceMatcherParameterSet);
 
 const NLRecord& RecordOf(HNObject hRecord) { return *reinterpret_cast<const NLRecord*>(hRecord); }
 
@@ -192,4 +193,4 @@ NResult FaceRecordKind::Next(FaceMatcher& matcher, const void* pGallery, NSizeTy
 
 }  // namespace nmatch
 
-HNType NLMatcherTypeOf(void) { return &nmatch::kType; }
+HNType NLMatcherTypeOf(void) { return &nmatch::kFaceMatcherType; }

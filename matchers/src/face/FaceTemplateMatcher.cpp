@@ -10,25 +10,27 @@ namespace nmatch {
 
 namespace {
 
-constexpr double kMinThreshold = 0.0;
-constexpr double kMaxThreshold = 1.0;
+constexpr double kFaceTemplateMinThreshold = 0.0;
+constexpr double kFaceTemplateMaxThreshold = 1.0;
 
-constexpr NParameterDescriptor kParameters[] = {
+constexpr NParameterDescriptor kFaceTemplateParameters[] = {
     {.id = NLSM_PARAMETER_MATCHING_THRESHOLD,
      .valueType = N_VALUE_TYPE_DOUBLE,
      .name = u"MatchingThreshold",
      .place = offsetof(FaceTemplateMatcher, parameters) +
               offsetof(FaceTemplateParameters, matchingThreshold),
-     .minValue = &kMinThreshold,
-     .maxValue = &kMaxThreshold},
+     .minValue = &kFaceTemplateMinThreshold,
+     .maxValue = &kFaceTemplateMaxThreshold},
 };
-constexpr NParameterDescriptor kRoot = {.childCount = std::size(kParameters),
-                                        .children = kParameters};
-constexpr NParameterSet kParameterSet = TemplateParameterSet<FaceTemplateKind>(&kRoot);
-constexpr NTypePart kParts[] = {{.id = N_TEMPLATE_MATCHER_PART_RECORD_MATCHER, .name = u"Nlm"}};
-constexpr NType kType =
-    MatcherType(u"NlsMatcher", sizeof(FaceTemplateMatcher),
-                DisposeTemplateMatcher<FaceTemplateKind>, &kParameterSet, kParts);
+constexpr NParameterDescriptor kFaceTemplateRoot = {
+    .childCount = std::size(kFaceTemplateParameters), .children = kFaceTemplateParameters};
+constexpr NParameterSet kFaceTemplateParameterSet =
+    TemplateParameterSet<FaceTemplateKind>(&kFaceTemplateRoot);
+constexpr NTypePart kFaceTemplateParts[] = {
+    {.id = N_TEMPLATE_MATCHER_PART_RECORD_MATCHER, .name = u"Nlm"}};
+constexpr NType kFaceTemplateType = MatcherType(u"NlsMatcher", sizeof(FaceTemplateMatcher),
+                                                DisposeTemplateMatcher<FaceTemplateKind>,
+                                                &kFaceTemplateParameterSet, kFaceTemplateParts);
 
 // Below this the template score counts as no match: no probe record is
 // named in the details.
@@ -94,4 +96,4 @@ NResult FaceTemplateKind::Next(Matcher& matcher, const void* pGallery, NSizeType
 
 }  // namespace nmatch
 
-HNType NlsMatcherTypeOf(void) { return &nmatch::kType; }
+HNType NlsMatcherTypeOf(void) { return &nmatch::kFaceTemplateType; }

@@ -32,13 +32,13 @@ NResult NewDetailsForProbe(const FingerMatcher& matcher, NfmMatchDetails** ppDet
   return N_OK;
 }
 
-void Dispose(HNObject hMatcher) {
+void DisposeFingerMatcher(HNObject hMatcher) {
   finger::FreeEngineState(FieldsOf<FingerRecordKind>(hMatcher).engine);
   NObjectFreeInstance(hMatcher);
 }
 
-constexpr NType kType =
-    MatcherType(u"NFMatcher", sizeof(FingerMatcher), Dispose, &finger::kFingerMatcherParameters);
+constexpr NType kFingerMatcherType = MatcherType(
+    u"NFMatcher", sizeof(FingerMatcher), DisposeFingerMatcher, &finger::kFingerMatcherParameters);
 
 }  // namespace
 
@@ -66,4 +66,4 @@ NResult FingerRecordKind::Next(FingerMatcher& matcher, const void* pGallery, NSi
 
 }  // namespace nmatch
 
-HNType NFMatcherTypeOf(void) { return &nmatch::kType; }
+HNType NFMatcherTypeOf(void) { return &nmatch::kFingerMatcherType; }

@@ -12,15 +12,17 @@ namespace nmatch {
 
 namespace {
 
-constexpr auto kParameters =
+constexpr auto kFingerTemplateParameters =
     CountedFusionDescriptors(u"MinMatchedFingerCount", u"MinMatchedFingerCountThreshold");
-constexpr NParameterDescriptor kRoot = {.childCount = kParameters.size(),
-                                        .children = kParameters.data()};
-constexpr NParameterSet kParameterSet = TemplateParameterSet<FingerTemplateKind>(&kRoot);
-constexpr NTypePart kParts[] = {{.id = N_TEMPLATE_MATCHER_PART_RECORD_MATCHER, .name = u"Nfm"}};
-constexpr NType kType =
-    MatcherType(u"NfsMatcher", sizeof(FingerTemplateMatcher),
-                DisposeTemplateMatcher<FingerTemplateKind>, &kParameterSet, kParts);
+constexpr NParameterDescriptor kFingerTemplateRoot = {
+    .childCount = kFingerTemplateParameters.size(), .children = kFingerTemplateParameters.data()};
+constexpr NParameterSet kFingerTemplateParameterSet =
+    TemplateParameterSet<FingerTemplateKind>(&kFingerTemplateRoot);
+constexpr NTypePart kFingerTemplateParts[] = {
+    {.id = N_TEMPLATE_MATCHER_PART_RECORD_MATCHER, .name = u"Nfm"}};
+constexpr NType kFingerTemplateType = MatcherType(
+    u"NfsMatcher", sizeof(FingerTemplateMatcher), DisposeTemplateMatcher<FingerTemplateKind>,
+    &kFingerTemplateParameterSet, kFingerTemplateParts);
 
 // The descriptors address the fields through the layout without work state.
 static_assert(offsetof(FingerTemplateMatcher, parameters) ==
@@ -158,4 +160,4 @@ void FingerTemplateKind::End(Matcher& matcher) {
 
 }  // namespace nmatch
 
-HNType NfsMatcherTypeOf(void) { return &nmatch::kType; }
+HNType NfsMatcherTypeOf(void) { return &nmatch::kFingerTemplateType; }

@@ -54,7 +54,7 @@ NResult GetMaximalRotation(void* matcher, void* pValue) {
   return N_OK;
 }
 
-constexpr NInt kMinThreshold = 0;
+constexpr NInt kIrisMatcherMinThreshold = 0;
 constexpr NByte kMaxRotation = 128;
 
 constexpr NParameterDescriptor kNormalisation[] = {
@@ -63,7 +63,7 @@ constexpr NParameterDescriptor kNormalisation[] = {
      .name = u"Use",
      .place = offsetof(IrisNormalisation, use)},
 };
-constexpr NParameterDescriptor kParameters[] = {
+constexpr NParameterDescriptor kIrisMatcherParameters[] = {
     {.id = NEM_PARAMETER_NORMALIZATION,
      .name = u"Normalization",
      .place = offsetof(IrisMatcher, normalisation),
@@ -73,7 +73,7 @@ constexpr NParameterDescriptor kParameters[] = {
      .valueType = N_VALUE_TYPE_INT32,
      .name = u"MatchingThreshold",
      .place = offsetof(IrisMatcher, matchingThreshold),
-     .minValue = &kMinThreshold},
+     .minValue = &kIrisMatcherMinThreshold},
     {.id = NEM_PARAMETER_MATCH_WITH_IRIVO20_RECORDS,
      .valueType = N_VALUE_TYPE_BOOL,
      .name = u"MatchWithIrivo20Records",
@@ -91,10 +91,10 @@ constexpr NParameterDescriptor kParameters[] = {
      .getter = GetMaximalRotation,
      .setter = SetMaximalRotation},
 };
-constexpr NParameterDescriptor kRoot = {.childCount = std::size(kParameters),
-                                        .children = kParameters};
+constexpr NParameterDescriptor kIrisMatcherRoot = {.childCount = std::size(kIrisMatcherParameters),
+                                                   .children = kIrisMatcherParameters};
 
-NResult Reset(HNObject hMatcher) {
+NResult ResetIrisMatcher(HNObject hMatcher) {
   IrisMatcher& matcher = FieldsOf<IrisRecordKind>(hMatcher);
   EndIfBusy<IrisRecordKind>(matcher);
   matcher.normalisation.use = NTrue;
@@ -106,7 +106,7 @@ NResult Reset(HNObject hMatcher) {
 
 // The parameter layer has copied the plain values; the values behind the
 // setters are taken over as they are, with what they derived.
-NResult CopyParameters(HNObject hDestination, HNObject hSource) {
+NResult CopyIrisMatcherParameters(HNObject hDestination, HNObject hSource) {
   N_CHECK(CheckCopyTarget<IrisRecordKind>(hDestination));
   IrisMatcher& destination = FieldsOf<IrisRecordKind>(hDestination);
   const IrisMatcher& source = FieldsOf<IrisRecordKind>(hSource);
@@ -116,16 +116,17 @@ NResult CopyParameters(HNObject hDestination, HNObject hSource) {
   return N_OK;
 }
 
-void Dispose(HNObject hMatcher) {
+void DisposeIrisMatcher(HNObject hMatcher) {
   IrisMatcher& matcher = FieldsOf<IrisRecordKind>(hMatcher);
   NFree(matcher.rotatedCopies);
   NObjectFree(matcher.galleryRecord);
   DisposeRecordMatcher<IrisRecordKind>(hMatcher);
 }
 
-constexpr NParameterSet kParameterSet =
-    RecordParameterSet<IrisRecordKind>(&kRoot, Reset, CopyParameters);
-constexpr NType kType = MatcherType(u"NEMatcher", sizeof(IrisMatcher), Dispose, &kParameterSet);
+constexpr NParameterSet kIrisMatcherParameterSet = RecordParameterSet<IrisRecordKind>(
+    &kIrisMatcherRoot, ResetIrisMatcher, CopyIrisMatcherParameters);
+constexpr NType kIrisMatcherType =
+    MatcherType(u"NEMatcher", sizeof(IrisMatcher), DisposeIrisMatcher, &kIrisMatcherParameterSet);
 
 const NERecord& RecordOf(HNObject hRecord) { return *reinterpret_cast<const NERecord*>(hRecord); }
 
@@ -211,4 +212,4 @@ NResult IrisRecordKind::Next(IrisMatcher& matcher, const void* pGallery, NSizeTy
 
 }  // namespace nmatch
 
-HNType NEMatcherTypeOf(void) { return &nmatch::kType; }
+HNType NEMatcherTypeOf(void) { return &nmatch::kIrisMatcherType; }

@@ -9,15 +9,17 @@ namespace nmatch {
 
 namespace {
 
-constexpr auto kParameters =
+constexpr auto kIrisTemplateParameters =
     CountedFusionDescriptors(u"MinMatchedIrisCount", u"MinMatchedIrisCountThreshold");
-constexpr NParameterDescriptor kRoot = {.childCount = kParameters.size(),
-                                        .children = kParameters.data()};
-constexpr NParameterSet kParameterSet = TemplateParameterSet<IrisTemplateKind>(&kRoot);
-constexpr NTypePart kParts[] = {{.id = N_TEMPLATE_MATCHER_PART_RECORD_MATCHER, .name = u"Nem"}};
-constexpr NType kType =
-    MatcherType(u"NesMatcher", sizeof(IrisTemplateMatcher),
-                DisposeTemplateMatcher<IrisTemplateKind>, &kParameterSet, kParts);
+constexpr NParameterDescriptor kIrisTemplateRoot = {.childCount = kIrisTemplateParameters.size(),
+                                                    .children = kIrisTemplateParameters.data()};
+constexpr NParameterSet kIrisTemplateParameterSet =
+    TemplateParameterSet<IrisTemplateKind>(&kIrisTemplateRoot);
+constexpr NTypePart kIrisTemplateParts[] = {
+    {.id = N_TEMPLATE_MATCHER_PART_RECORD_MATCHER, .name = u"Nem"}};
+constexpr NType kIrisTemplateType = MatcherType(u"NesMatcher", sizeof(IrisTemplateMatcher),
+                                                DisposeTemplateMatcher<IrisTemplateKind>,
+                                                &kIrisTemplateParameterSet, kIrisTemplateParts);
 
 // One iris is weighed as it is; from the second on, the total counts for
 // more than the mean.
@@ -98,4 +100,4 @@ NResult IrisTemplateKind::Next(Matcher& matcher, const void* pGallery, NSizeType
 
 }  // namespace nmatch
 
-HNType NesMatcherTypeOf(void) { return &nmatch::kType; }
+HNType NesMatcherTypeOf(void) { return &nmatch::kIrisTemplateType; }

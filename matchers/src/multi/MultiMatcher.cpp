@@ -79,9 +79,9 @@ PartTarget ModalityPart(HNObject hMatcher, NInt partId) {
 constexpr double kMinFraction = 0.0;
 constexpr double kMaxFraction = 1.0;
 constexpr double kMinFacesK = 0.0;
-constexpr NInt kMinThreshold = 0;
+constexpr NInt kMultiMatcherMinThreshold = 0;
 
-constexpr NParameterDescriptor kParameters[] = {
+constexpr NParameterDescriptor kMultiMatcherParameters[] = {
     {.id = NM_PARAMETER_FUSION_TYPE,
      .valueType = N_VALUE_TYPE_INT32,
      .name = u"FusionType",
@@ -108,12 +108,12 @@ constexpr NParameterDescriptor kParameters[] = {
      .valueType = N_VALUE_TYPE_INT32,
      .name = u"MatchingThreshold",
      .place = offsetof(MultiMatcher, matchingThreshold),
-     .minValue = &kMinThreshold},
+     .minValue = &kMultiMatcherMinThreshold},
 };
-constexpr NParameterDescriptor kRoot = {.childCount = std::size(kParameters),
-                                        .children = kParameters};
+constexpr NParameterDescriptor kMultiMatcherRoot = {
+    .childCount = std::size(kMultiMatcherParameters), .children = kMultiMatcherParameters};
 
-NResult Reset(HNObject hMatcher) {
+NResult ResetMultiMatcher(HNObject hMatcher) {
   MultiMatcher& matcher = FieldsOf<MultiKind>(hMatcher);
   EndIfBusy<MultiKind>(matcher);
   matcher.fusionType = NM_FUSION_TYPE_FUSE_ALWAYS;
@@ -129,7 +129,7 @@ NResult Reset(HNObject hMatcher) {
   return N_OK;
 }
 
-NResult CopyParameters(HNObject hDestination, HNObject hSource) {
+NResult CopyMultiMatcherParameters(HNObject hDestination, HNObject hSource) {
   N_CHECK(CheckCopyTarget<MultiKind>(hDestination));
   const MultiMatcher& source = FieldsOf<MultiKind>(hSource);
   MultiMatcher& destination = FieldsOf<MultiKind>(hDestination);
@@ -139,7 +139,7 @@ NResult CopyParameters(HNObject hDestination, HNObject hSource) {
   return N_OK;
 }
 
-void Dispose(HNObject hMatcher) {
+void DisposeMultiMatcher(HNObject hMatcher) {
   for (HNObject templateMatcher : FieldsOf<MultiKind>(hMatcher).templateMatchers) {
     NObjectFree(templateMatcher);
   }
@@ -147,15 +147,15 @@ void Dispose(HNObject hMatcher) {
 }
 
 using Forwarding = PartForwarding<ModalityPart>;
-constexpr NParameterSet kParameterSet = {.root = &kRoot,
-                                         .reset = Reset,
-                                         .canModify = CanModify<MultiKind>,
-                                         .getParameterA = Forwarding::GetA,
-                                         .getParameterW = Forwarding::GetW,
-                                         .setParameterA = Forwarding::SetA,
-                                         .setParameterW = Forwarding::SetW,
-                                         .copyParameters = CopyParameters};
-constexpr NTypePart kParts[] = {
+constexpr NParameterSet kMultiMatcherParameterSet = {.root = &kMultiMatcherRoot,
+                                                     .reset = ResetMultiMatcher,
+                                                     .canModify = CanModify<MultiKind>,
+                                                     .getParameterA = Forwarding::GetA,
+                                                     .getParameterW = Forwarding::GetW,
+                                                     .setParameterA = Forwarding::SetA,
+                                                     .setParameterW = Forwarding::SetW,
+                                                     .copyParameters = CopyMultiMatcherParameters};
+constexpr NTypePart kMultiMatcherParts[] = {
     {.id = NM_PART_FINGERS, .name = u"Fingers"},
     {.id = NM_PART_FINGERS_NFM, .name = u"Fingers+Nfm"},
     {.id = NM_PART_FACES, .name = u"Faces"},
@@ -165,8 +165,9 @@ constexpr NTypePart kParts[] = {
     {.id = NM_PART_PALMS, .name = u"Palms"},
     {.id = NM_PART_PALMS_NFM, .name = u"Palms+Nfm"},
 };
-constexpr NType kType =
-    MatcherType(u"NMatcher", sizeof(MultiMatcher), Dispose, &kParameterSet, kParts);
+constexpr NType kMultiMatcherType =
+    MatcherType(u"NMatcher", sizeof(MultiMatcher), DisposeMultiMatcher, &kMultiMatcherParameterSet,
+                kMultiMatcherParts);
 
 // A part of a multi-modal template: its stored form, or NULL when absent.
 struct TemplatePart {
@@ -280,4 +281,4 @@ void MultiKind::End(MultiMatcher& matcher) {
 
 }  // namespace nmatch
 
-HNType NMatcherTypeOf(void) { return &nmatch::kType; }
+HNType NMatcherTypeOf(void) { return &nmatch::kMultiMatcherType; }

@@ -12,9 +12,9 @@
 #include "logonservice/FaceRecordBytes.h"
 #include "servicedouble/BmpFile.h"
 
-inline constexpr wchar_t kAnnSid[] = L"S-1-5-21-7-7-7-1001";
-inline constexpr wchar_t kBobSid[] = L"S-1-5-21-7-7-7-1002";
-inline constexpr wchar_t kCidSid[] = L"S-1-5-21-7-7-7-1003";
+inline constexpr wchar_t kCaptureAnnSid[] = L"S-1-5-21-7-7-7-1001";
+inline constexpr wchar_t kCaptureBobSid[] = L"S-1-5-21-7-7-7-1002";
+inline constexpr wchar_t kCaptureCidSid[] = L"S-1-5-21-7-7-7-1003";
 
 class CaptureFlowTest : public ControllerTest {
  protected:
@@ -26,18 +26,18 @@ class CaptureFlowTest : public ControllerTest {
     service_->Edit([](Store& store, Capture& capture) {
       store.cameras = {L"Front", L"Back"};
       store.defaultCamera = 1;
-      store.accounts = {{kAnnSid, true, L"PC", L"ann", L"Ann Lee (ann)", L"ann-password"},
-                        {kBobSid, true, L"PC", L"bob", L"bob", L"bob-password"},
-                        {kCidSid, true, L"PC", L"cid", L"cid", L"cid-password"}};
+      store.accounts = {{kCaptureAnnSid, true, L"PC", L"ann", L"Ann Lee (ann)", L"ann-password"},
+                        {kCaptureBobSid, true, L"PC", L"bob", L"bob", L"bob-password"},
+                        {kCaptureCidSid, true, L"PC", L"cid", L"cid", L"cid-password"}};
       capture.flag = 0;
       capture.picture = servicedouble::Bmp24(2, 2, [](int x, int y) {
         return static_cast<std::uint32_t>(0x102030 * (1 + x + 2 * y));
       });
       capture.face = servicedouble::FaceBytes(60, 60);
       capture.result = {1, 2, 3};
-      store.profiles = {{7, kAnnSid, capture.picture},
-                        {8, kBobSid, capture.picture},
-                        {9, kCidSid, capture.picture}};
+      store.profiles = {{7, kCaptureAnnSid, capture.picture},
+                        {8, kCaptureBobSid, capture.picture},
+                        {9, kCaptureCidSid, capture.picture}};
     });
   }
 

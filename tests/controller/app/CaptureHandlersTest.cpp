@@ -101,14 +101,14 @@ TEST_F(CaptureHandlersTest, AnIdentificationThatFindsNobodyShowsThePictureAndGoe
 
 TEST_F(CaptureHandlersTest, ALockedWorkstationIsVerifiedForItsAccountAndNeverIdentified) {
   Edit([](Store& store, Capture&) {
-    store.lastLocked = {L"PC", L"ann", kAnnSid, 1};
+    store.lastLocked = {L"PC", L"ann", kCaptureAnnSid, 1};
     store.identified = {8};
   });
   controller_.SetUnlockMode(1);
   controller_.SetAccountToVerifyByName(L"ann");
   controller_.Pages().Script("FaceIdentification", Watch);
   EXPECT_EQ(RunCapturePage(), zandrel::kPageOK);
-  EXPECT_EQ(controller_.GetAccountToVerify().GetStrSid(), kAnnSid);
+  EXPECT_EQ(controller_.GetAccountToVerify().GetStrSid(), kCaptureAnnSid);
   EXPECT_EQ(controller_.GetSelectedMatch().userName, L"ann");
   EXPECT_EQ(Asked("VerifyCached"), 1u);
   EXPECT_EQ(Asked("IdentifyCached"), 0u);

@@ -10,7 +10,7 @@ namespace {
 using servicedouble::Reply;
 using zandrel::WinAccount;
 
-constexpr wchar_t kAnnSid[] = L"S-1-5-21-7-7-7-1001";
+constexpr wchar_t kLockedAnnSid[] = L"S-1-5-21-7-7-7-1001";
 
 std::string UserToken(const std::string& sid) { return "user=" + sid + ";group=WD"; }
 
@@ -51,9 +51,9 @@ TEST_F(ControllerTest, InTestAnswersNoForGoodWhenTheProcessAccountCannotBeTaken)
 }
 
 TEST_F(ControllerTest, UnlockModeAndAccountToVerify) {
-  controller_.SetAccountToVerify(WinAccount(L"DOM", L"ann", kAnnSid, 1));
+  controller_.SetAccountToVerify(WinAccount(L"DOM", L"ann", kLockedAnnSid, 1));
   EXPECT_EQ(controller_.GetAccountName(), L"ann");
-  EXPECT_EQ(controller_.GetAccountToVerify(), WinAccount(L"DOM", L"ann", kAnnSid, 1));
+  EXPECT_EQ(controller_.GetAccountToVerify(), WinAccount(L"DOM", L"ann", kLockedAnnSid, 1));
 
   controller_.SetUnlockMode(1);
   EXPECT_EQ(controller_.GetUnlockMode(), 1);
@@ -68,12 +68,12 @@ TEST_F(ControllerTest, UnlockModeAndAccountToVerify) {
 TEST_F(ControllerTest, AnAccountKnownByNameIsCompletedByTheServiceBeforeTheEnrolmentQuestion) {
   StartService();
   service_->Edit([](servicedouble::Store& store, servicedouble::CaptureScript&) {
-    store.lastLocked = {L"DOM", L"ann", kAnnSid, 1};
-    store.profiles.push_back({7, kAnnSid, {}});
+    store.lastLocked = {L"DOM", L"ann", kLockedAnnSid, 1};
+    store.profiles.push_back({7, kLockedAnnSid, {}});
   });
   controller_.SetAccountToVerifyByName(L"ann");
   EXPECT_TRUE(controller_.IsCurrentAccountEnrolled());
-  EXPECT_EQ(controller_.GetAccountToVerify(), WinAccount(L"DOM", L"ann", kAnnSid, 1));
+  EXPECT_EQ(controller_.GetAccountToVerify(), WinAccount(L"DOM", L"ann", kLockedAnnSid, 1));
   EXPECT_TRUE(controller_.IsCurrentAccountEnrolled());
   EXPECT_EQ(Operations(),
             (std::vector<std::string>{"GetLastLockedWinAccount", "IsEnrolled", "IsEnrolled"}));
@@ -81,7 +81,7 @@ TEST_F(ControllerTest, AnAccountKnownByNameIsCompletedByTheServiceBeforeTheEnrol
 
 TEST_F(ControllerTest, AnUnknownAccountIsNotEnrolledAndOtherFailuresGoOn) {
   StartService();
-  controller_.SetAccountToVerify(WinAccount(L"DOM", L"ann", kAnnSid, 1));
+  controller_.SetAccountToVerify(WinAccount(L"DOM", L"ann", kLockedAnnSid, 1));
   service_->Script(
       Reply::Exception("ObjectNotFoundException", "Exception::WinAccountNotFoundBySID"));
   EXPECT_FALSE(controller_.IsCurrentAccountEnrolled());

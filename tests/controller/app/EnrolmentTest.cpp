@@ -18,7 +18,7 @@ using zandrel::ProfileMgrConfirmData;
 class EnrolmentTest : public CaptureFlowTest {
  protected:
   EnrolmentTest() {
-    ann_.sid = kAnnSid;
+    ann_.sid = kCaptureAnnSid;
     ann_.userName = L"ann";
     ann_.password = zandrel::StringSecured(L"ann-password");
     Edit([](Store&, Capture& capture) { capture.polls = 1; });

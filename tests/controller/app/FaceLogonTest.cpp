@@ -238,8 +238,8 @@ TEST_F(OddEngineTest, AMatchWithoutItsProfileIdGetsNoPicture) {
   using ::testing::Return;
   using ::testing::SetArgReferee;
   std::vector<LogonCredentials> matches(2);
-  matches[0].sid = kAnnSid;
-  matches[1].sid = kBobSid;
+  matches[0].sid = kCaptureAnnSid;
+  matches[1].sid = kCaptureBobSid;
   ON_CALL(mocked_.engine, IsCaptureCached()).WillByDefault(Return(true));
   ON_CALL(mocked_.engine, IdentifyCached(_, _))
       .WillByDefault(
@@ -259,15 +259,15 @@ TEST_F(OddEngineTest, AFaceOfAnotherAccountIsNotTakenForTheChosenOne) {
   using ::testing::_;
   using ::testing::SetArgReferee;
   LogonCredentials bob;
-  bob.sid = kBobSid;
+  bob.sid = kCaptureBobSid;
   bob.userName = L"bob";
   zandrel::LogonAccount ann;
-  ann.sid = kAnnSid;
+  ann.sid = kCaptureAnnSid;
   ann.displayName = L"Ann Lee (ann)";
   ON_CALL(mocked_.engine, GetLoginsForManagement(_))
       .WillByDefault(SetArgReferee<0>(std::vector<zandrel::LogonAccount>{ann}));
   ON_CALL(mocked_.engine, IsCaptureCached()).WillByDefault(::testing::Return(true));
-  ON_CALL(mocked_.engine, VerifyCached(std::wstring(kAnnSid), _, _))
+  ON_CALL(mocked_.engine, VerifyCached(std::wstring(kCaptureAnnSid), _, _))
       .WillByDefault(SetArgReferee<2>(bob));
   EXPECT_CALL(mocked_.engine, ValidateCredentials(_)).Times(0);
   auto& pages = mocked_.Pages();

@@ -39,7 +39,7 @@ struct Reports {
   std::size_t Count() { return Copy().size(); }
 };
 
-void N_STDCALL Heard(void* userData, LONG kind, BSTR id) {
+void N_STDCALL RecordReport(void* userData, LONG kind, BSTR id) {
   auto* reports = static_cast<Reports*>(userData);
   std::lock_guard guard(reports->lock);
   reports->heard.push_back({kind, id, platform::ReadClock().monotonic});
@@ -55,7 +55,7 @@ class DeviceMonitorTest : public ScannersTest, public testing::WithParamInterfac
     SetIds("scannerA", std::move(ids));
     ASSERT_EQ(Init(), S_OK);
     // The manager's routing is replaced by the test's own.
-    SetSystemCallback(&reports_, Heard);
+    SetSystemCallback(&reports_, RecordReport);
   }
 
   // The change, then the platform time until the report came.
@@ -96,7 +96,7 @@ TEST_F(DeviceMonitorQuietTest, IdsThatDifferInCaseAreTheSameDevice) {
 
 TEST_F(DeviceMonitorQuietTest, WithoutModulesNothingIsListedOrReported) {
   ASSERT_EQ(Init(), S_OK);
-  SetSystemCallback(&reports_, Heard);
+  SetSystemCallback(&reports_, RecordReport);
   EXPECT_FALSE(PassUntil([&] { return reports_.Count() > 0; }, 3 * kPollPeriod));
   LONG count = -1;
   ASSERT_EQ(GetDeviceCount(&count), S_OK);
@@ -107,7 +107,7 @@ TEST_F(DeviceMonitorQuietTest, StopThenStartPollsAgain) {
   Start({});
   ASSERT_EQ(Terminate(), S_OK);
   ASSERT_EQ(Init(), S_OK);
-  SetSystemCallback(&reports_, Heard);
+  SetSystemCallback(&reports_, RecordReport);
   EXPECT_LE(Plug({L"again"}, 1), 2 * kPollPeriod);
 }
 
@@ -200,7 +200,7 @@ TEST_P(QueuedAtAStopTest, ReportsAreNeverDeliveredAndTheirIdsFreed) {
   });
   EXPECT_TRUE(PassUntil([&] { return stage == 1; }));
   EXPECT_EQ(Terminate(), S_OK);
-  SetSystemCallback(&reports_, Heard);
+  SetSystemCallback(&reports_, RecordReport);
   stage = 2;
   owner.join();
   EXPECT_EQ(reports_.Count(), 0u);

@@ -15,7 +15,7 @@
 namespace devicetest {
 namespace {
 
-struct Heard {
+struct ScannerEvents {
   int capturingChanged = 0;
   int placed = 0;
   int removed = 0;
@@ -25,11 +25,11 @@ struct Heard {
   float horizontal = 0, vertical = 0;
 };
 
-void N_STDCALL CapturingChanged(HFPScanner, void* param) { ++static_cast<Heard*>(param)->capturingChanged; }
-void N_STDCALL Placed(HFPScanner, void* param) { ++static_cast<Heard*>(param)->placed; }
-void N_STDCALL Removed(HFPScanner, void* param) { ++static_cast<Heard*>(param)->removed; }
+void N_STDCALL CapturingChanged(HFPScanner, void* param) { ++static_cast<ScannerEvents*>(param)->capturingChanged; }
+void N_STDCALL Placed(HFPScanner, void* param) { ++static_cast<ScannerEvents*>(param)->placed; }
+void N_STDCALL Removed(HFPScanner, void* param) { ++static_cast<ScannerEvents*>(param)->removed; }
 void N_STDCALL Scanned(HFPScanner, HNObject image, void* param) {
-  Heard& heard = *static_cast<Heard*>(param);
+  ScannerEvents& heard = *static_cast<ScannerEvents*>(param);
   NImageGetPixelFormat(image, &heard.format);
   NImageGetWidth(image, &heard.width);
   NImageGetHeight(image, &heard.height);
@@ -56,7 +56,7 @@ class FPScannerTest : public ScannersTest {
   }
 
   HFPScanner scanner_ = nullptr;
-  Heard heard_;
+  ScannerEvents heard_;
 };
 
 TEST_F(FPScannerTest, IdsInBothForms) {

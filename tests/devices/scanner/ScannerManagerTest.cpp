@@ -18,7 +18,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // What the manager's callbacks heard: "<form> <id>".
-struct Heard {
+struct ManagerEvents {
   std::mutex lock;
   Strings events;
   void Add(const std::string& event) {
@@ -36,16 +36,16 @@ std::string IdOf(HFPScanner scanner) {
   return FPScannerGetIdA(scanner, id) >= 0 ? std::string(id) : "<bad handle>";
 }
 
-void N_STDCALL AddedEx(HFPScanner scanner, void* p) { static_cast<Heard*>(p)->Add("added Ex " + IdOf(scanner)); }
-void N_STDCALL AddedA(const NAChar* id, void* p) { static_cast<Heard*>(p)->Add(std::string("added A ") + id); }
-void N_STDCALL AddedW(const NWChar*, void* p) { static_cast<Heard*>(p)->Add("added W"); }
+void N_STDCALL AddedEx(HFPScanner scanner, void* p) { static_cast<ManagerEvents*>(p)->Add("added Ex " + IdOf(scanner)); }
+void N_STDCALL AddedA(const NAChar* id, void* p) { static_cast<ManagerEvents*>(p)->Add(std::string("added A ") + id); }
+void N_STDCALL AddedW(const NWChar*, void* p) { static_cast<ManagerEvents*>(p)->Add("added W"); }
 void N_STDCALL RemovedEx(HFPScanner scanner, void* p) {
   NInt count = -1;
   FPScannerManGetScannerCount(&count);
-  static_cast<Heard*>(p)->Add("removed Ex " + IdOf(scanner) + " of " + std::to_string(count));
+  static_cast<ManagerEvents*>(p)->Add("removed Ex " + IdOf(scanner) + " of " + std::to_string(count));
 }
-void N_STDCALL RemovedA(const NAChar* id, void* p) { static_cast<Heard*>(p)->Add(std::string("removed A ") + id); }
-void N_STDCALL RemovedW(const NWChar*, void* p) { static_cast<Heard*>(p)->Add("removed W"); }
+void N_STDCALL RemovedA(const NAChar* id, void* p) { static_cast<ManagerEvents*>(p)->Add(std::string("removed A ") + id); }
+void N_STDCALL RemovedW(const NWChar*, void* p) { static_cast<ManagerEvents*>(p)->Add("removed W"); }
 
 class ScannerManagerTest : public ScannersTest {
  protected:
@@ -66,7 +66,7 @@ class ScannerManagerTest : public ScannersTest {
 
   void TearDown() override { FPScannerManUninitialize(); }
 
-  Heard heard_;
+  ManagerEvents heard_;
 };
 
 TEST_F(ScannerManagerTest, AvailableModulesText) {

@@ -19,6 +19,13 @@
 
 namespace facetest {
 
+// The side of the normalised face that the default settings ask for.
+inline constexpr NUInt kNormalisedSide = 151;
+// The values of one Gabor jet, and the bytes of a coded block of the 81
+// coarse grid points.
+inline constexpr int kJetLength = 129;
+inline constexpr int kBlockSize = 2268;
+
 inline std::vector<uint8_t> RandomPixels(std::mt19937& rng, std::size_t count, int low = 0,
                                          int high = 255) {
   std::uniform_int_distribution<int> level(low, high);
@@ -66,8 +73,8 @@ inline NleExtractParams DefaultExtractParams() {
   params.PhnSqiBlurRadius = 4;
   params.PhnLocalNormalizationRadius = 4;
   params.PhnLocalHistEqRadius = 4;
-  params.NormalizedWidth = 151;
-  params.NormalizedHeight = 151;
+  params.NormalizedWidth = kNormalisedSide;
+  params.NormalizedHeight = kNormalisedSide;
   params.FilterScaleCount = 8;
   params.FilterOrientationCount = 16;
   params.CoarseGridPointCount = 81;

@@ -21,6 +21,9 @@
 
 namespace fingertest {
 
+// The developer print that the tests of a whole extraction read.
+inline constexpr char kRealPrint[] = "fingerprints/fvc2002/DB1_B/101_1.tif";
+
 // A width x height grey image at ppi, each pixel from value(x, y).
 inline nfeatures::ObjectOwner GrayImage(NUInt width, NUInt height, float ppi,
                                   const std::function<NInt(NInt x, NInt y)>& value) {

@@ -207,4 +207,10 @@ std::string CodecExportsName(const ::testing::TestParamInfo<CodecExports>& info)
   return info.param.name;
 }
 
+HNImage CreateSmallImage(NPixelFormat pixelFormat) {
+  HNImage hImage = nullptr;
+  EXPECT_EQ(NImageCreate(pixelFormat, 5, 3, 0, 72.0f, 72.0f, &hImage), N_OK);
+  return hImage;
+}
+
 }  // namespace formatstest

@@ -43,4 +43,8 @@ class CodecExportsTest : public ::testing::TestWithParam<CodecExports> {};
 // The row's name as the test name.
 std::string CodecExportsName(const ::testing::TestParamInfo<CodecExports>& info);
 
+// A 5 x 3 image of the format at 72 dpi, its pixels as created: for the rows
+// of codecs whose save takes any size and resolution.
+HNImage CreateSmallImage(NPixelFormat pixelFormat);
+
 }  // namespace formatstest

@@ -47,7 +47,7 @@ TEST_P(NImageCreateTest, ChecksItsArgumentsAndPadsTheDefaultStride) {
   NObjectFree(other);
 }
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kNaNResolution = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NImageCreateTest,
@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         CreateCase{"HeightZero", NPF_GRAY8, 1, 0, 0, 0.0f, N_E_ARGUMENT_OUT_OF_RANGE, 0},
         CreateCase{"InvalidWordTestedFirst", 0, 0, 1, 0, 0.0f, N_E_ARGUMENT, 0},
         CreateCase{"NegativeResolution", NPF_GRAY8, 1, 1, 0, -1.0f, N_E_ARGUMENT_OUT_OF_RANGE, 0},
-        CreateCase{"NaNResolution", NPF_GRAY8, 1, 1, 0, kNaN, N_E_ARGUMENT_OUT_OF_RANGE, 0},
+        CreateCase{"NaNResolution", NPF_GRAY8, 1, 1, 0, kNaNResolution, N_E_ARGUMENT_OUT_OF_RANGE,
+                   0},
         // Sizes that wrapped in 32 bits: the row of 2^29 8-bit pixels is 2^32
         // bits, the plane of 8 such rows 2^32 bytes.
         CreateCase{"PlaneOf4GiB", NPF_GRAY8, 1u << 29, 8, 0, 0.0f, N_E_ARGUMENT_OUT_OF_RANGE, 0},

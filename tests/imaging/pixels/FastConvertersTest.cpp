@@ -70,8 +70,9 @@ TEST(FastConverters, WorkedGrayValues) {
 }
 
 // Converter arguments of one row: interleaved destination and source.
-struct Row {
-  explicit Row(NUInt channelCount, Bytes bytes) : step(channelCount), data(std::move(bytes)) {
+struct InterleavedRow {
+  explicit InterleavedRow(NUInt channelCount, Bytes bytes)
+      : step(channelCount), data(std::move(bytes)) {
     for (NUInt c = 0; c < channelCount; ++c) channels.push_back(data.data() + c);
   }
   NSizeType step;
@@ -79,7 +80,8 @@ struct Row {
   std::vector<NByte*> channels;
 };
 
-void Convert(NPixelFastConverter converter, Row& dst, Row& src, const Bytes& palette) {
+void Convert(NPixelFastConverter converter, InterleavedRow& dst, InterleavedRow& src,
+             const Bytes& palette) {
   std::vector<const NByte*> srcChannels(src.channels.begin(), src.channels.end());
   converter(dst.channels.data(), dst.step, nullptr, 0, srcChannels.data(), src.step,
             palette.empty() ? nullptr : palette.data(), static_cast<NUInt>(palette.size() / 3),
@@ -88,11 +90,11 @@ void Convert(NPixelFastConverter converter, Row& dst, Row& src, const Bytes& pal
 
 TEST(FastConverters, IndexedSourcesReadBlackOutsideThePalette) {
   const Bytes palette = {255, 0, 0, 10, 20, 30};
-  Row indices(1, {0, 1, 2, 255});
-  Row gray(1, Bytes(4, 0xEE));
+  InterleavedRow indices(1, {0, 1, 2, 255});
+  InterleavedRow gray(1, Bytes(4, 0xEE));
   Convert(NPixelConvertIndexed8ToGray8, gray, indices, palette);
   EXPECT_EQ(gray.data, (Bytes{76, 18, 0, 0}));
-  Row rgb(3, Bytes(12, 0xEE));
+  InterleavedRow rgb(3, Bytes(12, 0xEE));
   Convert(NPixelConvertIndexed8ToRgb24, rgb, indices, palette);
   EXPECT_EQ(rgb.data, (Bytes{255, 0, 0, 10, 20, 30, 0, 0, 0, 0, 0, 0}));
   // No palette at all: every index is outside it.
@@ -101,8 +103,8 @@ TEST(FastConverters, IndexedSourcesReadBlackOutsideThePalette) {
 }
 
 TEST(FastConverters, GrayToRgbRepeatsTheLevel) {
-  Row gray(1, {0, 77, 255});
-  Row rgb(3, Bytes(9, 0xEE));
+  InterleavedRow gray(1, {0, 77, 255});
+  InterleavedRow rgb(3, Bytes(9, 0xEE));
   Convert(NPixelConvertGray8ToRgb24, rgb, gray, {});
   EXPECT_EQ(rgb.data, (Bytes{0, 0, 0, 77, 77, 77, 255, 255, 255}));
 }
@@ -128,7 +130,7 @@ TEST(FastConverters, InterleavedRgbDestinationsMatchPlanesAtEveryLength) {
       for (const NPixelFastConverter converter :
            {&NPixelConvertIndexed8ToRgb24, &NPixelConvertGray8ToRgb24}) {
         const bool indexed = converter == &NPixelConvertIndexed8ToRgb24;
-        Row src(1, source);
+        InterleavedRow src(1, source);
         Bytes interleaved(3 * width + 1, 0xEE);
         NByte* const dstChannels[3] = {interleaved.data(), interleaved.data() + 1,
                                        interleaved.data() + 2};

@@ -24,7 +24,7 @@ constexpr NPixelFormat kGrayS64 = 0x00611001;
 constexpr NPixelFormat kGrayF32 = 0x00521001;
 constexpr NPixelFormat kGrayAlpha8 = 0x00302101;
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kNaNSample = std::numeric_limits<float>::quiet_NaN();
 
 std::size_t PixelCount(NPixelFormat format, const Bytes& row) {
   const auto f = nraster::PixelFormatFields::Of(format);
@@ -53,9 +53,9 @@ const UnpackCase kUnpackCases[] = {
     {"16-bit unsigned", kGray16, {}, {}, BytesOf<std::uint16_t>({32768}), {32768 / 65535.0}},
     {"floating 32-bit clamps to 0..1", kGrayF32, {}, {}, BytesOf<float>({1.5f, -0.25f, 0.25f}),
      {1.0, 0.0, 0.25}},
-    {"NaN reads as the minimum", kGrayF32, {}, {}, BytesOf<float>({kNaN}), {0.0}},
+    {"NaN reads as the minimum", kGrayF32, {}, {}, BytesOf<float>({kNaNSample}), {0.0}},
     {"NaN reads as the minimum of an inverted range", kGrayF32, BytesOf<float>({1.0f}),
-     BytesOf<float>({0.0f}), BytesOf<float>({kNaN, 0.25f}), {0.0, 0.75}},
+     BytesOf<float>({0.0f}), BytesOf<float>({kNaNSample, 0.25f}), {0.0, 0.75}},
     {"2-bit", kGray2, {}, {}, {0b11'01'10'00}, {1.0, 1 / 3.0, 2 / 3.0, 0.0}},
     {"4-bit", kGray4, {}, {}, {0x5F}, {5 / 15.0, 1.0}},
     {"1-bit, second byte's top bits", NPF_GRAY1, {}, {}, {0xAA, 0x80},

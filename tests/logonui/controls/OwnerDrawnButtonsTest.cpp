@@ -26,10 +26,6 @@ bool Shows(HWND window, RECT area, COLORREF color) {
   return false;
 }
 
-constexpr COLORREF kDarkBlue = RGB(44, 44, 88);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kLightGrey = RGB(210, 210, 210);
-
 TEST(OwnerDrawnButtonsTest, StateButtonsShowTheImageAndColourOfTheirState) {
   struct Case {
     const char* name;
@@ -39,11 +35,11 @@ TEST(OwnerDrawnButtonsTest, StateButtonsShowTheImageAndColourOfTheirState) {
   // Fills of the option button's round checked, unchecked, checked disabled
   // and unchecked disabled images, read left of the mark.
   const Case cases[] = {
-      {"enabled_checked", true, true, false, RGB(0xB4, 0xDC, 0xB4), kDarkBlue},
-      {"enabled_unchecked", true, false, false, RGB(0xE8, 0xEC, 0xF8), kDarkBlue},
-      {"disabled_checked", false, true, true, RGB(0xC8, 0xC8, 0xC8), kLightGrey},
-      {"disabled_unchecked", false, false, false, RGB(0xE0, 0xE0, 0xE0), kLightGrey},
-      {"enabled_focused", true, false, true, RGB(0xE8, 0xEC, 0xF8), kRed},
+      {"enabled_checked", true, true, false, RGB(0xB4, 0xDC, 0xB4), kStyleDarkBlue},
+      {"enabled_unchecked", true, false, false, RGB(0xE8, 0xEC, 0xF8), kStyleDarkBlue},
+      {"disabled_checked", false, true, true, RGB(0xC8, 0xC8, 0xC8), kStyleLightGrey},
+      {"disabled_unchecked", false, false, false, RGB(0xE0, 0xE0, 0xE0), kStyleLightGrey},
+      {"enabled_focused", true, false, true, RGB(0xE8, 0xEC, 0xF8), kStyleRed},
   };
   SkinHost host(640, 60);
   zandrel::CStateButtonEx buttons[std::size(cases)];
@@ -97,7 +93,7 @@ TEST(OwnerDrawnButtonsTest, ImageAndCaptionFollowTheFormatAndLayoutBits) {
     style->textFormat = c.textFormat;
     style->font = zandrel::StyleFont(16, FW_BOLD, false, 0, L"Arial");
     style->imageKeyColor = RGB(255, 255, 255);
-    style->textColor = kDarkBlue;
+    style->textColor = kStyleDarkBlue;
     style->textLayout = c.textLayout;
     style->marginLeft = 5;
     style->marginTop = 5;
@@ -111,8 +107,8 @@ TEST(OwnerDrawnButtonsTest, ImageAndCaptionFollowTheFormatAndLayoutBits) {
     SCOPED_TRACE(c.name);
     HWND window = buttons[i];
     EXPECT_EQ(PixelOf(window, {c.imageAt.x + 3, c.imageAt.y + 8}), RGB(0xE8, 0xEC, 0xF8));
-    EXPECT_EQ(PixelOf(window, {c.imageAt.x + 1, c.imageAt.y + 8}), kDarkBlue);  // the ring
-    EXPECT_TRUE(Shows(window, c.captionWithin, kDarkBlue));
+    EXPECT_EQ(PixelOf(window, {c.imageAt.x + 1, c.imageAt.y + 8}), kStyleDarkBlue);  // the ring
+    EXPECT_TRUE(Shows(window, c.captionWithin, kStyleDarkBlue));
     // No caption pixel outside its rectangle, the image's frame aside.
     for (int y = 0; y < 60; ++y)
       for (int x = 0; x < 100; ++x) {
@@ -138,15 +134,15 @@ TEST(OwnerDrawnButtonsTest, CommandButtonsShowNormalHotPressedAndDisabled) {
   host.Repaint();
   EXPECT_EQ(PixelOf(normal, {0, 0}), kSkin);  // black is transparent
   EXPECT_EQ(PixelOf(normal, {5, 5}), RGB(0xD8, 0xDC, 0xEC));
-  EXPECT_TRUE(Shows(normal, {20, 5, 72, 37}, kDarkBlue));
+  EXPECT_TRUE(Shows(normal, {20, 5, 72, 37}, kStyleDarkBlue));
   EXPECT_EQ(PixelOf(disabled, {5, 5}), RGB(0x8A, 0x8F, 0xA8));
-  EXPECT_TRUE(Shows(disabled, {20, 5, 72, 37}, kLightGrey));
+  EXPECT_TRUE(Shows(disabled, {20, 5, 72, 37}, kStyleLightGrey));
 
   platform::ui::Hover(normal, {40, 20});
   platform::ui::PumpUntil([&] { return PixelOf(normal, {5, 5}) == RGB(0xFF, 0xE9, 0xA8); },
                           std::chrono::milliseconds(100));
   EXPECT_EQ(PixelOf(normal, {5, 5}), RGB(0xFF, 0xE9, 0xA8));
-  EXPECT_TRUE(Shows(normal, {20, 5, 72, 37}, kRed));
+  EXPECT_TRUE(Shows(normal, {20, 5, 72, 37}, kStyleRed));
   platform::ui::SaveScreenshot("logonui", "command_button_hot", host);
 
   normal.SetState(TRUE);
@@ -159,7 +155,7 @@ TEST(OwnerDrawnButtonsTest, CommandButtonsShowNormalHotPressedAndDisabled) {
   platform::ui::PumpUntil([&] { return PixelOf(normal, {5, 5}) == RGB(0xD8, 0xDC, 0xEC); },
                           std::chrono::milliseconds(100));
   EXPECT_EQ(PixelOf(normal, {5, 5}), RGB(0xD8, 0xDC, 0xEC));
-  EXPECT_TRUE(Shows(normal, {20, 5, 72, 37}, kDarkBlue));
+  EXPECT_TRUE(Shows(normal, {20, 5, 72, 37}, kStyleDarkBlue));
 }
 
 // The help button is the "yellow question mark" the pages' texts point to: the
@@ -213,7 +209,7 @@ TEST(OwnerDrawnButtonsTest, APressedButtonMovesItsCaptionByThePressedOffset) {
   auto offsetStyle = std::make_shared<zandrel::CmdButtonStyleStruct>();
   offsetStyle->textFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   offsetStyle->font = zandrel::StyleFont(16, FW_BOLD, false, 0, L"Arial");
-  offsetStyle->highlightTextColor = kRed;
+  offsetStyle->highlightTextColor = kStyleRed;
   offsetStyle->pressedImage = zandrel::StyleBitmap(125);
   offsetStyle->pressedTextOffset = 3;
   still.SetStyle(host.Styles().GetCommandButtonStyle());
@@ -223,8 +219,8 @@ TEST(OwnerDrawnButtonsTest, APressedButtonMovesItsCaptionByThePressedOffset) {
   host.Repaint();
   platform::ui::SaveScreenshot("logonui", "command_button_offset", host);
   const RECT caption{10, 5, 82, 37};
-  const POINT at = FirstOf(still, caption, kRed);
-  const POINT moved = FirstOf(moving, caption, kRed);
+  const POINT at = FirstOf(still, caption, kStyleRed);
+  const POINT moved = FirstOf(moving, caption, kStyleRed);
   ASSERT_LT(at.x, caption.right);
   EXPECT_EQ(moved.x, at.x + 3);
   EXPECT_EQ(moved.y, at.y + 3);

@@ -12,6 +12,12 @@
 namespace logonuitest {
 
 inline constexpr COLORREF kSkin = RGB(0, 128, 0);
+// The style's palette, for tests that give a control's style its colours and
+// read them back off the screen.
+inline constexpr COLORREF kStyleWhite = RGB(255, 255, 255);
+inline constexpr COLORREF kStyleDarkBlue = RGB(44, 44, 88);
+inline constexpr COLORREF kStyleRed = RGB(255, 0, 0);
+inline constexpr COLORREF kStyleLightGrey = RGB(210, 210, 210);
 
 class SkinHost : public CWnd {
  public:

@@ -4,6 +4,7 @@
 // page of their own run the following steps inside that page's loop.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 

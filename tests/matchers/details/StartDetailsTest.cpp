@@ -17,12 +17,6 @@ Details* StartWithDetails(Start start, HNObject hMatcher, const Bytes& probe) {
   return pDetails;
 }
 
-Object NewMatcher(NResult (*create)(HNObject*)) {
-  HNObject hMatcher = nullptr;
-  EXPECT_EQ(create(&hMatcher), N_OK);
-  return Object(hMatcher);
-}
-
 void ExpectReset(const NfmSubRecordMatch& block) {
   EXPECT_EQ(block.CenterX, 0);
   EXPECT_EQ(block.CenterY, 0);

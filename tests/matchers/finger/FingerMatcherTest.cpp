@@ -20,16 +20,6 @@ namespace {
 
 using namespace matchertest;
 
-Object NewMatcher(bool isPalm, const std::vector<std::pair<NInt, NInt>>& settings = {}) {
-  HNObject hMatcher = nullptr;
-  EXPECT_EQ(NfmCreateEx(isPalm ? NTrue : NFalse, &hMatcher), N_OK);
-  for (const auto& [id, value] : settings) {
-    EXPECT_EQ(NObjectSetParameterW(hMatcher, id, &value), N_OK) << id;
-  }
-  return Object(hMatcher);
-}
-
-
 NInt Verify(HNObject hMatcher, const Bytes& probe, const Bytes& gallery) {
   NInt score = -1;
   EXPECT_EQ(NfmVerify(hMatcher, probe.data(), SizeOf(probe), gallery.data(), SizeOf(gallery),
@@ -84,7 +74,7 @@ TEST(FingerMatcher, RecordsOfTheOtherKindAreRefused) {
   } cases[] = {{false, &finger, &palm}, {true, &palm, &finger}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.isPalm);
-    const Object matcher = NewMatcher(c.isPalm);
+    const Object matcher = NewFingerMatcher(c.isPalm);
     EXPECT_EQ(NfmIdentifyStart(matcher.get(), c.other->data(), SizeOf(*c.other), nullptr),
               N_E_ARGUMENT);
     EXPECT_LAST_ERROR(N_E_ARGUMENT, u"Passed finger NFRecord to palm NFMatcher or vice versa", u"");
@@ -142,7 +132,7 @@ TEST(FingerMatcher, UnsupportedCombinationsAreRefusedAtStart) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Object matcher = NewMatcher(c.isPalm, c.settings);
+    const Object matcher = NewFingerMatcher(c.isPalm, c.settings);
     const Bytes& probe = c.isPalm ? palm : finger;
     NfmMatchDetails* pDetails = nullptr;
     EXPECT_EQ(NfmIdentifyStart(matcher.get(), probe.data(), SizeOf(probe), &pDetails), c.result);
@@ -241,7 +231,7 @@ TEST(FingerMatcher, GenuineAndImpostorScoresSeparate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Object matcher = NewMatcher(c.isPalm, c.settings);
+    const Object matcher = NewFingerMatcher(c.isPalm, c.settings);
     const ScoreSets sets = ScoreAll(matcher.get(), c.prints, c.isPalm);
     PrintHistogram(c.name, sets);
     const NInt lowestGenuine = *std::min_element(sets.genuine.begin(), sets.genuine.end());
@@ -258,7 +248,7 @@ TEST(FingerMatcher, DetailsRecoverARigidTransform) {
   const synthetic::Master master = synthetic::MakeMaster(7, 40, synthetic::kFingerArea);
   const auto probeMinutiae = synthetic::Impress(master, synthetic::RigidImpression(0, 0, 0), 1);
   const Bytes probe = synthetic::SaveRecord(probeMinutiae, false, master.ridgePeriod);
-  const Object matcher = NewMatcher(false);
+  const Object matcher = NewFingerMatcher(false);
   const struct {
     double rotation;
     double shiftX;
@@ -309,7 +299,7 @@ TEST(FingerMatcher, ScoresDoNotDependOnGalleryOrder) {
   for (NInt i = 0; i < 6; ++i)
     gallery.push_back(synthetic::NaturalRecord(200 + i % 3, 5 + i, false));
   const Bytes probe = synthetic::NaturalRecord(201, 1, false);
-  const Object matcher = NewMatcher(false, {{NFM_PARAMETER_MATCHING_THRESHOLD, 0}});
+  const Object matcher = NewFingerMatcher(false, {{NFM_PARAMETER_MATCHING_THRESHOLD, 0}});
   const auto scoresInOrder = [&](const std::vector<NInt>& order, bool withDetails) {
     NfmMatchDetails* pDetails = nullptr;
     EXPECT_EQ(NfmIdentifyStart(matcher.get(), probe.data(), SizeOf(probe),
@@ -338,7 +328,7 @@ TEST(FingerMatcher, RecordScoreEdgeCases) {
   const Bytes empty = FingerRecord(NFalse, 0);
 
   // A gallery without minutiae scores 0: S = 0 gives m = 0.5.
-  const Object plain = NewMatcher(false, {{NFM_PARAMETER_MATCHING_THRESHOLD, 0}});
+  const Object plain = NewFingerMatcher(false, {{NFM_PARAMETER_MATCHING_THRESHOLD, 0}});
   const NfmDetails emptyDetails = VerifyWithDetails(plain.get(), probe, empty);
   ASSERT_NE(emptyDetails, nullptr);
   EXPECT_EQ(emptyDetails->Score, 0);
@@ -349,22 +339,22 @@ TEST(FingerMatcher, RecordScoreEdgeCases) {
   EXPECT_GT(reference, 48);
 
   // No subrecord pair to compare: W = 0.
-  const Object none = NewMatcher(false, {{NFM_PARAMETER_PARAMS_USE_SUB_RECORD, 0}});
+  const Object none = NewFingerMatcher(false, {{NFM_PARAMETER_PARAMS_USE_SUB_RECORD, 0}});
   const NfmDetails noneDetails = VerifyWithDetails(none.get(), probe, genuine);
   ASSERT_NE(noneDetails, nullptr);
   EXPECT_EQ(noneDetails->Score, 0);
   for (const NfmSubRecordMatch& block : noneDetails->SubRecords) EXPECT_EQ(block.Score, -1);
 
   // Qualities of 255 make the quality factor 1.
-  const Object quality = NewMatcher(false, {{NFM_PARAMETER_MATCHING_THRESHOLD, 0},
+  const Object quality = NewFingerMatcher(false, {{NFM_PARAMETER_MATCHING_THRESHOLD, 0},
                                             {NFM_PARAMETER_PARAMS_USE_QUALITY, 1},
                                             {NFM_PARAMETER_PARAMS_QUALITY_K, 5000}});
   EXPECT_EQ(Verify(quality.get(), probe, genuine), reference);
 
   // The threshold: a score equal to it passes, one above it is 0.
-  const Object atThreshold = NewMatcher(false, {{NFM_PARAMETER_MATCHING_THRESHOLD, reference}});
+  const Object atThreshold = NewFingerMatcher(false, {{NFM_PARAMETER_MATCHING_THRESHOLD, reference}});
   EXPECT_EQ(Verify(atThreshold.get(), probe, genuine), reference);
-  const Object above = NewMatcher(false, {{NFM_PARAMETER_MATCHING_THRESHOLD, reference + 1}});
+  const Object above = NewFingerMatcher(false, {{NFM_PARAMETER_MATCHING_THRESHOLD, reference + 1}});
   EXPECT_EQ(Verify(above.get(), probe, genuine), 0);
 }
 
@@ -374,7 +364,7 @@ TEST(FingerMatcher, RecordScoreEdgeCases) {
 TEST(FingerMatcher, APrimaryScoreOutsideTheBandSettlesTheComparison) {
   const Bytes probe = WithSubRecords(synthetic::NaturalRecord(310, 1, false), 1, 1);
   const Bytes gallery = WithSubRecords(synthetic::NaturalRecord(310, 2, false), 1, 1);
-  const Object wide = NewMatcher(false, {{NFM_PARAMETER_PARAMS_SUB_RECORD_USE_MAX_SCORE, 100000}});
+  const Object wide = NewFingerMatcher(false, {{NFM_PARAMETER_PARAMS_SUB_RECORD_USE_MAX_SCORE, 100000}});
   const NfmDetails both = VerifyWithDetails(wide.get(), probe, gallery);
   ASSERT_NE(both, nullptr);
   const NInt primary = both->SubRecords[NFM_SUBRECORD_PRIMARY].Score;
@@ -394,7 +384,7 @@ TEST(FingerMatcher, APrimaryScoreOutsideTheBandSettlesTheComparison) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Object matcher =
-        NewMatcher(false, {{NFM_PARAMETER_PARAMS_SUB_RECORD_USE_MIN_SCORE, c.minScore},
+        NewFingerMatcher(false, {{NFM_PARAMETER_PARAMS_SUB_RECORD_USE_MIN_SCORE, c.minScore},
                            {NFM_PARAMETER_PARAMS_SUB_RECORD_USE_MAX_SCORE, c.maxScore},
                            {NFM_PARAMETER_MATCHING_THRESHOLD, 0}});
     const NfmDetails details = VerifyWithDetails(matcher.get(), probe, gallery);
@@ -422,7 +412,7 @@ TEST(FingerMatcher, TheScoreFactorFollowsTheRecordKinds) {
   const Bytes fullGallery = WithSubRecords(synthetic::NaturalRecord(320, 2, false), 1, 0);
   const auto scoreWith = [](const Bytes& probe, const Bytes& gallery, NInt smallK,
                             NInt lightSmallK) {
-    const Object matcher = NewMatcher(false, {{NFM_PARAMETER_MATCHING_THRESHOLD, 0},
+    const Object matcher = NewFingerMatcher(false, {{NFM_PARAMETER_MATCHING_THRESHOLD, 0},
                                               {NFM_PARAMETER_PARAMS_SMALL_K, smallK},
                                               {NFM_PARAMETER_PARAMS_LARGE_K, smallK},
                                               {NFM_PARAMETER_PARAMS_LIGHT_SMALL_K, lightSmallK},
@@ -449,7 +439,7 @@ TEST(FingerMatcher, IdentifyNextAllocatesNothingAfterWarmUp) {
       std::vector<Bytes> gallery;
       for (NInt i = 0; i < 4; ++i) gallery.push_back(synthetic::NaturalRecord(400 + i, 2, isPalm));
       const Bytes probe = synthetic::NaturalRecord(401, 1, isPalm);
-      const Object matcher = NewMatcher(isPalm);
+      const Object matcher = NewFingerMatcher(isPalm);
       NfmMatchDetails* pDetails = nullptr;
       ASSERT_EQ(NfmIdentifyStart(matcher.get(), probe.data(), SizeOf(probe),
                                  withDetails ? &pDetails : nullptr),

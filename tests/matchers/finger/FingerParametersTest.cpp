@@ -13,12 +13,6 @@ namespace {
 
 using namespace matchertest;
 
-Object NewMatcher(bool isPalm) {
-  HNObject hMatcher = nullptr;
-  EXPECT_EQ(NfmCreateEx(isPalm ? NTrue : NFalse, &hMatcher), N_OK);
-  return Object(hMatcher);
-}
-
 NInt ReadInt(HNObject hMatcher, NInt id) {
   NInt value = -1;
   EXPECT_EQ(NObjectGetParameterW(hMatcher, id, &value), N_OK);
@@ -100,7 +94,7 @@ TEST(FingerParameters, SpeedAndModeDeriveKAndTheFactors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Object matcher = NewMatcher(c.isPalm);
+    const Object matcher = NewFingerMatcher(c.isPalm);
     for (const Setting& s : c.settings) ASSERT_EQ(SetInt(matcher.get(), s.id, s.value), N_OK);
     EXPECT_EQ(ReadInt(matcher.get(), NFM_PARAMETER_MATCHING_SPEED), c.speed);
     EXPECT_EQ(ReadInt(matcher.get(), NFM_PARAMETER_PARAMS_K), c.k);
@@ -115,7 +109,7 @@ TEST(FingerParameters, SpeedAndModeDeriveKAndTheFactors) {
 
 // Setting a mode restores the seven tolerances, even the same mode again.
 TEST(FingerParameters, ModeRestoresTheTolerances) {
-  const Object matcher = NewMatcher(false);
+  const Object matcher = NewFingerMatcher(false);
   ASSERT_EQ(SetInt(matcher.get(), NFM_PARAMETER_MODE, 201), N_OK);
   const Setting changed[] = {{NFM_PARAMETER_PARAMS_MAX_NEIGHBOR_DIST_DIFF, 30},
                              {NFM_PARAMETER_PARAMS_NEIGHBOR_MINUTIA_TYPE_K, 900},
@@ -141,7 +135,7 @@ TEST(FingerParameters, ModeRestoresTheTolerances) {
 // Mode is an enumeration of the 26 scanner modes: a value outside the table
 // is refused before it reaches the derivation.
 TEST(FingerParameters, AModeOutsideTheTableIsRefused) {
-  const Object matcher = NewMatcher(false);
+  const Object matcher = NewFingerMatcher(false);
   ASSERT_EQ(SetInt(matcher.get(), NFM_PARAMETER_MODE, 1900), N_OK);
   for (const NInt mode : {-1, 1, 150, 2200}) {
     SCOPED_TRACE(mode);
@@ -193,7 +187,7 @@ TEST(FingerParameters, NamedValues) {
 // Id 20401 is declared for K and again for NoSubRecordQualitiesK: by id it
 // reaches K, the first; the other keeps its own value.
 TEST(FingerParameters, TheIdDeclaredTwiceReachesK) {
-  const Object matcher = NewMatcher(false);
+  const Object matcher = NewFingerMatcher(false);
   ASSERT_EQ(SetInt(matcher.get(), 20401, 333), N_OK);
   EXPECT_EQ(ReadInt(matcher.get(), 20401), 333);
   EXPECT_EQ(ParametersOf(matcher.get()).params.k, 333);
@@ -206,7 +200,7 @@ TEST(FingerParameters, TheIdDeclaredTwiceReachesK) {
 // The curvature and G allowances divide the similarity: 0 is refused, as
 // are a rotation beyond half a turn and negative counts.
 TEST(FingerParameters, BoundsAreKept) {
-  const Object matcher = NewMatcher(false);
+  const Object matcher = NewFingerMatcher(false);
   const struct {
     NInt id;
     bool isByte;
@@ -235,8 +229,8 @@ TEST(FingerParameters, BoundsAreKept) {
 // Copying takes MatchingSpeed and Mode over as they are, with what the
 // source derived and changed since; a reset brings every default back.
 TEST(FingerParameters, CopyTakesTheSpeedAndModeAsTheyAre) {
-  const Object source = NewMatcher(false);
-  const Object destination = NewMatcher(false);
+  const Object source = NewFingerMatcher(false);
+  const Object destination = NewFingerMatcher(false);
   ASSERT_EQ(SetInt(source.get(), NFM_PARAMETER_ENABLE_BLOCKED_PARAMS, 1), N_OK);
   ASSERT_EQ(SetInt(source.get(), NFM_PARAMETER_MATCHING_SPEED, 256), N_OK);
   ASSERT_EQ(SetInt(source.get(), NFM_PARAMETER_ENABLE_BLOCKED_PARAMS, 0), N_OK);

@@ -173,7 +173,7 @@ void SetAll(PreparedSubRecord& prepared, const NeighborFeatures& features) {
   for (NInt i = 0; i < prepared.count; ++i) prepared.features.Data[i] = features;
 }
 
-NFMinutia At(NInt x, NInt type, NInt direction, NByte curvature = 255, NByte g = 255) {
+NFMinutia MinutiaAt(NInt x, NInt type, NInt direction, NByte curvature = 255, NByte g = 255) {
   return {static_cast<uint16_t>(x), 100, type, static_cast<NByte>(direction), 0, curvature, g};
 }
 
@@ -182,9 +182,9 @@ NFMinutia At(NInt x, NInt type, NInt direction, NByte curvature = 255, NByte g =
 // MatchMinutiaeWithSameTypeOnly only those of an unknown or the same type.
 TEST(Similarity, TheWindowAndTheTypeGroupsChooseThePairsMet) {
   std::vector<NFMinutia> probeMinutiae;
-  for (NInt d = 0; d < 256; d += 3) probeMinutiae.push_back(At(10 + d, d % 4, d));
-  const std::vector<NFMinutia> galleryMinutiae = {At(5, 1, 0), At(6, 0, 250), At(7, 2, 128),
-                                                  At(8, 3, 3)};
+  for (NInt d = 0; d < 256; d += 3) probeMinutiae.push_back(MinutiaAt(10 + d, d % 4, d));
+  const std::vector<NFMinutia> galleryMinutiae = {MinutiaAt(5, 1, 0), MinutiaAt(6, 0, 250),
+                                                  MinutiaAt(7, 2, 128), MinutiaAt(8, 3, 3)};
   PreparedRecord probe(probeMinutiae, enginetest::kSortedRules);
   PreparedRecord gallery(galleryMinutiae, enginetest::kStoredOrderRules);
   SetAll(probe.Prepared(), AgreeingNeighborhood(0, 255));
@@ -255,40 +255,41 @@ TEST(Similarity, MinutiaTermsAndRidgeCounts) {
     NInt score;
   } cases[] = {
       // ((1456 x 96 + 1092 x 128) x 1200 + 2^19) >> 20.
-      {"perfect, unknown terms", At(1, 1, 7), untyped, At(1, 1, 7), untyped,
+      {"perfect, unknown terms", MinutiaAt(1, 1, 7), untyped, MinutiaAt(1, 1, 7), untyped,
        enginetest::kSortedRules, 320},
       // ((1601 x 96 + 1201 x 128) x 1200 + 2^19) >> 20.
-      {"perfect, typed", At(1, 1, 7), typed, At(1, 1, 7), typed, enginetest::kSortedRules, 352},
-      {"typed slots of another group", At(1, 2, 7), typed, At(1, 1, 7), typed,
+      {"perfect, typed", MinutiaAt(1, 1, 7), typed, MinutiaAt(1, 1, 7), typed,
+       enginetest::kSortedRules, 352},
+      {"typed slots of another group", MinutiaAt(1, 2, 7), typed, MinutiaAt(1, 1, 7), typed,
        enginetest::kSortedRules, 320},
-      {"unknown probe curvature", At(1, 1, 7, 255), untyped, At(1, 1, 7, 90), untyped,
+      {"unknown probe curvature", MinutiaAt(1, 1, 7, 255), untyped, MinutiaAt(1, 1, 7, 90), untyped,
        enginetest::kSortedRules, 320},
-      {"unknown gallery G", At(1, 1, 7, 255, 3), untyped, At(1, 1, 7, 255, 255), untyped,
-       enginetest::kSortedRules, 320},
-      // Tc = 30 - 10: two thirds.
-      {"curvatures 10 apart", At(1, 1, 7, 50), untyped, At(1, 1, 7, 60), untyped,
-       enginetest::kSortedRules, 213},
-      {"curvatures 30 apart", At(1, 1, 7, 50), untyped, At(1, 1, 7, 80), untyped,
-       enginetest::kSortedRules, 0},
-      {"Gs 40 apart", At(1, 1, 7, 255, 0), untyped, At(1, 1, 7, 255, 40), untyped,
-       enginetest::kSortedRules, 0},
-      {"typed ridge counts off by one", At(1, 1, 7), typedOffByOne, At(1, 1, 7), typed,
-       enginetest::kSortedRules, 0},
-      {"untyped ridge counts off by one", At(1, 1, 7), AgreeingNeighborhood(0, 11), At(1, 1, 7),
+      {"unknown gallery G", MinutiaAt(1, 1, 7, 255, 3), untyped, MinutiaAt(1, 1, 7, 255, 255),
        untyped, enginetest::kSortedRules, 320},
-      {"ridge counts off by two", At(1, 1, 7), offByTwo, At(1, 1, 7), untyped,
+      // Tc = 30 - 10: two thirds.
+      {"curvatures 10 apart", MinutiaAt(1, 1, 7, 50), untyped, MinutiaAt(1, 1, 7, 60), untyped,
+       enginetest::kSortedRules, 213},
+      {"curvatures 30 apart", MinutiaAt(1, 1, 7, 50), untyped, MinutiaAt(1, 1, 7, 80), untyped,
+       enginetest::kSortedRules, 0},
+      {"Gs 40 apart", MinutiaAt(1, 1, 7, 255, 0), untyped, MinutiaAt(1, 1, 7, 255, 40), untyped,
+       enginetest::kSortedRules, 0},
+      {"typed ridge counts off by one", MinutiaAt(1, 1, 7), typedOffByOne, MinutiaAt(1, 1, 7),
+       typed, enginetest::kSortedRules, 0},
+      {"untyped ridge counts off by one", MinutiaAt(1, 1, 7), AgreeingNeighborhood(0, 11),
+       MinutiaAt(1, 1, 7), untyped, enginetest::kSortedRules, 320},
+      {"ridge counts off by two", MinutiaAt(1, 1, 7), offByTwo, MinutiaAt(1, 1, 7), untyped,
        enginetest::kSortedRules, 0},
       {"ridge counts off by two, not used",
-       At(1, 1, 7),
+       MinutiaAt(1, 1, 7),
        offByTwo,
-       At(1, 1, 7),
+       MinutiaAt(1, 1, 7),
        untyped,
        {8, false, true, true, 0},
        320},
       {"typed counts off by one, not used",
-       At(1, 1, 7),
+       MinutiaAt(1, 1, 7),
        typedOffByOne,
-       At(1, 1, 7),
+       MinutiaAt(1, 1, 7),
        typed,
        {8, false, true, true, 0},
        352},
@@ -302,7 +303,7 @@ TEST(Similarity, MinutiaTermsAndRidgeCounts) {
 // Preparing with UseNeighborRidgeCounts off forgets every ridge count.
 TEST(Similarity, RidgeCountsNotUsedAreForgotten) {
   std::vector<NFMinutia> minutiae;
-  for (NInt i = 0; i < 12; ++i) minutiae.push_back(At(100 + 15 * i, 1, 20 * i));
+  for (NInt i = 0; i < 12; ++i) minutiae.push_back(MinutiaAt(100 + 15 * i, 1, 20 * i));
   PreparedRecord record(minutiae, {8, false, true, true, 0});
   NInt present = 0;
   for (NInt i = 0; i < record.Prepared().count; ++i) {
@@ -341,8 +342,8 @@ TEST(Similarity, OlderSlotWeights) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PreparedRecord probe({At(1, c.probeType, 9)}, enginetest::kStoredOrderRules);
-    PreparedRecord gallery({At(1, 1, 9)}, enginetest::kStoredOrderRules);
+    PreparedRecord probe({MinutiaAt(1, c.probeType, 9)}, enginetest::kStoredOrderRules);
+    PreparedRecord gallery({MinutiaAt(1, 1, 9)}, enginetest::kStoredOrderRules);
     probe.Prepared().features.Data[0] = c.probeFeatures;
     gallery.Prepared().features.Data[0] = c.galleryFeatures;
     const SimilaritySettings settings = MakeSimilaritySettings(DefaultParameters(false), false);

@@ -22,8 +22,6 @@ class ClockTest : public testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(ClockTest, VirtualTimeMovesOnlyWhenAdvancedOrSlept) {
   platform::UseVirtualClock();
   LARGE_INTEGER first{}, second{};
@@ -133,3 +131,5 @@ TEST_F(ClockTest, LocalTimeFollowsTheTimeZone) {
   EXPECT_EQ(local.wMinute, 6);
   EXPECT_EQ(local.wMilliseconds, 89);
 }
+
+}  // namespace

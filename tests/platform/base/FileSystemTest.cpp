@@ -55,8 +55,6 @@ class FileSystemTest : public testing::Test {
   testsupport::ScopedPlatformRoot root_;
 };
 
-}  // namespace
-
 TEST_F(FileSystemTest, BackslashPathsLandInNestedFoldersBelowTheRoot) {
   ASSERT_TRUE(CreateDirectoryW(L"C:\\ProgramData", nullptr));
   ASSERT_TRUE(CreateDirectoryW(L"C:\\ProgramData\\zandrel", nullptr));
@@ -279,3 +277,5 @@ TEST_F(FileSystemTest, FindListsMatchesInOrder) {
   EXPECT_FALSE(FindClose(search));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
+
+}  // namespace

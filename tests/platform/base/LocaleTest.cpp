@@ -36,8 +36,6 @@ class LocaleTest : public testing::Test {
   testsupport::ScopedEnvironment locale_{platform::kLocaleVariable, nullptr};
 };
 
-}  // namespace
-
 TEST_F(LocaleTest, EnglishByDefaultGermanByChoice) {
   EXPECT_EQ(GetUserDefaultLCID(), kEnglish);
   EXPECT_EQ(Time(LOCALE_USER_DEFAULT, kJustAfterMidnight), "12:05:07 AM");
@@ -144,3 +142,5 @@ TEST_F(LocaleTest, Failures) {
     EXPECT_EQ(GetLastError(), cases[i].error) << "case " << i;
   }
 }
+
+}  // namespace

@@ -40,8 +40,6 @@ class ModuleTest : public testing::Test {
   testsupport::ScopedPlatformRoot root_;
 };
 
-}  // namespace
-
 TEST_F(ModuleTest, LoadsByBareNameAndFindsItsExports) {
   const HMODULE module = LoadLibraryW(kTestModule);
   ASSERT_NE(module, nullptr) << GetLastError();
@@ -122,8 +120,6 @@ TEST_F(ModuleTest, DllDirectoryIsSearchedAfterTheProgramsFolder) {
 // end a thread still running its code: the detach runs once, and the module
 // stays mapped with its per-thread values; a later load and free of it run
 // no detach again. Without a pin the module is only looked up.
-namespace {
-
 std::atomic<int> pinnedDetaches{0};
 std::atomic<int> pinnedValuesDeleted{0};
 FARPROC pinnedAnswer = nullptr;
@@ -135,8 +131,6 @@ void PinFromDetach() {
                                  reinterpret_cast<LPCWSTR>(pinnedAnswer), &pinned));
   EXPECT_EQ(pinned, platform::ModuleFromAddress(reinterpret_cast<const void*>(pinnedAnswer)));
 }
-
-}  // namespace
 
 TEST_F(ModuleTest, AModulePinnedFromItsDetachStaysWithItsValues) {
   // A copy of its own: a pinned module stays for the life of the process.
@@ -254,3 +248,5 @@ TEST(Version, DefaultIsSixOneAndTestsCanSetAnother) {
   EXPECT_FALSE(GetVersionExW(&plain));
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
 }
+
+}  // namespace

@@ -21,8 +21,6 @@ class PathTest : public testing::Test {
   std::string Root(const std::string& below) const { return root_.Path() + below; }
 };
 
-}  // namespace
-
 TEST_F(PathTest, WindowsFormPathsLandBelowTheRoot) {
   struct Case {
     const wchar_t* path;
@@ -152,3 +150,5 @@ TEST_F(PathTest, RelativeNamesMatchTheCurrentFolder) {
   EXPECT_EQ(platform::HostPath(L"Other.txt"), "Other.txt");
   std::filesystem::current_path(previous);
 }
+
+}  // namespace

@@ -95,8 +95,6 @@ class RegistryTest : public testing::Test {
   testsupport::ScopedPlatformRoot root_;
 };
 
-}  // namespace
-
 TEST_F(RegistryTest, EveryValueTypeRoundTrips) {
   const DWORD dword = 0x12345678;
   const ULONGLONG qword = 0xFFFFFFFFFFFFFFFFull;
@@ -398,3 +396,5 @@ TEST_F(RegistryTest, HiveVersionChangesWithTheHive) {
   const testsupport::ScopedPlatformRoot otherRoot;
   EXPECT_NE(platform::RegistryHiveVersion(HKEY_CURRENT_USER), beforeRootChange);
 }
+
+}  // namespace

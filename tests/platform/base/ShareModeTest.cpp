@@ -59,8 +59,6 @@ void Release(pid_t child, int release) {
   waitpid(child, nullptr, 0);
 }
 
-}  // namespace
-
 TEST_F(ShareModeTest, SecondOpenMustFitTheFirstHandlesSharing) {
   struct Case {
     DWORD firstAccess, firstShare, secondAccess, secondShare;
@@ -201,3 +199,5 @@ TEST(StandardError, WritesReachTheDiagnosticSink) {
   EXPECT_EQ(capture.standardError, "bail-out line\r\n");
   EXPECT_EQ(GetStdHandle(STD_OUTPUT_HANDLE), INVALID_HANDLE_VALUE);
 }
+
+}  // namespace

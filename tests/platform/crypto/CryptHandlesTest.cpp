@@ -6,7 +6,7 @@
 
 namespace {
 
-DWORD Code(HRESULT code) { return static_cast<DWORD>(code); }
+using testsupport::ErrorCode;
 
 TEST(CryptAcquireContextTest, OnlyTheEphemeralContextOfTheEnhancedProviderIsGiven) {
   const DWORD ephemeral = CRYPT_VERIFYCONTEXT | CRYPT_SILENT;
@@ -21,12 +21,13 @@ TEST(CryptAcquireContextTest, OnlyTheEphemeralContextOfTheEnhancedProviderIsGive
       {"enhanced by name", nullptr, MS_ENHANCED_PROV_W, PROV_RSA_FULL, ephemeral, 0},
       {"default provider", nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT, 0},
       {"empty container", L"", nullptr, PROV_RSA_FULL, ephemeral, 0},
-      {"stored keys", nullptr, nullptr, PROV_RSA_FULL, CRYPT_SILENT, Code(NTE_BAD_KEYSET)},
-      {"unknown flag", nullptr, nullptr, PROV_RSA_FULL, ephemeral | 0x8, Code(NTE_BAD_FLAGS)},
-      {"named container", L"Glimra", nullptr, PROV_RSA_FULL, ephemeral, Code(NTE_BAD_KEYSET_PARAM)},
+      {"stored keys", nullptr, nullptr, PROV_RSA_FULL, CRYPT_SILENT, ErrorCode(NTE_BAD_KEYSET)},
+      {"unknown flag", nullptr, nullptr, PROV_RSA_FULL, ephemeral | 0x8, ErrorCode(NTE_BAD_FLAGS)},
+      {"named container", L"Glimra", nullptr, PROV_RSA_FULL, ephemeral,
+       ErrorCode(NTE_BAD_KEYSET_PARAM)},
       {"other provider", nullptr, L"Another Cryptographic Provider", PROV_RSA_FULL,
-       ephemeral, Code(NTE_KEYSET_NOT_DEF)},
-      {"other type", nullptr, nullptr, 24, ephemeral, Code(NTE_PROV_TYPE_NOT_DEF)},
+       ephemeral, ErrorCode(NTE_KEYSET_NOT_DEF)},
+      {"other type", nullptr, nullptr, 24, ephemeral, ErrorCode(NTE_PROV_TYPE_NOT_DEF)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -54,26 +55,26 @@ TEST_F(CryptHandlesTest, ReleasedHandlesAndHandlesOfAnotherKindAreRefused) {
 
   // A handle names one object of one kind.
   EXPECT_FALSE(CryptHashData(key, nullptr, 0, 0));
-  EXPECT_EQ(GetLastError(), Code(NTE_BAD_HASH));
+  EXPECT_EQ(GetLastError(), ErrorCode(NTE_BAD_HASH));
   EXPECT_FALSE(CryptDestroyKey(hash));
-  EXPECT_EQ(GetLastError(), Code(NTE_BAD_KEY));
+  EXPECT_EQ(GetLastError(), ErrorCode(NTE_BAD_KEY));
   EXPECT_FALSE(CryptReleaseContext(key, 0));
-  EXPECT_EQ(GetLastError(), Code(NTE_BAD_UID));
+  EXPECT_EQ(GetLastError(), ErrorCode(NTE_BAD_UID));
 
   EXPECT_TRUE(CryptDestroyHash(hash));
   EXPECT_FALSE(CryptDestroyHash(hash));
-  EXPECT_EQ(GetLastError(), Code(NTE_BAD_HASH));
+  EXPECT_EQ(GetLastError(), ErrorCode(NTE_BAD_HASH));
   HCRYPTKEY derived = 0;
   EXPECT_FALSE(CryptDeriveKey(provider_, CALG_3DES, hash, 0, &derived));
-  EXPECT_EQ(GetLastError(), Code(NTE_BAD_HASH));
+  EXPECT_EQ(GetLastError(), ErrorCode(NTE_BAD_HASH));
 }
 
 TEST_F(CryptHandlesTest, HashesAreSha1OnlyAndTakeNoDataOnceAKeyIsDerived) {
   HCRYPTHASH hash = 0;
   EXPECT_FALSE(CryptCreateHash(provider_, 0x8003 /* MD5 */, 0, 0, &hash));
-  EXPECT_EQ(GetLastError(), Code(NTE_BAD_ALGID));
+  EXPECT_EQ(GetLastError(), ErrorCode(NTE_BAD_ALGID));
   EXPECT_FALSE(CryptCreateHash(provider_ + 1000, CALG_SHA1, 0, 0, &hash));
-  EXPECT_EQ(GetLastError(), Code(NTE_BAD_UID));
+  EXPECT_EQ(GetLastError(), ErrorCode(NTE_BAD_UID));
 
   hash = HashOf("abc");
   HCRYPTKEY key = 0;
@@ -81,7 +82,7 @@ TEST_F(CryptHandlesTest, HashesAreSha1OnlyAndTakeNoDataOnceAKeyIsDerived) {
   keys_.push_back(key);
   const BYTE more[] = {'d'};
   EXPECT_FALSE(CryptHashData(hash, more, 1, 0));
-  EXPECT_EQ(GetLastError(), Code(NTE_BAD_HASH_STATE));
+  EXPECT_EQ(GetLastError(), ErrorCode(NTE_BAD_HASH_STATE));
   // The finished value still makes keys.
   ASSERT_TRUE(CryptDeriveKey(provider_, CALG_3DES, hash, 0, &key));
   keys_.push_back(key);

@@ -10,8 +10,7 @@
 namespace {
 
 using Bytes = std::vector<BYTE>;
-
-DWORD Code(HRESULT code) { return static_cast<DWORD>(code); }
+using testsupport::ErrorCode;
 
 Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
@@ -90,7 +89,7 @@ TEST_F(CryptMessagesTest, ABufferTooSmallIsToldTheLengthItNeeds) {
 TEST_F(CryptMessagesTest, DamagedOrForeignCipherTextFailsAsBadData) {
   const HCRYPTKEY key = KeyFrom("abc");
   const Bytes cipher = Encrypt(key, BytesOf("Glimra settings"));
-  const std::string badData = "error " + std::to_string(Code(NTE_BAD_DATA));
+  const std::string badData = "error " + std::to_string(ErrorCode(NTE_BAD_DATA));
 
   Bytes lastBlockChanged = cipher;
   lastBlockChanged.back() ^= 0x01;
@@ -112,8 +111,8 @@ TEST_F(CryptMessagesTest, OnlyFinalCallsWithoutHashOrFlagsAreTaken) {
     DWORD error;
   } cases[] = {
       {"not final", 0, FALSE, 0, ERROR_CALL_NOT_IMPLEMENTED},
-      {"with a hash", hash, TRUE, 0, Code(NTE_BAD_HASH)},
-      {"with flags", 0, TRUE, 0x40, Code(NTE_BAD_FLAGS)},
+      {"with a hash", hash, TRUE, 0, ErrorCode(NTE_BAD_HASH)},
+      {"with flags", 0, TRUE, 0x40, ErrorCode(NTE_BAD_FLAGS)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,7 +127,7 @@ TEST_F(CryptMessagesTest, OnlyFinalCallsWithoutHashOrFlagsAreTaken) {
 
   DWORD length = 8;
   EXPECT_FALSE(CryptEncrypt(key + 1000, 0, TRUE, 0, buffer.data(), &length, 16));
-  EXPECT_EQ(GetLastError(), Code(NTE_BAD_KEY));
+  EXPECT_EQ(GetLastError(), ErrorCode(NTE_BAD_KEY));
   EXPECT_FALSE(CryptEncrypt(key, 0, TRUE, 0, buffer.data(), nullptr, 16));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }

@@ -1,5 +1,6 @@
 // Keys for the CryptoAPI tests: a provider, a hash of a text and the 3DES
-// key derived from it, released at the end of the test.
+// key derived from it, released at the end of the test; and the last error
+// that a refused call leaves.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include "platform/WinCrypt.h"
 
 namespace testsupport {
+
+// The last error a CryptoAPI function leaves for an HRESULT code.
+inline DWORD ErrorCode(HRESULT code) { return static_cast<DWORD>(code); }
 
 class CryptKeyFixture : public ::testing::Test {
  protected:

@@ -10,7 +10,7 @@ namespace {
 using StretchTest = GdiTest;
 
 // A colour of its own for every pixel of a 640 x 480 picture.
-std::uint32_t Marked(LONG x, LONG y) {
+std::uint32_t PictureMark(LONG x, LONG y) {
   return std::uint32_t(y % 256) << 16 | std::uint32_t(x % 256) << 8 |
          std::uint32_t(x / 256 * 16 + y / 256);
 }
@@ -18,7 +18,7 @@ std::uint32_t Marked(LONG x, LONG y) {
 void Paint(Canvas& canvas, WORD bits) {
   for (LONG y = 0; y < canvas.height(); ++y) {
     for (LONG x = 0; x < canvas.width(); ++x) {
-      const std::uint32_t color = Marked(x, y);
+      const std::uint32_t color = PictureMark(x, y);
       if (bits == 32) {
         canvas.at(x, y) = color;
       } else {
@@ -66,7 +66,8 @@ TEST_F(StretchTest, EveryDestinationPixelTakesItsNearestSourcePixel) {
                            v < c.dest.bottom;
         std::uint32_t expected = kBefore;
         if (drawn) {
-          expected = Marked(u * c.sourceWidth / c.dest.right, v * c.sourceHeight / c.dest.bottom);
+          expected =
+              PictureMark(u * c.sourceWidth / c.dest.right, v * c.sourceHeight / c.dest.bottom);
           if (c.rop == SRCINVERT) expected ^= kBefore;
         }
         ASSERT_EQ(dest.at(x, y) & 0xFFFFFF, expected) << c.name << " at " << x << "," << y;

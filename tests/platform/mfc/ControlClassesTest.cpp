@@ -14,19 +14,19 @@ constexpr int kButtonId = 1010;
 constexpr int kListId = 1011;
 constexpr int kPlainButtonId = 1012;
 
-std::vector<std::string> seen;
+std::vector<std::string> drawCalls;
 
 class DrawingButton : public CButton {
  public:
   void DrawItem(LPDRAWITEMSTRUCT drawing) override {
-    seen.push_back("button draws item " + std::to_string(drawing->itemID));
+    drawCalls.push_back("button draws item " + std::to_string(drawing->itemID));
   }
 };
 
 class MeasuringList : public CListBox {
  public:
   void DrawItem(LPDRAWITEMSTRUCT drawing) override {
-    seen.push_back("list draws item " + std::to_string(drawing->itemID));
+    drawCalls.push_back("list draws item " + std::to_string(drawing->itemID));
   }
   void MeasureItem(LPMEASUREITEMSTRUCT measuring) override {
     measuring->itemHeight = 20 + measuring->itemID;
@@ -35,9 +35,11 @@ class MeasuringList : public CListBox {
 
 class Owner : public CWnd {
  protected:
-  void OnDrawItem(int id, LPDRAWITEMSTRUCT) { seen.push_back("owner draws " + std::to_string(id)); }
+  void OnDrawItem(int id, LPDRAWITEMSTRUCT) {
+    drawCalls.push_back("owner draws " + std::to_string(id));
+  }
   void OnMeasureItem(int id, LPMEASUREITEMSTRUCT measuring) {
-    seen.push_back("owner measures " + std::to_string(id));
+    drawCalls.push_back("owner measures " + std::to_string(id));
     measuring->itemHeight = 5;
   }
 
@@ -52,7 +54,7 @@ END_MESSAGE_MAP()
 class ControlClassesTest : public MfcTest {
  protected:
   ControlClassesTest() {
-    seen.clear();
+    drawCalls.clear();
     EXPECT_TRUE(owner.CreateEx(0, nullptr, L"owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200),
                                nullptr, 0));
     Child(L"Button", BS_OWNERDRAW, kButtonId);
@@ -95,7 +97,7 @@ TEST_F(ControlClassesTest, OwnerDrawnControlsDrawAndMeasureThemselves) {
   EXPECT_EQ(AskToDraw(kPlainButtonId, 0, ODT_BUTTON), TRUE);
   EXPECT_EQ(AskToMeasure(kPlainButtonId, 1), 5u);
 
-  EXPECT_EQ(seen, (std::vector<std::string>{"button draws item 0", "list draws item 3",
+  EXPECT_EQ(drawCalls, (std::vector<std::string>{"button draws item 0", "list draws item 3",
                                             "owner draws 1012", "owner measures 1012"}));
 }
 

@@ -587,7 +587,7 @@ TEST(FingerRecord, CloneRefusesAGridItCannotRead) {
 }
 
 // Everything an operation may change in the main set and the point lists.
-std::vector<std::int64_t> Snapshot(HNObject hRecord) {
+std::vector<std::int64_t> ChangeableValues(HNObject hRecord) {
   const NFRecord* pRecord = FingerFields(hRecord);
   const NFSubRecord& set = pRecord->SubRecord;
   std::vector<std::int64_t> values = {set.Minutiae.Count, set.MinutiaeNeighbors.Count,
@@ -646,14 +646,14 @@ TEST(FingerRecord, FailedAllocationsLeaveTheRecordUnchanged) {
     NInt failures = 0;
     for (NInt k = 1;; ++k) {
       const Object record = SixteenMinutiaeRecord();
-      const std::vector<std::int64_t> before = Snapshot(record.get());
+      const std::vector<std::int64_t> before = ChangeableValues(record.get());
       testsupport::FailCoreAllocationAt(k);
       const NResult result = operation.action(record.get());
       testsupport::StopFailingCoreAllocations();
       if (result == 0) break;
       ++failures;
       ASSERT_EQ(result, -4) << k;
-      ASSERT_EQ(Snapshot(record.get()), before) << k;
+      ASSERT_EQ(ChangeableValues(record.get()), before) << k;
     }
     EXPECT_GT(failures, 0);
   }

@@ -1,6 +1,7 @@
 // Helpers of the finger record tests: records built through the accessors,
 // minutia sets filled in place as the fingerprint extractor fills them, and
-// the neighbour lists read back as plain values.
+// the neighbour lists read back as plain values, and finger templates with
+// their palm flag.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <ostream>
 #include <vector>
 
+#include "NFTemplate.h"
 #include "records/RecordTestSupport.h"
 
 // Found by argument lookup: the item records live in the global namespace.
@@ -41,6 +43,25 @@ using recordtest::Object;
 
 inline NFRecord* FingerFields(HNObject hRecord) { return reinterpret_cast<NFRecord*>(hRecord); }
 inline HNObject MainSet(HNObject hRecord) { return &FingerFields(hRecord)->SubRecord.header; }
+
+inline Object NewFingerTemplate(NBool isPalm) {
+  HNObject hTemplate = nullptr;
+  EXPECT_EQ(NFTemplateCreateEx(isPalm, 0, &hTemplate), 0);
+  return Object(hTemplate);
+}
+
+// -1 when the flag cannot be read.
+inline NBool IsPalmTemplate(HNObject hTemplate) {
+  NBool value = -1;
+  EXPECT_EQ(NFTemplateIsPalm(hTemplate, &value), 0);
+  return value;
+}
+
+// The angle that survives the stored steps of 1.5 degrees.
+inline NByte StoredAngle(NInt angle) {
+  const NInt direction = (angle * 240 + 128) >> 8;
+  return static_cast<NByte>((direction * 256 + 120) / 240);
+}
 
 inline NFMinutia Minutia(uint16_t x, uint16_t y, NByte angle = 0, NInt type = 1,
                          NByte quality = 0) {

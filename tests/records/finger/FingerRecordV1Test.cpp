@@ -14,10 +14,10 @@ using recordtest::Bytes;
 
 namespace {
 
-constexpr char16_t kEndOfStream[] = u"Unexpected end of stream";
-constexpr char16_t kInvalidFormat[] = u"Argument is of invalid format";
+using testsupport::kEndOfStream;
+using testsupport::kInvalidFormat;
 
-std::uint32_t Word(std::uint32_t dx, std::uint32_t dy, std::uint32_t kind,
+std::uint32_t V1ItemWord(std::uint32_t dx, std::uint32_t dy, std::uint32_t kind,
                    std::uint32_t direction) {
   return dx << 21 | dy << 10 | kind << 8 | direction;
 }
@@ -33,18 +33,18 @@ Bytes V1Header(std::uint32_t content, std::uint32_t g, std::uint32_t x0, std::ui
 // and is dropped), five singular points, a 2 x 1 grid and the G block.
 std::vector<std::uint8_t> FullForm() {
   return V1Header(15, 77, 100, 200, 3)
-      .U32(Word(10, 20, 1, 0))
+      .U32(V1ItemWord(10, 20, 1, 0))
       .U8(7)
-      .U32(Word(2000, 0, 2, 239))
+      .U32(V1ItemWord(2000, 0, 2, 239))
       .U8(9)
-      .U32(Word(0, 5, 0, 120))
+      .U32(V1ItemWord(0, 5, 0, 120))
       .U8(255)
       .U8(5)
-      .U32(Word(1, 1, 1, 60))
-      .U32(Word(1, 1, 1, 255))
-      .U32(Word(3, 4, 3, 255))
-      .U32(Word(3, 4, 2, 255))
-      .U32(Word(0, 0, 0, 5))
+      .U32(V1ItemWord(1, 1, 1, 60))
+      .U32(V1ItemWord(1, 1, 1, 255))
+      .U32(V1ItemWord(3, 4, 3, 255))
+      .U32(V1ItemWord(3, 4, 2, 255))
+      .U32(V1ItemWord(0, 0, 0, 5))
       .U8(1)
       .U8(0)
       .U8(0x05)
@@ -55,12 +55,6 @@ std::vector<std::uint8_t> FullForm() {
       .Data();
 }
 constexpr std::size_t kFullFormGridOffset = 7 + 3 * 5 + 1 + 5 * 4;
-
-// The angle that survives the stored steps of 1.5 degrees.
-NByte StoredAngle(NInt angle) {
-  const NInt direction = (angle * 240 + 128) >> 8;
-  return static_cast<NByte>((direction * 256 + 120) / 240);
-}
 
 Object Load(const std::vector<std::uint8_t>& bytes, NUInt flags = 0,
             NFRecordInfo* pInfo = nullptr) {
@@ -139,12 +133,12 @@ TEST(FingerRecordV1, ReaderRefusals) {
   const recordtest::ReadCase cases[] = {
       {"content flags 16", recordtest::Edited(full, 0, 16), -13, kInvalidFormat},
       {"six bytes", std::vector<std::uint8_t>(6, 0), -15, kEndOfStream},
-      {"minutia direction 240", V1Header(0, 0, 0, 0, 1).U32(Word(1, 1, 1, 240)), -13,
+      {"minutia direction 240", V1Header(0, 0, 0, 0, 1).U32(V1ItemWord(1, 1, 1, 240)), -13,
        kInvalidFormat},
-      {"minutia type 3", V1Header(0, 0, 0, 0, 1).U32(Word(1, 1, 3, 0)), -13, kInvalidFormat},
+      {"minutia type 3", V1Header(0, 0, 0, 0, 1).U32(V1ItemWord(1, 1, 3, 0)), -13, kInvalidFormat},
       {"minutiae cut", recordtest::Truncated(full, 7 + 14), -15, kEndOfStream},
       {"singular points cut", recordtest::Truncated(full, 7 + 15 + 10), -15, kEndOfStream},
-      {"point direction 240", V1Header(2, 0, 0, 0, 0).U8(1).U32(Word(1, 1, 1, 240)), -13,
+      {"point direction 240", V1Header(2, 0, 0, 0, 0).U8(1).U32(V1ItemWord(1, 1, 1, 240)), -13,
        kInvalidFormat},
       {"grid side 128", recordtest::Edited(full, kFullFormGridOffset, 128), -13, kInvalidFormat},
       {"grid sides missing", V1Header(4, 0, 0, 0, 0), -15, kEndOfStream},

@@ -105,11 +105,6 @@ void KeepVersion3(HNObject hExpected, const FlagSet& flags) {
   KeepSignedForm(hExpected, flags, true);
 }
 
-// An angle after the stored steps of 1.5 degrees.
-NByte StoredAngle(NInt angle) {
-  return static_cast<NByte>((((angle * 240 + 128) >> 8) * 256 + 120) / 240);
-}
-
 template <typename Item>
 void Widen(NFRecord& record, const NList<Item>& items) {
   for (const Item& item : std::span(items.Items, items.Count)) {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr NUInt kVersion2 = 2u << NFR_VERSION_SHIFT;
 constexpr NUInt kVersion3 = 3u << NFR_VERSION_SHIFT;
-constexpr char16_t kInvalidFormat[] = u"Argument is of invalid format";
+using testsupport::kInvalidFormat;
 
 std::vector<std::uint8_t> Save(HNObject hRecord, NUInt flags) {
   return recordtest::SaveWith(hRecord, flags, NFRecordSaveToMemory);

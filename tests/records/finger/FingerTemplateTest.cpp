@@ -13,6 +13,9 @@ using namespace recordtest;
 
 namespace {
 
+using fingertest::IsPalmTemplate;
+using fingertest::NewFingerTemplate;
+
 const std::vector<std::uint8_t> kFingerV2 = FingerRecordHeader(2, 3, 40);
 const std::vector<std::uint8_t> kFingerV3 = FingerRecordHeader(3, 9, 36);
 const std::vector<std::uint8_t> kPalmV3 = FingerRecordHeader(3, 12, 48);
@@ -129,7 +132,7 @@ TEST(FingerTemplate, ShortBareRecordsAreFingers) {
   }
 }
 
-struct FieldCase {
+struct RefusedFieldCase {
   const char* name;
   std::vector<std::uint8_t> stored;
   NResult result;
@@ -139,7 +142,7 @@ struct FieldCase {
 TEST(FingerTemplate, SingleFieldReadersRefuseWhatTheyCannotRead) {
   std::vector<std::uint8_t> majorFour = kFingerV3;
   majorFour[3] = 0x40;
-  const std::vector<FieldCase> cases = {
+  const std::vector<RefusedFieldCase> cases = {
       {"two bytes", {'N', 'F'}, -15, nullptr},
       {"short container", Truncated(StoredContainer("NFT", {}), 9), -15, nullptr},
       {"container version 2", StoredContainer("NFT", {}, 0x21), -13,
@@ -149,7 +152,7 @@ TEST(FingerTemplate, SingleFieldReadersRefuseWhatTheyCannotRead) {
       {"record version 4", majorFour, -13, u"Invalid NFRecord major version"},
       {"iris template", StoredContainer("NET", {}), -13, u"Invalid NFTemplate format identifier"},
   };
-  for (const FieldCase& c : cases) {
+  for (const RefusedFieldCase& c : cases) {
     SCOPED_TRACE(c.name);
     const ExactCopy buffer(c.stored);
     NBool isPalm = 7;
@@ -216,38 +219,26 @@ TEST(FingerTemplate, PackWritesTheKindsSignatureOverRecordsOfThatKind) {
   EXPECT_EQ(NFTemplateCalculateSize(NFalse, 2, tooSmall.data(), &size), -10);
 }
 
-Object NewFingerTemplate(NBool isPalm) {
-  HNObject hTemplate = nullptr;
-  EXPECT_EQ(NFTemplateCreateEx(isPalm, 0, &hTemplate), 0);
-  return Object(hTemplate);
-}
-
-NBool IsPalm(HNObject hTemplate) {
-  NBool value = -1;
-  EXPECT_EQ(NFTemplateIsPalm(hTemplate, &value), 0);
-  return value;
-}
-
 TEST(FingerTemplate, PalmFlagIsKeptAsGivenAndChoosesTheSignature) {
   const Object palms = NewFingerTemplate(5);
-  EXPECT_EQ(IsPalm(palms.get()), 5);
+  EXPECT_EQ(IsPalmTemplate(palms.get()), 5);
   const std::vector<std::uint8_t> stored = SaveWith(palms.get(), 0, NFTemplateSaveToMemory);
   EXPECT_EQ(stored, (std::vector<std::uint8_t>{'N', 'P', 'T', 0x10, 10, 0, 0, 0, 10, 0}));
 
   HNObject hClone = nullptr;
   ASSERT_EQ(NFTemplateClone(palms.get(), &hClone), 0);
   const Object clone(hClone);
-  EXPECT_EQ(IsPalm(hClone), 5);
+  EXPECT_EQ(IsPalmTemplate(hClone), 5);
 
   HNObject hLoaded = nullptr;
   ASSERT_EQ(NFTemplateCreateFromMemory(stored.data(), stored.size(), 0, nullptr, &hLoaded), 0);
   const Object loaded(hLoaded);
-  EXPECT_EQ(IsPalm(hLoaded), 1);
+  EXPECT_EQ(IsPalmTemplate(hLoaded), 1);
 
   HNObject hFingers = nullptr;
   ASSERT_EQ(NFTemplateCreate(&hFingers), 0);
   const Object fingers(hFingers);
-  EXPECT_EQ(IsPalm(hFingers), 0);
+  EXPECT_EQ(IsPalmTemplate(hFingers), 0);
   EXPECT_EQ(SaveWith(hFingers, 0, NFTemplateSaveToMemory),
             (std::vector<std::uint8_t>{'N', 'F', 'T', 0x10, 10, 0, 0, 0, 10, 0}));
 
@@ -324,7 +315,7 @@ TEST(FingerTemplate, RecordsReadBackInTheVersionSaved) {
     const ExactCopy buffer(stored);
     ASSERT_EQ(NFTemplateCreateFromMemory(buffer.Data(), buffer.Size(), 0, &info, &hLoaded), 0);
     const Object loaded(hLoaded);
-    EXPECT_EQ(IsPalm(hLoaded), c.isPalm);
+    EXPECT_EQ(IsPalmTemplate(hLoaded), c.isPalm);
     ASSERT_EQ(info.RecordCount, 3);
     for (NInt i = 0; i < 3; ++i) {
       EXPECT_EQ(info.RecordInfos[i].Major, c.storedMajor);

@@ -10,8 +10,8 @@ using namespace recordtest;
 namespace {
 
 constexpr char16_t kArgumentNull[] = u"Argument is NULL";
-constexpr char16_t kInvalidFormat[] = u"Argument is of invalid format";
-constexpr char16_t kEndOfStream[] = u"Unexpected end of stream";
+using testsupport::kInvalidFormat;
+using testsupport::kEndOfStream;
 
 Object NewIrisRecord(NUInt flags) {
   HNObject hRecord = nullptr;
@@ -216,7 +216,7 @@ TEST(IrisRecord, CloneIsDeepAndKeepsBoxesAndExtraBlock) {
   EXPECT_EQ(SaveIris(clone.get()), stored);
 }
 
-struct FieldCase {
+struct FieldReaderCase {
   const char* name;
   NResult (*read)(const void*, NSizeType, std::uint32_t*);
   std::uint32_t expected;
@@ -232,7 +232,7 @@ NResult ReadAs(const void* pBuffer, NSizeType size, std::uint32_t* pValue) {
 
 TEST(IrisRecord, SingleFieldReadersKeepTheErrorRecordAndCheckTheHeader) {
   const std::vector<std::uint8_t> stored = Edited(StoredIris(), 11, 7);  // not range-checked
-  const FieldCase fields[] = {
+  const FieldReaderCase fields[] = {
       {"width", ReadAs<uint16_t, NERecordGetWidthMem>, 640},
       {"height", ReadAs<uint16_t, NERecordGetHeightMem>, 480},
       {"position", ReadAs<NInt, NERecordGetPositionMem>, 7},
@@ -245,7 +245,7 @@ TEST(IrisRecord, SingleFieldReadersKeepTheErrorRecordAndCheckTheHeader) {
       {Truncated(stored, 15), -15},
       {Edited(stored, 3, 0x00), -13},
   };
-  for (const FieldCase& field : fields) {
+  for (const FieldReaderCase& field : fields) {
     SCOPED_TRACE(field.name);
     std::uint32_t value = 0;
     const ExactCopy header(stored, 16);

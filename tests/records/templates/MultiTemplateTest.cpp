@@ -13,6 +13,9 @@ using namespace recordtest;
 
 namespace {
 
+using fingertest::IsPalmTemplate;
+using fingertest::NewFingerTemplate;
+
 const std::vector<std::uint8_t> kEmptyMulti = {'N', 'T', 0, 0x10, 10, 0, 0, 0, 10, 0};
 const std::vector<std::uint8_t> kEmptyPalms = StoredContainer("NPT", {});
 const std::vector<std::uint8_t> kEmptyFingers = StoredContainer("NFT", {});
@@ -35,12 +38,6 @@ std::array<HNObject, 4> Parts(HNObject hTemplate) {
   EXPECT_EQ(NTemplateGetIrises(hTemplate, &parts[2]), 0);
   EXPECT_EQ(NTemplateGetPalms(hTemplate, &parts[3]), 0);
   return parts;
-}
-
-NBool IsPalm(HNObject hFingerTemplate) {
-  NBool value = -1;
-  EXPECT_EQ(NFTemplateIsPalm(hFingerTemplate, &value), 0);
-  return value;
 }
 
 // A multi-modal template with an empty finger part, a face part and an iris
@@ -76,7 +73,7 @@ TEST(MultiTemplate, FaceAndPalmPartsFollowTheHeaderInStoredOrder) {
   ASSERT_EQ(NTemplateAddPalms(multi.get(), &hPalms), 0);
   ASSERT_EQ(NTemplateAddFaces(multi.get(), &hFaces), 0);
   ASSERT_EQ(NLTemplateAddRecordCopy(hFaces, MakeFaceRecord(2, 6).get(), &hRecord), 0);
-  EXPECT_EQ(IsPalm(hPalms), 1);
+  EXPECT_EQ(IsPalmTemplate(hPalms), 1);
 
   const std::vector<std::uint8_t> faces = SaveWith(hFaces, 0, NLTemplateSaveToMemory);
   const std::vector<std::uint8_t> stored = SaveMulti(multi.get());
@@ -106,11 +103,11 @@ TEST(MultiTemplate, FaceAndPalmPartsFollowTheHeaderInStoredOrder) {
   const std::array<HNObject, 4> parts = Parts(hLoaded);
   EXPECT_EQ(parts[0], nullptr);
   EXPECT_EQ(parts[2], nullptr);
-  EXPECT_EQ(IsPalm(parts[3]), 1);
+  EXPECT_EQ(IsPalmTemplate(parts[3]), 1);
   EXPECT_EQ(SaveMulti(hLoaded), stored);
 }
 
-struct Unpacked {
+struct UnpackedMulti {
   NResult result = 0;
   std::array<NByte, 2> version{0xFF, 0xFF};
   NSizeType size = 1;
@@ -119,8 +116,8 @@ struct Unpacked {
   std::array<NSizeType, 4> sizes{};
 };
 
-Unpacked Unpack(const ExactCopy& buffer) {
-  Unpacked out;
+UnpackedMulti Unpack(const ExactCopy& buffer) {
+  UnpackedMulti out;
   out.result =
       NTemplateUnpack(buffer.Data(), buffer.Size(), &out.version[0], &out.version[1], &out.size,
                       &out.headerSize, &out.parts[0], &out.sizes[0], &out.parts[1], &out.sizes[1],
@@ -151,7 +148,7 @@ TEST(MultiTemplate, BarePartsAndRecordsFillTheirSlot) {
   for (const BareCase& c : cases) {
     SCOPED_TRACE(c.name);
     const ExactCopy buffer(c.bytes);
-    const Unpacked unpacked = Unpack(buffer);
+    const UnpackedMulti unpacked = Unpack(buffer);
     ASSERT_EQ(unpacked.result, 0);
     EXPECT_EQ(unpacked.version, (std::array<NByte, 2>{0, 0}));
     EXPECT_EQ(unpacked.size, 0u);
@@ -171,7 +168,7 @@ TEST(MultiTemplate, BarePartsAndRecordsFillTheirSlot) {
 
   for (const std::vector<std::uint8_t>& bytes :
        {std::vector<std::uint8_t>{'N', 'F', 'X', 0x10}, Edited(kEmptyMulti, 2, 1)}) {
-    const Unpacked unpacked = Unpack(ExactCopy(bytes));
+    const UnpackedMulti unpacked = Unpack(ExactCopy(bytes));
     EXPECT_EQ(unpacked.result, -13);
     EXPECT_LAST_ERROR(-13, u"Invalid NTemplate format identifier", u"");
   }
@@ -185,7 +182,7 @@ TEST(MultiTemplate, UnpackSkipsUnknownPartsAndRefusesDuplicates) {
   const std::vector<std::uint8_t> stored =
       StoredContainer(kMultiSignature, {faces, unknown, irises});
   const ExactCopy buffer(stored);
-  const Unpacked unpacked = Unpack(buffer);
+  const UnpackedMulti unpacked = Unpack(buffer);
   ASSERT_EQ(unpacked.result, 0);
   EXPECT_EQ(unpacked.version, (std::array<NByte, 2>{1, 0}));
   EXPECT_EQ(unpacked.size, stored.size());
@@ -236,12 +233,6 @@ TEST(MultiTemplate, UnpackSkipsUnknownPartsAndRefusesDuplicates) {
                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
             0);
   EXPECT_EQ(size, twice.size());
-}
-
-Object NewFingerTemplate(NBool isPalm) {
-  HNObject hTemplate = nullptr;
-  EXPECT_EQ(NFTemplateCreateEx(isPalm, 0, &hTemplate), 0);
-  return Object(hTemplate);
 }
 
 TEST(MultiTemplate, SlotsTakeOnePartOfTheirKind) {
@@ -297,8 +288,8 @@ TEST(MultiTemplate, CloneCopiesEveryPartAndClearEmptiesEverySlot) {
     EXPECT_NE(copies[i], nullptr);
     EXPECT_NE(copies[i], originals[i]);
   }
-  EXPECT_EQ(IsPalm(copies[0]), 0);
-  EXPECT_EQ(IsPalm(copies[3]), 1);
+  EXPECT_EQ(IsPalmTemplate(copies[0]), 0);
+  EXPECT_EQ(IsPalmTemplate(copies[3]), 1);
 
   ASSERT_EQ(NTemplateClear(multi.get()), 0);
   EXPECT_EQ(Parts(multi.get()), (std::array<HNObject, 4>{}));
@@ -309,7 +300,7 @@ TEST(MultiTemplate, CloneCopiesEveryPartAndClearEmptiesEverySlot) {
   EXPECT_LAST_ERROR(-11, u"Argument is NULL", u"pHClonedTemplate");
 }
 
-struct SaveCase {
+struct MultiSaveCase {
   const char* name;
   bool withBuffer;
   NSizeType bufferSize;
@@ -321,14 +312,14 @@ TEST(MultiTemplate, SaveRefusesBuffersThatCannotHoldIt) {
   const Object multi = MakeFullMultiTemplate();
   NSizeType size = 0;
   ASSERT_EQ(NTemplateGetSize(multi.get(), 0, &size), 0);
-  const std::vector<SaveCase> cases = {
+  const std::vector<MultiSaveCase> cases = {
       {"no buffer with a size", false, size, -11, u"pBuffer is NULL"},
       {"buffer of size 0", true, 0, -10, u"bufferSize is less than required"},
       {"smaller than the header", true, 9, -10, u"bufferSize is less than required"},
       {"one byte short", true, size - 1, -10, nullptr},
       {"exactly the size", true, size, 0, nullptr},
   };
-  for (const SaveCase& c : cases) {
+  for (const MultiSaveCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::uint8_t> buffer(size);
     NSizeType written = 0;
@@ -485,7 +476,7 @@ TEST(MultiTemplate, FingerAndPalmPartsKeepTheirRecords) {
   const Object fromBare(hBare);
   const std::array<HNObject, 4> bareParts = Parts(hBare);
   EXPECT_EQ(bareParts[0], nullptr);
-  EXPECT_EQ(IsPalm(bareParts[3]), 1);
+  EXPECT_EQ(IsPalmTemplate(bareParts[3]), 1);
   ExpectSameRecords(hPalms, bareParts[3]);
 }
 

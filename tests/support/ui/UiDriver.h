@@ -35,6 +35,8 @@ void AdvanceClock(std::chrono::milliseconds by);
 bool PumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds limit = std::chrono::seconds(60),
                std::chrono::milliseconds step = std::chrono::milliseconds(10));
+// Lets `span` of platform time pass, every message of the thread handled.
+void PumpFor(std::chrono::milliseconds span);
 
 std::wstring TextOf(HWND window);
 // Whether the window and its visible children are shown and have painted

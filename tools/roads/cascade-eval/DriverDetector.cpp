@@ -13,7 +13,7 @@ namespace cascadeeval {
 
 namespace {
 
-void Require(NResult result, const char* what) {
+void RequireDriverCall(NResult result, const char* what) {
   if (result < 0) throw std::runtime_error(std::string("face detection failed: ") + what);
 }
 
@@ -21,13 +21,13 @@ void Require(NResult result, const char* what) {
 
 DriverDetector::DriverDetector(NInt minIod, NShort maxRollDeviation,
                                std::optional<float> imageRatioStep) {
-  Require(NleCreate(&extractor_), "create an extractor");
-  Require(NObjectSetParameterW(extractor_, NLE_PARAMETER_MIN_IOD, &minIod), "MinIod");
-  Require(
+  RequireDriverCall(NleCreate(&extractor_), "create an extractor");
+  RequireDriverCall(NObjectSetParameterW(extractor_, NLE_PARAMETER_MIN_IOD, &minIod), "MinIod");
+  RequireDriverCall(
       NObjectSetParameterW(extractor_, NLE_PARAMETER_MAX_ROLL_ANGLE_DEVIATION, &maxRollDeviation),
       "MaxRollAngleDeviation");
   if (imageRatioStep) {
-    Require(NObjectSetParameterW(extractor_, NLE_PARAMETER_IMAGE_RATIO_STEP, &*imageRatioStep),
+    RequireDriverCall(NObjectSetParameterW(extractor_, NLE_PARAMETER_IMAGE_RATIO_STEP, &*imageRatioStep),
             "ImageRatioStep");
   }
 }
@@ -36,14 +36,14 @@ DriverDetector::~DriverDetector() { NObjectFree(extractor_); }
 
 std::vector<FaceBox> DriverDetector::Detect(const cascadetrain::GrayImage& image) {
   HNImage hImage = nullptr;
-  Require(NImageCreateFromData(NPF_GRAY8, image.width, image.height, 0, 0, 0, image.width,
+  RequireDriverCall(NImageCreateFromData(NPF_GRAY8, image.width, image.height, 0, 0, 0, image.width,
                                image.pixels.data(), &hImage),
           "image");
   NInt count = 0;
   NleFace* faces = nullptr;
   const NResult detected = NleDetectFaces(extractor_, hImage, &count, &faces);
   NObjectFree(hImage);
-  Require(detected, "NleDetectFaces");
+  RequireDriverCall(detected, "NleDetectFaces");
   // Confidence is twice the score's excess over 25% of the largest.
   std::vector<FaceBox> boxes;
   for (NInt i = 0; i < count; ++i) {

@@ -21,7 +21,7 @@ constexpr float kLargestScale = 1000.0f;
 // Zero borders of a third of the image let windows reach past its edges.
 constexpr double kBorderShare = 0.33;
 
-void Require(NResult result, const char* what) {
+void RequireLibraryCall(NResult result, const char* what) {
   if (result < 0) throw std::runtime_error(std::string("the detector failed: ") + what);
 }
 
@@ -86,10 +86,10 @@ std::vector<FaceBox> MergeNear(const std::vector<NleDetection>& boxes, double ro
 }  // namespace
 
 LibraryDetector::LibraryDetector(const CascadeModel& model, bool merge) : merge_(merge) {
-  Require(
+  RequireLibraryCall(
       NleCascadeClassifierCreate(&classifier_, nle::kCascadeWindowSize, nle::kCascadeWindowSize),
       "create");
-  Require(NleCascadeClassifierSetModel(
+  RequireLibraryCall(NleCascadeClassifierSetModel(
               classifier_, model.angle, nle::kCascadeWindowSize, nle::kCascadeWindowSize,
               model.featureCount, model.stageCount, model.featureCounts, model.thresholds,
               model.totalErrors, model.calcFeatures, model.hiddenFeatures, nullptr),
@@ -102,20 +102,20 @@ std::vector<FaceBox> LibraryDetector::Detect(const cascadetrain::GrayImage& imag
   const NUInt bx = static_cast<NUInt>(std::floor(kBorderShare * image.width + 0.5));
   const NUInt by = static_cast<NUInt>(std::floor(kBorderShare * image.height + 0.5));
   HNImage wrapped = nullptr;
-  Require(NImageCreateWrapper(NPF_GRAY8, image.width, image.height, image.width, 0, 0,
+  RequireLibraryCall(NImageCreateWrapper(NPF_GRAY8, image.width, image.height, image.width, 0, 0,
                               const_cast<std::uint8_t*>(image.pixels.data()), NFalse, &wrapped),
           "wrap");
   IntegralHandle integral;
   const NResult computed = NleComputeIntegralImage(wrapped, bx, by, &integral.entries);
   NObjectFree(wrapped);
-  Require(computed, "integral image");
-  Require(NleCascadeClassifierSetIntegral(classifier_, integral.entries, image.width + 2 * bx + 1,
+  RequireLibraryCall(computed, "integral image");
+  RequireLibraryCall(NleCascadeClassifierSetIntegral(classifier_, integral.entries, image.width + 2 * bx + 1,
                                           image.height + 2 * by + 1, bx, by, 1.0f, kScaleStep,
                                           kLargestScale),
           "scale tables");
   DetectionList detected;
   for (NInt k = classifier_->ScaleCount - 1; k >= 0; --k) {
-    Require(classifier_->Evaluate(classifier_, k, nullptr, &detected.list, nullptr), "scan");
+    RequireLibraryCall(classifier_->Evaluate(classifier_, k, nullptr, &detected.list, nullptr), "scan");
   }
   std::vector<NleDetection> boxes;
   for (NInt i = 0; i < detected.list.Count; ++i) {

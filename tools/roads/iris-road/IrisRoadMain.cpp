@@ -23,6 +23,7 @@
 #include "iris-road/Overlays.h"
 #include "iris-road/Options.h"
 #include "iris-road/Road.h"
+#include "iris-road/StageTimes.h"
 #include "iris/circles/CircleSearch.h"
 #include "iris/instance/NEExtractorObject.h"
 #include "iris/settings/ExtractorParameters.h"
@@ -43,10 +44,6 @@ void DeclareOptions(commandline::Options& line, RoadOptions& options) {
               [&](const std::string& value) {
                 options.subjects = commandline::ParseNumber<std::size_t>(value, 1, SIZE_MAX - 1);
               });
-}
-
-double Milliseconds(std::chrono::steady_clock::duration elapsed) {
-  return std::chrono::duration<double, std::milli>(elapsed).count();
 }
 
 struct Tally {

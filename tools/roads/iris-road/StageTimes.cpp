@@ -23,7 +23,7 @@ template <typename Step>
 auto Timed(double& total, Step step) {
   const auto start = Clock::now();
   auto result = step();
-  total += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  total += Milliseconds(Clock::now() - start);
   return result;
 }
 

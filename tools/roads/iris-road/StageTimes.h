@@ -3,10 +3,18 @@
 // peer's two steps likewise.
 #pragma once
 
+#include <chrono>
+
 #include "eyesets/EyeSet.h"
 #include "irispeer/HoughPeer.h"
 #include "irispeer/PeerCoder.h"
 #include "iris/instance/NEExtractorObject.h"
+
+// The milliseconds of a span of the steady clock, the unit of every time
+// the road reports.
+inline double Milliseconds(std::chrono::steady_clock::duration elapsed) {
+  return std::chrono::duration<double, std::milli>(elapsed).count();
+}
 
 // Milliseconds summed over the images; a stage an image does not reach adds
 // nothing, so the stages add up to the time of the whole road.

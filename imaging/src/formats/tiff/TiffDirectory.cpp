@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "nbase/NCheck.h"
+#include "formats/tiff/TiffRefusal.h"
 
 namespace nraster::tiff {
 namespace {
@@ -47,19 +48,17 @@ bool AllNonZero(const std::vector<NUInt>& values) {
   return std::none_of(values.begin(), values.end(), [](NUInt value) { return value == 0; });
 }
 
-NResult Refuse() { return nbase::Fail(N_E_FORMAT); }
-
 NResult ReadNonZero(TiffFieldReader& fields, const TiffEntry& entry, std::optional<NUInt>& value) {
   NUInt read = 0;
   N_CHECK(fields.ReadSingle(entry, read));
-  if (read == 0) return Refuse();
+  if (read == 0) return RefuseMalformed();
   value = read;
   return N_OK;
 }
 
 NResult ReadTileSize(TiffFieldReader& fields, const TiffEntry& entry, std::optional<NUInt>& value) {
   N_CHECK(ReadNonZero(fields, entry, value));
-  if (*value % kTileSizeUnit != 0) return Refuse();
+  if (*value % kTileSizeUnit != 0) return RefuseMalformed();
   return N_OK;
 }
 
@@ -67,7 +66,7 @@ NResult ReadBitsPerSample(TiffFieldReader& fields, const TiffEntry& entry,
                           TiffDirectory& directory) {
   std::vector<NUInt> bits;
   N_CHECK(fields.ReadArray(entry, std::nullopt, bits));
-  if (bits.empty() || !AllNonZero(bits)) return Refuse();
+  if (bits.empty() || !AllNonZero(bits)) return RefuseMalformed();
   directory.samples.assign(bits.size(), TiffSample{});
   for (std::size_t i = 0; i < bits.size(); ++i) directory.samples[i].bits = bits[i];
   return N_OK;
@@ -76,10 +75,10 @@ NResult ReadBitsPerSample(TiffFieldReader& fields, const TiffEntry& entry,
 NResult ReadOffsets(TiffFieldReader& fields, const TiffEntry& entry, TiffOffsetsTag tag,
                     TiffDirectory& directory) {
   if (tag == TiffOffsetsTag::kTiles && directory.offsetsTag == TiffOffsetsTag::kStrips) {
-    return Refuse();
+    return RefuseMalformed();
   }
   N_CHECK(fields.ReadArray(entry, std::nullopt, directory.offsets));
-  if (directory.offsets.empty() || !AllNonZero(directory.offsets)) return Refuse();
+  if (directory.offsets.empty() || !AllNonZero(directory.offsets)) return RefuseMalformed();
   directory.offsetsTag = tag;
   return N_OK;
 }
@@ -87,10 +86,10 @@ NResult ReadOffsets(TiffFieldReader& fields, const TiffEntry& entry, TiffOffsets
 // Byte counts follow the offsets of their own kind, one for each.
 NResult ReadByteCounts(TiffFieldReader& fields, const TiffEntry& entry, TiffOffsetsTag tag,
                        TiffDirectory& directory) {
-  if (directory.offsetsTag != tag) return Refuse();
+  if (directory.offsetsTag != tag) return RefuseMalformed();
   N_CHECK(fields.ReadArray(entry, static_cast<NUInt>(directory.offsets.size()),
                            directory.byteCounts));
-  if (!AllNonZero(directory.byteCounts)) return Refuse();
+  if (!AllNonZero(directory.byteCounts)) return RefuseMalformed();
   return N_OK;
 }
 
@@ -100,7 +99,7 @@ NResult ReadExtraSamples(TiffFieldReader& fields, const TiffEntry& entry,
   std::vector<NUInt> types;
   N_CHECK(fields.ReadArray(entry, std::nullopt, types));
   std::vector<TiffSample>& samples = directory.samples;
-  if (types.size() > samples.size()) return Refuse();
+  if (types.size() > samples.size()) return RefuseMalformed();
   const std::size_t first = samples.size() - types.size();
   for (std::size_t i = 0; i < types.size(); ++i) {
     samples[first + i].extraType = static_cast<NInt>(std::min<NUInt>(types[i], INT32_MAX));
@@ -121,7 +120,7 @@ NResult ReadSamplesPerPixel(TiffFieldReader& fields, const TiffEntry& entry,
                             const TiffDirectory& directory) {
   NUInt count = 0;
   N_CHECK(fields.ReadSingle(entry, count));
-  if (count != directory.samples.size()) return Refuse();
+  if (count != directory.samples.size()) return RefuseMalformed();
   return N_OK;
 }
 
@@ -197,7 +196,7 @@ NResult ReadEntries(const TiffReaderState& state, NULong offset, NUShort count,
   std::optional<NUShort> previousTag;
   TiffEntry entry;
   while (ReadTiffEntry(reader, entry)) {
-    if (previousTag && entry.tag < *previousTag) return Refuse();
+    if (previousTag && entry.tag < *previousTag) return RefuseMalformed();
     // A repeated tag keeps the first value.
     if (previousTag && entry.tag == *previousTag) continue;
     previousTag = entry.tag;

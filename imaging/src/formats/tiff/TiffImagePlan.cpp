@@ -5,6 +5,7 @@
 
 #include "nbase/NCheck.h"
 #include "image/SizeArithmetic.h"
+#include "formats/tiff/TiffRefusal.h"
 
 namespace nraster::tiff {
 namespace {
@@ -13,7 +14,6 @@ enum TiffResolutionUnit : NUInt { kInch = 2, kCentimetre = 3 };
 
 constexpr double kCentimetresPerInch = 2.54f;
 
-NResult Refuse() { return nbase::Fail(N_E_FORMAT); }
 NResult Unsupported() { return nbase::Fail(N_E_NOT_SUPPORTED); }
 
 // 1 when the size is below the tile's, else the tiles needed to cover it.
@@ -25,7 +25,7 @@ NResult PlanGrid(const TiffDirectory& d, TiffImagePlan& plan) {
   TiffTileGrid& grid = plan.grid;
   const bool bothTileSizes = d.tileWidth && d.tileLength;
   grid.strips = d.offsetsTag == TiffOffsetsTag::kStrips && !bothTileSizes;
-  if (d.byteCounts.empty() && d.compression != kTiffNoCompression) return Refuse();
+  if (d.byteCounts.empty() && d.compression != kTiffNoCompression) return RefuseMalformed();
   grid.planes = d.planarConfiguration == 2 ? static_cast<NUInt>(d.samples.size()) : 1;
   if (grid.strips) {
     const NUInt rowsPerStrip = d.rowsPerStrip.value_or(plan.height);
@@ -34,14 +34,14 @@ NResult PlanGrid(const TiffDirectory& d, TiffImagePlan& plan) {
     grid.across = 1;
     grid.down = TilesOver(plan.height, rowsPerStrip);
   } else {
-    if (!bothTileSizes) return Refuse();
+    if (!bothTileSizes) return RefuseMalformed();
     grid.tileWidth = *d.tileWidth;
     grid.tileLength = *d.tileLength;
     grid.across = TilesOver(plan.width, grid.tileWidth);
     grid.down = TilesOver(plan.height, grid.tileLength);
   }
   const NULong tiles = CheckedProduct(CheckedProduct(grid.across, grid.down), grid.planes);
-  if (tiles != d.offsets.size()) return Refuse();
+  if (tiles != d.offsets.size()) return RefuseMalformed();
   return N_OK;
 }
 
@@ -115,7 +115,7 @@ NResult TiffPlanImage(const TiffDirectory& directory, nbase::ByteOrder byteOrder
                       TiffImagePlan& plan) {
   if (!directory.width || !directory.height || !directory.photometric ||
       directory.offsetsTag == TiffOffsetsTag::kNone) {
-    return Refuse();
+    return RefuseMalformed();
   }
   plan.width = *directory.width;
   plan.height = *directory.height;

@@ -7,6 +7,7 @@
 #include "nbase/NCheck.h"
 #include "rasterlib/PixelFormatFields.h"
 #include "formats/tiff/TiffImagePlan.h"
+#include "formats/tiff/TiffRefusal.h"
 
 namespace nraster::tiff {
 namespace {
@@ -47,8 +48,6 @@ NUInt SampleTypeOf(NUInt format) {
   }
 }
 
-NResult Refuse() { return nbase::Fail(N_E_FORMAT); }
-
 // Colour space and extra channel. A sample beside gray or RGB without
 // ExtraSamples is associated alpha, as ExtraSamples 1 says; ExtraSamples 2
 // (unassociated alpha) is the image's plain alpha.
@@ -67,7 +66,7 @@ NResult ChooseColour(const TiffDirectory& d, PixelFormatFields& fields, bool& is
     } else if (samples.size() == channels + 1 && !d.hasExtraSamples) {
       fields.extraChannel = kExtraPremultipliedAlpha;
     } else {
-      return Refuse();
+      return RefuseMalformed();
     }
     return N_OK;
   };
@@ -77,7 +76,7 @@ NResult ChooseColour(const TiffDirectory& d, PixelFormatFields& fields, bool& is
     case kBlackIsZero: return colourWith(kColorSpaceGray, 1);
     case kRgb: return colourWith(kColorSpaceRgb, 3);
     case kPalette:
-      if (samples.size() != 1 || samples.front().format != kTiffUnsigned) return Refuse();
+      if (samples.size() != 1 || samples.front().format != kTiffUnsigned) return RefuseMalformed();
       fields.colorSpace = kColorSpaceRgb;
       isPalette = true;
       return N_OK;
@@ -91,12 +90,12 @@ NResult ChooseColour(const TiffDirectory& d, PixelFormatFields& fields, bool& is
 NResult PlanPalette(const TiffDirectory& d, TiffImagePlan& plan) {
   const NUInt indexBits = d.samples.front().bits;
   if (indexBits > kMaxPaletteIndexBits) return nbase::Fail(N_E_NOT_SUPPORTED);
-  if (!d.colorMap) return Refuse();
+  if (!d.colorMap) return RefuseMalformed();
   const TiffValues& map = *d.colorMap;
   const TypeSamples* entrySamples = SamplesOfType(map.type);
   if (entrySamples == nullptr) return nbase::Fail(N_E_NOT_SUPPORTED);
   const NUInt entries = 1u << indexBits;
-  if (map.count != 3 * entries) return Refuse();
+  if (map.count != 3 * entries) return RefuseMalformed();
 
   const std::size_t sampleSize = entrySamples->bits / 8;
   plan.palette.resize(map.bytes.size());
@@ -125,7 +124,7 @@ bool TypeFitsSample(NUShort type, const TiffSample& sample) {
 NResult CheckSampleValues(const std::optional<TiffValues>& values, const TiffDirectory& d) {
   if (!values) return N_OK;
   if (values->count != d.samples.size() || !TypeFitsSample(values->type, d.samples.front())) {
-    return Refuse();
+    return RefuseMalformed();
   }
   return N_OK;
 }
@@ -135,7 +134,7 @@ NResult PlanRange(const TiffDirectory& d, bool isPalette, TiffImagePlan& plan) {
   const std::optional<TiffValues>& max = d.maxSampleValue;
   N_CHECK(CheckSampleValues(min, d));
   N_CHECK(CheckSampleValues(max, d));
-  if (min && max && (min->type != max->type || min->count != max->count)) return Refuse();
+  if (min && max && (min->type != max->type || min->count != max->count)) return RefuseMalformed();
   // A palette image's minimum and maximum are palette entries, which the
   // index values of these fields do not describe.
   if (isPalette) return N_OK;

@@ -9,7 +9,7 @@ namespace zandrel {
 namespace {
 
 // The field's text keeps clear of the frame and of the arrow.
-constexpr int kTextInset = 3;
+constexpr int kFieldTextInset = 3;
 constexpr int kArrowWidth = 16;
 
 }  // namespace
@@ -96,10 +96,10 @@ void CDropDownListBox::OnPaint() {
     RECT area{};
     GetClientRect(&area);
     dc.FillSolidRect(&area, style_->backColor);
-    area.left += kTextInset;
-    area.top += kTextInset;
-    area.right -= kTextInset + kArrowWidth;
-    area.bottom -= kTextInset;
+    area.left += kFieldTextInset;
+    area.top += kFieldTextInset;
+    area.right -= kFieldTextInset + kArrowWidth;
+    area.bottom -= kFieldTextInset;
     const HGDIOBJ previousFont = dc.SelectObject(style_->font.Get());
     dc.SetTextColor(FrameColour());
     dc.SetBkColor(style_->backColor);

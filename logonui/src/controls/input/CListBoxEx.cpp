@@ -8,7 +8,7 @@ namespace zandrel {
 namespace {
 
 // The space between an item's edge and its text.
-constexpr int kTextInset = 2;
+constexpr int kItemTextInset = 2;
 
 const wchar_t* ItemText(ULONG_PTR data) { return reinterpret_cast<const wchar_t*>(data); }
 
@@ -60,10 +60,10 @@ void CListBoxEx::DrawItem(LPDRAWITEMSTRUCT item) {
                                                                : style.textColor);
     const int previousMode = dc.SetBkMode(TRANSPARENT);
     RECT area = item->rcItem;
-    area.left += kTextInset;
-    area.top += kTextInset;
-    area.right -= kTextInset;
-    area.bottom -= kTextInset;
+    area.left += kItemTextInset;
+    area.top += kItemTextInset;
+    area.right -= kItemTextInset;
+    area.bottom -= kItemTextInset;
     dc.DrawText(ItemText(item->itemData), &area, static_cast<UINT>(style.textFormat));
     dc.SetBkMode(previousMode);
     dc.SetTextColor(previousColour);

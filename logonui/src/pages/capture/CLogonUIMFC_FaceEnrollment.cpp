@@ -4,13 +4,14 @@ namespace zandrel {
 
 namespace {
 
-constexpr UINT kTemplate = 119;
-constexpr unsigned kTitle = 140;
+constexpr UINT kEnrollmentTemplate = 119;
+constexpr unsigned kEnrollmentTitle = 140;
 
 }  // namespace
 
 CLogonUIMFC_FaceEnrollment::CLogonUIMFC_FaceEnrollment(LogonAppController* controller)
-    : CLogonUIMFC_FaceCapture(controller, kTemplate, kTitle, "LogonHelp_FaceCaptureEnroll") {}
+    : CLogonUIMFC_FaceCapture(controller, kEnrollmentTemplate, kEnrollmentTitle,
+                              "LogonHelp_FaceCaptureEnroll") {}
 
 std::int32_t CLogonUIMFC_FaceEnrollment::RunModal() try {
   return CLogonUIMFC_FaceCapture::RunModal();

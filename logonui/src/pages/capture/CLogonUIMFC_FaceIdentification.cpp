@@ -7,14 +7,15 @@ namespace zandrel {
 
 namespace {
 
-constexpr UINT kTemplate = 101;
-constexpr unsigned kTitle = 141;
+constexpr UINT kIdentificationTemplate = 101;
+constexpr unsigned kIdentificationTitle = 141;
 constexpr unsigned kUnlockTitle = 178;
 
 }  // namespace
 
 CLogonUIMFC_FaceIdentification::CLogonUIMFC_FaceIdentification(LogonAppController* controller)
-    : CLogonUIMFC_FaceCapture(controller, kTemplate, kTitle, "LogonHelp_FaceCaptureRecog") {}
+    : CLogonUIMFC_FaceCapture(controller, kIdentificationTemplate, kIdentificationTitle,
+                              "LogonHelp_FaceCaptureRecog") {}
 
 std::int32_t CLogonUIMFC_FaceIdentification::RunModal() try {
   return CLogonUIMFC_FaceCapture::RunModal();

@@ -11,7 +11,7 @@ namespace zandrel {
 
 namespace {
 
-constexpr UINT kTemplate = 241;
+constexpr UINT kTimeOutTemplate = 241;
 constexpr unsigned kCaption = 114;
 constexpr int kLabelId = 1076;
 constexpr int kStartText = 248;
@@ -42,7 +42,7 @@ END_MESSAGE_MAP()
 
 CLogonUIMFC_FaceIdentificationTimeOut::CLogonUIMFC_FaceIdentificationTimeOut(
     LogonAppController* controller)
-    : CLogonUIMFC_Wizard(controller, kTemplate) {}
+    : CLogonUIMFC_Wizard(controller, kTimeOutTemplate) {}
 
 std::int32_t CLogonUIMFC_FaceIdentificationTimeOut::RunModal() try {
   return CLogonUIMFC_Wizard::RunModal();

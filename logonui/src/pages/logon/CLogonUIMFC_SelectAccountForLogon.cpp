@@ -8,11 +8,11 @@
 namespace zandrel {
 namespace {
 
-constexpr UINT kTemplate = 143;
+constexpr UINT kAccountChoiceTemplate = 143;
 constexpr int kPicture = 1016;
 constexpr int kAccountList = 1019;
 constexpr unsigned kChooseText = 146;
-constexpr unsigned kTitle = 145;
+constexpr unsigned kAccountChoiceTitle = 145;
 
 }  // namespace
 
@@ -23,7 +23,7 @@ END_MESSAGE_MAP()
 
 CLogonUIMFC_SelectAccountForLogon::CLogonUIMFC_SelectAccountForLogon(
     SelectAccountForLogonData* data, LogonAppController* controller)
-    : LogonUIPage(controller, kTemplate), data_(data) {}
+    : LogonUIPage(controller, kAccountChoiceTemplate), data_(data) {}
 
 BOOL CLogonUIMFC_SelectAccountForLogon::OnInitDialog() {
   CLogonUIMFC_Wizard::OnInitDialog();
@@ -33,7 +33,7 @@ BOOL CLogonUIMFC_SelectAccountForLogon::OnInitDialog() {
   picture_.SubclassDlgItem(kPicture, this);
   accounts_.SubclassDlgItem(kAccountList, this);
   mainText_.SetWindowText(LoadResourceString(kChooseText).c_str());
-  SetWindowText(LoadResourceString(kTitle).c_str());
+  SetWindowText(LoadResourceString(kAccountChoiceTitle).c_str());
   for (const LogonAccount& account : data_->accounts) {
     accounts_.AddString(account.displayName.c_str());
   }

@@ -8,13 +8,13 @@
 namespace zandrel {
 namespace {
 
-constexpr UINT kTemplate = 144;
+constexpr UINT kNewPasswordTemplate = 144;
 constexpr int kUserLabel = 1005;
 constexpr int kPasswordLabel = 1006;
 constexpr int kPasswordEdit = 1008;
 constexpr int kAccountName = 1020;
 constexpr unsigned kChangedText = 144;
-constexpr unsigned kTitle = 143;
+constexpr unsigned kNewPasswordTitle = 143;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ END_MESSAGE_MAP()
 
 CLogonUIMFC_SetNewPassword::CLogonUIMFC_SetNewPassword(LogonCredentials* credentials,
                                                        LogonAppController* controller)
-    : LogonUIPage(controller, kTemplate), credentials_(credentials) {}
+    : LogonUIPage(controller, kNewPasswordTemplate), credentials_(credentials) {}
 
 BOOL CLogonUIMFC_SetNewPassword::OnInitDialog() {
   CLogonUIMFC_Wizard::OnInitDialog();
@@ -42,7 +42,7 @@ BOOL CLogonUIMFC_SetNewPassword::OnInitDialog() {
   // The text names no account although the display name is passed to it.
   mainText_.SetWindowText(
       boost::str(MakeFormat(kChangedText) % credentials_->displayName).c_str());
-  SetWindowText(LoadResourceString(kTitle).c_str());
+  SetWindowText(LoadResourceString(kNewPasswordTitle).c_str());
   accountName_.SetWindowText(credentials_->displayName.c_str());
   password_.SetWindowText(credentials_->password.text.c_str());
   return TRUE;

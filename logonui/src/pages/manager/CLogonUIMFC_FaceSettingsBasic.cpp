@@ -20,7 +20,7 @@ constexpr int kLevelButtons[] = {1054, 1056, 1061, 1058, 1062, 1059, 1060};
 constexpr std::size_t kFourLevels = 4;
 constexpr int kLabels[] = {1068, 1066, 1067};
 constexpr unsigned kSettingsText = 181;
-constexpr unsigned kTitle = 180;
+constexpr unsigned kFaceSettingsTitle = 180;
 
 }  // namespace
 
@@ -74,7 +74,7 @@ BOOL CLogonUIMFC_FaceSettingsBasic::OnInitDialog() {
   helpButton_.SetStyle(styles.GetHelpButtonStyle());
   helpButton_.SubclassDlgItem(kHelpButton, this);
   mainText_.SetWindowText(LoadResourceString(kSettingsText).c_str());
-  SetWindowText(LoadResourceString(kTitle).c_str());
+  SetWindowText(LoadResourceString(kFaceSettingsTitle).c_str());
   for (std::size_t level = 0; level < count; ++level) {
     SetChecked(levels_[level], static_cast<std::int32_t>(level) == settings_->value);
   }

@@ -9,7 +9,7 @@
 namespace zandrel {
 namespace {
 
-constexpr UINT kTemplate = 108;
+constexpr UINT kManagerLogonTemplate = 108;
 constexpr int kAccountLabel = 1005;
 constexpr int kAccountList = 1007;
 constexpr int kPasswordEdit = 1008;
@@ -28,7 +28,7 @@ END_MESSAGE_MAP()
 
 CLogonUIMFC_ProfileMgr_Logon::CLogonUIMFC_ProfileMgr_Logon(ProfileMgrLogonData* data,
                                                            LogonAppController* controller)
-    : LogonUIPage(controller, kTemplate), data_(data) {}
+    : LogonUIPage(controller, kManagerLogonTemplate), data_(data) {}
 
 BOOL CLogonUIMFC_ProfileMgr_Logon::OnInitDialog() {
   CLogonUIMFC_Wizard::OnInitDialog();

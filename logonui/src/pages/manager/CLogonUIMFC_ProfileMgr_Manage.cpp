@@ -11,12 +11,12 @@
 namespace zandrel {
 namespace {
 
-constexpr UINT kTemplate = 155;
+constexpr UINT kManageFacesTemplate = 155;
 constexpr int kFaceList = 1021;
 constexpr int kDeleteButton = 9;
 constexpr int kRegisterButton = 10;
 constexpr unsigned kFacesText = 155;
-constexpr unsigned kTitle = 156;
+constexpr unsigned kManageFacesTitle = 156;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ END_MESSAGE_MAP()
 
 CLogonUIMFC_ProfileMgr_Manage::CLogonUIMFC_ProfileMgr_Manage(ProfileMgrManageData* data,
                                                              LogonAppController* controller)
-    : LogonUIPage(controller, kTemplate), data_(data) {}
+    : LogonUIPage(controller, kManageFacesTemplate), data_(data) {}
 
 BOOL CLogonUIMFC_ProfileMgr_Manage::OnInitDialog() {
   CLogonUIMFC_Wizard::OnInitDialog();
@@ -40,7 +40,7 @@ BOOL CLogonUIMFC_ProfileMgr_Manage::OnInitDialog() {
   deleteButton_.SubclassDlgItem(kDeleteButton, this);
   mainText_.SetWindowText(
       boost::str(MakeFormat(kFacesText) % data_->account.displayName).c_str());
-  SetWindowText(LoadResourceString(kTitle).c_str());
+  SetWindowText(LoadResourceString(kManageFacesTitle).c_str());
   CRect client;
   faces_.GetClientRect(&client);
   thumbnail_ = ThumbnailSizeFor(client.Height());

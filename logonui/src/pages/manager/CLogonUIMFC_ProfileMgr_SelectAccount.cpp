@@ -8,13 +8,13 @@
 namespace zandrel {
 namespace {
 
-constexpr UINT kTemplate = 164;
-constexpr int kAccountLabel = 1005;
-constexpr int kPasswordLabel = 1006;
-constexpr int kAccountList = 1007;
-constexpr int kPasswordEdit = 1008;
-constexpr unsigned kChooseText = 164;
-constexpr unsigned kTitle = 165;
+constexpr UINT kProfileAccountTemplate = 164;
+constexpr int kProfileAccountLabel = 1005;
+constexpr int kProfilePasswordLabel = 1006;
+constexpr int kProfileAccountList = 1007;
+constexpr int kProfilePasswordEdit = 1008;
+constexpr unsigned kProfileChooseText = 164;
+constexpr unsigned kProfileAccountTitle = 165;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ END_MESSAGE_MAP()
 
 CLogonUIMFC_ProfileMgr_SelectAccount::CLogonUIMFC_ProfileMgr_SelectAccount(
     ProfileMgrSelectAccountData* data, LogonAppController* controller)
-    : LogonUIPage(controller, kTemplate), data_(data) {
+    : LogonUIPage(controller, kProfileAccountTemplate), data_(data) {
   SetHelpKey("LogonHelp_SelectAccountProfile");
 }
 
@@ -36,13 +36,13 @@ BOOL CLogonUIMFC_ProfileMgr_SelectAccount::OnInitDialog() {
   accountLabel_.SetStyle(styles.GetRightLabelStyle());
   passwordLabel_.SetStyle(styles.GetRightLabelStyle());
   helpButton_.SetStyle(styles.GetHelpButtonStyle());
-  accounts_.SubclassDlgItem(kAccountList, this);
-  password_.SubclassDlgItem(kPasswordEdit, this);
-  accountLabel_.SubclassDlgItem(kAccountLabel, this);
-  passwordLabel_.SubclassDlgItem(kPasswordLabel, this);
+  accounts_.SubclassDlgItem(kProfileAccountList, this);
+  password_.SubclassDlgItem(kProfilePasswordEdit, this);
+  accountLabel_.SubclassDlgItem(kProfileAccountLabel, this);
+  passwordLabel_.SubclassDlgItem(kProfilePasswordLabel, this);
   helpButton_.SubclassDlgItem(kHelpButton, this);
-  mainText_.SetWindowText(LoadResourceString(kChooseText).c_str());
-  SetWindowText(LoadResourceString(kTitle).c_str());
+  mainText_.SetWindowText(LoadResourceString(kProfileChooseText).c_str());
+  SetWindowText(LoadResourceString(kProfileAccountTitle).c_str());
   FillAccountCombo(accounts_, data_->accounts, data_->selected);
   password_.SetWindowText(data_->password.text.c_str());
   return TRUE;

@@ -20,8 +20,8 @@ constexpr Option kOptions[] = {
     {&OperationChoice::faceSettings, 1008},
 };
 
-constexpr unsigned kWelcomeText = 147;
-constexpr unsigned kTitle = 148;
+constexpr unsigned kOperationsWelcomeText = 147;
+constexpr unsigned kOperationsTitle = 148;
 constexpr unsigned kLogonWithFace = 161;
 constexpr unsigned kUnlockWithFace = 162;
 
@@ -69,8 +69,8 @@ CLogonUIMFC_ProfileMgr_SelectOperation::CLogonUIMFC_ProfileMgr_SelectOperation(
 
 BOOL CLogonUIMFC_ProfileMgr_SelectOperation::OnInitDialog() {
   CLogonUIMFC_Wizard::OnInitDialog();
-  mainText_.SetWindowText(LoadResourceString(kWelcomeText).c_str());
-  SetWindowText(LoadResourceString(kTitle).c_str());
+  mainText_.SetWindowText(LoadResourceString(kOperationsWelcomeText).c_str());
+  SetWindowText(LoadResourceString(kOperationsTitle).c_str());
   StyleProvider& styles = GlobalStyleProvider();
   for (std::size_t i = 0; i < std::size(kOptions); ++i) {
     options_[i].SetStyle(styles.GetOptionButtonStyle());
@@ -78,7 +78,8 @@ BOOL CLogonUIMFC_ProfileMgr_SelectOperation::OnInitDialog() {
     ApplyOptionState(options_[i], choice_->*kOptions[i].state);
   }
   const bool unlocking = Controller()->GetUnlockMode() == LogonAppController::kUnlockScenario;
-  options_[0].SetWindowText(LoadResourceString(unlocking ? kUnlockWithFace : kLogonWithFace).c_str());
+  options_[0].SetWindowText(
+      LoadResourceString(unlocking ? kUnlockWithFace : kLogonWithFace).c_str());
   backButton_.EnableWindow(FALSE);
   return TRUE;
 }

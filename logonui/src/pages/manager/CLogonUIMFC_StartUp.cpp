@@ -7,10 +7,10 @@
 namespace zandrel {
 namespace {
 
-constexpr UINT kTemplate = 229;
+constexpr UINT kStartUpTemplate = 229;
 constexpr int kDoNotShowBox = 1064;
-constexpr unsigned kWelcomeText = 211;
-constexpr unsigned kTitle = 210;
+constexpr unsigned kStartUpWelcomeText = 211;
+constexpr unsigned kStartUpTitle = 210;
 
 }  // namespace
 
@@ -19,12 +19,12 @@ ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CLogonUIMFC_StartUp::CLogonUIMFC_StartUp(StartUpData* data, LogonAppController* controller)
-    : LogonUIPage(controller, kTemplate), data_(data) {}
+    : LogonUIPage(controller, kStartUpTemplate), data_(data) {}
 
 BOOL CLogonUIMFC_StartUp::OnInitDialog() {
   CLogonUIMFC_Wizard::OnInitDialog();
-  mainText_.SetWindowText(LoadResourceString(kWelcomeText).c_str());
-  SetWindowText(LoadResourceString(kTitle).c_str());
+  mainText_.SetWindowText(LoadResourceString(kStartUpWelcomeText).c_str());
+  SetWindowText(LoadResourceString(kStartUpTitle).c_str());
   StyleProvider& styles = GlobalStyleProvider();
   backButton_.SetStyle(styles.GetCommandButtonStyle());
   nextButton_.SetStyle(styles.GetCommandButtonStyle());

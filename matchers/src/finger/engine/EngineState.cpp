@@ -5,6 +5,7 @@
 
 #include "NFRecord.h"
 #include "NRecordFlags.h"
+#include "finger/ContainerGrowth.h"
 
 namespace nmatch::finger {
 
@@ -18,7 +19,6 @@ constexpr NUInt kMaxMatrixEntries = 4096u * 4096u;
 // per palm matcher up front, and a palm template matcher holds one record
 // matcher per probe record.
 constexpr NInt kInitialMatrixSide = NFR_MAX_FINGER_MINUTIA_COUNT;
-constexpr NInt kGrowByHalf = -2;
 constexpr NUInt kWorkRecordFlags = N_FLAG_RELOADABLE;
 
 void InitMatrix(NBuffer<NInt>& matrix) { matrix = {kMaxMatrixEntries, kGrowByHalf, 0, 0, nullptr}; }

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "NFRecord.h"
+#include "finger/ContainerGrowth.h"
 
 namespace nmatch::finger {
 
 namespace {
 
-constexpr NInt kGrowByHalf = -2;
 
 template <typename T>
 void InitBuffer(NBuffer<T>& buffer) {

@@ -163,7 +163,7 @@ constexpr NParameterDescriptor kEngineParameters[] = {
 
 static_assert(std::size(kEngineParameters) == 42);
 
-constexpr NParameterDescriptor kParameters[] = {
+constexpr NParameterDescriptor kFingerMatcherDescriptors[] = {
     Bool(NFM_PARAMETER_ENABLE_BLOCKED_PARAMS, u"EnableBlockedParams",
          Top(offsetof(FingerParameters, enableBlockedParams))),
     Count(NFM_PARAMETER_MATCHING_THRESHOLD, u"MatchingThreshold",
@@ -219,12 +219,12 @@ constexpr NParameterDescriptor kParameters[] = {
      .children = kEngineParameters},
 };
 
-constexpr NParameterDescriptor kRoot = {.childCount = std::size(kParameters),
-                                        .children = kParameters};
+constexpr NParameterDescriptor kFingerMatcherRoot = {
+    .childCount = std::size(kFingerMatcherDescriptors), .children = kFingerMatcherDescriptors};
 
 // The defaults, derived values included, and the end of a running
 // identification.
-NResult Reset(HNObject hMatcher) {
+NResult ResetFingerMatcher(HNObject hMatcher) {
   FingerMatcher& matcher = FieldsOf<FingerRecordKind>(hMatcher);
   EndIfBusy<FingerRecordKind>(matcher);
   matcher.parameters = DefaultParameters(matcher.isPalm != 0);
@@ -233,7 +233,7 @@ NResult Reset(HNObject hMatcher) {
 
 // The parameter layer has copied the plain values, derived ones included;
 // MatchingSpeed and Mode, behind their setters, are taken over as they are.
-NResult CopyParameters(HNObject hDestination, HNObject hSource) {
+NResult CopyFingerMatcherParameters(HNObject hDestination, HNObject hSource) {
   FingerMatcher& destination = FieldsOf<FingerRecordKind>(hDestination);
   const FingerMatcher& source = FieldsOf<FingerRecordKind>(hSource);
   if (destination.isPalm != source.isPalm) return nbase::Fail(N_E_ARGUMENT);
@@ -245,7 +245,7 @@ NResult CopyParameters(HNObject hDestination, HNObject hSource) {
 
 }  // namespace
 
-constinit const NParameterSet kFingerMatcherParameters =
-    RecordParameterSet<FingerRecordKind>(&kRoot, Reset, CopyParameters);
+constinit const NParameterSet kFingerMatcherParameters = RecordParameterSet<FingerRecordKind>(
+    &kFingerMatcherRoot, ResetFingerMatcher, CopyFingerMatcherParameters);
 
 }  // namespace nmatch::finger

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "finger/ContainerGrowth.h"
+
 namespace nmatch::finger {
 
 namespace {
@@ -10,7 +12,6 @@ namespace {
 // A radius of 1 over a palm's 16384 x 16384 coordinates would ask for 2^28
 // parts; a million is far beyond what a useful radius gives.
 constexpr NInt kMaxParts = 1 << 20;
-constexpr NInt kGrowByHalf = -2;
 
 struct Bounds {
   NInt minX = INT32_MAX;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <numeric>
 
+#include "finger/ContainerGrowth.h"
+
 namespace nmatch::finger {
 
 namespace {
 
 constexpr NInt kMaxMinutiae = NFR_MAX_PALM_MINUTIA_COUNT;
-constexpr NInt kGrowByHalf = -2;
 constexpr NUInt kFeatureAlignment = alignof(NeighborFeatures);
-constexpr NInt kUnknownRidgeCount = 255;
 constexpr NInt kUnknownQuality = 255;
 constexpr NInt kEmptySlot = -1;
 

@@ -13,6 +13,8 @@ namespace nmatch::finger {
 
 inline constexpr NInt kMinutiaTypeCount = 4;
 inline constexpr NInt kDirectionCount = 256;
+// The ridge count of a neighbour slot whose count the record does not hold.
+inline constexpr NInt kUnknownRidgeCount = 255;
 
 // The sorted minutiae of one type: [first, end), directions ascending;
 // atOrAbove[d] is the first of them whose direction is d or more (end when

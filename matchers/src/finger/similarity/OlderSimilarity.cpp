@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 
 #include "finger/similarity/SimilarityRows.h"
 
@@ -9,11 +10,8 @@ namespace nmatch::finger {
 
 namespace {
 
-constexpr NInt kUnknownRidgeCount = 255;
 // No limit on the ridge-count difference.
 constexpr NInt kAnyDifference = INT_MAX;
-
-NInt Absolute(NInt value) { return value < 0 ? -value : value; }
 
 std::int64_t TimesElevenTenths(std::int64_t weight) { return (weight * 1100 + 500) / 1000; }
 
@@ -51,7 +49,7 @@ class OlderSlotWeights {
     std::int64_t sum = 0;
     for (NInt s = 0; s < settings_.slotCount; ++s) {
       if (g.present[s] == 0 || p.present[s] == 0) continue;
-      const NInt distance = Absolute(g.distance[s] - p.distance[s]);
+      const NInt distance = std::abs(g.distance[s] - p.distance[s]);
       const NInt angle = FoldedDirection(g.angle[s] - p.angle[s]);
       if (distance > settings_.maxNeighborDistDiff || angle > settings_.maxNeighborAngleDiff) {
         continue;
@@ -63,7 +61,7 @@ class OlderSlotWeights {
       weight >>= 4;
       const TypeMatch neighbors = Compare(g.type[s], p.type[s]);
       if (g.ridgeCount[s] != kUnknownRidgeCount && p.ridgeCount[s] != kUnknownRidgeCount) {
-        if (Absolute(g.ridgeCount[s] - p.ridgeCount[s]) >
+        if (std::abs(g.ridgeCount[s] - p.ridgeCount[s]) >
             AllowedRidgeCountDifference(minutiae, neighbors)) {
           continue;
         }

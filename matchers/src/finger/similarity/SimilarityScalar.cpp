@@ -1,14 +1,12 @@
 // The scalar form of the local similarity, slot by slot.
+#include <cstdlib>
+
 #include "finger/similarity/LocalSimilarity.h"
 #include "finger/similarity/SimilarityRows.h"
 
 namespace nmatch::finger {
 
 namespace {
-
-constexpr NInt kUnknownRidgeCount = 255;
-
-NInt Absolute(NInt value) { return value < 0 ? -value : value; }
 
 class ScalarKernel {
  public:
@@ -26,7 +24,7 @@ class ScalarKernel {
       SlotSums sums{};
       for (NInt s = 0; s < kernel_.slotCount_; ++s) {
         if (gallery_.present[s] == 0 || probe.present[s] == 0) continue;
-        const NInt distance = Absolute(gallery_.distance[s] - probe.distance[s]);
+        const NInt distance = std::abs(gallery_.distance[s] - probe.distance[s]);
         if (distance > kernel_.maxDistance_) continue;
         const NInt angle = FoldedDirection(gallery_.angle[s] - probe.angle[s]);
         if (angle > kernel_.maxAngle_) continue;
@@ -36,7 +34,7 @@ class ScalarKernel {
         const bool typed = rules_.sameType && typesAgree;
         if (gallery_.ridgeCount[s] != kUnknownRidgeCount &&
             probe.ridgeCount[s] != kUnknownRidgeCount &&
-            Absolute(gallery_.ridgeCount[s] - probe.ridgeCount[s]) > (typed ? 0 : 1)) {
+            std::abs(gallery_.ridgeCount[s] - probe.ridgeCount[s]) > (typed ? 0 : 1)) {
           continue;
         }
         const std::int64_t angleCloseness = kernel_.maxAngle_ + 1 - angle;

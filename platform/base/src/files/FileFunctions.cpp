@@ -13,20 +13,17 @@
 #include "paths/HostPaths.h"
 #include "errors/ShortMemory.h"
 #include "files/StandardStreams.h"
+#include "platform/FailCall.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
 
+using platform::FailCall;
 using platform::FileObject;
 
 namespace {
 
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
-
-BOOL FailFromErrno() { return Fail(platform::Win32ErrorFromErrno(errno)); }
+BOOL FailFromErrno() { return FailCall(platform::Win32ErrorFromErrno(errno)); }
 
 HANDLE FailOpen(DWORD error) {
   SetLastError(error);
@@ -97,10 +94,10 @@ bool TargetPosition(FileObject& file, LONGLONG distance, DWORD method, LONGLONG&
     if (::fstat(file.Descriptor(), &status) != 0) return FailFromErrno();
     origin = status.st_size;
   } else if (method != FILE_BEGIN) {
-    return Fail(ERROR_INVALID_PARAMETER);
+    return FailCall(ERROR_INVALID_PARAMETER);
   }
-  if (__builtin_add_overflow(origin, distance, &target)) return Fail(ERROR_INVALID_PARAMETER);
-  if (target < 0) return Fail(ERROR_NEGATIVE_SEEK);
+  if (__builtin_add_overflow(origin, distance, &target)) return FailCall(ERROR_INVALID_PARAMETER);
+  if (target < 0) return FailCall(ERROR_NEGATIVE_SEEK);
   return true;
 }
 
@@ -137,18 +134,18 @@ BOOL TransferAll(HANDLE file, Bytes* bytes, DWORD count, LPDWORD done, LPOVERLAP
                  bool (FileObject::*isAllowed)() const, bool appends, Transfer transfer) {
   if (done != nullptr) *done = 0;
   if ((overlapped == nullptr && done == nullptr) || (bytes == nullptr && count != 0)) {
-    return Fail(ERROR_INVALID_PARAMETER);
+    return FailCall(ERROR_INVALID_PARAMETER);
   }
   const auto object = platform::FindHandleOf<FileObject>(file);
   if (object == nullptr) return FALSE;
-  if (!((*object).*isAllowed)()) return Fail(ERROR_ACCESS_DENIED);
+  if (!((*object).*isAllowed)()) return FailCall(ERROR_ACCESS_DENIED);
 
   Place place = Place::FilePointer;
   off_t offset = 0;
   if (overlapped != nullptr) {
     const ULONGLONG requested = (ULONGLONG{overlapped->OffsetHigh} << 32) | overlapped->Offset;
     place = appends && requested == kEndOfFileOffset ? Place::EndOfFile : Place::Offset;
-    if (place == Place::Offset && requested > ULONGLONG{INT64_MAX}) return Fail(ERROR_INVALID_PARAMETER);
+    if (place == Place::Offset && requested > ULONGLONG{INT64_MAX}) return FailCall(ERROR_INVALID_PARAMETER);
     offset = static_cast<off_t>(requested);
   }
   const int descriptor = place == Place::EndOfFile ? object->AppendDescriptor()
@@ -315,7 +312,7 @@ BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distanceToMove, PLARGE_INTEGER 
 BOOL SetEndOfFile(HANDLE file) {
   const auto object = platform::FindHandleOf<FileObject>(file);
   if (object == nullptr) return FALSE;
-  if (!object->CanWrite()) return Fail(ERROR_ACCESS_DENIED);
+  if (!object->CanWrite()) return FailCall(ERROR_ACCESS_DENIED);
   const int descriptor = object->DescriptorAtFilePointer();
   if (descriptor < 0) return FALSE;
   const off_t position = ::lseek(descriptor, 0, SEEK_CUR);
@@ -332,7 +329,7 @@ DWORD GetFileSize(HANDLE file, LPDWORD fileSizeHigh) {
 }
 
 BOOL GetFileSizeEx(HANDLE file, PLARGE_INTEGER fileSize) {
-  if (fileSize == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (fileSize == nullptr) return FailCall(ERROR_INVALID_PARAMETER);
   LONGLONG size = 0;
   if (!FileSize(file, size)) return FALSE;
   fileSize->QuadPart = size;
@@ -342,6 +339,6 @@ BOOL GetFileSizeEx(HANDLE file, PLARGE_INTEGER fileSize) {
 BOOL FlushFileBuffers(HANDLE file) {
   const auto object = platform::FindHandleOf<FileObject>(file);
   if (object == nullptr) return FALSE;
-  if (!object->CanWrite()) return Fail(ERROR_ACCESS_DENIED);
+  if (!object->CanWrite()) return FailCall(ERROR_ACCESS_DENIED);
   return ::fsync(object->Descriptor()) == 0 ? TRUE : FailFromErrno();
 }

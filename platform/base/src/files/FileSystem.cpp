@@ -17,23 +17,20 @@
 #include "files/ShareModes.h"
 #include "errors/ShortMemory.h"
 #include "text/WideStrings.h"
+#include "platform/FailCall.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinFileSystem.h"
 
 namespace {
 
+using platform::FailCall;
 using platform::PathError;
 using platform::TranslatePath;
 
 constexpr DWORD kMoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH;
 constexpr std::size_t kCopyChunk = 1 << 16;
 constexpr std::uint64_t kWholeFile = UINT64_MAX;
-
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -64,7 +61,7 @@ bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExi
   if (target == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     CloseHandle(source);
-    return Fail(error);
+    return FailCall(error);
   }
   std::vector<char> chunk(kCopyChunk);
   bool copied = true;
@@ -84,7 +81,7 @@ bool CopyHostFile(const std::string& from, const std::string& to, bool failIfExi
   CloseHandle(target);
   if (!copied) {
     ::unlink(to.c_str());
-    return Fail(error);
+    return FailCall(error);
   }
   return true;
 }
@@ -126,35 +123,35 @@ std::string WithCallersLastName(const std::string& hostTarget, const std::string
 BOOL BreakOffMove(const std::string& from, const std::string& to, bool replace, off_t size) {
   const std::uint64_t part = (static_cast<std::uint64_t>(size) + 1) / 2;
   if (!CopyHostFile(from, to, !replace, part)) return FALSE;
-  return Fail(platform::LastFaultSeamError());
+  return FailCall(platform::LastFaultSeamError());
 }
 
 }  // namespace
 
 BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags) try {
-  if ((flags & ~kMoveFlags) != 0 || newFileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if ((flags & ~kMoveFlags) != 0 || newFileName == nullptr) return FailCall(ERROR_INVALID_PARAMETER);
   const std::optional<std::string> from = TranslatePath(existingFileName);
   const std::optional<std::string> found = from ? TranslatePath(newFileName) : std::nullopt;
   if (!found) return FALSE;
   const std::string to = WithCallersLastName(*found, *from, newFileName);
   struct stat source {};
-  if (::lstat(from->c_str(), &source) != 0) return Fail(PathError(*from, errno));
-  if (const DWORD error = platform::CheckDeleteSharing(*from); error != ERROR_SUCCESS) return Fail(error);
+  if (::lstat(from->c_str(), &source) != 0) return FailCall(PathError(*from, errno));
+  if (const DWORD error = platform::CheckDeleteSharing(*from); error != ERROR_SUCCESS) return FailCall(error);
   const bool replace = (flags & MOVEFILE_REPLACE_EXISTING) != 0;
-  if (replace && platform::CheckDeleteSharing(to) != ERROR_SUCCESS) return Fail(ERROR_ACCESS_DENIED);
+  if (replace && platform::CheckDeleteSharing(to) != ERROR_SUCCESS) return FailCall(ERROR_ACCESS_DENIED);
 
   if (!S_ISDIR(source.st_mode) && platform::FaultSeamHit(platform::FaultSeam::kFileMoveBreakOff)) {
     return BreakOffMove(*from, to, replace, source.st_size);
   }
   if (Rename(*from, to, replace) != 0) {
-    if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
-    if (errno != EXDEV) return Fail(PathError(to, errno));
-    if ((flags & MOVEFILE_COPY_ALLOWED) == 0 || S_ISDIR(source.st_mode)) return Fail(ERROR_NOT_SAME_DEVICE);
+    if (errno == EEXIST) return FailCall(ERROR_ALREADY_EXISTS);
+    if (errno != EXDEV) return FailCall(PathError(to, errno));
+    if ((flags & MOVEFILE_COPY_ALLOWED) == 0 || S_ISDIR(source.st_mode)) return FailCall(ERROR_NOT_SAME_DEVICE);
     if (!CopyHostFile(*from, to, !replace)) return FALSE;
-    if (::unlink(from->c_str()) != 0) return Fail(PathError(*from, errno));
+    if (::unlink(from->c_str()) != 0) return FailCall(PathError(*from, errno));
   }
   if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !SyncToDisk(to)) {
-    return Fail(platform::Win32ErrorFromErrno(errno));
+    return FailCall(platform::Win32ErrorFromErrno(errno));
   }
   return TRUE;
 } catch (const std::bad_alloc&) {
@@ -164,9 +161,9 @@ BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags) try
 BOOL DeleteFileW(LPCWSTR fileName) try {
   const std::optional<std::string> path = TranslatePath(fileName);
   if (!path) return FALSE;
-  if (const DWORD error = platform::CheckDeleteSharing(*path); error != ERROR_SUCCESS) return Fail(error);
+  if (const DWORD error = platform::CheckDeleteSharing(*path); error != ERROR_SUCCESS) return FailCall(error);
   // A folder gives EISDIR, which is ERROR_ACCESS_DENIED as on Windows.
-  return ::unlink(path->c_str()) == 0 ? TRUE : Fail(PathError(*path, errno));
+  return ::unlink(path->c_str()) == 0 ? TRUE : FailCall(PathError(*path, errno));
 } catch (const std::bad_alloc&) {
   return platform::FailForShortMemory(FALSE);
 }
@@ -183,7 +180,7 @@ BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIfExists)
 BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) try {
   const std::optional<std::string> path = TranslatePath(pathName);
   if (!path) return FALSE;
-  return ::mkdir(path->c_str(), 0777) == 0 ? TRUE : Fail(PathError(*path, errno));
+  return ::mkdir(path->c_str(), 0777) == 0 ? TRUE : FailCall(PathError(*path, errno));
 } catch (const std::bad_alloc&) {
   return platform::FailForShortMemory(FALSE);
 }

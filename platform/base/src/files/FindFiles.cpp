@@ -16,6 +16,7 @@
 #include "paths/HostPaths.h"
 #include "errors/ShortMemory.h"
 #include "text/WideStrings.h"
+#include "platform/FailCall.h"
 #include "platform/HandleTable.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+using platform::FailCall;
 using platform::FoldCase;
 
 // The matches of one search, handed out one by one.
@@ -103,11 +105,6 @@ bool ListedBefore(const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
                                       [](wchar_t c, wchar_t d) { return FoldCase(c) < FoldCase(d); });
 }
 
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
-
 }  // namespace
 
 HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) try {
@@ -151,10 +148,10 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) try {
 }
 
 BOOL FindNextFileW(HANDLE findFile, LPWIN32_FIND_DATAW findData) {
-  if (findData == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (findData == nullptr) return FailCall(ERROR_INVALID_PARAMETER);
   const auto search = platform::FindHandleOf<FindObject>(findFile);
   if (search == nullptr) return FALSE;
-  return search->Next(*findData) ? TRUE : Fail(ERROR_NO_MORE_FILES);
+  return search->Next(*findData) ? TRUE : FailCall(ERROR_NO_MORE_FILES);
 }
 
 BOOL FindClose(HANDLE findFile) {

@@ -4,20 +4,17 @@
 
 #include "accounts/AccountDatabase.h"
 #include "platform/AccountDatabase.h"
+#include "platform/FailCall.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinAccounts.h"
 #include "platform/WinError.h"
 
 namespace {
 
+using platform::FailCall;
 using platform::kernel::Account;
 using platform::kernel::AccountDatabase;
 using platform::kernel::Sid;
-
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
 
 bool IsLocalSystem(LPCWSTR systemName) { return systemName == nullptr || *systemName == L'\0'; }
 
@@ -51,13 +48,13 @@ void PutText(std::wstring_view text, LPWSTR buffer, DWORD* size) {
 BOOL LookupAccountNameW(LPCWSTR systemName, LPCWSTR accountName, PSID sid, LPDWORD sidSize,
                         LPWSTR domainName, LPDWORD domainSize, PSID_NAME_USE use) {
   if (accountName == nullptr || sidSize == nullptr || domainSize == nullptr || use == nullptr) {
-    return Fail(ERROR_INVALID_PARAMETER);
+    return FailCall(ERROR_INVALID_PARAMETER);
   }
-  if (!IsLocalSystem(systemName)) return Fail(RPC_S_SERVER_UNAVAILABLE);
+  if (!IsLocalSystem(systemName)) return FailCall(RPC_S_SERVER_UNAVAILABLE);
   const std::optional<AccountDatabase> database = AccountDatabase::Load();
   if (!database) return FALSE;
   const Account* account = database->FindByName(accountName);
-  if (account == nullptr) return Fail(ERROR_NONE_MAPPED);
+  if (account == nullptr) return FailCall(ERROR_NONE_MAPPED);
 
   const auto sidBytes = static_cast<DWORD>(account->sid.Length());
   if (!AllFit({{sid, sidSize, sidBytes}, {domainName, domainSize, TextUnits(account->domain)}})) {
@@ -73,16 +70,16 @@ BOOL LookupAccountNameW(LPCWSTR systemName, LPCWSTR accountName, PSID sid, LPDWO
 BOOL LookupAccountSidW(LPCWSTR systemName, PSID sid, LPWSTR name, LPDWORD nameSize,
                        LPWSTR domainName, LPDWORD domainSize, PSID_NAME_USE use) {
   if (nameSize == nullptr || domainSize == nullptr || use == nullptr) {
-    return Fail(ERROR_INVALID_PARAMETER);
+    return FailCall(ERROR_INVALID_PARAMETER);
   }
-  if (!IsLocalSystem(systemName)) return Fail(RPC_S_SERVER_UNAVAILABLE);
+  if (!IsLocalSystem(systemName)) return FailCall(RPC_S_SERVER_UNAVAILABLE);
   const std::optional<Sid> parsed = Sid::ReadAt(sid);
-  if (!parsed) return Fail(ERROR_INVALID_SID);
+  if (!parsed) return FailCall(ERROR_INVALID_SID);
   const std::optional<AccountDatabase> database = AccountDatabase::Load();
   if (!database) return FALSE;
   const Account* account = database->FindBySid(*parsed);
   if (account == nullptr || platform::FaultSeamHit(platform::FaultSeam::kAccountSidGone)) {
-    return Fail(ERROR_NONE_MAPPED);
+    return FailCall(ERROR_NONE_MAPPED);
   }
 
   if (!AllFit({{name, nameSize, TextUnits(account->name)},

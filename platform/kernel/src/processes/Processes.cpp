@@ -3,6 +3,7 @@
 #include "objects/ObjectHandle.h"
 #include "processes/ProcessHandle.h"
 #include "security/Token.h"
+#include "platform/FailCall.h"
 #include "platform/FaultSeams.h"
 #include "platform/WinError.h"
 #include "platform/WinProcess.h"
@@ -19,11 +20,6 @@ struct SourceHandle {
   std::uint32_t object;
   ACCESS_MASK access;
 };
-
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
 
 // The object a handle of the calling process stands for (under the lock).
 std::optional<SourceHandle> FindOwnHandle(Namespace::Lock& lock, const ObjectHandle& handle) {
@@ -85,15 +81,16 @@ BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE sourceHandle, HANDLE targetPro
                      HANDLE* targetHandle, DWORD desiredAccess, BOOL /*inheritHandle*/,
                      DWORD options) {
   using namespace platform::kernel;
-  if (targetHandle == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  using platform::FailCall;
+  if (targetHandle == nullptr) return FailCall(ERROR_INVALID_PARAMETER);
   if (platform::FaultSeamHit(platform::FaultSeam::kDuplicateHandle)) {
-    return Fail(platform::LastFaultSeamError());
+    return FailCall(platform::LastFaultSeamError());
   }
   const auto source = ResolveProcess(sourceProcess, PROCESS_DUP_HANDLE);
   const auto target = ResolveProcess(targetProcess, PROCESS_DUP_HANDLE);
   if (!source || !target) return FALSE;
   const bool closeSource = (options & DUPLICATE_CLOSE_SOURCE) != 0;
-  if (!target->isCurrent || (closeSource && !source->isCurrent)) return Fail(ERROR_NOT_SUPPORTED);
+  if (!target->isCurrent || (closeSource && !source->isCurrent)) return FailCall(ERROR_NOT_SUPPORTED);
   const bool sameAccess = (options & DUPLICATE_SAME_ACCESS) != 0;
   const std::shared_ptr<const Token> token = sameAccess ? nullptr : Token::Current();
   if (!sameAccess && token == nullptr) return FALSE;
@@ -104,7 +101,7 @@ BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE sourceHandle, HANDLE targetPro
   std::shared_ptr<Namespace> space;
   if (source->isCurrent) {
     own = platform::FindHandleOf<ObjectHandle>(sourceHandle);
-    if (own == nullptr) return Fail(ERROR_NOT_SUPPORTED);
+    if (own == nullptr) return FailCall(ERROR_NOT_SUPPORTED);
     space = own->Space();
   } else {
     space = Namespace::Current();
@@ -112,7 +109,7 @@ BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE sourceHandle, HANDLE targetPro
   }
   {
     Namespace::Lock lock(*space);
-    if (!lock.Attached()) return Fail(ERROR_INVALID_HANDLE);
+    if (!lock.Attached()) return FailCall(ERROR_INVALID_HANDLE);
     const std::optional<SourceHandle> found =
         own != nullptr ? FindOwnHandle(lock, *own)
                        : FindForeignHandle(lock, *space, *source, sourceHandle);
@@ -121,7 +118,7 @@ BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE sourceHandle, HANDLE targetPro
     const ACCESS_MASK access = sameAccess ? found->access : desiredAccess;
     if ((access & ~found->access) != 0 &&
         !lock.Table().objects[found->object].access.Allows(*token, access)) {
-      return Fail(ERROR_ACCESS_DENIED);
+      return FailCall(ERROR_ACCESS_DENIED);
     }
     *targetHandle = OpenObjectHandle(lock, space, found->object, access);
     if (*targetHandle == nullptr) return FALSE;

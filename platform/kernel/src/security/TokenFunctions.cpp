@@ -8,6 +8,7 @@
 
 #include "processes/ProcessHandle.h"
 #include "security/Token.h"
+#include "platform/FailCall.h"
 #include "platform/FaultSeams.h"
 #include "platform/HandleTable.h"
 #include "platform/WinError.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+using platform::FailCall;
 using platform::kernel::Sid;
 using platform::kernel::Token;
 
@@ -33,11 +35,6 @@ class TokenHandle final : public platform::KernelObject {
   const std::shared_ptr<const Token> token_;
   const ACCESS_MASK access_;
 };
-
-BOOL Fail(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
 
 struct Entry {
   const Sid* sid;
@@ -87,10 +84,10 @@ std::optional<Layout> LayoutOf(TOKEN_INFORMATION_CLASS informationClass, const T
 }  // namespace
 
 BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, HANDLE* token) {
-  if (token == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (token == nullptr) return FailCall(ERROR_INVALID_PARAMETER);
   const auto identity = platform::kernel::ResolveProcess(process, PROCESS_QUERY_INFORMATION);
   if (!identity) return FALSE;
-  if (!identity->isCurrent) return Fail(ERROR_ACCESS_DENIED);
+  if (!identity->isCurrent) return FailCall(ERROR_ACCESS_DENIED);
   std::shared_ptr<const Token> current = Token::Current();
   if (current == nullptr) return FALSE;
   *token =
@@ -99,9 +96,9 @@ BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, HANDLE* token) {
 }
 
 BOOL platform::OpenInteractiveToken(PSID user, DWORD desiredAccess, HANDLE* token) {
-  if (token == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (token == nullptr) return FailCall(ERROR_INVALID_PARAMETER);
   const std::optional<Sid> sid = user != nullptr ? Sid::ReadAt(user) : std::nullopt;
-  if (!sid) return Fail(ERROR_INVALID_SID);
+  if (!sid) return FailCall(ERROR_INVALID_SID);
   *token = platform::RegisterHandle(
       std::make_shared<TokenHandle>(std::make_shared<const Token>(Token::Interactive(*sid)),
                                     desiredAccess));
@@ -110,18 +107,18 @@ BOOL platform::OpenInteractiveToken(PSID user, DWORD desiredAccess, HANDLE* toke
 
 BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass, LPVOID information,
                          DWORD length, DWORD* returnLength) {
-  if (returnLength == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (returnLength == nullptr) return FailCall(ERROR_INVALID_PARAMETER);
   const auto handle = platform::FindHandleOf<TokenHandle>(token);
   if (handle == nullptr) return FALSE;
-  if ((handle->Access() & TOKEN_QUERY) == 0) return Fail(ERROR_ACCESS_DENIED);
+  if ((handle->Access() & TOKEN_QUERY) == 0) return FailCall(ERROR_ACCESS_DENIED);
 
   const std::optional<Layout> layout = LayoutOf(informationClass, handle->Get());
-  if (!layout) return Fail(ERROR_INVALID_PARAMETER);
+  if (!layout) return FailCall(ERROR_INVALID_PARAMETER);
   const std::size_t size = layout->Size();
   *returnLength = static_cast<DWORD>(size);
-  if (information == nullptr || length < size) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  if (information == nullptr || length < size) return FailCall(ERROR_INSUFFICIENT_BUFFER);
   if (reinterpret_cast<std::uintptr_t>(information) % alignof(SID_AND_ATTRIBUTES) != 0) {
-    return Fail(ERROR_INVALID_PARAMETER);
+    return FailCall(ERROR_INVALID_PARAMETER);
   }
 
   auto* buffer = static_cast<BYTE*>(information);

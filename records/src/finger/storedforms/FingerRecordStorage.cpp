@@ -11,7 +11,6 @@ namespace nrec {
 namespace {
 
 constexpr std::uint64_t kSmallestSignedRecord = 19;
-constexpr std::uint64_t kVersionOffset = 3;
 constexpr NUInt kFirstVersionFlag = 1u << NFR_VERSION_SHIFT;
 
 NResult ReadStoredForm(NFRecord& record, nbase::ByteReader bytes, NUInt flags, bool reload,
@@ -63,7 +62,7 @@ NResult ReadStoredFingerVersion(const nbase::ByteReader& bytes, StoredFingerVers
     return N_OK;
   }
   if (bytes.Size() < kSmallestSignedRecord) return nbase::Fail(N_E_END_OF_STREAM);
-  const NByte versionByte = StoredHeaderByte(bytes, kVersionOffset);
+  const NByte versionByte = StoredHeaderByte(bytes, kFingerRecordVersionOffset);
   version = {static_cast<NByte>(versionByte >> 4), static_cast<NByte>(versionByte & 0x0F)};
   if (version.major != 2 && version.major != 3) {
     return nbase::Fail(N_E_FORMAT, texts::kInvalidFingerRecordMajorVersion);

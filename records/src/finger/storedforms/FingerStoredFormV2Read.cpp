@@ -40,8 +40,7 @@ namespace nrec {
 
 namespace {
 
-constexpr std::uint64_t kVersionOffset = 3;
-constexpr std::uint64_t kSmallestHeader = 19;
+constexpr std::uint64_t kSmallestHeaderV2 = 19;
 constexpr std::uint64_t kHeaderWithProductType = 22;
 constexpr NByte kFirstMinorWithProductType = 1;
 constexpr NByte kFirstMinorWithSetG = 2;
@@ -66,12 +65,12 @@ NResult ReadHeader(nbase::ByteReader bytes, HeaderV2& header) {
   StoredRecordFields& fields = header.fields;
   std::uint8_t position = 0;
   std::uint8_t mask = 0;
-  bytes.Seek(kVersionOffset);
+  bytes.Seek(kFingerRecordVersionOffset);
   bytes.ReadU8(version);
   bytes.ReadU16(header.size);
   bytes.ReadU8(header.headerSize);
   header.minor = version & 0xF;
-  if (header.headerSize < kSmallestHeader) return Refuse(texts::kFingerHeaderSizeTooSmall);
+  if (header.headerSize < kSmallestHeaderV2) return Refuse(texts::kFingerHeaderSizeTooSmall);
   if (bytes.Size() < header.headerSize) return nbase::Fail(N_E_END_OF_STREAM);
   // The dispatch saw at least 19 bytes, and the header holds them all.
   bytes.ReadU16(fields.width);
@@ -267,7 +266,7 @@ NByte ReadOptional(nbase::ByteReader& item, NBool stored, NByte neutral) {
   return value;
 }
 
-NResult DecodeMinutiae(const NFRecord& record, NFSubRecord& subRecord) {
+NResult DecodeMinutiaeV2(const NFRecord& record, NFSubRecord& subRecord) {
   const NFStoredFormState& state = record.StoredFormState;
   const bool swapTypes =
       state.StoredMinor <= kLastMinorWithSwappedTypes && IsInvertedSet(record, subRecord);
@@ -346,7 +345,7 @@ NResult ReadFingerRecordV2(NFRecord& record, nbase::ByteReader bytes, NUInt flag
 }
 
 NResult ParseStoredSubRecordV2(NFRecord& record, NFSubRecord& subRecord) {
-  return ParsePendingSet(record, subRecord, DecodeMinutiae, RidgeCountEncoding::Compact,
+  return ParsePendingSet(record, subRecord, DecodeMinutiaeV2, RidgeCountEncoding::Compact,
                          RidgeCountsPadding::None);
 }
 

@@ -16,7 +16,7 @@ namespace nrec {
 
 namespace {
 
-constexpr std::uint8_t kWrittenVersion = 0x23;
+constexpr std::uint8_t kWrittenVersionV2 = 0x23;
 constexpr std::uint8_t kWrittenHeaderSize = 22;
 constexpr std::uint64_t kLargestSize = 0xFFFF;
 // The point blocks keep their counts in a nibble.
@@ -82,7 +82,7 @@ NResult Plan(const NFRecord& record, NUInt flags, PlanV2& plan) {
 
 bool WriteHeader(nbase::ByteWriter& writer, const NFRecord& record, const PlanV2& plan) {
   return writer.PutBytes(kFingerRecordSignature, kFingerRecordSignatureLength) &&
-         writer.PutU8(kWrittenVersion) && writer.PutU16(static_cast<std::uint16_t>(plan.size)) &&
+         writer.PutU8(kWrittenVersionV2) && writer.PutU16(static_cast<std::uint16_t>(plan.size)) &&
          writer.PutU8(kWrittenHeaderSize) && writer.PutU16(record.Width) &&
          writer.PutU16(record.Height) && writer.PutU16(record.HorzResolution) &&
          writer.PutU16(record.VertResolution) &&
@@ -95,7 +95,7 @@ bool WriteHeader(nbase::ByteWriter& writer, const NFRecord& record, const PlanV2
          writer.PutU8(static_cast<std::uint8_t>(plan.minutiaFormat));
 }
 
-bool WriteMinutia(nbase::ByteWriter& writer, const NFMinutia& minutia, NInt minutiaFormat) {
+bool WriteMinutiaV2(nbase::ByteWriter& writer, const NFMinutia& minutia, NInt minutiaFormat) {
   bool written = writer.PutU32(
       PackItemWordV2(minutia.X, minutia.Y, static_cast<NUInt>(minutia.Type) << 8 | minutia.Angle));
   if ((minutiaFormat & NFMF_HAS_QUALITY) != 0) written = written && writer.PutU8(minutia.Quality);
@@ -114,7 +114,7 @@ bool WriteSet(nbase::ByteWriter& writer, const NFSubRecord& subRecord, const Pla
   bool written = writer.PutU8(subRecord.G) && writer.PutU8(static_cast<std::uint8_t>(count));
   if (isMain) written = written && writer.PutU8(static_cast<std::uint8_t>(plan.minutiaSize));
   for (NInt i = 0; written && i < count; ++i) {
-    written = WriteMinutia(writer, subRecord.Minutiae.Items[i], plan.minutiaFormat);
+    written = WriteMinutiaV2(writer, subRecord.Minutiae.Items[i], plan.minutiaFormat);
   }
   if (isMain) written = written && writer.PutU8(static_cast<std::uint8_t>(plan.ridgeCountsType));
   return written && writer.PutU16(static_cast<std::uint16_t>(ridgeCountsSize)) &&

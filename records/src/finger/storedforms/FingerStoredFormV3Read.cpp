@@ -39,13 +39,10 @@ namespace nrec {
 
 namespace {
 
-constexpr std::uint64_t kVersionOffset = 3;
-constexpr std::uint16_t kSmallestHeader = 32;
+constexpr std::uint16_t kSmallestHeaderV3 = 32;
 constexpr std::uint8_t kSmallestBlockHeader = 12;
 constexpr NInt kMaxFingerCoordinate = 2047;
 constexpr std::uint16_t kCoordinateBits = 0x3FFF;
-constexpr std::uint16_t kBit15 = 0x8000;
-constexpr std::uint16_t kBit14 = 0x4000;
 constexpr NByte kUnknownDirection = 255;
 
 struct HeaderV3 {
@@ -67,12 +64,12 @@ NResult ReadHeader(nbase::ByteReader bytes, HeaderV3& header) {
   std::uint8_t mask = 0;
   StoredRecordFields& fields = header.fields;
   // The dispatch saw at least 19 bytes.
-  bytes.Seek(kVersionOffset);
+  bytes.Seek(kFingerRecordVersionOffset);
   bytes.ReadU8(version);
   bytes.ReadU32(header.size);
   bytes.ReadU16(header.headerSize);
   header.minor = version & 0xF;
-  if (header.headerSize < kSmallestHeader) return Refuse(texts::kFingerHeaderSizeTooSmall);
+  if (header.headerSize < kSmallestHeaderV3) return Refuse(texts::kFingerHeaderSizeTooSmall);
   if (bytes.Size() < header.headerSize) return nbase::Fail(N_E_END_OF_STREAM);
   bytes.ReadU8(impressionType);
   bytes.ReadU8(position);
@@ -161,22 +158,22 @@ struct PointFields {
 };
 
 NResult DecodeCore(const PointFields& stored, NFCore& core) {
-  if ((stored.x & kBit14) != 0 || (stored.y & ~kCoordinateBits) != 0 || stored.bytes[1] != 0 ||
-      stored.bytes[2] != 0 || stored.bytes[3] != 0) {
+  if ((stored.x & kV3WordBit14) != 0 || (stored.y & ~kCoordinateBits) != 0 ||
+      stored.bytes[1] != 0 || stored.bytes[2] != 0 || stored.bytes[3] != 0) {
     return Refuse();
   }
   core.X = stored.x & kCoordinateBits;
   core.Y = stored.y;
-  return Direction((stored.x & kBit15) != 0, stored.bytes[0], core.Angle);
+  return Direction((stored.x & kV3WordBit15) != 0, stored.bytes[0], core.Angle);
 }
 
 NResult DecodeDelta(const PointFields& stored, NFDelta& delta) {
-  if ((stored.y & kBit14) != 0 || stored.bytes[3] != 0) return Refuse();
+  if ((stored.y & kV3WordBit14) != 0 || stored.bytes[3] != 0) return Refuse();
   delta.X = stored.x & kCoordinateBits;
   delta.Y = stored.y & kCoordinateBits;
-  N_CHECK(Direction((stored.x & kBit15) != 0, stored.bytes[0], delta.Angle1));
-  N_CHECK(Direction((stored.x & kBit14) != 0, stored.bytes[1], delta.Angle2));
-  return Direction((stored.y & kBit15) != 0, stored.bytes[2], delta.Angle3);
+  N_CHECK(Direction((stored.x & kV3WordBit15) != 0, stored.bytes[0], delta.Angle1));
+  N_CHECK(Direction((stored.x & kV3WordBit14) != 0, stored.bytes[1], delta.Angle2));
+  return Direction((stored.y & kV3WordBit15) != 0, stored.bytes[2], delta.Angle3);
 }
 
 NResult DecodeDoubleCore(const PointFields& stored, NFDoubleCore& doubleCore) {
@@ -228,7 +225,7 @@ NResult ReadBody(nbase::ByteReader& body, NFRecord& record, const HeaderV3& head
                     DecodeDoubleCore);
 }
 
-NResult DecodeMinutiae(const NFRecord& record, NFSubRecord& subRecord) {
+NResult DecodeMinutiaeV3(const NFRecord& record, NFSubRecord& subRecord) {
   const NFStoredFormState& state = record.StoredFormState;
   nbase::ByteReader stored(subRecord.PendingMinutiae, kV3MinutiaSize * subRecord.Minutiae.Count);
   for (NInt i = 0; i < subRecord.Minutiae.Count; ++i) {
@@ -285,7 +282,7 @@ NResult ReadFingerRecordV3(NFRecord& record, nbase::ByteReader bytes, NUInt flag
 NResult ParseStoredSubRecordV3(NFRecord& record, NFSubRecord& subRecord) {
   const RidgeCountEncoding encoding =
       IsPalmRecord(record) ? RidgeCountEncoding::Wide : RidgeCountEncoding::Compact;
-  return ParsePendingSet(record, subRecord, DecodeMinutiae, encoding, RidgeCountsPadding::ToWord);
+  return ParsePendingSet(record, subRecord, DecodeMinutiaeV3, encoding, RidgeCountsPadding::ToWord);
 }
 
 }  // namespace nrec

@@ -11,9 +11,7 @@ namespace nrec {
 
 namespace {
 
-constexpr std::uint8_t kWrittenVersion = 0x30;
-constexpr std::uint16_t kBit15 = 0x8000;
-constexpr std::uint16_t kBit14 = 0x4000;
+constexpr std::uint8_t kWrittenVersionV3 = 0x30;
 
 struct PlanV3 {
   NInt minutiaFormat;
@@ -58,7 +56,7 @@ NResult Plan(const NFRecord& record, NUInt flags, PlanV3& plan) {
 
 bool WriteHeader(nbase::ByteWriter& writer, const NFRecord& record, const PlanV3& plan) {
   return writer.PutBytes(kFingerRecordSignature, kFingerRecordSignatureLength) &&
-         writer.PutU8(kWrittenVersion) && writer.PutU32(static_cast<std::uint32_t>(plan.size)) &&
+         writer.PutU8(kWrittenVersionV3) && writer.PutU32(static_cast<std::uint32_t>(plan.size)) &&
          writer.PutU16(static_cast<std::uint16_t>(kV3HeaderSize)) &&
          writer.PutU8(static_cast<std::uint8_t>(record.ImpressionType)) &&
          writer.PutU8(static_cast<std::uint8_t>(record.Position)) && writer.PutU16(record.Width) &&
@@ -75,7 +73,7 @@ bool WriteHeader(nbase::ByteWriter& writer, const NFRecord& record, const PlanV3
          writer.PutU8(static_cast<std::uint8_t>(plan.pointCounts[2])) && writer.PutU8(0);
 }
 
-bool WriteMinutia(nbase::ByteWriter& writer, const NFMinutia& minutia, NInt minutiaFormat) {
+bool WriteMinutiaV3(nbase::ByteWriter& writer, const NFMinutia& minutia, NInt minutiaFormat) {
   const NFMinutia stored = MaskedMinutia(minutia, minutiaFormat);
   return writer.PutU16(static_cast<std::uint16_t>(stored.X | stored.Type << 14)) &&
          writer.PutU16(stored.Y) && writer.PutU8(stored.Angle) && writer.PutU8(stored.Quality) &&
@@ -91,7 +89,7 @@ bool WriteBlock(nbase::ByteWriter& writer, const NFSubRecord& subRecord, const P
                  writer.PutU8(subRecord.G) && writer.PutU16(static_cast<std::uint16_t>(count)) &&
                  writer.PutU32(static_cast<std::uint32_t>(ridgeCountsSize));
   for (NInt i = 0; written && i < subRecord.Minutiae.Count; ++i) {
-    written = WriteMinutia(writer, subRecord.Minutiae.Items[i], plan.minutiaFormat);
+    written = WriteMinutiaV3(writer, subRecord.Minutiae.Items[i], plan.minutiaFormat);
   }
   const std::uint64_t end = writer.Position() + ridgeCountsSize;
   written = written && WriteRidgeCounts(writer, subRecord, plan.ridgeCountsType, plan.encoding);
@@ -101,17 +99,17 @@ bool WriteBlock(nbase::ByteWriter& writer, const NFSubRecord& subRecord, const P
 
 bool WritePoint(nbase::ByteWriter& writer, const NFCore& core) {
   return writer.PutU16(
-             static_cast<std::uint16_t>(core.X | KnownDirectionBit(core.Angle, kBit15))) &&
+             static_cast<std::uint16_t>(core.X | KnownDirectionBit(core.Angle, kV3WordBit15))) &&
          writer.PutU16(core.Y) && writer.PutU8(StoredDirectionByte(core.Angle)) &&
          writer.PutU8(0) && writer.PutU16(0);
 }
 
 bool WritePoint(nbase::ByteWriter& writer, const NFDelta& delta) {
   return writer.PutU16(static_cast<std::uint16_t>(delta.X |
-                                                  KnownDirectionBit(delta.Angle1, kBit15) |
-                                                  KnownDirectionBit(delta.Angle2, kBit14))) &&
+                                                  KnownDirectionBit(delta.Angle1, kV3WordBit15) |
+                                                  KnownDirectionBit(delta.Angle2, kV3WordBit14))) &&
          writer.PutU16(
-             static_cast<std::uint16_t>(delta.Y | KnownDirectionBit(delta.Angle3, kBit15))) &&
+             static_cast<std::uint16_t>(delta.Y | KnownDirectionBit(delta.Angle3, kV3WordBit15))) &&
          writer.PutU8(StoredDirectionByte(delta.Angle1)) &&
          writer.PutU8(StoredDirectionByte(delta.Angle2)) &&
          writer.PutU8(StoredDirectionByte(delta.Angle3)) && writer.PutU8(0);

@@ -11,6 +11,8 @@ namespace nrec {
 // The signature of versions 2 and 3.
 inline constexpr char kFingerRecordSignature[] = {'N', 'F', 'R'};
 inline constexpr std::uint64_t kFingerRecordSignatureLength = sizeof(kFingerRecordSignature);
+// The version byte follows the signature.
+inline constexpr std::uint64_t kFingerRecordVersionOffset = kFingerRecordSignatureLength;
 
 struct StoredFingerVersion {
   NByte major;

@@ -1,5 +1,5 @@
-// Sizes of the parts of stored finger records, shared by the writers and
-// the maximal-size queries.
+// Sizes and flag bits of the parts of stored finger records, shared by the
+// readers, the writers and the maximal-size queries.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,10 @@ inline constexpr std::uint64_t kV3MinutiaSize = 8;
 inline constexpr std::uint64_t kV3CoreSize = 8;
 inline constexpr std::uint64_t kV3DeltaSize = 8;
 inline constexpr std::uint64_t kV3DoubleCoreSize = 4;
+// Version 3 point words: bit 15 of a coordinate word, and bit 14 of a
+// delta's x word, mark a known direction; unused flags stay clear.
+inline constexpr std::uint16_t kV3WordBit15 = 0x8000;
+inline constexpr std::uint16_t kV3WordBit14 = 0x4000;
 
 // Bytes of a version 2 minutia: 4 and one for each optional field kept.
 std::uint64_t V2MinutiaSize(NInt minutiaFormat);

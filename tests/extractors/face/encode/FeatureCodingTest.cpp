@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kScales = 8;
 constexpr int kOrientations = 16;
-constexpr int kJetLength = 129;
-constexpr int kBlockSize = 2268;
+using facetest::kBlockSize;
+using facetest::kJetLength;
 constexpr int kPointBytes = 28;
 constexpr int kTableValues = kNleClusterPointCount * kNleClusterJetLength;
 

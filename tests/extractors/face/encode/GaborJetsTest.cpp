@@ -21,12 +21,12 @@ using facetest::MakeGrayImage;
 using facetest::MakeGrid;
 using facetest::RandomPixels;
 
-constexpr NUInt kSide = 151;
+using facetest::kNormalisedSide;
 constexpr int kFilters = 128;
-constexpr int kJetLength = 129;
+using facetest::kJetLength;
 
 ImagePtr FaceImage(const std::vector<uint8_t>& pixels) {
-  return MakeGrayImage(kSide, kSide, pixels, kSide);
+  return MakeGrayImage(kNormalisedSide, kNormalisedSide, pixels, kNormalisedSide);
 }
 
 std::vector<double> JetsOf(const NleGaborGrid& grid, HNImage image) {
@@ -38,13 +38,13 @@ std::vector<double> JetsOf(const NleGaborGrid& grid, HNImage image) {
 
 // The clipped window of a kernel of half-size f centred on (px, py):
 // kernel offsets x0..x1 and y0..y1.
-struct Window {
+struct KernelWindow {
   int x0, x1, y0, y1;
 };
 
-Window ClippedWindow(int px, int py, int f) {
-  return {-std::min(px, f), std::min(f, int(kSide) - 1 - px), -std::min(py, f),
-          std::min(f, int(kSide) - 1 - py)};
+KernelWindow ClippedWindow(int px, int py, int f) {
+  return {-std::min(px, f), std::min(f, int(kNormalisedSide) - 1 - px), -std::min(py, f),
+          std::min(f, int(kNormalisedSide) - 1 - py)};
 }
 
 // A response straight from the definition: the correlation over the
@@ -52,7 +52,7 @@ Window ClippedWindow(int px, int py, int f) {
 std::complex<double> ReferenceResponse(const NleGaborKernel& kernel,
                                        const std::vector<uint8_t>& pixels, int px, int py) {
   const int f = kernel.Width / 2;
-  const Window w = ClippedWindow(px, py, f);
+  const KernelWindow w = ClippedWindow(px, py, f);
   std::complex<double> correlation = 0, kernelSum = 0;
   double imageSum = 0;
   int cells = 0;
@@ -60,7 +60,7 @@ std::complex<double> ReferenceResponse(const NleGaborKernel& kernel,
     for (int x = w.x0; x <= w.x1; ++x) {
       const int cell = (y + f) * kernel.Width + x + f;
       const std::complex<double> k(kernel.Real[cell], kernel.Imaginary[cell]);
-      const double pixel = pixels[(py + y) * kSide + px + x];
+      const double pixel = pixels[(py + y) * kNormalisedSide + px + x];
       correlation += pixel * k;
       kernelSum += k;
       imageSum += pixel;
@@ -148,7 +148,7 @@ TEST(GaborGrid, KernelMeansCoverTheWindowInsideTheImage) {
     const NleGaborKernel& kernel = *coarse->Kernels[filter];
     const int f = kernel.Width / 2;
     for (const int point : {0, 40, 80, 8}) {
-      const Window w = ClippedWindow(coarse->GridX[point % 9], coarse->GridY[point / 9], f);
+      const KernelWindow w = ClippedWindow(coarse->GridX[point % 9], coarse->GridY[point / 9], f);
       if (filter == 7 * 16 && point == 0) {
         EXPECT_EQ(f, 27);
         EXPECT_EQ(w.x0, -15);
@@ -182,7 +182,7 @@ TEST(GaborJets, ResponsesMatchADirectSumOverTheClippedWindow) {
                            GridCase{1, -75, 3}}) {
     SCOPED_TRACE(testing::Message() << "grid " << g.a << ", " << g.sx << ", " << g.sy);
     const GridPtr grid = MakeGrid(g.a, g.sx, g.sy);
-    const std::vector<uint8_t> pixels = RandomPixels(rng, kSide * kSide);
+    const std::vector<uint8_t> pixels = RandomPixels(rng, kNormalisedSide * kNormalisedSide);
     const ImagePtr image = FaceImage(pixels);
     const std::vector<double> jets = JetsOf(*grid, image.get());
     const int points = grid->PointCountX * grid->PointCountY;
@@ -203,7 +203,7 @@ TEST(GaborJets, ResponsesMatchADirectSumOverTheClippedWindow) {
 TEST(GaborJets, TheNormIsTheLengthOfTheMagnitudes) {
   std::mt19937 rng(1);
   const GridPtr grid = MakeGrid(4, 15, 15);
-  const ImagePtr image = FaceImage(RandomPixels(rng, kSide * kSide));
+  const ImagePtr image = FaceImage(RandomPixels(rng, kNormalisedSide * kNormalisedSide));
   const std::vector<double> jets = JetsOf(*grid, image.get());
   for (int point = 0; point < 81; ++point) {
     double squares = 0;
@@ -217,7 +217,7 @@ TEST(GaborJets, TheNormIsTheLengthOfTheMagnitudes) {
 // The mean correction cancels a constant image up to rounding.
 TEST(GaborJets, AConstantImageHasZeroJets) {
   const GridPtr grid = MakeGrid(14, 5, 5);
-  const ImagePtr image = FaceImage(std::vector<uint8_t>(kSide * kSide, 200));
+  const ImagePtr image = FaceImage(std::vector<uint8_t>(kNormalisedSide * kNormalisedSide, 200));
   for (const double value : JetsOf(*grid, image.get())) ASSERT_LT(value, 1e-11);
 }
 
@@ -227,7 +227,7 @@ TEST(GaborJets, SharedPointsOfTheTwoGridsGetTheSameJets) {
   std::mt19937 rng(29);
   const GridPtr coarse = MakeGrid(4, 15, 15);
   const GridPtr fine = MakeGrid(14, 5, 5);
-  const ImagePtr image = FaceImage(RandomPixels(rng, kSide * kSide));
+  const ImagePtr image = FaceImage(RandomPixels(rng, kNormalisedSide * kNormalisedSide));
   const std::vector<double> coarseJets = JetsOf(*coarse, image.get());
   const std::vector<double> fineJets = JetsOf(*fine, image.get());
   for (int yi = 0; yi < 9; ++yi) {
@@ -241,10 +241,14 @@ TEST(GaborJets, SharedPointsOfTheTwoGridsGetTheSameJets) {
 
 TEST(GaborJets, RefusesBadArgumentsAndImagesOfAnotherSize) {
   const GridPtr grid = MakeGrid(4, 15, 15);
-  const ImagePtr face = FaceImage(std::vector<uint8_t>(kSide * kSide));
-  const ImagePtr padded = MakeGrayImage(kSide, kSide, std::vector<uint8_t>(kSide * kSide), 152);
-  const ImagePtr narrower = MakeGrayImage(150, kSide, std::vector<uint8_t>(150 * kSide), 150);
-  const ImagePtr taller = MakeGrayImage(kSide, 152, std::vector<uint8_t>(kSide * 152), kSide);
+  const ImagePtr face = FaceImage(std::vector<uint8_t>(kNormalisedSide * kNormalisedSide));
+  const ImagePtr padded =
+      MakeGrayImage(kNormalisedSide, kNormalisedSide,
+                    std::vector<uint8_t>(kNormalisedSide * kNormalisedSide), 152);
+  const ImagePtr narrower =
+      MakeGrayImage(150, kNormalisedSide, std::vector<uint8_t>(150 * kNormalisedSide), 150);
+  const ImagePtr taller = MakeGrayImage(
+      kNormalisedSide, 152, std::vector<uint8_t>(kNormalisedSide * 152), kNormalisedSide);
   std::vector<double> jets(81 * kJetLength, -1.0);
 
   struct Case {
@@ -281,7 +285,7 @@ TEST(GaborJets, RefusesBadArgumentsAndImagesOfAnotherSize) {
 TEST(GaborGrid, ANegativeHalfCountGivesAGridWithoutPoints) {
   const GridPtr grid = MakeGrid(-1, 5, 5);
   EXPECT_EQ(grid->PointCountX * grid->PointCountY, 0);
-  const ImagePtr face = FaceImage(std::vector<uint8_t>(kSide * kSide));
+  const ImagePtr face = FaceImage(std::vector<uint8_t>(kNormalisedSide * kNormalisedSide));
   double untouched = -1;
   EXPECT_EQ(NleComputeJets(grid.get(), face.get(), &untouched), N_OK);
   EXPECT_EQ(untouched, -1);
@@ -349,7 +353,7 @@ TEST(GaborGrid, AFailedAllocationLeavesNoGridOrOneWithoutPoints) {
 
 TEST(GaborJets, AFailedAllocationLeavesNothingBehind) {
   const GridPtr grid = MakeGrid(4, 15, 15);
-  const ImagePtr face = FaceImage(std::vector<uint8_t>(kSide * kSide, 3));
+  const ImagePtr face = FaceImage(std::vector<uint8_t>(kNormalisedSide * kNormalisedSide, 3));
   std::vector<double> jets(81 * kJetLength);
   testsupport::EveryAllocationFails([&] { return NleComputeJets(grid.get(), face.get(), jets.data()); },
                                     [] {});

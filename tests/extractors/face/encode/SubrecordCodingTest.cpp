@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kJetLength = 129;
-constexpr int kBlockSize = 2268;
+using facetest::kBlockSize;
+using facetest::kJetLength;
 constexpr int kFineSide = 29;
 
 using Block = std::vector<NByte>;

@@ -18,7 +18,7 @@ using facetest::MakeGrayImage;
 using facetest::PixelsOf;
 using facetest::RandomPixels;
 
-constexpr NUInt kSide = 151;
+using facetest::kNormalisedSide;
 constexpr double kDegree = std::numbers::pi / 180;
 
 struct Source {
@@ -34,7 +34,9 @@ struct Source {
 
 std::vector<uint8_t> Normalise(const Source& source, NlePoint first, NlePoint second,
                                double yaw = 0, double pitch = 0) {
-  const ImagePtr target = MakeGrayImage(kSide, kSide, std::vector<uint8_t>(kSide * kSide, 0xCD));
+  const ImagePtr target =
+      MakeGrayImage(kNormalisedSide, kNormalisedSide,
+                    std::vector<uint8_t>(kNormalisedSide * kNormalisedSide, 0xCD));
   EXPECT_EQ(NleNormalizeGeometry(&first, &second, source.image.get(), target.get(), yaw, pitch),
             N_OK);
   return PixelsOf(target.get());
@@ -42,7 +44,7 @@ std::vector<uint8_t> Normalise(const Source& source, NlePoint first, NlePoint se
 
 std::vector<uint8_t> Synthesize(const Source& source, const double (&outputEyes)[4],
                                 const double (&inputEyes)[4], double yaw = 0, double pitch = 0,
-                                NUInt width = kSide, NUInt height = kSide) {
+                                NUInt width = kNormalisedSide, NUInt height = kNormalisedSide) {
   const ImagePtr target = MakeGrayImage(width, height, std::vector<uint8_t>(width * height, 0xCD));
   EXPECT_EQ(NleSynthesizeFace(outputEyes, source.image.get(), inputEyes, target.get(), yaw, pitch,
                               1.5),
@@ -56,12 +58,12 @@ TEST(GeometricNormalisation, EyesAtTheTargetDistanceShiftTheSource) {
   std::mt19937 rng(4121);
   const Source source(320, 240, RandomPixels(rng, 320 * 240));
   const auto target = Normalise(source, {100, 120}, {175, 120});
-  for (NUInt y = 0; y < kSide; ++y) {
-    for (NUInt x = 0; x < kSide; ++x) {
-      ASSERT_EQ(target[y * kSide + x], source.At(x + 63, y + 83)) << x << ", " << y;
+  for (NUInt y = 0; y < kNormalisedSide; ++y) {
+    for (NUInt x = 0; x < kNormalisedSide; ++x) {
+      ASSERT_EQ(target[y * kNormalisedSide + x], source.At(x + 63, y + 83)) << x << ", " << y;
     }
   }
-  EXPECT_EQ(target[37 * kSide + 37], source.At(100, 120));
+  EXPECT_EQ(target[37 * kNormalisedSide + 37], source.At(100, 120));
 }
 
 // Eyes 150 apart: the target is the source at half scale, each target
@@ -70,11 +72,11 @@ TEST(GeometricNormalisation, EyesTwiceTheTargetDistanceHalveTheSource) {
   std::mt19937 rng(150);
   const Source source(320, 400, RandomPixels(rng, 320 * 400, 1, 255));
   const auto target = Normalise(source, {50, 100}, {200, 100});
-  for (NUInt y = 0; y < kSide; ++y) {
-    for (NUInt x = 0; x < kSide; ++x) {
+  for (NUInt y = 0; y < kNormalisedSide; ++y) {
+    for (NUInt x = 0; x < kNormalisedSide; ++x) {
       const long u = 2L * x - 24, v = 2L * y + 26;
       const int expected = u >= 0 ? source.At(u, v) : 0;
-      ASSERT_EQ(target[y * kSide + x], expected) << x << ", " << y;
+      ASSERT_EQ(target[y * kNormalisedSide + x], expected) << x << ", " << y;
     }
   }
 }
@@ -93,10 +95,10 @@ TEST(GeometricNormalisation, ARisingEyeLineBecomesHorizontal) {
   const Source source(300, 300, pixels);
   const auto target = Normalise(source, {100, 200}, {153, 147});
   for (NUInt x = 37; x <= 112; ++x) {
-    EXPECT_EQ(target[37 * kSide + x], 200) << x;
-    EXPECT_EQ(target[38 * kSide + x], 200) << x;
-    EXPECT_EQ(target[27 * kSide + x], 50) << x;
-    EXPECT_EQ(target[47 * kSide + x], 50) << x;
+    EXPECT_EQ(target[37 * kNormalisedSide + x], 200) << x;
+    EXPECT_EQ(target[38 * kNormalisedSide + x], 200) << x;
+    EXPECT_EQ(target[27 * kNormalisedSide + x], 50) << x;
+    EXPECT_EQ(target[47 * kNormalisedSide + x], 50) << x;
   }
 }
 
@@ -120,8 +122,8 @@ TEST(GeometricNormalisation, EveryPoseVariantKeepsTheEyesInPlace) {
   for (const auto& [yaw, pitch] : variants) {
     SCOPED_TRACE(testing::Message() << "yaw " << yaw << ", pitch " << pitch);
     const auto target = Normalise(source, first, second, yaw, pitch);
-    EXPECT_EQ(target[37 * kSide + 37], 201);
-    EXPECT_EQ(target[37 * kSide + 112], 222);
+    EXPECT_EQ(target[37 * kNormalisedSide + 37], 201);
+    EXPECT_EQ(target[37 * kNormalisedSide + 112], 222);
   }
 }
 
@@ -136,20 +138,21 @@ TEST(GeometricNormalisation, PositionsTurnedToTheBackOfTheCylinderAreBlank) {
     SCOPED_TRACE(degrees);
     const double yaw = degrees * kDegree;
     const auto target = Normalise(source, {400, 300}, {475, 300}, yaw);
-    for (NUInt y = 0; y < kSide; ++y) {
-      for (NUInt x = 0; x < kSide; ++x) {
+    for (NUInt y = 0; y < kNormalisedSide; ++y) {
+      for (NUInt x = 0; x < kNormalisedSide; ++x) {
         const double dx = x - axis;
         const bool back = -std::sin(yaw) * dx + std::cos(yaw) * std::sqrt(radius * radius - dx * dx) < 0;
-        ASSERT_EQ(target[y * kSide + x], back ? 0 : 255) << x << ", " << y;
+        ASSERT_EQ(target[y * kNormalisedSide + x], back ? 0 : 255) << x << ", " << y;
       }
     }
   }
   // At 15 degrees the back begins at dx = 108.7: nothing of the frame.
-  EXPECT_GT(radius * std::cos(15 * kDegree), kSide - 1 - axis);
+  EXPECT_GT(radius * std::cos(15 * kDegree), kNormalisedSide - 1 - axis);
   // At 90 degrees every pixel right of the axis has turned away.
   const auto turned = Normalise(source, {400, 300}, {475, 300}, 90 * kDegree);
-  for (NUInt y = 0; y < kSide; ++y) {
-    for (NUInt x = 75; x < kSide; ++x) ASSERT_EQ(turned[y * kSide + x], 0) << x << ", " << y;
+  for (NUInt y = 0; y < kNormalisedSide; ++y) {
+    for (NUInt x = 75; x < kNormalisedSide; ++x)
+      ASSERT_EQ(turned[y * kNormalisedSide + x], 0) << x << ", " << y;
   }
 }
 
@@ -158,9 +161,9 @@ TEST(GeometricNormalisation, PositionsTurnedToTheBackOfTheCylinderAreBlank) {
 TEST(GeometricNormalisation, PositionsJustLeftOfTheSourceAreZero) {
   const Source source(200, 200, std::vector<uint8_t>(200 * 200, 255));
   const auto target = Synthesize(source, {37, 37, 112, 37}, {36.5, 50, 111.5, 50});
-  for (NUInt y = 0; y < kSide; ++y) {
-    EXPECT_EQ(target[y * kSide + 0], 0) << y;
-    EXPECT_EQ(target[y * kSide + 1], 255) << y;
+  for (NUInt y = 0; y < kNormalisedSide; ++y) {
+    EXPECT_EQ(target[y * kNormalisedSide + 0], 0) << y;
+    EXPECT_EQ(target[y * kNormalisedSide + 1], 255) << y;
   }
 }
 
@@ -170,7 +173,7 @@ TEST(GeometricNormalisation, CoincidentSourceEyesFillTheTargetWithOneValue) {
   std::mt19937 rng(0);
   const Source source(100, 100, RandomPixels(rng, 100 * 100));
   EXPECT_EQ(Normalise(source, {50, 60}, {50, 60}),
-            std::vector<uint8_t>(kSide * kSide, source.At(50, 60)));
+            std::vector<uint8_t>(kNormalisedSide * kNormalisedSide, source.At(50, 60)));
   // Coincident target eyes leave no cylinder to draw on; nothing is read.
   const auto empty = Synthesize(source, {40, 40, 40, 40}, {10, 10, 60, 10}, 0, 0, 9, 9);
   EXPECT_EQ(empty, std::vector<uint8_t>(81, 0));

@@ -18,7 +18,7 @@ using facetest::MakeGrayImage;
 using facetest::RandomPixels;
 using Raster = std::vector<uint8_t>;
 
-constexpr NUInt kSide = 151;
+using facetest::kNormalisedSide;
 
 NleFaceQualityDetails QualityOf(HNImage image) {
   NleFaceQualityDetails details{};
@@ -147,7 +147,9 @@ TEST(FaceQuality, MeasuresBecomeBytes) {
 }
 
 TEST(FaceQuality, AUniformFaceIsWorthNothing) {
-  const ImagePtr image = MakeGrayImage(kSide, kSide, Raster(kSide * kSide, 128), kSide);
+  const ImagePtr image =
+      MakeGrayImage(kNormalisedSide, kNormalisedSide,
+                    Raster(kNormalisedSide * kNormalisedSide, 128), kNormalisedSide);
   EXPECT_EQ(Bytes(QualityOf(image.get())), (std::vector<int>{0, 0, 0, 0}));
 }
 
@@ -155,9 +157,9 @@ TEST(FaceQuality, AUniformFaceIsWorthNothing) {
 // neighbourhood, and the pixels stand far from their block means.
 TEST(FaceQuality, NoiseOverEveryLevelIsPerfect) {
   std::mt19937 rng(256);
-  Raster pixels = RandomPixels(rng, kSide * kSide);
+  Raster pixels = RandomPixels(rng, kNormalisedSide * kNormalisedSide);
   for (int level = 0; level < 256; ++level) pixels[level] = static_cast<uint8_t>(level);
-  const ImagePtr image = MakeGrayImage(kSide, kSide, pixels, kSide);
+  const ImagePtr image = MakeGrayImage(kNormalisedSide, kNormalisedSide, pixels, kNormalisedSide);
   EXPECT_EQ(Bytes(QualityOf(image.get())), (std::vector<int>{255, 255, 255, 255}));
 }
 
@@ -165,9 +167,9 @@ TEST(FaceQuality, NoiseOverEveryLevelIsPerfect) {
 // though the other measures are perfect.
 TEST(FaceQuality, AHundredLevelsAreTooFew) {
   std::mt19937 rng(100);
-  Raster pixels = RandomPixels(rng, kSide * kSide, 0, 99);
+  Raster pixels = RandomPixels(rng, kNormalisedSide * kNormalisedSide, 0, 99);
   for (auto& p : pixels) p = static_cast<uint8_t>(p * 2);
-  const ImagePtr image = MakeGrayImage(kSide, kSide, pixels, kSide);
+  const ImagePtr image = MakeGrayImage(kNormalisedSide, kNormalisedSide, pixels, kNormalisedSide);
   EXPECT_EQ(Bytes(QualityOf(image.get())), (std::vector<int>{82, 255, 255, 82}));
 }
 

@@ -18,8 +18,6 @@
 namespace fingertest {
 namespace {
 
-constexpr char kPrint[] = "fingerprints/fvc2002/DB1_B/101_1.tif";
-
 struct Extraction {
   NfeExtractionStatus status{};
   nfeatures::ObjectOwner record;
@@ -40,8 +38,8 @@ const NFRecord& Fields(const nfeatures::ObjectOwner& record) {
 class RealExtraction : public testing::Test {
  protected:
   void SetUp() override {
-    SKIP_WITHOUT_SHARED_DATA(kPrint);
-    print_ = LoadPrint(testsupport::SharedDataPath(kPrint), 500);
+    SKIP_WITHOUT_SHARED_DATA(kRealPrint);
+    print_ = LoadPrint(testsupport::SharedDataPath(kRealPrint), 500);
     ASSERT_NE(print_, nullptr);
   }
 

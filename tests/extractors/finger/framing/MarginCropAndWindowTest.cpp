@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "extractors/finger/TestImages.h"
+#include "extractors/finger/framing/FramingTestSupport.h"
 #include "finger/framing/EdgeEnergyGrid.h"
 #include "finger/framing/MarginCrop.h"
 #include "finger/framing/WindowChoice.h"
@@ -15,8 +16,6 @@
 
 namespace fingertest {
 namespace {
-
-nfe::SourcePixels SourceOf(const TestImage& image) { return {image.Pixels().data(), image.Width()}; }
 
 // Noise in the box (x, y, w, h) of a white image.
 TestImage FramedNoise(NUInt width, NUInt height, nfe::FrameBox box, std::uint32_t seed) {

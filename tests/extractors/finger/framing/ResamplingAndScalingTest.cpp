@@ -6,6 +6,7 @@
 
 #include "extractors/finger/TestImages.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
+#include "extractors/finger/framing/FramingTestSupport.h"
 #include "finger/framing/FeatureScaling.h"
 #include "finger/framing/Resampling.h"
 #include "finger/framing/ReturnedImage.h"
@@ -14,8 +15,6 @@
 
 namespace fingertest {
 namespace {
-
-nfe::SourcePixels SourceOf(const TestImage& image) { return {image.Pixels().data(), image.Width()}; }
 
 // The bilinear formula with its weights taken in floating point.
 NInt BilinearAt(const TestImage& source, nfe::FrameBox box, NInt i, NInt j, NInt dw, NInt dh) {

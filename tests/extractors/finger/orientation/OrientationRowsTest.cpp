@@ -14,7 +14,7 @@
 namespace fingertest {
 namespace {
 
-constexpr NInt kLargestMean = 1530 * 1530;
+constexpr NInt kLargestTensorMean = 1530 * 1530;
 
 void ExpectTwinsAgree(const std::vector<NInt>& xx, const std::vector<NInt>& yy, const std::vector<NInt>& xy) {
   for (const bool old : {false, true}) {
@@ -59,7 +59,7 @@ TEST(OrientationRows, EverySmallTensorEqualsScalar) {
 TEST(OrientationRows, RandomAndExtremeMeansEqualScalar) {
   std::mt19937 random(99);
   std::vector<NInt> xx, yy, xy;
-  const NInt extremes[] = {0, 1, 35, 36, 143, 144, 2000, 65024, 65025, kLargestMean - 1, kLargestMean};
+  const NInt extremes[] = {0, 1, 35, 36, 143, 144, 2000, 65024, 65025, kLargestTensorMean - 1, kLargestTensorMean};
   for (const NInt a : extremes) {
     for (const NInt b : extremes) {
       for (const NInt c : extremes) {
@@ -74,9 +74,9 @@ TEST(OrientationRows, RandomAndExtremeMeansEqualScalar) {
   for (int i = 0; i < 200000; ++i) {
     // Scaled down at random, so that every magnitude is met often.
     const auto draw = [&](NInt most) { return static_cast<NInt>(random() % (most + 1)) >> (random() % 22); };
-    xx.push_back(draw(kLargestMean));
-    yy.push_back(draw(kLargestMean));
-    xy.push_back((random() % 2 == 0 ? 1 : -1) * draw(kLargestMean));
+    xx.push_back(draw(kLargestTensorMean));
+    yy.push_back(draw(kLargestTensorMean));
+    xy.push_back((random() % 2 == 0 ? 1 : -1) * draw(kLargestTensorMean));
   }
   xx.push_back(7);  // a width that is not a multiple of four
   yy.push_back(9);

@@ -9,15 +9,14 @@
 namespace fingertest {
 namespace {
 
-constexpr nfe::OrientationSettings kSettings{1, false};
+constexpr nfe::OrientationSettings kDefaultPixelSettings{1, false};
 
 struct PixelField {
   TestImage orientations;
   TestImage coherences;
 };
 
-PixelField FieldOf(const TestImage& image, NInt radius,
-                   nfe::OrientationSettings settings = kSettings) {
+PixelField FieldOf(const TestImage& image, NInt radius, nfe::OrientationSettings settings = kDefaultPixelSettings) {
   PixelField field{TestImage(image.Width(), image.Height()), TestImage(image)};
   EXPECT_EQ(nfe::NfePixelOrientations(field.coherences.Image(), field.orientations.Image(), radius,
                                       settings),
@@ -66,7 +65,7 @@ TEST(PixelOrientations, RunningTensorSumsEqualDirectSumsForEveryWindowSize) {
   const TestImage noise = RandomImage(38, 27, 17);
   const TestImage image =
       MakeImage(38, 27, [&](NInt x, NInt y) { return (ridges.At(x, y) * 3 + noise.At(x, y)) / 4; });
-  for (const nfe::OrientationSettings settings : {kSettings, nfe::OrientationSettings{3, true}}) {
+  for (const nfe::OrientationSettings settings : {kDefaultPixelSettings, nfe::OrientationSettings{3, true}}) {
     for (NInt radius = 0; radius <= 32; ++radius) {
       const PixelField field = FieldOf(image, radius, settings);
       const PixelField expected = DirectField(image, radius, settings);
@@ -96,7 +95,7 @@ TEST(PixelOrientations, TallWindowsOfTheLargestGradientsEqualDirectSums) {
   });
   for (const NInt radius : {458, 459}) {
     const PixelField field = FieldOf(image, radius);
-    const PixelField expected = DirectField(image, radius, kSettings);
+    const PixelField expected = DirectField(image, radius, kDefaultPixelSettings);
     EXPECT_EQ(field.orientations.Pixels(), expected.orientations.Pixels()) << "radius " << radius;
     EXPECT_EQ(field.coherences.Pixels(), expected.coherences.Pixels()) << "radius " << radius;
   }

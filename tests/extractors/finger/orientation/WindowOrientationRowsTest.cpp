@@ -16,14 +16,14 @@
 namespace fingertest {
 namespace {
 
-constexpr NLong kLargestTerm = 1530 * 1530;
+constexpr NLong kLargestWindowTerm = 1530 * 1530;
 
 enum class Columns { kRandom, kLargest, kSmallest, kSmall };
 
 // One term's column sums of 2 radius + 1 rows with their zero paddings;
 // squares are never negative.
 std::vector<NInt> PaddedColumns(std::mt19937& random, NULong width, NULong radius, Columns kind, bool squares) {
-  const NLong most = static_cast<NLong>(2 * radius + 1) * kLargestTerm;
+  const NLong most = static_cast<NLong>(2 * radius + 1) * kLargestWindowTerm;
   const NLong least = squares ? 0 : -most;
   std::vector<NInt> padded(nfe::LeadingColumnPadding(radius) + width + nfe::TrailingColumnPadding(radius));
   for (NULong x = 0; x < width; ++x) {

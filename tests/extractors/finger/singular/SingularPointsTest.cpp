@@ -57,7 +57,7 @@ struct ModelFields {
   TestImage blocks;
 };
 
-ModelFields FieldsOf(NUInt width, NUInt height, const std::vector<Pole>& poles) {
+ModelFields ModelFieldsOf(NUInt width, NUInt height, const std::vector<Pole>& poles) {
   return {MakeImage(width, height, [&](NInt x, NInt y) { return ModelOrientation(x, y, poles); }),
           MakeImage(width / kBlock, height / kBlock, [&](NInt x, NInt y) {
             return ModelOrientation(x * kBlock + kBlock / 2.0, y * kBlock + kBlock / 2.0, poles);
@@ -94,7 +94,7 @@ class SingularPoints : public ::testing::Test {
 };
 
 TEST_F(SingularPoints, ZeroPoleFieldGivesItsCoreAndDeltaInTheirBlocks) {
-  const ModelFields fields = FieldsOf(320, 320, {{120, 110, 1}, {210, 230, -1}});
+  const ModelFields fields = ModelFieldsOf(320, 320, {{120, 110, 1}, {210, 230, -1}});
   Find(fields);
   ASSERT_GT(features_.SingularPoints.Count, 0);
   for (NInt i = 0; i < features_.SingularPoints.Count; ++i) {
@@ -129,7 +129,7 @@ TEST_F(SingularPoints, ZeroPoleFieldGivesItsCoreAndDeltaInTheirBlocks) {
 }
 
 TEST_F(SingularPoints, DoubleCoreOfTwoNearbyCores) {
-  const ModelFields fields = FieldsOf(320, 320, {{146, 168, 1}, {158, 168, 1}});
+  const ModelFields fields = ModelFieldsOf(320, 320, {{146, 168, 1}, {158, 168, 1}});
   Find(fields);
   Group(fields);
   EXPECT_EQ(Record().Cores.Count, 0);
@@ -139,14 +139,14 @@ TEST_F(SingularPoints, DoubleCoreOfTwoNearbyCores) {
 }
 
 TEST_F(SingularPoints, SmallBlockFieldsHaveNoCandidates) {
-  const ModelFields fields = FieldsOf(4 * kBlock, 9 * kBlock, {{40, 70, 1}});
+  const ModelFields fields = ModelFieldsOf(4 * kBlock, 9 * kBlock, {{40, 70, 1}});
   features_.SingularPoints.Count = 3;
   Find(fields);
   EXPECT_EQ(features_.SingularPoints.Count, 0);
 }
 
 TEST_F(SingularPoints, GroupsOfCandidates) {
-  const ModelFields fields = FieldsOf(320, 320, {{120, 110, 1}});
+  const ModelFields fields = ModelFieldsOf(320, 320, {{120, 110, 1}});
   struct Case {
     const char* name;
     std::vector<nfe::NfeSingularPoint> candidates;
@@ -168,7 +168,7 @@ TEST_F(SingularPoints, GroupsOfCandidates) {
 }
 
 TEST_F(SingularPoints, StorableRangeDirectionRadiusAndLargestWindow) {
-  const ModelFields fields = FieldsOf(320, 320, {{120, 110, 1}});
+  const ModelFields fields = ModelFieldsOf(320, 320, {{120, 110, 1}});
   SetCandidates({{7, 6, 1}});
   Group(fields, {kBlock, 8, 20, 100, 499});
   EXPECT_EQ(Record().Cores.Count, 0) << "beyond the largest storable x";

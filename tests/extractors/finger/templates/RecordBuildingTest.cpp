@@ -24,8 +24,6 @@
 namespace fingertest {
 namespace {
 
-constexpr char kPrint[] = "fingerprints/fvc2002/DB1_B/101_1.tif";
-
 struct Pixels {
   nfeatures::ObjectOwner image;
   nfe::BuildImage build;
@@ -46,7 +44,7 @@ Pixels PixelsOfImage(nfeatures::ObjectOwner image) {
   return {std::move(image), build};
 }
 
-Pixels PrintPixels() { return PixelsOfImage(LoadPrint(testsupport::SharedDataPath(kPrint), 500)); }
+Pixels PrintPixels() { return PixelsOfImage(LoadPrint(testsupport::SharedDataPath(kRealPrint), 500)); }
 
 // Diagonal ridges of period 18 (a print at 1000 ppi) inside a white page,
 // from (left, top) to (right, bottom).
@@ -63,7 +61,7 @@ nfe::PipelineArguments ArgumentsOf(const NFExtractor& e, NInt largest) {
 }
 
 TEST(RecordBuilding, WithoutCropA500PpiPrintIsProcessedAsItIs) {
-  SKIP_WITHOUT_SHARED_DATA(kPrint);
+  SKIP_WITHOUT_SHARED_DATA(kRealPrint);
   const ObjectPtr extractor = MakeExtractor();
   NFExtractor& fields = FieldsOf(extractor);
   fields.Crop = NFalse;
@@ -124,10 +122,10 @@ TEST(RecordBuilding, At1000PpiTheBoxSidesAreMultiplesOfFourProcessedAtHalfSize) 
 }
 
 TEST(RecordBuilding, FeaturesStayInsideTheLargestCoordinateOfTheRecordKind) {
-  SKIP_WITHOUT_SHARED_DATA(kPrint);
+  SKIP_WITHOUT_SHARED_DATA(kRealPrint);
   // The print repeated six times after a white margin: wider than a finger
   // record can address once the margin's offset is added back.
-  const nfeatures::ObjectOwner print = LoadPrint(testsupport::SharedDataPath(kPrint), 500);
+  const nfeatures::ObjectOwner print = LoadPrint(testsupport::SharedDataPath(kRealPrint), 500);
   const NImage& source = nraster::ImageOf(print.get());
   constexpr NInt kMargin = 150, kRepeats = 6, kFirstRow = 90, kRows = 200;
   const auto width = static_cast<NInt>(kMargin + kRepeats * source.width);
@@ -156,7 +154,7 @@ TEST(RecordBuilding, FeaturesStayInsideTheLargestCoordinateOfTheRecordKind) {
 }
 
 TEST(RecordBuilding, ReturnedImageZeroLeavesThePixelsAndOneFramesTheBox) {
-  SKIP_WITHOUT_SHARED_DATA(kPrint);
+  SKIP_WITHOUT_SHARED_DATA(kRealPrint);
   for (const NInt returned : {0, 1}) {
     const ObjectPtr extractor = MakeExtractor();
     NFExtractor& fields = FieldsOf(extractor);

@@ -7,12 +7,6 @@ namespace {
 
 using formatstest::CodecExports;
 
-HNImage CreateImage(NPixelFormat pixelFormat) {
-  HNImage hImage = nullptr;
-  EXPECT_EQ(NImageCreate(pixelFormat, 5, 3, 0, 72.0f, 72.0f, &hImage), N_OK);
-  return hImage;
-}
-
 CodecExports JpegRow(std::string name, decltype(CodecExports::saveToFileA) saveToFileA,
                      decltype(CodecExports::saveToFileW) saveToFileW,
                      decltype(CodecExports::saveToMemory) saveToMemory,
@@ -28,9 +22,9 @@ CodecExports JpegRow(std::string name, decltype(CodecExports::saveToFileA) saveT
       .saveToFileW = saveToFileW,
       .saveToMemory = saveToMemory,
       .saveToStream = saveToStream,
-      .createImage = [] { return CreateImage(NPF_RGB24); },
+      .createImage = [] { return formatstest::CreateSmallImage(NPF_RGB24); },
       // Gray samples without a colour space.
-      .createRefusedImage = [] { return CreateImage(0x00301000); },
+      .createRefusedImage = [] { return formatstest::CreateSmallImage(0x00301000); },
       .sampleFile = nullptr,
   };
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-HNImage CreateImage(NPixelFormat pixelFormat) {
+HNImage CreatePatternedImage(NPixelFormat pixelFormat) {
   HNImage hImage = nullptr;
   EXPECT_EQ(NImageCreate(pixelFormat, 24, 20, 0, 500, 500, &hImage), N_OK);
   codectest::FillPattern(nraster::ImageOf(hImage), 0x2A);
@@ -26,7 +26,7 @@ formatstest::CodecExports Jpeg2KLoads(std::string name) {
       .saveToFileW = nullptr,
       .saveToMemory = nullptr,
       .saveToStream = nullptr,
-      .createImage = [] { return CreateImage(NPF_GRAY8); },
+      .createImage = [] { return CreatePatternedImage(NPF_GRAY8); },
       .createRefusedImage = nullptr,
       .sampleFile = nullptr,
   };
@@ -64,7 +64,7 @@ formatstest::CodecExports Jpeg2KFingerprintExports() {
   exports.saveToStream = [](HNImage hImage, HNStream hStream) {
     return Jpeg2KSaveImageToStreamWithProfile(hImage, JPEG2K_PROFILE_FINGERPRINT_1000PPI, hStream);
   };
-  exports.createRefusedImage = [] { return CreateImage(NPF_RGB24); };
+  exports.createRefusedImage = [] { return CreatePatternedImage(NPF_RGB24); };
   return exports;
 }
 

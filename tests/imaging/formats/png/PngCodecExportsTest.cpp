@@ -4,12 +4,6 @@
 
 namespace {
 
-HNImage CreateImage(NPixelFormat pixelFormat) {
-  HNImage hImage = nullptr;
-  EXPECT_EQ(NImageCreate(pixelFormat, 5, 3, 0, 72.0f, 72.0f, &hImage), N_OK);
-  return hImage;
-}
-
 formatstest::CodecExports PngExports() {
   return {
       .name = "Png",
@@ -28,9 +22,9 @@ formatstest::CodecExports PngExports() {
           },
       .saveToStream = [](HNImage hImage,
                          HNStream hStream) { return PngSaveImageToStream(hImage, 6, hStream); },
-      .createImage = [] { return CreateImage(NPF_RGB24); },
+      .createImage = [] { return formatstest::CreateSmallImage(NPF_RGB24); },
       // Gray samples without a colour space.
-      .createRefusedImage = [] { return CreateImage(0x00301000); },
+      .createRefusedImage = [] { return formatstest::CreateSmallImage(0x00301000); },
       .sampleFile = nullptr,
   };
 }

@@ -14,8 +14,8 @@ namespace {
 
 constexpr COLORREF kFramePixels = RGB(90, 90, 90);
 constexpr COLORREF kUntouched = RGB(10, 20, 200);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kAllowedFaceGreen = RGB(0, 255, 0);
+constexpr COLORREF kRefusedFaceRed = RGB(255, 0, 0);
 
 zandrel::FaceDetectionData Face(int x, int y, int width, int height, int first, int second) {
   zandrel::FaceDetectionData face;
@@ -63,7 +63,11 @@ TEST_F(FaceViewDrawing, TheFaceIsGreenExactlyWhenItsQualityAllowsEnrolment) {
     int first;
     int second;
     COLORREF colour;
-  } cases[] = {{50, 50, kGreen}, {50, 75, kGreen}, {49, 60, kRed}, {60, 49, kRed}, {60, 76, kRed}};
+  } cases[] = {{50, 50, kAllowedFaceGreen},
+               {50, 75, kAllowedFaceGreen},
+               {49, 60, kRefusedFaceRed},
+               {60, 49, kRefusedFaceRed},
+               {60, 76, kRefusedFaceRed}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << "/" << c.second);
     Draw(Face(100, 60, 200, 240, c.first, c.second), 640, 480);
@@ -95,13 +99,13 @@ TEST_F(FaceViewDrawing, OnlyAFoundFaceGetsItsFrameAndTheTextBelowIt) {
   face.faceFound = false;
   Draw(face, 640, 480, L"Live detection OFF!");
   EXPECT_EQ(view_.At(50, 30), kFramePixels);
-  EXPECT_EQ(view_.At(100, 90), kGreen);
-  EXPECT_EQ(CountOf(kGreen, {0, 148, 320, 240}), 0);
+  EXPECT_EQ(view_.At(100, 90), kAllowedFaceGreen);
+  EXPECT_EQ(CountOf(kAllowedFaceGreen, {0, 148, 320, 240}), 0);
 
   Draw(Face(100, 60, 200, 240, 60, 60), 640, 480, L"Live detection OFF!");
   // From 3 to 23 pixels below the inner frame's bottom edge (148).
-  EXPECT_GT(CountOf(kGreen, {51, 151, 149, 172}), 0);
-  EXPECT_EQ(CountOf(kGreen, {0, 172, 320, 240}), 0);
+  EXPECT_GT(CountOf(kAllowedFaceGreen, {51, 151, 149, 172}), 0);
+  EXPECT_EQ(CountOf(kAllowedFaceGreen, {0, 172, 320, 240}), 0);
 }
 
 TEST_F(FaceViewDrawing, AFrameIsScaledToTheViewsWidthAndCentredOrCut) {
@@ -119,7 +123,7 @@ TEST_F(FaceViewDrawing, AFrameIsScaledToTheViewsWidthAndCentredOrCut) {
 
 TEST_F(FaceViewDrawing, FramesWithoutPixelsAndHostileRecordsDrawSafelyInsideTheView) {
   Canvas wide(360, 280, kUntouched);
-  const HBRUSH brush = CreateSolidBrush(kRed);
+  const HBRUSH brush = CreateSolidBrush(kRefusedFaceRed);
   zandrel::DrawFacePicture(Face(1, 1, 5, 5, 60, 60), wide.Dc(), reinterpret_cast<HBITMAP>(brush),
                            20, 20, 340, 260, L"x");
   DeleteObject(brush);

@@ -16,9 +16,9 @@ namespace {
 
 using platform::ui::PixelOf;
 
-constexpr COLORREF kRed = RGB(200, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 200, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBarRed = RGB(200, 0, 0);
+constexpr COLORREF kBarGreen = RGB(0, 200, 0);
+constexpr COLORREF kBarWhite = RGB(255, 255, 255);
 constexpr COLORREF kFrame = RGB(0x2C, 0x2C, 0x58);
 // The first and last row inside the frame.
 constexpr int kTopRow = 1;
@@ -33,13 +33,13 @@ TEST(QualityBarsTest, EachValueFillsItsBarsColumnInTheColourOfItsBand) {
     COLORREF colour;
   };
   const Case cases[] = {
-      {1044, -1, 116, kWhite}, {1044, 49, 59, kRed},  {1044, 50, 57, kGreen},
-      {1044, 75, 29, kGreen},  {1044, 76, 28, kGreen}, {1044, 101, 1, kGreen},
-      {1045, -1, 116, kWhite}, {1045, 49, 59, kRed},  {1045, 50, 57, kGreen},
-      {1045, 60, 47, kGreen},  {1045, 75, 30, kGreen}, {1045, 76, 28, kRed},
-      {1045, 80, 24, kRed},    {1045, 101, 1, kRed},   {1046, -1, 116, kWhite},
-      {1046, 49, 60, kGreen},  {1046, 50, 58, kGreen}, {1046, 75, 30, kGreen},
-      {1046, 76, 29, kGreen},  {1046, 101, 1, kGreen},
+      {1044, -1, 116, kBarWhite}, {1044, 49, 59, kBarRed},  {1044, 50, 57, kBarGreen},
+      {1044, 75, 29, kBarGreen},  {1044, 76, 28, kBarGreen}, {1044, 101, 1, kBarGreen},
+      {1045, -1, 116, kBarWhite}, {1045, 49, 59, kBarRed},  {1045, 50, 57, kBarGreen},
+      {1045, 60, 47, kBarGreen},  {1045, 75, 30, kBarGreen}, {1045, 76, 28, kBarRed},
+      {1045, 80, 24, kBarRed},    {1045, 101, 1, kBarRed},   {1046, -1, 116, kBarWhite},
+      {1046, 49, 60, kBarGreen},  {1046, 50, 58, kBarGreen}, {1046, 75, 30, kBarGreen},
+      {1046, 76, 29, kBarGreen},  {1046, 101, 1, kBarGreen},
   };
   const auto bars = zandrel::CaptureQualityBars();
   SkinHost host(60, 140);
@@ -59,7 +59,7 @@ TEST(QualityBarsTest, EachValueFillsItsBarsColumnInTheColourOfItsBand) {
     }
     for (int row = kTopRow; row <= kBottomRow; ++row) {
       const bool tick = std::find(ticks.begin(), ticks.end(), row) != ticks.end();
-      const COLORREF expected = tick ? kFrame : row >= c.level ? c.colour : kWhite;
+      const COLORREF expected = tick ? kFrame : row >= c.level ? c.colour : kBarWhite;
       for (const int column : {5, 11}) {
         ASSERT_EQ(PixelOf(control, {column, row}), expected) << "row " << row << " column " << column;
       }

@@ -22,11 +22,6 @@ namespace {
 
 using platform::ui::PixelOf;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kDarkBlue = RGB(44, 44, 88);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kLightGrey = RGB(210, 210, 210);
-
 constexpr int kWidth = 120;
 
 TEST(InputFramesTest, ADropDownFramesItselfInTheColourOfItsState) {
@@ -37,12 +32,17 @@ TEST(InputFramesTest, ADropDownFramesItselfInTheColourOfItsState) {
   };
   const Case cases[] = {
       {"hidden through WM_SHOWWINDOW",
-       [](zandrel::CDropDownListBox& list) { list.SendMessage(WM_SHOWWINDOW, FALSE); }, kWhite},
-      {"disabled", [](zandrel::CDropDownListBox& list) { list.EnableWindow(FALSE); }, kLightGrey},
-      {"focused", [](zandrel::CDropDownListBox& list) { list.SetFocus(); }, kRed},
-      {"plain", [](zandrel::CDropDownListBox&) {}, kDarkBlue},
-      {"hot", [](zandrel::CDropDownListBox& list) { platform::ui::Hover(list, {20, 10}); },
-       kRed},
+       [](zandrel::CDropDownListBox& list) { list.SendMessage(WM_SHOWWINDOW, FALSE); },
+       kStyleWhite},
+      {"disabled", [](zandrel::CDropDownListBox& list) { list.EnableWindow(FALSE); },
+       kStyleLightGrey},
+      {"focused", [](zandrel::CDropDownListBox& list) { list.SetFocus(); }, kStyleRed},
+      {"plain", [](zandrel::CDropDownListBox&) {}, kStyleDarkBlue},
+      {"hot",
+       [](zandrel::CDropDownListBox& list) {
+         platform::ui::Hover(list, {20, 10});
+       },
+       kStyleRed},
   };
   SkinHost host(20 + static_cast<int>(std::size(cases)) * (kWidth + 20), 60);
   zandrel::CDropDownListBox lists[std::size(cases)];
@@ -58,7 +58,7 @@ TEST(InputFramesTest, ADropDownFramesItselfInTheColourOfItsState) {
   }
   host.Repaint();
   for (std::size_t i = 0; i < std::size(cases); ++i) cases[i].act(lists[i]);
-  platform::ui::PumpUntil([&] { return PixelOf(lists[4], {kWidth + 1, 10}) == kRed; },
+  platform::ui::PumpUntil([&] { return PixelOf(lists[4], {kWidth + 1, 10}) == kStyleRed; },
                           std::chrono::milliseconds(200));
   platform::ui::SaveScreenshot("logonui", "drop_down_frames", host);
   // The field is as high as the list makes it.
@@ -78,10 +78,10 @@ TEST(InputFramesTest, ADropDownFramesItselfInTheColourOfItsState) {
   for (int row = 0; row < 4; ++row) {
     int width = 0;
     for (int x = kWidth - 13; x < kWidth; ++x)
-      width += PixelOf(lists[3], {x, middle - 2 + row}) == kDarkBlue ? 1 : 0;
+      width += PixelOf(lists[3], {x, middle - 2 + row}) == kStyleDarkBlue ? 1 : 0;
     EXPECT_EQ(width, expected[row]) << "row " << row;
   }
-  EXPECT_EQ(PixelOf(lists[3], {kWidth - 14, 1}), kDarkBlue);
+  EXPECT_EQ(PixelOf(lists[3], {kWidth - 14, 1}), kStyleDarkBlue);
 }
 
 TEST(InputFramesTest, AListItemIsAsHighAsItsTextInTheContextsOwnFont) {
@@ -89,10 +89,10 @@ TEST(InputFramesTest, AListItemIsAsHighAsItsTextInTheContextsOwnFont) {
   auto style = std::make_shared<zandrel::ListBoxStyleStruct>();
   style->font = zandrel::StyleFont(40, FW_BOLD, false, 0, L"Arial");
   style->textFormat = DT_VCENTER | DT_SINGLELINE;
-  style->backColor = kWhite;
-  style->textColor = kDarkBlue;
-  style->highlightTextColor = kRed;
-  style->disabledTextColor = kLightGrey;
+  style->backColor = kStyleWhite;
+  style->textColor = kStyleDarkBlue;
+  style->highlightTextColor = kStyleRed;
+  style->disabledTextColor = kStyleLightGrey;
   zandrel::CListBoxEx list;
   list.SetStyle(style);
   const HWND window = host.AddChild(L"ListBox", L"", LBS_OWNERDRAWVARIABLE | LBS_NOTIFY,
@@ -116,10 +116,10 @@ TEST(InputFramesTest, AListItemIsAsHighAsItsTextInTheContextsOwnFont) {
   RECT second{};
   list.GetItemRect(1, &second);
   // The selected item: its one-pixel ring in the text colour (no focus).
-  EXPECT_EQ(PixelOf(list, {second.left + 5, second.top}), kDarkBlue);
+  EXPECT_EQ(PixelOf(list, {second.left + 5, second.top}), kStyleDarkBlue);
   // The list's frame, just right of it.
-  EXPECT_EQ(PixelOf(list, {200, 50}), kDarkBlue);
-  EXPECT_EQ(PixelOf(list, {201, 50}), kDarkBlue);
+  EXPECT_EQ(PixelOf(list, {200, 50}), kStyleDarkBlue);
+  EXPECT_EQ(PixelOf(list, {201, 50}), kStyleDarkBlue);
 }
 
 TEST(DrawBitmapFitTest, APictureKeepsItsProportionsInTheTopLeftCorner) {

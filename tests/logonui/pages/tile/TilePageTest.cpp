@@ -28,16 +28,12 @@
 namespace logonuitest {
 namespace {
 
+using platform::ui::PumpFor;
 using std::chrono::milliseconds;
 using ::testing::Return;
 
 constexpr int kFaceButton = 1026;
 constexpr int kManagerButton = 1029;
-
-// Lets platform time pass inside a script's step, every message handled.
-void PassTime(milliseconds span) {
-  platform::ui::PumpUntil([] { return false; }, span);
-}
 
 BYTE AlphaOf(HWND window) {
   BYTE alpha = 0;
@@ -133,7 +129,7 @@ TEST_F(TilePageTest, TheServicesModeStartsTheWizardOnlyInUnlockMode) {
     bool tileHidden = false;
     controller.wizard = [&](std::int32_t) { tileHidden = !IsWindowVisible(NewestPage()); };
     RunTile(controller, [&](zandrel::LogonUI_VistaLogon& tilePage) {
-      PassTime(milliseconds(600));
+      PumpFor(milliseconds(600));
       EXPECT_TRUE(IsWindowVisible(NewestPage()));
       tilePage.Close();
     });
@@ -184,10 +180,10 @@ TEST_F(TilePageTest, OnlyAStalledTimerForcesARepaintWithAOnePixelMove) {
     RunTile(controller, [&](zandrel::LogonUI_VistaLogon& tilePage) {
       const HWND tile = NewestPage();
       const MoveRecorder recorder(tile);
-      PassTime(milliseconds(1000));
+      PumpFor(milliseconds(1000));
       const DWORD stallEnd = GetTickCount() + (c.stall ? 2000 : 0);
       if (c.stall) platform::ui::AdvanceClock(milliseconds(2000));
-      PassTime(milliseconds(4000));
+      PumpFor(milliseconds(4000));
       if (!c.stall) {
         EXPECT_TRUE(recorder.Moves().empty());
       } else {
@@ -237,7 +233,7 @@ TEST_F(TilePageTest, TheButtonsShowOnlyUnderTheMouse) {
       platform::ui::SaveScreenshot("logonui", std::string("tile_rest_") + c.screen);
 
       platform::ui::Hover(tile, {10, 10});
-      PassTime(milliseconds(50));
+      PumpFor(milliseconds(50));
       EXPECT_EQ(AlphaOf(tile), 255);
       EXPECT_TRUE(ControlVisible(tile, kFaceButton));
       EXPECT_TRUE(ControlVisible(tile, kManagerButton));
@@ -247,22 +243,22 @@ TEST_F(TilePageTest, TheButtonsShowOnlyUnderTheMouse) {
 
       // Straight out of the tile: the leave ends the hover at once.
       platform::ui::Hover(tile, {500, 500});
-      PassTime(milliseconds(50));
+      PumpFor(milliseconds(50));
       EXPECT_EQ(AlphaOf(tile), 200);
       platform::ui::Hover(tile, {10, 10});
-      PassTime(milliseconds(50));
+      PumpFor(milliseconds(50));
       EXPECT_EQ(AlphaOf(tile), 255);
 
       // Onto a button: still over the tile.
       RECT button{};
       GetWindowRect(GetDlgItem(tile, kManagerButton), &button);
       platform::ui::Hover(tile, {button.left - placed.left + 5, button.top - placed.top + 5});
-      PassTime(milliseconds(50));
+      PumpFor(milliseconds(50));
       EXPECT_EQ(AlphaOf(tile), 255);
 
       // Out of the button the tile hears of no leave: its timer notices.
       platform::ui::Hover(tile, {500, 500});
-      PassTime(milliseconds(600));
+      PumpFor(milliseconds(600));
       EXPECT_EQ(AlphaOf(tile), 200);
       EXPECT_FALSE(ControlVisible(tile, kManagerButton));
       EXPECT_FALSE(Enabled(tile, kManagerButton));
@@ -303,10 +299,10 @@ TEST_F(TilePageTest, TheShadowFollowsTheStyleOfTheHover) {
     ASSERT_NE(rest->shadow.size, hover->shadow.size);
     expectShadowOf(rest, true);
     platform::ui::Hover(tile, {10, 10});
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     expectShadowOf(hover, false);
     platform::ui::Hover(tile, {500, 500});
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     expectShadowOf(rest, true);
     tilePage.Close();
   });
@@ -323,9 +319,9 @@ TEST_F(TilePageTest, InAUsersProcessTheWizardRunsWhileTheTileIsHidden) {
   RunTile(controller, [&](zandrel::LogonUI_VistaLogon& tilePage) {
     const HWND tile = NewestPage();
     platform::ui::Hover(tile, {10, 10});
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     ClickControl(tile, kManagerButton);
-    PassTime(milliseconds(100));
+    PumpFor(milliseconds(100));
     EXPECT_TRUE(IsWindowVisible(tile));
     tilePage.Close();
   });
@@ -356,10 +352,10 @@ TEST_F(TilePageTest, AsSystemTheWizardStartsOverTheDimmedBackground300MsAfterIt)
   RunTile(controller, [&](zandrel::LogonUI_VistaLogon& tilePage) {
     const HWND tile = NewestPage();
     platform::ui::Hover(tile, {10, 10});
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     clicked = GetTickCount();
     ClickControl(tile, kFaceButton);
-    PassTime(milliseconds(1000));
+    PumpFor(milliseconds(1000));
     EXPECT_TRUE(IsWindowVisible(tile));
     EXPECT_EQ(NewestPage(), tile) << "the background is gone";
     tilePage.Close();
@@ -379,15 +375,15 @@ TEST_F(TilePageTest, AModePollDuringTheWizardOpensNoSecondWizard) {
   controller.wizard = [&](std::int32_t) {
     if (controller.wizardStarts.size() > 1) return;  // a second wizard ends at once
     appMode = 2;
-    PassTime(milliseconds(2000));
+    PumpFor(milliseconds(2000));
     appMode = 0;
   };
   RunTile(controller, [&](zandrel::LogonUI_VistaLogon& tilePage) {
     const HWND tile = NewestPage();
     platform::ui::Hover(tile, {10, 10});
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     ClickControl(tile, kFaceButton);
-    PassTime(milliseconds(100));
+    PumpFor(milliseconds(100));
     tilePage.Close();
   });
   EXPECT_EQ(controller.wizardStarts, std::vector<std::int32_t>{1});
@@ -425,7 +421,7 @@ TEST_F(TilePageTest, FailedChecksAreLoggedAndTheTileGoesOn) {
     }
     bool alive = false;
     RunTile(controller, [&](zandrel::LogonUI_VistaLogon& tilePage) {
-      PassTime(milliseconds(1100));
+      PumpFor(milliseconds(1100));
       alive = IsWindowVisible(NewestPage()) != FALSE;
       tilePage.Close();
     });

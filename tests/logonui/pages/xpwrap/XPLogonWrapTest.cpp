@@ -24,15 +24,12 @@
 namespace logonuitest {
 namespace {
 
+using platform::ui::PumpFor;
 using std::chrono::milliseconds;
 
 constexpr RECT kDialogPlace{200, 150, 600, 350};  // 400 x 200
 constexpr RECT kField{100, 50, 300, 70};
 constexpr int kUserNameField = 1502;
-
-void PassTime(milliseconds span) {
-  platform::ui::PumpUntil([] { return false; }, span);
-}
 
 RECT ClientRectOf(HWND control, HWND wrap) {
   RECT placed{};
@@ -92,9 +89,9 @@ class XPLogonWrapTest : public PageTest {
   // The dialog settled: the wrap window covers it and shows.
   static void Open(StandInLogonDialog& dialog, HWND wrap) {
     dialog.Settle(wrap);
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     ClickControl(wrap, zandrel::kDropDownButton);
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
   }
 
   const PageResources english_{Language::kEnglish};
@@ -119,7 +116,7 @@ TEST_F(XPLogonWrapTest, TheWindowFollowsTheDialogOnlyOnceItHasSettled) {
 
     controller.SetUILoopState(1);
     dialog.Settle(wrap);
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     EXPECT_FALSE(IsWindowVisible(wrap));
     RECT placed{};
     GetWindowRect(wrap, &placed);
@@ -127,14 +124,14 @@ TEST_F(XPLogonWrapTest, TheWindowFollowsTheDialogOnlyOnceItHasSettled) {
 
     controller.SetUILoopState(zandrel::kXPLogonDialogSettled);
     dialog.Settle(wrap);
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     EXPECT_TRUE(IsWindowVisible(wrap));
     GetWindowRect(wrap, &placed);
     ExpectRect(placed, kDialogPlace);
     EXPECT_NE(GetWindowLongPtrW(wrap, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
 
     PostMessageW(wrap, zandrel::kXPWrapHideMessage, 0, 0);
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     EXPECT_FALSE(IsWindowVisible(wrap));
   });
 }
@@ -154,7 +151,7 @@ TEST_F(XPLogonWrapTest, AWindowMadeAgainOverASettledDialogShowsOverItAtOnce) {
     record.userNameRect = field;
   });
   RunWrap([&](HWND wrap) {
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     EXPECT_TRUE(IsWindowVisible(wrap));
     RECT placed{};
     GetWindowRect(wrap, &placed);
@@ -186,7 +183,7 @@ TEST_F(XPLogonWrapTest, TheButtonSitsRightOfTheFieldAndTheListBelowIt) {
     StandInLogonDialog dialog(controller, kDialogPlace, c.field);
     RunWrap([&](HWND wrap) {
       dialog.Settle(wrap);
-      PassTime(milliseconds(50));
+      PumpFor(milliseconds(50));
       EXPECT_TRUE(RegionIs(wrap, {c.button}));
       EXPECT_FALSE(ListOpen(wrap));
 
@@ -200,7 +197,7 @@ TEST_F(XPLogonWrapTest, TheButtonSitsRightOfTheFieldAndTheListBelowIt) {
       }
 
       ClickControl(wrap, zandrel::kDropDownButton);
-      PassTime(milliseconds(50));
+      PumpFor(milliseconds(50));
       EXPECT_FALSE(ListOpen(wrap));
       EXPECT_TRUE(RegionIs(wrap, {c.button}));
     });
@@ -234,14 +231,14 @@ TEST_F(XPLogonWrapTest, AChosenAccountReachesTheDialogAndTheListCloses) {
     Open(dialog, wrap);
     SetFocus(list);
     platform::ui::Press(VK_DOWN);
-    PassTime(milliseconds(900));
+    PumpFor(milliseconds(900));
     EXPECT_TRUE(ListOpen(wrap));
     platform::ui::Press(VK_DOWN);
-    PassTime(milliseconds(900));
+    PumpFor(milliseconds(900));
     EXPECT_TRUE(ListOpen(wrap)) << "a second after the last change, not the first";
     EXPECT_EQ(controller.GetXPUserName(), L"bob");
     EXPECT_EQ(dialog.FieldText(), L"bob");
-    PassTime(milliseconds(200));
+    PumpFor(milliseconds(200));
     EXPECT_FALSE(ListOpen(wrap));
 
     Open(dialog, wrap);
@@ -249,7 +246,7 @@ TEST_F(XPLogonWrapTest, AChosenAccountReachesTheDialogAndTheListCloses) {
     RECT item{};
     SendMessageW(list, LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&item));
     platform::ui::Click(list, {item.left + 5, (item.top + item.bottom) / 2});
-    PassTime(milliseconds(20));
+    PumpFor(milliseconds(20));
     EXPECT_FALSE(ListOpen(wrap));
     EXPECT_EQ(controller.GetXPUserName(), L"pat");
     EXPECT_EQ(dialog.FieldText(), L"pat");
@@ -264,7 +261,7 @@ TEST_F(XPLogonWrapTest, ActivatingTheDialogClosesAnOpenList) {
     Open(dialog, wrap);
     ASSERT_TRUE(ListOpen(wrap));
     PostMessageW(wrap, zandrel::kXPWrapDialogActivatedMessage, 0, 0);
-    PassTime(milliseconds(20));
+    PumpFor(milliseconds(20));
     EXPECT_FALSE(ListOpen(wrap));
   });
 }
@@ -276,14 +273,14 @@ TEST_F(XPLogonWrapTest, OnlyTheCloseWrapMessageEndsTheWindow) {
   StandInLogonDialog dialog(controller, kDialogPlace, kField);
   RunWrap([&](HWND wrap) {
     dialog.Settle(wrap);
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     SetFocus(wrap);
     platform::ui::Press(VK_RETURN);
     platform::ui::Press(VK_ESCAPE);
     SendMessageW(wrap, WM_CLOSE, 0, 0);
     controller.RequestWrapStop();
     SendMessageW(wrap, WM_CLOSE, 0, 0);
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     EXPECT_TRUE(IsWindow(wrap));
     EXPECT_TRUE(IsWindowVisible(wrap));
   });

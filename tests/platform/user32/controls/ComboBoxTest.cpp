@@ -12,7 +12,7 @@ using controlstest::ParentWindow;
 // The camera list of the capture pages: drop-down list, owner-drawn fixed,
 // with strings.
 constexpr DWORD kCameraList = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
-constexpr int kId = 1043;
+constexpr int kComboId = 1043;
 
 class ComboBoxTest : public UserTest {
  protected:
@@ -40,7 +40,7 @@ TEST_F(ComboBoxTest, TheCameraListIsFilledWhenItDropsAndReportsTheChoiceBeforeCl
     return item.itemID == static_cast<UINT>(-1) ? 18u : 16u;
   };
   const HWND combo =
-      parent.MakeChild(L"ComboBox", kCameraList | WS_TABSTOP, RECT{20, 20, 260, 140}, kId);
+      parent.MakeChild(L"ComboBox", kCameraList | WS_TABSTOP, RECT{20, 20, 260, 140}, kComboId);
   ASSERT_NE(combo, nullptr);
   ASSERT_EQ(parent.measured.size(), 2u);
   EXPECT_EQ(parent.measured[0].CtlType, static_cast<UINT>(ODT_COMBOBOX));
@@ -83,7 +83,10 @@ TEST_F(ComboBoxTest, TheCameraListIsFilledWhenItDropsAndReportsTheChoiceBeforeCl
   EXPECT_EQ(Send(combo, CB_GETCURSEL), 1);
   EXPECT_EQ(selectedAtCloseUp, 1);
   const std::vector<Notification> expected{
-      {kId, CBN_SETFOCUS}, {kId, CBN_DROPDOWN}, {kId, CBN_SELCHANGE}, {kId, CBN_CLOSEUP}};
+      {kComboId, CBN_SETFOCUS},
+      {kComboId, CBN_DROPDOWN},
+      {kComboId, CBN_SELCHANGE},
+      {kComboId, CBN_CLOSEUP}};
   EXPECT_EQ(parent.notifications, expected);
 
   parent.drawn.clear();
@@ -97,7 +100,8 @@ TEST_F(ComboBoxTest, TheCameraListIsFilledWhenItDropsAndReportsTheChoiceBeforeCl
 
 TEST_F(ComboBoxTest, KeysMoveTheSelectionAndClosingWithoutAChoiceChangesNothing) {
   ParentWindow parent;
-  const HWND combo = parent.MakeChild(L"ComboBox", CBS_DROPDOWNLIST, RECT{20, 20, 220, 120}, kId);
+  const HWND combo =
+      parent.MakeChild(L"ComboBox", CBS_DROPDOWNLIST, RECT{20, 20, 220, 120}, kComboId);
   for (const wchar_t* name : {L"Anna", L"Bert", L"Carl"}) Add(combo, name);
   EXPECT_EQ(Send(combo, CB_SETCURSEL, 0), 0);
   SetFocus(combo);
@@ -128,12 +132,13 @@ TEST_F(ComboBoxTest, KeysMoveTheSelectionAndClosingWithoutAChoiceChangesNothing)
   EXPECT_EQ(parent.CommandCodes(), (std::vector<UINT>{CBN_DROPDOWN, CBN_CLOSEUP}));
 
   SetFocus(parent.Handle());
-  EXPECT_EQ(parent.notifications.back(), (Notification{kId, CBN_KILLFOCUS}));
+  EXPECT_EQ(parent.notifications.back(), (Notification{kComboId, CBN_KILLFOCUS}));
 }
 
 TEST_F(ComboBoxTest, ThePlainFieldShowsTheSelectionOrTheGivenText) {
   ParentWindow parent;
-  const HWND combo = parent.MakeChild(L"ComboBox", CBS_DROPDOWNLIST, RECT{20, 20, 220, 120}, kId);
+  const HWND combo =
+      parent.MakeChild(L"ComboBox", CBS_DROPDOWNLIST, RECT{20, 20, 220, 120}, kComboId);
   SetWindowTextW(combo, L"Please choose a webcam.");
   EXPECT_EQ(platform::ui::TextOf(combo), L"Please choose a webcam.");
   Add(combo, L"USB camera");
@@ -151,7 +156,7 @@ TEST_F(ComboBoxTest, ThePlainFieldShowsTheSelectionOrTheGivenText) {
 
 TEST_F(ComboBoxTest, BadIndicesAndMissingBuffersGiveErrors) {
   ParentWindow parent;
-  const HWND combo = parent.MakeChild(L"ComboBox", kCameraList, RECT{20, 20, 220, 120}, kId);
+  const HWND combo = parent.MakeChild(L"ComboBox", kCameraList, RECT{20, 20, 220, 120}, kComboId);
   Add(combo, L"only");
   wchar_t text[16] = {};
   struct Case {

@@ -14,7 +14,7 @@ using controlstest::ParentWindow;
 // The face list page's list view: icon view, selection always shown,
 // aligned left, owner data.
 constexpr DWORD kFaceList = LVS_ICON | LVS_SHOWSELALWAYS | LVS_ALIGNLEFT | LVS_OWNERDATA;
-constexpr int kId = 1021;
+constexpr int kViewId = 1021;
 constexpr SIZE kThumbnail{79, 106};
 constexpr std::array<COLORREF, 3> kFaces{RGB(0xC0, 0x80, 0x60), RGB(0x60, 0x90, 0xC0),
                                          RGB(0x70, 0xB0, 0x70)};
@@ -53,7 +53,7 @@ class ListViewTest : public UserTest {
         info.item.iImage = info.item.iItem;
       return 0;
     };
-    const HWND view = parent.MakeChild(WC_LISTVIEWW, kFaceList, RECT{8, 8, 523, 154}, kId);
+    const HWND view = parent.MakeChild(WC_LISTVIEWW, kFaceList, RECT{8, 8, 523, 154}, kViewId);
     Send(view, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_));
     EXPECT_EQ(Send(view, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(images_)), 0);
     EXPECT_EQ(Send(view, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
@@ -106,7 +106,7 @@ TEST_F(ListViewTest, TheFaceListDrawsItsOwnersImagesAndSelectsTheClickedFace) {
   EXPECT_EQ(Send(view, LVM_GETNEXTITEM, 2, LVNI_SELECTED), -1);
   EXPECT_EQ(Send(view, LVM_GETITEMSTATE, 2, LVIS_SELECTED | LVIS_FOCUSED),
             static_cast<LRESULT>(LVIS_SELECTED | LVIS_FOCUSED));
-  const std::vector<Notification> expected{{kId, NM_SETFOCUS}, {kId, LVN_ITEMCHANGED}};
+  const std::vector<Notification> expected{{kViewId, NM_SETFOCUS}, {kViewId, LVN_ITEMCHANGED}};
   EXPECT_EQ(parent.notifications, expected);
 
   // Another window takes the focus; the selection still shows.

@@ -17,6 +17,7 @@ namespace uigallery {
 namespace {
 
 using platform::ui::ClickControl;
+using platform::ui::PumpFor;
 using platform::ui::NewestPage;
 using platform::ui::StepScript;
 using std::chrono::milliseconds;
@@ -26,11 +27,6 @@ constexpr int kFaceButton = 1026;
 // which the tile dims the screen behind the wizard.
 constexpr char kUserToken[] = "user=S-1-5-21-1-2-3-1001;group=WD";
 constexpr char kSystemToken[] = "user=S-1-5-18;group=WD";
-
-// Lets platform time pass inside a step, every message handled.
-void PassTime(milliseconds span) {
-  platform::ui::PumpUntil([] { return false; }, span);
-}
 
 // Runs the tile of the controller with one step, under the token; the
 // scenario closes it.
@@ -59,7 +55,7 @@ void ShootRestAndHover(Gallery& gallery, const Variant& variant) {
       gallery.Shoot(variant, std::string("tile_rest_") + mode.mode,
                     std::string("Tile at rest, ") + mode.caption);
       platform::ui::Hover(tile, {10, 10});
-      PassTime(milliseconds(50));
+      PumpFor(milliseconds(50));
       gallery.Shoot(variant, std::string("tile_hover_") + mode.mode,
                     std::string("Tile under the mouse, ") + mode.caption);
       tilePage.Close();
@@ -75,9 +71,9 @@ void ShootBackground(Gallery& gallery, const Variant& variant) {
   };
   RunTile(controller, kSystemToken, [&](zandrel::LogonUI_VistaLogon& tilePage) {
     platform::ui::Hover(NewestPage(), {10, 10});
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     ClickControl(NewestPage(), kFaceButton);
-    PassTime(milliseconds(1000));
+    PumpFor(milliseconds(1000));
     tilePage.Close();
   });
 }

@@ -18,12 +18,9 @@ namespace uigallery {
 namespace {
 
 using platform::ui::ClickControl;
+using platform::ui::PumpFor;
 using platform::ui::StepScript;
 using std::chrono::milliseconds;
-
-void PassTime(milliseconds span) {
-  platform::ui::PumpUntil([] { return false; }, span);
-}
 
 }  // namespace
 
@@ -36,9 +33,9 @@ void ShootXPWrap(Gallery& gallery, const Variant& variant, const HeadlessScreen&
   const StepScript script({[&] {
     const HWND window = controller.GetXPWrapRecord().wrapWindow;
     dialog.Settle(window);
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     ClickControl(window, zandrel::kDropDownButton);
-    PassTime(milliseconds(50));
+    PumpFor(milliseconds(50));
     gallery.Shoot(variant, "xpwrap_open",
                   "XP wrap window: the account list open under the user-name field of the fake "
                   "msgina's logon dialog");

@@ -1,20 +1,13 @@
 // The LB_* messages of the LISTBOX class.
 #include <algorithm>
 
+#include "controls/common/ClientArea.h"
 #include "controls/listbox/ItemAnswers.h"
 #include "controls/listbox/ListBox.h"
 
 namespace platform::user32::controls {
 
 namespace {
-
-int ViewHeight(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  return client.bottom;
-}
-
-void Redraw(HWND window) { InvalidateRect(window, nullptr, TRUE); }
 
 LRESULT Insert(HWND window, ListBoxState& state, int index, LPARAM lParam) {
   ItemList& items = state.items;
@@ -29,7 +22,7 @@ LRESULT Insert(HWND window, ListBoxState& state, int index, LPARAM lParam) {
                          client.right, height);
   }
   const int made = items.Insert(index, text, data, height);
-  if (made >= 0) Redraw(window);
+  if (made >= 0) RedrawClient(window);
   return Answer(made);
 }
 
@@ -53,7 +46,7 @@ LRESULT SetItemHeight(HWND window, ListBoxState& state, WPARAM wParam, LPARAM lP
     state.itemHeight = height;
     for (int i = 0; i < items.Count(); ++i) items.At(i).height = height;
   }
-  Redraw(window);
+  RedrawClient(window);
   return LB_OKAY;
 }
 
@@ -82,23 +75,23 @@ LRESULT HandleListBoxMessage(HWND window, ListBoxState& state, UINT message, WPA
       return Insert(window, state, index, lParam);
     case LB_DELETESTRING: {
       const int left = items.Erase(index);
-      if (left >= 0) Redraw(window);
+      if (left >= 0) RedrawClient(window);
       return Answer(left);
     }
     case LB_RESETCONTENT:
       items.Clear();
-      Redraw(window);
+      RedrawClient(window);
       return LB_OKAY;
     case LB_GETCOUNT:
       return items.Count();
     case LB_SETCURSEL: {
       // -1 clears the selection and, as on Windows, answers LB_ERR.
       if (!items.Select(index) || index == -1) {
-        Redraw(window);
+        RedrawClient(window);
         return LB_ERR;
       }
-      items.EnsureVisible(index, ViewHeight(window));
-      Redraw(window);
+      items.EnsureVisible(index, ClientHeight(window));
+      RedrawClient(window);
       return index;
     }
     case LB_GETCURSEL:
@@ -126,7 +119,7 @@ LRESULT HandleListBoxMessage(HWND window, ListBoxState& state, UINT message, WPA
       return items.Top();
     case LB_SETTOPINDEX:
       if (!items.SetTop(index)) return LB_ERR;
-      Redraw(window);
+      RedrawClient(window);
       return LB_OKAY;
     case LB_GETITEMRECT:
       return ItemRect(window, items, index, lParam);

@@ -3,6 +3,7 @@
 // reports.
 #include <algorithm>
 
+#include "controls/common/ClientArea.h"
 #include "controls/common/ControlProcedure.h"
 #include "controls/common/ParentMessages.h"
 #include "controls/common/SystemBrush.h"
@@ -13,12 +14,6 @@ namespace platform::user32::controls {
 namespace {
 
 bool OwnerDrawn(DWORD style) { return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
-
-int ViewHeight(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  return client.bottom;
-}
 
 void Create(HWND window, ListBoxState& state, const CREATESTRUCTW& create) {
   state.style = static_cast<DWORD>(create.style);
@@ -61,20 +56,20 @@ void UserSelect(HWND window, ListBoxState& state, int index) {
   ItemList& items = state.items;
   if (!items.Valid(index) || index == items.Selected()) return;
   items.Select(index);
-  items.EnsureVisible(index, ViewHeight(window));
+  items.EnsureVisible(index, ClientHeight(window));
   InvalidateRect(window, nullptr, TRUE);
   if ((state.style & LBS_NOTIFY) != 0) NotifyParent(window, LBN_SELCHANGE);
 }
 
 void SelectAt(HWND window, ListBoxState& state, LPARAM point) {
   const int y = GET_Y_LPARAM(point);
-  if (y < 0 || y >= ViewHeight(window)) return;
+  if (y < 0 || y >= ClientHeight(window)) return;
   UserSelect(window, state, state.items.ItemAt(y));
 }
 
 // The item a key moves the selection to.
 int KeyTarget(HWND window, const ListBoxState& state, UINT key) {
-  const int page = std::max(1, ViewHeight(window) / std::max(1, state.itemHeight));
+  const int page = std::max(1, ClientHeight(window) / std::max(1, state.itemHeight));
   return state.items.AfterKey(state.items.Selected(), key, page);
 }
 

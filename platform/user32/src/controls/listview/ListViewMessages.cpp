@@ -2,13 +2,12 @@
 #include <algorithm>
 #include <new>
 
+#include "controls/common/ClientArea.h"
 #include "controls/listview/ListViewLayout.h"
 
 namespace platform::user32::controls {
 
 namespace {
-
-void Redraw(HWND window) { InvalidateRect(window, nullptr, TRUE); }
 
 LRESULT SetImageList(HWND window, ListViewState& state, WPARAM kind, LPARAM lParam) {
   HIMAGELIST* slot = kind == LVSIL_NORMAL  ? &state.normalImages
@@ -17,7 +16,7 @@ LRESULT SetImageList(HWND window, ListViewState& state, WPARAM kind, LPARAM lPar
                                            : nullptr;
   if (slot == nullptr) return 0;
   const HIMAGELIST previous = std::exchange(*slot, reinterpret_cast<HIMAGELIST>(lParam));
-  Redraw(window);
+  RedrawClient(window);
   return reinterpret_cast<LRESULT>(previous);
 }
 
@@ -40,7 +39,7 @@ LRESULT SetItemCount(HWND window, ListViewState& state, WPARAM wParam, LPARAM fl
   if (state.focused >= count) state.focused = -1;
   if ((flags & LVSICF_NOSCROLL) == 0) state.scroll = 0;
   if ((flags & LVSICF_NOINVALIDATEALL) == 0) {
-    Redraw(window);
+    RedrawClient(window);
     return TRUE;
   }
   // Only the cells whose items came or went.
@@ -64,7 +63,7 @@ LRESULT DeleteItem(HWND window, ListViewState& state, int index) {
   state.selected.Remove(index);
   if (state.focused == index) state.focused = -1;
   if (state.focused > index) --state.focused;
-  Redraw(window);
+  RedrawClient(window);
   return TRUE;
 }
 
@@ -74,7 +73,7 @@ LRESULT DeleteAll(HWND window, ListViewState& state) {
   state.selected.SetAll(0, false);
   state.focused = -1;
   state.scroll = 0;
-  Redraw(window);
+  RedrawClient(window);
   return TRUE;
 }
 
@@ -127,7 +126,7 @@ LRESULT EnsureVisible(HWND window, ListViewState& state, int index) {
   const int scroll = ListViewLayout(window, state).ScrollToShow(index);
   if (scroll != state.scroll) {
     state.scroll = scroll;
-    Redraw(window);
+    RedrawClient(window);
   }
   return TRUE;
 }
@@ -138,7 +137,7 @@ LRESULT SetSpacing(HWND window, ListViewState& state, LPARAM lParam) {
   const auto cy = static_cast<short>(HIWORD(lParam));
   // -1 goes back to the spacing the images give.
   state.spacing = SIZE{cx < 0 ? 0 : cx, cy < 0 ? 0 : cy};
-  Redraw(window);
+  RedrawClient(window);
   return MAKELPARAM(cell.cx, cell.cy);
 }
 
@@ -182,7 +181,7 @@ LRESULT SetItem(HWND window, ListViewState& state, LPARAM lParam) {
     return FALSE;
   if ((item.mask & LVIF_STATE) != 0)
     ChangeItemState(window, state, item.iItem, item.state, item.stateMask);
-  Redraw(window);
+  RedrawClient(window);
   return TRUE;
 }
 
@@ -202,7 +201,7 @@ LRESULT InsertItem(HWND window, ListViewState& state, LPARAM lParam) {
   if (state.focused >= index) ++state.focused;
   if ((item.mask & LVIF_STATE) != 0)
     ChangeItemState(window, state, index, item.state, item.stateMask);
-  Redraw(window);
+  RedrawClient(window);
   return index;
 }
 
@@ -233,7 +232,7 @@ LRESULT HandleListViewMessage(HWND window, ListViewState& state, UINT message, W
     case LVM_ENSUREVISIBLE:
       return EnsureVisible(window, state, index);
     case LVM_REDRAWITEMS:
-      Redraw(window);
+      RedrawClient(window);
       return TRUE;
     case LVM_GETTOPINDEX:
       return 0;  // an icon view has no top item, as on Windows
@@ -256,7 +255,7 @@ LRESULT HandleListViewMessage(HWND window, ListViewState& state, UINT message, W
       const DWORD mask = wParam == 0 ? ~DWORD{0} : static_cast<DWORD>(wParam);
       const DWORD previous = state.extendedStyle;
       state.extendedStyle = (previous & ~mask) | (static_cast<DWORD>(lParam) & mask);
-      Redraw(window);
+      RedrawClient(window);
       return previous;
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE:

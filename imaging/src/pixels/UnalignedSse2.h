@@ -1,0 +1,20 @@
+// 16-byte loads and stores for the SSE2 kernels: rows come from callers'
+// buffers at any address, so no access may assume alignment.
+#pragma once
+
+#include <emmintrin.h>
+
+#include "NDefs.h"
+#include "pixels/VectorInline.h"
+
+namespace nraster {
+
+N_VECTOR_INLINE __m128i LoadUnaligned(const NByte* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+N_VECTOR_INLINE void StoreUnaligned(NByte* at, __m128i bytes) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), bytes);
+}
+
+}  // namespace nraster
