@@ -27,9 +27,9 @@
 namespace {
 
 // The machine, with the module found beside the program.
-struct Machine : launchertest::ServiceMachine {
-  Machine() { platform::SetProgramPath(GLIMRA_PROGRAM_WIDE); }
-  ~Machine() {
+struct ModuleMachine : launchertest::ServiceMachine {
+  ModuleMachine() { platform::SetProgramPath(GLIMRA_PROGRAM_WIDE); }
+  ~ModuleMachine() {
     platform::SetProgramPath(L"");
     // The module's settings made its own folder the search folder.
     SetDllDirectoryW(nullptr);
@@ -45,7 +45,7 @@ constexpr int kDoNotShowBox = 1064;
 
 class RealModuleTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { machine_ = std::make_unique<Machine>(); }
+  static void SetUpTestSuite() { machine_ = std::make_unique<ModuleMachine>(); }
   static void TearDownTestSuite() { machine_.reset(); }
 
   static void RunApplication(std::vector<std::wstring> words) {
@@ -61,11 +61,11 @@ class RealModuleTest : public testing::Test {
     EXPECT_EQ(GetTopWindow(nullptr), nullptr);
   }
 
-  static std::unique_ptr<Machine> machine_;
+  static std::unique_ptr<ModuleMachine> machine_;
   const unsigned locksBefore_ = platform::WorkstationLockCount();
 };
 
-std::unique_ptr<Machine> RealModuleTest::machine_;
+std::unique_ptr<ModuleMachine> RealModuleTest::machine_;
 
 TEST_F(RealModuleTest, TheManagerAsksToStartAdministrationAndOkLeavesMode2AndLocks) {
   testsupport::ModulePageScript script(

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "unmanaged/WrapperFailureTest.h"
+#include "unmanaged/accounts/NewThread.h"
 #include "platform/ProcessToken.h"
 #include "platform/WinCom.h"
 #include "platform/WinError.h"
@@ -31,12 +31,7 @@ class AccountWrappersTest : public testsupport::WrapperFailureTest {
   AccountWrappersTest() { testsupport::SeedAccounts(root_.Path(), kAccounts); }
 };
 
-// Runs `body` on a thread of its own, whose COM apartment starts empty.
-template <typename Body>
-void OnNewThread(Body body) {
-  std::thread thread(body);
-  thread.join();
-}
+using accountstest::OnNewThread;
 
 TEST_F(AccountWrappersTest, NamesGiveTheAccountAndKeepTheNameAsPassed) {
   struct Case {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "unmanaged/WrapperFailureTest.h"
+#include "unmanaged/accounts/NewThread.h"
 #include "platform/WinCom.h"
 #include "unmanaged/accounts/WinCOMInitializer.h"
 
@@ -10,12 +9,7 @@ namespace {
 
 using namespace zandrel;
 
-// Runs `body` on a thread of its own, whose COM apartment starts empty.
-template <typename Body>
-void OnNewThread(Body body) {
-  std::thread thread(body);
-  thread.join();
-}
+using accountstest::OnNewThread;
 
 // Whether the calling thread is in a single-threaded apartment, judged by
 // what another call for a multi-threaded one answers.

@@ -12,7 +12,7 @@ namespace {
 
 using namespace zandrel;
 
-const std::wstring kKeyPath = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra";
+const std::wstring kMachineKeyPath = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra";
 
 // Runs the copy peer (RegistryCopyPeer.cpp) in a child process, which shares
 // the test's platform root through its environment; its exit status.
@@ -32,7 +32,7 @@ TEST(WinRegistryProcessTest, AValueWrittenInOneProcessIsReadInAnother) {
   for (const std::wstring& text :
        {std::wstring(256, L'q'), std::wstring(L"Gr\u00FC\u00DFe \u4E16\u754C \U0001F600")}) {
     SCOPED_TRACE(text.size());
-    WinRegistryKey(kKeyPath, KEY_WRITE).SetValue(L"Written", text);
+    WinRegistryKey(kMachineKeyPath, KEY_WRITE).SetValue(L"Written", text);
 
     ASSERT_EQ(CopyInChild("HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra\\Written",
                           "HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Copies\\Copied"),

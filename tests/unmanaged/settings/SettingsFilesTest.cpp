@@ -24,7 +24,7 @@ using namespace zandrel;
 using testsupport::Bytes;
 using testsupport::Hex;
 
-constexpr char kTag[] = "GlimraSettings_3";
+using testsupport::kSettingsFileTag;
 const wchar_t kFile[] = L"C:\\Glimra\\Custom.set";
 const std::string kHostFile = "Glimra/Custom.set";
 const std::string kHostSafetyCopy = "Glimra/Custom.set_bak";
@@ -45,20 +45,20 @@ class SettingsFilesTest : public testsupport::WrapperFailureTest {
   }
 
   Bytes Written(const SettingsMap& settings) {
-    SerializeToFile(settings, kFile, nullptr, kTag);
+    SerializeToFile(settings, kFile, nullptr, kSettingsFileTag);
     return drive_.Read(kHostFile).value_or(Bytes());
   }
 
   Bytes Encrypted(const SettingsMap& settings) {
     WinCryptSymmetricEncryptor encryptor = testsupport::ProfilerEncryptor();
-    SerializeToFile(settings, kFile, &encryptor, kTag);
+    SerializeToFile(settings, kFile, &encryptor, kSettingsFileTag);
     EXPECT_EQ(encryptor.Data(), nullptr);  // cleared
     return drive_.Read(kHostFile).value_or(Bytes());
   }
 
   SettingsMap Read(const std::wstring& path = kFile) {
     SettingsMap settings;
-    SerializeFromFile(path, &decryptor_, settings, kTag);
+    SerializeFromFile(path, &decryptor_, settings, kSettingsFileTag);
     EXPECT_EQ(decryptor_.Data(), nullptr);  // the plain text does not outlive the read
     return settings;
   }
@@ -131,9 +131,9 @@ TEST_F(SettingsFilesTest, TheOpensslProgramDecryptsAFileToItsPlainText) {
 
 TEST_F(SettingsFilesTest, MissingAndEmptyFilesReadNothing) {
   SettingsMap settings{{L"kept", L"1"}};
-  SerializeFromFile(kFile, &decryptor_, settings, kTag);
+  SerializeFromFile(kFile, &decryptor_, settings, kSettingsFileTag);
   drive_.Write(kHostFile, {});
-  SerializeFromFile(kFile, &decryptor_, settings, kTag);
+  SerializeFromFile(kFile, &decryptor_, settings, kSettingsFileTag);
   EXPECT_EQ(settings, (SettingsMap{{L"kept", L"1"}}));
   EXPECT_TRUE(log_.Records().empty());
 }
@@ -161,7 +161,7 @@ TEST_F(SettingsFilesTest, PlainTextsThatTheWriterDoesNotMakeAreInconsistent) {
     drive_.Write(kHostFile, Hex(c.hex));
     SettingsMap settings;
     try {
-      SerializeFromFile(kFile, nullptr, settings, kTag);
+      SerializeFromFile(kFile, nullptr, settings, kSettingsFileTag);
       ADD_FAILURE() << "read";
     } catch (const DataUnconsistentException& caught) {
       EXPECT_STREQ(caught.what(), "Exception::CryptDataUnconsistent");
@@ -170,7 +170,7 @@ TEST_F(SettingsFilesTest, PlainTextsThatTheWriterDoesNotMakeAreInconsistent) {
   // Only the low half of the tag length counts.
   drive_.Write(kHostFile, Hex("10 00 00 00 01 00 00 00" + kTagHex.substr(23) + oneEntry));
   SettingsMap settings;
-  SerializeFromFile(kFile, nullptr, settings, kTag);
+  SerializeFromFile(kFile, nullptr, settings, kSettingsFileTag);
   EXPECT_EQ(settings, (SettingsMap{{L"a", L"1"}}));
 }
 
@@ -180,7 +180,7 @@ TEST_F(SettingsFilesTest, AFileOfAnotherKeyIsRecordedAndPassedOnAsInconsistent) 
   WinCryptSymmetricDecryptor other = CreateSettingsDecryptor(otherTable);
   SettingsMap settings;
   const std::size_t recordsBefore = log_.Records().size();
-  EXPECT_THROW(SerializeFromFile(kFile, &other, settings, kTag), DataUnconsistentException);
+  EXPECT_THROW(SerializeFromFile(kFile, &other, settings, kSettingsFileTag), DataUnconsistentException);
 
   const std::vector<std::string> all = log_.Records();
   const std::vector<std::string> records(all.begin() + recordsBefore, all.end());
@@ -200,7 +200,7 @@ TEST_F(SettingsFilesTest, OtherFailuresOfTheCryptorBecomeInconsistentData) {
   WinCryptSymmetricDecryptor noKey;
   SettingsMap settings;
   try {
-    SerializeFromFile(kFile, &noKey, settings, kTag);
+    SerializeFromFile(kFile, &noKey, settings, kSettingsFileTag);
     ADD_FAILURE() << "read without a key";
   } catch (const DataUnconsistentException& caught) {
     EXPECT_STREQ(caught.what(), "Exception::CryptDataUnconsistent");
@@ -213,14 +213,14 @@ TEST_F(SettingsFilesTest, OtherFailuresOfTheCryptorBecomeInconsistentData) {
 TEST_F(SettingsFilesTest, ReadingIntoTheSettingsMergesAndAFailedReadChangesNothing) {
   Encrypted(kSettings);
   SettingsMap settings{{L"a", L"kept"}};
-  Application::ReadSettingsFile(settings, kFile, decryptor_, kTag);
-  Application::ReadSettingsFile(settings, kFile, decryptor_, kTag);
+  Application::ReadSettingsFile(settings, kFile, decryptor_, kSettingsFileTag);
+  Application::ReadSettingsFile(settings, kFile, decryptor_, kSettingsFileTag);
   SettingsMap expected = kSettings;
   expected[L"a"] = L"kept";
   EXPECT_EQ(settings, expected);
 
   drive_.Write(kHostFile, Bytes(16, 0x55));
-  EXPECT_THROW(Application::ReadSettingsFile(settings, kFile, decryptor_, kTag),
+  EXPECT_THROW(Application::ReadSettingsFile(settings, kFile, decryptor_, kSettingsFileTag),
                DataUnconsistentException);
   EXPECT_EQ(settings, expected);
 }
@@ -228,7 +228,7 @@ TEST_F(SettingsFilesTest, ReadingIntoTheSettingsMergesAndAFailedReadChangesNothi
 TEST_F(SettingsFilesTest, AFileThatCannotBeReadLeavesAsAStreamFailure) {
   std::filesystem::create_directories(drive_.Host(kHostFile));
   SettingsMap settings;
-  EXPECT_THROW(SerializeFromFile(kFile, &decryptor_, settings, kTag), std::ios_base::failure);
+  EXPECT_THROW(SerializeFromFile(kFile, &decryptor_, settings, kSettingsFileTag), std::ios_base::failure);
 }
 
 TEST_F(SettingsFilesTest, TheFileIsReadBeforeItsSafetyCopy) {
@@ -260,7 +260,7 @@ TEST_F(SettingsFilesTest, FailedWritesInARowLeaveTheLastGoodContent) {
   for (int attempt = 1; attempt <= 2; ++attempt) {
     SCOPED_TRACE(attempt);
     WinCryptSymmetricEncryptor encryptor = testsupport::ProfilerEncryptor();
-    EXPECT_THROW(SerializeToFile(second, kFile, &encryptor, kTag), std::ios_base::failure);
+    EXPECT_THROW(SerializeToFile(second, kFile, &encryptor, kSettingsFileTag), std::ios_base::failure);
     EXPECT_EQ(Read(), first);
   }
 
@@ -282,7 +282,7 @@ TEST_F(SettingsFilesTest, AWriteThatBrokeOffEarlierKeepsItsSafetyCopyUntilAGoodW
   BlockWrites();
   for (int attempt = 1; attempt <= 2; ++attempt) {
     WinCryptSymmetricEncryptor encryptor = testsupport::ProfilerEncryptor();
-    EXPECT_THROW(SerializeToFile({}, kFile, &encryptor, kTag), std::ios_base::failure);
+    EXPECT_THROW(SerializeToFile({}, kFile, &encryptor, kSettingsFileTag), std::ios_base::failure);
   }
   EXPECT_EQ(drive_.Read(kHostSafetyCopy), goodFile);
   EXPECT_EQ(Read(), good);
@@ -309,7 +309,7 @@ TEST_F(SettingsFilesTest, AFinalMoveThatBreaksOffLeavesThePreviousSettingsReadab
   platform::ArmFaultSeam(platform::FaultSeam::kFileMoveBreakOff,
                          {.hit = movesOfAWrite, .error = ERROR_DISK_FULL});
   WinCryptSymmetricEncryptor encryptor = testsupport::ProfilerEncryptor();
-  EXPECT_THROW(SerializeToFile(kSettings, kFile, &encryptor, kTag), WinAPIException);
+  EXPECT_THROW(SerializeToFile(kSettings, kFile, &encryptor, kSettingsFileTag), WinAPIException);
   platform::DisarmFaultSeam(platform::FaultSeam::kFileMoveBreakOff);
   EXPECT_EQ(Read(), previous);
 
@@ -346,7 +346,7 @@ TEST_F(SettingsFilesTest, DamagedFilesGiveOnlyInconsistentData) {
       drive_.Write(kHostFile, file);
       SettingsMap settings;
       try {
-        SerializeFromFile(kFile, form.decryptor, settings, kTag);
+        SerializeFromFile(kFile, form.decryptor, settings, kSettingsFileTag);
       } catch (const DataUnconsistentException&) {
       } catch (const std::exception& caught) {
         ADD_FAILURE() << caught.what() << " for " << testing::PrintToString(file);

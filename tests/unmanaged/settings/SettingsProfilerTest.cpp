@@ -19,7 +19,7 @@ using namespace zandrel;
 const std::wstring kRoot = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra";
 const std::wstring kDataFolder = L"C:\\ProgramData\\zandrel\\GlimraTest";
 const std::string kHostDataFolder = "ProgramData/zandrel/GlimraTest";
-constexpr char kTag[] = "GlimraSettings_3";
+using testsupport::kSettingsFileTag;
 
 std::wstring Key(const wchar_t* name) { return kRoot + L'\\' + name; }
 
@@ -48,13 +48,13 @@ class SettingsProfilerTest : public testsupport::WrapperFailureTest {
   void WriteFile(const std::wstring& name, const SettingsMap& settings,
                  const std::wstring& folder = kDataFolder) {
     WinCryptSymmetricEncryptor encryptor = testsupport::ProfilerEncryptor();
-    SerializeToFile(settings, folder + L'\\' + name, &encryptor, kTag);
+    SerializeToFile(settings, folder + L'\\' + name, &encryptor, kSettingsFileTag);
   }
 
   SettingsMap ReadFile(const std::wstring& name) {
     WinCryptSymmetricDecryptor decryptor = testsupport::ProfilerDecryptor();
     SettingsMap settings;
-    SerializeFromFile(kDataFolder + L'\\' + name, &decryptor, settings, kTag);
+    SerializeFromFile(kDataFolder + L'\\' + name, &decryptor, settings, kSettingsFileTag);
     return settings;
   }
 

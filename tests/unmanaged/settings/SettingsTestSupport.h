@@ -19,6 +19,9 @@
 
 namespace testsupport {
 
+// The tag every settings file of the tests is written and read with.
+inline constexpr char kSettingsFileTag[] = "GlimraSettings_3";
+
 using Bytes = std::vector<std::uint8_t>;
 
 // Files named in Windows form on drive C, which is <root>/c.
