@@ -32,10 +32,12 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-scratch="$(dirname "$root")/build-cost$label.$$"
-mkdir "$scratch"
-[ "$keep" = 1 ] || trap 'rm -rf "$scratch"' EXIT
-git -C "$root" clone --quiet --no-hardlinks "$root" "$scratch/tree"
+# The clone is the project's sibling, so that its ../shared is the project's.
+tree="$(dirname "$root")/build-cost$label.$$"
+[ "$keep" = 1 ] || trap 'rm -rf "$tree"' EXIT
+git -C "$root" clone --quiet --no-hardlinks "$root" "$tree"
+scratch="$tree/build/cost"
+mkdir -p "$scratch"
 # The cache folder holds its own configuration, so none of this machine's
 # settings carry over: as on a machine that has never built.
 export CCACHE_DIR="$scratch/ccache"
@@ -49,7 +51,7 @@ step() {
   local before after
   before="$(awk '{print $14 + $15 + $16 + $17}' /proc/$$/stat)"
   local start="$SECONDS"
-  (cd "$scratch/tree" && "$@") >"$scratch/$name.out" 2>&1 ||
+  (cd "$tree" && "$@") >"$scratch/$name.out" 2>&1 ||
     { echo "build-cost.sh: step $name failed; its output:" >&2
       tail -n 40 "$scratch/$name.out" >&2; exit 1; }
   after="$(awk '{print $14 + $15 + $16 + $17}' /proc/$$/stat)"
@@ -82,9 +84,9 @@ echo "Cold build of $(git -C "$root" rev-parse --short HEAD) on $(nproc) cores${
 awk -v t="$ticks" '{ printf "  %-18s %7.1f CPU-min %6.1f min wall\n", $1, $2 / t / 60, $3 / 60;
                      cpu += $2 }
                    END { printf "  %-18s %7.1f CPU-min\n", "all", cpu / t / 60 }' "$log"
-for tree in release check; do
-  ninja_log="$scratch/tree/build/$tree/.ninja_log"
-  echo "Tree $tree: compile time by folder (minutes) and the ten slowest objects (seconds)"
+for kind in release check; do
+  ninja_log="$tree/build/$kind/.ninja_log"
+  echo "Tree $kind: compile time by folder (minutes) and the ten slowest objects (seconds)"
   awk -F'\t' '!/^#/ && $4 ~ /\.o$/ { time[$4] = $2 - $1 }
               END { for (o in time) {
                       n = split(o, p, "/"); key = p[1] == "tests" ? p[1] "/" p[2] : p[1]
@@ -95,4 +97,4 @@ for tree in release check; do
               END { for (o in time) printf "    %7.1f  %s\n", time[o] / 1000, o }' \
       "$ninja_log" | sort -rn | sed -n 1,10p
 done
-[ "$keep" = 0 ] || echo "Kept: $scratch"
+[ "$keep" = 0 ] || echo "Kept: $tree"
