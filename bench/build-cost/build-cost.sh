@@ -20,18 +20,30 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 builds_only=0 keep=0 label="" test_cores=""
+# value <option> <what> <argument>...: the option's value, or a usage error.
+value() {
+  [ $# -ge 3 ] && [ -n "$3" ] ||
+    { echo "build-cost.sh: $1: needs $2 (see --help)" >&2; exit 2; }
+  printf '%s' "$3"
+}
 while [ $# -gt 0 ]; do
   case "$1" in
     --builds-only) builds_only=1 ;;
     --keep) keep=1 ;;
-    --label) label="-${2:?--label needs a name}"; shift ;;
-    --test-cores) test_cores="${2:?--test-cores needs a list of cores}"; shift ;;
+    --label) label="-$(value "$1" "a name" "${@:2}")" || exit 2; shift ;;
+    --test-cores) test_cores="$(value "$1" "a list of cores" "${@:2}")" || exit 2; shift ;;
     -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "build-cost.sh: $1: unknown option (see --help)" >&2; exit 2 ;;
   esac
   shift
 done
 
+git -C "$root" rev-parse --verify --quiet HEAD >/dev/null 2>&1 ||
+  { echo "build-cost.sh: $root: no git history to clone (the benchmark builds the committed tree)" >&2; exit 1; }
+[ -w "$(dirname "$root")" ] ||
+  { echo "build-cost.sh: $(dirname "$root"): cannot write the scratch clone there" >&2; exit 1; }
+[ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] ||
+  echo "build-cost.sh: uncommitted changes are not measured, only $(git -C "$root" rev-parse --short HEAD)" >&2
 # The clone is the project's sibling, so that its ../shared is the project's.
 tree="$(dirname "$root")/build-cost$label.$$"
 [ "$keep" = 1 ] || trap 'rm -rf "$tree"' EXIT
