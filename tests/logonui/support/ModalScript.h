@@ -4,7 +4,6 @@
 // page of their own run the following steps inside that page's loop.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <vector>
 
