@@ -58,6 +58,7 @@ class Region {
   std::vector<Box> boxes_;
 };
 
+// Regions and boxes stay within the coordinates every context draws in.
 using platform::kMaxCoordinate;
 
 }  // namespace platform::gdi

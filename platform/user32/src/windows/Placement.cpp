@@ -169,6 +169,7 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
     if (window == nullptr) return 0;
     *origin = platform::user32::ClientOrigin(manager, *window);
   }
+  // Both origins lie within window coordinates, so their difference fits.
   const LONG dx = fromOrigin.x - toOrigin.x;
   const LONG dy = fromOrigin.y - toOrigin.y;
   for (UINT i = 0; points != nullptr && i < count; ++i)
