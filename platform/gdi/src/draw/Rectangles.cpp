@@ -27,9 +27,8 @@ std::optional<COLORREF> BrushColor(HBRUSH brush) {
 }
 
 Box BoxOf(const RECT& rect) {
-  using platform::ClampCoordinate;
-  return {ClampCoordinate(rect.left), ClampCoordinate(rect.top), ClampCoordinate(rect.right),
-          ClampCoordinate(rect.bottom)};
+  const auto clamp = platform::ClampCoordinate;
+  return {clamp(rect.left), clamp(rect.top), clamp(rect.right), clamp(rect.bottom)};
 }
 
 // Runs the drawing with the target, the rectangle's box and the brush's
