@@ -3,6 +3,7 @@
 // every clip lands moved by the origin, and reads from such a context come
 // from the moved place too.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/BitmapViews.h"
@@ -117,14 +118,29 @@ TEST_F(ContextOriginTest, EveryDrawingCallLandsMovedByTheOrigin) {
 }
 
 TEST_F(ContextOriginTest, TheClipBoxIsInTheContextsCoordinates) {
-  Canvas canvas(40, 30);
-  ASSERT_TRUE(platform::SetContextOrigin(canvas.dc(), kOrigin));
-  RECT box{};
-  GetClipBox(canvas.dc(), &box);
-  EXPECT_EQ(box, (RECT{-10, -5, 30, 25}));
-  IntersectClipRect(canvas.dc(), 0, 0, 4, 3);
-  GetClipBox(canvas.dc(), &box);
-  EXPECT_EQ(box, (RECT{0, 0, 4, 3}));
+  const struct {
+    const char* name;
+    std::optional<RECT> clip;  // given to IntersectClipRect
+    int shape;
+    RECT box;
+  } cases[] = {
+      {"no clip", std::nullopt, SIMPLEREGION, {-10, -5, 30, 25}},
+      {"a clip inside the bitmap", RECT{0, 0, 4, 3}, SIMPLEREGION, {0, 0, 4, 3}},
+      {"a clip reaching past the bitmap", RECT{20, 15, 50, 50}, SIMPLEREGION, {20, 15, 30, 25}},
+      // Nothing visible has no place: the box is all zero, not at the origin.
+      {"a clip leaving nothing visible", RECT{35, 30, 45, 40}, NULLREGION, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(40, 30);
+    ASSERT_TRUE(platform::SetContextOrigin(canvas.dc(), kOrigin));
+    if (c.clip) {
+      IntersectClipRect(canvas.dc(), c.clip->left, c.clip->top, c.clip->right, c.clip->bottom);
+    }
+    RECT box{1, 1, 1, 1};
+    EXPECT_EQ(GetClipBox(canvas.dc(), &box), c.shape);
+    EXPECT_EQ(box, c.box);
+  }
   EXPECT_FALSE(platform::SetContextOrigin(nullptr, kOrigin));
 }
 

@@ -1,9 +1,14 @@
 // Text: the built-in font pixel by pixel, DrawTextW's layout under the flag
 // sets the pages use, and the FreeType faces of the face table.
+#include <climits>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "platform/gdi/Canvas.h"
+#include "platform/GdiCoordinates.h"
 #include "platform/GdiDrawing.h"
 #include "platform/GdiRegions.h"
 #include "platform/GdiText.h"
@@ -156,6 +161,58 @@ TEST_F(TextTest, AnAmpersandUnderlinesTheNextCharacter) {
   for (LONG x = 0; x < 18; ++x) EXPECT_EQ(canvas.at(x, 10) == kWhite, x >= 6 && x < 12) << x;
 }
 
+// A rectangle at or across the ends of the int range: the text lands where
+// the rectangle cut to the coordinates puts it, as TextOutW would draw it
+// there, and DT_CALCRECT measures from the cut corner.
+struct ExtremeRectangle {
+  const char* name;
+  RECT rect;
+  const wchar_t* text;
+  UINT format;
+  int returned;
+  // Where TextOutW draws the same ink; nothing when none shows.
+  std::optional<POINT> inkAt;
+  // The rectangle DT_CALCRECT gives; others leave it.
+  std::optional<RECT> measured;
+};
+
+class ExtremeRectangleTest : public GdiTest,
+                             public ::testing::WithParamInterface<ExtremeRectangle> {};
+
+constexpr LONG kEdge = platform::kMaxCoordinate;
+
+const ExtremeRectangle kExtremeRectangles[] = {
+    {"CentredAcrossTheWholeIntRange", {INT_MIN, 0, INT_MAX, kLine}, L"HH",
+     DT_CENTER | DT_SINGLELINE, kLine, POINT{-kCell, 0}, std::nullopt},
+    {"RightAlignedToTheFarEnd", {-10, 0, INT_MAX, kLine}, L"HH", DT_RIGHT | DT_SINGLELINE, kLine,
+     std::nullopt, std::nullopt},
+    {"CentredDownTheWholeIntRange", {0, INT_MIN, 40, INT_MAX}, L"HH", DT_VCENTER | DT_SINGLELINE,
+     kEdge + kLine / 2, POINT{0, -kLine / 2}, std::nullopt},
+    {"MeasuredAtTheFarCorner", {INT_MAX - 3, INT_MAX - 3, INT_MAX, INT_MAX}, L"HH\nHH",
+     DT_CALCRECT, 2 * kLine, std::nullopt, RECT{kEdge, kEdge, kEdge, kEdge}},
+    {"LinesPastTheFarEnd", {0, INT_MAX - 20, 40, INT_MAX}, L"H\nH\nH", 0, 3 * kLine,
+     std::nullopt, std::nullopt},
+};
+
+TEST_P(ExtremeRectangleTest, PlacesTextAsTheRectangleCutToTheCoordinates) {
+  const ExtremeRectangle& c = GetParam();
+  TextCanvas canvas(40, 16);
+  RECT rect = c.rect;
+  EXPECT_EQ(DrawTextW(canvas.dc(), c.text, -1, &rect, c.format), c.returned);
+  EXPECT_EQ(rect, c.measured.value_or(c.rect));
+  TextCanvas expected(40, 16);
+  if (c.inkAt) {
+    TextOutW(expected.dc(), c.inkAt->x, c.inkAt->y, c.text, static_cast<int>(wcslen(c.text)));
+    ASSERT_NE(expected.InkBox(0).right, 0) << "the case shows no ink";
+  }
+  EXPECT_EQ(canvas.Pixels(), expected.Pixels());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangles, ExtremeRectangleTest, ::testing::ValuesIn(kExtremeRectangles),
+                         [](const ::testing::TestParamInfo<ExtremeRectangle>& info) {
+                           return std::string(info.param.name);
+                         });
+
 bool FontInstalled(const char* file) {
   namespace fs = std::filesystem;
   std::error_code error;
@@ -241,6 +298,30 @@ TEST_F(TextTest, HeightsAreCappedAndNegativeHeightsAreTheEmSize) {
   SelectObject(canvas.dc(), GetStockObject(SYSTEM_FONT));
   EXPECT_TRUE(DeleteObject(huge));
   EXPECT_TRUE(DeleteObject(em));
+}
+
+// A line of the largest letters, long enough that its width passes the int
+// range, measures to the edge of the coordinates.
+TEST_F(TextTest, ALineWiderThanTheIntRangeMeasuresToTheEdgeOfTheCoordinates) {
+  if (!FontInstalled("LiberationSans-Regular.ttf")) {
+    GTEST_SKIP() << "LiberationSans-Regular.ttf is not installed (fonts-liberation2)";
+  }
+  const HFONT huge = CreateFontW(1024, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial");
+  TextCanvas canvas(4, 4);
+  const HGDIOBJ previous = SelectObject(canvas.dc(), huge);
+  SIZE letter = {};
+  ASSERT_TRUE(GetTextExtentPoint32W(canvas.dc(), L"W", 1, &letter));
+  ASSERT_GT(letter.cx, 0);
+  const std::wstring line(static_cast<std::size_t>(INT_MAX / letter.cx + 1), L'W');
+  SIZE size = {};
+  const int count = static_cast<int>(line.size());
+  ASSERT_TRUE(GetTextExtentPoint32W(canvas.dc(), line.c_str(), count, &size));
+  EXPECT_EQ(size.cx, kEdge);
+  RECT rect = {0, 0, 10, 10};
+  DrawTextW(canvas.dc(), line.c_str(), count, &rect, DT_CALCRECT | DT_SINGLELINE);
+  EXPECT_EQ(rect.right, kEdge);
+  SelectObject(canvas.dc(), previous);
+  EXPECT_TRUE(DeleteObject(huge));
 }
 
 TEST_F(TextTest, ACorruptFontFileFallsBackAndIsReportedOnce) {

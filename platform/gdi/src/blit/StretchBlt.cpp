@@ -24,10 +24,7 @@ std::optional<std::pair<Box, Box>> BoxesOf(const Rectangles& r) {
     return std::nullopt;
   }
   const auto box = [](int x, int y, int width, int height) {
-    const auto clamp = [](std::int64_t v) {
-      return static_cast<LONG>(
-          std::clamp<std::int64_t>(v, -gdi::kMaxCoordinate, gdi::kMaxCoordinate));
-    };
+    const auto clamp = platform::ClampCoordinate;
     return Box{clamp(x), clamp(y), clamp(std::int64_t{x} + width), clamp(std::int64_t{y} + height)};
   };
   const Box dest = box(r.x, r.y, r.width, r.height);

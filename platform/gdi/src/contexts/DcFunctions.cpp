@@ -118,11 +118,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 BOOL platform::SetContextOrigin(HDC dc, POINT origin) {
   const std::shared_ptr<DeviceContext> context = gdi::FindContext(dc);
   if (context == nullptr) return FALSE;
-  const auto clamp = [](LONG value) {
-    return std::clamp(value, -gdi::kMaxCoordinate, gdi::kMaxCoordinate);
-  };
   std::lock_guard lock(gdi::SelectionMutex());
-  context->SetOrigin(POINT{clamp(origin.x), clamp(origin.y)});
+  context->SetOrigin(POINT{ClampCoordinate(origin.x), ClampCoordinate(origin.y)});
   return TRUE;
 }
 

@@ -5,8 +5,7 @@
 namespace platform::gdi {
 
 LONG ToBitmap(std::int64_t value, LONG origin) {
-  return static_cast<LONG>(
-      std::clamp<std::int64_t>(value + origin, -kMaxCoordinate, kMaxCoordinate));
+  return ClampCoordinate(value + origin);
 }
 
 Box ToBitmap(const Box& box, POINT origin) {

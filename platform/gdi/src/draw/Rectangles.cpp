@@ -27,9 +27,7 @@ std::optional<COLORREF> BrushColor(HBRUSH brush) {
 }
 
 Box BoxOf(const RECT& rect) {
-  const auto clamp = [](LONG value) {
-    return std::clamp(value, -gdi::kMaxCoordinate, gdi::kMaxCoordinate);
-  };
+  const auto clamp = platform::ClampCoordinate;
   return {clamp(rect.left), clamp(rect.top), clamp(rect.right), clamp(rect.bottom)};
 }
 
@@ -78,10 +76,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     std::optional<DrawTarget> target = gdi::TargetOf(dc);
     if (!target) return FALSE;
     // A negative size reaches from the corner the other way.
-    const auto clamp = [](std::int64_t value) {
-      return static_cast<LONG>(
-          std::clamp<std::int64_t>(value, -gdi::kMaxCoordinate, gdi::kMaxCoordinate));
-    };
+    const auto clamp = platform::ClampCoordinate;
     const std::int64_t x1 = std::int64_t{x} + width;
     const std::int64_t y1 = std::int64_t{y} + height;
     const RECT rect = {clamp(std::min<std::int64_t>(x, x1)), clamp(std::min<std::int64_t>(y, y1)),

@@ -61,9 +61,7 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
   return gdi::Guarded<int>(ERROR, [&]() -> int {
     const std::shared_ptr<gdi::DeviceContext> context = gdi::FindContext(dc);
     if (context == nullptr) return ERROR;
-    const auto clamp = [](int value) {
-      return std::clamp<LONG>(value, -gdi::kMaxCoordinate, gdi::kMaxCoordinate);
-    };
+    const auto clamp = platform::ClampCoordinate;
     std::lock_guard lock(gdi::SelectionMutex());
     const Region box(
         gdi::ToBitmap(Box{clamp(left), clamp(top), clamp(right), clamp(bottom)}, context->Origin()));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/GdiCoordinates.h"
 #include "platform/WinTypes.h"
 
 namespace platform::gdi {
@@ -57,7 +58,7 @@ class Region {
   std::vector<Box> boxes_;
 };
 
-// Coordinates stay within +-2^27, so that sums of two never overflow.
-inline constexpr LONG kMaxCoordinate = 1 << 27;
+// Regions and boxes stay within the coordinates every context draws in.
+using platform::kMaxCoordinate;
 
 }  // namespace platform::gdi

@@ -17,10 +17,6 @@ std::shared_ptr<RegionObject> FindRegion(HRGN region) {
   return gdi::FindObjectOf<RegionObject>(region);
 }
 
-LONG Clamped(int value) {
-  return std::clamp<LONG>(value, -gdi::kMaxCoordinate, gdi::kMaxCoordinate);
-}
-
 }  // namespace
 
 namespace platform::gdi {
@@ -39,8 +35,9 @@ int ShapeOf(const Region& region) {
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   return gdi::Guarded<HRGN>(nullptr, [&] {
-    const Box box = {Clamped(std::min(left, right)), Clamped(std::min(top, bottom)),
-                     Clamped(std::max(left, right)), Clamped(std::max(top, bottom))};
+    const auto clamp = platform::ClampCoordinate;
+    const Box box = {clamp(std::min(left, right)), clamp(std::min(top, bottom)),
+                     clamp(std::max(left, right)), clamp(std::max(top, bottom))};
     return gdi::Register<HRGN>(std::make_shared<RegionObject>(Region(box)));
   });
 }

@@ -1,5 +1,6 @@
 // DrawTextW: prefixes, lines, word breaks, alignment and the rectangle's clip.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "text/TextPainter.h"
 
 namespace gdi = platform::gdi;
+using platform::ClampCoordinate;
 using platform::gdi::Box;
 using platform::gdi::TextPainter;
 
@@ -114,53 +116,59 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     gdi::Font::Glyphs glyphs(*target->state.font);
     TextPainter painter(*glyphs, (format & DT_EXPANDTABS) != 0);
     const LONG lineHeight = painter.CellHeight();
-    const LONG width = rect->right - rect->left;
+    // The rectangle within the coordinates, so that its width and the
+    // places of its lines are defined whatever the caller gives.
+    const RECT bounds = {ClampCoordinate(rect->left), ClampCoordinate(rect->top),
+                         ClampCoordinate(rect->right), ClampCoordinate(rect->bottom)};
+    const LONG width = bounds.right - bounds.left;
     std::vector<Line> lines = SplitLines(painter, shown.text, format, width);
     const std::wstring_view all = shown.text;
+    const auto linesHeight = [&](std::size_t count) {
+      return std::int64_t{lineHeight} * static_cast<std::int64_t>(count);
+    };
 
     if ((format & DT_CALCRECT) != 0) {
       LONG widest = 0;
       for (const Line& line : lines) {
         widest = std::max(widest, painter.Width(all.substr(line.start, line.end - line.start)));
       }
-      rect->right = rect->left + widest;
-      rect->bottom = rect->top + lineHeight * static_cast<LONG>(lines.size());
-      return lineHeight * static_cast<LONG>(lines.size());
+      const LONG height = ClampCoordinate(linesHeight(lines.size()));
+      *rect = {bounds.left, bounds.top, ClampCoordinate(std::int64_t{bounds.left} + widest),
+               ClampCoordinate(std::int64_t{bounds.top} + height)};
+      return height;
     }
 
     // An edit control shows no line that the bottom would cut, but always
     // the first.
     if ((format & DT_EDITCONTROL) != 0 && (format & DT_SINGLELINE) == 0) {
       const auto fitting =
-          std::max<LONG>(1, (rect->bottom - rect->top) / std::max<LONG>(1, lineHeight));
+          std::max<LONG>(1, (bounds.bottom - bounds.top) / std::max<LONG>(1, lineHeight));
       if (lines.size() > static_cast<std::size_t>(fitting))
         lines.resize(static_cast<std::size_t>(fitting));
     }
-    const auto textHeight = lineHeight * static_cast<LONG>(lines.size());
-    LONG top = rect->top;
+    LONG top = bounds.top;
     const bool single = (format & DT_SINGLELINE) != 0;
     if (single && (format & DT_VCENTER) != 0) {
-      top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+      top = bounds.top + (bounds.bottom - bounds.top - lineHeight) / 2;
     } else if (single && (format & DT_BOTTOM) != 0) {
-      top = rect->bottom - lineHeight;
+      top = bounds.bottom - lineHeight;
     }
     const Box limit = (format & DT_NOCLIP) != 0
                           ? gdi::kUnlimited
-                          : Box{rect->left, rect->top, rect->right, rect->bottom};
+                          : Box{bounds.left, bounds.top, bounds.right, bounds.bottom};
     const bool opaque = target->state.backgroundMode == OPAQUE;
     for (std::size_t n = 0; n < lines.size(); ++n) {
       const Line& line = lines[n];
       const std::wstring_view shownLine = all.substr(line.start, line.end - line.start);
-      LONG x = rect->left;
+      LONG x = bounds.left;
       if ((format & (DT_CENTER | DT_RIGHT)) != 0) {
         const LONG room = width - painter.Width(shownLine);
         x += (format & DT_RIGHT) != 0 ? room : room / 2;
       }
-      painter.Draw(*target, shownLine, target->X(x),
-                   target->Y(top + lineHeight * static_cast<LONG>(n)), target->InBitmap(limit),
-                   UnderlinedIn(shown, line), opaque);
+      painter.Draw(*target, shownLine, target->X(x), target->Y(top + linesHeight(n)),
+                   target->InBitmap(limit), UnderlinedIn(shown, line), opaque);
     }
-    if (single && (format & (DT_VCENTER | DT_BOTTOM)) != 0) return top + lineHeight - rect->top;
-    return textHeight;
+    if (single && (format & (DT_VCENTER | DT_BOTTOM)) != 0) return top + lineHeight - bounds.top;
+    return ClampCoordinate(linesHeight(lines.size()));
   });
 }

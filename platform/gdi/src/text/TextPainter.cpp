@@ -1,6 +1,7 @@
 #include "text/TextPainter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform::gdi {
 namespace {
@@ -22,13 +23,15 @@ Rgb Mix(Rgb a, Rgb b, unsigned coverage) {
 
 }  // namespace
 
+// The pen stays within the coordinates however long the line, so that a
+// line's width and every place along it are defined.
 LONG TextPainter::Next(wchar_t character, LONG start, LONG x) {
   if (character == L'\t' && expandTabs_) {
     const LONG tab = std::max<LONG>(1, kTabColumns * glyphs_.Metrics().averageWidth);
-    return start + ((x - start) / tab + 1) * tab;
+    return ClampCoordinate(start + (std::int64_t{x} - start) / tab * tab + tab);
   }
   if (IsControl(character)) return x;
-  return x + glyphs_.Advance(static_cast<char32_t>(character));
+  return ClampCoordinate(std::int64_t{x} + glyphs_.Advance(static_cast<char32_t>(character)));
 }
 
 LONG TextPainter::Width(std::wstring_view text) {

@@ -11,7 +11,10 @@
 // Coordinates: a window's rectangle is kept relative to its parent's client
 // area (the screen for a top-level window). Windows have no borders; a
 // window with WS_CAPTION has a caption strip of SM_CYCAPTION pixels at its
-// top, above its client area.
+// top, above its client area. Every edge and origin of a window, and every
+// point and rectangle these calls move, lies within +-platform::kMaxCoordinate
+// (platform/GdiCoordinates.h): a position or size towards the ends of the
+// int range places the window's edges at the range's edge.
 #pragma once
 
 #include <string>

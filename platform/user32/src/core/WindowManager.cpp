@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Coordinates.h"
 #include "platform/WinError.h"
 #include "platform/WinText.h"
 #include "platform/WinThread.h"
@@ -160,19 +161,21 @@ bool SameName(std::wstring_view a, std::wstring_view b) {
 }
 
 POINT ScreenOrigin(WindowManager& manager, const Window& window) {
-  POINT origin{window.rect.left, window.rect.top};
-  if (const Window* parent = manager.Find(window.parent)) {
-    const POINT client = ClientOrigin(manager, *parent);
-    origin.x += client.x;
-    origin.y += client.y;
-  }
-  return origin;
+  const POINT corner{window.rect.left, window.rect.top};
+  const Window* parent = manager.Find(window.parent);
+  if (parent == nullptr) return corner;
+  const POINT client = ClientOrigin(manager, *parent);
+  return Moved(corner, client.x, client.y);
 }
 
 POINT ClientOrigin(WindowManager& manager, const Window& window) {
-  POINT origin = ScreenOrigin(manager, window);
-  if ((window.style & WS_CAPTION) == WS_CAPTION) origin.y += kCaptionHeight;
-  return origin;
+  const POINT origin = ScreenOrigin(manager, window);
+  return (window.style & WS_CAPTION) == WS_CAPTION ? Moved(origin, 0, kCaptionHeight) : origin;
+}
+
+RECT ScreenRect(WindowManager& manager, const Window& window) {
+  return RectAt(ScreenOrigin(manager, window),
+                SIZE{window.rect.right - window.rect.left, window.rect.bottom - window.rect.top});
 }
 
 SIZE ClientSize(const Window& window) {

@@ -198,9 +198,12 @@ Result Fail(DWORD error, Result failure) {
 // Class and property names compare without case.
 bool SameName(std::wstring_view a, std::wstring_view b);
 
-// The window's position on the screen, and its client area's.
+// The window's position on the screen, and its client area's; however deep
+// the window lies among children, within the coordinates of core/Coordinates.h.
 POINT ScreenOrigin(WindowManager& manager, const Window& window);
 POINT ClientOrigin(WindowManager& manager, const Window& window);
+// The window's rectangle on the screen.
+RECT ScreenRect(WindowManager& manager, const Window& window);
 // The client area's size.
 SIZE ClientSize(const Window& window);
 // The top-level window that holds the window (itself for a top-level one).

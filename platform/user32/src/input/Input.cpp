@@ -1,6 +1,7 @@
 // The cursor, hit testing and synthetic mouse and keyboard input.
 #include <algorithm>
 
+#include "core/Coordinates.h"
 #include "core/WindowManager.h"
 #include "input/Activation.h"
 #include "layered/HitShape.h"
@@ -23,12 +24,16 @@ bool TakesInput(const Window& window) {
          (window.exStyle & WS_EX_TRANSPARENT) == 0;
 }
 
+// The screen point in the coordinates of the window or client area whose
+// origin is given.
+POINT Within(POINT screen, POINT origin) {
+  return platform::user32::Moved(screen, -origin.x, -origin.y);
+}
+
 bool Contains(WindowManager& manager, const Window& window, POINT screen) {
-  const POINT origin = platform::user32::ScreenOrigin(manager, window);
-  const RECT rect{origin.x, origin.y, origin.x + window.rect.right - window.rect.left,
-                  origin.y + window.rect.bottom - window.rect.top};
+  const RECT rect = platform::user32::ScreenRect(manager, window);
   return PtInRect(&rect, screen) != FALSE &&
-         platform::user32::TakesMouseAt(window, POINT{screen.x - origin.x, screen.y - origin.y});
+         platform::user32::TakesMouseAt(window, Within(screen, POINT{rect.left, rect.top}));
 }
 
 HWND HitChild(WindowManager& manager, const Window& window, POINT screen) {
@@ -62,8 +67,8 @@ void PostInput(WindowManager& manager, HWND target, UINT message, WPARAM wParam,
 LPARAM ClientPoint(WindowManager& manager, HWND target) {
   const Window* window = manager.Find(target);
   if (window == nullptr) return 0;
-  const POINT origin = platform::user32::ClientOrigin(manager, *window);
-  return MAKELPARAM(manager.cursor.x - origin.x, manager.cursor.y - origin.y);
+  const POINT client = Within(manager.cursor, platform::user32::ClientOrigin(manager, *window));
+  return MAKELPARAM(client.x, client.y);
 }
 
 // The window that mouse input at the cursor goes to: the capture of the

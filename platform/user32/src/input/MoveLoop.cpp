@@ -1,5 +1,7 @@
 #include "input/MoveLoop.h"
 
+#include "core/Coordinates.h"
+
 namespace platform::user32 {
 
 void RunMoveLoop(HWND window, LPARAM start) {
@@ -23,9 +25,9 @@ void RunMoveLoop(HWND window, LPARAM start) {
       break;
     }
     if (message.message == WM_MOUSEMOVE || message.message == WM_LBUTTONUP) {
-      SetWindowPos(window, nullptr, origin.x + message.pt.x - grab.x,
-                   origin.y + message.pt.y - grab.y, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      const POINT to = Moved(origin, std::int64_t{message.pt.x} - grab.x,
+                             std::int64_t{message.pt.y} - grab.y);
+      SetWindowPos(window, nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       if (message.message == WM_LBUTTONUP) break;
       continue;
     }

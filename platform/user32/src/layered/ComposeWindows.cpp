@@ -2,6 +2,7 @@
 // layer for each.
 #include <vector>
 
+#include "core/Coordinates.h"
 #include "core/WindowManager.h"
 #include "platform/WinError.h"
 #include "platform/WinUserLayered.h"
@@ -44,10 +45,12 @@ platform::gdi::ComposeLayer LayerOf(const Window& window, std::vector<HRGN>& mov
   const bool isLayered = (window.exStyle & WS_EX_LAYERED) != 0;
   const bool look = layered.look != nullptr;
   const POINT origin = look ? layered.lookOrigin : window.bitmapOrigin;
+  const POINT at = platform::user32::Moved(POINT{window.rect.left, window.rect.top}, origin.x,
+                                           origin.y);
   return platform::gdi::ComposeLayer{
       .pixels = look ? layered.look : window.bitmap,
-      .x = window.rect.left + origin.x,
-      .y = window.rect.top + origin.y,
+      .x = at.x,
+      .y = at.y,
       .region = RegionInBitmap(layered.region, origin, moved),
       .blend = isLayered ? layered.Blend() : platform::gdi::LayerBlend::kOpaque,
       .constantAlpha = isLayered ? layered.ConstantAlpha() : BYTE{255},

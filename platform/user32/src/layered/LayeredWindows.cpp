@@ -1,5 +1,6 @@
 // SetLayeredWindowAttributes and UpdateLayeredWindow: a layered window's
 // look is kept with the window and applied by the compositor.
+#include "core/Coordinates.h"
 #include "core/WindowManager.h"
 #include "paint/WindowSurface.h"
 #include "platform/WinError.h"
@@ -90,8 +91,11 @@ BOOL UpdateLayeredWindow(HWND handle, HDC /*screen*/, POINT* pptDst, SIZE* psize
       ((flags & ULW_ALPHA) != 0 && blend == nullptr) ||
       (psize != nullptr && (psize->cx <= 0 || psize->cy <= 0)))
     return Fail<BOOL>(ERROR_INVALID_PARAMETER, FALSE);
+  // Where the update puts the window, on the screen, and the size of its
+  // look: the caller's place and size as far as window coordinates reach.
+  RECT placed{};
   SIZE size{};
-  // The part of the look that the window keeps where the update puts it.
+  // The part of the look that the window keeps there.
   RECT kept{};
   // A new look, when the kept one does not have the size; else the source
   // is copied into the kept one, which the compositor reads under the lock.
@@ -101,15 +105,16 @@ BOOL UpdateLayeredWindow(HWND handle, HDC /*screen*/, POINT* pptDst, SIZE* psize
     WindowManager::Lock lock(manager.Mutex());
     Window* window = FindLayered(manager, handle);
     if (window == nullptr) return FALSE;
-    size = psize != nullptr ? *psize
-                            : SIZE{window->rect.right - window->rect.left,
-                                   window->rect.bottom - window->rect.top};
     const POINT at = pptDst != nullptr ? *pptDst : POINT{window->rect.left, window->rect.top};
-    kept = platform::user32::KeptPart(RECT{at.x, at.y, at.x + size.cx, at.y + size.cy},
-                                      manager.screen);
+    placed = platform::user32::RectAt(
+        at, psize != nullptr ? *psize
+                             : SIZE{window->rect.right - window->rect.left,
+                                    window->rect.bottom - window->rect.top});
+    size = SIZE{placed.right - placed.left, placed.bottom - placed.top};
+    kept = platform::user32::KeptPart(placed, manager.screen);
     const SIZE shown{kept.right - kept.left, kept.bottom - kept.top};
     const POINT from = pptSrc != nullptr ? *pptSrc : POINT{0, 0};
-    const POINT keptFrom{from.x + kept.left, from.y + kept.top};
+    const POINT keptFrom = platform::user32::Moved(from, kept.left, kept.top);
     if (source != nullptr && KeptLookFits(*window, shown)) {
       if (CopyInto(window->layered.look, source, keptFrom, shown) == FALSE) return FALSE;
       window->layered.lookOrigin = POINT{kept.left, kept.top};
@@ -120,10 +125,9 @@ BOOL UpdateLayeredWindow(HWND handle, HDC /*screen*/, POINT* pptDst, SIZE* psize
     }
   }
   if (pptDst != nullptr || psize != nullptr) {
-    const POINT at = pptDst != nullptr ? *pptDst : POINT{0, 0};
     const UINT keep = SWP_NOZORDER | SWP_NOACTIVATE | (pptDst == nullptr ? SWP_NOMOVE : 0) |
                       (psize == nullptr ? SWP_NOSIZE : 0);
-    if (SetWindowPos(handle, nullptr, at.x, at.y, size.cx, size.cy, keep) == FALSE) {
+    if (SetWindowPos(handle, nullptr, placed.left, placed.top, size.cx, size.cy, keep) == FALSE) {
       if (look != nullptr) DeleteObject(look);
       return FALSE;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Coordinates.h"
 #include "paint/WindowSurface.h"
 #include "platform/BitmapViews.h"
 #include "platform/WinError.h"
@@ -40,7 +41,7 @@ struct Placement {
 
 Placement PlaceInBitmap(WindowManager& manager, Window& window, const Window& top) {
   const POINT topOrigin = ScreenOrigin(manager, top);
-  const POINT bitmapOrigin{topOrigin.x + top.bitmapOrigin.x, topOrigin.y + top.bitmapOrigin.y};
+  const POINT bitmapOrigin = Moved(topOrigin, top.bitmapOrigin.x, top.bitmapOrigin.y);
   Placement placement{};
   placement.visible = ClientInBitmap(manager, window, bitmapOrigin);
   placement.origin = POINT{placement.visible.left, placement.visible.top};

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/Coordinates.h"
+
 namespace platform::user32 {
 
 namespace {
@@ -78,8 +80,7 @@ bool RefitSurfaces(WindowManager& manager, Window& window) {
   LayeredState& layered = window.layered;
   if (layered.look != nullptr) {
     // No context draws into a look: it follows at once.
-    const RECT spread{window.rect.left, window.rect.top, window.rect.left + layered.lookSize.cx,
-                      window.rect.top + layered.lookSize.cy};
+    const RECT spread = RectAt(POINT{window.rect.left, window.rect.top}, layered.lookSize);
     Refit(layered.look, layered.lookOrigin, KeptPart(spread, manager.screen));
   }
   if (window.bitmap == nullptr) return false;

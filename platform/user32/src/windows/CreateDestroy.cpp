@@ -1,6 +1,7 @@
 // Making and destroying windows, and the messages that go with both.
 #include <algorithm>
 
+#include "core/Coordinates.h"
 #include "core/WindowManager.h"
 #include "paint/ClientContext.h"
 #include "paint/WindowSurface.h"
@@ -93,8 +94,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
       // A window's owner is always a top-level window.
       window->owner = platform::user32::TopLevelOf(manager, *related)->handle;
     }
-    window->rect = RECT{OrZero(x), OrZero(y), OrZero(x) + std::max(0, OrZero(width)),
-                        OrZero(y) + std::max(0, OrZero(height))};
+    window->rect = platform::user32::RectAt(
+        POINT{OrZero(x), OrZero(y)}, SIZE{std::max(0, OrZero(width)), std::max(0, OrZero(height))});
     if (windowName != nullptr) window->text = windowName;
     if (!child && !messageOnly) {
       const RECT kept = platform::user32::KeptPart(window->rect, manager.screen);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Coordinates.h"
 #include "core/WindowManager.h"
 #include "paint/WindowSurface.h"
 #include "platform/WinError.h"
@@ -78,7 +79,8 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     WindowManager::Lock lock(manager.Mutex());
     Window* window = manager.FindOrFail(handle);
     if (window == nullptr) return FALSE;
-    window->rect = RECT{position.x, position.y, position.x + position.cx, position.y + position.cy};
+    window->rect = platform::user32::RectAt(POINT{position.x, position.y},
+                                            SIZE{position.cx, position.cy});
     if (shown) window->style |= WS_VISIBLE;
     if (hidden) window->style &= ~WS_VISIBLE;
     if ((flags & SWP_NOZORDER) == 0) Restack(manager, *window, insertAfter);
@@ -152,9 +154,7 @@ BOOL GetWindowRect(HWND handle, LPRECT rect) {
   WindowManager::Lock lock(manager.Mutex());
   const Window* window = manager.FindOrFail(handle);
   if (window == nullptr) return FALSE;
-  const POINT origin = platform::user32::ScreenOrigin(manager, *window);
-  *rect = RECT{origin.x, origin.y, origin.x + window->rect.right - window->rect.left,
-               origin.y + window->rect.bottom - window->rect.top};
+  *rect = platform::user32::ScreenRect(manager, *window);
   return TRUE;
 }
 
@@ -169,12 +169,11 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
     if (window == nullptr) return 0;
     *origin = platform::user32::ClientOrigin(manager, *window);
   }
+  // Both origins lie within window coordinates, so their difference fits.
   const LONG dx = fromOrigin.x - toOrigin.x;
   const LONG dy = fromOrigin.y - toOrigin.y;
-  for (UINT i = 0; points != nullptr && i < count; ++i) {
-    points[i].x += dx;
-    points[i].y += dy;
-  }
+  for (UINT i = 0; points != nullptr && i < count; ++i)
+    points[i] = platform::user32::Moved(points[i], dx, dy);
   SetLastError(ERROR_SUCCESS);
   return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(dx)) |
                           (static_cast<std::uint32_t>(static_cast<std::uint16_t>(dy)) << 16));

@@ -2,6 +2,7 @@
 // outside.
 #include <algorithm>
 
+#include "core/Coordinates.h"
 #include "platform/WinUser.h"
 
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
@@ -12,7 +13,9 @@ BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
 
 BOOL OffsetRect(LPRECT rect, int dx, int dy) {
   if (rect == nullptr) return FALSE;
-  *rect = RECT{rect->left + dx, rect->top + dy, rect->right + dx, rect->bottom + dy};
+  const POINT topLeft = platform::user32::Moved(POINT{rect->left, rect->top}, dx, dy);
+  const POINT bottomRight = platform::user32::Moved(POINT{rect->right, rect->bottom}, dx, dy);
+  *rect = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
   return TRUE;
 }
 

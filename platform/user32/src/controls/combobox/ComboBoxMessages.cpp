@@ -1,6 +1,9 @@
 // The CB_* messages of the COMBOBOX class.
+#include <cstdint>
+
 #include "controls/combobox/ComboBox.h"
 #include "controls/listbox/ItemAnswers.h"
+#include "platform/GdiCoordinates.h"
 
 namespace platform::user32::controls {
 
@@ -41,7 +44,7 @@ LRESULT DroppedRect(HWND window, const ComboBoxState& state, LPARAM lParam) {
   if (lParam == 0) return CB_ERR;
   auto& rect = *reinterpret_cast<RECT*>(lParam);
   GetWindowRect(window, &rect);
-  rect.bottom += state.droppedHeight;
+  rect.bottom = ClampCoordinate(std::int64_t{rect.bottom} + state.droppedHeight);
   return CB_OKAY;
 }
 

@@ -2,11 +2,13 @@
 // painting, focus, and the user's mouse and keys, which drop the list, move
 // its highlight and choose.
 #include <algorithm>
+#include <cstdint>
 
 #include "controls/combobox/ComboBox.h"
 #include "controls/common/ControlProcedure.h"
 #include "controls/common/ParentMessages.h"
 #include "controls/common/SystemBrush.h"
+#include "platform/GdiCoordinates.h"
 #include "platform/GdiDrawing.h"
 
 namespace platform::user32::controls {
@@ -30,7 +32,9 @@ LRESULT Create(HWND window, ComboBoxState& state, const CREATESTRUCTW& create) {
     state.itemHeight = MeasureItem(owner, 0, 0, create.cx, state.itemHeight);
   }
   // The template's height is the field and the dropped list together.
-  state.droppedHeight = std::max(create.cy - FieldWindowHeight(state), state.itemHeight + 2);
+  state.droppedHeight =
+      std::max<int>(ClampCoordinate(std::int64_t{create.cy} - FieldWindowHeight(state)),
+                    state.itemHeight + 2);
   SetWindowPos(window, nullptr, 0, 0, create.cx, FieldWindowHeight(state),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   state.list = CreateWindowExW(WS_EX_TOPMOST, kDroppedListClass, L"", WS_POPUP, 0, 0, 1, 1, window,

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "controls/listbox/ItemDrawing.h"
+#include "platform/GdiCoordinates.h"
 
 namespace platform::user32::controls {
 
@@ -22,19 +23,23 @@ ListViewLayout::ListViewLayout(HWND window, const ListViewState& state)
   int cx = kDefaultIcon.cx;
   int cy = kDefaultIcon.cy;
   if (state.normalImages != nullptr) ImageList_GetIconSize(state.normalImages, &cx, &cy);
-  icon_ = SIZE{cx, cy};
-  cell_.cx = state.spacing.cx > 0 ? state.spacing.cx : cx + 2 * kCellMargin;
+  // Sizes and places within window coordinates, however large the images.
+  icon_ = SIZE{ClampCoordinate(cx), ClampCoordinate(cy)};
+  cell_.cx = state.spacing.cx > 0 ? state.spacing.cx : icon_.cx + 2 * kCellMargin;
   cell_.cy = state.spacing.cy > 0 ? state.spacing.cy
-                                  : cy + 3 * kCellMargin + LineHeight(window, state.font);
+                                  : icon_.cy + 3 * kCellMargin + LineHeight(window, state.font);
   perLine_ = std::max<LONG>(1, columns_ ? client_.cy / cell_.cy : client_.cx / cell_.cx);
 }
 
 RECT ListViewLayout::Bounds(int index) const {
   const int along = index / perLine_;
   const int across = index % perLine_;
-  const LONG x = columns_ ? along * cell_.cx - scroll_ : across * cell_.cx;
-  const LONG y = columns_ ? across * cell_.cy : along * cell_.cy - scroll_;
-  return RECT{x, y, x + cell_.cx, y + cell_.cy};
+  const std::int64_t x =
+      columns_ ? std::int64_t{along} * cell_.cx - scroll_ : std::int64_t{across} * cell_.cx;
+  const std::int64_t y =
+      columns_ ? std::int64_t{across} * cell_.cy : std::int64_t{along} * cell_.cy - scroll_;
+  return RECT{ClampCoordinate(x), ClampCoordinate(y), ClampCoordinate(x + cell_.cx),
+              ClampCoordinate(y + cell_.cy)};
 }
 
 RECT ListViewLayout::IconRect(int index) const {
@@ -50,19 +55,19 @@ RECT ListViewLayout::LabelRect(int index) const {
 
 int ListViewLayout::ItemAt(POINT point) const {
   if (point.x < 0 || point.y < 0) return -1;
-  const LONG x = columns_ ? point.x + scroll_ : point.x;
-  const LONG y = columns_ ? point.y : point.y + scroll_;
-  const LONG column = x / cell_.cx;
-  const LONG row = y / cell_.cy;
+  const std::int64_t x = columns_ ? std::int64_t{point.x} + scroll_ : point.x;
+  const std::int64_t y = columns_ ? point.y : std::int64_t{point.y} + scroll_;
+  const std::int64_t column = x / cell_.cx;
+  const std::int64_t row = y / cell_.cy;
   if (columns_ ? row >= perLine_ : column >= perLine_) return -1;
-  const std::int64_t index =
-      columns_ ? std::int64_t{column} * perLine_ + row : std::int64_t{row} * perLine_ + column;
+  const std::int64_t index = columns_ ? column * perLine_ + row : row * perLine_ + column;
   return index < count_ ? static_cast<int>(index) : -1;
 }
 
 int ListViewLayout::FirstShown() const {
   const LONG step = columns_ ? cell_.cx : cell_.cy;
-  return static_cast<int>(std::max(0, scroll_) / step) * perLine_;
+  const std::int64_t lines = std::max(0, scroll_) / step;
+  return static_cast<int>(std::min<std::int64_t>(INT32_MAX, lines * perLine_));
 }
 
 int ListViewLayout::ShownEnd() const {
@@ -77,8 +82,8 @@ int ListViewLayout::ScrollToShow(int index) const {
   const LONG start = columns_ ? cell.left : cell.top;
   const LONG end = columns_ ? cell.right : cell.bottom;
   const LONG extent = columns_ ? client_.cx : client_.cy;
-  if (start < 0) return scroll_ + start;
-  if (end > extent) return scroll_ + std::min(start, end - extent);
+  if (start < 0) return ClampCoordinate(std::int64_t{scroll_} + start);
+  if (end > extent) return ClampCoordinate(std::int64_t{scroll_} + std::min(start, end - extent));
   return scroll_;
 }
 
