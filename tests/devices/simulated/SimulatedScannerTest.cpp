@@ -240,13 +240,6 @@ class ScannerShutdownTest : public SimulatedScannerTest {
   ScannerShutdownTest() { inFlight = &state_; }
   ~ScannerShutdownTest() override { inFlight = nullptr; }
 
-  // A tear-down whose wait ran out kept the scanner, which still captures:
-  // stopped here, so that its thread ends with the test.
-  void TearDown() override {
-    if (state_.givenUp && scanner_ != nullptr) FPScannerStopCapturing(scanner_);
-    SimulatedScannerTest::TearDown();
-  }
-
   // Starts capturing with `callback` as the image callback and returns once
   // its first call is under way.
   void CaptureInto(FPScannerImageScannedCallback callback) {
@@ -414,11 +407,13 @@ const OwnCallbackCall kOwnCallbackCalls[] = {
        return StopCapturing(sensorhub::AsFPScanner(scanner).scanner);
      },
      E_UNEXPECTED},
+    // The manager's reference to the scanner object is not the
+    // application's to drop: nothing to join.
     {"ReleaseHandle",
      [](HFPScanner scanner) -> long {
        return ReleaseHandle(sensorhub::AsFPScanner(scanner).scanner);
      },
-     E_UNEXPECTED},
+     E_HANDLE},
 };
 const OwnCallbackCall* ownCallbackCall = nullptr;
 
