@@ -38,6 +38,8 @@ DWORD StopKeptScanners(LPVOID parameter) {
     FPScannerRecord& scanner = AsFPScanner(hScanner);
     std::lock_guard operation(scanner.control->operation);
     if (scanner.scanner != nullptr) scanner.scanner->table->StopCapturing(scanner.scanner);
+    std::lock_guard fields(scanner.control->fields);
+    scanner.capturing = NFalse;
   }
   return 0;
 }
