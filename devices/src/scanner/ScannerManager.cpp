@@ -227,7 +227,11 @@ NResult InitializeScannerManager(const NWChar* modules) {
   state.listening = true;
   state.kind.referenceCount = 1;
   static std::once_flag stopsAtExit;
-  std::call_once(stopsAtExit, [] { std::atexit(StopAtExit); });
+  std::call_once(stopsAtExit, [] {
+    // Made now: at the process's end the platform may no longer make one.
+    ScannerCallGate();
+    std::atexit(StopAtExit);
+  });
   return N_OK;
 }
 

@@ -20,11 +20,11 @@ namespace devicetest {
 namespace {
 
 // What the tear-down can be waiting for when the initialisation comes.
-enum class InFlight { kCallback, kReport, kNothing };
+enum class WaitedFor { kCallback, kReport, kNothing };
 
 struct Interleaving {
   const char* name;
-  InFlight inFlight;
+  WaitedFor waitedFor;
 };
 
 // The image or report callback held in flight until the test lets it go.
@@ -79,8 +79,8 @@ TEST_P(LifecycleRaceTest, AnInitialisationDuringTheLastUninitialisationSetsUpAfr
   HFPScanner scanner = nullptr;
   ASSERT_EQ(FPScannerManGetScanner(0, &scanner), N_OK);
   std::thread holder;
-  switch (GetParam().inFlight) {
-    case InFlight::kCallback: {
+  switch (GetParam().waitedFor) {
+    case WaitedFor::kCallback: {
       ASSERT_EQ(FPScannerSetImageScannedCallback(
                     scanner, [](HFPScanner, HNObject, void*) { HoldUntilLetGo(); }, nullptr),
                 N_OK);
@@ -91,16 +91,16 @@ TEST_P(LifecycleRaceTest, AnInitialisationDuringTheLastUninitialisationSetsUpAfr
       });
       break;
     }
-    case InFlight::kReport:
+    case WaitedFor::kReport:
       ASSERT_EQ(FPScannerManSetScannerAddedCallbackEx([](HFPScanner, void*) { HoldUntilLetGo(); },
                                                       nullptr),
                 N_OK);
       SetIds("scannerA", {L"plugged", L"another"});
       break;
-    case InFlight::kNothing:
+    case WaitedFor::kNothing:
       break;
   }
-  if (GetParam().inFlight != InFlight::kNothing) {
+  if (GetParam().waitedFor != WaitedFor::kNothing) {
     ASSERT_TRUE(PassUntil([] { return stage == 1; }));
   }
   // Both threads start at once; with something in flight the
@@ -129,9 +129,9 @@ TEST_P(LifecycleRaceTest, AnInitialisationDuringTheLastUninitialisationSetsUpAfr
 
 INSTANTIATE_TEST_SUITE_P(
     WhileTheTearDownWaits, LifecycleRaceTest,
-    testing::Values(Interleaving{"ForACallback", InFlight::kCallback},
-                    Interleaving{"ForAReport", InFlight::kReport},
-                    Interleaving{"JustAfterTheCountReachedZero", InFlight::kNothing}),
+    testing::Values(Interleaving{"ForACallback", WaitedFor::kCallback},
+                    Interleaving{"ForAReport", WaitedFor::kReport},
+                    Interleaving{"JustAfterTheCountReachedZero", WaitedFor::kNothing}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class LifecycleStressTest : public LifecycleRaceTest {};
