@@ -2,12 +2,24 @@
 // devices the scanner modules in the "FPSmm" folder report, kept current as
 // devices arrive and leave.
 //
-// Scanners belong to the manager (the caller never frees them). Image and
-// notification callbacks run on the module's threads; the added and removed
-// callbacks on the device monitor's poll thread (or, with direct callbacks
-// off, on the thread of the monitor's window). The manager's list exports
-// take the manager's lock, so a scanner a caller gets is not freed under it
-// by a report in flight; it may still be freed by a later removal.
+// Scanners belong to the manager (the caller never frees them). A handle
+// stays valid until the manager's last uninitialisation, also after its
+// device left: such a scanner is stopped, refuses starts and callback
+// changes with -7, and answers the rest. Image and notification callbacks
+// run on the module's threads; the added and removed callbacks on the
+// device monitor's poll thread (or, with direct callbacks off, on the
+// thread of the monitor's window). The manager's list exports take the
+// manager's lock, so a scanner a caller gets is not taken out under it by a
+// report in flight.
+//
+// Setting a scanner's callback returns once no call of the callback it
+// replaced is in flight, so that the old one's data may be freed at once;
+// from within one of the library's callbacks it cannot wait and returns at
+// once. A stop from within any scanner's callback is refused with -7: the
+// stop joins the thread that runs that scanner's callbacks, which may be
+// the calling thread or one waiting for it. The last uninitialisation from
+// within a callback is refused too; it waits, at most five seconds, for the
+// callbacks in flight, and keeps for good what one still running may use.
 #pragma once
 
 #include "SensorHubDefs.h"

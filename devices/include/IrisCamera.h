@@ -4,7 +4,10 @@
 // An iris camera delivers pairs of eye images, either to the irises-acquired
 // callback while it captures or on request through IrisCameraGetImages. What
 // the two outputs and the callback's arguments are is the module's affair:
-// the library passes them through unchanged.
+// the library passes them through unchanged. So is the thread the callback
+// runs on: a module whose stop joins that thread refuses a stop from within
+// the callback (IrisCameraStopCapturing then fails and the camera captures
+// on), as the simulated iris camera does.
 #pragma once
 
 #include "SensorHubDefs.h"

@@ -1,4 +1,6 @@
 // The camera manager exports.
+#include <mutex>
+
 #include "Camera.h"
 #include "nbase/NCheck.h"
 #include "camera/CameraType.h"
@@ -16,6 +18,7 @@ void CameraManUninitialize(void) { sensorhub::UninitializeManager(sensorhub::Cam
 
 NResult CameraManGetCameraCount(NInt* pValue) {
   NErrorReset();
+  std::lock_guard lock(sensorhub::CameraKind().lock);
   N_CHECK(sensorhub::CheckInitialized(sensorhub::CameraKind()));
   N_CHECK_NOT_NULL(pValue);
   *pValue = sensorhub::CameraKind().devices.Count;
@@ -24,6 +27,7 @@ NResult CameraManGetCameraCount(NInt* pValue) {
 
 NResult CameraManGetCamera(NInt index, HCamera* pHCamera) {
   NErrorReset();
+  std::lock_guard lock(sensorhub::CameraKind().lock);
   N_CHECK(sensorhub::CheckInitialized(sensorhub::CameraKind()));
   N_CHECK_NOT_NULL(pHCamera);
   return sensorhub::DeviceAt(sensorhub::CameraKind(), index, pHCamera);
@@ -31,6 +35,7 @@ NResult CameraManGetCamera(NInt index, HCamera* pHCamera) {
 
 NResult CameraManGetCameraByIdW(const NWChar* szId, HCamera* pHCamera) {
   NErrorReset();
+  std::lock_guard lock(sensorhub::CameraKind().lock);
   N_CHECK(sensorhub::CheckInitialized(sensorhub::CameraKind()));
   N_CHECK_NOT_NULL(pHCamera);
   return sensorhub::DeviceById(sensorhub::CameraKind(), szId, CameraId, pHCamera);

@@ -30,8 +30,12 @@ inline constexpr const NWChar* kEnumerateDeviceIds = u"Failed to enumerate devic
 inline constexpr const NWChar* kSetSystemCallback = u"Failed to set system callback";
 inline constexpr const NWChar* kUninitializeInCallback =
     u"FPScannerMan cannot be uninitialized from within its callbacks";
-inline constexpr const NWChar* kStopInOwnCallback =
-    u"Cannot stop capturing from within the scanner's own callback";
+inline constexpr const NWChar* kManagerInTransition =
+    u"FPScannerMan is being initialized or uninitialized on another thread";
+inline constexpr const NWChar* kStopInScannerCallback =
+    u"Cannot stop capturing from within a scanner's callback";
+inline constexpr const NWChar* kScannerOfEarlierRound =
+    u"hScanner belongs to an earlier initialization of FPScannerMan";
 // Debugger output: a format with the numbers of FPScanners, scanner objects
 // and modules kept.
 inline constexpr const char* kCallsStillInFlight =

@@ -1,4 +1,6 @@
 // The iris-camera manager exports.
+#include <mutex>
+
 #include "IrisCamera.h"
 #include "nbase/NCheck.h"
 #include "iris/IrisCameraType.h"
@@ -20,6 +22,7 @@ void IrisCameraManUninitialize(void) {
 
 NResult IrisCameraManGetCameraCount(NInt* pValue) {
   NErrorReset();
+  std::lock_guard lock(sensorhub::IrisCameraKind().lock);
   N_CHECK(sensorhub::CheckInitialized(sensorhub::IrisCameraKind()));
   N_CHECK_NOT_NULL(pValue);
   *pValue = sensorhub::IrisCameraKind().devices.Count;
@@ -28,6 +31,7 @@ NResult IrisCameraManGetCameraCount(NInt* pValue) {
 
 NResult IrisCameraManGetCamera(NInt index, HIrisCamera* pHIrisCamera) {
   NErrorReset();
+  std::lock_guard lock(sensorhub::IrisCameraKind().lock);
   N_CHECK(sensorhub::CheckInitialized(sensorhub::IrisCameraKind()));
   N_CHECK_NOT_NULL(pHIrisCamera);
   return sensorhub::DeviceAt(sensorhub::IrisCameraKind(), index, pHIrisCamera);
@@ -35,6 +39,7 @@ NResult IrisCameraManGetCamera(NInt index, HIrisCamera* pHIrisCamera) {
 
 NResult IrisCameraManGetCameraByIdW(const NWChar* szId, HIrisCamera* pHIrisCamera) {
   NErrorReset();
+  std::lock_guard lock(sensorhub::IrisCameraKind().lock);
   N_CHECK(sensorhub::CheckInitialized(sensorhub::IrisCameraKind()));
   N_CHECK_NOT_NULL(pHIrisCamera);
   return sensorhub::DeviceById(sensorhub::IrisCameraKind(), szId, IrisCameraId, pHIrisCamera);

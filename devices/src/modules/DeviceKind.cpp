@@ -1,5 +1,7 @@
 #include "modules/DeviceKind.h"
 
+#include <utility>
+
 #include "nbase/NCheck.h"
 #include "modules/ModuleLoading.h"
 #include "modules/ModuleNames.h"
@@ -7,16 +9,24 @@
 namespace sensorhub {
 namespace {
 
-NResult CreateLists(DeviceKind& kind, ModuleNames& names) {
-  N_CHECK(nbase::ListInit(kind.devices));
-  NResult result = nbase::ListInit(kind.drivers);
+NResult CreateLists(NList<HNObject>& devices, NList<HMODULE>& drivers, ModuleNames& names) {
+  N_CHECK(nbase::ListInit(devices));
+  NResult result = nbase::ListInit(drivers);
   if (NSucceeded(result)) {
     result = nbase::ListInit(names);
     if (NSucceeded(result)) return N_OK;
-    nbase::ListFree(kind.drivers);
+    nbase::ListFree(drivers);
   }
-  nbase::ListFree(kind.devices);
+  nbase::ListFree(devices);
   return result;
+}
+
+// Counts one more reference when the manager is set up.
+bool AddReference(DeviceKind& kind) {
+  std::lock_guard lock(kind.lock);
+  if (kind.referenceCount == 0) return false;
+  ++kind.referenceCount;
+  return true;
 }
 
 }  // namespace
@@ -34,36 +44,47 @@ void FreeDevicesFrom(NList<HNObject>& devices, NInt first) {
 
 NResult InitializeManager(DeviceKind& kind) {
   NErrorReset();
-  if (kind.referenceCount > 0) {
-    ++kind.referenceCount;
-    return N_OK;
-  }
+  if (AddReference(kind)) return N_OK;
+  std::lock_guard transition(kind.transition);
+  if (AddReference(kind)) return N_OK;
+  NList<HNObject> devices{};
+  NList<HMODULE> drivers{};
   ModuleNames names{};
-  N_CHECK(CreateLists(kind, names));
+  N_CHECK(CreateLists(devices, drivers, names));
   if (NSucceeded(SensorHubFindModules(kind.folderName, &names))) {
     for (NInt i = 0; i < names.Count; ++i) {
-      SensorHubLoadModule(kind.create, kind.folderName, names.Items[i], &kind.drivers,
-                          &kind.devices);
+      SensorHubLoadModule(kind.create, kind.folderName, names.Items[i], &drivers, &devices);
     }
   }
-  ++kind.referenceCount;
   FreeModuleNames(names);
+  std::lock_guard lock(kind.lock);
+  kind.devices = devices;
+  kind.drivers = drivers;
+  kind.referenceCount = 1;
   return N_OK;
 }
 
 void UninitializeManager(DeviceKind& kind) {
-  if (kind.referenceCount == 0) return;
-  if (--kind.referenceCount > 0) return;
-  FreeDevicesFrom(kind.devices, 0);
-  nbase::ListFree(kind.devices);
-  for (NInt i = 0; i < kind.drivers.Count; ++i) {
-    const HMODULE module = kind.drivers.Items[i];
+  std::lock_guard transition(kind.transition);
+  NList<HNObject> devices{};
+  NList<HMODULE> drivers{};
+  {
+    std::lock_guard lock(kind.lock);
+    if (kind.referenceCount == 0) return;
+    if (--kind.referenceCount > 0) return;
+    std::swap(devices, kind.devices);
+    std::swap(drivers, kind.drivers);
+  }
+  FreeDevicesFrom(devices, 0);
+  nbase::ListFree(devices);
+  for (NInt i = 0; i < drivers.Count; ++i) {
+    const HMODULE module = drivers.Items[i];
     const auto uninitialize = reinterpret_cast<ModuleUninitializeProc>(
         GetProcAddress(module, SENSOR_HUB_MODULE_UNINITIALIZE));
     if (uninitialize != nullptr) uninitialize();
     FreeLibrary(module);
   }
-  nbase::ListFree(kind.drivers);
+  nbase::ListFree(drivers);
 }
 
 NResult CheckInitialized(const DeviceKind& kind) {

@@ -1,10 +1,16 @@
-// One kind of device that modules serve (cameras, iris cameras): its folder,
-// its create callback, and the process-wide manager state.
+// One kind of device that modules serve (cameras, iris cameras, scanners):
+// its folder, its create callback, and the process-wide manager state.
 //
-// The manager takes no lock: initialisation and uninitialisation change the
-// process's current directory while a module loads and must come from one
-// thread at a time.
+// Two locks: `transition` lets one set-up or last tear-down run at a time,
+// so that an initialisation that meets a tear-down waits for it to end and
+// then sets up afresh; `lock` guards the reference count and the lists for
+// the moments they are read or changed, and is never held while modules
+// load, devices are freed or callbacks run (a module's thread may call the
+// list exports meanwhile). Initialisation and uninitialisation still change
+// the process's current directory while a module loads.
 #pragma once
+
+#include <mutex>
 
 #include "ModuleInterface.h"
 #include "nbase/NList.h"
@@ -16,6 +22,9 @@ struct DeviceKind {
   const wchar_t* folderName;
   DeviceCreateProc create;
   const NWChar* notInitializedText;
+  std::mutex transition{};
+  // Recursive: a module called under it may call the list exports.
+  std::recursive_mutex lock{};
   // 0: not initialised.
   NInt referenceCount = 0;
   NList<HNObject> devices{};
@@ -30,7 +39,7 @@ NResult InitializeManager(DeviceKind& kind);
 // last of the calls that matched an initialisation.
 void UninitializeManager(DeviceKind& kind);
 
-// -7 with the kind's text before the manager was initialised.
+// -7 with the kind's text before the manager was initialised; under `lock`.
 NResult CheckInitialized(const DeviceKind& kind);
 
 // Frees a device that owns itself: the owner cleared, so that its dispose

@@ -1,6 +1,7 @@
 #include "monitor/DeviceMonitor.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "monitor/MonitorWindow.h"
 #include "platform/WinError.h"
@@ -9,6 +10,7 @@
 #include "platform/WinThread.h"
 #include "platform/WinThreads.h"
 #include "platform/WinTime.h"
+#include "support/CallGate.h"
 #include "support/CallbackScope.h"
 #include "support/ScannerModules.h"
 
@@ -16,32 +18,56 @@ namespace sensorhub {
 namespace {
 
 constexpr DWORD kPollPeriod = 1000;
-// The unload handler must not hold the process for a poll thread that hangs
-// in a module.
-constexpr DWORD kUnloadWait = 5000;
 
 }  // namespace
 
-CsslDeviceMonitor::CsslDeviceMonitor()
-    : stopEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+// One start's poll thread with what it alone changes. Held by the monitor
+// while it is the latest run and by its thread, so that a run the monitor
+// gave up on lives until its thread ends.
+struct CsslDeviceMonitor::PollRun {
+  PollRun() : stop(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  ~PollRun() {
+    list->Clear();
+    fresh->Clear();
+    if (stop != nullptr) CloseHandle(stop);
+    if (thread != nullptr) CloseHandle(thread);
+  }
+  PollRun(const PollRun&) = delete;
+  PollRun& operator=(const PollRun&) = delete;
 
-CsslDeviceMonitor::~CsslDeviceMonitor() {
-  // The window belongs to a thread that may be gone: only the thread is
-  // stopped here.
-  StopThread(kUnloadWait);
-  if (list_ != nullptr) list_->Clear();
-  if (stopEvent_ != nullptr) CloseHandle(stopEvent_);
-}
+  void Hold() { ++holders; }
+  void LetGo() {
+    if (--holders == 0) delete this;
+  }
+
+  std::atomic<int> holders{1};
+  // Manual reset.
+  HANDLE stop;
+  HANDLE thread = nullptr;
+  // The current ids, replaced under the list lock by this run's thread.
+  std::unique_ptr<IdList> list = std::make_unique<IdList>();
+  // The thread's enumeration and comparison, made once per run so that a
+  // poll allocates only the ids it reports.
+  std::unique_ptr<IdList> fresh = std::make_unique<IdList>();
+  IdChanges changes;
+};
+
+namespace {
+
+// The run whose thread this is; none on other threads.
+thread_local const void* pollRunOfThread = nullptr;
+
+}  // namespace
 
 CsslDeviceMonitor& DeviceMonitor() {
-  static CsslDeviceMonitor monitor;
-  return monitor;
+  static CsslDeviceMonitor* const monitor = new CsslDeviceMonitor;
+  return *monitor;
 }
 
 void CsslDeviceMonitor::Start() {
-  if (threadId_.load() == GetCurrentThreadId()) return;
+  if (pollRunOfThread != nullptr) return;
   std::lock_guard state(stateLock_);
-  if (thread_ != nullptr) return;
+  if (running_) return;
   if (window_.load() == nullptr) {
     const HWND window = CreateMonitorWindow();
     window_.store(window);
@@ -53,42 +79,47 @@ void CsslDeviceMonitor::Start() {
       }
     }
   }
-  auto list = std::make_unique<IdList>();
+  auto* run = new PollRun;
   // The initial list: no arrival is reported for it.
-  Enumerate(list.get());
+  Enumerate(run->list.get());
   {
+    // Published first: the thread's reports are delivered only for the
+    // monitor's run.
     std::lock_guard lock(listLock_);
-    if (list_ != nullptr) list_->Clear();
-    list_ = std::move(list);
+    if (run_ != nullptr) run_->LetGo();
+    run_ = run;
+    running_ = true;
   }
-  ResetEvent(stopEvent_);
-  DWORD id = 0;
-  thread_ = CreateThread(nullptr, 0, PollThread, this, 0, &id);
-  if (thread_ != nullptr) threadId_.store(id);
+  run->Hold();
+  run->thread = CreateThread(nullptr, 0, PollThread, run, 0, nullptr);
+  if (run->thread != nullptr) return;
+  run->LetGo();
+  std::lock_guard lock(listLock_);
+  running_ = false;
 }
 
-void CsslDeviceMonitor::Stop() {
+bool CsslDeviceMonitor::Stop(ULONGLONG deadline) {
   std::lock_guard state(stateLock_);
-  if (thread_ == nullptr) return;
-  SetEvent(stopEvent_);
+  // Only Start replaces the run, and it waits for this stop.
+  PollRun* run = nullptr;
+  {
+    std::lock_guard lock(listLock_);
+    if (!running_) return true;
+    // From now on nothing the run reports reaches a callback.
+    running_ = false;
+    run = run_;
+  }
+  SetEvent(run->stop);
   for (FPSmmModule& module : ScannerModules()) {
     if (module.SetDeviceStatusHWnd != nullptr) module.SetDeviceStatusHWnd(nullptr);
   }
   // The thread ends before the window goes, so that no report is posted to
   // a window whose queue was already emptied.
-  StopThread(INFINITE);
+  const bool ended = WaitForSingleObject(run->thread, MillisecondsUntil(deadline)) == WAIT_OBJECT_0;
   if (const HWND window = window_.exchange(nullptr); window != nullptr) {
     DestroyMonitorWindow(window);
   }
-}
-
-void CsslDeviceMonitor::StopThread(DWORD wait) {
-  if (thread_ == nullptr) return;
-  SetEvent(stopEvent_);
-  WaitForSingleObject(thread_, wait);
-  CloseHandle(thread_);
-  thread_ = nullptr;
-  threadId_.store(0);
+  return ended;
 }
 
 void CsslDeviceMonitor::Enumerate(IdList* into) {
@@ -114,7 +145,7 @@ bool CsslDeviceMonitor::HasId(BSTR id) {
   Start();
   {
     std::lock_guard lock(listLock_);
-    if (list_ != nullptr && list_->Contains(id)) return true;
+    if (run_ != nullptr && run_->list->Contains(id)) return true;
   }
   auto probe = std::make_unique<IdList>();
   Enumerate(probe.get());
@@ -125,65 +156,71 @@ bool CsslDeviceMonitor::HasId(BSTR id) {
 
 BSTR CsslDeviceMonitor::FirstId() {
   std::lock_guard lock(listLock_);
-  if (list_ == nullptr || list_->count == 0) return nullptr;
-  return SysAllocStringLen(list_->ids[0], SysStringLen(list_->ids[0]));
+  if (run_ == nullptr || run_->list->count == 0) return nullptr;
+  const BSTR first = run_->list->ids[0];
+  return SysAllocStringLen(first, SysStringLen(first));
 }
 
 HRESULT CsslDeviceMonitor::EnumDeviceIDs(LONG capacity, BSTR* ids, LONG* pCount) {
   std::lock_guard lock(listLock_);
-  if (ids == nullptr || pCount == nullptr || (list_ != nullptr && ids == list_->ids.data())) {
+  const IdList* list = run_ == nullptr ? nullptr : run_->list.get();
+  if (ids == nullptr || pCount == nullptr || (list != nullptr && ids == list->ids.data())) {
     return E_INVALIDARG;
   }
-  const LONG count = list_ == nullptr ? 0 : list_->count;
+  const LONG count = list == nullptr ? 0 : list->count;
   *pCount = count;
   if (capacity < count) return E_INVALIDARG;
   for (LONG i = 0; i < count; ++i) {
-    ids[i] = SysAllocStringLen(list_->ids[i], SysStringLen(list_->ids[i]));
+    ids[i] = SysAllocStringLen(list->ids[i], SysStringLen(list->ids[i]));
   }
   return S_OK;
 }
 
 LONG CsslDeviceMonitor::DeviceCount() {
   std::lock_guard lock(listLock_);
-  return list_ == nullptr ? 0 : list_->count;
+  return run_ == nullptr ? 0 : run_->list->count;
 }
 
 void CsslDeviceMonitor::SetSystemCallback(void* userData, ScannerSystemCallback callback) {
-  {
-    std::lock_guard lock(listLock_);
-    callback_ = callback;
-    userData_ = userData;
-  }
-  // A report that read the old callback finishes before this returns.
-  std::lock_guard report(reportLock_);
+  std::lock_guard lock(listLock_);
+  callback_ = callback;
+  userData_ = userData;
 }
 
 void CsslDeviceMonitor::Deliver(LONG kind, BSTR id, HWND postedTo) {
+  Send(nullptr, kind, id, postedTo);
+}
+
+void CsslDeviceMonitor::Send(const PollRun* from, LONG kind, BSTR id, HWND postedTo) {
+  const GateEntry entry(ScannerCallGate());
+  ScannerSystemCallback callback = nullptr;
+  void* userData = nullptr;
+  int phase = 0;
   {
-    std::lock_guard report(reportLock_);
-    ScannerSystemCallback callback = nullptr;
-    void* userData = nullptr;
-    {
-      std::lock_guard lock(listLock_);
+    std::lock_guard lock(listLock_);
+    // A stop lets go of the window and the run before a new initialisation
+    // installs its callback, so a report from a window or run that is still
+    // the monitor's cannot reach a later callback.
+    const bool current = from == nullptr ? postedTo == nullptr || window_.load() == postedTo
+                                         : running_ && run_ == from;
+    if (entry && current && callback_ != nullptr) {
       callback = callback_;
       userData = userData_;
+      phase = reports_.Begin();
     }
-    // The window is compared after the callback was read: a stop lets go of
-    // the window before a new initialisation installs its callback, so a
-    // report that finds its window current cannot reach a later callback.
-    const bool current = postedTo == nullptr || window_.load() == postedTo;
-    if (callback != nullptr && current) {
-      const CallbackScope scope(nullptr);
-      callback(userData, kind, id);
-    }
+  }
+  if (callback != nullptr) {
+    const CallbackScope scope(CallbackScope::Kind::kReport);
+    callback(userData, kind, id);
+    reports_.End(phase);
   }
   SysFreeString(id);
 }
 
-void CsslDeviceMonitor::Report(LONG kind, BSTR copy) {
+void CsslDeviceMonitor::Report(const PollRun& run, LONG kind, BSTR copy) {
   if (copy == nullptr) return;
   if (direct_.load()) {
-    Deliver(kind, copy);
+    Send(&run, kind, copy, nullptr);
     return;
   }
   // Without a window the report is dropped; its id must not be lost with it.
@@ -195,31 +232,32 @@ void CsslDeviceMonitor::Report(LONG kind, BSTR copy) {
   PostReport(window, kind, copy);
 }
 
-DWORD CsslDeviceMonitor::PollThread(LPVOID self) {
-  static_cast<CsslDeviceMonitor*>(self)->Poll();
+DWORD CsslDeviceMonitor::PollThread(LPVOID parameter) {
+  auto* run = static_cast<PollRun*>(parameter);
+  pollRunOfThread = run;
+  DeviceMonitor().Poll(*run);
+  run->LetGo();
   return 0;
 }
 
-void CsslDeviceMonitor::Poll() {
-  // Both made once per run: a poll allocates only the ids it reports.
-  auto fresh = std::make_unique<IdList>();
-  auto changes = std::make_unique<IdChanges>();
-  while (WaitForSingleObject(stopEvent_, kPollPeriod) == WAIT_TIMEOUT) {
-    Enumerate(fresh.get());
-    // Only this thread replaces the list, so it reads it without the lock.
-    CompareIds(*list_, *fresh, changes.get());
-    for (LONG i = 0; i < changes->removedCount; ++i) {
-      const BSTR id = list_->ids[changes->removed[i]];
-      Report(SCANNER_DEVICE_REMOVED, SysAllocStringLen(id, SysStringLen(id)));
+void CsslDeviceMonitor::Poll(PollRun& run) {
+  while (WaitForSingleObject(run.stop, kPollPeriod) == WAIT_TIMEOUT) {
+    Enumerate(run.fresh.get());
+    // Only this thread replaces the run's list, so it reads it without the
+    // lock.
+    CompareIds(*run.list, *run.fresh, &run.changes);
+    for (LONG i = 0; i < run.changes.removedCount; ++i) {
+      const BSTR id = run.list->ids[run.changes.removed[i]];
+      Report(run, SCANNER_DEVICE_REMOVED, SysAllocStringLen(id, SysStringLen(id)));
     }
-    if (changes->removedCount + changes->arrivedCount > 0) {
+    if (run.changes.removedCount + run.changes.arrivedCount > 0) {
       std::lock_guard lock(listLock_);
-      std::swap(list_, fresh);
+      std::swap(run.list, run.fresh);
     }
-    fresh->Clear();
-    for (LONG i = 0; i < changes->arrivedCount; ++i) {
-      const BSTR id = list_->ids[changes->arrived[i]];
-      Report(SCANNER_DEVICE_ARRIVED, SysAllocStringLen(id, SysStringLen(id)));
+    run.fresh->Clear();
+    for (LONG i = 0; i < run.changes.arrivedCount; ++i) {
+      const BSTR id = run.list->ids[run.changes.arrived[i]];
+      Report(run, SCANNER_DEVICE_ARRIVED, SysAllocStringLen(id, SysStringLen(id)));
     }
   }
 }

@@ -6,37 +6,41 @@
 // SCANNER_MONITOR_MESSAGE through the message-only window, whose thread
 // pumps messages.
 //
-// Locks: the list lock guards the id list, every enumeration of the modules
-// and the system callback; the report lock is held while a report runs the
-// callback, so that replacing the callback waits for a report in flight
-// (the manager frees the scanners a report may use right after).
+// Reports pass the scanners' call gate (support/CallGate.h), so that the
+// manager's last uninitialisation refuses new ones and waits, bounded, for
+// one in flight. Nothing is locked while a report runs: a report that takes
+// long (a removal stops a scanner, whose capture thread may wait for the
+// thread that tears down) holds up no one who does not wait for it.
+//
+// Each start begins a run of its own (its thread, stop event and id list):
+// a stop that gives up on a thread still in a report leaves that run to end
+// by itself, and nothing it reports afterwards reaches a callback.
 #pragma once
 
 #include <atomic>
-#include <memory>
 #include <mutex>
 
 #include "ScannerModule.h"
 #include "monitor/IdList.h"
 #include "platform/WinUser.h"
+#include "support/InFlightCalls.h"
 
 namespace sensorhub {
 
 class CsslDeviceMonitor {
  public:
-  CsslDeviceMonitor();
-  // At library unload: stops a monitor still running, waiting for the poll
-  // thread at most kUnloadWait.
-  virtual ~CsslDeviceMonitor();
+  CsslDeviceMonitor() = default;
   CsslDeviceMonitor(const CsslDeviceMonitor&) = delete;
   CsslDeviceMonitor& operator=(const CsslDeviceMonitor&) = delete;
 
-  // Idempotent; a call from the poll thread itself (a report that opens a
-  // scanner) finds it running.
+  // Idempotent; a call from a poll thread itself (a report that opens a
+  // scanner) finds the monitor running.
   void Start();
-  // Ends the poll thread, detaches the modules and destroys the window on
-  // its own thread (queued reports' ids freed).
-  void Stop();
+  // Ends the poll thread, waiting for it until the platform tick count
+  // `deadline` (GetTickCount64), detaches the modules and destroys the
+  // window on its own thread (queued reports' ids freed). False when the
+  // thread had not ended by then: it ends by itself, reporting nothing more.
+  bool Stop(ULONGLONG deadline);
 
   // Fills `into` from every module in load order (with the polled flags),
   // at most kIdCapacity ids; a failing module adds nothing.
@@ -52,38 +56,43 @@ class CsslDeviceMonitor {
   HRESULT EnumDeviceIDs(LONG capacity, BSTR* ids, LONG* pCount);
   LONG DeviceCount();
 
-  // Returns once no report runs the previous callback (unless called from
-  // within that report).
   void SetSystemCallback(void* userData, ScannerSystemCallback callback);
+  // Returns once no report runs a callback that was stored before.
+  void AwaitReports() { reports_.AwaitEarlier(); }
   void SetDirectCallbacks(LONG flag) { direct_.store(flag != 0); }
 
   // Runs the system callback with the report and frees the id. A report
   // taken from the queue of `postedTo` reaches the callback only while that
-  // window is the monitor's: a stop on another thread lets go of the window
-  // and leaves it to its own thread, which frees the reports still queued.
+  // window is the monitor's; one from a poll run only while that run is the
+  // monitor's.
   void Deliver(LONG kind, BSTR id, HWND postedTo = nullptr);
 
  private:
-  static DWORD PollThread(LPVOID self);
-  void Poll();
-  void Report(LONG kind, BSTR copy);
-  void StopThread(DWORD wait);
+  struct PollRun;
+
+  static DWORD PollThread(LPVOID run);
+  void Poll(PollRun& run);
+  void Report(const PollRun& run, LONG kind, BSTR copy);
+  void Send(const PollRun* from, LONG kind, BSTR id, HWND postedTo);
 
   // Start and Stop.
   std::mutex stateLock_;
   // A critical section is recursive: a module may enumerate from within.
+  // Guards the run's list, every enumeration and the system callback.
   std::recursive_mutex listLock_;
-  std::recursive_mutex reportLock_;
-  HANDLE stopEvent_ = nullptr;
-  HANDLE thread_ = nullptr;
-  std::atomic<DWORD> threadId_ = 0;
+  // The latest run, whose list the exports read (one of its holds);
+  // `running_` while its thread is the monitor's.
+  PollRun* run_ = nullptr;
+  bool running_ = false;
   std::atomic<HWND> window_ = nullptr;
-  std::unique_ptr<IdList> list_;
   ScannerSystemCallback callback_ = nullptr;
   void* userData_ = nullptr;
+  InFlightCalls reports_;
   std::atomic<bool> direct_ = true;
 };
 
+// Never destroyed: an abandoned poll thread may end after the process's
+// statics are gone.
 CsslDeviceMonitor& DeviceMonitor();
 
 }  // namespace sensorhub

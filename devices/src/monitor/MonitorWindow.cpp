@@ -32,6 +32,11 @@ class PostedIds {
     return windows_.erase(id) != 0;
   }
 
+  std::size_t Count() {
+    std::lock_guard guard(lock_);
+    return windows_.size();
+  }
+
   std::vector<BSTR> TakeAllOf(HWND window) {
     std::vector<BSTR> ids;
     std::lock_guard guard(lock_);
@@ -133,3 +138,7 @@ void PostReport(HWND window, LONG kind, BSTR id) {
 }
 
 }  // namespace sensorhub
+
+#if defined(GLIMRA_TEST_SEAMS)
+std::size_t NTestPostedReportCount() { return sensorhub::Posted().Count(); }
+#endif

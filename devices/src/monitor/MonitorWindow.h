@@ -3,6 +3,8 @@
 // status-window modules and the poll thread post SCANNER_MONITOR_MESSAGE to.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/OleAuto.h"
 #include "platform/WinUser.h"
 
@@ -26,3 +28,9 @@ void DestroyMonitorWindow(HWND window);
 void PostReport(HWND window, LONG kind, BSTR id);
 
 }  // namespace sensorhub
+
+#if defined(GLIMRA_TEST_SEAMS)
+// How many ids of reports the monitor posted are still tracked, neither
+// taken by a window procedure nor freed with their window.
+extern "C" __attribute__((visibility("default"))) std::size_t NTestPostedReportCount();
+#endif

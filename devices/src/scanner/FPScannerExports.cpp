@@ -1,47 +1,69 @@
-// The FPScanner exports.
+// The FPScanner exports. Each holds its scanner for the length of the call
+// (ScannerHandles.h); the record's shared fields are read and written under
+// its lock, and starts and stops are serialised by its operation lock.
+#include <mutex>
+
 #include "FPScanner.h"
 #include "nbase/NCheck.h"
-#include "nbase/NObjectHelpers.h"
 #include "NStrings.h"
 #include "info/Texts.h"
 #include "scanner/FPScannerType.h"
+#include "scanner/ScannerCallbacks.h"
+#include "scanner/ScannerHandles.h"
 #include "support/CallbackScope.h"
 
-using sensorhub::AsFPScanner;
 using sensorhub::FPScannerRecord;
+using sensorhub::ScannerHold;
 
 namespace {
 
-// Stores a callback and its data unless the scanner left.
+// Stores a callback and its data unless the scanner left, then waits until
+// no call of the one it replaced runs, so that the caller may free that
+// one's data; from within one of the library's callbacks it cannot wait
+// (the call in flight may be the caller's own, or wait for it).
 template <typename Callback>
 NResult SetCallback(HFPScanner hScanner, Callback FPScannerRecord::*callback,
                     void* FPScannerRecord::*param, Callback value, void* pParam) {
   NErrorReset();
-  N_CHECK_HANDLE(hScanner, FPScannerTypeOf());
-  FPScannerRecord& scanner = AsFPScanner(hScanner);
-  if (scanner.removed) return nbase::Fail(N_E_INVALID_OPERATION);
-  scanner.*callback = value;
-  scanner.*param = pParam;
+  ScannerHold scanner;
+  N_CHECK(scanner.Take(hScanner));
+  {
+    std::lock_guard fields(scanner.Control().fields);
+    if (scanner.Record().removed) return nbase::Fail(N_E_INVALID_OPERATION);
+    scanner.Record().*callback = value;
+    scanner.Record().*param = pParam;
+  }
+  if (!sensorhub::CallbackScope::InsideAny()) scanner.Control().callbacks.AwaitEarlier();
   return N_OK;
 }
 
-void CapturingChanged(HFPScanner hScanner) {
-  const FPScannerRecord& scanner = AsFPScanner(hScanner);
-  if (scanner.capturingChanged != nullptr) {
-    scanner.capturingChanged(hScanner, scanner.capturingChangedParam);
-  }
-}
-
-// Starts capture through `start` unless the scanner left or captures.
+// Starts capture through `start` unless the scanner left or captures. From
+// within a scanner callback the start only tries the operation lock: a stop
+// or a removal holding it may be joining the very thread the callback runs
+// on, and the start then finds the scanner busy.
 template <typename Start>
 NResult StartWith(HFPScanner hScanner, Start start) {
   NErrorReset();
-  N_CHECK_HANDLE(hScanner, FPScannerTypeOf());
-  FPScannerRecord& scanner = AsFPScanner(hScanner);
-  if (scanner.removed || scanner.capturing) return nbase::Fail(N_E_INVALID_OPERATION);
-  if (start(scanner.scanner) < 0) return nbase::Fail(N_E_FAILED);
-  scanner.capturing = NTrue;
-  CapturingChanged(hScanner);
+  ScannerHold scanner;
+  N_CHECK(scanner.Take(hScanner));
+  FPScannerRecord& record = scanner.Record();
+  std::unique_lock operation(scanner.Control().operation, std::defer_lock);
+  if (sensorhub::CallbackScope::InsideScannerCallback()) {
+    if (!operation.try_lock()) return nbase::Fail(N_E_INVALID_OPERATION);
+  } else {
+    operation.lock();
+  }
+  {
+    std::lock_guard fields(scanner.Control().fields);
+    if (record.removed || record.capturing) return nbase::Fail(N_E_INVALID_OPERATION);
+  }
+  if (start(record.scanner) < 0) return nbase::Fail(N_E_FAILED);
+  {
+    std::lock_guard fields(scanner.Control().fields);
+    record.capturing = NTrue;
+  }
+  operation.unlock();
+  sensorhub::CapturingChanged(hScanner);
   return N_OK;
 }
 
@@ -51,21 +73,25 @@ HNType FPScannerTypeOf(void) { return &sensorhub::FPScannerType(); }
 
 NInt FPScannerGetIdW(HFPScanner hScanner, NWChar* szValue) {
   NErrorReset();
-  N_CHECK_HANDLE(hScanner, FPScannerTypeOf());
-  return NStrCopyW(AsFPScanner(hScanner).id, szValue);
+  ScannerHold scanner;
+  N_CHECK(scanner.Take(hScanner));
+  return NStrCopyW(scanner.Record().id, szValue);
 }
 
 NInt FPScannerGetIdA(HFPScanner hScanner, NAChar* szValue) {
   NErrorReset();
-  N_CHECK_HANDLE(hScanner, FPScannerTypeOf());
-  return NStrW2ADst(AsFPScanner(hScanner).id, szValue);
+  ScannerHold scanner;
+  N_CHECK(scanner.Take(hScanner));
+  return NStrW2ADst(scanner.Record().id, szValue);
 }
 
 NResult FPScannerIsCapturing(HFPScanner hScanner, NBool* pValue) {
   NErrorReset();
-  N_CHECK_HANDLE(hScanner, FPScannerTypeOf());
+  ScannerHold scanner;
+  N_CHECK(scanner.Take(hScanner));
   N_CHECK_NOT_NULL(pValue);
-  *pValue = AsFPScanner(hScanner).capturing != 0 ? NTrue : NFalse;
+  std::lock_guard fields(scanner.Control().fields);
+  *pValue = scanner.Record().capturing != 0 ? NTrue : NFalse;
   return N_OK;
 }
 
@@ -95,26 +121,35 @@ NResult FPScannerSetImageScannedCallback(HFPScanner hScanner,
 }
 
 NResult FPScannerStartCapturing(HFPScanner hScanner) {
-  return StartWith(hScanner, [](ScannerImpl* handle) { return StartCapturing(handle); });
+  return StartWith(hScanner, [](ScannerImpl* object) { return object->table->StartCapturing(object); });
 }
 
 NResult FPScannerStartCapturingForOneImage(HFPScanner hScanner) {
-  return StartWith(hScanner, [](ScannerImpl* handle) { return CaptureOneImage(handle, 0); });
+  return StartWith(hScanner,
+                   [](ScannerImpl* object) { return object->table->CaptureOneImage(object, 0); });
 }
 
 NResult FPScannerStopCapturing(HFPScanner hScanner) {
   NErrorReset();
-  N_CHECK_HANDLE(hScanner, FPScannerTypeOf());
-  FPScannerRecord& scanner = AsFPScanner(hScanner);
-  if (!scanner.capturing) return N_OK;
-  // The module's stop waits for the thread that runs the scanner's
-  // callbacks: from within one of them it would wait on itself.
-  if (sensorhub::CallbackScope::InsideCallbackOf(scanner.scanner)) {
-    return nbase::Fail(N_E_INVALID_OPERATION, sensorhub::text::kStopInOwnCallback);
+  ScannerHold scanner;
+  N_CHECK(scanner.Take(hScanner));
+  // The module's stop joins the thread that runs its scanner's callbacks:
+  // from within any scanner's callback it could wait on itself, or on a
+  // thread that waits for this one.
+  if (sensorhub::CallbackScope::InsideScannerCallback()) {
+    return nbase::Fail(N_E_INVALID_OPERATION, sensorhub::text::kStopInScannerCallback);
   }
-  scanner.capturing = NFalse;
+  FPScannerRecord& record = scanner.Record();
+  std::unique_lock operation(scanner.Control().operation);
+  {
+    std::lock_guard fields(scanner.Control().fields);
+    // A scanner that left was stopped with its device.
+    if (!record.capturing || record.removed) return N_OK;
+    record.capturing = NFalse;
+  }
   // The scanner stops either way; the module's answer changes nothing.
-  scanner.scanner->table->StopCapturing(scanner.scanner);
-  CapturingChanged(hScanner);
+  record.scanner->table->StopCapturing(record.scanner);
+  operation.unlock();
+  sensorhub::CapturingChanged(hScanner);
   return N_OK;
 }

@@ -1,17 +1,16 @@
-// The callbacks an FPScanner gives its module's scanner object, and the
-// FPScanners that the manager's last uninitialisation had to keep.
+// The callbacks an FPScanner gives its module's scanner object, and its
+// capturing-changed callback.
 //
 // A module callback reaches the application only through the scanners'
 // call gate: while the last uninitialisation runs it is dropped, and those
 // in flight are waited for, bounded, before the scanners go. When that wait
 // runs out, a callback still in flight may go on using its FPScanner: the
-// scanners are then kept instead of freed, and their later callbacks are
-// dropped for good.
+// scanners are then kept (ScannerHandles.h) and their later callbacks
+// dropped.
 #pragma once
 
 #include "FPScanner.h"
 #include <ScannerModule.h>
-#include "nbase/NList.h"
 
 namespace sensorhub {
 
@@ -20,8 +19,7 @@ void N_STDCALL ScannerImageScanned(void* context, LONG width, LONG height, const
 void N_STDCALL ScannerNotified(void* context, LONG type);
 void N_STDCALL ScannerValueIgnored(void* context, LONG value);
 
-// Keeps the listed FPScanners for the rest of the process, never freed, and
-// drops their callbacks from now on.
-void KeepScanners(const NList<HNObject>& scanners);
+// Calls the scanner's capturing-changed callback, if set, on this thread.
+void CapturingChanged(HNObject hScanner);
 
 }  // namespace sensorhub

@@ -26,7 +26,7 @@ NResult SetManagerCallback(ReportCallbacks ScannerManagerState::*report,
                            Callback value, void* pParam) {
   NErrorReset();
   ScannerManagerState& state = ScannerManager();
-  std::lock_guard lock(state.lock);
+  std::lock_guard lock(state.kind.lock);
   N_CHECK(sensorhub::CheckInitialized(state.kind));
   state.*report.*callback = value;
   state.*report.*param = pParam;
@@ -70,7 +70,7 @@ void FPScannerManUninitialize(void) { sensorhub::UninitializeScannerManager(); }
 NResult FPScannerManGetScannerCount(NInt* pValue) {
   NErrorReset();
   ScannerManagerState& state = ScannerManager();
-  std::lock_guard lock(state.lock);
+  std::lock_guard lock(state.kind.lock);
   N_CHECK(sensorhub::CheckInitialized(state.kind));
   N_CHECK_NOT_NULL(pValue);
   *pValue = state.kind.devices.Count;
@@ -80,7 +80,7 @@ NResult FPScannerManGetScannerCount(NInt* pValue) {
 NResult FPScannerManGetScanner(NInt index, HFPScanner* pHScanner) {
   NErrorReset();
   ScannerManagerState& state = ScannerManager();
-  std::lock_guard lock(state.lock);
+  std::lock_guard lock(state.kind.lock);
   N_CHECK(sensorhub::CheckInitialized(state.kind));
   N_CHECK_NOT_NULL(pHScanner);
   return sensorhub::DeviceAt(state.kind, index, pHScanner);
@@ -89,7 +89,7 @@ NResult FPScannerManGetScanner(NInt index, HFPScanner* pHScanner) {
 NResult FPScannerManGetScannerByIdW(const NWChar* szId, HFPScanner* pHScanner) {
   NErrorReset();
   ScannerManagerState& state = ScannerManager();
-  std::lock_guard lock(state.lock);
+  std::lock_guard lock(state.kind.lock);
   N_CHECK(sensorhub::CheckInitialized(state.kind));
   N_CHECK_NOT_NULL(pHScanner);
   return sensorhub::DeviceById(state.kind, szId, ScannerId, pHScanner);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nbase/NCheck.h"
@@ -16,9 +18,10 @@
 #include "platform/WinDiagnostics.h"
 #include "platform/WinDirectory.h"
 #include "platform/WinError.h"
+#include "platform/WinTime.h"
 #include "scanner/AvailableModules.h"
 #include "scanner/FPScannerType.h"
-#include "scanner/ScannerCallbacks.h"
+#include "scanner/ScannerHandles.h"
 #include "scanner/ScannerReports.h"
 #include "support/CallGate.h"
 #include "support/CallbackScope.h"
@@ -33,8 +36,9 @@ constexpr std::wstring_view kModulePrefix = L"FPSmm";
 constexpr std::wstring_view kModuleExtension = L".so";
 // "FPSmm", the name and the terminator share a path buffer of MAX_PATH.
 constexpr std::size_t kModuleNameLimit = 254;
-// How long the tear-down waits for calls in flight before it goes on: a
-// module that hangs must not hold the process, as at library unload.
+// How long the tear-down waits for calls and reports in flight and for the
+// poll thread, together, before it goes on: a module or an application
+// callback that hangs must not hold the process.
 constexpr DWORD kInFlightWait = 5000;
 
 // The non-empty names of the ";"-separated list.
@@ -94,7 +98,8 @@ NResult CreateInitialScanners(ScannerManagerState& state) {
       result = FPScannerCreate(id.c_str(), &scanner);
       if (NSucceeded(result)) {
         result = N_LIST_ADD(state.kind.devices, scanner);
-        if (NFailed(result)) FreeDevice(scanner);
+        // Unlisted, it stays in the round until the tear-down.
+        if (NFailed(result)) ReleaseScannerObject(scanner);
       }
     }
     SysFreeString(ids[static_cast<std::size_t>(i)]);
@@ -102,51 +107,56 @@ NResult CreateInitialScanners(ScannerManagerState& state) {
   return result;
 }
 
-// A callback was still in flight when the wait for them ran out: it may go
-// on using its FPScanner, the module's scanner object and the module's code,
-// so none of them goes (an application may still stop a kept scanner).
-void KeepForCallbacksInFlight(const NList<HNObject>& scanners) {
+// A call was still in flight when the wait for them ran out: it may go on
+// using its FPScanner, the module's scanner object and the module's code, so
+// none of them goes.
+void KeepForCallsInFlight(const std::vector<HNObject>& scanners) {
   KeepScanners(scanners);
   const std::size_t objects = KeepAllScanners();
   const std::size_t modules = KeepScannerModules();
   std::array<char, 256> line{};
-  std::snprintf(line.data(), line.size(), text::kCallsStillInFlight,
-                static_cast<std::size_t>(scanners.Count), objects, modules);
+  std::snprintf(line.data(), line.size(), text::kCallsStillInFlight, scanners.size(), objects,
+                modules);
   OutputDebugStringA(line.data());
 }
 
 // Releases what an initialisation or the last uninitialisation set up.
-// CreateScanner and the modules' callbacks are refused from the start, and
-// those in flight are waited for, bounded. The system callback goes next,
-// while the manager's lock is free, so that a report waiting for the lock
-// can finish before its scanners are freed. The scanners are freed outside
-// the lock: a module's stop waits for its callbacks, which may call the
-// manager's exports. When the wait for callbacks ran out, nothing that one
-// still in flight may use is freed or unloaded.
+// CreateScanner, the member exports, the modules' callbacks and the reports
+// are refused from the start, and those in flight are waited for, bounded,
+// as is the poll thread. The scanners are released outside the manager's
+// lock: a module's stop waits for its callbacks, which may call the
+// manager's exports. When the wait ran out, nothing that a call still in
+// flight may use is freed or unloaded.
 void TearDown(ScannerManagerState& state) {
+  const ULONGLONG deadline = GetTickCount64() + kInFlightWait;
   CallGate& gate = ScannerCallGate();
-  const bool settled = gate.Close(kInFlightWait);
-  SetSystemCallback(nullptr, nullptr);
-  NList<HNObject> scanners{};
+  bool settled = gate.Close(deadline);
+  DeviceMonitor().SetSystemCallback(nullptr, nullptr);
+  NList<HNObject> listed{};
   {
-    std::lock_guard lock(state.lock);
+    std::lock_guard lock(state.kind.lock);
     state.listening = false;
     // The Ex forms keep their values.
     for (ReportCallbacks* callbacks : {&state.added, &state.removed}) {
       callbacks->narrow = nullptr;
       callbacks->wide = nullptr;
     }
-    std::swap(scanners, state.kind.devices);
+    std::swap(listed, state.kind.devices);
   }
-  DeviceMonitor().Stop();
+  // The round holds every scanner, listed or not.
+  nbase::ListFree(listed);
+  settled = DeviceMonitor().Stop(deadline) && settled;
+  const std::vector<HNObject> round = EndRound();
   if (settled) {
-    FreeDevicesFrom(scanners, 0);
+    for (const HNObject scanner : round) {
+      ReleaseScannerObject(scanner);
+      LetGo(scanner);
+    }
     DeleteAllScanners();
     UnloadScannerModules();
   } else {
-    KeepForCallbacksInFlight(scanners);
+    KeepForCallsInFlight(round);
   }
-  nbase::ListFree(scanners);
   UnregisterMonitorClass();
   gate.Open();
 }
@@ -163,34 +173,51 @@ NResult SetUp(ScannerManagerState& state, const NWChar* modules) {
   return CreateInitialScanners(state);
 }
 
-}  // namespace
-
-ScannerManagerState& ScannerManager() {
-  static ScannerManagerState state;
-  return state;
+// At the process's end, with the manager still initialised: nothing reaches
+// the application once `main` returned, and the poll thread ends before the
+// modules' statics go (this is registered after the modules loaded).
+void StopAtExit() {
+  ScannerCallGate().Close(GetTickCount64());
+  DeviceMonitor().Stop(GetTickCount64() + kInFlightWait);
 }
 
-// Takes one more reference to a manager that is set up; false when it is not.
-bool ReferenceSetUpManager(ScannerManagerState& state) {
+// From within one of the library's callbacks, which a transition on another
+// thread may be waiting for, the transition lock is only tried.
+bool EnterTransition(std::unique_lock<std::mutex>& transition) {
+  if (CallbackScope::InsideAny()) return transition.try_lock();
+  transition.lock();
+  return true;
+}
+
+// Counts one more reference to a manager that is set up.
+bool AddReference(ScannerManagerState& state) {
+  std::lock_guard lock(state.kind.lock);
   if (state.kind.referenceCount == 0) return false;
   ++state.kind.referenceCount;
   return true;
 }
 
+}  // namespace
+
+ScannerManagerState& ScannerManager() {
+  static ScannerManagerState* const state = new ScannerManagerState;
+  return *state;
+}
+
 NResult InitializeScannerManager(const NWChar* modules) {
   NErrorReset();
   ScannerManagerState& state = ScannerManager();
-  {
-    std::lock_guard lock(state.lock);
-    if (ReferenceSetUpManager(state)) return N_OK;
+  if (AddReference(state)) return N_OK;
+  std::unique_lock transition(state.kind.transition, std::defer_lock);
+  if (!EnterTransition(transition)) {
+    return nbase::Fail(N_E_INVALID_OPERATION, text::kManagerInTransition);
   }
+  if (AddReference(state)) return N_OK;
   // Installed before the monitor starts, so that an arrival during the set-up
   // waits for the manager's lock and is then either the initial list's or a
-  // new scanner; and installed outside that lock, as TearDown clears it:
-  // replacing the callback waits for a report in flight, which takes the lock.
-  SetSystemCallback(nullptr, ScannerManagerReport);
-  std::unique_lock lock(state.lock);
-  if (ReferenceSetUpManager(state)) return N_OK;
+  // new scanner.
+  DeviceMonitor().SetSystemCallback(nullptr, ScannerManagerReport);
+  std::unique_lock lock(state.kind.lock);
   const NResult result = SetUp(state, modules);
   if (NFailed(result)) {
     lock.unlock();
@@ -198,7 +225,13 @@ NResult InitializeScannerManager(const NWChar* modules) {
     return result;
   }
   state.listening = true;
-  ++state.kind.referenceCount;
+  state.kind.referenceCount = 1;
+  static std::once_flag stopsAtExit;
+  std::call_once(stopsAtExit, [] {
+    // Made now: at the process's end the platform may no longer make one.
+    ScannerCallGate();
+    std::atexit(StopAtExit);
+  });
   return N_OK;
 }
 
@@ -206,13 +239,22 @@ NResult UninitializeScannerManager() {
   NErrorReset();
   ScannerManagerState& state = ScannerManager();
   {
-    std::lock_guard lock(state.lock);
+    std::lock_guard lock(state.kind.lock);
     if (state.kind.referenceCount == 0) return N_OK;
+    if (state.kind.referenceCount > 1) {
+      --state.kind.referenceCount;
+      return N_OK;
+    }
     // The tear-down waits for the callbacks in flight and for the monitor's
     // thread, which runs the reports.
-    if (state.kind.referenceCount == 1 && CallbackScope::InsideAny()) {
+    if (CallbackScope::InsideAny()) {
       return nbase::Fail(N_E_INVALID_OPERATION, text::kUninitializeInCallback);
     }
+  }
+  std::lock_guard transition(state.kind.transition);
+  {
+    std::lock_guard lock(state.kind.lock);
+    if (state.kind.referenceCount == 0) return N_OK;
     if (--state.kind.referenceCount > 0) return N_OK;
   }
   TearDown(state);

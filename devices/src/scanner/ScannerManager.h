@@ -1,16 +1,16 @@
 // The scanner manager: the process's FPScanner list, kept current from the
 // device monitor's reports, and its life cycle by reference count.
 //
-// The manager's lock guards the list and the callbacks; the list exports and
-// the reports take it, so no caller gets a scanner that a report is freeing.
-// Nothing that may wait for a scanner's callbacks runs under it: the reports
-// call the application's callbacks and stop and free a scanner that left
-// once they released it, since those callbacks may call the manager's
-// exports. It is recursive, so that a module called under it (the set-up
-// opens the initial scanners) may call the list exports.
+// The kind's transition lock lets one set-up or last tear-down run at a
+// time. Its lock guards the count, the list and the callbacks; the list
+// exports and the reports take it, so no caller gets a scanner that a
+// report is taking out. Nothing that may wait for a scanner's callbacks
+// runs under it: the reports call the application's callbacks and release
+// a scanner that left once they let go of it, since those callbacks may
+// call the manager's exports. It is recursive, so that a module called
+// under it (the set-up opens the initial scanners) may call the list
+// exports.
 #pragma once
-
-#include <mutex>
 
 #include "FPScanner.h"
 #include "info/Texts.h"
@@ -31,8 +31,7 @@ struct ReportCallbacks {
 };
 
 struct ScannerManagerState {
-  std::recursive_mutex lock;
-  // Reference count and the scanner list.
+  // Reference count and the scanner list, with the two locks.
   DeviceKind kind{.folderName = kScannerFolder,
                   .create = nullptr,
                   .notInitializedText = text::kFPScannerManNotInitialized};
@@ -42,13 +41,17 @@ struct ScannerManagerState {
   ReportCallbacks removed;
 };
 
+// Never destroyed: a report given up on may end after the process's
+// statics are gone.
 ScannerManagerState& ScannerManager();
 
-// `modules`: the module list text, NULL for every available module.
+// `modules`: the module list text, NULL for every available module. -7
+// from within one of the library's callbacks while another thread sets the
+// manager up or tears it down (it waits for those callbacks).
 NResult InitializeScannerManager(const NWChar* modules);
 // -7 for the last uninitialisation from within one of the library's
 // callbacks (a scanner's or a report's), which it would wait for: the
-// manager stays initialised.
+// manager stays initialised; and as for the initialisation.
 NResult UninitializeScannerManager();
 
 }  // namespace sensorhub

@@ -1,4 +1,4 @@
-// The manager's system callback: arrivals add a scanner, removals free one,
+// The manager's system callback: arrivals add a scanner, removals release one,
 // and the application's added and removed callbacks hear of both.
 #pragma once
 

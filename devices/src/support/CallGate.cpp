@@ -1,44 +1,82 @@
 #include "support/CallGate.h"
 
+#include <algorithm>
+
 #include "platform/WinHandle.h"
 #include "platform/WinSynch.h"
+#include "platform/WinTime.h"
 
 namespace sensorhub {
 
-CallGate::CallGate() : idle_(CreateEventW(nullptr, TRUE, TRUE, nullptr)) {}
+struct CallGate::Round {
+  Round() : idle(CreateEventW(nullptr, TRUE, TRUE, nullptr)) {}
+  ~Round() {
+    if (idle != nullptr) CloseHandle(idle);
+  }
+  Round(const Round&) = delete;
+  Round& operator=(const Round&) = delete;
 
-CallGate::~CallGate() {
-  if (idle_ != nullptr) CloseHandle(idle_);
-}
+  std::mutex lock;
+  int inFlight = 0;
+  // Set once the gate moved on to a new round: the last call to leave this
+  // one frees it.
+  bool givenUp = false;
+  // Manual reset, signalled while no call of the round is in.
+  HANDLE idle;
+};
 
-bool CallGate::Enter() {
+CallGate::CallGate() : round_(new Round) {}
+
+CallGate::Round* CallGate::Enter() {
   std::lock_guard guard(lock_);
-  if (closed_) return false;
-  if (inFlight_++ == 0) ResetEvent(idle_);
-  return true;
+  if (closed_) return nullptr;
+  std::lock_guard count(round_->lock);
+  if (round_->inFlight++ == 0) ResetEvent(round_->idle);
+  return round_;
 }
 
-void CallGate::Leave() {
-  std::lock_guard guard(lock_);
-  if (--inFlight_ == 0) SetEvent(idle_);
+void CallGate::Leave(Round* round) {
+  bool last = false;
+  {
+    std::lock_guard count(round->lock);
+    if (--round->inFlight == 0) SetEvent(round->idle);
+    last = round->givenUp && round->inFlight == 0;
+  }
+  if (last) delete round;
 }
 
-bool CallGate::Close(DWORD milliseconds) {
+bool CallGate::Close(ULONGLONG deadline) {
+  Round* round = nullptr;
   {
     std::lock_guard guard(lock_);
     closed_ = true;
+    round = round_;
   }
-  return WaitForSingleObject(idle_, milliseconds) == WAIT_OBJECT_0;
+  // Only Open replaces the round, after the close returned.
+  return WaitForSingleObject(round->idle, MillisecondsUntil(deadline)) == WAIT_OBJECT_0;
 }
 
 void CallGate::Open() {
   std::lock_guard guard(lock_);
   closed_ = false;
+  {
+    std::lock_guard count(round_->lock);
+    // The calls still in were given up on: they leave a round of their own.
+    if (round_->inFlight == 0) return;
+    round_->givenUp = true;
+  }
+  round_ = new Round;
 }
 
 CallGate& ScannerCallGate() {
-  static CallGate gate;
-  return gate;
+  static CallGate* const gate = new CallGate;
+  return *gate;
+}
+
+DWORD MillisecondsUntil(ULONGLONG deadline) {
+  const ULONGLONG now = GetTickCount64();
+  return deadline > now ? static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, INFINITE - 1))
+                        : 0;
 }
 
 }  // namespace sensorhub

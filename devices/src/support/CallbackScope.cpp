@@ -7,17 +7,15 @@ thread_local CallbackScope* innermost = nullptr;
 
 }  // namespace
 
-CallbackScope::CallbackScope(const ScannerImpl* scanner) : scanner_(scanner), outer_(innermost) {
-  innermost = this;
-}
+CallbackScope::CallbackScope(Kind kind) : kind_(kind), outer_(innermost) { innermost = this; }
 
 CallbackScope::~CallbackScope() { innermost = outer_; }
 
 bool CallbackScope::InsideAny() { return innermost != nullptr; }
 
-bool CallbackScope::InsideCallbackOf(const ScannerImpl* scanner) {
+bool CallbackScope::InsideScannerCallback() {
   for (const CallbackScope* scope = innermost; scope != nullptr; scope = scope->outer_) {
-    if (scope->scanner_ == scanner) return true;
+    if (scope->kind_ == Kind::kScanner) return true;
   }
   return false;
 }

@@ -6,7 +6,7 @@
 #include "info/StringResources.h"
 #include "platform/WinError.h"
 #include "platform/WinText.h"
-#include "support/OpenedScanners.h"
+#include "support/MemberCall.h"
 
 namespace {
 
@@ -46,10 +46,9 @@ HRESULT LibraryParameter(LONG id, VARIANT* pValue) {
 
 HRESULT GetParameter(ScannerImpl* handle, LONG id, VARIANT* pValue) {
   if (handle == nullptr) return LibraryParameter(id, pValue);
-  ScannerImpl* scanner = nullptr;
-  const HRESULT found = sensorhub::LookUpScanner(handle, &scanner);
-  if (found < 0) return found;
-  return scanner->table->GetParameter(scanner, id, pValue);
+  return sensorhub::OnScanner(handle, [id, pValue](ScannerImpl* s, const ScannerImplTable& t) {
+    return t.GetParameter(s, id, pValue);
+  });
 }
 
 HRESULT SetParameter(ScannerImpl* handle, LONG id, VARIANT value) {
@@ -57,8 +56,7 @@ HRESULT SetParameter(ScannerImpl* handle, LONG id, VARIANT value) {
     const bool known = id != 0 && id >= -kLibraryParameterCount && id <= kLibraryParameterCount;
     return known ? E_FAIL : E_NOTIMPL;
   }
-  ScannerImpl* scanner = nullptr;
-  const HRESULT found = sensorhub::LookUpScanner(handle, &scanner);
-  if (found < 0) return found;
-  return scanner->table->SetParameter(scanner, id, value);
+  return sensorhub::OnScanner(handle, [id, value](ScannerImpl* s, const ScannerImplTable& t) {
+    return t.SetParameter(s, id, value);
+  });
 }

@@ -1,22 +1,11 @@
 // The scanner-support exports that forward to a scanner's member function:
-// the handle is looked up, then the member's result passes through.
+// the handle is looked up and held, then the member's result passes through.
 #include "ScannerModule.h"
 #include "platform/WinError.h"
 #include "support/CallbackScope.h"
-#include "support/OpenedScanners.h"
+#include "support/MemberCall.h"
 
-namespace {
-
-// Looks the handle up and runs `call` on the scanner, or gives E_HANDLE.
-template <typename Call>
-HRESULT OnScanner(ScannerImpl* handle, Call call) {
-  ScannerImpl* scanner = nullptr;
-  const HRESULT found = sensorhub::LookUpScanner(handle, &scanner);
-  if (found < 0) return found;
-  return call(scanner, *scanner->table);
-}
-
-}  // namespace
+using sensorhub::OnScanner;
 
 HRESULT StartCapturing(ScannerImpl* handle) {
   return OnScanner(handle, [](ScannerImpl* s, const ScannerImplTable& t) { return t.StartCapturing(s); });
@@ -24,9 +13,9 @@ HRESULT StartCapturing(ScannerImpl* handle) {
 
 HRESULT StopCapturing(ScannerImpl* handle) {
   return OnScanner(handle, [](ScannerImpl* s, const ScannerImplTable& t) {
-    // From within the scanner's own callback the stop would wait for the
-    // thread it runs on.
-    if (sensorhub::CallbackScope::InsideCallbackOf(s)) return E_UNEXPECTED;
+    // From within a scanner's callback the stop could wait for the thread
+    // it runs on, or for one that waits for it.
+    if (sensorhub::CallbackScope::InsideScannerCallback()) return E_UNEXPECTED;
     return t.StopCapturing(s);
   });
 }

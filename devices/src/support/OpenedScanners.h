@@ -1,9 +1,12 @@
 // The scanner objects the modules made for CreateScanner, in creation order,
 // and the default scanner that handle 0 stands for.
 //
-// A lock guards the list, so that an arrival report opening a scanner on
-// the poll thread and an application's call do not change it at once; the
-// member calls themselves run outside it.
+// One object serves every opener of its device, so it is counted per owner:
+// each CreateScanner of the application (dropped by its ReleaseHandle), and
+// each FPScanner of the manager over it. A release drops its owner's
+// reference only; the last one takes the object out of the list, waits for
+// the calls still running on it, and stops and deletes it. A lock guards the
+// list; member calls run outside it, each holding its object.
 #pragma once
 
 #include <cstddef>
@@ -12,24 +15,46 @@
 
 namespace sensorhub {
 
-// Handle 0: the default scanner, made from the first known device when
-// there is none yet; otherwise the handle when it is listed. E_HANDLE when
-// the lookup fails.
-HRESULT LookUpScanner(ScannerImpl* handle, ScannerImpl** pScanner);
+enum class ScannerOwner { kApplication, kManager };
+
+// One listed object with its owners and calls.
+struct OpenedScanner;
 
 // Opens the device (the first known one for a NULL or empty id), or finds
-// the listed scanner whose id equals it, letter case ignored.
-HRESULT OpenScanner(BSTR id, ScannerImpl** pHandle);
+// the listed scanner whose id equals it, letter case ignored, and counts
+// one more reference of the owner.
+HRESULT OpenScanner(BSTR id, ScannerOwner owner, ScannerImpl** pHandle);
 
-// Stops and deletes a listed scanner; E_HANDLE when it is not listed,
-// E_UNEXPECTED from within one of its own callbacks (its stop would wait for
-// the thread it runs on).
-HRESULT ReleaseScanner(ScannerImpl* handle);
+// Drops one reference of the owner: E_HANDLE when the object is not listed
+// or the owner holds none. The last reference stops and deletes it:
+// E_UNEXPECTED, the reference kept, from within a scanner's callback, where
+// that stop could wait for the thread it runs on.
+HRESULT ReleaseScanner(ScannerImpl* handle, ScannerOwner owner);
+
+// A listed object held for the length of one member call.
+class ScannerCall {
+ public:
+  // Handle 0: the default scanner, made from the first known device when
+  // there is none yet. Check Result() before using Object().
+  explicit ScannerCall(ScannerImpl* handle);
+  ~ScannerCall();
+  ScannerCall(const ScannerCall&) = delete;
+  ScannerCall& operator=(const ScannerCall&) = delete;
+
+  // S_OK, or E_HANDLE when the lookup failed.
+  HRESULT Result() const { return object_ != nullptr ? S_OK : E_HANDLE; }
+  ScannerImpl* Object() const { return object_; }
+
+ private:
+  OpenedScanner* opened_ = nullptr;
+  ScannerImpl* object_ = nullptr;
+};
 
 // Calls member 11 with the flag on every listed scanner, in list order.
 void ForEachScannerUseDirectCallbacks(LONG flag);
 
-// Deletes every listed scanner and forgets the default scanner.
+// With no call running (the manager's last uninitialisation, once its gate
+// settled): deletes every listed scanner and forgets the default scanner.
 void DeleteAllScanners();
 // Forgets every listed scanner and the default scanner without deleting
 // them (KeptForever.h); returns how many were kept.

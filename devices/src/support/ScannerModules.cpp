@@ -34,8 +34,10 @@ void Release(FPSmmModule& record) {
 }  // namespace
 
 std::vector<FPSmmModule>& ScannerModules() {
-  static std::vector<FPSmmModule> modules;
-  return modules;
+  // Never destroyed: the poll thread enumerates the modules until the
+  // process's end stops it.
+  static auto* const modules = new std::vector<FPSmmModule>;
+  return *modules;
 }
 
 HRESULT LoadScannerModule(const std::wstring& path) {

@@ -6,6 +6,8 @@
 #include "monitor/DeviceMonitor.h"
 #include "scanner/ScannerManager.h"
 #include "platform/WinError.h"
+#include "support/CallGate.h"
+#include "support/CallbackScope.h"
 #include "support/OpenedScanners.h"
 
 HRESULT Init(void) {
@@ -31,11 +33,19 @@ HRESULT EnumDeviceIDs(LONG capacity, BSTR* ids, LONG* pCount) {
   return sensorhub::DeviceMonitor().EnumDeviceIDs(capacity, ids, pCount);
 }
 
-HRESULT CreateScanner(BSTR id, ScannerImpl** pHandle) { return sensorhub::OpenScanner(id, pHandle); }
+// Both refused while the scanners' last uninitialisation runs: the modules
+// that make and delete the objects are about to go.
+HRESULT CreateScanner(BSTR id, ScannerImpl** pHandle) {
+  const sensorhub::GateEntry entry(sensorhub::ScannerCallGate());
+  if (!entry) return E_UNEXPECTED;
+  return sensorhub::OpenScanner(id, sensorhub::ScannerOwner::kApplication, pHandle);
+}
 
 HRESULT ReleaseHandle(ScannerImpl* handle) {
   if (handle == nullptr) return S_OK;
-  return sensorhub::ReleaseScanner(handle);
+  const sensorhub::GateEntry entry(sensorhub::ScannerCallGate());
+  if (!entry) return E_UNEXPECTED;
+  return sensorhub::ReleaseScanner(handle, sensorhub::ScannerOwner::kApplication);
 }
 
 HRESULT UseDirectCallbacks(LONG flag) {
@@ -46,5 +56,8 @@ HRESULT UseDirectCallbacks(LONG flag) {
 
 HRESULT SetSystemCallback(void* userData, ScannerSystemCallback callback) {
   sensorhub::DeviceMonitor().SetSystemCallback(userData, callback);
+  // A report of the old callback finishes first, so that its data can go;
+  // from within a report it would wait for itself.
+  if (!sensorhub::CallbackScope::InsideAny()) sensorhub::DeviceMonitor().AwaitReports();
   return S_OK;
 }

@@ -6,7 +6,9 @@
 // image (pixel format 0x301001) that the caller frees with NObjectFree.
 // While capturing, the module's own thread calls the irises-acquired
 // callback about ten times a second of platform time with a new pair, which
-// the callback then owns.
+// the callback then owns. A stop from within that callback, of this camera
+// or another, would wait for the callback's own thread: it fails with -7
+// and the camera goes on capturing.
 #pragma once
 
 #include "NImage.h"

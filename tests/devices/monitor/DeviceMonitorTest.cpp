@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "devices/ScannersTest.h"
+#include "monitor/MonitorWindow.h"
 #include "platform/WinError.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -146,6 +147,7 @@ TEST_F(DeviceMonitorQuietTest, ReportsQueuedAtStopAreFreed) {
   platform::PassTime(3 * kPollPeriod);
   ASSERT_EQ(Terminate(), S_OK);
   EXPECT_EQ(reports_.Count(), 0u);
+  EXPECT_EQ(NTestPostedReportCount(), 0u) << "a queued report's id was never freed";
 }
 
 // The monitor's window belongs to the thread that started the monitor; a
@@ -204,6 +206,9 @@ TEST_P(QueuedAtAStopTest, ReportsAreNeverDeliveredAndTheirIdsFreed) {
   stage = 2;
   owner.join();
   EXPECT_EQ(reports_.Count(), 0u);
+  // The table of posted ids is never destroyed, so the leak check counts
+  // what stays in it as kept: it must be empty.
+  EXPECT_EQ(NTestPostedReportCount(), 0u) << "a queued report's id was never freed";
 #if defined(__SANITIZE_ADDRESS__)
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "a queued report's id leaked";
 #endif

@@ -160,5 +160,51 @@ TEST_F(FPScannerTest, ACallbackThatStartsWhileTheGateIsClosedNeverReachesTheAppl
   EXPECT_EQ(heard_.width, 0u) << "an image reached the application after the close";
 }
 
+// A report that the scanner's own image callback pumps on its thread, and
+// that stops the scanner: the stop is still within the scanner's callback,
+// however deeply nested, and is refused at once (it would join the thread
+// it runs on).
+TEST_F(FPScannerTest, AStopFromAReportNestedInTheScannersCallbackIsRefused) {
+  static HFPScanner self;
+  static std::atomic<NResult> stopped;
+  static std::atomic<bool> reported;
+  self = scanner_;
+  stopped = N_OK;
+  reported = false;
+  ASSERT_EQ(FPScannerStartCapturing(scanner_), N_OK);
+  // The arrival goes to the monitor's window, whose thread this is.
+  UseDirectCallbacks(0);
+  ASSERT_EQ(FPScannerManSetScannerAddedCallbackEx(
+                [](HFPScanner, void*) {
+                  stopped = FPScannerStopCapturing(self);
+                  reported = true;
+                },
+                nullptr),
+            N_OK);
+  SetIds("scannerA", {L"Sensor \u00e9", L"another"});
+  MSG message{};
+  const auto giveUp = std::chrono::steady_clock::now() + 30s;
+  while (!PeekMessageW(&message, nullptr, SCANNER_MONITOR_MESSAGE, SCANNER_MONITOR_MESSAGE,
+                       PM_NOREMOVE) &&
+         std::chrono::steady_clock::now() < giveUp) {
+    platform::PassTime(20ms);
+  }
+  ASSERT_EQ(FPScannerSetImageScannedCallback(
+                scanner_,
+                [](HFPScanner, HNObject, void*) {
+                  MSG pumped{};
+                  while (PeekMessageW(&pumped, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&pumped);
+                },
+                nullptr),
+            N_OK);
+  const std::vector<std::uint8_t> pixels(16, 0x80);
+  Module().image(Module().context, 4, 4, pixels.data());
+  ASSERT_TRUE(reported) << "the arrival was not pumped within the image callback";
+  EXPECT_EQ(stopped, N_E_INVALID_OPERATION);
+  NBool capturing = NFalse;
+  EXPECT_EQ(FPScannerIsCapturing(scanner_, &capturing), N_OK);
+  EXPECT_TRUE(capturing);
+}
+
 }  // namespace
 }  // namespace devicetest

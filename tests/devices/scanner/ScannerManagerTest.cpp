@@ -161,6 +161,9 @@ TEST_F(ScannerManagerTest, ACallbackChangeAfterTheDeviceLeftIsRefused) {
   ASSERT_EQ(FPScannerManInitialize(), N_OK);
   static NResult refused = N_OK;
   static NResult started = N_OK;
+  // Set last by the removal, once the scanner object is gone.
+  static std::atomic<bool> heard = false;
+  heard = false;
   ASSERT_EQ(FPScannerManSetScannerRemovedCallbackEx(
                 [](HFPScanner scanner, void*) {
                   refused = FPScannerSetFingerPlacedCallback(scanner, nullptr, nullptr);
@@ -168,11 +171,15 @@ TEST_F(ScannerManagerTest, ACallbackChangeAfterTheDeviceLeftIsRefused) {
                 },
                 nullptr),
             N_OK);
+  ASSERT_EQ(FPScannerManSetScannerRemovedCallbackA([](const NAChar*, void*) { heard = true; },
+                                                   nullptr),
+            N_OK);
   SetIds("scannerA", {});
-  ASSERT_TRUE(PassUntil([&] { return Count() == 0; }));
+  ASSERT_TRUE(PassUntil([&] { return heard.load(); }));
+  EXPECT_EQ(Count(), 0);
   EXPECT_EQ(refused, N_E_INVALID_OPERATION);
   EXPECT_EQ(started, N_E_INVALID_OPERATION);
-  // The disposal stopped the scanner object before it was deleted.
+  // The release stopped the scanner object before it was deleted.
   const Strings calls = ScannerCalls();
   EXPECT_EQ(Strings(calls.end() - 2, calls.end()), (Strings{"StopCapturing leaving", "Delete leaving"}));
 }

@@ -95,6 +95,7 @@ struct Deliveries {
   std::mutex mutex;
   std::condition_variable arrived;
   int pairs = 0;
+  NResult stopFromWithin = N_OK;
 };
 
 NResult N_STDCALL CountPair(HNObject, HNImage left, HNImage right, void* param) {
@@ -124,6 +125,39 @@ TEST_F(SimulatedIrisCameraTest, CaptureDeliversPairsFromTheModulesThread) {
   ASSERT_EQ(IrisCameraStopCapturing(camera), N_OK);
   std::lock_guard lock(deliveries.mutex);
   EXPECT_GE(deliveries.pairs, 3);
+}
+
+// A stop from within the irises-acquired callback would join the thread
+// that runs it: refused at once, the camera capturing on until a stop from
+// outside.
+NResult N_STDCALL StopFromWithin(HNObject camera, HNImage left, HNImage right, void* param) {
+  NObjectFree(left);
+  NObjectFree(right);
+  auto& deliveries = *static_cast<Deliveries*>(param);
+  const NResult stopped = IrisCameraStopCapturing(camera);
+  std::lock_guard lock(deliveries.mutex);
+  if (deliveries.pairs++ == 0) deliveries.stopFromWithin = stopped;
+  deliveries.arrived.notify_all();
+  return N_OK;
+}
+
+TEST_F(SimulatedIrisCameraTest, AStopFromWithinTheCallbackIsRefused) {
+  platform::UseVirtualClock();
+  Deliveries deliveries;
+  HIrisCamera camera = Camera(0);
+  ASSERT_EQ(IrisCameraSetIrisesAcquiredCallback(camera, reinterpret_cast<void*>(&StopFromWithin),
+                                                &deliveries),
+            N_OK);
+  ASSERT_EQ(IrisCameraStartCapturing(camera), N_OK);
+  {
+    std::unique_lock lock(deliveries.mutex);
+    deliveries.arrived.wait(lock, [&] { return deliveries.pairs >= 2; });
+  }
+  EXPECT_EQ(deliveries.stopFromWithin, N_E_INVALID_OPERATION);
+  NBool capturing = NFalse;
+  EXPECT_EQ(IrisCameraIsCapturing(camera, &capturing), N_OK);
+  EXPECT_TRUE(capturing);
+  EXPECT_EQ(IrisCameraStopCapturing(camera), N_OK);
 }
 
 }  // namespace

@@ -21,16 +21,12 @@
 
 #include "NImage.h"
 #include "NPixelFormat.h"
-#include "devices/ScannersTest.h"
+#include "devices/simulated/SimulatedScannersTest.h"
 #include "Wsq.h"
-#include "platform/DiagnosticSink.h"
 #include "scanner/FPScannerType.h"
-#include "support/ScopedPlatformRoot.h"
 
 namespace devicetest {
 namespace {
-
-const std::filesystem::path kPrints = std::filesystem::path(GLIMRA_SHARED_DATA_DIR) / "formats" / "wsq";
 
 // What the scanner's callbacks and the manager's removal heard.
 struct Heard {
@@ -46,6 +42,10 @@ struct Heard {
   std::size_t ImageCount() {
     std::lock_guard guard(lock);
     return images.size();
+  }
+  std::string RemovedId() {
+    std::lock_guard guard(lock);
+    return removedId;
   }
 };
 
@@ -69,10 +69,12 @@ void N_STDCALL Scanned(HFPScanner, HNObject image, void* p) {
   std::lock_guard guard(heard.lock);
   heard.images.emplace_back(bytes, bytes + static_cast<std::size_t>(stride) * height);
 }
-void N_STDCALL RemovedEx(HFPScanner scanner, void* p) {
+void N_STDCALL NoteRemovedId(HFPScanner scanner, void* p) {
   NAChar id[64] = {};
   FPScannerGetIdA(scanner, id);
-  static_cast<Heard*>(p)->removedId = id;
+  auto& heard = *static_cast<Heard*>(p);
+  std::lock_guard guard(heard.lock);
+  heard.removedId = id;
 }
 
 // The decoded pixels of a print, packed to a stride of the width.
@@ -94,59 +96,27 @@ std::vector<std::uint8_t> Decoded(const std::filesystem::path& print) {
   return packed;
 }
 
-class SimulatedScannerTest : public ScannersTest {
- protected:
-  void SetUp() override {
-    if (!std::filesystem::is_directory(kPrints)) {
-      GTEST_SKIP() << "no WSQ prints in " << kPrints << " (the shared data is absent)";
-    }
-    std::filesystem::create_directories(folder_.Folder() / "FPSmm");
-    std::filesystem::copy_file(SIMULATED_SCANNER, folder_.Folder() / "FPSmm" / "FPSmmSimulated.so");
-    std::filesystem::create_directories(File().parent_path());
-  }
-
-  // The capture thread and the reports stop before what they report to goes.
-  void TearDown() override {
-    NInt count = 0;
-    while (FPScannerManGetScannerCount(&count) == N_OK) FPScannerManUninitialize();
-  }
-
-  std::filesystem::path File() const {
-    return std::filesystem::path(root_.Path()) / "devices" / "fingerprint" / "left.scanner";
-  }
-
-  // Plugs the scanner in and starts the manager with it.
-  HFPScanner PlugAndInitialise() {
-    std::ofstream(File()) << "id=Simulated scanner\ndelay=300\nprints=" << kPrints.string() << "\n";
-    HFPScanner scanner = nullptr;
-    EXPECT_EQ(FPScannerManInitialize(), N_OK);
-    EXPECT_EQ(FPScannerManGetScannerByIdA("Simulated scanner", &scanner), N_OK);
-    return scanner;
-  }
-
-  testsupport::ScopedPlatformRoot root_;
-  Heard heard_;
-};
 
 TEST_F(SimulatedScannerTest, AFilePlugsAScannerThatPlaysThePrints) {
+  Heard heard;
   ASSERT_EQ(FPScannerManInitialize(), N_OK);
   NInt count = -1;
   ASSERT_EQ(FPScannerManGetScannerCount(&count), N_OK);
   EXPECT_EQ(count, 0);
-  ASSERT_EQ(FPScannerManSetScannerRemovedCallbackEx(RemovedEx, &heard_), N_OK);
+  ASSERT_EQ(FPScannerManSetScannerRemovedCallbackEx(NoteRemovedId, &heard), N_OK);
 
-  std::ofstream(File()) << "id=Simulated scanner\ndelay=300\nprints=" << kPrints.string() << "\n";
+  Plug();
   ASSERT_TRUE(PassUntil([&] { return FPScannerManGetScannerCount(&count) == N_OK && count == 1; }));
   HFPScanner scanner = nullptr;
   ASSERT_EQ(FPScannerManGetScannerByIdA("Simulated scanner", &scanner), N_OK);
   ASSERT_NE(scanner, nullptr);
-  ASSERT_EQ(FPScannerSetFingerPlacedCallback(scanner, Placed, &heard_), N_OK);
-  ASSERT_EQ(FPScannerSetFingerRemovedCallback(scanner, Lifted, &heard_), N_OK);
-  ASSERT_EQ(FPScannerSetImageScannedCallback(scanner, Scanned, &heard_), N_OK);
+  ASSERT_EQ(FPScannerSetFingerPlacedCallback(scanner, Placed, &heard), N_OK);
+  ASSERT_EQ(FPScannerSetFingerRemovedCallback(scanner, Lifted, &heard), N_OK);
+  ASSERT_EQ(FPScannerSetImageScannedCallback(scanner, Scanned, &heard), N_OK);
   ASSERT_EQ(FPScannerStartCapturing(scanner), N_OK);
   // Decoding under the sanitizers takes host time that the scaled clock
   // multiplies: the bound is generous in platform time.
-  ASSERT_TRUE(PassUntil([&] { return heard_.ImageCount() >= 2; }, 600 * kPollPeriod));
+  ASSERT_TRUE(PassUntil([&] { return heard.ImageCount() >= 2; }, 600 * kPollPeriod));
   ASSERT_EQ(FPScannerStopCapturing(scanner), N_OK);
 
   std::vector<std::filesystem::path> prints;
@@ -155,132 +125,18 @@ TEST_F(SimulatedScannerTest, AFilePlugsAScannerThatPlaysThePrints) {
   }
   std::sort(prints.begin(), prints.end());
   ASSERT_GE(prints.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(heard_.events.begin(), heard_.events.begin() + 6),
+  EXPECT_EQ(std::vector<std::string>(heard.events.begin(), heard.events.begin() + 6),
             (std::vector<std::string>{"placed", "image", "removed", "placed", "image", "removed"}));
-  EXPECT_EQ(heard_.images[0], Decoded(prints[0]));
-  EXPECT_EQ(heard_.images[1], Decoded(prints[1]));
+  EXPECT_EQ(heard.images[0], Decoded(prints[0]));
+  EXPECT_EQ(heard.images[1], Decoded(prints[1]));
 
   std::filesystem::remove(File());
-  ASSERT_TRUE(PassUntil([&] { return FPScannerManGetScannerCount(&count) == N_OK && count == 0; }));
-  EXPECT_EQ(heard_.removedId, "Simulated scanner");
+  // The removed callback runs once the scanner left the list.
+  ASSERT_TRUE(PassUntil([&] { return !heard.RemovedId().empty(); }));
+  EXPECT_EQ(heard.RemovedId(), "Simulated scanner");
+  EXPECT_EQ(FPScannerManGetScannerCount(&count), N_OK);
+  EXPECT_EQ(count, 0);
 }
-
-// The scanner's lifecycle while one of its image callbacks runs: what the
-// callback did and saw, for the one test that runs; the callback's first
-// call is the one in flight, later ones only count.
-struct InFlight {
-  std::atomic<bool> entered{false};
-  std::atomic<bool> left{false};
-  // Image callbacks that reached the application.
-  std::atomic<int> calls{0};
-  // Set when the uninitialisation said in the debugger output that it gave
-  // up waiting, with the platform time then and the line (written first).
-  std::atomic<bool> givenUp{false};
-  std::atomic<std::int64_t> givenUpAt{0};
-  std::string givenUpLine;
-  // Set by the manager's removed callback (Ex form).
-  std::atomic<bool> removalBegun{false};
-  // Set once the last uninitialisation returned.
-  std::atomic<bool> uninitialised{false};
-  HRESULT createdDuringTearDown = S_OK;
-  NResult countDuringTearDown = N_OK;
-  NInt countSeen = -1;
-  // A call from within the callback: its result and the platform time it took.
-  long result = 0;
-  std::chrono::nanoseconds took{};
-  bool sawUninitialised = false;
-  std::string idSeen;
-};
-InFlight* inFlight = nullptr;
-
-// Notes the uninitialisation's line about calls still in flight.
-class GiveUpWatch final : public platform::DiagnosticSink {
- public:
-  GiveUpWatch() : previous_(platform::SetDiagnosticSink(this)) {}
-  ~GiveUpWatch() override { platform::SetDiagnosticSink(previous_); }
-  void DebugOutput(std::string_view text) override {
-    if (text.find("still in flight") == std::string_view::npos) return;
-    inFlight->givenUpLine = text;
-    inFlight->givenUpAt = platform::ReadClock().monotonic.count();
-    inFlight->givenUp = true;
-  }
-  void StandardError(std::string_view) override {}
-  void Event(const platform::EventRecord&) override {}
-
- private:
-  platform::DiagnosticSink* previous_;
-};
-
-// Lets platform time pass for the callback until `done` holds; the host-time
-// bound is reached only when it never does.
-template <typename Done>
-void CallbackWaitsUntil(Done done) {
-  const auto giveUp = std::chrono::steady_clock::now() + 30s;
-  while (!done() && std::chrono::steady_clock::now() < giveUp) platform::PassTime(10ms);
-}
-
-// Runs `work` on a thread of its own. Aborts the program when it hangs,
-// since its threads could then never be joined (host time, spent only then).
-template <typename Work>
-void FinishesOrAbort(const char* what, Work work) {
-  std::promise<void> done;
-  std::thread runner([&done, &work] {
-    work();
-    done.set_value();
-  });
-  if (done.get_future().wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-    ADD_FAILURE() << what << " deadlocked";
-    std::abort();
-  }
-  runner.join();
-}
-
-class ScannerShutdownTest : public SimulatedScannerTest {
- protected:
-  ScannerShutdownTest() { inFlight = &state_; }
-  ~ScannerShutdownTest() override { inFlight = nullptr; }
-
-  // A tear-down whose wait ran out kept the scanner, which still captures:
-  // stopped here, so that its thread ends with the test.
-  void TearDown() override {
-    if (state_.givenUp && scanner_ != nullptr) FPScannerStopCapturing(scanner_);
-    SimulatedScannerTest::TearDown();
-  }
-
-  // Starts capturing with `callback` as the image callback and returns once
-  // its first call is under way.
-  void CaptureInto(FPScannerImageScannedCallback callback) {
-    scanner_ = PlugAndInitialise();
-    ASSERT_NE(scanner_, nullptr);
-    ASSERT_EQ(FPScannerSetImageScannedCallback(scanner_, callback, nullptr), N_OK);
-    ASSERT_EQ(FPScannerStartCapturing(scanner_), N_OK);
-    // Decoding under the sanitizers takes host time that the scaled clock
-    // multiplies: the bound is generous in platform time.
-    ASSERT_TRUE(PassUntil([&] { return state_.entered.load(); }, 600 * kPollPeriod));
-  }
-
-  // Lets platform time pass until the callback in flight returned.
-  void UntilTheCallbackLeft() {
-    FinishesOrAbort("the callback", [this] {
-      EXPECT_TRUE(PassUntil([&] { return state_.left.load(); }, 600 * kPollPeriod));
-    });
-  }
-
-  // The last uninitialisation on a thread of its own; whether the callback
-  // had finished by its end.
-  bool UninitialiseWhileTheCallbackRuns() {
-    bool left = false;
-    FinishesOrAbort("the last uninitialisation with the callback in flight", [this, &left] {
-      FPScannerManUninitialize();
-      left = state_.left.load();
-      state_.uninitialised = true;
-    });
-    return left;
-  }
-
-  InFlight state_;
-  HFPScanner scanner_ = nullptr;
-};
 
 // The callback uses the manager (its lock) and CreateScanner once the
 // tear-down has begun. The uninitialisation refuses the CreateScanner (it
@@ -414,11 +270,13 @@ const OwnCallbackCall kOwnCallbackCalls[] = {
        return StopCapturing(sensorhub::AsFPScanner(scanner).scanner);
      },
      E_UNEXPECTED},
+    // The manager's reference to the scanner object is not the
+    // application's to drop: nothing to join.
     {"ReleaseHandle",
      [](HFPScanner scanner) -> long {
        return ReleaseHandle(sensorhub::AsFPScanner(scanner).scanner);
      },
-     E_UNEXPECTED},
+     E_HANDLE},
 };
 const OwnCallbackCall* ownCallbackCall = nullptr;
 

@@ -79,6 +79,9 @@ TEST_F(ScannerSupportTest, OpeningByIdFindsTheSameScannerWhateverTheCase) {
   EXPECT_EQ(id.Text(), L"Dev-1");
 }
 
+// Each opener holds its own reference to the one object of a device: the
+// application's releases drop only its own, and the object goes with the
+// last holder (here the manager's, when the device leaves).
 TEST_F(ScannerSupportTest, NoDeviceAndReleasedHandles) {
   Initialize({});
   ScannerImpl* handle = nullptr;
@@ -87,18 +90,27 @@ TEST_F(ScannerSupportTest, NoDeviceAndReleasedHandles) {
   EXPECT_EQ(StartCapturing(nullptr), E_HANDLE);
 
   SetIds("scannerA", {L"late"});
+  // The manager has taken the arrival once it lists the scanner.
   ASSERT_TRUE(PassUntil([&] {
-    LONG count = 0;
-    return GetDeviceCount(&count) == S_OK && count == 1;
+    NInt count = 0;
+    return FPScannerManGetScannerCount(&count) == N_OK && count == 1;
   }));
   Bstr id(L"late");
   ASSERT_EQ(CreateScanner(id.value, &handle), S_OK);
+  ScannerImpl* again = nullptr;
+  ASSERT_EQ(CreateScanner(id.value, &again), S_OK);
+  EXPECT_EQ(again, handle);
   Edit("scannerA", [](ScannerModuleScript& s) { s.memberResult = static_cast<HRESULT>(0x80042005); });
   EXPECT_EQ(StopCapturing(handle), static_cast<HRESULT>(0x80042005));  // passed through
   EXPECT_EQ(ReleaseHandle(handle), S_OK);
-  EXPECT_EQ(StopCapturing(handle), E_HANDLE);
-  EXPECT_EQ(ReleaseHandle(handle), E_HANDLE);
+  EXPECT_EQ(ReleaseHandle(handle), S_OK);
+  EXPECT_EQ(ReleaseHandle(handle), E_HANDLE) << "the manager's reference was released";
   EXPECT_EQ(ReleaseHandle(nullptr), S_OK);
+  // Still the manager's.
+  EXPECT_EQ(StopCapturing(handle), static_cast<HRESULT>(0x80042005));
+
+  SetIds("scannerA", {});
+  ASSERT_TRUE(PassUntil([&] { return StopCapturing(handle) == E_HANDLE; }));
   EXPECT_EQ(ScannerCalls().back(), "Delete late");
 }
 

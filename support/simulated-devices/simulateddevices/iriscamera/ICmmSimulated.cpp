@@ -60,6 +60,11 @@ NResult MakePair(HNObject camera, HNImage* pLeft, HNImage* pRight) {
   return N_OK;
 }
 
+// Set on a capture thread while it runs the irises-acquired callback: a
+// stop from there (of any of the module's cameras) would join this thread,
+// or one that waits for it, and is refused.
+thread_local bool insideCallback = false;
+
 // The capture thread: a pair each period until the stop event is set. The
 // callback fields are read atomically, since the caller may set them while
 // this thread runs.
@@ -73,7 +78,10 @@ void Capture(HNObject camera) {
     if (callback == nullptr) continue;
     HNImage left = nullptr;
     HNImage right = nullptr;
-    if (NSucceeded(MakePair(camera, &left, &right))) callback(camera, left, right, param);
+    if (NFailed(MakePair(camera, &left, &right))) continue;
+    insideCallback = true;
+    callback(camera, left, right, param);
+    insideCallback = false;
   }
 }
 
@@ -85,6 +93,7 @@ NResult N_STDCALL StartCapturing(HNObject camera) {
 }
 
 NResult N_STDCALL StopCapturing(HNObject camera) {
+  if (insideCallback) return N_E_INVALID_OPERATION;
   SimulatedCamera& state = Camera(camera);
   if (!state.capture.joinable()) return N_OK;
   SetEvent(state.stop);
