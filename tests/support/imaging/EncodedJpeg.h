@@ -1,7 +1,7 @@
 // Honest JPEG files: a camera-like picture encoded by libjpeg as encoders
 // write them, baseline or in libjpeg's standard progressive script, at
-// quality 90 with 4:2:0 colour. Includes jpeglib.h: a target that includes
-// this header links libjpeg.
+// quality 90 with 4:2:0 colour, Huffman- or arithmetic-coded. Includes
+// jpeglib.h: a target that includes this header links libjpeg.
 #pragma once
 
 #include <algorithm>
@@ -33,10 +33,16 @@ inline std::vector<std::uint8_t> CameraPicture(unsigned width, unsigned height, 
   return pixels;
 }
 
-// `pixels` (CameraPicture's layout) encoded; `progressive` in libjpeg's
-// standard progressive script, else baseline.
+struct JpegEncoding {
+  // In libjpeg's standard progressive script, else sequential (baseline
+  // when Huffman-coded).
+  bool progressive = false;
+  bool arithmetic = false;
+};
+
+// `pixels` (CameraPicture's layout) encoded.
 inline std::vector<std::uint8_t> EncodeJpeg(const std::vector<std::uint8_t>& pixels, unsigned width,
-                                            unsigned height, unsigned components, bool progressive) {
+                                            unsigned height, unsigned components, JpegEncoding encoding) {
   jpeg_compress_struct encoder{};
   jpeg_error_mgr errors{};
   encoder.err = jpeg_std_error(&errors);
@@ -50,7 +56,8 @@ inline std::vector<std::uint8_t> EncodeJpeg(const std::vector<std::uint8_t>& pix
   encoder.in_color_space = components == 3 ? JCS_EXT_BGR : JCS_GRAYSCALE;
   jpeg_set_defaults(&encoder);
   jpeg_set_quality(&encoder, 90, TRUE);
-  if (progressive) jpeg_simple_progression(&encoder);
+  if (encoding.progressive) jpeg_simple_progression(&encoder);
+  encoder.arith_code = encoding.arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&encoder, TRUE);
   const std::size_t rowBytes = std::size_t{width} * components;
   while (encoder.next_scanline < height) {

@@ -7,10 +7,6 @@ namespace platform::dshow {
 
 namespace {
 
-// What reaching a block's coefficients costs a scan that tests its band,
-// in coefficient tests.
-constexpr std::uint64_t kBlockReach = 16;
-
 // The last coefficient of a block.
 constexpr int kLastCoefficient = DCTSIZE2 - 1;
 
@@ -27,7 +23,7 @@ std::uint64_t ScanWork(Coding coding, std::uint64_t blocks, int bandStart, int b
   // at the scan's header.
   const int last = std::min(bandEnd, kLastCoefficient);
   const std::uint64_t band = last >= bandStart ? static_cast<std::uint64_t>(last - bandStart + 1) : 0;
-  return blocks * (kBlockReach + band);
+  return blocks * (kJpegBlockReach + band);
 }
 
 std::uint64_t BlocksOf(const jpeg_component_info& component) {

@@ -37,6 +37,10 @@ struct JpegWork {
   std::uint64_t spent = 0;
 };
 
+// What reaching a block's coefficients costs a scan that tests its band,
+// in coefficient tests.
+inline constexpr std::uint64_t kJpegBlockReach = 16;
+
 // The work a frame's scans may do, as a multiple of an honest progressive
 // decode's.
 inline constexpr std::uint64_t kJpegHonestWorkMultiple = 4;
