@@ -68,6 +68,9 @@ void JpegReader::CheckScan(j_common_ptr common) {
   if (!std::exchange(guard.counted, true)) {
     if (const std::optional<JpegOutcome> refusal = RefusalAhead(*decoder, guard.allowed)) Refuse(common, *refusal);
   }
+  // Each scan is held to both limits as it begins as well, so that what
+  // libjpeg decodes stays within them whatever it makes of bytes that the
+  // count ahead reads otherwise.
   if (decoder->input_scan_number == guard.work.scans) return;
   if (!nbase::JpegScanAllowed(decoder->input_scan_number, decoder->num_components)) {
     Refuse(common, JpegOutcome::kTooManyScans);
