@@ -46,8 +46,8 @@ class JpegReader {
   // is refused when its whole-image buffers pass the memory limit, then
   // when it holds more scans than it may or their work passes what it may
   // do, both counted over its bytes; its scans are then all read first,
-  // each checked against both as it begins, and refused at the first
-  // warning of a bogus progression.
+  // each checked against both as it begins, and the frame is refused at
+  // libjpeg's first warning of a bogus progression.
   JpegOutcome ReadRows(BYTE* top, std::ptrdiff_t step);
 
   // Why the header was refused, or what ReadRows returned.
@@ -57,9 +57,9 @@ class JpegReader {
   const JpegWork& Work() const { return scans_.work; }
 
  private:
-  // libjpeg's error manager: fatal errors jump back to the method that
-  // called into libjpeg, which holds no object with a destructor; warnings
-  // are counted.
+  // libjpeg's error manager: fatal errors and the warning of a bogus
+  // progression jump back to the method that called into libjpeg, which
+  // holds no object with a destructor; other warnings are counted.
   struct Errors {
     jpeg_error_mgr base;
     std::jmp_buf escape;

@@ -12,7 +12,8 @@
 // scan can do as much for a fraction of a bit a coefficient. The work of
 // such a scan is counted in coefficient tests: its blocks times the
 // coefficients of its band and a fixed cost for reaching each block's
-// coefficients, which weighs as much as 16 tests, so that narrow bands
+// coefficients, which weighs as much as 16 tests (libjpeg-turbo spends
+// about 7 ns reaching a block and 0.4 ns on a test), so that narrow bands
 // refined over and over cost what they take. Any other scan counts one a
 // block.
 //
