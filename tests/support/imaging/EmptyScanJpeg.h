@@ -7,7 +7,8 @@
 // of AC scans alone claims millions of blocks in a few hundred bytes, which
 // is what a bound on the blocks a frame's bytes can code has to stop. A
 // baseline file of the same picture, five bits a block, is what such a
-// frame is measured against.
+// frame is measured against. Any progression of such scans can be scripted
+// (EmptyProgressionJpeg): bands refined bit by bit, or sent again.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,34 @@ struct EmptyScanFrame {
   bool dcScan = true;
   // The AC scans of each component after it, the components in turn.
   unsigned acScans = 0;
+};
+
+// One scan of a scripted progression: components first .. first + count - 1
+// (from 0), the coefficients bandStart .. bandEnd (0 .. 0 for the DC
+// coefficient), and the point transform: `high` the bit a refinement scan
+// refines from (0 for a band's first scan), `low` the bit it leaves the
+// coefficients at.
+struct EmptyScan {
+  unsigned first;
+  unsigned count = 1;
+  int bandStart;
+  int bandEnd;
+  int high = 0;
+  int low = 0;
+};
+
+// A file of the empty scans given, in their order: a progressive frame, or
+// a baseline one whose one scan codes every component, band 0 .. 63.
+struct EmptyProgression {
+  unsigned width;
+  unsigned height;
+  // 1 (gray) or 3 (colour).
+  unsigned components = 1;
+  // The first component at twice the others' sampling both ways (4:2:0
+  // colour, an encoder's default); otherwise every one at full sampling.
+  bool subsampled = false;
+  bool baseline = false;
+  std::vector<EmptyScan> scans = {};
 };
 
 namespace empty_scan_detail {
@@ -65,19 +94,59 @@ class BitWriter {
   int count_ = 0;
 };
 
-// A scan of components first .. first + count - 1 (ids from 1), each with
-// the DC and AC tables 0.
-inline void PutScanHeader(Bytes& out, unsigned first, unsigned count, int bandStart, int bandEnd) {
+// Divides rounding up.
+constexpr unsigned DivideUp(unsigned a, unsigned b) { return (a + b - 1) / b; }
+
+// The blocks a scan codes: a scan of one component its blocks, a scan of
+// several every block of their MCUs.
+inline unsigned ScanBlocks(const EmptyProgression& frame, const EmptyScan& scan) {
+  const unsigned most = frame.subsampled ? 2 : 1;
+  const auto sampling = [&](unsigned component) { return frame.subsampled && component == 0 ? 2u : 1u; };
+  if (scan.count == 1) {
+    const unsigned side = sampling(scan.first);
+    return DivideUp(frame.width * side, most * 8) * DivideUp(frame.height * side, most * 8);
+  }
+  unsigned perMcu = 0;
+  for (unsigned c = scan.first; c < scan.first + scan.count; ++c) perMcu += sampling(c) * sampling(c);
+  return DivideUp(frame.width, most * 8) * DivideUp(frame.height, most * 8) * perMcu;
+}
+
+inline void PutScanHeader(Bytes& out, const EmptyScan& scan) {
   PutU16(out, 0xFFDA);
-  PutU16(out, 6 + 2 * count);
-  out.push_back(static_cast<std::uint8_t>(count));
-  for (unsigned c = 0; c < count; ++c) out.insert(out.end(), {static_cast<std::uint8_t>(first + c + 1), 0x00});
-  out.insert(out.end(), {static_cast<std::uint8_t>(bandStart), static_cast<std::uint8_t>(bandEnd), 0x00});
+  PutU16(out, 6 + 2 * scan.count);
+  out.push_back(static_cast<std::uint8_t>(scan.count));
+  for (unsigned c = 0; c < scan.count; ++c) {
+    out.insert(out.end(), {static_cast<std::uint8_t>(scan.first + c + 1), 0x00});
+  }
+  out.insert(out.end(), {static_cast<std::uint8_t>(scan.bandStart), static_cast<std::uint8_t>(scan.bandEnd),
+                         static_cast<std::uint8_t>(scan.high << 4 | scan.low)});
+}
+
+// Every coefficient is 0. A baseline block is "DC difference 0, end of
+// block"; a DC scan's block is a difference of 0 or, refining, a correction
+// bit of 0, one bit either way; an AC scan, first or refining, says "no
+// coefficient here" in runs of end-of-band.
+inline void PutScanData(Bytes& out, const EmptyProgression& frame, const EmptyScan& scan) {
+  const unsigned blocks = ScanBlocks(frame, scan);
+  BitWriter bits(out);
+  if (frame.baseline || scan.bandStart == 0) {
+    for (unsigned block = 0; block < blocks; ++block) bits.Put(0, frame.baseline ? 5 : 1);
+    return;
+  }
+  // A run of n blocks is EOBr, r = floor(log2 n), then n - 2^r in r bits.
+  for (unsigned left = blocks; left > 0;) {
+    const unsigned run = left < 32767 ? left : 32767;
+    int r = 0;
+    while ((run >> (r + 1)) != 0) ++r;
+    bits.Put(static_cast<unsigned>(r), 4);
+    bits.Put(run - (1u << r), r);
+    left -= run;
+  }
 }
 
 }  // namespace empty_scan_detail
 
-inline std::vector<std::uint8_t> EmptyScanJpeg(const EmptyScanFrame& frame) {
+inline std::vector<std::uint8_t> EmptyProgressionJpeg(const EmptyProgression& frame) {
   using namespace empty_scan_detail;
   Bytes out = {0xFF, 0xD8};
   // One quantisation table of ones.
@@ -91,7 +160,10 @@ inline std::vector<std::uint8_t> EmptyScanJpeg(const EmptyScanFrame& frame) {
   PutU16(out, frame.height);
   PutU16(out, frame.width);
   out.push_back(static_cast<std::uint8_t>(frame.components));
-  for (unsigned c = 0; c < frame.components; ++c) out.insert(out.end(), {static_cast<std::uint8_t>(c + 1), 0x11, 0});
+  for (unsigned c = 0; c < frame.components; ++c) {
+    const std::uint8_t sampling = frame.subsampled && c == 0 ? 0x22 : 0x11;
+    out.insert(out.end(), {static_cast<std::uint8_t>(c + 1), sampling, 0});
+  }
   // DC table: category 0 as the one-bit code 0. AC table: the fifteen
   // end-of-band runs EOB0..EOB14 as the four-bit codes 0..14.
   PutU16(out, 0xFFC4);
@@ -99,37 +171,26 @@ inline std::vector<std::uint8_t> EmptyScanJpeg(const EmptyScanFrame& frame) {
   out.insert(out.end(), {0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   out.insert(out.end(), {0x10, 0, 0, 0, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   for (std::uint8_t run = 0; run < 15; ++run) out.push_back(static_cast<std::uint8_t>(run << 4));
-
-  // Every component at full sampling codes the same blocks.
-  const unsigned blocks = ((frame.width + 7) / 8) * ((frame.height + 7) / 8);
-  if (frame.baseline) {
-    PutScanHeader(out, 0, frame.components, 0, 63);
-    BitWriter bits(out);
-    for (unsigned block = 0; block < blocks * frame.components; ++block) {
-      bits.Put(0, 1);
-      bits.Put(0, 4);
-    }
-  } else if (frame.dcScan) {
-    PutScanHeader(out, 0, frame.components, 0, 0);
-    BitWriter bits(out);
-    for (unsigned block = 0; block < blocks * frame.components; ++block) bits.Put(0, 1);
-  }
-  const unsigned acScans = frame.baseline ? 0 : frame.acScans * frame.components;
-  for (unsigned scan = 0; scan < acScans; ++scan) {
-    PutScanHeader(out, scan % frame.components, 1, 1, 63);
-    BitWriter bits(out);
-    // A run of n blocks is EOBr, r = floor(log2 n), then n - 2^r in r bits.
-    for (unsigned left = blocks; left > 0;) {
-      const unsigned run = left < 32767 ? left : 32767;
-      int r = 0;
-      while ((run >> (r + 1)) != 0) ++r;
-      bits.Put(static_cast<unsigned>(r), 4);
-      bits.Put(run - (1u << r), r);
-      left -= run;
-    }
+  for (const EmptyScan& scan : frame.scans) {
+    PutScanHeader(out, scan);
+    PutScanData(out, frame, scan);
   }
   PutU16(out, 0xFFD9);
   return out;
+}
+
+inline std::vector<std::uint8_t> EmptyScanJpeg(const EmptyScanFrame& frame) {
+  EmptyProgression progression{
+      .width = frame.width, .height = frame.height, .components = frame.components, .baseline = frame.baseline};
+  if (frame.baseline) {
+    progression.scans.push_back({.first = 0, .count = frame.components, .bandStart = 0, .bandEnd = 63});
+    return EmptyProgressionJpeg(progression);
+  }
+  if (frame.dcScan) progression.scans.push_back({.first = 0, .count = frame.components, .bandStart = 0, .bandEnd = 0});
+  for (unsigned scan = 0; scan < frame.acScans * frame.components; ++scan) {
+    progression.scans.push_back({.first = scan % frame.components, .bandStart = 1, .bandEnd = 63});
+  }
+  return EmptyProgressionJpeg(progression);
 }
 
 // One gray component: the first scan and `acScans` AC scans after it.

@@ -48,10 +48,7 @@ std::optional<std::vector<BYTE>> ReadFile(const std::string& path) {
   return bytes;
 }
 
-}  // namespace
-
-std::optional<Canvas> ReadJpegPhoto(std::span<const BYTE> jpeg) {
-  JpegReader reader(jpeg.data(), std::ssize(jpeg));
+std::optional<Canvas> ReadPhotoWith(JpegReader& reader) {
   if (!reader.ReadHeader() || reader.Width() > kMaxPhotoSide || reader.Height() > kMaxPhotoSide) {
     return std::nullopt;
   }
@@ -60,6 +57,15 @@ std::optional<Canvas> ReadJpegPhoto(std::span<const BYTE> jpeg) {
   const JpegOutcome outcome = reader.ReadRows(canvas.pixels.data(), canvas.width * 3);
   if (outcome != JpegOutcome::kDecoded && outcome != JpegOutcome::kDamaged) return std::nullopt;
   return canvas;
+}
+
+}  // namespace
+
+std::optional<Canvas> ReadJpegPhoto(std::span<const BYTE> jpeg, JpegWork* work) {
+  JpegReader reader(jpeg.data(), std::ssize(jpeg));
+  std::optional<Canvas> photo = ReadPhotoWith(reader);
+  if (work != nullptr) *work = reader.Work();
+  return photo;
 }
 
 std::optional<Canvas> ReadPhoto(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sources/synthetic/Canvas.h"
+#include "src/jpeg/JpegWork.h"
 
 namespace platform::dshow::sources::synthetic {
 
@@ -16,9 +17,10 @@ namespace platform::dshow::sources::synthetic {
 std::optional<Canvas> ReadPhoto(const std::string& path);
 
 // The JPEG photo of a file's bytes; nullopt when libjpeg cannot read it,
-// when it breaks a rule of every JPEG reader (src/jpeg/JpegReader.h) or
-// when its sides pass 8192 pixels.
-std::optional<Canvas> ReadJpegPhoto(std::span<const BYTE> jpeg);
+// when it breaks a rule of the layer's JPEG reader (src/jpeg/JpegReader.h)
+// or when its sides pass 8192 pixels. `work`, when given, receives what
+// libjpeg was let decode.
+std::optional<Canvas> ReadJpegPhoto(std::span<const BYTE> jpeg, JpegWork* work = nullptr);
 
 // The photo scaled (bilinear) to the largest size that fits the frame
 // with its proportions kept.

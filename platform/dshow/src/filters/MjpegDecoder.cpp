@@ -14,14 +14,20 @@ namespace {
 // hundreds of megabytes at the converter's largest sizes.
 constexpr long kMostFrameMemory = 48L << 20;
 
-}  // namespace
-
-JpegOutcome DecodeMjpegFrame(const BYTE* jpeg, std::int64_t length, std::int64_t width,
-                             std::int64_t height, BYTE* bgr, std::int64_t stride) {
-  JpegReader reader(jpeg, length);
+JpegOutcome DecodeFrame(JpegReader& reader, std::int64_t width, std::int64_t height, BYTE* bgr, std::int64_t stride) {
   if (!reader.ReadHeader(kMostFrameMemory)) return reader.Outcome();
   if (reader.Width() != width || reader.Height() != height) return JpegOutcome::kWrongSize;
   return reader.ReadRows(bgr + (height - 1) * stride, -stride);
+}
+
+}  // namespace
+
+JpegOutcome DecodeMjpegFrame(const BYTE* jpeg, std::int64_t length, std::int64_t width,
+                             std::int64_t height, BYTE* bgr, std::int64_t stride, JpegWork* work) {
+  JpegReader reader(jpeg, length);
+  const JpegOutcome outcome = DecodeFrame(reader, width, height, bgr, stride);
+  if (work != nullptr) *work = reader.Work();
+  return outcome;
 }
 
 }  // namespace platform::dshow

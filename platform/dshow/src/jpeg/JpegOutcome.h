@@ -15,6 +15,13 @@ enum class JpegOutcome {
   kWrongSize,
   // More scans than a frame may hold.
   kTooManyScans,
+  // Scans that would make libjpeg do more work than a frame of its size
+  // may cause (src/jpeg/JpegWork.h).
+  kTooMuchWork,
+  // Scans out of the order of a progression, which libjpeg warns of and
+  // decodes all the same: a band sent again, or refined from a bit it was
+  // not sent to.
+  kBogusProgression,
   // More blocks than its bytes can code.
   kTooLargeForItsBytes,
   // Whole-image buffers (a progressive frame's coefficients) beyond the

@@ -10,6 +10,7 @@
 #include "bytes/JpegFrameCost.h"
 #include "bytes/JpegScanLimit.h"
 #include "src/jpeg/JpegScansAhead.h"
+#include "src/jpeg/JpegWork.h"
 
 namespace platform::dshow {
 
@@ -19,32 +20,43 @@ JpegReader::~JpegReader() {
   if (created_) jpeg_destroy_decompress(&decoder_);
 }
 
-void JpegReader::Leave(j_common_ptr decoder) {
+void JpegReader::Refuse(j_common_ptr decoder, JpegOutcome outcome) {
   auto& errors = *reinterpret_cast<Errors*>(decoder->err);
-  // libjpeg asks for backing store when whole-image buffers pass its memory
-  // limit.
-  errors.outcome = errors.base.msg_code == JERR_NO_BACKING_STORE ? JpegOutcome::kTooCostly
-                                                                 : JpegOutcome::kUnreadable;
+  errors.outcome = outcome;
   std::longjmp(errors.escape, 1);
 }
 
+void JpegReader::Leave(j_common_ptr decoder) {
+  // libjpeg asks for backing store when whole-image buffers pass its memory
+  // limit.
+  Refuse(decoder, decoder->err->msg_code == JERR_NO_BACKING_STORE ? JpegOutcome::kTooCostly
+                                                                  : JpegOutcome::kUnreadable);
+}
+
+// libjpeg warns of a bogus progression as a scan begins, before it reads
+// the scan's data, and would go on to decode it.
 void JpegReader::CountWarning(j_common_ptr decoder, int level) {
-  if (level < 0) ++decoder->err->num_warnings;
+  if (level >= 0) return;
+  if (decoder->err->msg_code == JWRN_BOGUS_PROGRESSION) Refuse(decoder, JpegOutcome::kBogusProgression);
+  ++decoder->err->num_warnings;
 }
 
 // libjpeg reads every scan of a frame of several (a progressive frame, or
 // one whose first scan leaves components out) before its first row, and
 // would stop at the first scan past the limit only once the scans it may
 // hold are decoded. Counting the scans over the bytes first refuses such a
-// frame for the cost of reading them. A frame of one scan has nothing to
-// count.
-bool JpegReader::ScansWithinLimit(const jpeg_decompress_struct& decoder) {
-  if (!decoder.progressive_mode && decoder.comps_in_scan == decoder.num_components) return true;
+// frame for the cost of reading them, and so does adding up their work. A
+// frame of one scan has nothing to count.
+std::optional<JpegOutcome> JpegReader::RefusalAhead(const jpeg_decompress_struct& decoder, std::uint64_t allowed) {
+  if (!decoder.progressive_mode && decoder.comps_in_scan == decoder.num_components) return std::nullopt;
   const int most = nbase::kJpegScansPerComponent * decoder.num_components;
   const std::span<const std::uint8_t> rest(decoder.src->next_input_byte, decoder.src->bytes_in_buffer);
+  const ScansAhead ahead = JpegScansAhead(rest, most, decoder);
   // The first scan is the one whose header was read: counting stops at the
   // header of the first scan past the limit.
-  return nbase::JpegScanAllowed(1 + JpegScansAhead(rest, most), decoder.num_components);
+  if (!nbase::JpegScanAllowed(1 + ahead.scans, decoder.num_components)) return JpegOutcome::kTooManyScans;
+  if (JpegCurrentScanWork(decoder) + ahead.work > allowed) return JpegOutcome::kTooMuchWork;
+  return std::nullopt;
 }
 
 // libjpeg calls its progress monitor before it reads each scan and as it
@@ -53,13 +65,19 @@ bool JpegReader::ScansWithinLimit(const jpeg_decompress_struct& decoder) {
 void JpegReader::CheckScan(j_common_ptr common) {
   const auto decoder = reinterpret_cast<j_decompress_ptr>(common);
   auto& guard = *reinterpret_cast<ScanGuard*>(decoder->progress);
-  const bool counted = std::exchange(guard.counted, true);
-  if ((!counted && !ScansWithinLimit(*decoder)) ||
-      !nbase::JpegScanAllowed(decoder->input_scan_number, decoder->num_components)) {
-    auto& errors = *reinterpret_cast<Errors*>(common->err);
-    errors.outcome = JpegOutcome::kTooManyScans;
-    std::longjmp(errors.escape, 1);
+  if (!std::exchange(guard.counted, true)) {
+    if (const std::optional<JpegOutcome> refusal = RefusalAhead(*decoder, guard.allowed)) Refuse(common, *refusal);
   }
+  // Each scan is held to both limits as it begins as well, so that what
+  // libjpeg decodes stays within them whatever it makes of bytes that the
+  // count ahead reads otherwise.
+  if (decoder->input_scan_number == guard.work.scans) return;
+  if (!nbase::JpegScanAllowed(decoder->input_scan_number, decoder->num_components)) {
+    Refuse(common, JpegOutcome::kTooManyScans);
+  }
+  const std::uint64_t spent = guard.work.spent + JpegCurrentScanWork(*decoder);
+  if (spent > guard.allowed) Refuse(common, JpegOutcome::kTooMuchWork);
+  guard.work = {.scans = decoder->input_scan_number, .spent = spent};
 }
 
 bool JpegReader::ReadHeader(long mostMemory) {
@@ -83,6 +101,7 @@ bool JpegReader::ReadHeader(long mostMemory) {
     return false;
   }
   decoder_.mem->max_memory_to_use = std::min(nbase::JpegMemoryLimit(units, false), mostMemory);
+  scans_.allowed = JpegWorkAllowed(decoder_);
   return true;
 }
 

@@ -1,8 +1,10 @@
 // One JPEG decoded by libjpeg into BGR rows, held to the rules of every JPEG
 // reader in the tree: the scans a frame may hold (bytes/JpegScanLimit.h)
-// and the blocks and memory its bytes can justify (bytes/JpegFrameCost.h).
-// The motion-JPEG converter's frames and the synthetic cameras' photos are
-// both read through it.
+// and the blocks and memory its bytes can justify (bytes/JpegFrameCost.h);
+// and to the work its scans may cause for its size (src/jpeg/JpegWork.h),
+// in a progression libjpeg takes for a sound one. The motion-JPEG
+// converter's frames and the synthetic cameras' photos are both read
+// through it.
 #pragma once
 
 #include <csetjmp>
@@ -10,11 +12,13 @@
 #include <cstdint>
 #include <cstdio>  // jpeglib.h needs FILE declared first
 #include <limits>
+#include <optional>
 
 #include <jpeglib.h>
 
 #include "platform/WinTypes.h"
 #include "src/jpeg/JpegOutcome.h"
+#include "src/jpeg/JpegWork.h"
 
 namespace platform::dshow {
 
@@ -40,31 +44,41 @@ class JpegReader {
   // Decodes the frame into BGR rows, the top one at `top` and each next one
   // `step` bytes on (negative for bottom-up rows). A frame of several scans
   // is refused when its whole-image buffers pass the memory limit, then
-  // when it holds more scans than it may, counted over its bytes; its scans
-  // are then all read first, each checked against the limit as it begins.
+  // when it holds more scans than it may or their work passes what it may
+  // do, both counted over its bytes; its scans are then all read first,
+  // each checked against both as it begins, and the frame is refused at
+  // libjpeg's first warning of a bogus progression.
   JpegOutcome ReadRows(BYTE* top, std::ptrdiff_t step);
 
   // Why the header was refused, or what ReadRows returned.
   JpegOutcome Outcome() const { return errors_.outcome; }
 
+  // What libjpeg was let decode.
+  const JpegWork& Work() const { return scans_.work; }
+
  private:
-  // libjpeg's error manager: fatal errors jump back to the method that
-  // called into libjpeg, which holds no object with a destructor; warnings
-  // are counted.
+  // libjpeg's error manager: fatal errors and the warning of a bogus
+  // progression jump back to the method that called into libjpeg, which
+  // holds no object with a destructor; other warnings are counted.
   struct Errors {
     jpeg_error_mgr base;
     std::jmp_buf escape;
     JpegOutcome outcome;
   };
 
-  // libjpeg's progress monitor and whether it has counted the frame's scans.
+  // libjpeg's progress monitor, whether it has counted the frame's scans,
+  // the work they may do and what it let libjpeg decode.
   struct ScanGuard {
     jpeg_progress_mgr base;
     bool counted;
+    std::uint64_t allowed;
+    JpegWork work;
   };
 
-  static bool ScansWithinLimit(const jpeg_decompress_struct& decoder);
+  // Why the scans after the one begun refuse the frame, if they do.
+  static std::optional<JpegOutcome> RefusalAhead(const jpeg_decompress_struct& decoder, std::uint64_t allowed);
 
+  [[noreturn]] static void Refuse(j_common_ptr decoder, JpegOutcome outcome);
   [[noreturn]] static void Leave(j_common_ptr decoder);
   static void CountWarning(j_common_ptr decoder, int level);
   static void CheckScan(j_common_ptr decoder);
