@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -40,8 +41,14 @@ struct Reading {
   std::string outcome;
 };
 
+void ExpectOutcomes(std::initializer_list<Reading> readings) {
+  for (const Reading& reading : readings) {
+    EXPECT_EQ(reading.read(reading.text), reading.outcome) << reading.text;
+  }
+}
+
 TEST(ParseNumberTest, TakesBothBoundsAndRefusesJustPastEitherWithTheRangeInWords) {
-  const Reading readings[] = {
+  ExpectOutcomes({
       {WholeFrom1To100, "1", "1"},
       {WholeFrom1To100, "100", "100"},
       {WholeFrom1To100, "0", "'0' is out of range (a whole number from 1 to 100)"},
@@ -50,16 +57,13 @@ TEST(ParseNumberTest, TakesBothBoundsAndRefusesJustPastEitherWithTheRangeInWords
       {RealFrom0To100, "100", "100"},
       {RealFrom0To100, "-0.001", "'-0.001' is out of range (a number from 0 to 100)"},
       {RealFrom0To100, "100.001", "'100.001' is out of range (a number from 0 to 100)"},
-  };
-  for (const Reading& reading : readings) {
-    EXPECT_EQ(reading.read(reading.text), reading.outcome) << reading.text;
-  }
+  });
 }
 
 // What strtod or sscanf would have taken: white space, a plus sign,
 // hexadecimal, NaN, infinity and a magnitude past the double's.
 TEST(ParseNumberTest, RefusesRealsWrittenOtherwiseThanAUserWritesThem) {
-  const Reading readings[] = {
+  ExpectOutcomes({
       {RealFrom0To100, " 0.5", "' 0.5' is not a number"},
       {RealFrom0To100, "0.5 ", "'0.5 ' is not a number"},
       {RealFrom0To100, "+0.5", "'+0.5' is not a number"},
@@ -70,10 +74,7 @@ TEST(ParseNumberTest, RefusesRealsWrittenOtherwiseThanAUserWritesThem) {
       {RealFrom0To100, "inf", "'inf' is out of range (a number from 0 to 100)"},
       {RealFrom0To100, "1e999", "'1e999' is out of range (a number from 0 to 100)"},
       {RealFrom0To100, "5e-1", "0.5"},
-  };
-  for (const Reading& reading : readings) {
-    EXPECT_EQ(reading.read(reading.text), reading.outcome) << reading.text;
-  }
+  });
 }
 
 // A float option declared with the float's own bounds still ends where the
