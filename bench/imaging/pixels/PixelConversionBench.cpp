@@ -6,7 +6,9 @@
 // and the palette search. OpenCV has no palette search; it is set
 // against an exact nearest-entry search with pruning written here, over the
 // same 8-bit colours and palette. Where OpenCV's call does less than ours
-// (dropping alpha where we composite over black), the summary says so.
+// (dropping alpha where we composite over black), the summary says so. Each
+// OpenCV call runs twice: with the vector code it picks for the processor,
+// and at the x86-64 baseline (SSE2) that our library keeps to.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,12 +17,14 @@
 #include <numeric>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "rasterlib/PixelFormatFields.h"
 #include "pixels/DefaultPalettes.h"
 #include "pixels/PixelConversion.h"
+#include "support/OpenCvBaseline.h"
 #include "support/PeerComparison.h"
 
 namespace {
@@ -99,9 +103,11 @@ void Ours(benchmark::State& state, OursPath path) {
 }
 
 // The peer's side: frames of the same formats as ours, the work on OpenCV
-// matrices over them.
+// matrices over them, with the vector code OpenCV picks or at the baseline.
 template <typename Work>
-void Peer(benchmark::State& state, NPixelFormat dstFormat, NPixelFormat srcFormat, Work work) {
+void Peer(benchmark::State& state, NPixelFormat dstFormat, NPixelFormat srcFormat, Work work, bool atBaseline) {
+  std::optional<bench::OpenCvAtBaseline> baseline;
+  if (atBaseline) baseline.emplace();
   Frame src(srcFormat);
   Frame dst(dstFormat);
   for (auto _ : state) {
@@ -268,11 +274,16 @@ void RegisterBenchmarks(bench::PeerRatioReporter& reporter) {
   for (const PeerPath& path : kPeerPaths) {
     const std::string ours = std::string(path.name) + "/ours";
     const std::string peer = std::string(path.name) + "/opencv";
+    const std::string peerAtBaseline = peer + "/baseline";
     benchmark::RegisterBenchmark(ours.c_str(), Ours, path.ours);
     benchmark::RegisterBenchmark(peer.c_str(), Peer<void (*)(Frame&, Frame&)>, path.ours.dst,
-                                 path.ours.src, path.peer);
-    reporter.Compare({std::string(path.name) + " (" + path.path + ", " + path.peerCall + ")", ours,
-                      peer, path.note});
+                                 path.ours.src, path.peer, false);
+    benchmark::RegisterBenchmark(peerAtBaseline.c_str(), Peer<void (*)(Frame&, Frame&)>, path.ours.dst,
+                                 path.ours.src, path.peer, true);
+    const std::string title = std::string(path.name) + " (" + path.path + ", " + path.peerCall;
+    const std::string note = *path.note != '\0' ? std::string(path.note) + "; " : "";
+    reporter.Compare({title + ")", ours, peer, note + "peer: its run-time choice of vector code"});
+    reporter.Compare({title + " at SSE2)", ours, peerAtBaseline, note + "peer: the x86-64 baseline, as ours"});
   }
   benchmark::RegisterBenchmark("Rgb24ToIndexed8/ours", Ours,
                                OursPath{NPF_INDEXED8, NPF_RGB24, true, false});

@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "pixels/IntegerSamples.h"
-#include "pixels/Rgb24Shuffles.h"
 #include "pixels/PremultipliedToStraight.h"
 #include "pixels/SampleLayouts.h"
 #include "pixels/VectorInline.h"

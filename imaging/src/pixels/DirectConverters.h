@@ -30,6 +30,7 @@ void Gray8ToGray16Sse2(const NByte* gray8, NByte* gray16, std::size_t count);
 // RGB24 to RGB32 with an opaque alpha and back without compositing, over
 // contiguous pixels through general registers (InterleavedRgb24.cpp).
 void Rgb24ToOpaqueRgba32(const NByte* rgb, NByte* rgba, std::size_t count);
+void Rgb24ToOpaqueRgba32Sse2(const NByte* rgb, NByte* rgba, std::size_t count);
 // Premultiplied RGB32 to RGB24: the colour as it is, alpha dropped.
 void Rgba32ToRgb24DroppingAlpha(const NByte* rgba, NByte* rgb, std::size_t count);
 void Rgba32ToRgb24DroppingAlphaSse2(const NByte* rgba, NByte* rgb, std::size_t count);

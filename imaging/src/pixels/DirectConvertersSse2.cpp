@@ -1,10 +1,11 @@
-// SSE2 forms of three direct converters: GRAY16 to GRAY8 and back, and
-// RGB32 with straight alpha to RGB24. They handle whole blocks and leave the pixels
-// after the last one to their scalar twins.
+// SSE2 forms of four direct converters: GRAY16 to GRAY8 and back, RGB32
+// with straight alpha to RGB24, and RGB24 to opaque RGB32. They handle whole
+// blocks and leave the pixels after the last one to their scalar twins.
 #include <emmintrin.h>
 
 #include "pixels/DirectConverters.h"
 #include "pixels/Rgb24StoresSse2.h"
+#include "pixels/UnalignedSse2.h"
 #include "pixels/VectorInline.h"
 
 namespace nraster {
@@ -64,6 +65,27 @@ void Rgba32ToRgb24Sse2(const NByte* rgba, NByte* rgb, std::size_t count) {
     StoreSixBytePairs(rgb + 3 * x, WithoutFourthBytes(composited));
   }
   Rgba32ToRgb24Scalar(rgba + 4 * x, rgb + 3 * x, count - x);
+}
+
+// Four pixels per block, a pair in each 64-bit half: R G B R' G' B' read
+// with the two bytes after them, the second pixel moved up a byte by a
+// shift of the half, then the alpha bytes set. SSE2 has no byte shuffle,
+// and the byte unpacking that would separate and join the channels costs
+// eight shuffles a block on the one port that runs them; this takes one.
+// Each half reads two bytes past its pair, so a block is taken only while a
+// pixel follows it.
+void Rgb24ToOpaqueRgba32Sse2(const NByte* rgb, NByte* rgba, std::size_t count) {
+  const __m128i firstPixel = _mm_set1_epi64x(0xFFFFFFFF);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  std::size_t x = 0;
+  for (; x + 4 < count; x += 4) {
+    const NByte* in = rgb + 3 * x;
+    const __m128i pairs = _mm_unpacklo_epi64(LoadEightUnaligned(in), LoadEightUnaligned(in + 6));
+    const __m128i pixels = _mm_or_si128(_mm_and_si128(pairs, firstPixel),
+                                        _mm_andnot_si128(firstPixel, _mm_slli_epi64(pairs, 8)));
+    StoreUnaligned(rgba + 4 * x, _mm_or_si128(pixels, opaque));
+  }
+  Rgb24ToOpaqueRgba32(rgb + 3 * x, rgba + 4 * x, count - x);
 }
 
 }  // namespace nraster

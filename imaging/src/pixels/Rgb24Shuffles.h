@@ -1,8 +1,8 @@
-// 8-bit RGB rows moved between the interleaved layout and three planes, and
-// RGB24 to opaque RGBA, which is built on that move. SSE2 has no byte
-// shuffle, so the SSE2 forms separate and join the channels with rounds of
-// byte unpacking over blocks of 16 pixels, and leave the pixels after the
-// last block to their scalar twins; both forms give the same bytes.
+// 8-bit RGB rows moved between the interleaved layout and three planes.
+// SSE2 has no byte shuffle, so the SSE2 forms separate and join the
+// channels with rounds of byte unpacking over blocks of 16 pixels, and
+// leave the pixels after the last block to their scalar twins; both forms
+// give the same bytes.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +19,5 @@ void PlanesToRgb24Scalar(const NByte* red, const NByte* green, const NByte* blue
                          std::size_t count);
 void PlanesToRgb24Sse2(const NByte* red, const NByte* green, const NByte* blue, NByte* rgb,
                        std::size_t count);
-
-// The twin of Rgb24ToOpaqueRgba32 (DirectConverters.h).
-void Rgb24ToOpaqueRgba32Sse2(const NByte* rgb, NByte* rgba, std::size_t count);
 
 }  // namespace nraster

@@ -1,6 +1,5 @@
 #include <emmintrin.h>
 
-#include "pixels/DirectConverters.h"
 #include "pixels/Rgb24Shuffles.h"
 #include "pixels/UnalignedSse2.h"
 #include "pixels/VectorInline.h"
@@ -73,27 +72,6 @@ void PlanesToRgb24Sse2(const NByte* red, const NByte* green, const NByte* blue, 
     Join({LoadUnaligned(red + x), LoadUnaligned(green + x), LoadUnaligned(blue + x)}, rgb + 3 * x);
   }
   PlanesToRgb24Scalar(red + x, green + x, blue + x, rgb + 3 * x, count - x);
-}
-
-// The channels separated, then joined four ways with an opaque alpha:
-// red with green and blue with alpha byte by byte, then those pairs word by
-// word.
-void Rgb24ToOpaqueRgba32Sse2(const NByte* rgb, NByte* rgba, std::size_t count) {
-  const __m128i opaque = _mm_set1_epi8(static_cast<char>(0xFF));
-  std::size_t x = 0;
-  for (; x + 16 <= count; x += 16) {
-    const Channels planes = Separate(rgb + 3 * x);
-    const __m128i redGreenLow = _mm_unpacklo_epi8(planes.red, planes.green);
-    const __m128i redGreenHigh = _mm_unpackhi_epi8(planes.red, planes.green);
-    const __m128i blueAlphaLow = _mm_unpacklo_epi8(planes.blue, opaque);
-    const __m128i blueAlphaHigh = _mm_unpackhi_epi8(planes.blue, opaque);
-    NByte* out = rgba + 4 * x;
-    StoreUnaligned(out, _mm_unpacklo_epi16(redGreenLow, blueAlphaLow));
-    StoreUnaligned(out + 16, _mm_unpackhi_epi16(redGreenLow, blueAlphaLow));
-    StoreUnaligned(out + 32, _mm_unpacklo_epi16(redGreenHigh, blueAlphaHigh));
-    StoreUnaligned(out + 48, _mm_unpackhi_epi16(redGreenHigh, blueAlphaHigh));
-  }
-  Rgb24ToOpaqueRgba32(rgb + 3 * x, rgba + 4 * x, count - x);
 }
 
 }  // namespace nraster

@@ -27,22 +27,21 @@ std::string DurationText(std::chrono::seconds duration) {
 }
 
 Progress::Progress(std::string what, std::size_t total)
-    : what_(std::move(what)),
-      total_(total),
-      terminal_(isatty(STDERR_FILENO) == 1),
-      start_(Clock::now()),
-      shown_(start_) {}
+    : Progress(std::move(what), total, {stderr, isatty(STDERR_FILENO) == 1, [] { return Clock::now(); }}) {}
+
+Progress::Progress(std::string what, std::size_t total, Output output)
+    : what_(std::move(what)), total_(total), output_(std::move(output)), start_(output_.now()), shown_(start_) {}
 
 Progress::~Progress() {
-  if (lineOpen_) std::fputc('\n', stderr);
+  if (lineOpen_) std::fputc('\n', output_.stream);
 }
 
 void Progress::Step() {
   const std::lock_guard<std::mutex> lock(mutex_);
   ++done_;
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = output_.now();
   const bool last = done_ >= total_;
-  if (done_ == 1 || last || now - shown_ >= (terminal_ ? kTerminalPause : kLinePause)) Show(now);
+  if (done_ == 1 || last || now - shown_ >= (output_.terminal ? kTerminalPause : kLinePause)) Show(now);
 }
 
 void Progress::Show(Clock::time_point now) {
@@ -52,16 +51,16 @@ void Progress::Show(Clock::time_point now) {
   const auto remaining = std::chrono::seconds(static_cast<long long>(elapsed / done_ * left + 0.5));
   const std::string time = left == 0 ? "done in " + DurationText(std::chrono::seconds(static_cast<long long>(elapsed + 0.5)))
                                      : DurationText(remaining) + " left";
-  if (!terminal_) {
-    std::fprintf(stderr, "%s: %zu of %zu, %s\n", what_.c_str(), done_, total_, time.c_str());
+  if (!output_.terminal) {
+    std::fprintf(output_.stream, "%s: %zu of %zu, %s\n", what_.c_str(), done_, total_, time.c_str());
     return;
   }
   const int filled = total_ == 0 ? kBarWidth : static_cast<int>(kBarWidth * std::min(done_, total_) / total_);
-  std::fprintf(stderr, "\r\033[K%s: %zu of %zu [%s%s] %s", what_.c_str(), done_, total_,
+  std::fprintf(output_.stream, "\r\033[K%s: %zu of %zu [%s%s] %s", what_.c_str(), done_, total_,
                std::string(filled, '#').c_str(), std::string(kBarWidth - filled, '.').c_str(), time.c_str());
   lineOpen_ = left != 0;
-  if (!lineOpen_) std::fputc('\n', stderr);
-  std::fflush(stderr);
+  if (!lineOpen_) std::fputc('\n', output_.stream);
+  std::fflush(output_.stream);
 }
 
 }  // namespace commandline

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -14,8 +16,21 @@ namespace commandline {
 
 class Progress {
  public:
+  using Clock = std::chrono::steady_clock;
+
+  // Where the progress goes and the time it reads.
+  struct Output {
+    std::FILE* stream;
+    // One line that redraws itself, rather than a line per item shown.
+    bool terminal;
+    std::function<Clock::time_point()> now;
+  };
+
   // `what` names the items and where they are from ("set DB1_B: prints").
+  // On standard error, drawn as on a terminal when it is one, on the
+  // steady clock.
   Progress(std::string what, std::size_t total);
+  Progress(std::string what, std::size_t total, Output output);
   // Ends the terminal's line when the run stopped short of its total.
   ~Progress();
   Progress(const Progress&) = delete;
@@ -25,14 +40,12 @@ class Progress {
   void Step();
 
  private:
-  using Clock = std::chrono::steady_clock;
-
   void Show(Clock::time_point now);
 
   std::mutex mutex_;
   const std::string what_;
   const std::size_t total_;
-  const bool terminal_;
+  const Output output_;
   const Clock::time_point start_;
   Clock::time_point shown_;
   std::size_t done_ = 0;

@@ -1,9 +1,8 @@
 #include "commandline/Values.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <iterator>
 
 namespace commandline {
 
@@ -27,19 +26,18 @@ std::string RangeText(double min, double max, bool whole) {
   return std::string(kind) + " from " + RealText(min) + " to " + RealText(max);
 }
 
-double ParseReal(std::string_view text, double min, double max) {
-  const std::string value(text);
-  const std::string quoted = "'" + value + "'";
-  char* end = nullptr;
-  errno = 0;
-  const double number = value.empty() ? 0 : std::strtod(value.c_str(), &end);
-  if (value.empty() || end != value.c_str() + value.size() || std::isnan(number)) {
-    throw std::invalid_argument(quoted + " is not a number");
-  }
-  if (errno == ERANGE || !std::isfinite(number) || number < min || number > max) {
-    throw std::invalid_argument(quoted + " is out of range (" + RangeText(min, max, false) + ")");
-  }
-  return number;
+void ThrowNotANumber(std::string_view text, bool whole) {
+  throw std::invalid_argument("'" + std::string(text) + (whole ? "' is not a whole number" : "' is not a number"));
+}
+
+void ThrowOutOfRange(std::string_view text, double min, double max, bool whole) {
+  throw std::invalid_argument("'" + std::string(text) + "' is out of range (" + RangeText(min, max, whole) + ")");
+}
+
+std::string CountText(std::size_t count) {
+  static constexpr const char* kWords[] = {"no", "one", "two", "three", "four", "five",
+                                           "six", "seven", "eight", "nine", "ten"};
+  return count < std::size(kWords) ? kWords[count] : std::to_string(count);
 }
 
 }  // namespace commandline

@@ -4,7 +4,9 @@
 // of a conversion function.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <concepts>
 #include <limits>
 #include <stdexcept>
@@ -29,30 +31,42 @@ double Bound(T bound) {
 // A number as short as it reads exactly ("0.5", "500").
 std::string RealText(double value);
 
-double ParseReal(std::string_view text, double min, double max);
+// "four": a count of things as a sentence says it.
+std::string CountText(std::size_t count);
 
-template <std::integral T>
-T ParseWhole(std::string_view text, T min, T max) {
+// What is wrong with a value read as a number, quoting it.
+[[noreturn]] void ThrowNotANumber(std::string_view text, bool whole);
+[[noreturn]] void ThrowOutOfRange(std::string_view text, double min, double max, bool whole);
+
+// The whole text as one number of T, an integer type or double, from min to
+// max. std::from_chars reads it as a user writes it on any machine: no white
+// space, no sign but a minus, no hexadecimal, no locale's decimal comma.
+template <typename T>
+T ParseInRange(std::string_view text, T min, T max) {
+  constexpr bool kWhole = std::integral<T>;
   T value{};
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  const std::string quoted = "'" + std::string(text) + "'";
-  if (text.empty() || stop != end || (error != std::errc() && error != std::errc::result_out_of_range)) {
-    throw std::invalid_argument(quoted + " is not a whole number");
-  }
-  if (error == std::errc::result_out_of_range || value < min || value > max) {
-    throw std::invalid_argument(quoted + " is out of range (" +
-                                RangeText(Bound(min), Bound(max), true) + ")");
-  }
+  const bool tooLarge = error == std::errc::result_out_of_range;
+  bool readable = !text.empty() && stop == end && (error == std::errc() || tooLarge);
+  if constexpr (!kWhole) readable = readable && !std::isnan(value);
+  if (!readable) ThrowNotANumber(text, kWhole);
+  bool inRange = !tooLarge && value >= min && value <= max;
+  if constexpr (!kWhole) inRange = inRange && std::isfinite(value);
+  if (!inRange) ThrowOutOfRange(text, Bound(min), Bound(max), kWhole);
   return value;
 }
 
 template <typename T>
 T ParseNumber(std::string_view text, T min, T max) {
   if constexpr (std::integral<T>) {
-    return ParseWhole<T>(text, min, max);
+    return ParseInRange<T>(text, min, max);
   } else {
-    return static_cast<T>(ParseReal(text, Bound(min), Bound(max)));
+    // Read as a double within T's finite range: a float's own bounds would
+    // otherwise let 1e300 through, which no float holds.
+    constexpr double kLargest = std::numeric_limits<T>::max();
+    return static_cast<T>(ParseInRange<double>(text, std::max<double>(min, -kLargest),
+                                               std::min<double>(max, kLargest)));
   }
 }
 
@@ -66,6 +80,18 @@ std::vector<T> ParseNumberList(std::string_view text, T min, T max) {
     if (comma == std::string_view::npos) return values;
     start = comma + 1;
   }
+}
+
+// Exactly `count` numbers as ParseNumberList reads them; `form` names them
+// as the option's help does ("X1,Y1,X2,Y2").
+template <typename T>
+std::vector<T> ParseNumberList(std::string_view text, T min, T max, std::size_t count, std::string_view form) {
+  std::vector<T> values = ParseNumberList(text, min, max);
+  if (values.size() != count) {
+    throw std::invalid_argument("'" + std::string(text) + "' is not " + CountText(count) + " numbers " +
+                                std::string(form));
+  }
+  return values;
 }
 
 }  // namespace commandline

@@ -11,7 +11,6 @@ namespace faceroad {
 
 namespace {
 
-constexpr std::uint32_t kMaxSide = 65535;
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
 
 [[noreturn]] void Refuse(const std::string& why) { throw std::runtime_error("PGM: " + why); }
@@ -47,8 +46,8 @@ GrayPixels ParsePgm(const std::vector<std::uint8_t>& bytes) {
   nbase::ByteReader reader(bytes.data(), bytes.size());
   if (!reader.HasSignature("P5", 2) || !reader.Skip(2)) Refuse("not a binary gray map (P5)");
   GrayPixels image;
-  image.width = ReadHeaderNumber(reader, kMaxSide, "width");
-  image.height = ReadHeaderNumber(reader, kMaxSide, "height");
+  image.width = ReadHeaderNumber(reader, kMaxPhotoSide, "width");
+  image.height = ReadHeaderNumber(reader, kMaxPhotoSide, "height");
   const std::uint32_t maxValue = ReadHeaderNumber(reader, 255, "largest value");
   if (image.width == 0 || image.height == 0 || maxValue == 0) Refuse("empty image or value range");
   const std::uint64_t size = std::uint64_t{image.width} * image.height;

@@ -9,6 +9,10 @@
 
 namespace faceroad {
 
+// The largest side of a photo, in pixels: the face extractor takes no
+// larger one, and so the PGM reader reads none.
+inline constexpr std::uint32_t kMaxPhotoSide = 65535;
+
 struct GrayPixels {
   std::uint32_t width = 0;
   std::uint32_t height = 0;

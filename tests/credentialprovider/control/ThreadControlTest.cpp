@@ -240,12 +240,20 @@ void HoldWatchedThreadAtItsEnd() {
   if (GetCurrentThreadId() == threadHeldAtItsEnd) endGate->Pass();
 }
 
-// A stop and a start in quick order: the thread took the stop and winds up
-// when the start comes, so the start cannot keep it; once it has gone a new
-// thread runs the tile loop, and it alone.
-TEST_F(UIThreadFailureTest, AStartWhileTheThreadWindsUpAfterAStopLeavesOneThreadRunning) {
+// How the first UI thread comes to its end: a stop asked of it, or an
+// exception out of its tile loop.
+enum class Ending { kStop, kException };
+
+class UIThreadWindUpTest : public UIThreadFailureTest, public testing::WithParamInterface<Ending> {};
+
+// An end and a start in quick order: the thread has taken its stop (asked
+// of it, or its own after an exception) and winds up when the start comes,
+// so the start cannot keep it; once it has gone a new thread runs the tile
+// loop, and it alone.
+TEST_P(UIThreadWindUpTest, AStartWhileTheThreadWindsUpLeavesOneThreadRunning) {
   static std::once_flag added;
   std::call_once(added, [] { platform::AddThreadEndHandler(&HoldWatchedThreadAtItsEnd); });
+  const bool fails = GetParam() == Ending::kException;
   Gate firstTile;
   Gate secondTile;
   Gate end;
@@ -255,8 +263,16 @@ TEST_F(UIThreadFailureTest, AStartWhileTheThreadWindsUpAfterAStopLeavesOneThread
   Pages().Script("VistaLogon", [&](zandrel::LogonAppController&, void*) {
     firstThread = GetCurrentThreadId();
     firstTile.Pass();
+    if (fails) throw std::runtime_error("tile failed");
     return zandrel::kPageStay;
   });
+  // The tile loop shows the tile's failure; the message page failing too
+  // takes the exception out of the loop.
+  if (fails) {
+    Pages().Script("Message", [](zandrel::LogonAppController&, void*) -> std::int32_t {
+      throw std::runtime_error("message page failed");
+    });
+  }
   Pages().Script("VistaLogon", [&](zandrel::LogonAppController&, void*) {
     secondThread = GetCurrentThreadId();
     secondTile.Pass();
@@ -267,7 +283,7 @@ TEST_F(UIThreadFailureTest, AStartWhileTheThreadWindsUpAfterAStopLeavesOneThread
   firstTile.AwaitReached();
   threadHeldAtItsEnd = firstThread.load();
 
-  controller_.StopUIThread();
+  if (!fails) controller_.StopUIThread();
   firstTile.Open();
   end.AwaitReached();
   // The held thread is let go two seconds of platform time later, well
@@ -296,6 +312,11 @@ TEST_F(UIThreadFailureTest, AStartWhileTheThreadWindsUpAfterAStopLeavesOneThread
   controller_.WaitUIThread(kEndWaitMs);
   endGate = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, UIThreadWindUpTest, testing::Values(Ending::kStop, Ending::kException),
+                         [](const testing::TestParamInfo<Ending>& info) {
+                           return std::string(info.param == Ending::kStop ? "Stop" : "Exception");
+                         });
 
 // A thread object that tells whether its thread ran and whether it is gone.
 std::atomic<bool> probeRan{false};

@@ -1,6 +1,6 @@
 // The SSE2 forms of the RGB24 layout moves, and of the kernels that write
 // RGB24 from 4-byte pixels, give their scalar twins' bytes at every length
-// around the 16-pixel block, from odd addresses, reading
+// around the 4- and 16-pixel blocks, from odd addresses, reading
 // nothing past the source (which ends at its buffer, for the address
 // sanitiser) and writing nothing past the destination.
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ namespace {
 
 using imagingtest::Bytes;
 
-constexpr std::size_t kWidths[] = {0, 1, 2, 15, 16, 17, 31, 32, 33, 47, 48, 49, 100, 1920};
+constexpr std::size_t kWidths[] = {0, 1, 2, 4, 5, 15, 16, 17, 31, 32, 33, 47, 48, 49, 100, 1920};
 constexpr NByte kGuard = 0xEE;
 
 // `count` bytes of a pattern that repeats no short period, placed so that

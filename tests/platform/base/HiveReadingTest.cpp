@@ -1,6 +1,7 @@
 // Hive files written byte by byte: keys with many names read whole and
-// found by name, and a name that comes twice in one key (in any case) or
-// holds a NUL makes the hive damaged.
+// found by name, a name that comes twice in one key (in any case) or holds a
+// NUL makes the hive damaged, and names an earlier writer made alike are
+// left out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +139,47 @@ TEST_F(HiveReadingTest, ANameTwiceInOneKeyMakesTheHiveDamaged) {
   EXPECT_EQ(subkeys, 1u);
 }
 
+// An earlier writer stored what UTF-16 cannot hold (a lone surrogate, a
+// value past U+10FFFF) as U+FFFD, so that two names differing only there
+// became one name twice. Those names are left out, values or sub-keys, as
+// neither can be told from the other; a name that met no other reads as it
+// was stored, and the rest of the hive reads and takes changes as before.
+TEST_F(HiveReadingTest, NamesAnEarlierWriterMadeAlikeAreLeftOutAndTheRestReads) {
+  WriteUserHive(HiveBytes()
+                    .Key(u"").Count(4).Value(u"a\uFFFD", 1).Value(u"Kept", 2).Value(u"A\uFFFD", 3)
+                    .Value(u"b\uFFFD", 4)
+                    .Count(3).EmptySubkey(u"k\uFFFD").EmptySubkey(u"Software")
+                    .Key(u"K\uFFFD").Count(1).Value(u"x", 5).Count(0)
+                    .Bytes());
+  const auto valueNames = [] {
+    std::vector<std::wstring> names;
+    WCHAR name[64];
+    DWORD length = 64;
+    for (DWORD i = 0; RegEnumValueW(HKEY_CURRENT_USER, i, name, &length, nullptr, nullptr, nullptr, nullptr) ==
+                      ERROR_SUCCESS;
+         ++i, length = 64) {
+      names.emplace_back(name, length);
+    }
+    return names;
+  };
+  EXPECT_EQ(valueNames(), (std::vector<std::wstring>{L"Kept", L"b\uFFFD"}));
+  EXPECT_EQ(SubkeyNames(HKEY_CURRENT_USER), std::vector<std::wstring>{L"Software"});
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueExW(HKEY_CURRENT_USER, L"a\uFFFD", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"k\uFFFD", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+
+  const DWORD data = 6;
+  ASSERT_EQ(RegSetValueExW(HKEY_CURRENT_USER, L"Written", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), 4),
+            ERROR_SUCCESS);
+  EXPECT_EQ(valueNames(), (std::vector<std::wstring>{L"Kept", L"b\uFFFD", L"Written"}));
+  DWORD kept = 0;
+  size = sizeof(kept);
+  ASSERT_EQ(RegQueryValueExW(HKEY_CURRENT_USER, L"kept", nullptr, nullptr, reinterpret_cast<BYTE*>(&kept), &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(kept, 2u);
+}
+
 TEST_F(HiveReadingTest, TheHostileHiveOfManyValuesReadsWhole) {
   constexpr char kHive[] = "hostile/hive-4600-values-64k.hive";
   SKIP_WITHOUT_SHARED_DATA(kHive);
@@ -172,8 +214,11 @@ TEST_F(HiveReadingTest, ANameHoldingANulMakesTheHiveDamaged) {
 TEST_F(HiveReadingTest, SubkeysEnumerateByTheirUpperCase) {
   // Upper case, as Windows compares registry names: "_" (0x5F) comes after
   // the capitals, and a folding to lower case would put it first.
-  const std::u16string stored[] = {u"gamma", u"Beta", u"alpha", u"_x", u"\u00E4pfel", u"\u00D6lfeld"};
-  const std::vector<std::wstring> expected = {L"alpha", L"Beta", L"gamma", L"_x", L"\u00E4pfel", L"\u00D6lfeld"};
+  // A name before the longer names it begins: "a", "A1", "a10".
+  const std::u16string stored[] = {u"gamma", u"a10", u"Beta", u"A1", u"alpha", u"_x",
+                                   u"\u00E4pfel", u"a", u"\u00D6lfeld"};
+  const std::vector<std::wstring> expected = {L"a",    L"A1", L"a10",        L"alpha",       L"Beta",
+                                              L"gamma", L"_x", L"\u00E4pfel", L"\u00D6lfeld"};
   HiveBytes hive;
   hive.Key(u"").Count(0).Count(1).Key(u"Read").Count(0).Count(static_cast<std::uint32_t>(std::size(stored)));
   for (const std::u16string& name : stored) hive.EmptySubkey(name);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -364,6 +365,78 @@ TEST_F(RegistryTest, DamagedHiveIsReportedNeverRead) {
   testsupport::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra\\LogLevel", L"off");
   EXPECT_EQ(InChild([] { return QueryText(HKEY_LOCAL_MACHINE, kGlimra, L"LogLevel") == L"off" ? 0 : 1; }), 0);
   EXPECT_FALSE(std::filesystem::exists(HivePath("HKLM") + ".new"));
+}
+
+// The names a key and its values hold, or nullopt when the key cannot be
+// read.
+std::optional<std::vector<std::wstring>> NamesIn(HKEY root, const wchar_t* path) {
+  Key key;
+  if (Open(root, path, key) != ERROR_SUCCESS) return std::nullopt;
+  std::vector<std::wstring> names;
+  wchar_t name[64];
+  DWORD length = 64;
+  LSTATUS status = ERROR_SUCCESS;
+  for (DWORD i = 0; (status = RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr)) ==
+                    ERROR_SUCCESS;
+       ++i, length = 64) {
+    names.emplace_back(L"key " + std::wstring(name, length));
+  }
+  if (status != ERROR_NO_MORE_ITEMS) return std::nullopt;
+  for (DWORD i = 0; length = 64, (status = RegEnumValueW(key, i, name, &length, nullptr, nullptr, nullptr,
+                                                         nullptr)) == ERROR_SUCCESS;
+       ++i) {
+    names.emplace_back(L"value " + std::wstring(name, length));
+  }
+  if (status != ERROR_NO_MORE_ITEMS) return std::nullopt;
+  return names;
+}
+
+// UTF-16, the hive's form of names, has no form for a lone surrogate or a
+// value past U+10FFFF: every function that takes such a name refuses it and
+// leaves the hive as it was, so that another process reads every key of it.
+TEST_F(RegistryTest, NamesUtf16CannotHoldAreRefusedAndTheHiveStaysWhole) {
+  testsupport::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\zandrel\\Glimra\\LogLevel", L"debug");
+  testsupport::PresetRegistryValue(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Other\\Value", 1);
+  const auto hiveBytes = [&] {
+    std::ifstream in(HivePath("HKLM"), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string before = hiveBytes();
+  struct Case {
+    const char* what;
+    wchar_t unit;
+  } const cases[] = {
+      {"a lone high surrogate", static_cast<wchar_t>(0xD800)},
+      {"a lone low surrogate", static_cast<wchar_t>(0xDC00)},
+      {"past U+10FFFF", static_cast<wchar_t>(0x110000)},
+  };
+  Key glimra;
+  ASSERT_EQ(Open(HKEY_LOCAL_MACHINE, kGlimra, glimra, KEY_ALL_ACCESS), ERROR_SUCCESS);
+  const DWORD one = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::wstring name = std::wstring(L"a") + c.unit;
+    EXPECT_EQ(RegSetValueExW(glimra, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+              ERROR_INVALID_PARAMETER);
+    Key created;
+    EXPECT_EQ(Create(glimra, (L"New\\" + name + L"\\Below").c_str(), created), ERROR_INVALID_PARAMETER);
+    Key opened;
+    EXPECT_EQ(Open(glimra, name.c_str(), opened), ERROR_INVALID_PARAMETER);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(glimra, name.c_str(), nullptr, nullptr, nullptr, &size), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegDeleteValueW(glimra, name.c_str()), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegDeleteKeyW(glimra, name.c_str()), ERROR_INVALID_PARAMETER);
+  }
+  EXPECT_EQ(hiveBytes(), before);
+  EXPECT_EQ(InChild([] {
+              const bool whole =
+                  NamesIn(HKEY_LOCAL_MACHINE, kGlimra) == std::vector<std::wstring>{L"value LogLevel"} &&
+                  NamesIn(HKEY_LOCAL_MACHINE, L"SOFTWARE") ==
+                      std::vector<std::wstring>{L"key Other", L"key zandrel"} &&
+                  QueryText(HKEY_LOCAL_MACHINE, kGlimra, L"LogLevel") == L"debug";
+              return whole ? 0 : 1;
+            }),
+            0);
 }
 
 TEST_F(RegistryTest, HiveVersionChangesWithTheHive) {

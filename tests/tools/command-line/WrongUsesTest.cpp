@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/command-line/BuiltTools.h"
@@ -77,6 +78,8 @@ std::vector<WrongUse> Cases() {
       {"face_road", {"--eyes", "1,2,3,4"}, 2, "face_road: --eyes: comes after the --set DIR it describes"},
       {"face_road", {"--set", "{tmp}/empty", "--eyes", "1,2"}, 2,
        "face_road: --eyes: '1,2' is not four numbers X1,Y1,X2,Y2"},
+      {"face_road", {"--set", "{tmp}/empty", "--eyes", "1,2,3,65536"}, 2,
+       "face_road: --eyes: '65536' is out of range (a number from 0 to 65535)"},
       {"face_road", {"--set", "{tmp}/missing"}, 1, "face_road: {tmp}/missing: no such folder"},
       {"face_road", {"--set", "{tmp}/empty"}, 1, "face_road: {tmp}/empty: holds no person folders with photographs"},
       {"face_quality", {}, 2, "face_quality: PATH...: missing (see --help)"},
@@ -184,6 +187,49 @@ std::vector<WrongUse> Cases() {
   return cases;
 }
 
+// Every real-valued option, and face_road's --eyes, given a number written
+// otherwise than a user writes one: white space before it, hexadecimal, a
+// magnitude past the double's, NaN. An unknown option after it ends the run
+// should the value be taken.
+std::vector<WrongUse> MalformedRealCases() {
+  struct RealOption {
+    const char* tool;
+    std::vector<std::string> before;  // what the option needs before it
+    std::string option;
+    std::string value;  // "#" stands for the number
+  };
+  const RealOption options[] = {
+      {"camera-probe", {}, "--threshold", "#"},
+      {"LogonServiceDoubleProgram", {}, "--clock-scale", "#"},
+      {"train_cascade", {}, "--negative-share", "#"},
+      {"train_cascade", {}, "--window-share", "#"},
+      {"train_cascade", {}, "--hit-rate", "#"},
+      {"train_cascade", {}, "--contrast", "#,1"},
+      {"finger_road", {"--set", "{tmp}/empty"}, "--ppi", "#"},
+      {"face_quality", {}, "--scales", "1,#"},
+      {"make_cluster_tables", {}, "--min-eye-distance", "#"},
+      {"face_road", {"--set", "{tmp}/empty"}, "--eyes", "#,1,2,3"},
+  };
+  const std::pair<std::string, std::string> numbers[] = {
+      {" 0.5", "is not a number"},
+      {"0x1p-1", "is not a number"},
+      {"1e999", "is out of range ("},
+      {"nan", "is not a number"},
+  };
+  std::vector<WrongUse> cases;
+  for (const RealOption& option : options) {
+    for (const auto& [number, wrong] : numbers) {
+      std::string value = option.value;
+      value.replace(value.find('#'), 1, number);
+      std::vector<std::string> arguments = option.before;
+      arguments.insert(arguments.end(), {option.option, value, "--bogus"});
+      cases.push_back({option.tool, arguments, 2,
+                       std::string(option.tool) + ": " + option.option + ": '" + number + "' " + wrong});
+    }
+  }
+  return cases;
+}
+
 std::string FirstToolLine(const std::string& err, const std::string& tool) {
   for (std::size_t start = 0; start < err.size();) {
     const std::size_t end = err.find('\n', start);
@@ -227,6 +273,7 @@ std::string CaseName(const testing::TestParamInfo<WrongUse>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, WrongUsesTest, testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(MalformedReals, WrongUsesTest, testing::ValuesIn(MalformedRealCases()), CaseName);
 
 // --help lists every option with its meaning on standard output and ends
 // with 0, on every tool.

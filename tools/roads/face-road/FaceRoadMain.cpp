@@ -36,6 +36,7 @@
 #include "commandline/PeerLog.h"
 #include "commandline/Paths.h"
 #include "commandline/Progress.h"
+#include "commandline/Values.h"
 #include "roadfigures/ErrorRates.h"
 
 namespace faceroad {
@@ -58,14 +59,11 @@ struct Options {
   std::string plot;
 };
 
+// Pixel places within the largest photo there can be.
 EyePair ParseEyes(const std::string& text) {
-  EyePair eyes{};
-  char end = 0;
-  if (std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf%c", &eyes.leftX, &eyes.leftY, &eyes.rightX,
-                  &eyes.rightY, &end) != 4) {
-    throw std::invalid_argument("'" + text + "' is not four numbers X1,Y1,X2,Y2");
-  }
-  return eyes;
+  const std::vector<double> places =
+      commandline::ParseNumberList(text, 0.0, double{kMaxPhotoSide}, 4, "X1,Y1,X2,Y2");
+  return EyePair{places[0], places[1], places[2], places[3]};
 }
 
 void DeclareOptions(commandline::Options& line, Options& options) {

@@ -5,7 +5,9 @@
 // for a missing key or value, ERROR_MORE_DATA for a buffer that is too small
 // (with the size needed), ERROR_ACCESS_DENIED for an operation the handle was
 // not opened for, ERROR_KEY_DELETED for a handle whose key is gone,
-// ERROR_BADDB for a damaged hive.
+// ERROR_BADDB for a damaged hive, ERROR_INVALID_PARAMETER for a key or value
+// name holding a lone surrogate or a value past U+10FFFF (the hives store
+// names as UTF-16, which has no form for either).
 //
 // Text values travel as WCHAR (wchar_t) in these functions and their sizes
 // count bytes of WCHARs; the hives store them as UTF-16LE. A text value's

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::registry {
@@ -49,6 +50,37 @@ bool SortByName(std::vector<Entry>& entries, FoldedOf foldedOf) {
   return std::adjacent_find(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
            return std::invoke(foldedOf, a) == std::invoke(foldedOf, b);
          }) == entries.end();
+}
+
+// Leaves out the entries whose names an earlier version of the hive writer
+// made alike. It stored what UTF-16 cannot hold (a lone surrogate, a value
+// past U+10FFFF) as U+FFFD, so that two names differing only there became
+// one name twice. Neither entry has its own name any more, and which of
+// them a caller means by the name left cannot be told: both are left out,
+// and the rest of the key reads as it was. Names alike without U+FFFD are
+// damage of another kind, which SortByName finds.
+template <typename Entry, typename NameOf>
+void LeaveOutNamesMadeAlike(std::vector<Entry>& entries, NameOf nameOf) {
+  std::vector<std::pair<std::wstring, std::size_t>> replaced;  // folded name, place
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::wstring& name = std::invoke(nameOf, entries[i]);
+    if (name.find(L'\uFFFD') != std::wstring::npos) replaced.emplace_back(FoldName(name), i);
+  }
+  if (replaced.size() < 2) return;
+  std::sort(replaced.begin(), replaced.end());
+  std::vector<bool> leftOut(entries.size());
+  bool any = false;
+  for (std::size_t i = 1; i < replaced.size(); ++i) {
+    if (replaced[i - 1].first == replaced[i].first) {
+      leftOut[replaced[i - 1].second] = leftOut[replaced[i].second] = any = true;
+    }
+  }
+  if (!any) return;
+  std::vector<Entry> kept;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!leftOut[i]) kept.push_back(std::move(entries[i]));
+  }
+  entries = std::move(kept);
 }
 
 }  // namespace platform::registry

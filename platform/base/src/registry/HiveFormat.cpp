@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "registry/FoldedNames.h"
 #include "text/WideStrings.h"
 #include "bytes/ByteCursor.h"
 
@@ -48,7 +49,8 @@ bool ReadName(nbase::ByteReader& reader, std::wstring& name) {
 }
 
 // A name given twice in one key, in any case, makes the hive damaged: the
-// key finds that when the names are added, each folded once.
+// key finds that when the names are added, each folded once. Only names an
+// earlier writer made alike are left out instead (LeaveOutNamesMadeAlike).
 bool ReadKeyBody(nbase::ByteReader& reader, Key& key, int depth) {
   std::uint64_t lastWrite = 0;
   std::uint32_t valueCount = 0;
@@ -69,6 +71,7 @@ bool ReadKeyBody(nbase::ByteReader& reader, Key& key, int depth) {
     }
     values.push_back(Value{std::move(name), type, std::vector<BYTE>(data.begin(), data.end())});
   }
+  LeaveOutNamesMadeAlike(values, &Value::name);
   if (!key.ReplaceValues(std::move(values))) return false;
   std::uint32_t subkeyCount = 0;
   if (!reader.ReadU32(subkeyCount)) return false;
@@ -80,6 +83,9 @@ bool ReadKeyBody(nbase::ByteReader& reader, Key& key, int depth) {
     subkeys.push_back(std::make_unique<Key>(std::move(name)));
     if (!ReadKeyBody(reader, *subkeys.back(), depth + 1)) return false;
   }
+  LeaveOutNamesMadeAlike(subkeys, [](const std::unique_ptr<Key>& subkey) -> const std::wstring& {
+    return subkey->Name();
+  });
   return key.ReplaceSubkeys(std::move(subkeys));
 }
 

@@ -25,7 +25,9 @@ std::vector<std::uint8_t> SerializeHive(const Key& root);
 
 // nullptr when the bytes are no well-formed hive (bad magic, counts or
 // lengths that run past the end, duplicate names, names holding a NUL,
-// nesting deeper than 512 keys, trailing bytes).
+// nesting deeper than 512 keys, trailing bytes). Names that an earlier
+// writer made alike through U+FFFD are left out, with what they hold
+// (LeaveOutNamesMadeAlike in FoldedNames.h).
 std::unique_ptr<Key> ParseHive(std::span<const std::uint8_t> bytes);
 
 }  // namespace platform::registry

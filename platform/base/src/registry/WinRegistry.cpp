@@ -1,5 +1,6 @@
 #include "platform/WinRegistry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "registry/HiveStore.h"
+#include "text/Utf.h"
 #include "text/WideStrings.h"
 #include "platform/WinError.h"
 
@@ -69,11 +71,26 @@ Key* FindKey(const Key& root, const std::vector<std::wstring>& path) {
   return FindKey(root, path, path.size());
 }
 
+// A name the hive can store as it is given. The hive holds names as
+// UTF-16, which has no form for a lone surrogate or a value past U+10FFFF:
+// such a name would reach every later reader as another one, with U+FFFD
+// in its place, and two of them in one key as one name twice, which makes
+// the hive unreadable.
+bool IsStorableName(std::wstring_view name) {
+  return std::all_of(name.begin(), name.end(), [](wchar_t c) {
+    return platform::utf::IsScalarValue(static_cast<char32_t>(c));
+  });
+}
+
+// A value name as the functions take it: null names the key's default value.
+std::wstring_view ValueNameOf(LPCWSTR valueName) { return valueName != nullptr ? valueName : L""; }
+
 // Splits "a\b\c" into key names; empty names are skipped. nullopt for a
-// name longer than the registry allows.
+// name longer than the registry allows or that it cannot store.
 std::optional<std::vector<std::wstring>> SplitSubKey(LPCWSTR subKey) {
   std::vector<std::wstring> names;
   const std::wstring_view text = subKey != nullptr ? subKey : L"";
+  if (!IsStorableName(text)) return std::nullopt;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i == text.size() || text[i] == L'\\') {
@@ -225,9 +242,10 @@ LSTATUS RegCloseKey(HKEY key) {
 
 LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE data,
                          LPDWORD dataSize) try {
-  if (data != nullptr && dataSize == nullptr) return ERROR_INVALID_PARAMETER;
+  const std::wstring_view name = ValueNameOf(valueName);
+  if ((data != nullptr && dataSize == nullptr) || !IsStorableName(name)) return ERROR_INVALID_PARAMETER;
   return OnKey<false>(key, KEY_QUERY_VALUE, [&](const KeyRef&, const Key& found) -> DWORD {
-    const Value* value = found.FindValue(valueName != nullptr ? valueName : L"");
+    const Value* value = found.FindValue(name);
     return value != nullptr ? CopyData(*value, type, data, dataSize) : ERROR_FILE_NOT_FOUND;
   });
 } catch (const std::bad_alloc&) {
@@ -236,8 +254,8 @@ LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPB
 
 LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data,
                        DWORD dataSize) try {
-  const std::wstring_view name = valueName != nullptr ? valueName : L"";
-  if ((data == nullptr && dataSize != 0) || name.size() > kMaxValueNameLength ||
+  const std::wstring_view name = ValueNameOf(valueName);
+  if ((data == nullptr && dataSize != 0) || name.size() > kMaxValueNameLength || !IsStorableName(name) ||
       (IsText(type) && dataSize % sizeof(WCHAR) != 0)) {
     return ERROR_INVALID_PARAMETER;
   }
@@ -253,8 +271,10 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYT
 }
 
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) try {
+  const std::wstring_view name = ValueNameOf(valueName);
+  if (!IsStorableName(name)) return ERROR_INVALID_PARAMETER;
   return OnKey<true>(key, KEY_SET_VALUE, [&](const KeyRef&, Key& found, bool& changed) -> DWORD {
-    if (!found.RemoveValue(valueName != nullptr ? valueName : L"")) return ERROR_FILE_NOT_FOUND;
+    if (!found.RemoveValue(name)) return ERROR_FILE_NOT_FOUND;
     found.SetLastWrite(Now());
     changed = true;
     return ERROR_SUCCESS;
