@@ -168,7 +168,7 @@ for person in "$data"/faces/orl/s*; do
 done
 
 "$work/pkg-config/first_match" "$astronaut" "$astronaut" > "$work/match.txt"
-grep -q '^score 1\.000$' "$work/match.txt" ||
+grep -q '^score 1\.000: the same person (threshold 0\.625)$' "$work/match.txt" ||
   { cat "$work/match.txt"; echo "the README's program failed" >&2; exit 1; }
 echo "the README's program works on the shared data"
 
