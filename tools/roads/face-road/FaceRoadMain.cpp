@@ -162,8 +162,9 @@ double Quantile(std::vector<double> values, double share) {
 }
 
 // What the face template matcher's default threshold stands for on a
-// library road, which keeps every score, and how many comparisons reach the
-// score of 1, where the normalisation stops and candidates tie.
+// library road, which keeps every score, the thresholds that lower
+// false accepts to 1 % and 0.1 %, and how many comparisons reach the score
+// of 1, where the normalisation stops and candidates tie.
 void PrintMatcherThreshold(const RoadResult& result) {
   double threshold = 0;
   NTypeGetParameterW(NlsMatcherTypeOf(), nullptr, 0, NLSM_PARAMETER_MATCHING_THRESHOLD, &threshold);
@@ -173,10 +174,17 @@ void PrintMatcherThreshold(const RoadResult& result) {
   const auto atOne = [](const std::vector<double>& s) {
     return s.empty() ? 0.0 : 100.0 * std::count(s.begin(), s.end(), 1.0) / s.size();
   };
+  std::vector<double> sortedImpostor = scores.impostor;
+  std::sort(sortedImpostor.begin(), sortedImpostor.end());
+  const auto thresholdFor = [&](double far) {
+    return roadfigures::ThresholdAt(sortedImpostor, far, scores.unscored.impostor);
+  };
   std::printf("%s: at the matcher's default threshold %.3f: FAR %.3f%% of %zu impostor comparisons, FRR %.2f%%; "
-              "scores of 1: genuine %.1f%%, impostor %.2f%%\n",
+              "FAR 1%% and 0.1%% need thresholds above %.4f and %.4f; scores of 1: genuine %.1f%%, impostor "
+              "%.2f%%\n",
               scores.name.c_str(), threshold, 100 * rates.fmr, scores.impostor.size() + scores.unscored.impostor,
-              100 * rates.fnmr, atOne(scores.genuine), atOne(scores.impostor));
+              100 * rates.fnmr, thresholdFor(0.01), thresholdFor(0.001), atOne(scores.genuine),
+              atOne(scores.impostor));
 }
 
 void Print(const FaceSet& set, const Split& split, const std::vector<RoadResult>& results) {
