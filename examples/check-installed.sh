@@ -79,6 +79,8 @@ first_match BioBase RasterLib BioRecords BioFeatures BioCompare
 convert_image BioBase RasterLib
 detect_faces BioBase RasterLib BioFeatures
 enrol_identify BioBase RasterLib BioRecords BioFeatures BioCompare
+finger_identify BioBase RasterLib BioRecords BioFeatures BioCompare
+iris_verify BioBase RasterLib BioRecords BioFeatures BioCompare
 grab_frame BioBase RasterLib SensorHub
 PROGRAMS
 # ...and as a CMake project, through find_package (CMake gives them the run
@@ -120,8 +122,41 @@ for flavour in pkg-config cmake; do
   echo "$flavour: grab_frame wrote a 640 x 480 frame of Front camera showing $shown"
 done
 
+# A fingerprint set's first impressions enrolled and the others identified
+# among them: nearly every impression finds its own finger, none another.
+prints="$data/fingerprints/fvc2002/DB1_B"
+if [ -d "$prints" ]; then
+  for flavour in pkg-config cmake; do
+    out="$work/fingers-$flavour"
+    mkdir "$out"
+    "$work/$flavour/finger_identify" "$prints" 500 "$out/gallery.nft" > "$out/identify.txt"
+    grep -q '^10 finger(s) enrolled, saved to ' "$out/identify.txt" &&
+      grep -q '^10 record(s) loaded from ' "$out/identify.txt" &&
+      ! grep -q '(wrong)$' "$out/identify.txt" &&
+      awk '/impression\(s\) identified/ { found = $1 * 10 >= $3 * 8 } END { exit !found }' \
+        "$out/identify.txt" ||
+      { cat "$out/identify.txt"; echo "$flavour: finger_identify failed on $prints" >&2; exit 1; }
+  done
+  echo "finger_identify on $prints: $(tail -n 1 "$out/identify.txt")"
+fi
+
+# An eye enrolled, then another photo of it and a photo of the person's
+# other eye verified against it.
+eyes="$data/iris/casia-interval/001"
+if [ -d "$eyes" ]; then
+  for flavour in pkg-config cmake; do
+    out="$work/iris-$flavour.txt"
+    "$work/$flavour/iris_verify" "$eyes/L/S1001L01.jpg" "$eyes/L/S1001L02.jpg" \
+      "$eyes/R/S1001R01.jpg" > "$out"
+    grep -q "^$eyes/L/S1001L02.jpg: score [1-9][0-9]*, the same eye" "$out" &&
+      grep -q "^$eyes/R/S1001R01.jpg: score 0, another eye" "$out" ||
+      { cat "$out"; echo "$flavour: iris_verify failed on $eyes" >&2; exit 1; }
+  done
+  echo "iris_verify on $eyes: the same eye matches, the other eye does not"
+fi
+
 if [ ! -d "$data/faces" ]; then
-  echo "Examples built; not run: the shared data ($data) is absent."
+  echo "Examples built; the face examples not run: the shared faces ($data/faces) are absent."
   exit 0
 fi
 astronaut="$data/faces/astronaut.png"
@@ -133,7 +168,7 @@ for person in "$data"/faces/orl/s*; do
 done
 
 "$work/pkg-config/first_match" "$astronaut" "$astronaut" > "$work/match.txt"
-grep -q '^score 1\.000$' "$work/match.txt" ||
+grep -q '^score 1\.000: the same person (threshold 0\.625)$' "$work/match.txt" ||
   { cat "$work/match.txt"; echo "the README's program failed" >&2; exit 1; }
 echo "the README's program works on the shared data"
 

@@ -1,12 +1,17 @@
 // Finds the faces of a photo, prints each face's box, eyes and confidence,
 // and writes a copy of the photo with the faces marked:
-//   detect_faces photo.jpg marked.png
+//   detect_faces photo.jpg marked.png [MIN-IOD]
+// MIN-IOD is the smallest distance between the eyes, in pixels, of a face
+// looked for: 40 unless given, faces about 80 pixels wide; down to 10 for
+// the small faces of group photos.
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <NImage.h>
 #include <NImageFile.h>
 #include <NImageOperations.h>
 #include <NLExtractor.h>
+#include <NParameters.h>
 #include <NPixelFormat.h>
 #include <NleFaceDetection.h>
 
@@ -51,14 +56,16 @@ static void DrawEye(const Canvas* canvas, const NleEye* eye) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: %s PHOTO MARKED-COPY\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    fprintf(stderr, "usage: %s PHOTO MARKED-COPY [MIN-IOD]\n", argv[0]);
     return 2;
   }
   HNImage photo = NULL, gray = NULL, marked = NULL;
   HNLExtractor extractor = NULL;
   NleFace* faces = NULL;
   NInt faceCount = 0;
+  // MinIod is an NInt (NLExtractor.h).
+  NInt minIod = argc == 4 ? (NInt)atoi(argv[3]) : 0;
   Canvas canvas;
   // The detector works on 8-bit gray; the marks go on a colour copy.
   int failed =
@@ -70,8 +77,18 @@ int main(int argc, char** argv) {
       Failed(NImageGetHeight(marked, &canvas.height), "NImageGetHeight") ||
       Failed(NImageGetStride(marked, &canvas.stride), "NImageGetStride") ||
       Failed(NleCreate(&extractor), "NleCreate") ||
+      (argc == 4 &&
+       Failed(NObjectSetParameterW(extractor, NLE_PARAMETER_MIN_IOD, &minIod),
+              "NObjectSetParameterW(MinIod)")) ||
+      Failed(NObjectGetParameterW(extractor, NLE_PARAMETER_MIN_IOD, &minIod),
+             "NObjectGetParameterW(MinIod)") ||
       Failed(NleDetectFaces(extractor, gray, &faceCount, &faces), "NleDetectFaces");
   printf("%d face(s)\n", failed ? 0 : (int)faceCount);
+  if (!failed && faceCount == 0) {
+    printf("no face with eyes %d or more pixels apart (MinIod); for smaller faces give a "
+           "smaller MIN-IOD, down to 10: %s %s %s 10\n",
+           (int)minIod, argv[0], argv[1], argv[2]);
+  }
   for (NInt i = 0; !failed && i < faceCount; ++i) {
     // The eyes of each face, with its roll refined on the way.
     NleDetectionDetails details;

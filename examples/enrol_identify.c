@@ -52,6 +52,25 @@ static NResult ReadPgm(const char* path, HNImage* image) {
   return result;
 }
 
+// What a photo without a face template lacked, and the extractor parameter
+// that decides it (NleFaceRecords.h).
+static const char* RefusalMeaning(NleExtractionStatus status) {
+  switch (status) {
+    case nleesFaceNotDetected:
+      return "no face found (a smaller face needs a smaller MinIod)";
+    case nleesEyesNotDetected:
+      return "the face's eyes were not found";
+    case nleesCountQualityTooLow:
+      return "face quality too low (FaceQualityThreshold): too few grey levels";
+    case nleesConstantsQualityTooLow:
+      return "face quality too low (FaceQualityThreshold): too much of the face flat";
+    case nleesSharpnessQualityTooLow:
+      return "face quality too low (FaceQualityThreshold): too little detail";
+    default:
+      return "no face template";
+  }
+}
+
 // The face template of one photo, or NULL when the photo yields none.
 static HNLTemplate PhotoTemplate(HNLExtractor extractor, const char* path) {
   HNImage photo = NULL, gray = NULL;
@@ -67,8 +86,7 @@ static HNLTemplate PhotoTemplate(HNLExtractor extractor, const char* path) {
       !Failed(NImageCreateFromImage(NPF_GRAY8, 0, photo, &gray), "NImageCreateFromImage") &&
       !Failed(NleExtract(extractor, gray, &details, &status, &face), "NleExtract") &&
       status != nleesTemplateCreated) {
-    // 2: no face found, 3: no eyes, 100 to 102: a face of too low quality.
-    fprintf(stderr, "%s: no template (status %d)\n", path, (int)status);
+    fprintf(stderr, "%s: %s\n", path, RefusalMeaning(status));
   }
   NObjectFree(gray);
   NObjectFree(photo);

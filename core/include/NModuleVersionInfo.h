@@ -5,7 +5,9 @@
 
 #include "NDefs.h"
 
-// Who made a library and which version it is; texts in UTF-8.
+// Who made a library and which version it is; texts in UTF-8. Its fields
+// are named in lower camel case, unlike the other public structures, and
+// keep those names: programs written for the record use them.
 typedef struct NModuleVersionInfoA_ {
   NAChar title[128];
   NAChar product[128];

@@ -1,6 +1,54 @@
 // Parameter access: reading and setting the typed parameters of objects by
 // id, resetting them to their defaults and copying them between objects.
 //
+// Reading and setting a parameter
+// ===============================
+// Extractors, matchers and cameras keep their settings as parameters, each
+// with an id that the object's header defines. The comment at the id says
+// the type of its value, the range a new value must keep to and the
+// default, as NFMatcher.h does for the fingerprint matcher's threshold:
+//
+//   #define NFM_PARAMETER_MATCHING_THRESHOLD 200  // NInt 0.., default 48
+//
+// A value passes through a pointer to a variable of exactly that type:
+//
+//   NInt threshold = 60;
+//   NResult result = NObjectSetParameterW(hMatcher, NFM_PARAMETER_MATCHING_THRESHOLD, &threshold);
+//   NInt current = 0;
+//   result = NObjectGetParameterW(hMatcher, NFM_PARAMETER_MATCHING_THRESHOLD, &current);
+//
+// while the face template matcher's threshold is a double (NlsMatcher.h):
+//
+//   double faceThreshold = 0.5;  // double 0..1, default 0.625
+//   result = NObjectSetParameterW(hFaceMatcher, NLSM_PARAMETER_MATCHING_THRESHOLD, &faceThreshold);
+//
+// The pointer carries no type: the library reads and writes as many bytes
+// as the parameter's type has. A variable of another type is taken byte by
+// byte without complaint: a double 0.5 passed for the NInt threshold above
+// is read as the NInt 0, which lets every pair match, and an NInt passed to
+// read a double parameter receives 8 bytes into its 4.
+//
+// The types are NBool (0 or 1), NByte, NShort, NInt, NUInt, float and
+// double. A range "lo..hi" includes both bounds, "lo.." has no upper bound,
+// and no range admits any value of the type; "palm" is followed by what
+// differs for a palm extractor or matcher. A value outside the range is
+// refused with N_E_ARGUMENT_OUT_OF_RANGE (-12) and the parameter keeps its
+// value; some parameters refuse more, as their comments say. An id the
+// object does not have fails with N_E_PARAMETER (-100), and a matcher in
+// the middle of an identification refuses every change with
+// N_E_INVALID_OPERATION (-7). Ids marked "group" name a group of parameters
+// and hold no value.
+//
+// Template matchers reach the parameters of their record matcher as part
+// N_TEMPLATE_MATCHER_PART_RECORD_MATCHER (NMatchersDefs.h), through
+// NObjectSetParameterWithPartW and NTypeGetParameterW with that part id.
+// NObjectReset returns every parameter to its default, and
+// NTypeGetParameterW with a NULL object reads a default without one:
+//
+//   NInt defaultThreshold = 0;
+//   NTypeGetParameterW(NFMatcherTypeOf(), NULL, 0, NFM_PARAMETER_MATCHING_THRESHOLD,
+//                      &defaultThreshold);  // 48
+//
 // How a library declares parameters
 // =================================
 // A type lists its parameters in a tree of NParameterDescriptor (NObject.h)

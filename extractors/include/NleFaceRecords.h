@@ -44,16 +44,35 @@ typedef struct NleDetectionDetails_ {
 
 // Written to the status of every extract operation. A negative result means a
 // bad argument or a failed step; these are outcomes of a successful call.
+// Each refusal is named with the extractor parameters (NLExtractor.h) that
+// govern it.
 typedef enum NleExtractionStatus_ {
+  // Nothing yet: a stream's frames before its last.
   nleesNone = 0,
+  // A template was made.
   nleesTemplateCreated = 1,
+  // No face above ConfidenceThreshold whose eyes lie MinIod to MaxIod
+  // pixels apart: a smaller face needs a smaller MinIod.
   nleesFaceNotDetected = 2,
+  // The face's eyes were not found.
   nleesEyesNotDetected = 3,
+  // With CheckTooCloseToImageBorder, an eye lies too near the image's edge
+  // for the face around it to be in the image.
   nleesEyeTooCloseToBorder = 4,
+  // The three quality refusals, with CheckFaceQuality, when the face scaled
+  // to its fixed size rates below FaceQualityThreshold (0 to 255; 0 lets
+  // every face through):
+  // too few grey levels, as in a dark, washed-out or low-contrast photo;
   nleesCountQualityTooLow = 100,
+  // too much of the face flat, as in an over-exposed or heavily compressed
+  // photo;
   nleesConstantsQualityTooLow = 101,
+  // too little detail, as in a blurred, out-of-focus or enlarged photo.
   nleesSharpnessQualityTooLow = 102,
+  // With UseLivenessCheck, a stream that looks like a held picture
+  // (LivenessThreshold).
   nleesLivenessCheckFailed = 200,
+  // No frame of a stream gave a template.
   nleesNoTemplateFromStream = 300
 } NleExtractionStatus;
 

@@ -1,19 +1,29 @@
 // The iris record matcher (NEMatcher, prefix Nem) and its match details.
+//
+// A score is an NInt from 0 up: the more of the two iris codes agree, the
+// higher (an image against itself scores 3235); pairs of different eyes
+// rarely reach the default threshold of 48, below which the score is
+// answered as 0. The README's "Matching" section gives the false-accept
+// rates measured.
 #pragma once
 
 #include "NMatchersDefs.h"
 
 typedef HNObject HNEMatcher;
 
-// Parameter ids.
-#define NEM_PARAMETER_NORMALIZATION 10200
-#define NEM_PARAMETER_NORMALIZATION_USE 10201
-#define NEM_PARAMETER_MATCHING_THRESHOLD 10000
-#define NEM_PARAMETER_MATCH_WITH_IRIVO20_RECORDS 10300
-#define NEM_PARAMETER_MATCHING_SPEED 10001
+// Parameter ids. Each id's comment gives the type of its value, the range a new
+// value must keep to (bounds included) and the default; NParameters.h shows how
+// to read and set one. Groups hold no value.
+#define NEM_PARAMETER_NORMALIZATION 10200  // group
+#define NEM_PARAMETER_NORMALIZATION_USE 10201  // NBool, default 1
+// A score below it is answered as 0; 0 keeps every score.
+#define NEM_PARAMETER_MATCHING_THRESHOLD 10000  // NInt 0.., default 48
+#define NEM_PARAMETER_MATCH_WITH_IRIVO20_RECORDS 10300  // NBool, default 0
+// N_MATCHING_SPEED_LOW, _MEDIUM or _HIGH.
+#define NEM_PARAMETER_MATCHING_SPEED 10001  // NInt, default 0
 // Even values from 2 to 126 (a value is kept as its half); above 128 is
 // refused.
-#define NEM_PARAMETER_MAXIMAL_ROTATION 10002
+#define NEM_PARAMETER_MAXIMAL_ROTATION 10002  // NByte ..128, default 10
 
 typedef struct NemMatchDetails_ {
   NInt Score;

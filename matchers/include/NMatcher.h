@@ -12,7 +12,9 @@
 
 typedef HNObject HNMatcher;
 
-// Parameter ids.
+// Parameter ids. Each id's comment gives the type of its value, the range a
+// new value must keep to (bounds included) and the default; NParameters.h
+// shows how to read and set one.
 //
 // The score is the sum of the modalities' template scores, the face score
 // mapped as max(0, (score - FacesB) x FacesK) rounded, weighed by a factor
@@ -23,11 +25,11 @@ typedef HNObject HNMatcher;
 // 1650, 1650. Fingers with palms and neither faces nor irises have no row
 // of their own: they are weighed 1000. FusionType SelectByFaceThenFuse
 // scores 0 whenever the face score is below FacesMatchingThreshold.
-#define NM_PARAMETER_FUSION_TYPE 200
-#define NM_PARAMETER_FACES_MATCHING_THRESHOLD 210
-#define NM_PARAMETER_FACES_B 211
-#define NM_PARAMETER_FACES_K 212
-#define NM_PARAMETER_MATCHING_THRESHOLD 100
+#define NM_PARAMETER_FUSION_TYPE 200  // NInt, default 0
+#define NM_PARAMETER_FACES_MATCHING_THRESHOLD 210  // double 0..1, default 0.6
+#define NM_PARAMETER_FACES_B 211  // double 0..1, default 0.55
+#define NM_PARAMETER_FACES_K 212  // double 0.., default 400
+#define NM_PARAMETER_MATCHING_THRESHOLD 100  // NInt 0.., default 48
 
 // Named values of FusionType.
 #define NM_FUSION_TYPE_FUSE_ALWAYS 0

@@ -7,10 +7,14 @@
 
 typedef HNObject HNfsMatcher;
 
-// Parameter ids.
-#define NFSM_PARAMETER_MATCHING_THRESHOLD 100
-#define NFSM_PARAMETER_MIN_MATCHED_FINGER_COUNT 201
-#define NFSM_PARAMETER_MIN_MATCHED_FINGER_COUNT_THRESHOLD 202
+// Parameter ids. Each id's comment gives the type of its value, the range a
+// new value must keep to (bounds included) and the default; NParameters.h
+// shows how to read and set one.
+//
+// A score below the threshold is answered as 0; 0 keeps every score.
+#define NFSM_PARAMETER_MATCHING_THRESHOLD 100  // NInt 0.., default 48
+#define NFSM_PARAMETER_MIN_MATCHED_FINGER_COUNT 201  // NInt 1..255, default 255
+#define NFSM_PARAMETER_MIN_MATCHED_FINGER_COUNT_THRESHOLD 202  // NInt 0.., default 24
 
 // The best gallery record for one probe record.
 typedef struct NfsmRecordMatch_ {

@@ -1,14 +1,19 @@
 // The face template matcher (NlsMatcher, prefix Nlsm): compares face
 // templates ("NLT") with one NLMatcher per probe record, reached for
-// configuration as part 1. Scores are doubles from 0 to 1.
+// configuration as part 1. Scores are doubles from 0 to 1, the best of the
+// record pairs' scores (NLMatcher.h says what they mean).
 #pragma once
 
 #include "NLMatcher.h"
 
 typedef HNObject HNlsMatcher;
 
-// Parameter ids.
-#define NLSM_PARAMETER_MATCHING_THRESHOLD 100
+// Parameter ids. Each id's comment gives the type of its value, the range a
+// new value must keep to (bounds included) and the default; NParameters.h
+// shows how to read and set one.
+//
+// A score below the threshold is answered as 0; 0 keeps every score.
+#define NLSM_PARAMETER_MATCHING_THRESHOLD 100  // double 0..1, default 0.625
 
 // The best gallery record for one probe record.
 typedef struct NlsmRecordMatch_ {

@@ -32,6 +32,11 @@ NREC_API NResult NETemplateGetRecordCount(HNETemplate hTemplate, NInt* pValue);
 NREC_API NResult NETemplateGetRecord(HNETemplate hTemplate, NInt index, HNERecord* pHRecord);
 NREC_API NResult NETemplateGetRecordCapacity(HNETemplate hTemplate, NInt* pValue);
 NREC_API NResult NETemplateSetRecordCapacity(HNETemplate hTemplate, NInt value);
+// The AddRecord calls below add a record that the template owns and frees
+// with itself: the handle they give out in *pHRecord is borrowed from the
+// template (NObjectFree of it does nothing) and lives until the record is
+// removed or the template freed. AddRecordCopy adds a copy: the record
+// passed in stays the caller's.
 NREC_API NResult NETemplateAddRecord(HNETemplate hTemplate, uint16_t width, uint16_t height,
                                      NUInt flags, HNERecord* pHRecord);
 NREC_API NResult NETemplateAddRecordFromMemory(HNETemplate hTemplate, const void* pBuffer,

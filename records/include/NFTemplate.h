@@ -42,6 +42,11 @@ NREC_API NResult NFTemplateGetRecordCount(HNFTemplate hTemplate, NInt* pValue);
 NREC_API NResult NFTemplateGetRecord(HNFTemplate hTemplate, NInt index, HNFRecord* pHRecord);
 NREC_API NResult NFTemplateGetRecordCapacity(HNFTemplate hTemplate, NInt* pValue);
 NREC_API NResult NFTemplateSetRecordCapacity(HNFTemplate hTemplate, NInt value);
+// The AddRecord calls below add a record that the template owns and frees
+// with itself: the handle they give out in *pHRecord is borrowed from the
+// template (NObjectFree of it does nothing) and lives until the record is
+// removed or the template freed. AddRecordCopy adds a copy: the record
+// passed in stays the caller's.
 // A new empty record of the template's kind.
 NREC_API NResult NFTemplateAddRecord(HNFTemplate hTemplate, uint16_t width, uint16_t height,
                                      uint16_t horzResolution, uint16_t vertResolution, NUInt flags,

@@ -32,6 +32,11 @@ NREC_API NResult NLTemplateGetRecordCount(HNLTemplate hTemplate, NInt* pValue);
 NREC_API NResult NLTemplateGetRecord(HNLTemplate hTemplate, NInt index, HNLRecord* pHRecord);
 NREC_API NResult NLTemplateGetRecordCapacity(HNLTemplate hTemplate, NInt* pValue);
 NREC_API NResult NLTemplateSetRecordCapacity(HNLTemplate hTemplate, NInt value);
+// The AddRecord calls below add a record that the template owns and frees
+// with itself: the handle they give out in *pHRecord is borrowed from the
+// template (NObjectFree of it does nothing) and lives until the record is
+// removed or the template freed. AddRecordCopy adds a copy: the record
+// passed in stays the caller's.
 NREC_API NResult NLTemplateAddRecord(HNLTemplate hTemplate, NUInt flags, HNLRecord* pHRecord);
 NREC_API NResult NLTemplateAddRecordFromMemory(HNLTemplate hTemplate, const void* pBuffer,
                                                NSizeType bufferSize, NUInt flags,

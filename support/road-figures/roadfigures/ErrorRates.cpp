@@ -144,6 +144,18 @@ ErrorRates MeasureErrorRates(std::vector<double> genuine, std::vector<double> im
   return {equal.eer, equal.low, equal.high, fnmrAt(0.01), fnmrAt(0.001)};
 }
 
+RatePoint RatesAtMatcherThreshold(const std::vector<double>& genuine,
+                                  const std::vector<double>& impostor, double threshold,
+                                  Unscored unscored) {
+  if (genuine.empty() || impostor.empty()) return {1, 1};
+  const auto accepted = [threshold](const std::vector<double>& scores) {
+    return static_cast<std::uint64_t>(
+        std::count_if(scores.begin(), scores.end(), [=](double s) { return s >= threshold; }));
+  };
+  const Totals totals = TotalsOf(genuine, impostor, unscored);
+  return RatesOf({accepted(impostor), totals.genuine - accepted(genuine)}, totals);
+}
+
 std::vector<RatePoint> ErrorCurve(const std::vector<double>& sortedGenuine,
                                   const std::vector<double>& sortedImpostor, Unscored unscored) {
   if (sortedGenuine.empty() || sortedImpostor.empty()) return {};

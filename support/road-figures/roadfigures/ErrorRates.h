@@ -51,6 +51,15 @@ struct RatePoint {
   double fnmr;
 };
 
+// The rates at a matcher's own threshold, which accepts a score equal to it
+// (the matchers' rule, unlike the thresholds above): the share of impostor
+// comparisons scoring at least threshold and of genuine ones scoring less.
+// Comparisons without a score are rejected; with either side empty both
+// rates are 1, as above.
+RatePoint RatesAtMatcherThreshold(const std::vector<double>& genuine,
+                                  const std::vector<double>& impostor, double threshold,
+                                  Unscored unscored = {});
+
 // The ROC, threshold ascending: first everything scored accepted (below
 // every score: FMR 1, FNMR 0 when every comparison has a score), then the
 // point at every distinct score of either side, the last one accepting

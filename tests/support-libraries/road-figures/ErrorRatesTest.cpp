@@ -12,6 +12,7 @@ using roadfigures::ErrorCurve;
 using roadfigures::ErrorRates;
 using roadfigures::MeasureErrorRates;
 using roadfigures::RatePoint;
+using roadfigures::RatesAtMatcherThreshold;
 using roadfigures::ThresholdAt;
 using roadfigures::Unscored;
 
@@ -105,6 +106,28 @@ TEST(RoadErrorRates, ThresholdIsTheImpostorScoreJustAboveTheAllowedShare) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ThresholdAt(c.sortedImpostor, c.fmr, c.unscored), c.threshold);
+  }
+}
+
+// A matcher accepts a score equal to its threshold, where the thresholds
+// above reject it.
+TEST(RoadErrorRates, MatcherThresholdAcceptsTheScoreEqualToIt) {
+  const struct {
+    const char* name;
+    std::vector<double> genuine;
+    std::vector<double> impostor;
+    Unscored unscored;
+    RatePoint rates;
+  } cases[] = {
+      {"ties accepted", {48, 47, 100}, {0, 48, 10, 49}, {}, {0.5, 1.0 / 3}},
+      {"unscored rejected", {48, 47, 100}, {0, 48, 10, 49}, {1, 1}, {0.4, 0.5}},
+      {"no impostor", {48}, {}, {}, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RatePoint rates = RatesAtMatcherThreshold(c.genuine, c.impostor, 48, c.unscored);
+    EXPECT_DOUBLE_EQ(rates.fmr, c.rates.fmr);
+    EXPECT_DOUBLE_EQ(rates.fnmr, c.rates.fnmr);
   }
 }
 

@@ -29,6 +29,8 @@
 #include "FaceSets.h"
 #include "LbphRoad.h"
 #include "LibraryRoad.h"
+#include "NParameters.h"
+#include "NlsMatcher.h"
 #include "RocPlot.h"
 #include "Split.h"
 #include "commandline/Failures.h"
@@ -157,6 +159,32 @@ double Quantile(std::vector<double> values, double share) {
   return values[static_cast<std::size_t>(share * (values.size() - 1))];
 }
 
+// What the face template matcher's default threshold stands for on a
+// library road, which keeps every score, the thresholds that lower
+// false accepts to 1 % and 0.1 %, and how many comparisons reach the score
+// of 1, where the normalisation stops and candidates tie.
+void PrintMatcherThreshold(const RoadResult& result) {
+  double threshold = 0;
+  NTypeGetParameterW(NlsMatcherTypeOf(), nullptr, 0, NLSM_PARAMETER_MATCHING_THRESHOLD, &threshold);
+  const roadfigures::RoadScores& scores = result.scores;
+  const roadfigures::RatePoint rates =
+      roadfigures::RatesAtMatcherThreshold(scores.genuine, scores.impostor, threshold, scores.unscored);
+  const auto atOne = [](const std::vector<double>& s) {
+    return s.empty() ? 0.0 : 100.0 * std::count(s.begin(), s.end(), 1.0) / s.size();
+  };
+  std::vector<double> sortedImpostor = scores.impostor;
+  std::sort(sortedImpostor.begin(), sortedImpostor.end());
+  const auto thresholdFor = [&](double far) {
+    return roadfigures::ThresholdAt(sortedImpostor, far, scores.unscored.impostor);
+  };
+  std::printf("%s: at the matcher's default threshold %.3f: FAR %.3f%% of %zu impostor comparisons, FRR %.2f%%; "
+              "FAR 1%% and 0.1%% need thresholds above %.4f and %.4f; scores of 1: genuine %.1f%%, impostor "
+              "%.2f%%\n",
+              scores.name.c_str(), threshold, 100 * rates.fmr, scores.impostor.size() + scores.unscored.impostor,
+              100 * rates.fnmr, thresholdFor(0.01), thresholdFor(0.001), atOne(scores.genuine),
+              atOne(scores.impostor));
+}
+
 void Print(const FaceSet& set, const Split& split, const std::vector<RoadResult>& results) {
   std::printf("\n%s: %zu people, %zu photographs; %zu probes, each against %zu enrolled people\n",
               set.name.c_str(), set.people.size(), set.photos.size(), split.probes.size(),
@@ -256,6 +284,8 @@ int Run(const Options& options) {
     std::vector<RoadResult> results;
     for (const auto& road : roads) results.push_back(Measure(*road, split, set.name));
     Print(set, split, results);
+    // The library roads come first.
+    for (std::size_t r = 0; r < libraryRoads.size(); ++r) PrintMatcherThreshold(results[r]);
     for (const LibraryRoad* road : libraryRoads) std::printf("%s\n", road->Summary().c_str());
     if (!options.plot.empty()) {
       std::vector<roadfigures::RoadScores> scores;

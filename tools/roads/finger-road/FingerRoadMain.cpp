@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "NFMatcher.h"
+#include "NParameters.h"
 #include "commandline/Failures.h"
 #include "commandline/Options.h"
 #include "commandline/PeerLog.h"
@@ -141,6 +142,13 @@ SetScores ReportSet(HNFMatcher hMatcher, const PrintSet& set, const std::vector<
               Spread(impostor).c_str());
   std::printf("  EER %.2f %% (interval %.2f %% to %.2f %%), FNMR at FMR 1 %% %.1f %%, at FMR 0.1 %% %.1f %%\n",
               100 * rates.eer, 100 * rates.eerLow, 100 * rates.eerHigh, 100 * rates.fnmrAt1, 100 * rates.fnmrAt01);
+  // What the matcher's own threshold stands for: the road matches with it,
+  // so the pairs it answers 0 are those below it.
+  NInt threshold = 0;
+  NObjectGetParameterW(hMatcher, NFM_PARAMETER_MATCHING_THRESHOLD, &threshold);
+  const roadfigures::RatePoint atThreshold = roadfigures::RatesAtMatcherThreshold(genuine, impostor, threshold);
+  std::printf("  at the matcher's threshold %d: FMR %.3f %% of %zu impostor pairs, FNMR %.1f %%\n", threshold,
+              100 * atThreshold.fmr, impostor.size(), 100 * atThreshold.fnmr);
   std::printf("RESULT set=%s fte=%.4f eer=%.4f fnmr1=%.4f fnmr01=%.4f ms_extract=%.2f ms_match=%.4f eer_low=%.4f "
               "eer_high=%.4f\n",
               set.name.c_str(), fte, rates.eer, rates.fnmrAt1, rates.fnmrAt01, Mean(msExtract), Mean(msMatch),

@@ -15,6 +15,7 @@
 #include "NERecord.h"
 #include "NImage.h"
 #include "NObject.h"
+#include "NParameters.h"
 #include "biorecords/NRecordLayouts.h"
 #include "iris-road/RoadOverlays.h"
 #include "iris-road/StageTimes.h"
@@ -151,6 +152,18 @@ void Report(const std::string& set, const roadfigures::RoadScores& scores, const
               msExtract, msMatch, rates.eerLow, rates.eerHigh);
 }
 
+// What the matcher's default threshold stands for: the road matches with
+// it, so the pairs it answers 0 are those below it.
+void ReportMatcherThreshold(const roadfigures::RoadScores& scores) {
+  NInt threshold = 0;
+  NTypeGetParameterW(NEMatcherTypeOf(), nullptr, 0, NEM_PARAMETER_MATCHING_THRESHOLD, &threshold);
+  const roadfigures::RatePoint rates =
+      roadfigures::RatesAtMatcherThreshold(scores.genuine, scores.impostor, threshold);
+  std::printf("%-4s at the matcher's threshold %d: FMR %.4f %% of %zu impostor pairs, FNMR %.2f %%\n",
+              scores.name.c_str(), threshold, 100 * rates.fmr, scores.impostor.size(),
+              100 * rates.fnmr);
+}
+
 void ReportStages(const OurStageTimes& ours, const PeerStageTimes& peer, int images) {
   std::printf("ours stages, ms per image: circles %.2f  eye test %.3f  contours %.2f  "
               "normalisation %.2f  coding %.2f\n",
@@ -221,6 +234,7 @@ int RunRoad(const RoadOptions& options) {
   const roadfigures::RoadScores peerScores = SortedScores("peer", peer);
   std::printf("set %s: %d images\n", name.c_str(), images);
   Report(name, ourScores, ours, images);
+  ReportMatcherThreshold(ourScores);
   Report(name, peerScores, peer, images);
   ReportStages(ourStages, peerStages, images);
   if (!options.plot.empty()) {
