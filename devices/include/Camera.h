@@ -51,6 +51,12 @@ NSH_API NResult N_STDCALL CameraStartCapturing(HCamera hCamera);
 NSH_API NResult N_STDCALL CameraStopCapturing(HCamera hCamera);
 // A new image of the current frame, which the caller frees; NULL when the
 // module had none. Mirrored as the mirror parameters say, left-right first.
+// The call waits for a frame newer than the one it last returned: called
+// faster than the camera's frame rate, it takes up to a frame's period
+// (1 / frame rate) and so paces its caller to the camera; called slower,
+// it returns the latest frame at once. The toolkit's camera module tries
+// 100 times, 100 ms apart, before it gives up on a camera that sends no
+// frame (-1 "Failed to retrieve a frame after 100 tries").
 NSH_API NResult N_STDCALL CameraGetCurrentFrame(HCamera hCamera, HNImage* pHImage);
 
 NSH_API NResult N_STDCALL CameraManInitialize(void);

@@ -2,10 +2,12 @@
 //
 // Loads read baseline, progressive and lossless JPEG files into 8-bit gray
 // or 24-bit RGB images, with the resolutions of the JFIF density (0 when the
-// file has none); CMYK files give -6, and a file that ends early loads with
-// its missing part filled. The Jpeg saves write lossy JPEG of the given
-// quality (1 to 100); the LosslessJpeg saves write lossless JPEG of one gray
-// or three RGB components. Other images are converted on the way.
+// file has none); CMYK files give -6, a file that ends before its scans do
+// -15 ("The JPEG data ends early"), and data that is no JPEG or damaged -1
+// with a text that says what is wrong. The Jpeg saves write lossy JPEG of
+// the given quality (1 to 100); the LosslessJpeg saves write lossless JPEG
+// of one gray or three RGB components. Other images are converted on the
+// way.
 //
 // Every export clears the calling thread's error record first. Images that a
 // load returns belong to the caller, who frees them with NObjectFree; a

@@ -54,32 +54,38 @@ class FileStream : public ::testing::Test {
   HNStream stream = nullptr;
 };
 
+// Its path is in the text as well, which is what callers print.
 TEST_F(FileStream, AMissingFileIsNamedInTheRecord) {
   EXPECT_EQ(NFileStreamCreateForReadA(Path("missing.bmp").c_str(), &stream), -21);
-  EXPECT_LAST_ERROR(-21, u"File not found", WidePath("missing.bmp"));
+  EXPECT_LAST_ERROR(-21, u"File not found: " + WidePath("missing.bmp"), WidePath("missing.bmp"));
   EXPECT_EQ(testsupport::ReadText(NErrorGetLast(), NErrorRecordGetExternalFunctionNameW),
             u"CreateFileA");
   EXPECT_EQ(stream, nullptr);
 
   const std::u16string wideName = WidePath("missing-\u00E9.bmp");
   EXPECT_EQ(NFileStreamCreateForReadW(wideName.c_str(), &stream), -21);
-  EXPECT_LAST_ERROR(-21, u"File not found", wideName);
+  EXPECT_LAST_ERROR(-21, u"File not found: " + wideName, wideName);
 }
 
+// The folder that is not there is named in the text; the record's
+// parameter name stays empty, as for every Win32 error but a missing file.
 TEST_F(FileStream, PathFailuresMapToTheirCodes) {
   WriteText("plain", "x");
   const struct {
     std::string path;
     NResult code;
+    std::u16string message;
   } cases[] = {
-      {Path("plain/child.bmp"), -19},  // under a file, not a folder
-      {Path("no-folder/child.bmp"), -19},
+      // Under a file, not a folder.
+      {Path("plain/child.bmp"), -19, u"Directory not found: " + WidePath("plain")},
+      {Path("no-folder/child.bmp"), -19, u"Directory not found: " + WidePath("no-folder")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(NFileStreamCreateForReadA(c.path.c_str(), &stream), c.code);
-    EXPECT_EQ(testsupport::LastCode(), c.code);
-    EXPECT_EQ(testsupport::LastParamName(), u"");
+    EXPECT_LAST_ERROR(c.code, c.message, u"");
+    EXPECT_EQ(testsupport::ReadText(NErrorGetLast(), NErrorRecordGetExternalFunctionNameW),
+              u"CreateFileA");
   }
 }
 

@@ -1,11 +1,14 @@
 // The module's two exports: Initialize makes a camera for every device the
-// capture library can describe and appends it to the device manager's list;
+// capture library can describe and appends it to the device manager's list,
+// and leaves the manager's caller the record of what it passed over;
 // Uninitialize lets go of the grabber that keeps the device list built.
 #include "ModuleInterface.h"
 #include "nbase/NCheck.h"
 #include "nbase/NList.h"
 #include "capture/CaptureObjects.h"
 #include "module/CameraConstruction.h"
+#include "module/CameraFileReports.h"
+#include "module/HostErrorRecord.h"
 #include "platform/WinCom.h"
 
 #define CMM_EXPORT extern "C" __attribute__((visibility("default")))
@@ -70,7 +73,12 @@ CMM_EXPORT NResult N_STDCALL Initialize(NList<HNObject>* pDevices, DeviceCreateP
     if (globalVideoGrabber != nullptr) result = AddCameras(pDevices, createCamera);
   }
   if (initialised) CoUninitialize();
-  if (NFailed(result)) ReleaseGlobalGrabber();
+  if (NFailed(result)) {
+    ReleaseGlobalGrabber();
+  } else {
+    ReportUnusableCameraFiles();
+  }
+  HandRecordToHost(createCamera);
   return result;
 }
 

@@ -1,4 +1,4 @@
-// The camera module's failure texts, as the system words them.
+// The camera module's failure texts.
 #pragma once
 
 #include "NDefs.h"
@@ -14,5 +14,8 @@ inline constexpr const NWChar* kCouldNotGetQuality = u"Could not get quality pro
 inline constexpr const NWChar* kCouldNotSetQuality = u"Could not set quality props";
 inline constexpr const NWChar* kMustBeCapturing =
     u"Camera must be capturing in order to perform this operation";
+// "Camera file <file> left out: <what is wrong>".
+inline constexpr const NWChar* kCameraFile = u"Camera file ";
+inline constexpr const NWChar* kLeftOut = u" left out: ";
 
 }  // namespace capture::module::texts

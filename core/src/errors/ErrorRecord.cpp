@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "errors/HeapString.h"
+#include "errors/Win32Record.h"
 #include "NErrors.h"
 #include "NStrings.h"
 
@@ -94,6 +95,11 @@ void NErrorSet(NResult code, const NWChar* message, const NWChar* paramName,
 
 void NErrorSetWin32W(NResult code, NUInt win32Error, const NWChar* fileName,
                      const NAChar* functionName) {
+  nbase::SetWin32Record(code, win32Error, nullptr, fileName, functionName);
+}
+
+void nbase::SetWin32Record(NResult code, NUInt win32Error, const NWChar* message,
+                           const NWChar* fileName, const NAChar* functionName) {
   NWChar* fileNameCopy = nbase::heap::CloneW(fileName);
   NWChar* functionNameCopy = nbase::heap::WidenUtf8(functionName);
   NErrorRecordFree(errorSlot.Take());
@@ -105,7 +111,8 @@ void NErrorSetWin32W(NResult code, NUInt win32Error, const NWChar* fileName,
     return;
   }
   record->code = code;
-  record->message = nbase::heap::CloneW(NErrorGetDefaultMessage(code));
+  record->message =
+      nbase::heap::CloneW(message != nullptr ? message : NErrorGetDefaultMessage(code));
   record->paramName = fileNameCopy;
   record->externalFunctionName = functionNameCopy;
   record->externalErrorCode = code == N_E_WIN32 ? static_cast<NInt>(win32Error) : 0;

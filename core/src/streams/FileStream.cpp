@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <string>
+#include <string_view>
 
 #include "NMemory.h"
 #include "nbase/NObjectHelpers.h"
 #include "NStrings.h"
+#include "errors/CoreTexts.h"
+#include "errors/Win32Record.h"
 #include "streams/StreamType.h"
 #include "platform/WinError.h"
 #include "platform/WinFile.h"
@@ -239,14 +243,14 @@ NResult FileReadByte(HNStream hStream, NInt* pValue) {
 NResult FileWrite(HNStream hStream, const void* pBuffer, NSizeType count) {
   DWORD written = 0;
   N_CHECK(WriteToFile(hStream, pBuffer, count, &written));
-  if (written != count) return nbase::Fail(N_E_IO, u"Not all bytes were written to the file");
+  if (written != count) return nbase::Fail(N_E_IO, nbase::texts::kNotAllBytesWritten);
   return N_OK;
 }
 
 NResult FileWriteByte(HNStream hStream, NByte value) {
   DWORD written = 0;
   N_CHECK(WriteToFile(hStream, &value, 1, &written));
-  if (written != 1) return nbase::Fail(N_E_IO, u"Byte was not written to a file");
+  if (written != 1) return nbase::Fail(N_E_IO, nbase::texts::kByteNotWritten);
   return N_OK;
 }
 
@@ -278,7 +282,7 @@ NResult CheckCreation(const Char* fileName, NInt mode, HNStream* phStream) {
   N_CHECK_NOT_NULL(phStream);
   *phStream = nullptr;
   if (mode < 0 || mode >= static_cast<NInt>(std::size(kModes))) {
-    return nbase::Fail(N_E_ARGUMENT, u"mode is invalid", u"mode");
+    return nbase::Fail(N_E_ARGUMENT, nbase::texts::kModeInvalid, u"mode");
   }
   return N_OK;
 }
@@ -290,6 +294,31 @@ bool NamesFolder(const NAChar* name) {
   MultiByteToWideChar(CP_UTF8, 0, name, -1, wide.data(), length);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// "File not found: <path>", or "Directory not found: <the path's folder>":
+// callers print the text, and the record names no folder otherwise. Empty
+// for other codes, whose default text says enough, and when memory runs out.
+std::u16string MissingPathText(NResult code, std::u16string_view path) noexcept {
+  try {
+    if (code == N_E_FILE_NOT_FOUND) return std::u16string(nbase::texts::kFileNotFoundAt) += path;
+    if (code == N_E_DIRECTORY_NOT_FOUND) {
+      const std::size_t separator = path.find_last_of(u"/\\");
+      return std::u16string(nbase::texts::kDirectoryNotFoundAt) += path.substr(0, separator);
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  return {};
+}
+
+// The record of a file that CreateFileA could not open.
+NResult FailToOpen(DWORD error, const NWChar* displayName) {
+  const NWChar* recordedName = nullptr;
+  const NResult code = NErrorWin32ToNResultW(error, displayName, &recordedName);
+  const std::u16string text = MissingPathText(code, displayName);
+  nbase::SetWin32Record(code, error, text.empty() ? nullptr : text.c_str(), recordedName,
+                        "CreateFileA");
+  return code;
 }
 
 // Opens a file by its UTF-8 name; displayName is the name that a failure
@@ -304,9 +333,9 @@ NResult OpenFileStream(const NAChar* name, const NWChar* displayName, NInt mode,
     // Win32 refuses a folder opened as a file as access denied, which the
     // result codes read as a security error: the name is simply no file.
     if (error == ERROR_ACCESS_DENIED && NamesFolder(name)) {
-      return nbase::Fail(N_E_ARGUMENT, u"fileName names a folder, not a file", displayName);
+      return nbase::Fail(N_E_ARGUMENT, nbase::texts::kNameIsFolder, displayName);
     }
-    return nbase::FailWin32(error, "CreateFileA", displayName);
+    return FailToOpen(error, displayName);
   }
   void* readAhead = nullptr;
   NResult result = fileMode.abilities.canRead ? NAlloc(kReadAheadCapacity, &readAhead) : N_OK;

@@ -5,12 +5,13 @@
 #include "rasterlib/ImageLayout.h"
 #include "NGrayscaleImage.h"
 #include "nbase/NObjectHelpers.h"
+#include "common/GrayImageArgument.h"
 
 namespace nle {
 
 NResult CheckExtractorAndImage(HNLExtractor hExtractor, HNImage hImage) {
   N_CHECK_HANDLE(hExtractor, NLExtractorTypeOf());
-  N_CHECK_HANDLE(hImage, NGrayscaleImageTypeOf());
+  N_CHECK(nfeatures::CheckGrayImage(hImage));
   NByte minimum = 0;
   NByte maximum = 0;
   N_CHECK(NGrayscaleImageGetMinValue(hImage, &minimum));

@@ -4,6 +4,7 @@
 #include "NGrayscaleImage.h"
 #include "nbase/NObjectHelpers.h"
 #include "common/AppendedFailure.h"
+#include "common/GrayImageArgument.h"
 #include "common/ObjectOwner.h"
 #include "finger/api/ExtractArguments.h"
 #include "finger/extract/ExtractInternal.h"
@@ -15,7 +16,7 @@ namespace {
 NResult CheckExtract(HNFExtractor hExtractor, HNImage hImage, NInt position, NInt impressionType,
                      const NfeExtractionStatus* pExtractionStatus, const HNObject* pHRecord) {
   N_CHECK_HANDLE(hExtractor, NFExtractorTypeOf());
-  N_CHECK_HANDLE(hImage, NGrayscaleImageTypeOf());
+  N_CHECK(nfeatures::CheckGrayImage(hImage));
   N_CHECK(NfeCheckExtractionImage(hImage));
   N_CHECK_NOT_NULL(pExtractionStatus);
   N_CHECK_NOT_NULL(pHRecord);
@@ -24,7 +25,7 @@ NResult CheckExtract(HNFExtractor hExtractor, HNImage hImage, NInt position, NIn
 
 NResult CheckUpdate(HNFExtractor hExtractor, HNImage hImage, HNObject hRecord) {
   N_CHECK_HANDLE(hExtractor, NFExtractorTypeOf());
-  N_CHECK_HANDLE(hImage, NGrayscaleImageTypeOf());
+  N_CHECK(nfeatures::CheckGrayImage(hImage));
   N_CHECK_HANDLE(hRecord, NFRecordTypeOf());
   N_CHECK(NfeCheckExtractionImage(hImage));
   const bool palmRecord = reinterpret_cast<const NFRecord*>(hRecord)->ImpressionType >= kNfeFirstPalmImpressionType;

@@ -8,6 +8,7 @@
 #include "NGrayscaleImage.h"
 #include "nbase/NObjectHelpers.h"
 #include "common/AppendedFailure.h"
+#include "common/GrayImageArgument.h"
 #include "common/ScratchBlock.h"
 #include "iris/coding/IrisCode.h"
 #include "iris/extract/Stages.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr uint16_t kCbeffProductType = 0x0501;
 
 NResult CheckEyeImage(HNImage hImage, nfeatures::GrayRaster* raster) {
-  N_CHECK_HANDLE(hImage, NGrayscaleImageTypeOf());
+  N_CHECK(nfeatures::CheckGrayImage(hImage));
   NByte minimum = 0;
   NByte maximum = 0;
   N_CHECK(NGrayscaleImageGetMinValue(hImage, &minimum));

@@ -2,6 +2,7 @@
 
 #include "rasterlib/ImageLayout.h"
 #include "NMemoryStream.h"
+#include "nbase/NObjectHelpers.h"
 #include "formats/FileStreams.h"
 #include "formats/ScopedObject.h"
 
@@ -20,7 +21,7 @@ NResult ReadInto(ImageReader read, HNStream hStream, HNImage* pHImage) {
 template <typename Char>
 NResult LoadImageFromFile(ImageReader read, const Char* fileName, HNImage* pHImage) {
   NErrorReset();
-  if (pHImage == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(pHImage);
   ScopedObject stream;
   N_CHECK(CreateFileStreamForRead(fileName, stream.Out()));
   N_CHECK(ReadInto(read, stream.get(), pHImage));
@@ -30,8 +31,7 @@ NResult LoadImageFromFile(ImageReader read, const Char* fileName, HNImage* pHIma
 }  // namespace
 
 NResult CheckIsImage(HNImage hImage) {
-  if (hImage == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
-  if (!NTypeIsInstanceOfTypeInternal(NImageTypeOf(), hImage)) return nbase::Fail(N_E_ARGUMENT);
+  N_CHECK_HANDLE(hImage, NImageTypeOf());
   return N_OK;
 }
 
@@ -58,7 +58,8 @@ NResult LoadImageFromFileW(ImageReader read, const NWChar* fileName, HNImage* pH
 NResult LoadImageFromMemory(ImageReader read, const void* buffer, NSizeType bufferSize,
                             HNImage* pHImage) {
   NErrorReset();
-  if (buffer == nullptr || pHImage == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  if (buffer == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL, u"pBuffer is NULL", u"pBuffer");
+  N_CHECK_NOT_NULL(pHImage);
   ScopedObject stream;
   N_CHECK(NMemoryStreamCreateFromBufferForRead(buffer, bufferSize, stream.Out()));
   N_CHECK(ReadInto(read, stream.get(), pHImage));
@@ -67,7 +68,8 @@ NResult LoadImageFromMemory(ImageReader read, const void* buffer, NSizeType buff
 
 NResult LoadImageFromStream(ImageReader read, HNStream hStream, HNImage* pHImage) {
   NErrorReset();
-  if (hStream == nullptr || pHImage == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(hStream);
+  N_CHECK_NOT_NULL(pHImage);
   N_CHECK(ReadInto(read, hStream, pHImage));
   return N_OK;
 }

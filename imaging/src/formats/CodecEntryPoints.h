@@ -132,7 +132,7 @@ NResult ReadImageCallback(HNStream hStream, void* /*pState*/, HNImage* pHImage) 
 template <const auto& Writer, const auto& Options>
 NResult CanSaveImageCallback(HNImage hImage, const NWChar* /*extension*/, NBool* pValue) {
   N_CHECK(CheckIsImage(hImage));
-  if (pValue == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(pValue);
   N_CHECK(Writer.canWrite(hImage, Options, pValue));
   return N_OK;
 }
@@ -140,7 +140,7 @@ NResult CanSaveImageCallback(HNImage hImage, const NWChar* /*extension*/, NBool*
 template <const auto& Writer, const auto& Options>
 NResult SaveImageCallback(HNImage hImage, const NWChar* /*extension*/, HNStream hStream) {
   N_CHECK(CheckIsImage(hImage));
-  if (hStream == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(hStream);
   N_CHECK(Writer.write(hImage, Options, hStream));
   return N_OK;
 }

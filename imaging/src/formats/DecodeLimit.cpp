@@ -4,6 +4,7 @@
 
 #include "nbase/NCheck.h"
 #include "NImageFormat.h"
+#include "formats/FormatTexts.h"
 
 namespace nraster {
 namespace {
@@ -32,11 +33,15 @@ DecodeBudget DecodeBudget::Skipped(NULong count) const {
 NResult DecodeBudget::CheckImage(NULong pixelCount, NULong units,
                                  const CodingDensity& density) const {
   // 128-bit products: neither side can wrap.
-  const bool codable =
-      available_ ? static_cast<unsigned __int128>(units) * density.bytes <=
-                       static_cast<unsigned __int128>(*available_) * density.units
-                 : pixelCount <= UnknownLengthPixelLimit();
-  return codable ? N_OK : nbase::Fail(N_E_FORMAT);
+  if (!available_) {
+    if (pixelCount <= UnknownLengthPixelLimit()) return N_OK;
+    return nbase::Fail(N_E_FORMAT, texts::kOverUnknownLengthLimit);
+  }
+  if (static_cast<unsigned __int128>(units) * density.bytes <=
+      static_cast<unsigned __int128>(*available_) * density.units) {
+    return N_OK;
+  }
+  return nbase::Fail(N_E_FORMAT, texts::kLargerThanData);
 }
 
 NULong UnknownLengthPixelLimit() { return unknownLengthPixelLimit.load(std::memory_order_relaxed); }

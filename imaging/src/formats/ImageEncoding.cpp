@@ -18,7 +18,7 @@ NResult EncodeIntoMemoryStream(const ImageEncoder& encoder, ScopedObject& memory
 
 template <typename Char>
 NResult EncodeToFile(const ImageEncoder& encoder, const Char* fileName) {
-  if (fileName == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(fileName);
   ScopedObject memory;
   N_CHECK(EncodeIntoMemoryStream(encoder, memory));
   void* bytes = nullptr;
@@ -50,7 +50,7 @@ NResult EncodeToMemory(const ImageEncoder& encoder, void** ppBuffer, NSizeType* 
 }
 
 NResult EncodeToStream(const ImageEncoder& encoder, HNStream hStream) {
-  if (hStream == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(hStream);
   N_CHECK(encoder.Check());
   N_CHECK(encoder.Encode(hStream));
   return N_OK;

@@ -60,9 +60,9 @@ NResult NImageFileCreateForStream(HNImageFormat hImageFormat, HNStream hStream, 
                                   HNImageFile* pHImageFile) {
   // Until the file holds it, a stream given to the file is freed here.
   ScopedObject ownedStream(ownsStream ? hStream : nullptr);
-  if (hImageFormat == nullptr || hStream == nullptr || pHImageFile == nullptr) {
-    return nbase::Fail(N_E_ARGUMENT_NULL);
-  }
+  N_CHECK_NOT_NULL(hImageFormat);
+  N_CHECK_NOT_NULL(hStream);
+  N_CHECK_NOT_NULL(pHImageFile);
   *pHImageFile = nullptr;
   if (!CanRead(FormatOf(hImageFormat))) return nbase::Fail(N_E_NOT_SUPPORTED);
   ScopedObject created;
@@ -89,7 +89,7 @@ HNType NImageFileTypeOf(void) { return &nraster::kImageFileType; }
 NResult NImageFileReadImage(HNImageFile hImageFile, HNImage* pHImage) {
   NErrorReset();
   N_CHECK_IMAGE_FILE(hImageFile);
-  if (pHImage == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(pHImage);
   NImageFileObject& file = FileOf(hImageFile);
   if (!file.isOpened) return nbase::Fail(N_E_INVALID_OPERATION);
   const nraster::ImageFormatCallbacks& callbacks = FormatOf(file.format).callbacks;

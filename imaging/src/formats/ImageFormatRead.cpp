@@ -2,6 +2,7 @@
 #include "NMemoryStream.h"
 #include "nbase/NObjectHelpers.h"
 #include "formats/FileStreams.h"
+#include "formats/FormatTexts.h"
 #include "formats/ImageFileObject.h"
 #include "formats/ImageFormatObject.h"
 #include "formats/ScopedObject.h"
@@ -11,7 +12,7 @@ namespace {
 // The checks that come before a stream is made for the file.
 NResult CheckOpenArguments(HNImageFormat hImageFormat, HNImageFile* pHImageFile) {
   N_CHECK_IMAGE_FORMAT(hImageFormat);
-  if (pHImageFile == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(pHImageFile);
   if (!nraster::CanRead(nraster::FormatOf(hImageFormat))) {
     return nbase::Fail(N_E_NOT_SUPPORTED);
   }
@@ -49,12 +50,15 @@ NResult OpenFileFromStream(HNImageFormat hImageFormat, HNStream hStream, NBool o
 // Reads the first image of a file that open made; -10 when it holds none.
 template <typename Open>
 NResult LoadFirstImage(HNImage* pHImage, Open open) {
-  if (pHImage == nullptr) return nbase::Fail(N_E_ARGUMENT);
+  // -10, not -11: the code callers have always had here.
+  if (pHImage == nullptr) {
+    return nbase::Fail(N_E_ARGUMENT, nraster::texts::kOutImageNull, u"pHImage");
+  }
   nraster::ScopedObject file;
   N_CHECK(open(file.Out()));
   HNImage image = nullptr;
   N_CHECK(NImageFileReadImage(file.get(), &image));
-  if (image == nullptr) return nbase::Fail(N_E_ARGUMENT);
+  if (image == nullptr) return nbase::Fail(N_E_ARGUMENT, nraster::texts::kNoImageInFile);
   *pHImage = image;
   return N_OK;
 }

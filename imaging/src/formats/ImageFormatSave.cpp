@@ -58,7 +58,9 @@ class SeveralImagesEncoder final : public nraster::ImageEncoder {
 
   NResult Check() const override {
     if (count_ <= 0) return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
-    if (images_ == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+    if (images_ == nullptr) {
+      return nbase::Fail(N_E_ARGUMENT_NULL, u"arhImages is NULL", u"arhImages");
+    }
     const nraster::ImageFormatCallbacks& callbacks = format_.callbacks;
     if ((count_ != 1 || callbacks.saveImage == nullptr) && callbacks.saveImages == nullptr) {
       return nbase::Fail(N_E_NOT_SUPPORTED);
@@ -109,7 +111,7 @@ NResult SaveToFileA(HNImageFormat hImageFormat, const NAChar* fileName, Images..
 template <typename Encoder, typename... Images>
 NResult SaveToFileW(HNImageFormat hImageFormat, const NWChar* fileName, Images... images) {
   N_CHECK_IMAGE_FORMAT(hImageFormat);
-  if (fileName == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(fileName);
   const Encoder encoder(nraster::FormatOf(hImageFormat), ExtensionOf(fileName), images...);
   N_CHECK(nraster::EncodeToFileW(encoder, fileName));
   return N_OK;

@@ -14,7 +14,8 @@ bool CanDo(const NImageFormatObject& format, NInt flags) {
 
 NResult Select(const NWChar* fileName, NInt flags, HNImageFormat* pValue) {
   constexpr NInt kReadAndWrite = N_IMAGE_FORMAT_SELECT_READ | N_IMAGE_FORMAT_SELECT_WRITE;
-  if (fileName == nullptr || pValue == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(fileName);
+  N_CHECK_NOT_NULL(pValue);
   if (flags < N_IMAGE_FORMAT_SELECT_READ || flags > kReadAndWrite) {
     return nbase::Fail(N_E_ARGUMENT);
   }

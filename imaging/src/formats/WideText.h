@@ -1,5 +1,5 @@
-// A wide copy of a caller's UTF-8 text, freed at the end of the scope; the
-// A forms of the format exports work on it.
+// A wide copy of a caller's UTF-8 file name, freed at the end of the scope;
+// the A forms of the format exports work on it.
 #pragma once
 
 #include "nbase/NCheck.h"
@@ -15,12 +15,12 @@ class WideText {
   WideText& operator=(const WideText&) = delete;
   ~WideText() { NFree(text_); }
 
-  // -11 for NULL text.
-  NResult Convert(const NAChar* utf8) {
-    if (utf8 == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  // The A forms convert their file name: -11 "fileName is NULL" for NULL.
+  NResult Convert(const NAChar* fileName) {
+    N_CHECK_NOT_NULL(fileName);
     NFree(text_);
     text_ = nullptr;
-    N_CHECK(NStrU2W(utf8, &text_));
+    N_CHECK(NStrU2W(fileName, &text_));
     return N_OK;
   }
 

@@ -76,7 +76,7 @@ NResult NImageConstruct(const PixelDescription& description, const ImageGeometry
       !(geometry.vertResolution >= 0)) {
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
   }
-  if (pHImage == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(pHImage);
   NUInt stride = 0;
   N_CHECK(ResolveStride(PixelFormatFields::Of(description.pixelFormat), geometry, &stride));
 

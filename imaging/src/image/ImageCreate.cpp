@@ -26,7 +26,9 @@ NResult CreateWrapper(const PixelDescription& description, const ImageGeometry& 
 NResult CreateWrapperEx(const PixelDescription& description, const ImageGeometry& geometry,
                         void* const* planes, NBool ownsPixels, HNImage* pHImage) {
   if (geometry.stride == 0) return nbase::Fail(N_E_ARGUMENT);
-  if (planes == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  if (planes == nullptr) {
+    return nbase::Fail(N_E_ARGUMENT_NULL, u"arPlanes is NULL", u"arPlanes");
+  }
   if (PixelFormatFields::Of(description.pixelFormat).IsIndexed() &&
       description.palette == nullptr) {
     return nbase::Fail(N_E_ARGUMENT);
@@ -37,7 +39,9 @@ NResult CreateWrapperEx(const PixelDescription& description, const ImageGeometry
 // A wrapper over the rectangle at (left, top) of the given planes.
 NResult CreateWrapperForPart(const PixelDescription& description, const ImageGeometry& geometry,
                              void* const* planes, NUInt left, NUInt top, HNImage* pHImage) {
-  if (planes == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  if (planes == nullptr) {
+    return nbase::Fail(N_E_ARGUMENT_NULL, u"arPlanes is NULL", u"arPlanes");
+  }
   // The plane count and pixel width below come from the word, so it must be
   // sound before the caller's planes array is read.
   if (!NPixelFormatIsValid(description.pixelFormat)) return nbase::Fail(N_E_ARGUMENT);
@@ -76,7 +80,7 @@ NResult NImageCreateWrapper(NPixelFormat pixelFormat, NUInt width, NUInt height,
                             NBool ownsPixels, HNImage* pHImage) {
   NErrorReset();
   if (IsPlanarWithSeveralChannels(pixelFormat)) return nbase::Fail(N_E_ARGUMENT);
-  if (pPixels == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(pPixels);
   if (stride == 0) return nbase::Fail(N_E_ARGUMENT);
   if (PixelFormatFields::Of(pixelFormat).IsIndexed()) return nbase::Fail(N_E_ARGUMENT);
   void* const planes[] = {pPixels};
@@ -100,7 +104,7 @@ NResult NImageCreateWrapperForPart(NPixelFormat pixelFormat, NUInt width, NUInt 
                                    void* pPixels, NUInt left, NUInt top, HNImage* pHImage) {
   NErrorReset();
   if (IsPlanarWithSeveralChannels(pixelFormat)) return nbase::Fail(N_E_ARGUMENT);
-  if (pPixels == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(pPixels);
   void* const planes[] = {pPixels};
   return CreateWrapperForPart({pixelFormat},
                               {width, height, stride, horzResolution, vertResolution}, planes, left,

@@ -108,7 +108,7 @@ NResult NImageCrop(HNImage hImage, NUInt left, NUInt top, NUInt width, NUInt hei
                    HNImage* pHImage) {
   NErrorReset();
   N_CHECK_HANDLE(hImage, NImageTypeOf());
-  if (pHImage == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(pHImage);
   const NImage& image = ImageOf(hImage);
   return CreateFromImagePart({image.pixelFormat, image.minValue, image.maxValue}, 0,
                              image.horzResolution, image.vertResolution, image, left, top, width,

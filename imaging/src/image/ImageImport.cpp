@@ -11,10 +11,16 @@ using nraster::PixelDescription;
 
 namespace {
 
+// The creations from caller planes name the exports' argument.
+constexpr NWChar kSrcPlanesNull[] = u"arSrcPlanes is NULL";
+constexpr NWChar kSrcPlanesName[] = u"arSrcPlanes";
+
 NResult CreateFromDataPart(const PixelDescription& description, const ImageGeometry& geometry,
                            NUInt srcStride, const void* const* srcPlanes, NUInt left, NUInt top,
                            HNImage* pHImage) {
-  if (srcPlanes == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  if (srcPlanes == nullptr) {
+    return nbase::Fail(N_E_ARGUMENT_NULL, kSrcPlanesNull, kSrcPlanesName);
+  }
   return nraster::ImportImage(description, geometry, 0, 0,
                               {description, srcStride, srcPlanes, left, top}, geometry.width,
                               geometry.height, pHImage);
@@ -25,7 +31,7 @@ NResult CreateFromOnePlane(NPixelFormat pixelFormat, const ImageGeometry& geomet
   if (nraster::PixelFormatFields::Of(pixelFormat).PlaneCount() > 1) {
     return nbase::Fail(N_E_ARGUMENT);
   }
-  if (pSrcPixels == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(pSrcPixels);
   const void* const planes[] = {pSrcPixels};
   return CreateFromDataPart({pixelFormat}, geometry, srcStride, planes, left, top, pHImage);
 }
@@ -38,11 +44,13 @@ NResult ImportImage(const PixelDescription& description, const ImageGeometry& ge
                     NUInt top, const SourceRectangle& source, NUInt srcWidth, NUInt srcHeight,
                     HNImage* pHImage, std::optional<NBool> matchPalette) {
   if (source.stride == 0) return nbase::Fail(N_E_ARGUMENT);
-  if (source.planes == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  if (source.planes == nullptr) {
+    return nbase::Fail(N_E_ARGUMENT_NULL, kSrcPlanesNull, kSrcPlanesName);
+  }
   if (!RectangleFits(left, top, srcWidth, srcHeight, geometry.width, geometry.height)) {
     return nbase::Fail(N_E_ARGUMENT_OUT_OF_RANGE);
   }
-  if (pHImage == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(pHImage);
   NBool derivedMatch = NTrue;
   N_CHECK(NImageConstruct(description, geometry, nullptr, NTrue, source.description, &derivedMatch,
                           pHImage));

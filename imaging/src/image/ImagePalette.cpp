@@ -51,7 +51,7 @@ NResult NImageGetPaletteEntries(HNImage hImage, void* pValue) {
   NErrorReset();
   N_CHECK_HANDLE(hImage, NImageTypeOf());
   const NImage& image = ImageOf(hImage);
-  if (pValue == nullptr && image.paletteLength != 0) return nbase::Fail(N_E_ARGUMENT_NULL);
+  if (image.paletteLength != 0) N_CHECK_NOT_NULL(pValue);
   N_CHECK(RequirePalette(image));
   N_CHECK(NCopy(pValue, image.palette, image.paletteLength * EntrySizeOf(image)));
   return N_OK;
@@ -60,7 +60,7 @@ NResult NImageGetPaletteEntries(HNImage hImage, void* pValue) {
 NResult NImageSetPalette(HNImage hImage, const void* pEntries, NUInt length) {
   NErrorReset();
   N_CHECK_HANDLE(hImage, NImageTypeOf());
-  if (pEntries == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(pEntries);
   NImage& image = ImageOf(hImage);
   N_CHECK(RequirePalette(image));
   if (length == 0 || length > nraster::FieldsOf(image).PaletteCapacity()) {

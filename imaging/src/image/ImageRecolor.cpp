@@ -119,7 +119,7 @@ NResult RasterLibRecolorImage(HNImage hImage, NPixelFormat pixelFormat, const vo
                               HNImage* pHImage) {
   NErrorReset();
   N_CHECK_HANDLE(hImage, NImageTypeOf());
-  if (pHImage == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(pHImage);
   if (!NPixelFormatIsValid(pixelFormat)) return nbase::Fail(N_E_ARGUMENT);
   ScopedBlock minValue;
   ScopedBlock maxValue;

@@ -56,7 +56,7 @@ NResult NImageRotateFlip(HNImage hImage, NUInt rotateFlipType, HNImage* pHImage)
   NErrorReset();
   N_CHECK_HANDLE(hImage, NImageTypeOf());
   if (rotateFlipType > N_ROTATE_FLIP_MAX) return nbase::Fail(N_E_ARGUMENT);
-  if (pHImage == nullptr) return nbase::Fail(N_E_ARGUMENT_NULL);
+  N_CHECK_NOT_NULL(pHImage);
   const NImage& source = ImageOf(hImage);
   const Turn turn = ReduceRotateFlipType(rotateFlipType);
   const nraster::ImageGeometry geometry =

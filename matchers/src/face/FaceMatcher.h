@@ -5,6 +5,8 @@
 #include "face/FaceScoring.h"
 #include "frame/ArgumentChecks.h"
 #include "frame/Identification.h"
+#include "frame/MatcherTexts.h"
+#include "frame/StoredForms.h"
 
 namespace nmatch {
 
@@ -31,10 +33,12 @@ struct FaceRecordKind {
   using Score = double;
 
   static HNType Type() { return NLMatcherTypeOf(); }
-  static constexpr NullRule kCreateRule = Named(u"pHMatcher is NULL", u"pHMatcher");
+  static constexpr TakenForms kTakes = {u"NLMatcher", FormBit(StoredForm::kFaceRecord),
+                                        texts::kFaceRecordsTaken};
+  static constexpr NullRule kCreateRule = kNamedMatcherOut;
   static constexpr NullRule kProbeRule = kFaceTemplateRule;
   static constexpr NullRule kGalleryRule = kFaceTemplateRule;
-  static constexpr NullRule kScoreRule = Named(u"pScore is NULL", u"pScore");
+  static constexpr NullRule kScoreRule = kNamedScore;
 
   static NResult Construct(FaceMatcher& matcher);
   static NResult Start(FaceMatcher& matcher, const void* pProbe, NSizeType probeSize,

@@ -20,6 +20,9 @@ struct FaceTemplateKind
   using RecordKind = FaceRecordKind;
 
   static HNType Type() { return NlsMatcherTypeOf(); }
+  static constexpr TakenForms kTakes = {
+      u"NlsMatcher", FormBit(StoredForm::kFaceTemplate) | FormBit(StoredForm::kFaceRecord),
+      texts::kFaceTemplatesTaken};
   static constexpr PinnedParameter kPin =
       PinnedAtZero(NLM_PARAMETER_MATCHING_THRESHOLD, N_VALUE_TYPE_DOUBLE);
 

@@ -41,7 +41,9 @@ NResult NfmEngineSelfMatchStart(HNFMatcher hMatcher, const void* pRecord, NSizeT
   N_CHECK_NOT_NULL(ppDetails);
   *ppDetails = nullptr;
   nmatch::FingerMatcher& matcher = FieldsOf<FingerRecordKind>(hMatcher);
-  if (matcher.identification.busy) return nbase::Fail(N_E_INVALID_OPERATION);
+  if (matcher.identification.busy) {
+    return nbase::Fail(N_E_INVALID_OPERATION, nmatch::texts::kStartWhileRunning);
+  }
   N_CHECK(nmatch::finger::PrepareSelfMatch(matcher.engine, matcher.parameters, matcher.isPalm,
                                            pRecord, recordSize, maximalRotation));
   *pSubRecordMask = reinterpret_cast<const NFRecord*>(matcher.engine.probeRecord)->SubRecordMask;

@@ -7,6 +7,8 @@
 #include "finger/parameters/FingerParameters.h"
 #include "frame/ArgumentChecks.h"
 #include "frame/Identification.h"
+#include "frame/MatcherTexts.h"
+#include "frame/StoredForms.h"
 
 namespace nmatch {
 
@@ -25,10 +27,12 @@ struct FingerRecordKind {
   using Score = NInt;
 
   static HNType Type() { return NFMatcherTypeOf(); }
-  static constexpr NullRule kCreateRule = kDefaultText;
+  static constexpr TakenForms kTakes = {u"NFMatcher", FormBit(StoredForm::kFingerRecord),
+                                        texts::kFingerRecordsTaken};
+  static constexpr NullRule kCreateRule = kNamedMatcherOut;
   static constexpr NullRule kProbeRule = kNotChecked;
   static constexpr NullRule kGalleryRule = kNotChecked;
-  static constexpr NullRule kScoreRule = kDefaultText;
+  static constexpr NullRule kScoreRule = kNamedScore;
 
   static NResult Construct(FingerMatcher& matcher, NBool isPalm);
   static NResult Start(FingerMatcher& matcher, const void* pProbe, NSizeType probeSize,

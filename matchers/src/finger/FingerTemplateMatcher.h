@@ -24,6 +24,11 @@ struct FingerTemplateKind
   using RecordKind = FingerRecordKind;
 
   static HNType Type() { return NfsMatcherTypeOf(); }
+  static constexpr TakenForms kTakes = {
+      u"NfsMatcher",
+      FormBit(StoredForm::kFingerTemplate) | FormBit(StoredForm::kPalmTemplate) |
+          FormBit(StoredForm::kFingerRecord),
+      texts::kFingerTemplatesTaken};
   static constexpr PinnedParameter kPin =
       PinnedAtZero(NFM_PARAMETER_MATCHING_THRESHOLD, N_VALUE_TYPE_INT32);
 

@@ -1,7 +1,6 @@
-// How an export treats a NULL pointer argument: some are refused with a
-// named text, some with the code's default text, and some are passed on to
-// the code that reads them (the records library's loaders refuse them
-// there).
+// How an export treats a NULL pointer argument: refused with a text that
+// names it, or passed on to the code that reads it (the records library's
+// loaders refuse it there, after the checks that come first).
 #pragma once
 
 #include "nbase/NCheck.h"
@@ -15,11 +14,16 @@ struct NullRule {
 };
 
 inline constexpr NullRule kNotChecked = {false, nullptr, nullptr};
-inline constexpr NullRule kDefaultText = {true, nullptr, nullptr};
 
 constexpr NullRule Named(const NWChar* message, const NWChar* name) {
   return {true, message, name};
 }
+
+// The arguments of the exports by their names in the headers.
+inline constexpr NullRule kNamedMatcherOut = Named(u"pHMatcher is NULL", u"pHMatcher");
+inline constexpr NullRule kNamedProbe = Named(u"pProbe is NULL", u"pProbe");
+inline constexpr NullRule kNamedGallery = Named(u"pGallery is NULL", u"pGallery");
+inline constexpr NullRule kNamedScore = Named(u"pScore is NULL", u"pScore");
 
 inline NResult CheckArgument(const void* argument, const NullRule& rule) {
   if (!rule.checked || argument != nullptr) return N_OK;

@@ -12,6 +12,8 @@
 //     static HNType Type();
 //     static constexpr NullRule kCreateRule, kProbeRule, kGalleryRule,
 //                               kScoreRule;
+//     // The stored forms it compares (frame/StoredForms.h).
+//     static constexpr TakenForms kTakes;
 //     // Work objects and inner matchers of a new, zero-filled instance.
 //     static NResult Construct(Matcher&, Args...);
 //     // Reads and prepares the probe; with ppDetails, makes the details
@@ -36,6 +38,7 @@
 #include "frame/ArgumentChecks.h"
 #include "frame/Identification.h"
 #include "frame/MatcherTexts.h"
+#include "frame/StoredForms.h"
 
 namespace nmatch {
 
@@ -71,7 +74,10 @@ NResult StartIdentification(HNObject hMatcher, const void* pProbe, NSizeType pro
   N_CHECK_HANDLE(hMatcher, Kind::Type());
   N_CHECK(CheckArgument(pProbe, Kind::kProbeRule));
   typename Kind::Matcher& matcher = FieldsOf<Kind>(hMatcher);
-  if (matcher.identification.busy) return nbase::Fail(N_E_INVALID_OPERATION);
+  if (matcher.identification.busy) {
+    return nbase::Fail(N_E_INVALID_OPERATION, texts::kStartWhileRunning);
+  }
+  N_CHECK(CheckStoredForm(pProbe, probeSize, u"pProbe", Kind::kTakes));
   typename Kind::Details* pDetails = nullptr;
   N_CHECK(Kind::Start(matcher, pProbe, probeSize, ppDetails != nullptr ? &pDetails : nullptr));
   matcher.identification = {NTrue, pDetails};
@@ -86,10 +92,13 @@ NResult CompareNext(HNObject hMatcher, const void* pGallery, NSizeType gallerySi
   N_CHECK(CheckArgument(pGallery, Kind::kGalleryRule));
   N_CHECK(CheckArgument(pScore, Kind::kScoreRule));
   typename Kind::Matcher& matcher = FieldsOf<Kind>(hMatcher);
-  if (!matcher.identification.busy) return nbase::Fail(N_E_INVALID_OPERATION);
+  if (!matcher.identification.busy) {
+    return nbase::Fail(N_E_INVALID_OPERATION, texts::kNextBeforeStart);
+  }
   if (pDetails != nullptr && pDetails != matcher.identification.handedOutDetails) {
     return nbase::Fail(N_E_ARGUMENT, texts::kForeignDetails, u"pDetails");
   }
+  N_CHECK(CheckStoredForm(pGallery, gallerySize, u"pGallery", Kind::kTakes));
   N_CHECK(Kind::Next(matcher, pGallery, gallerySize, pDetails, pScore));
   return N_OK;
 }
@@ -105,7 +114,9 @@ template <typename Kind>
 NResult EndIdentification(HNObject hMatcher) {
   N_CHECK_HANDLE(hMatcher, Kind::Type());
   typename Kind::Matcher& matcher = FieldsOf<Kind>(hMatcher);
-  if (!matcher.identification.busy) return nbase::Fail(N_E_INVALID_OPERATION);
+  if (!matcher.identification.busy) {
+    return nbase::Fail(N_E_INVALID_OPERATION, texts::kEndBeforeStart);
+  }
   EndIfBusy<Kind>(matcher);
   return N_OK;
 }
@@ -143,7 +154,9 @@ NResult GetIsPalm(HNObject hMatcher, NBool* pValue) {
 // identification runs.
 template <typename Kind>
 NResult CanModify(HNObject hMatcher, NInt, NInt) {
-  if (FieldsOf<Kind>(hMatcher).identification.busy) return nbase::Fail(N_E_INVALID_OPERATION);
+  if (FieldsOf<Kind>(hMatcher).identification.busy) {
+    return nbase::Fail(N_E_INVALID_OPERATION, texts::kChangeWhileRunning);
+  }
   return N_OK;
 }
 

@@ -23,6 +23,39 @@ inline constexpr NWChar kTooManyProbeRecords[] = u"The probe holds more than 255
 inline constexpr NWChar kForeignDetails[] =
     u"pDetails is not the match details record that IdentifyStart handed out";
 
+// Identification steps out of order: each says which step is missing.
+inline constexpr NWChar kStartWhileRunning[] =
+    u"An identification is running: IdentifyEnd must end it before another starts";
+inline constexpr NWChar kNextBeforeStart[] =
+    u"No identification is running: IdentifyStart must come before IdentifyNext";
+inline constexpr NWChar kEndBeforeStart[] =
+    u"No identification is running: IdentifyStart must come before IdentifyEnd";
+inline constexpr NWChar kChangeWhileRunning[] =
+    u"Parameters cannot change while an identification is running: IdentifyEnd must end it first";
+
+// A stored form of another modality: "<argument> is <form>; <matcher>
+// takes <forms>".
+inline constexpr NWChar kIsA[] = u" is ";
+inline constexpr NWChar kSeparator[] = u"; ";
+inline constexpr NWChar kTakes[] = u" takes ";
+inline constexpr NWChar kFingerRecordForm[] = u"a finger or palm record (NFRecord)";
+inline constexpr NWChar kFingerTemplateForm[] = u"a finger template (NFTemplate)";
+inline constexpr NWChar kPalmTemplateForm[] = u"a palm template (NFTemplate)";
+inline constexpr NWChar kFaceRecordForm[] = u"a face record (NLRecord)";
+inline constexpr NWChar kFaceTemplateForm[] = u"a face template (NLTemplate)";
+inline constexpr NWChar kIrisRecordForm[] = u"an iris record (NERecord)";
+inline constexpr NWChar kIrisTemplateForm[] = u"an iris template (NETemplate)";
+inline constexpr NWChar kMultiTemplateForm[] = u"a multi-modal template (NTemplate)";
+inline constexpr NWChar kFingerRecordsTaken[] = u"finger and palm records (NFRecord)";
+inline constexpr NWChar kFingerTemplatesTaken[] =
+    u"finger and palm templates (NFTemplate) and records (NFRecord)";
+inline constexpr NWChar kFaceRecordsTaken[] = u"face records (NLRecord)";
+inline constexpr NWChar kFaceTemplatesTaken[] =
+    u"face templates (NLTemplate) and records (NLRecord)";
+inline constexpr NWChar kIrisRecordsTaken[] = u"iris records (NERecord)";
+inline constexpr NWChar kIrisTemplatesTaken[] =
+    u"iris templates (NETemplate) and records (NERecord)";
+
 // Writing match details.
 inline constexpr NWChar kDetailsValueOutOfRange[] =
     u"A match details value lies outside the range of its stored form";

@@ -160,18 +160,18 @@ NResult StartTemplate(typename TemplateKind::Matcher& matcher, const void* pProb
   return N_OK;
 }
 
-// What the template kinds share: every NULL pointer refused with the
-// default text, the start above, and an end that frees the record
+// What the template kinds share: every NULL pointer refused with a text
+// that names it, the start above, and an end that frees the record
 // matchers.
 template <typename TemplateKind, typename TemplateMatcherType, typename DetailsType>
 struct TemplateKindBase {
   using Matcher = TemplateMatcherType;
   using Details = DetailsType;
 
-  static constexpr NullRule kCreateRule = kDefaultText;
-  static constexpr NullRule kProbeRule = kDefaultText;
-  static constexpr NullRule kGalleryRule = kDefaultText;
-  static constexpr NullRule kScoreRule = kDefaultText;
+  static constexpr NullRule kCreateRule = kNamedMatcherOut;
+  static constexpr NullRule kProbeRule = kNamedProbe;
+  static constexpr NullRule kGalleryRule = kNamedGallery;
+  static constexpr NullRule kScoreRule = kNamedScore;
 
   static NResult Start(Matcher& matcher, const void* pProbe, NSizeType probeSize,
                        Details** ppDetails) {

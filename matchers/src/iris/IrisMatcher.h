@@ -4,6 +4,8 @@
 #include "NEMatcher.h"
 #include "frame/ArgumentChecks.h"
 #include "frame/Identification.h"
+#include "frame/MatcherTexts.h"
+#include "frame/StoredForms.h"
 #include "iris/IrisComparison.h"
 
 namespace nmatch {
@@ -42,10 +44,12 @@ struct IrisRecordKind {
   using Score = NInt;
 
   static HNType Type() { return NEMatcherTypeOf(); }
-  static constexpr NullRule kCreateRule = kDefaultText;
+  static constexpr TakenForms kTakes = {u"NEMatcher", FormBit(StoredForm::kIrisRecord),
+                                        texts::kIrisRecordsTaken};
+  static constexpr NullRule kCreateRule = kNamedMatcherOut;
   static constexpr NullRule kProbeRule = kNotChecked;
   static constexpr NullRule kGalleryRule = kNotChecked;
-  static constexpr NullRule kScoreRule = Named(u"pScore is NULL", u"pScore");
+  static constexpr NullRule kScoreRule = kNamedScore;
 
   static NResult Construct(IrisMatcher& matcher);
   static NResult Start(IrisMatcher& matcher, const void* pProbe, NSizeType probeSize,

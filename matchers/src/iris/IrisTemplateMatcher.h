@@ -17,6 +17,9 @@ struct IrisTemplateKind
   using RecordKind = IrisRecordKind;
 
   static HNType Type() { return NesMatcherTypeOf(); }
+  static constexpr TakenForms kTakes = {
+      u"NesMatcher", FormBit(StoredForm::kIrisTemplate) | FormBit(StoredForm::kIrisRecord),
+      texts::kIrisTemplatesTaken};
   static constexpr PinnedParameter kPin =
       PinnedAtZero(NEM_PARAMETER_MATCHING_THRESHOLD, N_VALUE_TYPE_INT32);
 

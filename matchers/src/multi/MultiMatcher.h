@@ -4,6 +4,8 @@
 #include "NMatcher.h"
 #include "frame/ArgumentChecks.h"
 #include "frame/Identification.h"
+#include "frame/MatcherTexts.h"
+#include "frame/StoredForms.h"
 
 namespace nmatch {
 
@@ -35,10 +37,12 @@ struct MultiKind {
   using Score = NInt;
 
   static HNType Type() { return NMatcherTypeOf(); }
-  static constexpr NullRule kCreateRule = kDefaultText;
+  // Every stored form: each becomes one modality's part.
+  static constexpr TakenForms kTakes = {u"NMatcher", 0xFFFF, nullptr};
+  static constexpr NullRule kCreateRule = kNamedMatcherOut;
   static constexpr NullRule kProbeRule = kNotChecked;
-  static constexpr NullRule kGalleryRule = kDefaultText;
-  static constexpr NullRule kScoreRule = kDefaultText;
+  static constexpr NullRule kGalleryRule = kNamedGallery;
+  static constexpr NullRule kScoreRule = kNamedScore;
 
   static NResult Construct(MultiMatcher& matcher);
   static NResult Start(MultiMatcher& matcher, const void* pProbe, NSizeType probeSize,

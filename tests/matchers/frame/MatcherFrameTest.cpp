@@ -15,8 +15,7 @@ namespace {
 using namespace matchertest;
 
 // How an export answers a NULL pointer argument: not checked (left to the
-// records library), or -11 with this message and parameter name (nullptr
-// for the default text).
+// records library), or -11 with this message and parameter name.
 struct NullAnswer {
   bool checked;
   const char16_t* message;
@@ -24,7 +23,10 @@ struct NullAnswer {
 };
 
 constexpr NullAnswer kUnchecked = {false, nullptr, nullptr};
-constexpr NullAnswer kDefault = {true, nullptr, nullptr};
+constexpr NullAnswer kMatcherOut = {true, u"pHMatcher is NULL", u"pHMatcher"};
+constexpr NullAnswer kProbe = {true, u"pProbe is NULL", u"pProbe"};
+constexpr NullAnswer kGallery = {true, u"pGallery is NULL", u"pGallery"};
+constexpr NullAnswer kScore = {true, u"pScore is NULL", u"pScore"};
 
 // One matcher type, its calls made uniform: details travel as void*, and
 // Next tells whether it wrote a score.
@@ -49,6 +51,10 @@ struct MatcherCase {
   NInt thresholdId;
   // The face matchers' thresholds and scores are doubles.
   bool doubleThreshold;
+  // A stored form of another modality and the matcher's text for it as the
+  // probe; none for the multi-modal matcher, which takes every form.
+  std::function<Bytes()> otherForm;
+  std::u16string otherFormText;
 };
 
 std::ostream& operator<<(std::ostream& out, const MatcherCase& c) { return out << c.name; }
@@ -111,10 +117,14 @@ std::vector<MatcherCase> AllMatchers() {
     MatcherCase c = Case(
         isPalm ? "NFMatcherPalm" : "NFMatcher", u"NFMatcher", NFMatcherTypeOf,
         [isPalm](HNObject* p) { return NfmCreateEx(isPalm, p); }, NfmIdentifyEnd,
-        [isPalm] { return FingerRecord(isPalm, 12, 4); }, kDefault, kUnchecked, kUnchecked,
-        kDefault, NFM_PARAMETER_MATCHING_THRESHOLD);
+        [isPalm] { return FingerRecord(isPalm, 12, 4); }, kMatcherOut, kUnchecked, kUnchecked,
+        kScore, NFM_PARAMETER_MATCHING_THRESHOLD);
     SetCalls(c, NfmIdentifyStart, NfmIdentifyNext, NfmVerify, NfmMatchDetailsFree);
     c.isPalm = NfmIsPalm;
+    c.otherForm = [] { return FaceTemplate({FaceRecord(2)}); };
+    c.otherFormText =
+        u"pProbe is a face template (NLTemplate); NFMatcher takes finger and palm records "
+        u"(NFRecord)";
     cases.push_back(c);
 
     c = Case(
@@ -123,17 +133,24 @@ std::vector<MatcherCase> AllMatchers() {
         [isPalm] {
           return FingerTemplate(isPalm, {FingerRecord(isPalm, 5), FingerRecord(isPalm, 7)});
         },
-        kDefault, kDefault, kDefault, kDefault, NFSM_PARAMETER_MATCHING_THRESHOLD);
+        kMatcherOut, kProbe, kGallery, kScore, NFSM_PARAMETER_MATCHING_THRESHOLD);
     SetCalls(c, NfsmIdentifyStart, NfsmIdentifyNext, NfsmVerify, NfsmMatchDetailsFree);
     c.isPalm = NfsmIsPalm;
+    c.otherForm = [] { return FaceTemplate({FaceRecord(2)}); };
+    c.otherFormText =
+        u"pProbe is a face template (NLTemplate); NfsMatcher takes finger and palm templates "
+        u"(NFTemplate) and records (NFRecord)";
     cases.push_back(c);
   }
 
   MatcherCase c = Case(
       "NEMatcher", u"NEMatcher", NEMatcherTypeOf, NemCreate, NemIdentifyEnd,
-      [] { return IrisRecord(); }, kDefault, kUnchecked, kUnchecked,
-      {true, u"pScore is NULL", u"pScore"}, NEM_PARAMETER_MATCHING_THRESHOLD);
+      [] { return IrisRecord(); }, kMatcherOut, kUnchecked, kUnchecked, kScore,
+      NEM_PARAMETER_MATCHING_THRESHOLD);
   SetCalls(c, NemIdentifyStart, NemIdentifyNext, NemVerify, NemMatchDetailsFree);
+  c.otherForm = [] { return FingerRecord(NFalse, 12, 4); };
+  c.otherFormText =
+      u"pProbe is a finger or palm record (NFRecord); NEMatcher takes iris records (NERecord)";
   cases.push_back(c);
 
   c = Case(
@@ -141,16 +158,23 @@ std::vector<MatcherCase> AllMatchers() {
       [] {
         return IrisTemplate({IrisRecord(1), IrisRecord(2)});
       },
-      kDefault, kDefault, kDefault, kDefault, NESM_PARAMETER_MATCHING_THRESHOLD);
+      kMatcherOut, kProbe, kGallery, kScore, NESM_PARAMETER_MATCHING_THRESHOLD);
   SetCalls(c, NesmIdentifyStart, NesmIdentifyNext, NesmVerify, NesmMatchDetailsFree);
+  c.otherForm = [] { return FaceRecord(2); };
+  c.otherFormText =
+      u"pProbe is a face record (NLRecord); NesMatcher takes iris templates (NETemplate) and "
+      u"records (NERecord)";
   cases.push_back(c);
 
   // The face record matcher keeps no details.
   const NullAnswer faceTemplate = {true, u"pTemplate is NULL", u"pTemplate"};
   c = Case(
       "NLMatcher", u"NLMatcher", NLMatcherTypeOf, NlmCreate, NlmIdentifyEnd,
-      [] { return FaceRecord(2); }, {true, u"pHMatcher is NULL", u"pHMatcher"}, faceTemplate,
-      faceTemplate, {true, u"pScore is NULL", u"pScore"}, NLM_PARAMETER_MATCHING_THRESHOLD);
+      [] { return FaceRecord(2); }, kMatcherOut, faceTemplate, faceTemplate, kScore,
+      NLM_PARAMETER_MATCHING_THRESHOLD);
+  c.otherForm = [] { return IrisRecord(); };
+  c.otherFormText =
+      u"pProbe is an iris record (NERecord); NLMatcher takes face records (NLRecord)";
   c.start = [](HNObject h, const void* probe, NSizeType size, void**) {
     return NlmIdentifyStart(h, probe, size);
   };
@@ -176,8 +200,12 @@ std::vector<MatcherCase> AllMatchers() {
       [] {
         return FaceTemplate({FaceRecord(1), FaceRecord(3), FaceRecord(2)});
       },
-      kDefault, kDefault, kDefault, kDefault, NLSM_PARAMETER_MATCHING_THRESHOLD);
+      kMatcherOut, kProbe, kGallery, kScore, NLSM_PARAMETER_MATCHING_THRESHOLD);
   SetCalls(c, NlsmIdentifyStart, NlsmIdentifyNext, NlsmVerify, NlsmMatchDetailsFree);
+  c.otherForm = [] { return FingerTemplate(NTrue, {FingerRecord(NTrue, 9)}); };
+  c.otherFormText =
+      u"pProbe is a palm template (NFTemplate); NlsMatcher takes face templates (NLTemplate) and "
+      u"records (NLRecord)";
   cases.push_back(c);
 
   c = Case(
@@ -187,7 +215,7 @@ std::vector<MatcherCase> AllMatchers() {
                              FaceTemplate({FaceRecord(2)}), IrisTemplate({IrisRecord()}),
                              FingerTemplate(NTrue, {FingerRecord(NTrue, 9)}));
       },
-      kDefault, kUnchecked, kDefault, kDefault, NM_PARAMETER_MATCHING_THRESHOLD);
+      kMatcherOut, kUnchecked, kGallery, kScore, NM_PARAMETER_MATCHING_THRESHOLD);
   SetCalls(c, NMIdentifyStart, NMIdentifyNext, NMVerify, NMMatchDetailsFree);
   cases.push_back(c);
   return cases;
@@ -195,13 +223,7 @@ std::vector<MatcherCase> AllMatchers() {
 
 void ExpectNullAnswer(NResult result, const NullAnswer& answer) {
   EXPECT_EQ(result, N_E_ARGUMENT_NULL);
-  EXPECT_EQ(testsupport::LastCode(), N_E_ARGUMENT_NULL);
-  if (answer.message != nullptr) {
-    EXPECT_EQ(testsupport::LastMessage(), answer.message);
-    EXPECT_EQ(testsupport::LastParamName(), answer.name);
-  } else {
-    EXPECT_EQ(testsupport::LastMessage(), u"Argument is NULL");
-  }
+  EXPECT_LAST_ERROR(N_E_ARGUMENT_NULL, answer.message, answer.name);
 }
 
 class MatcherFrame : public testing::TestWithParam<MatcherCase> {
@@ -304,14 +326,22 @@ TEST_P(MatcherFrame, NullArgumentsAreRefusedBeforeTheBusyState) {
   EXPECT_FALSE(IsBusy());
 }
 
+// A step out of order says which step is missing.
 TEST_P(MatcherFrame, FollowsTheBusyOrder) {
   EXPECT_EQ(Next(), N_E_INVALID_OPERATION);
   EXPECT_LAST_ERROR(N_E_INVALID_OPERATION,
-                    u"Attempted to execute operation that is not valid for the object", u"");
+                    u"No identification is running: IdentifyStart must come before IdentifyNext",
+                    u"");
   EXPECT_EQ(End(), N_E_INVALID_OPERATION);
+  EXPECT_LAST_ERROR(N_E_INVALID_OPERATION,
+                    u"No identification is running: IdentifyStart must come before IdentifyEnd",
+                    u"");
 
   ASSERT_EQ(Start(), N_OK);
   EXPECT_EQ(Start(), N_E_INVALID_OPERATION);
+  EXPECT_LAST_ERROR(N_E_INVALID_OPERATION,
+                    u"An identification is running: IdentifyEnd must end it before another starts",
+                    u"");
   // Each comparison leaves the identification running.
   EXPECT_EQ(Next(), N_OK);
   EXPECT_EQ(Next(), N_OK);
@@ -321,6 +351,27 @@ TEST_P(MatcherFrame, FollowsTheBusyOrder) {
   EXPECT_EQ(Start(), N_OK);
 }
 
+// A stored form of another modality is named, with what the matcher takes,
+// as the probe and as a gallery item; the records library would only find
+// it broken. The identification it was to start does not run.
+TEST_P(MatcherFrame, AFormOfAnotherModalitySaysWhichItIsAndWhichTheMatcherTakes) {
+  const MatcherCase& c = GetParam();
+  if (!c.otherForm) GTEST_SKIP() << "the multi-modal matcher takes every stored form";
+  const Bytes other = c.otherForm();
+  const auto otherSize = static_cast<NSizeType>(other.size());
+  EXPECT_EQ(c.start(Matcher(), other.data(), otherSize, nullptr), N_E_FORMAT);
+  EXPECT_LAST_ERROR(N_E_FORMAT, c.otherFormText, u"pProbe");
+  EXPECT_FALSE(IsBusy());
+  ASSERT_EQ(Start(), N_OK);
+  bool scoreWritten = false;
+  EXPECT_EQ(c.next(Matcher(), other.data(), otherSize, nullptr, true, &scoreWritten), N_E_FORMAT);
+  std::u16string galleryText = c.otherFormText;
+  galleryText.replace(0, 6, u"pGallery");
+  EXPECT_LAST_ERROR(N_E_FORMAT, galleryText, u"pGallery");
+  EXPECT_FALSE(scoreWritten);
+  EXPECT_EQ(End(), N_OK);
+}
+
 TEST_P(MatcherFrame, ParametersCannotChangeWhileBusy) {
   HNObject hOther = nullptr;
   ASSERT_EQ(GetParam().create(&hOther), N_OK);
@@ -328,8 +379,10 @@ TEST_P(MatcherFrame, ParametersCannotChangeWhileBusy) {
   ASSERT_EQ(Start(), N_OK);
 
   EXPECT_EQ(SetThreshold(Matcher()), N_E_INVALID_OPERATION);
-  EXPECT_LAST_ERROR(N_E_INVALID_OPERATION,
-                    u"Attempted to execute operation that is not valid for the object", u"");
+  EXPECT_LAST_ERROR(
+      N_E_INVALID_OPERATION,
+      u"Parameters cannot change while an identification is running: IdentifyEnd must end it first",
+      u"");
   EXPECT_EQ(NObjectCopyParameters(Matcher(), hOther), N_E_INVALID_OPERATION);
   // A busy matcher may still be copied from.
   EXPECT_EQ(NObjectCopyParameters(hOther, Matcher()), N_OK);

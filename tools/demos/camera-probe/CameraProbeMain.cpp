@@ -22,7 +22,7 @@ struct Options {
   int frames = 12;
   std::string png = "camera-probe.png";
   bool extract = false;
-  double threshold = 50;  // the extractor's own default
+  double threshold = 50;  // the extractor's own LivenessThreshold
 };
 
 // A failed call: what was being done, to which camera or file, and the
@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
   line.Number("--frames", "N", "frames to capture", &options.frames, 1, 100000);
   line.Text("--png", "FILE", "where the last frame is written", &options.png);
   line.Flag("--extract", "runs the frames through the stream extraction", &options.extract);
-  line.Number("--threshold", "T", "the extraction's face confidence threshold", &options.threshold, 0.0, 100.0);
+  line.Number("--threshold", "T", "the liveness threshold of the stream extraction (0 to 100)",
+              &options.threshold, 0.0, 100.0);
   if (const auto exit = line.Parse(argc, argv)) return *exit;
   const cameraprobe::PlatformDiagnostics diagnostics;
   return commandline::Run(kTool, [&] {

@@ -11,7 +11,8 @@ struct BmpSaveMode {
 };
 
 // Reads one BMP image from the stream's position into a new image. -11 for
-// a NULL stream or out pointer; on failure *pHImage is left as it was.
+// a NULL stream or out pointer, -13 "Not a BMP file" without the signature,
+// -15 "The BMP data ends early"; on failure *pHImage is left as it was.
 NResult BmpReadImage(HNStream hStream, HNImage* pHImage);
 
 // Writes the image as a complete BMP file at the stream's position.

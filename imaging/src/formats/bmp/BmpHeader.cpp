@@ -2,6 +2,7 @@
 #include "formats/bmp/BmpHeader.h"
 
 #include "nbase/NCheck.h"
+#include "formats/FormatTexts.h"
 #include "formats/PixelsPerMetre.h"
 #include "image/SizeArithmetic.h"
 
@@ -286,7 +287,9 @@ NResult BmpReadHeader(HNBinaryReader hReader, BmpHeader& header) {
   N_CHECK(NBinaryReaderReadCharsA(hReader, signature, 2));
   // Two zero bytes mark a Windows 1.x bitmap, which holds neither a palette
   // nor a place for its pixels: refused like any unknown signature.
-  if (signature[0] != 'B' || signature[1] != 'M') return nbase::Fail(N_E_FORMAT);
+  if (signature[0] != 'B' || signature[1] != 'M') {
+    return nbase::Fail(N_E_FORMAT, texts::kBmp.notThisFormat);
+  }
 
   NUInt fileSize = 0;
   NUShort hotSpotX = 0;

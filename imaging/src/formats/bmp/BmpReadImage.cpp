@@ -5,6 +5,7 @@
 #include "nbase/NCheck.h"
 #include "nbase/NObjectHelpers.h"
 #include "formats/DecodeLimit.h"
+#include "formats/ReaderFailures.h"
 #include "formats/ScopedObject.h"
 #include "formats/bmp/BmpCodec.h"
 #include "formats/bmp/BmpHeader.h"
@@ -133,5 +134,5 @@ NResult ReadImage(HNStream hStream, HNImage* pHImage) {
 NResult BmpReadImage(HNStream hStream, HNImage* pHImage) {
   N_CHECK_HANDLE(hStream, NStreamTypeOf());
   N_CHECK_NOT_NULL(pHImage);
-  return nraster::bmp::ReadImage(hStream, pHImage);
+  return nraster::SayEarlyEnd(nraster::bmp::ReadImage(hStream, pHImage), nraster::texts::kBmp);
 }

@@ -6,6 +6,7 @@
 
 #include "bytes/ByteCursor.h"
 #include "nbase/NCheck.h"
+#include "formats/FormatTexts.h"
 
 namespace nraster::ihead {
 namespace {
@@ -114,8 +115,11 @@ NResult IHeadParseHeader(std::span<const NByte, kIHeadPrefixSize> bytes, IHeadHe
   FieldReader fields(bytes);
   NUInt headerLength = 0;
   NUInt unused = 0;
-  N_CHECK(fields.Number(std::nullopt, headerLength));
-  if (headerLength != kIHeadHeaderLength) return nbase::Fail(N_E_FORMAT);
+  // The header's own length, first in every IHead file, is the format's
+  // only signature.
+  if (NFailed(fields.Number(std::nullopt, headerLength)) || headerLength != kIHeadHeaderLength) {
+    return nbase::Fail(N_E_FORMAT, texts::kIHead.notThisFormat);
+  }
   fields.Skip(kIdSize + kCreatedSize);
   N_CHECK(fields.Number(std::nullopt, header.width));
   N_CHECK(fields.Number(std::nullopt, header.height));

@@ -6,6 +6,7 @@
 #include "rasterlib/ImageLayout.h"
 #include "nbase/NObjectHelpers.h"
 #include "formats/DecodeLimit.h"
+#include "formats/ReaderFailures.h"
 #include "formats/ScopedObject.h"
 #include "formats/ihead/IHeadCodec.h"
 #include "formats/ihead/IHeadHeader.h"
@@ -87,11 +88,7 @@ NResult ReadPixels(HNStream hStream, const IHeadHeader& header, NULong pixelByte
   return N_OK;
 }
 
-}  // namespace
-
-NResult IHeadReadImage(HNStream hStream, HNImage* pHImage) {
-  N_CHECK_HANDLE(hStream, NStreamTypeOf());
-  N_CHECK_NOT_NULL(pHImage);
+NResult ReadImage(HNStream hStream, HNImage* pHImage) {
   std::array<NByte, ihead::kIHeadPrefixSize> prefix;
   N_CHECK(ReadExactly(hStream, prefix.data(), prefix.size()));
   IHeadHeader header;
@@ -108,6 +105,14 @@ NResult IHeadReadImage(HNStream hStream, HNImage* pHImage) {
   N_CHECK(ReadPixels(hStream, header, pixelBytes, ImageOf(image.get())));
   *pHImage = image.Release();
   return N_OK;
+}
+
+}  // namespace
+
+NResult IHeadReadImage(HNStream hStream, HNImage* pHImage) {
+  N_CHECK_HANDLE(hStream, NStreamTypeOf());
+  N_CHECK_NOT_NULL(pHImage);
+  return SayEarlyEnd(ReadImage(hStream, pHImage), texts::kIHead);
 }
 
 }  // namespace nraster

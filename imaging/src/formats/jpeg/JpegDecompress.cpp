@@ -4,6 +4,7 @@
 #include "nbase/NCheck.h"
 #include "NObject.h"
 #include "formats/DecodeLimit.h"
+#include "formats/jpeg/JpegDamage.h"
 #include "formats/jpeg/JpegErrorManager.h"
 #include "formats/jpeg/JpegScanGuard.h"
 #include "formats/jpeg/JpegStreamSource.h"
@@ -92,7 +93,7 @@ NResult DecodeWithinJumpScope(DecodeState* state, HNStream hStream, const JpegPr
                               bool losslessFrame, const DecodeBudget* file) {
   j_decompress_ptr cinfo = &state->cinfo;
   cinfo->err = SetUpJpegErrorManager(state->error);
-  if (setjmp(state->error.jump) != 0) return nbase::Fail(N_E_FAILED);
+  if (setjmp(state->error.jump) != 0) return FailForJpegError(cinfo);
   jpeg_create_decompress(cinfo);
   state->created = true;
   GuardJpegScans(cinfo, state->scans);
@@ -112,6 +113,7 @@ NResult DecodeWithinJumpScope(DecodeState* state, HNStream hStream, const JpegPr
                        ResolutionOf(cinfo->Y_density, cinfo->density_unit), &state->image));
   N_CHECK(ReadRows(cinfo, ImageOf(state->image)));
   jpeg_finish_decompress(cinfo);
+  N_CHECK(CheckJpegScansWhole(cinfo, state->error));
   return N_OK;
 }
 

@@ -1,5 +1,7 @@
 // libjpeg's standard error manager with a jump back into the glue routine
-// that set it up, and without console output.
+// that set it up, without console output, and with the first warning that
+// the scan data is damaged kept: libjpeg decodes on past such data and fills
+// what it could not decode with grey.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,8 @@ namespace nraster::GLIMRA_JPEG_GLUE {
 struct JpegErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
+  // libjpeg's words for the first damaged scan data; empty while none came.
+  char damage[JMSG_LENGTH_MAX];
 };
 // The error exit finds the manager from its public part.
 static_assert(offsetof(JpegErrorManager, pub) == 0);

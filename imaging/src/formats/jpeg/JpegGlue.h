@@ -31,8 +31,10 @@ namespace jpeg_turbo {
 
 // Decodes one image of a DCT (baseline, extended or progressive) frame into
 // a new 8-bit gray or 24-bit RGB image. A frame larger than the file can
-// code gives -13 before libjpeg sets up its buffers; every libjpeg error
-// gives -1.
+// code gives -13 before libjpeg sets up its buffers; data that ends before
+// its scans do -15; every libjpeg error, and scan data that libjpeg could
+// only fill with grey, -1 with a text that says what is wrong
+// (JpegDamage.h).
 NResult DecodeJpeg(HNStream hStream, const JpegPrefix& prefix, bool losslessFrame,
                    const DecodeBudget& file, HNImage* pHImage);
 

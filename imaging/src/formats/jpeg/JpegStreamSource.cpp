@@ -13,6 +13,8 @@ struct JpegStreamSource {
   // Set until the first bytes arrive: an empty stream is an error, a stream
   // that ends later is a truncated file.
   boolean startOfFile;
+  // Set once the stream has ended before libjpeg was done with it.
+  bool endedEarly;
   JpegPrefix prefix;
 };
 static_assert(offsetof(JpegStreamSource, pub) == 0);
@@ -24,8 +26,9 @@ JpegStreamSource& SourceOf(j_decompress_ptr cinfo) {
 void InitSource(j_decompress_ptr cinfo) { SourceOf(cinfo).startOfFile = TRUE; }
 
 // A stream that ends after the first bytes yields an end-of-image marker,
-// after a warning, so that a truncated file decodes with its missing part
-// filled by the library.
+// after a warning, and is noted: a file that lacks only that marker is
+// whole, and one cut inside a scan makes the decoder warn of the marker it
+// meets there.
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
   JpegStreamSource& source = SourceOf(cinfo);
   if (source.prefix.length != 0) {
@@ -42,6 +45,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
   if (count == 0) {
     if (source.startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
     WARNMS(cinfo, JWRN_JPEG_EOF);
+    source.endedEarly = true;
     source.buffer[0] = 0xFF;
     source.buffer[1] = JPEG_EOI;
     count = 2;
@@ -85,6 +89,11 @@ void JpegStreamSourceSetup(j_decompress_ptr cinfo, HNStream hStream, const JpegP
   source.pub.next_input_byte = nullptr;
   source.stream = hStream;
   source.prefix = prefix;
+  source.endedEarly = false;
+}
+
+bool JpegStreamEndedEarly(j_decompress_ptr cinfo) {
+  return cinfo->src != nullptr && SourceOf(cinfo).endedEarly;
 }
 
 }  // namespace nraster::GLIMRA_JPEG_GLUE

@@ -11,4 +11,8 @@ namespace nraster::GLIMRA_JPEG_GLUE {
 // pool; the prefix and the stream must outlive the decompressor's use.
 void JpegStreamSourceSetup(j_decompress_ptr cinfo, HNStream hStream, const JpegPrefix& prefix);
 
+// Whether the stream ended while libjpeg still read: the manager then gave
+// it an end-of-image marker in place of the missing bytes.
+bool JpegStreamEndedEarly(j_decompress_ptr cinfo);
+
 }  // namespace nraster::GLIMRA_JPEG_GLUE

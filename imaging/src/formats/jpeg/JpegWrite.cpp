@@ -5,6 +5,7 @@
 
 #include "NMemory.h"
 #include "nbase/NObjectHelpers.h"
+#include "formats/FormatTexts.h"
 #include "formats/ImageInLayout.h"
 #include "formats/jpeg/JpegCodec.h"
 #include "formats/jpeg/JpegGlue.h"
@@ -59,7 +60,7 @@ NResult WriteLossless(HNImage hImage, HNStream hStream) {
   NByte* encoded = nullptr;
   NSizeType length = 0;
   if (LosslessJpegEncodeToMemory(&encoded, &length, description) != CoderStatus::kOk) {
-    return nbase::Fail(N_E_FAILED, u"Failed to encode image");
+    return nbase::Fail(N_E_FAILED, texts::kFailedToEncode);
   }
   const NResult result = NStreamWrite(hStream, encoded, length);
   NFree(encoded);

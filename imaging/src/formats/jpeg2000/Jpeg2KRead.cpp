@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "nbase/NMemoryStreamFields.h"
+#include "formats/ReaderFailures.h"
 #include "formats/jpeg2000/Jp2Boxes.h"
 #include "formats/jpeg2000/Jpeg2KCodec.h"
 #include "formats/jpeg2000/Jpeg2KDecodedImage.h"
@@ -23,6 +24,10 @@ constexpr NULong kMinTileBytes = 14;
 // this many samples (it holds 4 to 8 bytes a sample and some 300 a
 // code-block).
 constexpr NULong kSamplesPerCodeBlock = 64;
+// The box every JP2 file begins with: its length (12), its type "jP  " and
+// the bytes that show a file damaged in transfer.
+constexpr NByte kSignatureBox[] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50,
+                                   0x20, 0x20, 0x0D, 0x0A, 0x87, 0x0A};
 
 // Refuses, before OpenJPEG allocates for them, more components than an
 // image holds and sizes the codestream cannot hold or plausibly code.
@@ -52,7 +57,7 @@ NResult Decode(std::span<const std::uint8_t> file, openjpeg::Image& decoded) {
   const bool headerRead = opj_read_header(stream.get(), codec.get(), &image);
   decoded.reset(image);
   if (!headerRead || !opj_decode(codec.get(), stream.get(), decoded.get())) {
-    return nbase::Fail(N_E_FAILED);
+    return nbase::Fail(N_E_FAILED, texts::kJpeg2KCodestreamDamaged);
   }
   return N_OK;
 }
@@ -65,7 +70,10 @@ NResult Jpeg2KReadImageFromBuffer(const void* buffer, NSizeType length, HNImage*
   }
   const std::span<const std::uint8_t> file(static_cast<const std::uint8_t*>(buffer), length);
   Jp2FileFacts facts;
-  if (!ReadJp2FileFacts(file, facts)) return nbase::Fail(N_E_FAILED);
+  if (!ReadJp2FileFacts(file, facts)) {
+    const NWChar* fault = SignatureFault(file, kSignatureBox, texts::kJpeg2K);
+    return nbase::Fail(N_E_FAILED, fault != nullptr ? fault : texts::kJpeg2KBoxesDamaged);
+  }
   N_CHECK(CheckCodestreamSize(facts.size));
   if (facts.header.hasPalette || !facts.header.channelDefinitionsUsable) {
     return nbase::Fail(N_E_NOT_SUPPORTED);

@@ -5,6 +5,7 @@
 #include "nbase/NCheck.h"
 #include "NMemory.h"
 #include "NStream.h"
+#include "formats/LibraryMessage.h"
 #include "image/SizeArithmetic.h"
 
 namespace nraster::png_glue {
@@ -25,13 +26,8 @@ void ErrorExit(png_structp png, png_const_charp message) {
 }
 
 NResult FailWithText(const ErrorText& error) {
-  if (error.text[0] == '\0') return nbase::Fail(N_E_FAILED);
-  // libpng's messages and ours are ASCII.
-  NWChar text[sizeof error.text];
-  std::size_t length = 0;
-  for (; error.text[length] != '\0'; ++length) text[length] = static_cast<unsigned char>(error.text[length]);
-  text[length] = 0;
-  return nbase::Fail(N_E_FAILED, text);
+  const LibraryMessage text(error.text);
+  return nbase::Fail(N_E_FAILED, text.empty() ? nullptr : text.get());
 }
 
 void IgnoreWarning(png_structp, png_const_charp) {}

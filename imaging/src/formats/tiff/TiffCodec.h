@@ -9,8 +9,8 @@
 namespace nraster {
 
 // Reads the header at the stream's position and creates the reader state:
-// -15 for a stream that ends inside the byte-order mark, -13 for a bad mark
-// or a magic number other than 42.
+// -15 "The TIFF data ends early" for a stream that ends inside the header,
+// -13 "Not a TIFF file" for a bad mark or a magic number other than 42.
 NResult TiffFormatOpenFile(HNStream hStream, void** ppState);
 
 void TiffFormatCloseFile(void* pState);

@@ -4,6 +4,7 @@
 
 #include "nbase/NCheck.h"
 #include "nbase/NObjectHelpers.h"
+#include "formats/ReaderFailures.h"
 #include "formats/tiff/TiffCodec.h"
 #include "formats/tiff/TiffReaderState.h"
 
@@ -18,7 +19,9 @@ NResult ReadByteOrder(HNStream hStream, nbase::ByteOrder& byteOrder) {
   N_CHECK(NStreamReadByte(hStream, &first));
   if (first >= 0) N_CHECK(NStreamReadByte(hStream, &second));
   if (first < 0 || second < 0) return nbase::Fail(N_E_END_OF_STREAM);
-  if (first != second || (first != 'I' && first != 'M')) return nbase::Fail(N_E_FORMAT);
+  if (first != second || (first != 'I' && first != 'M')) {
+    return nbase::Fail(N_E_FORMAT, texts::kTiff.notThisFormat);
+  }
   byteOrder = first == 'M' ? nbase::ByteOrder::kBigEndian : nbase::ByteOrder::kLittleEndian;
   return N_OK;
 }
@@ -36,7 +39,7 @@ NResult ReadHeader(tiff::TiffReaderState& state) {
   NUInt firstDirectory = 0;
   reader.ReadU16(magic);
   reader.ReadU32(firstDirectory);
-  if (magic != kTiffMagic) return nbase::Fail(N_E_FORMAT);
+  if (magic != kTiffMagic) return nbase::Fail(N_E_FORMAT, texts::kTiff.notThisFormat);
   state.nextDirectory = firstDirectory;
   return N_OK;
 }
@@ -49,7 +52,7 @@ NResult TiffFormatOpenFile(HNStream hStream, void** ppState) {
   std::unique_ptr<tiff::TiffReaderState> state(new (std::nothrow) tiff::TiffReaderState);
   if (state == nullptr) return nbase::Fail(N_E_OUT_OF_MEMORY);
   state->stream = hStream;
-  N_CHECK(ReadHeader(*state));
+  N_CHECK(SayEarlyEnd(ReadHeader(*state), texts::kTiff));
   *ppState = state.release();
   return N_OK;
 }

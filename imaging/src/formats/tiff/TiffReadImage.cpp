@@ -4,6 +4,7 @@
 
 #include "nbase/NCheck.h"
 #include "formats/DecodeLimit.h"
+#include "formats/ReaderFailures.h"
 #include "formats/ScopedObject.h"
 #include "formats/tiff/TiffCodec.h"
 #include "formats/tiff/TiffDecodeTile.h"
@@ -148,7 +149,8 @@ NResult TiffFormatReadImage(HNStream /*hStream*/, void* pState, HNImage* pHImage
   N_CHECK_NOT_NULL(pHImage);
   try {
     HNImage image = nullptr;
-    N_CHECK(tiff::ReadNextImage(*static_cast<tiff::TiffReaderState*>(pState), &image));
+    N_CHECK(SayEarlyEnd(tiff::ReadNextImage(*static_cast<tiff::TiffReaderState*>(pState), &image),
+                        texts::kTiff));
     *pHImage = image;
     return N_OK;
   } catch (const std::bad_alloc&) {

@@ -3,11 +3,20 @@
 #include "rasterlib/ImageLayout.h"
 #include "NMemory.h"
 #include "nbase/NMemoryStreamFields.h"
+#include "formats/ReaderFailures.h"
 #include "formats/wsq/WsqCodec.h"
 #include "formats/wsq/WsqDecoder.h"
+#include "formats/wsq/WsqFormat.h"
 #include "image/ScopedBlock.h"
 
 namespace nraster {
+
+namespace {
+
+// The start-of-image marker every WSQ file begins with, in its byte order.
+constexpr NByte kSignature[] = {kWsqStartOfImage >> 8, kWsqStartOfImage & 0xFF};
+
+}  // namespace
 
 NResult WsqReadImageFromBuffer(const void* buffer, NSizeType length, HNImage* pHImage) {
   if ((buffer == nullptr && length != 0) || pHImage == nullptr) {
@@ -15,7 +24,9 @@ NResult WsqReadImageFromBuffer(const void* buffer, NSizeType length, HNImage* pH
   }
   WsqDecodedImage decoded;
   if (WsqDecodeFromMemory(static_cast<const NByte*>(buffer), length, decoded) != CoderStatus::kOk) {
-    return nbase::Fail(N_E_FORMAT);
+    const NWChar* fault =
+        SignatureFault({static_cast<const NByte*>(buffer), length}, kSignature, texts::kWsq);
+    return nbase::Fail(N_E_FORMAT, fault != nullptr ? fault : texts::kWsqDamaged);
   }
   const float resolution = decoded.ppi >= 0 ? static_cast<float>(decoded.ppi) : 0.0f;
   const auto width = static_cast<NUInt>(decoded.width);

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/DShowApi.h"
 
@@ -19,6 +21,19 @@ namespace platform::dshow {
 
 // The providers, comma-separated: "synthetic", "v4l2".
 inline constexpr char kCaptureSourcesVariable[] = "GLIMRA_CAPTURE_SOURCES";
+
+// A camera file that the enumeration leaves out, and why.
+struct UnusableCaptureSource {
+  std::string file;     // its host path
+  std::string problem;  // "line 3: Scene = photos /x: the photos folder does not exist"
+};
+
+// The camera files that the device enumerator leaves out, read as they are
+// now, in file-name order; none when GLIMRA_CAPTURE_SOURCES leaves the
+// synthetic cameras out. A file that cannot be used is no device, so the
+// enumeration itself cannot say why it is missing; the camera module asks
+// here and tells its caller.
+WINDSHOWAPI std::vector<UnusableCaptureSource> ListUnusableCaptureSources();
 
 // Unplugs (false) or replugs (true) the synthetic camera of file NAME.camera:
 // an unplugged camera delivers no more samples, its graph gets

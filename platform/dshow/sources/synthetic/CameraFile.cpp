@@ -39,6 +39,15 @@ constexpr double kMaxRate = 1000;
 
 bool IsRate(double rate) { return rate >= kMinRate && rate <= kMaxRate; }
 
+// Why a line's value is refused, for the camera file's reader to say;
+// empty when the value is taken.
+using Fault = std::string_view;
+constexpr Fault kTaken;
+constexpr Fault kFrames = "expected a number of frames above 0";
+constexpr Fault kCount = "expected a count from 0 up";
+
+Fault Taken(bool taken, Fault expected) { return taken ? kTaken : expected; }
+
 std::string_view Trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return {};
@@ -121,22 +130,24 @@ std::optional<std::wstring> Widen(std::string_view text) {
 
 // A photos folder as written (a Windows-form path below the platform root,
 // or a host path); it must be a folder that can be read.
-bool ParseScene(std::string_view text, Scene& scene) {
+Fault ParseScene(std::string_view text, Scene& scene) {
   const std::vector<std::string_view> words = Words(text);
   if (words.size() == 1 && words[0] == "pattern") {
     scene.kind = Scene::Kind::kPattern;
-    return true;
+    return kTaken;
   }
-  if (words.size() < 2 || words[0] != "photos") return false;
+  if (words.size() < 2 || words[0] != "photos") return "expected pattern, or photos FOLDER";
   const std::string_view written = Trim(Trim(text).substr(words[0].size()));
   const std::optional<std::string> folder = platform::HostPath(written);
   std::error_code error;
-  if (!folder || !std::filesystem::is_directory(*folder, error)) return false;
+  if (!folder || !std::filesystem::is_directory(*folder, error)) {
+    return "the photos folder does not exist";
+  }
   std::filesystem::directory_iterator listing(*folder, error);
-  if (error) return false;
+  if (error) return "the photos folder cannot be read";
   scene.kind = Scene::Kind::kPhotos;
   scene.folder = *folder;
-  return true;
+  return kTaken;
 }
 
 // "SIDEWAYS [UPDOWN]": how far a photo moves each way, a pixel a frame.
@@ -148,64 +159,83 @@ bool ParseMotion(std::string_view text, Scene& scene) {
          (words.size() == 1 || (ParseNumber(words[1], scene.lift) && scene.lift <= kMaxFrameSide));
 }
 
-bool ParseLine(std::string_view key, std::string_view value, CameraDescription& camera) {
-  Faults& faults = camera.faults;
-  if (key == "FriendlyName") return (camera.friendlyName = Widen(value)).has_value();
-  if (key == "Formats") {
-    // Ordered, comma-separated; the key may come again to add more.
-    while (!value.empty()) {
-      const auto comma = value.find(',');
-      CaptureFormat format{};
-      if (!ParseFormat(value.substr(0, comma), format)) return false;
-      camera.formats.push_back(format);
-      value = comma == std::string_view::npos ? std::string_view{} : value.substr(comma + 1);
+Fault ParseFormats(std::string_view value, std::vector<CaptureFormat>& formats) {
+  // Ordered, comma-separated; the key may come again to add more.
+  while (!value.empty()) {
+    const auto comma = value.find(',');
+    CaptureFormat format{};
+    if (!ParseFormat(value.substr(0, comma), format)) {
+      return "expected SUBTYPE WIDTHxHEIGHT@RATE, ... (RGB24, RGB24-TOPDOWN, RGB32, YUY2, MJPG or "
+             "MPEG2-TS; sides of 1 to 8192 pixels, an even width in YUY2; 0.1 to 1000 frames a "
+             "second)";
     }
-    return true;
+    formats.push_back(format);
+    value = comma == std::string_view::npos ? std::string_view{} : value.substr(comma + 1);
   }
-  if (key == "Scene") return ParseScene(value, camera.scene);
-  if (key == "Hold") return ParseNumber(value, camera.scene.hold) && camera.scene.hold > 0;
-  if (key == "Motion") return ParseMotion(value, camera.scene);
+  return kTaken;
+}
+
+Fault ParseStall(std::string_view value, Stall& stall) {
+  const std::vector<std::string_view> words = Words(value);
+  return Taken(words.size() == 2 && ParseNumber(words[0], stall.frame) &&
+                   ParseNumber(words[1], stall.milliseconds) && stall.milliseconds <= 600'000,
+               "expected FRAME MILLISECONDS (at most 600000 milliseconds)");
+}
+
+Fault ParseLine(std::string_view key, std::string_view value, CameraDescription& camera) {
+  Faults& faults = camera.faults;
+  Scene& scene = camera.scene;
+  if (key == "FriendlyName") {
+    return Taken((camera.friendlyName = Widen(value)).has_value(),
+                 "expected UTF-8 text of 1 to 4096 bytes");
+  }
+  if (key == "Formats") return ParseFormats(value, camera.formats);
+  if (key == "Scene") return ParseScene(value, scene);
+  if (key == "Hold") return Taken(ParseNumber(value, scene.hold) && scene.hold > 0, kFrames);
+  if (key == "Motion") return Taken(ParseMotion(value, scene), "expected SIDEWAYS [UPDOWN] pixels");
   if (key == "PhotoSize") {
-    return ParseNumber(value, camera.scene.photoSize) && camera.scene.photoSize > 0 &&
-           camera.scene.photoSize <= 100;
+    const bool percentage =
+        ParseNumber(value, scene.photoSize) && scene.photoSize > 0 && scene.photoSize <= 100;
+    return Taken(percentage, "expected a percentage from 1 to 100");
   }
-  if (key == "EmptyFrames") return ParseNumber(value, camera.scene.emptyFrames);
+  if (key == "EmptyFrames") return Taken(ParseNumber(value, scene.emptyFrames), kCount);
   if (key == "Ground") {
-    if (value != "dark" && value != "wall") return false;
-    camera.scene.ground = value == "wall" ? Scene::Ground::kWall : Scene::Ground::kDark;
-    return true;
+    if (value != "dark" && value != "wall") return "expected dark or wall";
+    scene.ground = value == "wall" ? Scene::Ground::kWall : Scene::Ground::kDark;
+    return kTaken;
   }
-  if (key == "Properties") return ParseProperty(value, camera);
+  if (key == "Properties") {
+    return Taken(ParseProperty(value, camera), "expected NAME MIN MAX STEP DEFAULT FLAGS");
+  }
   if (key == "CameraControl") {
-    if (value != "none" && value != "present") return false;
+    if (value != "none" && value != "present") return "expected none or present";
     camera.hasCameraControl = value == "present";
-    return true;
+    return kTaken;
   }
-  if (key == "UnplugAfter") return ParseNumber(value, faults.unplugAfter.emplace());
-  if (key == "Stall") {
-    const std::vector<std::string_view> words = Words(value);
-    Stall& stall = faults.stall.emplace();
-    return words.size() == 2 && ParseNumber(words[0], stall.frame) &&
-           ParseNumber(words[1], stall.milliseconds) && stall.milliseconds <= 600'000;
+  if (key == "UnplugAfter") return Taken(ParseNumber(value, faults.unplugAfter.emplace()), kCount);
+  if (key == "Stall") return ParseStall(value, faults.stall.emplace());
+  if (key == "Corrupt") {
+    return Taken(ParseNumber(value, faults.corruptEvery.emplace()) && *faults.corruptEvery > 0,
+                 kFrames);
   }
-  if (key == "Corrupt") return ParseNumber(value, faults.corruptEvery.emplace()) && *faults.corruptEvery > 0;
   if (key == "ActualRate") {
     double& rate = faults.actualRate.emplace();
-    return ParseNumber(value, rate) && IsRate(rate);
+    return Taken(ParseNumber(value, rate) && IsRate(rate), "expected 0.1 to 1000 frames a second");
   }
   if (key == "BindFails") {
     faults.bindFails = value.empty() || value == "true" || value == "1";
-    return faults.bindFails;
+    return Taken(faults.bindFails, "expected nothing, true or 1");
   }
-  return false;
+  return "no such key";
 }
 
 }  // namespace
 
-std::optional<CameraDescription> ReadCameraFile(const std::string& path, std::string& error) {
+std::optional<CameraDescription> ReadCameraFile(const std::string& path,
+                                                CameraFileProblem& problem) {
   std::ifstream file(path);
   if (!file) {
-    error = path + ": cannot be read";
+    problem = {0, "the file cannot be read"};
     return std::nullopt;
   }
   CameraDescription camera;
@@ -217,17 +247,22 @@ std::optional<CameraDescription> ReadCameraFile(const std::string& path, std::st
     const auto equals = text.find('=');
     // "BindFails" stands alone; every other key has a value.
     const std::string_view key = Trim(text.substr(0, equals));
-    const std::string_view value = equals == std::string_view::npos ? std::string_view{} : Trim(text.substr(equals + 1));
-    if ((equals == std::string_view::npos && key != "BindFails") || !ParseLine(key, value, camera)) {
-      std::ostringstream message;
-      message << path << ":" << number << ": " << (equals == std::string_view::npos ? "no value" : "bad line")
-              << " \"" << text << "\"";
-      error = message.str();
+    const std::string_view value =
+        equals == std::string_view::npos ? std::string_view{} : Trim(text.substr(equals + 1));
+    const Fault fault = equals == std::string_view::npos && key != "BindFails"
+                            ? "no value: expected KEY = VALUE"
+                            : ParseLine(key, value, camera);
+    if (!fault.empty()) {
+      std::ostringstream what;
+      what << key;
+      if (equals != std::string_view::npos) what << " = " << value;
+      what << ": " << fault;
+      problem = {number, what.str()};
       return std::nullopt;
     }
   }
   if (camera.formats.empty()) {
-    error = path + ": no Formats";
+    problem = {0, "no Formats line"};
     return std::nullopt;
   }
   return camera;

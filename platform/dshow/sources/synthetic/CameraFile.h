@@ -48,8 +48,17 @@ struct CameraDescription {
   Faults faults;
 };
 
-// The description, or nullopt with `error` naming the file and line of
-// the first fault: an unknown key, a bad value, an unreadable photo folder.
-std::optional<CameraDescription> ReadCameraFile(const std::string& path, std::string& error);
+// What is wrong with a camera file: its first bad line, with the key, its
+// value and what the key expects ("Scene = photos /x: the photos folder does
+// not exist"), or a fault of the whole file (no Formats line, a file that
+// cannot be read).
+struct CameraFileProblem {
+  int line = 0;  // from 1; 0 for the whole file
+  std::string what;
+};
+
+// The description, or nullopt with the problem.
+std::optional<CameraDescription> ReadCameraFile(const std::string& path,
+                                                CameraFileProblem& problem);
 
 }  // namespace platform::dshow::sources::synthetic

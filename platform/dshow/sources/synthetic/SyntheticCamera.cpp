@@ -137,27 +137,51 @@ HRESULT SyntheticCamera::Open(const CaptureFormat& format, std::unique_ptr<Captu
   return S_OK;
 }
 
-std::vector<std::shared_ptr<CaptureDevice>> ListSyntheticCameras() {
-  std::vector<std::shared_ptr<CaptureDevice>> cameras;
-  const std::filesystem::path folder = std::filesystem::path(platform::PlatformRoot()) / "devices" / "cameras";
+namespace {
+
+// The camera files below the platform root, in file-name order.
+std::vector<std::string> CameraFiles() {
+  const std::filesystem::path folder =
+      std::filesystem::path(platform::PlatformRoot()) / "devices" / "cameras";
   std::error_code error;
-  std::vector<std::filesystem::path> files;
+  std::vector<std::string> files;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
-    if (entry->path().extension() == ".camera") files.push_back(entry->path());
+    if (entry->path().extension() == ".camera") files.push_back(entry->path().string());
   }
   std::sort(files.begin(), files.end());
-  for (const std::filesystem::path& file : files) {
-    std::string problem;
-    std::optional<CameraDescription> description = ReadCameraFile(file.string(), problem);
+  return files;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<CaptureDevice>> ListSyntheticCameras() {
+  std::vector<std::shared_ptr<CaptureDevice>> cameras;
+  for (const std::string& file : CameraFiles()) {
+    CameraFileProblem problem;
+    std::optional<CameraDescription> description = ReadCameraFile(file, problem);
     if (!description) {
-      platform::WriteDebugOutput("synthetic camera left out: " + problem + "\n");
+      const std::string where = problem.line != 0 ? ":" + std::to_string(problem.line) : "";
+      platform::WriteDebugOutput("synthetic camera left out: " + file + where + ": " +
+                                 problem.what + "\n");
       continue;
     }
     auto camera = std::make_shared<SyntheticCamera>(std::move(*description));
     if (camera->Present()) cameras.push_back(std::move(camera));
   }
   return cameras;
+}
+
+std::vector<UnusableCaptureSource> ListUnusableCameraFiles() {
+  std::vector<UnusableCaptureSource> unusable;
+  for (const std::string& file : CameraFiles()) {
+    CameraFileProblem problem;
+    if (ReadCameraFile(file, problem)) continue;
+    const std::string where =
+        problem.line != 0 ? "line " + std::to_string(problem.line) + ": " : "";
+    unusable.push_back({file, where + problem.what});
+  }
+  return unusable;
 }
 
 }  // namespace platform::dshow::sources::synthetic

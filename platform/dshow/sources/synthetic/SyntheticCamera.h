@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CaptureSources.h"
 #include "sources/CaptureSource.h"
 #include "sources/synthetic/CameraFile.h"
 
@@ -50,8 +51,11 @@ class SyntheticCamera final : public CaptureDevice {
 };
 
 // The cameras of devices/cameras/*.camera below the platform root, in
-// file-name order; a file that cannot be read is left out and named in the
-// debugger output with its line.
+// file-name order; a file that cannot be used is left out and named in the
+// debugger output with what is wrong with it.
 std::vector<std::shared_ptr<CaptureDevice>> ListSyntheticCameras();
+
+// The camera files that ListSyntheticCameras leaves out, and why.
+std::vector<UnusableCaptureSource> ListUnusableCameraFiles();
 
 }  // namespace platform::dshow::sources::synthetic

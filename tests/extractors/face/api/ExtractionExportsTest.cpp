@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "NleExtraction.h"
+#include "common/ExtractorTexts.h"
 #include "extractors/face/ExtractorTestSupport.h"
 #include "extractors/face/FaceTestSupport.h"
 #include "extractors/face/TemplateTestSupport.h"
@@ -69,7 +70,7 @@ class ExtractionExportsTest : public ::testing::Test {
         {"NULL image", [](Arguments& a) { a.hImage = nullptr; }, N_E_ARGUMENT_NULL,
          u"hImage is NULL"},
         {"colour image", [this](Arguments& a) { a.hImage = colour_.get(); }, N_E_ARGUMENT,
-         u"hImage type is not the one that is expected"},
+         nfeatures::texts::kImageNotGray8},
         {"other value range", [this](Arguments& a) { a.hImage = ranged_.get(); }, N_E_ARGUMENT,
          u"The specified hImage has non-default min or max value"},
         {"too wide", [this](Arguments& a) { a.hImage = wide_.get(); }, N_E_ARGUMENT,
@@ -226,7 +227,7 @@ TEST_F(ExtractionExportsTest, AFrameRefusedAfterTheHandleCheckEndsTheStream) {
       {"NULL status", [](FrameArguments& a) { a.pStatus = nullptr; }, N_E_ARGUMENT_NULL,
        u"pStatus is NULL", true},
       {"colour image", [this](FrameArguments& a) { a.hImage = colour_.get(); }, N_E_ARGUMENT,
-       u"hImage type is not the one that is expected", true},
+       nfeatures::texts::kImageNotGray8, true},
   };
   for (const FrameCase& c : cases) {
     ASSERT_EQ(NleExtractStart(extractor_.get(), 3), N_OK);

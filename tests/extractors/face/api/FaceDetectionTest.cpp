@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "NleFaceDetection.h"
+#include "common/ExtractorTexts.h"
 #include "extractors/face/DetectorTestSupport.h"
 #include "extractors/face/ExtractionTestSupport.h"
 #include "extractors/face/ExtractorTestSupport.h"
@@ -92,7 +93,7 @@ TEST(FaceDetection, RefusesBadArguments) {
       {"no image", detectFace(hExtractor, nullptr), N_E_ARGUMENT_NULL, u"hImage is NULL",
        u"hImage"},
       {"an RGB image", detectFace(hExtractor, rgbImage.get()), N_E_ARGUMENT,
-       u"hImage type is not the one that is expected", u"hImage"},
+       nfeatures::texts::kImageNotGray8, u"hImage"},
       {"a range other than 0..255", detectFace(hExtractor, narrowImage.get()), N_E_ARGUMENT,
        u"The specified hImage has non-default min or max value", u""},
       {"an image wider than 65535", detectFace(hExtractor, wide.get()), N_E_ARGUMENT,
@@ -102,14 +103,14 @@ TEST(FaceDetection, RefusesBadArguments) {
       {"no face", [&] { return NleDetectFace(hExtractor, gray.get(), &detected, nullptr); },
        N_E_ARGUMENT_NULL, u"pFace is NULL", u"pFace"},
       {"faces: an RGB image", [&] { return NleDetectFaces(hExtractor, rgbImage.get(), &count, &faces); },
-       N_E_ARGUMENT, u"hImage type is not the one that is expected", u"hImage"},
+       N_E_ARGUMENT, nfeatures::texts::kImageNotGray8, u"hImage"},
       {"no face count", [&] { return NleDetectFaces(hExtractor, gray.get(), nullptr, &faces); },
        N_E_ARGUMENT_NULL, u"pFaceCount is NULL", u"pFaceCount"},
       {"no face array", [&] { return NleDetectFaces(hExtractor, gray.get(), &count, nullptr); },
        N_E_ARGUMENT_NULL, u"pArFaces is NULL", u"pArFaces"},
       {"features: an RGB image",
        [&] { return NleDetectFacialFeatures(hExtractor, rgbImage.get(), &face, &details); },
-       N_E_ARGUMENT, u"hImage type is not the one that is expected", u"hImage"},
+       N_E_ARGUMENT, nfeatures::texts::kImageNotGray8, u"hImage"},
       {"features: no face",
        [&] { return NleDetectFacialFeatures(hExtractor, gray.get(), nullptr, &details); },
        N_E_ARGUMENT_NULL, u"pFace is NULL", u"pFace"},

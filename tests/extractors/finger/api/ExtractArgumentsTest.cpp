@@ -6,6 +6,7 @@
 
 #include "NFExtractor.h"
 #include "biorecords/NFRecordLayout.h"
+#include "common/ExtractorTexts.h"
 #include "extractors/finger/FingerTestSupport.h"
 #include "extractors/finger/PrintImages.h"
 #include "extractors/finger/drawing/MinutiaSets.h"
@@ -30,6 +31,9 @@ TEST(ExtractArguments, NfeExtractChecksInOrder) {
   const nfeatures::ObjectOwner at499 = GrayImage(40, 40, 49.9f, Flat);
   const nfeatures::ObjectOwner above = GrayImage(40, 40, 5000.5f, Flat);
   const nfeatures::ObjectOwner wide = GrayImage(65536, 2, 500, Flat);
+  HNImage hColour = nullptr;
+  ASSERT_EQ(NImageCreate(NPF_RGB24, 40, 40, 0, 500, 500, &hColour), N_OK);
+  const nfeatures::ObjectOwner colour(hColour);
   const NByte one = 1;
   HNImage hRanged = nullptr;
   ASSERT_EQ(NImageCreateEx(NPF_GRAY8, &one, nullptr, nullptr, 0, 40, 40, 0, 500, 500, &hRanged), N_OK);
@@ -52,6 +56,8 @@ TEST(ExtractArguments, NfeExtractChecksInOrder) {
       {{"no image", N_E_ARGUMENT_NULL, u"hImage is NULL", u"hImage"}, finger.get(), nullptr, 99, 99, nullptr, nullptr},
       {{"image of another type", N_E_ARGUMENT, u"hImage type is not the one that is expected", u"hImage"},
        finger.get(), palm.get(), 99, 99, nullptr, nullptr},
+      {{"colour image", N_E_ARGUMENT, nfeatures::texts::kImageNotGray8, u"hImage"}, finger.get(),
+       colour.get(), 99, 99, nullptr, nullptr},
       {{"minimum 1", N_E_ARGUMENT, u"The specified hImage has non-default min or max value", u""}, finger.get(),
        ranged.get(), 99, 99, nullptr, nullptr},
       {{"65536 wide", N_E_ARGUMENT, u"The specified hImage width or height is greater than N_USHORT_MAX", u""},

@@ -12,6 +12,7 @@
 #include "NParameters.h"
 #include "NPixelFormat.h"
 #include "biorecords/NRecordLayouts.h"
+#include "common/ExtractorTexts.h"
 #include "common/ObjectOwner.h"
 #include "facetest/FacePhotos.h"
 #include "iristest/BadPictures.h"
@@ -135,6 +136,11 @@ TEST(ExtractTest, ArgumentsAreCheckedBeforeAnythingHappens) {
   EXPECT_EQ(NeeExtract(image.get(), image.get(), 0, nullptr, &status, &hRecord), N_E_ARGUMENT);
   EXPECT_LAST_ERROR(N_E_ARGUMENT, u"hExtractor type is not the one that is expected",
                     u"hExtractor");
+  HNImage hColour = nullptr;
+  ASSERT_EQ(NImageCreate(NPF_RGB24, 64, 64, 0, 0, 0, &hColour), N_OK);
+  const ObjectOwner colour(hColour);
+  EXPECT_EQ(NeeExtract(extractor.get(), colour.get(), 0, nullptr, &status, &hRecord), N_E_ARGUMENT);
+  EXPECT_LAST_ERROR(N_E_ARGUMENT, nfeatures::texts::kImageNotGray8, u"hImage");
   EXPECT_EQ(NeeExtract(extractor.get(), image.get(), 0, nullptr, nullptr, &hRecord),
             N_E_ARGUMENT_NULL);
   EXPECT_LAST_ERROR(N_E_ARGUMENT_NULL, u"pExtractionStatus is NULL", u"pExtractionStatus");

@@ -11,6 +11,7 @@
 #include "formats/jpeg/JpegCodec.h"
 #include "imaging/formats/jpeg/JpegReference.h"
 #include "imaging/EmptyScanJpeg.h"
+#include "support/ErrorTestSupport.h"
 #include "support/SharedData.h"
 #include "support/TempDirectory.h"
 
@@ -132,19 +133,49 @@ TEST(JpegReadTest, CmykAndYcckFilesAreNotSupported) {
   }
 }
 
-TEST(JpegReadTest, ATruncatedFileDecodesItsAvailableRows) {
-  const Bytes file = Fixture("baseline-444.jpg");
-  Owned whole;
-  ASSERT_EQ(Decode(file, whole), N_OK);
-  Owned cut;
-  ASSERT_EQ(
-      Decode(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() * 3 / 4)),
-             cut),
-      N_OK);
-  ASSERT_EQ(codectest::ImageOf(cut).height, codectest::ImageOf(whole).height);
-  for (NUInt y = 0; y < 8; ++y) {
-    EXPECT_EQ(codectest::RowBytes(codectest::ImageOf(cut), y),
-              codectest::RowBytes(codectest::ImageOf(whole), y));
+// A file that ends before its scans do is refused, for the baseline, the
+// progressive and the lossless decoder alike, wherever the cut falls (a
+// lossless frame cut in its header claims more than its few bytes can code,
+// and is refused before it is decoded); one that lacks only its end-of-image
+// marker is whole and loads as the complete file does.
+TEST(JpegReadTest, ACutFileIsRefusedUnlessOnlyItsEndMarkerIsMissing) {
+  const struct {
+    const char* name;
+    std::size_t kept;  // bytes
+    NResult code;
+    std::u16string message;
+  } cases[] = {
+      {"baseline-444.jpg", 50, N_E_END_OF_STREAM, u"The JPEG data ends early"},
+      {"baseline-444.jpg", 512, N_E_END_OF_STREAM, u"The JPEG data ends early"},
+      {"progressive-420.jpg", 371, N_E_END_OF_STREAM, u"The JPEG data ends early"},
+      {"progressive-420.jpg", 556, N_E_END_OF_STREAM, u"The JPEG data ends early"},
+      {"lossless-gray-p1.jpg", 30, N_E_END_OF_STREAM, u"The JPEG data ends early"},
+      {"lossless-gray-p1.jpg", 486, N_E_END_OF_STREAM, u"The JPEG data ends early"},
+      {"lossless-gray-p1.jpg", 100, N_E_FORMAT,
+       u"The header declares an image larger than the data after it can code"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " cut to " << c.kept << " bytes");
+    const Bytes file = Fixture(c.name);
+    ASSERT_LT(c.kept, file.size());
+    const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(c.kept));
+    Owned image;
+    EXPECT_EQ(Decode(cut, image), c.code);
+    EXPECT_LAST_ERROR(c.code, c.message, u"");
+    EXPECT_EQ(image.get(), nullptr);
+  }
+  for (const char* name : {"baseline-444.jpg", "progressive-420.jpg", "lossless-gray-p1.jpg"}) {
+    SCOPED_TRACE(name);
+    const Bytes file = Fixture(name);
+    Owned whole;
+    ASSERT_EQ(Decode(file, whole), N_OK);
+    Owned withoutEnd;
+    ASSERT_EQ(Decode(Bytes(file.begin(), file.end() - 2), withoutEnd), N_OK);
+    for (NUInt y = 0; y < codectest::ImageOf(whole).height; ++y) {
+      ASSERT_EQ(codectest::RowBytes(codectest::ImageOf(withoutEnd), y),
+                codectest::RowBytes(codectest::ImageOf(whole), y))
+          << "row " << y;
+    }
   }
 }
 
