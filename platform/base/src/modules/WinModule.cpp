@@ -41,9 +41,11 @@ struct ModuleState {
   std::set<HMODULE> pinned;
 };
 
+// Never destroyed: modules are loaded and freed, and threads ask for their
+// names, while the process's statics go.
 ModuleState& State() {
-  static ModuleState state;
-  return state;
+  static ModuleState* const state = new ModuleState;
+  return *state;
 }
 
 HMODULE ModuleHolding(const void* address) {
