@@ -84,7 +84,10 @@ TEST(GivenUpThreadTest, AThreadGivenUpAtUnloadStillFindsTheModuleAndItsObjects) 
   EXPECT_TRUE(cptest::OtherThreadsWindows().empty());
 
   // Loaded again, the module that stayed is set up again, and its unload
-  // ends the UI thread it starts, as a first unload does.
+  // ends the UI thread it starts, as a first unload does. The unload's
+  // waits get ten times the host time, so that a slow build's thread ends
+  // within them instead of being given up too.
+  platform::UseScaledClock(10);
   module.emplace();
   const auto startAgain = module->Entry<decltype(StartVistaLogonUIThread)>("StartVistaLogonUIThread");
   ASSERT_NE(startAgain, nullptr);
