@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -132,7 +133,7 @@ Namespace::Lock::~Lock() {
 void Namespace::Lock::Acquire() {
   if (!space_.attached_) return StayIfTheProcessEnds();
   const int result = ::pthread_mutex_lock(&Table().lock);
-  // Let go of while this thread slept for a change.
+  // The exit let go of the namespace while this thread waited for its lock.
   if (result == 0 && !space_.attached_) {
     ::pthread_mutex_unlock(&Table().lock);
     return StayIfTheProcessEnds();
