@@ -21,10 +21,18 @@ if(GLIMRA_WERROR)
   add_compile_options(-Werror)
 endif()
 
+if(GLIMRA_SANITIZE AND GLIMRA_SANITIZE_THREADS)
+  message(FATAL_ERROR "ThreadSanitizer cannot run beside the address and undefined-behaviour "
+                      "sanitizers: set one of GLIMRA_SANITIZE and GLIMRA_SANITIZE_THREADS")
+endif()
 if(GLIMRA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(GLIMRA_SANITIZE_THREADS)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 if(GLIMRA_TEST_SEAMS)

@@ -15,6 +15,7 @@
 #include "servicedouble/LogonServiceDouble.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedPlatformRoot.h"
+#include "support/SlowBuild.h"
 #include "unmanaged/exceptions/Exceptions.h"
 
 class ServiceTest : public ::testing::Test {
@@ -35,8 +36,9 @@ class ServiceTest : public ::testing::Test {
     return {};
   }
 
-  // Time-outs of seconds pass in milliseconds.
-  static void FastClock() { platform::UseScaledClock(100); }
+  // Time-outs of seconds pass in milliseconds, or, in a slow build, in as
+  // many more as its round trips to the service double take.
+  static void FastClock() { platform::UseScaledClock(100.0 / testsupport::kSlowBuildFactor); }
 
   testsupport::ScopedPlatformRoot root_;
   testsupport::ScopedEnvironment token_{platform::kTokenVariable,

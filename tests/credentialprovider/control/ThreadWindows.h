@@ -8,6 +8,7 @@
 
 #include "platform/WinThread.h"
 #include "platform/WinUser.h"
+#include "support/SlowBuild.h"
 
 namespace cptest {
 
@@ -29,10 +30,13 @@ inline std::vector<HWND> OtherThreadsWindows() {
   return found.windows;
 }
 
+// Ten seconds of host time, longer in a slow build.
+inline constexpr int kPatienceMs = 10000 * testsupport::kSlowBuildFactor;
+
 // Waits, in host time, until another thread shows a window; the first one,
-// or null after ten seconds. Nothing the platform clock could shorten.
+// or null after the patience. Nothing the platform clock could shorten.
 inline HWND AwaitOtherThreadsWindow() {
-  for (int attempt = 0; attempt < 10000; ++attempt) {
+  for (int attempt = 0; attempt < kPatienceMs; ++attempt) {
     if (const std::vector<HWND> windows = OtherThreadsWindows(); !windows.empty()) {
       return windows.front();
     }
@@ -42,10 +46,10 @@ inline HWND AwaitOtherThreadsWindow() {
 }
 
 // Waits, in host time, until what another thread does makes `condition`
-// hold; false when it still does not after ten seconds.
+// hold; false when it still does not after the patience.
 template <typename Condition>
 bool Eventually(Condition condition) {
-  for (int attempt = 0; attempt < 10000 && !condition(); ++attempt) {
+  for (int attempt = 0; attempt < kPatienceMs && !condition(); ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return condition();

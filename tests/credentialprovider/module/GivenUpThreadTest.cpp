@@ -1,8 +1,9 @@
 // Unloading the module while its UI thread is held where a termination does
 // not reach it: the unload gives the thread up after the module's time-out,
 // and the module stays pinned, so that the thread, let go afterwards, still
-// runs the module's code on the module's objects. A pinned module stays for
-// the life of the process, so this runs in a process of its own.
+// runs the module's code on the module's objects; loaded again, the module
+// comes back whole. A pinned module stays for the life of the process, so
+// this runs in a process of its own.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -81,6 +82,19 @@ TEST(GivenUpThreadTest, AThreadGivenUpAtUnloadStillFindsTheModuleAndItsObjects) 
   EXPECT_TRUE(cptest::Eventually([] { return !platform::IsThreadTerminated(hold.thread); }))
       << "the given-up thread did not end once let go";
   EXPECT_TRUE(cptest::OtherThreadsWindows().empty());
+
+  // Loaded again, the module that stayed is set up again, and its unload
+  // ends the UI thread it starts, as a first unload does. The unload's
+  // waits get ten times the host time, so that a slow build's thread ends
+  // within them instead of being given up too.
+  platform::UseScaledClock(10);
+  module.emplace();
+  const auto startAgain = module->Entry<decltype(StartVistaLogonUIThread)>("StartVistaLogonUIThread");
+  ASSERT_NE(startAgain, nullptr);
+  startAgain();
+  ASSERT_NE(cptest::AwaitOtherThreadsWindow(), nullptr) << "the UI thread showed no tile";
+  module.reset();
+  EXPECT_TRUE(cptest::OtherThreadsWindows().empty()) << "the unload left the UI thread running";
   platform::UseRealClock();
 }
 

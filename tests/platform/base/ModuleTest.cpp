@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/ModuleDetach.h"
+#include "platform/ModuleEntry.h"
 #include "platform/WinError.h"
 #include "platform/WinModule.h"
 #include "platform/WinModuleEx.h"
@@ -117,12 +117,16 @@ TEST_F(ModuleTest, DllDirectoryIsSearchedAfterTheProgramsFolder) {
 }
 
 // A module that pins itself from its own detach, as one does that could not
-// end a thread still running its code: the detach runs once, and the module
-// stays mapped with its per-thread values; a later load and free of it run
-// no detach again. Without a pin the module is only looked up.
+// end a thread still running its code: it stays mapped with its per-thread
+// values, and comes back whole: a later load sets it up again, so that its
+// next last free detaches it again. The test names the module's entry for
+// it. Without a pin the module is only looked up.
+std::atomic<int> pinnedSetUps{0};
 std::atomic<int> pinnedDetaches{0};
 std::atomic<int> pinnedValuesDeleted{0};
 FARPROC pinnedAnswer = nullptr;
+
+void SetUpAgain() { ++pinnedSetUps; }
 
 void PinFromDetach() {
   ++pinnedDetaches;
@@ -132,7 +136,7 @@ void PinFromDetach() {
   EXPECT_EQ(pinned, platform::ModuleFromAddress(reinterpret_cast<const void*>(pinnedAnswer)));
 }
 
-TEST_F(ModuleTest, AModulePinnedFromItsDetachStaysWithItsValues) {
+TEST_F(ModuleTest, AModulePinnedFromItsDetachStaysWithItsValuesAndComesBackWhole) {
   // A copy of its own: a pinned module stays for the life of the process.
   std::filesystem::create_directories(root_.Path() + "/c/plugins");
   std::filesystem::copy_file(ProgramFolder() / "PlatformTestModule.so", root_.Path() + "/c/plugins/Pinned.so");
@@ -149,17 +153,22 @@ TEST_F(ModuleTest, AModulePinnedFromItsDetachStaysWithItsValues) {
   ASSERT_TRUE(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                                  reinterpret_cast<LPCWSTR>(pinnedAnswer), &found));
   EXPECT_EQ(found, module);
-  platform::SetModuleDetachHandler(module, &PinFromDetach);
+  platform::SetModuleEntry(module, &SetUpAgain, &PinFromDetach);
   EXPECT_TRUE(FreeLibrary(module));
   EXPECT_EQ(pinnedDetaches, 1);
   EXPECT_EQ(pinnedValuesDeleted, 0);
   EXPECT_EQ(reinterpret_cast<int (*)()>(pinnedAnswer)(), 42);
   EXPECT_EQ(GetModuleHandleW(L"Pinned.dll"), module);
 
+  // The first load sets it up, once; the last free detaches it.
   EXPECT_EQ(LoadLibraryW(L"C:\\plugins\\Pinned.dll"), module);
-  platform::SetModuleDetachHandler(module, &PinFromDetach);
+  EXPECT_EQ(LoadLibraryW(L"C:\\plugins\\Pinned.dll"), module);
+  EXPECT_EQ(pinnedSetUps, 1);
   EXPECT_TRUE(FreeLibrary(module));
   EXPECT_EQ(pinnedDetaches, 1);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(pinnedDetaches, 2);
+  EXPECT_EQ(pinnedValuesDeleted, 0);
   EXPECT_EQ(GetModuleHandleW(L"Pinned.dll"), module);
 }
 

@@ -3,11 +3,14 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/WinModule.h"
 #include "platform/mfc/WinApp.h"
 #include "support/DiagnosticCapture.h"
+#include "support/ScopedPlatformRoot.h"
 
 namespace {
 
@@ -47,6 +50,35 @@ TEST(LibraryApplicationTest, ExceptionsAtLoadAndUnloadAreCaughtLoggedAndKept) {
 
   ASSERT_EQ(dlclose(module), 0);
   EXPECT_EQ(capture.debugOutput.back(), "CWinApp::ExitInstance failed: refused at unload\n");
+}
+
+// A module whose ExitInstance gives up a thread, and so pins the module,
+// stays mapped and is not made anew when it is loaded again: the load runs
+// its InitInstance again, and its next unload its ExitInstance.
+TEST(LibraryApplicationTest, AModuleThatStayedMappedAfterItsExitInstanceComesBackWithItsApplication) {
+  testsupport::ScopedPlatformRoot root;
+  // A copy of its own: a pinned module stays for the life of the process.
+  std::filesystem::create_directories(root.Path() + "/c/plugins");
+  std::filesystem::copy_file(MFC_TEST_MODULE, root.Path() + "/c/plugins/Staying.so");
+  testsupport::DiagnosticCapture capture;
+  const HMODULE module = LoadLibraryW(L"C:\\plugins\\Staying.dll");
+  ASSERT_NE(module, nullptr);
+  const auto pinAtExit =
+      reinterpret_cast<void (*)()>(GetProcAddress(module, "MfcTestModulePinAtExit"));
+  ASSERT_NE(pinAtExit, nullptr);
+  pinAtExit();
+  const std::string init = "InitInstance sees 3 statics in its own state\n";
+  const std::string exit = "ExitInstance sees 3 statics in its own state\n";
+
+  ASSERT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(capture.debugOutput, (Lines{init, exit}));
+  ASSERT_EQ(GetModuleHandleW(L"Staying.dll"), module);
+
+  ASSERT_EQ(LoadLibraryW(L"C:\\plugins\\Staying.dll"), module);
+  EXPECT_EQ(capture.debugOutput, (Lines{init, exit, init}));
+  EXPECT_NE(AfxModuleStateOf(module)->m_pCurrentWinApp, nullptr);
+  ASSERT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(capture.debugOutput, (Lines{init, exit, init, exit}));
 }
 
 }  // namespace

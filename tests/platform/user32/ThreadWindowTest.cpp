@@ -14,6 +14,10 @@ LRESULT CALLBACK QuitOnDestroy(HWND window, UINT message, WPARAM wParam, LPARAM 
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// A thread message that ends the loop below with kLoopEnded.
+constexpr UINT kEndLoop = WM_APP + 1;
+constexpr DWORD kLoopEnded = 99;
+
 // A thread with one window and a message loop; it hands out its window and
 // returns WM_QUIT's code.
 struct LoopThread {
@@ -25,7 +29,10 @@ struct LoopThread {
     self->window = CreateWindowExW(0, self->windowClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr,
                                    nullptr, nullptr, nullptr);
     MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (message.hwnd == nullptr && message.message == kEndLoop) return kLoopEnded;
+      DispatchMessageW(&message);
+    }
     return static_cast<DWORD>(message.wParam);
   }
 };
@@ -58,6 +65,22 @@ TEST_F(ThreadWindowTest, SendsAndPostsCrossThreadsAndWMQuitEndsTheLoopWithZero) 
   EXPECT_FALSE(PostMessageW(loop.window, WM_APP, 0, 0));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
   EXPECT_EQ(SendMessageW(loop.window, WM_APP, 2, 3), 0);
+  CloseHandle(thread);
+}
+
+TEST_F(ThreadWindowTest, AWMQuitPostedToTheThreadEndsItsLoopWithTheMessagesCode) {
+  LoopThread loop{ClassWith(DefWindowProcW)};
+  const HANDLE thread = Start(loop);
+  ASSERT_NE(thread, nullptr);
+  const DWORD threadId = GetWindowThreadProcessId(loop.window, nullptr);
+  ASSERT_TRUE(PostThreadMessageW(threadId, WM_QUIT, 9, 0));
+  // Behind the quit, for a loop that took WM_QUIT for a message of its own;
+  // a loop that ended on it has no queue left to take it.
+  PostThreadMessageW(threadId, kEndLoop, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  DWORD code = 0;
+  ASSERT_TRUE(GetExitCodeThread(thread, &code));
+  EXPECT_EQ(code, 9u);
   CloseHandle(thread);
 }
 

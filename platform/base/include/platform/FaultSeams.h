@@ -42,6 +42,8 @@ enum class FaultSeam : std::uint8_t {
   kFiberCallbackAwaited,     // (counts) FlsFree waits for a callback another thread's end runs
   kDuplicateHandle,          // DuplicateHandle fails with the armed error
   kGdiFontCreation,          // CreateFontIndirectW makes no font, failing with the armed error
+  kGdiRowFilled,             // (counts) a fill has set one row of a bitmap's pixels
+  kGdiPixelsAwaited,         // (counts) a call waits for pixels another thread reads or writes
   kCount
 };
 

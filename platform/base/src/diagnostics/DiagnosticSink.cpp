@@ -41,13 +41,19 @@ class DefaultSink final : public DiagnosticSink {
 };
 
 std::mutex sinkMutex;
-DefaultSink defaultSink;
 DiagnosticSink* installedSink = nullptr;
+
+// Never destroyed: threads still write diagnostics while the process's
+// statics go.
+DiagnosticSink& TheDefaultSink() {
+  static DefaultSink* const sink = new DefaultSink;
+  return *sink;
+}
 
 template <typename Write>
 void WithSink(Write write) {
   std::lock_guard lock(sinkMutex);
-  write(installedSink != nullptr ? *installedSink : defaultSink);
+  write(installedSink != nullptr ? *installedSink : TheDefaultSink());
 }
 
 }  // namespace

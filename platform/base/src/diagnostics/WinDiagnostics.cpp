@@ -17,9 +17,13 @@ struct EventSource {
 };
 
 // The registered sources, so that a stale or foreign handle is refused
-// instead of being read.
+// instead of being read. Never destroyed: threads and static destructors
+// still report events while the process's statics go.
 std::mutex sourcesMutex;
-std::set<const EventSource*> liveSources;
+std::set<const EventSource*>& LiveSources() {
+  static auto* const sources = new std::set<const EventSource*>;
+  return *sources;
+}
 
 BOOL Fail(DWORD error) {
   SetLastError(error);
@@ -45,7 +49,7 @@ HANDLE RegisterEventSourceA(LPCSTR serverName, LPCSTR sourceName) try {
   }
   auto source = std::make_unique<EventSource>(EventSource{sourceName});
   std::lock_guard lock(sourcesMutex);
-  liveSources.insert(source.get());
+  LiveSources().insert(source.get());
   return source.release();
 } catch (const std::bad_alloc&) {
   return platform::FailForShortMemory(HANDLE{nullptr});
@@ -60,7 +64,7 @@ BOOL ReportEventA(HANDLE eventSource, WORD type, WORD category, DWORD eventId, P
   {
     std::lock_guard lock(sourcesMutex);
     const auto* source = static_cast<const EventSource*>(eventSource);
-    if (liveSources.count(source) == 0) return Fail(ERROR_INVALID_HANDLE);
+    if (LiveSources().count(source) == 0) return Fail(ERROR_INVALID_HANDLE);
     event.source = source->name;
   }
   for (WORD i = 0; i < stringCount; ++i) {
@@ -82,7 +86,7 @@ BOOL DeregisterEventSource(HANDLE eventSource) {
   const auto* source = static_cast<const EventSource*>(eventSource);
   {
     std::lock_guard lock(sourcesMutex);
-    if (liveSources.erase(source) == 0) return Fail(ERROR_INVALID_HANDLE);
+    if (LiveSources().erase(source) == 0) return Fail(ERROR_INVALID_HANDLE);
   }
   delete source;
   return TRUE;

@@ -23,9 +23,11 @@ struct Registry {
   std::vector<Registration> names;
 };
 
+// Never destroyed: threads still look layers up while the process's
+// statics go.
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  static Registry* const registry = new Registry;
+  return *registry;
 }
 
 std::string UpperDllName(std::string_view name) {

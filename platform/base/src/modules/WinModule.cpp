@@ -5,6 +5,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -19,9 +20,10 @@
 #include "modules/SystemModuleTable.h"
 #include "text/WideStrings.h"
 #include "threads/ModuleFiberSlots.h"
-#include "platform/ModuleDetach.h"
+#include "platform/ModuleEntry.h"
 #include "platform/PlatformRoot.h"
 #include "platform/WinError.h"
+#include "platform/WinThread.h"
 
 namespace {
 
@@ -30,20 +32,37 @@ struct LoadedLibrary {
   int loads;
 };
 
+using Step = void (*)();
+
+// A module's entry (platform/ModuleEntry.h) and where it stands.
+struct ModuleSteps {
+  Step attach = nullptr;
+  Step detach = nullptr;
+  // By its constructors or its attach, and not detached since.
+  bool setUp = true;
+  // The thread that runs one of the steps now; 0 for none. Loads and frees
+  // of the module on other threads wait for it, as a loader's lock makes
+  // them wait for a module's constructors.
+  DWORD stepping = 0;
+};
+
 struct ModuleState {
   std::mutex mutex;
+  std::condition_variable stepEnded;
   std::optional<std::string> dllDirectory;  // host path
   std::optional<std::wstring> programPath;  // as the test gave it
   std::optional<std::string> programHostPath;
   std::map<HMODULE, LoadedLibrary> loaded;
-  std::map<HMODULE, void (*)()> detachHandlers;
+  std::map<HMODULE, ModuleSteps> entries;
   // Modules kept loaded until the process ends.
   std::set<HMODULE> pinned;
 };
 
+// Never destroyed: modules are loaded and freed, and threads ask for their
+// names, while the process's statics go.
 ModuleState& State() {
-  static ModuleState state;
-  return state;
+  static ModuleState* const state = new ModuleState;
+  return *state;
 }
 
 HMODULE ModuleHolding(const void* address) {
@@ -116,15 +135,60 @@ std::string_view BaseName(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// Waits while another thread runs one of the module's steps.
+void AwaitSteps(std::unique_lock<std::mutex>& lock, ModuleState& state, HMODULE module) {
+  const DWORD self = GetCurrentThreadId();
+  state.stepEnded.wait(lock, [&] {
+    const auto found = state.entries.find(module);
+    return found == state.entries.end() || found->second.stepping == 0 ||
+           found->second.stepping == self;
+  });
+}
+
+// Sets the module up (`setUp`) or marks it detached; the step that does it,
+// marked as running on this thread, or null when the module is so already
+// or names no such step.
+Step BeginStep(ModuleState& state, HMODULE module, bool setUp) {
+  const auto found = state.entries.find(module);
+  if (found == state.entries.end() || found->second.setUp == setUp) return nullptr;
+  ModuleSteps& steps = found->second;
+  steps.setUp = setUp;
+  const Step step = setUp ? steps.attach : steps.detach;
+  if (step != nullptr) steps.stepping = GetCurrentThreadId();
+  return step;
+}
+
+// Runs a step that BeginStep gave, outside the lock: a module's steps may
+// load and free libraries.
+void RunStep(HMODULE module, Step step) {
+  if (step == nullptr) return;
+  step();
+  ModuleState& state = State();
+  {
+    std::lock_guard lock(state.mutex);
+    if (const auto found = state.entries.find(module); found != state.entries.end()) {
+      found->second.stepping = 0;
+    }
+  }
+  state.stepEnded.notify_all();
+}
+
+// Counts a load; the first load of a module that stayed mapped after its
+// detach sets it up again.
 HMODULE Register(void* handle) {
   link_map* map = nullptr;
   if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return nullptr;
   const HMODULE module = ModuleHolding(map->l_ld);
   ModuleState& state = State();
-  std::lock_guard lock(state.mutex);
-  LoadedLibrary& entry = state.loaded[module];
-  entry.handle = handle;
-  ++entry.loads;
+  Step attach = nullptr;
+  {
+    std::unique_lock lock(state.mutex);
+    AwaitSteps(lock, state, module);
+    LoadedLibrary& entry = state.loaded[module];
+    entry.handle = handle;
+    if (++entry.loads == 1) attach = BeginStep(state, module, true);
+  }
+  RunStep(module, attach);
   return module;
 }
 
@@ -223,11 +287,12 @@ BOOL FreeLibrary(HMODULE module) {
   // libraries they stand for do.
   if (platform::IsSystemModule(module)) return TRUE;
   void* handle = nullptr;
-  void (*detach)() = nullptr;
-  bool freesModule = false;
+  Step detach = nullptr;
+  bool lastLoad = false;
   {
     ModuleState& state = State();
-    std::lock_guard lock(state.mutex);
+    std::unique_lock lock(state.mutex);
+    AwaitSteps(lock, state, module);
     const auto entry = state.loaded.find(module);
     if (entry == state.loaded.end()) {
       SetLastError(ERROR_INVALID_HANDLE);
@@ -236,25 +301,17 @@ BOOL FreeLibrary(HMODULE module) {
     handle = entry->second.handle;
     if (--entry->second.loads == 0) {
       state.loaded.erase(entry);
-      // A pinned module is never freed; its statics go at the process's end.
-      freesModule = state.pinned.count(module) == 0;
-      if (const auto found = state.detachHandlers.find(module);
-          freesModule && found != state.detachHandlers.end()) {
-        detach = found->second;
-        state.detachHandlers.erase(found);
-      }
+      lastLoad = true;
+      detach = BeginStep(state, module, false);
     }
   }
-  // Outside the lock: the module's detach and destructors may load or free
-  // libraries.
   // The slots the module left allocated go after its detach, which may still
   // end threads that clean up their own values, and before the unmapping;
-  // unless the detach pinned the module, for a thread it could not end that
-  // may still use them.
-  if (freesModule) {
-    if (detach != nullptr) detach();
-    if (!IsPinned(module)) platform::FreeFiberSlotsOf(module);
-  }
+  // not while the module is pinned, for a thread that could not be ended and
+  // may still use them. A pinned module stays mapped: its statics go at the
+  // process's end.
+  RunStep(module, detach);
+  if (lastLoad && !IsPinned(module)) platform::FreeFiberSlotsOf(module);
   dlclose(handle);
   return TRUE;
 }
@@ -379,14 +436,22 @@ namespace platform {
 
 HMODULE ModuleFromAddress(const void* address) { return ModuleHolding(address); }
 
-void SetModuleDetachHandler(HMODULE module, void (*detach)()) {
+void SetModuleEntry(HMODULE module, void (*attach)(), void (*detach)()) {
   ModuleState& state = State();
   std::lock_guard lock(state.mutex);
-  if (detach == nullptr) {
-    state.detachHandlers.erase(module);
-  } else {
-    state.detachHandlers[module] = detach;
+  ModuleSteps& steps = state.entries[module];
+  steps.attach = attach;
+  steps.detach = detach;
+  steps.setUp = true;
+}
+
+void ClearModuleEntry(HMODULE module) {
+  ModuleState& state = State();
+  {
+    std::lock_guard lock(state.mutex);
+    state.entries.erase(module);
   }
+  state.stepEnded.notify_all();
 }
 
 void SetProgramPath(std::wstring_view path) {

@@ -133,9 +133,11 @@ class ResourceTables {
   std::map<HMODULE, ModuleResources> tables_;
 };
 
+// Never destroyed: threads still load resources while the process's
+// statics go.
 ResourceTables& Tables() {
-  static ResourceTables tables;
-  return tables;
+  static ResourceTables* const tables = new ResourceTables;
+  return *tables;
 }
 
 }  // namespace

@@ -15,8 +15,12 @@ namespace {
 
 std::mutex versionMutex;
 // Set by a test; otherwise the environment decides, so that a child process
-// can run as another Windows than its parent.
-std::optional<platform::WindowsVersion> chosenVersion;
+// can run as another Windows than its parent. Never destroyed: a module
+// set up or ended while the process's statics go asks for the version.
+std::optional<platform::WindowsVersion>& ChosenVersion() {
+  static auto* const chosen = new std::optional<platform::WindowsVersion>;
+  return *chosen;
+}
 
 // A decimal number of one to five digits and nothing else.
 std::optional<DWORD> VersionNumber(std::string_view text) {
@@ -46,7 +50,7 @@ std::optional<platform::WindowsVersion> VersionFromText(std::string_view text) {
 }
 
 platform::WindowsVersion ReportedVersion() {
-  if (chosenVersion) return *chosenVersion;
+  if (const std::optional<platform::WindowsVersion>& chosen = ChosenVersion()) return *chosen;
   const char* configured = std::getenv(platform::kWindowsVersionVariable);
   if (configured == nullptr) return {};
   return VersionFromText(configured).value_or(platform::WindowsVersion{});
@@ -92,12 +96,12 @@ namespace platform {
 
 void SetWindowsVersion(const WindowsVersion& version) {
   std::lock_guard lock(versionMutex);
-  chosenVersion = version;
+  ChosenVersion() = version;
 }
 
 void ResetWindowsVersion() {
   std::lock_guard lock(versionMutex);
-  chosenVersion.reset();
+  ChosenVersion().reset();
 }
 
 }  // namespace platform

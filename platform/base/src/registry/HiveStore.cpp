@@ -272,10 +272,12 @@ class Hive {
   std::uint64_t seenCount_ = 0;
 };
 
+// Never destroyed: threads still read settings while the process's statics
+// go.
 Hive& TheHive(HiveId id) {
-  static std::array<Hive, 3> hives{Hive(HiveId::LocalMachine), Hive(HiveId::CurrentUser),
-                                   Hive(HiveId::Users)};
-  return hives[static_cast<std::size_t>(id)];
+  static auto* const hives = new std::array<Hive, 3>{
+      Hive(HiveId::LocalMachine), Hive(HiveId::CurrentUser), Hive(HiveId::Users)};
+  return (*hives)[static_cast<std::size_t>(id)];
 }
 
 }  // namespace

@@ -37,9 +37,13 @@ struct OpenKey {
 };
 
 // The handles given out, so that a closed or foreign handle is refused
-// instead of being read.
+// instead of being read. Never destroyed: threads and static destructors
+// still close keys while the process's statics go.
 std::mutex handlesMutex;
-std::set<const OpenKey*> openKeys;
+std::set<const OpenKey*>& OpenKeys() {
+  static auto* const keys = new std::set<const OpenKey*>;
+  return *keys;
+}
 
 std::optional<KeyRef> Resolve(HKEY key) {
   if (key == HKEY_LOCAL_MACHINE) return KeyRef{HiveId::LocalMachine, {}, KEY_ALL_ACCESS};
@@ -47,14 +51,14 @@ std::optional<KeyRef> Resolve(HKEY key) {
   if (key == HKEY_USERS) return KeyRef{HiveId::Users, {}, KEY_ALL_ACCESS};
   std::lock_guard lock(handlesMutex);
   const auto* open = reinterpret_cast<const OpenKey*>(key);
-  if (openKeys.count(open) == 0) return std::nullopt;
+  if (OpenKeys().count(open) == 0) return std::nullopt;
   return open->ref;
 }
 
 HKEY NewHandle(KeyRef ref) {
   auto open = std::make_unique<OpenKey>(OpenKey{std::move(ref)});
   std::lock_guard lock(handlesMutex);
-  openKeys.insert(open.get());
+  OpenKeys().insert(open.get());
   return reinterpret_cast<HKEY>(open.release());
 }
 
@@ -234,7 +238,7 @@ LSTATUS RegCloseKey(HKEY key) {
   const auto* open = reinterpret_cast<const OpenKey*>(key);
   {
     std::lock_guard lock(handlesMutex);
-    if (openKeys.erase(open) == 0) return ERROR_INVALID_HANDLE;
+    if (OpenKeys().erase(open) == 0) return ERROR_INVALID_HANDLE;
   }
   delete open;
   return ERROR_SUCCESS;

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "platform/FaultSeams.h"
-#include "platform/ModuleDetach.h"
 #include "platform/WinError.h"
+#include "platform/WinModule.h"
 #include "threads/ModuleFiberSlots.h"
 
 namespace {

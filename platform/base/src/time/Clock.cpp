@@ -131,9 +131,11 @@ class PlatformClock {
   std::int64_t tickOffset_ = 0;
 };
 
+// Never destroyed: threads sleep and wait on it while the process's statics
+// go.
 PlatformClock& TheClock() {
-  static PlatformClock clock;
-  return clock;
+  static PlatformClock* const clock = new PlatformClock;
+  return *clock;
 }
 
 }  // namespace

@@ -236,7 +236,9 @@ class WINDSHOWAPI CBaseFilter : public CUnknown, public IBaseFilter {
 
  protected:
   CCritSec* m_pLock;
-  FILTER_STATE m_State = State_Stopped;
+  // Changed under the filter's lock; read without it by the streaming
+  // thread, which asks whether to take a sample.
+  std::atomic<FILTER_STATE> m_State = State_Stopped;
   REFERENCE_TIME m_tStart = 0;
   CLSID m_clsid;
   IFilterGraph* m_pGraph = nullptr;  // not referenced: the graph holds the filter

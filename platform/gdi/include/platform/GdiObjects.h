@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/GdiApi.h"
+#include "platform/WinDef.h"
 #include "platform/WinGdi.h"
 
 namespace platform::gdi {
@@ -14,7 +15,8 @@ namespace platform::gdi {
 WINGDIAPI std::size_t LiveGdiObjectCount();
 
 // A bitmap's rows as stored, from the top row down: row y starts at
-// topRow + y * rowStep. Valid until the bitmap is deleted.
+// topRow + y * rowStep. Valid until the bitmap is deleted; read while no
+// other thread draws into the bitmap (a screen the caller composed).
 struct BitmapPixels {
   LONG width;
   LONG height;
@@ -25,5 +27,11 @@ struct BitmapPixels {
 
 // FALSE with ERROR_INVALID_HANDLE for a handle that is no bitmap.
 WINGDIAPI BOOL GetBitmapPixels(HBITMAP bitmap, BitmapPixels* pixels);
+
+// The stored value of the pixel at `at` of a 32-bit bitmap, read while no
+// call draws into the bitmap, so that it may be one another thread paints.
+// FALSE with ERROR_INVALID_HANDLE for a handle that is no bitmap, and with
+// ERROR_INVALID_PARAMETER for another depth or a point outside it.
+WINGDIAPI BOOL ReadPixelValue(HBITMAP bitmap, POINT at, DWORD* value);
 
 }  // namespace platform::gdi

@@ -8,6 +8,7 @@
 #include "contexts/DeviceContext.h"
 #include "bitmaps/DibLines.h"
 #include "exports/Guarded.h"
+#include "objects/PixelsHeld.h"
 #include "platform/FaultSeams.h"
 #include "platform/BitmapViews.h"
 
@@ -125,6 +126,7 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG size, LPVOID bits) {
   if (object == nullptr) return 0;
   const Surface& pixels = object->Pixels();
   if (bits == nullptr) return static_cast<LONG>(pixels.Size());
+  const gdi::PixelsHeld held(*object);
   std::size_t remaining = std::min(pixels.Size(), static_cast<std::size_t>(std::max(size, 0)));
   if (remaining != 0 && platform::FaultSeamHit(platform::FaultSeam::kGdiShortCopy)) --remaining;
   const auto copied = static_cast<LONG>(remaining);

@@ -3,6 +3,7 @@
 
 #include "contexts/DeviceContext.h"
 #include "exports/Guarded.h"
+#include "objects/PixelsHeld.h"
 #include "platform/FaultSeams.h"
 
 namespace gdi = platform::gdi;
@@ -38,6 +39,7 @@ UINT EntriesReached(const std::vector<gdi::Rgb>& table, UINT start, UINT count) 
 UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors) {
   const std::shared_ptr<Bitmap> bitmap = SectionWithColors(dc, colors);
   if (bitmap == nullptr) return 0;
+  const gdi::PixelsHeld held(*bitmap);
   const std::vector<gdi::Rgb>& table = bitmap->Pixels().Format().Colors();
   UINT reached = EntriesReached(table, start, count);
   if (reached != 0 && platform::FaultSeamHit(platform::FaultSeam::kGdiShortCopy)) --reached;
@@ -48,6 +50,7 @@ UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors) {
 UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors) {
   const std::shared_ptr<Bitmap> bitmap = SectionWithColors(dc, colors);
   if (bitmap == nullptr) return 0;
+  const gdi::PixelsHeld held(*bitmap);
   std::vector<gdi::Rgb>& table = bitmap->Pixels().Format().Colors();
   const UINT reached = EntriesReached(table, start, count);
   for (UINT i = 0; i < reached; ++i) table[start + i] = gdi::RgbOf(colors[i]);

@@ -3,6 +3,7 @@
 #include "contexts/DeviceContext.h"
 #include "bitmaps/DibLines.h"
 #include "exports/Guarded.h"
+#include "objects/PixelsHeld.h"
 
 namespace gdi = platform::gdi;
 using platform::gdi::Bitmap;
@@ -42,6 +43,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBIT
     const std::shared_ptr<Bitmap> object = gdi::FindObjectOf<Bitmap>(bitmap);
     const std::optional<DibHeader> header = gdi::ReadDibHeader(info);
     if (!IsContextOrNull(dc) || object == nullptr || !header) return 0;
+    const gdi::PixelsHeld held(*object);
     const gdi::Surface& pixels = object->Pixels();
     if (header->bitCount == 0) {
       if (bits != nullptr) return Refuse();
@@ -72,6 +74,7 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
     const std::optional<DibDescription> dib = gdi::ReadDibInfo(info, usage, true);
     if (!dib) return 0;
     if (bits == nullptr) return Refuse();
+    const gdi::PixelsHeld held(*object);
     return static_cast<int>(gdi::ReadDibLines(*dib, bits, start, lines, object->Pixels()));
   });
 }

@@ -6,6 +6,7 @@
 #include "blit/Transfer.h"
 #include "blit/BlitSource.h"
 #include "draw/DrawTarget.h"
+#include "objects/PixelsHeld.h"
 
 namespace gdi = platform::gdi;
 using platform::gdi::Box;
@@ -51,6 +52,7 @@ BOOL BitBlt(HDC dest, int contextX, int contextY, int width, int height, HDC sou
       from = gdi::SourceOf(source);
       if (!from) return FALSE;
     }
+    const gdi::PixelsHeld held(*target->bitmap, from ? from->bitmap.get() : nullptr);
     // In the bitmaps' coordinates.
     const std::int64_t x = std::int64_t{contextX} + target->origin.x;
     const std::int64_t y = std::int64_t{contextY} + target->origin.y;

@@ -4,6 +4,7 @@
 #include "exports/Guarded.h"
 #include "blit/BlitSource.h"
 #include "blit/Stretch.h"
+#include "objects/PixelsHeld.h"
 #include "platform/GdiDrawing.h"
 
 namespace gdi = platform::gdi;
@@ -45,6 +46,7 @@ BOOL StretchBetween(HDC dest, HDC source, const Rectangles& rectangles, DWORD ro
     if (!from) return FALSE;
     const auto boxes = BoxesOf(rectangles);
     if (!boxes) return FALSE;
+    const gdi::PixelsHeld held(*target->bitmap, from->bitmap.get());
     const gdi::RasterOp op = {static_cast<BYTE>(rop >> 16),
                               target->ValueOf(target->state.brush->Color())};
     gdi::Stretch(*target, from->bitmap->Pixels(), gdi::MapBetween(*from, *target),

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "objects/Bitmap.h"
+#include "objects/PixelsHeld.h"
 #include "exports/Guarded.h"
 #include "compose/BlendRows.h"
 #include "platform/GdiCompose.h"
@@ -92,6 +93,7 @@ BOOL ComposeLayers(HBITMAP screen, const ComposeLayer* layers, std::size_t count
     const Region whole(Box{0, 0, pixels.Width(), pixels.Height()});
     for (const Layer& layer : *resolved) {
       const ComposeLayer& request = *layer.request;
+      const PixelsHeld held(*target, layer.bitmap.get());
       const Surface& source = layer.bitmap->Pixels();
       Region shown(Box{0, 0, source.Width(), source.Height()});
       if (layer.region) shown = Region::Combine(shown, *layer.region, RegionOp::kAnd);

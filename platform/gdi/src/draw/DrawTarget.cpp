@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/FaultSeams.h"
+
 namespace platform::gdi {
 
 LONG ToBitmap(std::int64_t value, LONG origin) {
@@ -38,6 +40,7 @@ void FillBox(const DrawTarget& target, const Box& box, std::uint32_t value) {
   target.clip.ForEachPiece(box, [&](const Box& piece) {
     for (LONG y = piece.top; y < piece.bottom; ++y) {
       pixels.FillValues(y, piece.left, piece.right - piece.left, value);
+      platform::FaultSeamPass(platform::FaultSeam::kGdiRowFilled);
     }
   });
 }

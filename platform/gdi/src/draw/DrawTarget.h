@@ -1,5 +1,6 @@
 // What one drawing call draws into: the context's bitmap, the part of it the
-// clip lets through, and the context's state at the time of the call.
+// clip lets through, and the context's state at the time of the call. The
+// call holds the bitmap's pixels (objects/PixelsHeld.h) while it draws.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include "exports/Guarded.h"
 #include "draw/DrawTarget.h"
+#include "objects/PixelsHeld.h"
 #include "platform/GdiDrawing.h"
 #include "platform/GdiText.h"
 
@@ -116,6 +117,7 @@ BOOL LineTo(HDC dc, int x, int y) {
     if (!target) return FALSE;
     const gdi::DrawingState& state = target->state;
     if (state.pen->IsVisible()) {
+      const gdi::PixelsHeld held(*target->bitmap);
       DrawLine(*target, *state.pen, target->X(state.positionX), target->Y(state.positionY),
                target->X(x), target->Y(y));
     }

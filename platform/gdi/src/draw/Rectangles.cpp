@@ -3,6 +3,7 @@
 
 #include "exports/Guarded.h"
 #include "draw/DrawTarget.h"
+#include "objects/PixelsHeld.h"
 #include "platform/GdiDrawing.h"
 
 namespace gdi = platform::gdi;
@@ -44,6 +45,7 @@ int WithBrush(HDC dc, const RECT* rect, HBRUSH brush, Draw draw) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return 0;
     }
+    const gdi::PixelsHeld held(*target->bitmap);
     draw(*target, target->InBitmap(BoxOf(*rect)), target->ValueOf(*color));
     return 1;
   });
@@ -81,6 +83,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     const std::int64_t y1 = std::int64_t{y} + height;
     const RECT rect = {clamp(std::min<std::int64_t>(x, x1)), clamp(std::min<std::int64_t>(y, y1)),
                        clamp(std::max<std::int64_t>(x, x1)), clamp(std::max<std::int64_t>(y, y1))};
+    const gdi::PixelsHeld held(*target->bitmap);
     gdi::PatternBox(*target, target->InBitmap(BoxOf(rect)), {op.code, target->ValueOf(target->state.brush->Color())});
     return TRUE;
   });

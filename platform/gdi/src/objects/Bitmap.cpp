@@ -14,6 +14,7 @@ std::shared_ptr<Bitmap> Bitmap::ViewOf(std::shared_ptr<const Bitmap> source, con
       Surface::ViewOf(source->Pixels(), box.left, box.top, box.right, box.bottom);
   if (pixels == nullptr) return nullptr;
   auto view = std::make_shared<Bitmap>(std::move(pixels), source->section_);
+  view->owner_ = source->owner_;
   view->viewed_ = std::move(source);
   return view;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "bitmaps/DibInfo.h"
@@ -30,6 +31,9 @@ class Bitmap : public GdiObject {
   static std::shared_ptr<Bitmap> ViewOf(std::shared_ptr<const Bitmap> source, const Box& box);
 
   Surface& Pixels() const { return *pixels_; }
+  // The lock of the pixels, shared with the views of the same block
+  // (objects/PixelsHeld.h).
+  std::mutex& PixelMutex() const { return owner_->pixelMutex_; }
   bool IsDibSection() const { return section_.has_value(); }
   // A device-dependent bitmap of 1 bit, drawn through the contexts' text
   // and background colours.
@@ -46,6 +50,10 @@ class Bitmap : public GdiObject {
   std::optional<SectionHeader> section_;
   // The bitmap whose pixels a view shares; none for a bitmap of its own.
   std::shared_ptr<const Bitmap> viewed_;
+  // The bitmap whose block the pixels are: this one, or the source of every
+  // view of views; kept alive through viewed_.
+  const Bitmap* owner_ = this;
+  mutable std::mutex pixelMutex_;
 };
 
 // The format of a device-dependent bitmap of 1, 4, 8, 16, 24 or 32 bits.

@@ -4,6 +4,7 @@
 
 #include "contexts/DeviceContext.h"
 #include "exports/Guarded.h"
+#include "objects/PixelsHeld.h"
 #include "objects/StockObjects.h"
 #include "platform/GdiDrawing.h"
 #include "platform/GdiObjects.h"
@@ -91,6 +92,20 @@ BOOL GetBitmapPixels(HBITMAP bitmap, BitmapPixels* pixels) {
   const Surface& surface = found->Pixels();
   *pixels = {surface.Width(), surface.Height(), static_cast<WORD>(surface.Format().BitsPerPixel()),
              surface.Row(0), surface.RowStep()};
+  return TRUE;
+}
+
+BOOL ReadPixelValue(HBITMAP bitmap, POINT at, DWORD* value) {
+  const std::shared_ptr<Bitmap> found = FindObjectOf<Bitmap>(bitmap);
+  if (found == nullptr) return FALSE;
+  const Surface& surface = found->Pixels();
+  if (value == nullptr || surface.Format().BitsPerPixel() != 32 || at.x < 0 || at.y < 0 ||
+      at.x >= surface.Width() || at.y >= surface.Height()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const PixelsHeld held(*found);
+  std::memcpy(value, surface.Row(at.y) + 4 * static_cast<std::size_t>(at.x), sizeof(*value));
   return TRUE;
 }
 

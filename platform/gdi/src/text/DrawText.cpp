@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exports/Guarded.h"
+#include "objects/PixelsHeld.h"
 #include "platform/GdiDrawing.h"
 #include "text/TextPainter.h"
 
@@ -108,6 +109,7 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     }
     const std::optional<gdi::DrawTarget> target = gdi::TargetOf(dc);
     if (!target) return 0;
+    const gdi::PixelsHeld held(*target->bitmap);
     const std::wstring_view whole = count < 0
                                         ? std::wstring_view(text)
                                         : std::wstring_view(text, static_cast<std::size_t>(count));

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "exports/Guarded.h"
+#include "objects/PixelsHeld.h"
 #include "platform/FaultSeams.h"
 #include "platform/GdiDrawing.h"
 #include "text/FontFiles.h"
@@ -147,6 +148,7 @@ BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count) {
     }
     const std::optional<gdi::DrawTarget> target = gdi::TargetOf(dc);
     if (!target) return FALSE;
+    const gdi::PixelsHeld held(*target->bitmap);
     Font::Glyphs glyphs(*target->state.font);
     gdi::TextPainter painter(*glyphs, false);
     painter.Draw(*target, TextOf(text, count), target->X(x), target->Y(y), gdi::kUnlimited, {},

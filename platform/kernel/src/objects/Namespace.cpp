@@ -1,8 +1,10 @@
 #include "objects/Namespace.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +39,14 @@ Registry& TheRegistry() {
   return *registry;
 }
 
-void DetachAll() {
+// The thread that ended the process and let go of its namespaces; 0 before.
+std::atomic<pid_t> exitingThread{0};
+
+// Run as the library is finalised, after every exit handler and static
+// destructor of the process: until then a static's destructor may still
+// signal a thread and wait for its end.
+__attribute__((destructor)) void DetachAll() {
+  exitingThread = ::gettid();
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
   for (auto& [folder, space] : registry.spaces) space->Detach();
@@ -58,7 +67,6 @@ void ForgetNamespacesInChild() {
 void InstallProcessHooks() {
   static std::once_flag once;
   std::call_once(once, [] {
-    std::atexit(DetachAll);
     ::pthread_atfork(LockRegistryForFork, UnlockRegistryInParent, ForgetNamespacesInChild);
   });
 }
@@ -116,16 +124,20 @@ Namespace::Namespace(std::string folder, SharedTable* table, std::uint32_t proce
 
 // --- Lock ---
 
-Namespace::Lock::Lock(Namespace& space) : space_(space) {
-  if (space_.attached_) Acquire();
-}
+Namespace::Lock::Lock(Namespace& space) : space_(space) { Acquire(); }
 
 Namespace::Lock::~Lock() {
   if (locked_) Release();
 }
 
 void Namespace::Lock::Acquire() {
+  if (!space_.attached_) return StayIfTheProcessEnds();
   const int result = ::pthread_mutex_lock(&Table().lock);
+  // The exit let go of the namespace while this thread waited for its lock.
+  if (result == 0 && !space_.attached_) {
+    ::pthread_mutex_unlock(&Table().lock);
+    return StayIfTheProcessEnds();
+  }
   if (result == EOWNERDEAD) {
     // A process died holding the lock, perhaps halfway through a change;
     // what it held is released now.
@@ -139,6 +151,15 @@ void Namespace::Lock::Acquire() {
     std::abort();
   }
   locked_ = true;
+}
+
+void Namespace::Lock::StayIfTheProcessEnds() {
+  // As the system ends a process's other threads when one exits: a thread
+  // that comes here after the exit let go would act on objects that are no
+  // longer the process's, and run on amid what the exit tore down.
+  const pid_t exiting = exitingThread.load();
+  if (exiting == 0 || exiting == ::gettid()) return;
+  for (;;) ::pause();
 }
 
 void Namespace::Lock::Release() {

@@ -44,8 +44,11 @@ class Namespace {
     void AwaitChange(std::chrono::nanoseconds limit);
 
    private:
+    // Leaves the lock untaken once the process has let go of the namespace;
+    // a thread other than the one that ends the process stays there.
     void Acquire();
     void Release();
+    void StayIfTheProcessEnds();
 
     Namespace& space_;
     bool locked_ = false;

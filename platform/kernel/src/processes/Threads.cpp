@@ -49,9 +49,11 @@ struct EndHandlers {
   std::vector<void (*)()> handlers;
 };
 
+// Never destroyed, like the registry below: a thread may end, and a static's
+// destructor wait for it, after the process's static destructors began.
 EndHandlers& Handlers() {
-  static EndHandlers handlers;
-  return handlers;
+  static EndHandlers* const handlers = new EndHandlers;
+  return *handlers;
 }
 
 void RunEndHandlers() {
@@ -111,8 +113,8 @@ class ThreadRegistry {
 };
 
 ThreadRegistry& Registry() {
-  static ThreadRegistry registry;
-  return registry;
+  static ThreadRegistry* const registry = new ThreadRegistry;
+  return *registry;
 }
 
 void Run(const std::shared_ptr<ThreadRecord>& record, LPTHREAD_START_ROUTINE start,

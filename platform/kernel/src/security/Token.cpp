@@ -126,21 +126,25 @@ std::shared_ptr<const Token> Token::Current() {
   const char* configured = std::getenv(kTokenVariable);
   const std::string settings = configured != nullptr ? configured : "";
 
-  // Parsed once per text: every named object asks.
-  static std::mutex mutex;
-  static std::string cachedSettings;
-  static std::shared_ptr<const Token> cachedToken;
-  std::lock_guard lock(mutex);
-  if (cachedToken == nullptr || settings != cachedSettings) {
+  // Parsed once per text: every named object asks. Never destroyed: threads
+  // still make named objects while the process's statics go.
+  struct Cache {
+    std::mutex mutex;
+    std::string settings;
+    std::shared_ptr<const Token> token;
+  };
+  static Cache* const cache = new Cache;
+  std::lock_guard lock(cache->mutex);
+  if (cache->token == nullptr || settings != cache->settings) {
     std::optional<Token> token = settings.empty() ? Default() : Parse(settings);
     if (!token) {
       SetLastError(ERROR_NO_TOKEN);
       return nullptr;
     }
-    cachedToken = std::make_shared<const Token>(std::move(*token));
-    cachedSettings = settings;
+    cache->token = std::make_shared<const Token>(std::move(*token));
+    cache->settings = settings;
   }
-  return cachedToken;
+  return cache->token;
 }
 
 }  // namespace platform::kernel

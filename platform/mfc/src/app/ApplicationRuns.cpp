@@ -62,6 +62,8 @@ int RunProgramApplication(int argc, char** argv) {
 void StartLibraryApplication(AFX_MODULE_STATE* state) {
   CWinApp* app = state->m_pCurrentWinApp;
   if (app == nullptr) return;
+  // A module set up again starts without the fault of its last run.
+  state->m_applicationFault = nullptr;
   AFX_MANAGE_STATE(state);
   Guarded(state, "InitInstance", [&] {
     if (app->InitApplication()) app->InitInstance();

@@ -6,30 +6,45 @@
 //
 // ExitInstance runs when FreeLibrary releases the module's last load, before
 // the module is unmapped, as a DLL's process detach does; a module that is
-// never freed runs it when its statics go at process exit.
+// never freed runs it when its statics go at process exit. A module that
+// stayed mapped after its ExitInstance (pinned by a thread it gave up) runs
+// InitInstance again when it is loaded again (platform/ModuleEntry.h).
 #include <atomic>
 
-#include "platform/ModuleDetach.h"
+#include "platform/ModuleEntry.h"
 #include "platform/mfc/WinApp.h"
 
 namespace {
 
-std::atomic<bool> applicationStopped{false};
+std::atomic<bool> applicationRuns{false};
+
+// Each runs its step of the application once, whichever of the load, the
+// free and the statics' end asks first.
+void StartApplication() {
+  if (!applicationRuns.exchange(true)) {
+    platform::mfc::StartLibraryApplication(AfxGetStaticModuleState());
+  }
+}
 
 void StopApplication() {
-  if (!applicationStopped.exchange(true)) {
+  if (applicationRuns.exchange(false)) {
     platform::mfc::StopLibraryApplication(AfxGetStaticModuleState());
   }
 }
 
+HMODULE ThisModule() {
+  return platform::ModuleFromAddress(reinterpret_cast<const void*>(&StopApplication));
+}
+
 struct LibraryApplication {
   LibraryApplication() {
-    platform::mfc::StartLibraryApplication(AfxGetStaticModuleState());
-    platform::SetModuleDetachHandler(
-        platform::ModuleFromAddress(reinterpret_cast<const void*>(&StopApplication)),
-        &StopApplication);
+    StartApplication();
+    platform::SetModuleEntry(ThisModule(), &StartApplication, &StopApplication);
   }
-  ~LibraryApplication() { StopApplication(); }
+  ~LibraryApplication() {
+    StopApplication();
+    platform::ClearModuleEntry(ThisModule());
+  }
 } libraryApplication;
 
 }  // namespace

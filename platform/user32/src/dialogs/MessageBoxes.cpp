@@ -14,9 +14,11 @@ struct MessageBoxScript {
   std::vector<platform::MessageBoxRecord> shown;
 };
 
+// Never destroyed: threads still show message boxes while the process's
+// statics go.
 MessageBoxScript& Script() {
-  static MessageBoxScript script;
-  return script;
+  static MessageBoxScript* const script = new MessageBoxScript;
+  return *script;
 }
 
 int FirstButton(UINT type) {

@@ -15,14 +15,9 @@ std::optional<DWORD> ShownPixel(const Window& window, POINT inWindow) {
   const HBITMAP shown = look ? window.layered.look : window.bitmap;
   const POINT origin = look ? window.layered.lookOrigin : window.bitmapOrigin;
   const POINT point{inWindow.x - origin.x, inWindow.y - origin.y};
-  gdi::BitmapPixels pixels{};
-  if (shown == nullptr || gdi::GetBitmapPixels(shown, &pixels) == FALSE ||
-      pixels.bitsPerPixel != 32 || point.x < 0 || point.y < 0 || point.x >= pixels.width ||
-      point.y >= pixels.height)
-    return std::nullopt;
-  const BYTE* pixel = pixels.topRow + static_cast<std::ptrdiff_t>(point.y) * pixels.rowStep +
-                      static_cast<std::ptrdiff_t>(point.x) * 4;
-  return DWORD{pixel[0]} | DWORD{pixel[1]} << 8 | DWORD{pixel[2]} << 16 | DWORD{pixel[3]} << 24;
+  DWORD value = 0;
+  if (shown == nullptr || gdi::ReadPixelValue(shown, point, &value) == FALSE) return std::nullopt;
+  return value;
 }
 
 }  // namespace

@@ -140,8 +140,9 @@ BOOL GetMessageW(MSG* message, HWND window, UINT first, UINT last) {
   for (;;) {
     switch (platform::user32::TakeNextMessage(lock, *queue, MessageFilter{window, first, last},
                                               true, message)) {
+      // A WM_QUIT that was posted ends the loop as PostQuitMessage's does.
       case Retrieved::kMessage:
-        return TRUE;
+        return message->message != WM_QUIT;
       case Retrieved::kQuit:
         return FALSE;
       case Retrieved::kNothing:

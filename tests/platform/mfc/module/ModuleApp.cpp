@@ -1,16 +1,21 @@
 // The application object of the test module. It reports what it sees at
 // load and unload through the debugger output, which the test captures;
-// built with MFC_TEST_MODULE_THROWS, both steps throw instead.
+// built with MFC_TEST_MODULE_THROWS, both steps throw instead. Asked to, its
+// ExitInstance pins the module, as one does that gives up a thread it could
+// not end.
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
 #include "platform/mfc/module/ModuleStatics.h"
 #include "platform/DiagnosticSink.h"
+#include "platform/WinModuleEx.h"
 #include "platform/mfc/WinApp.h"
 
 namespace {
 
 CountedStatic third;
+std::atomic<bool> pinsAtExit{false};
 
 void Report(const char* step) {
   const bool ownState = AfxGetModuleState() == AfxGetStaticModuleState() &&
@@ -33,6 +38,11 @@ class ModuleApp : public CWinApp {
     throw std::runtime_error("refused at unload");
 #endif
     Report("ExitInstance");
+    HMODULE pinned = nullptr;
+    if (pinsAtExit) {
+      GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                         reinterpret_cast<LPCWSTR>(&pinsAtExit), &pinned);
+    }
     return CWinApp::ExitInstance();
   }
 };
@@ -43,3 +53,5 @@ ModuleApp theApp;
 
 // How the test finds the module's handle.
 extern "C" __attribute__((visibility("default"))) int MfcTestModuleMarker() { return 1; }
+
+extern "C" __attribute__((visibility("default"))) void MfcTestModulePinAtExit() { pinsAtExit = true; }

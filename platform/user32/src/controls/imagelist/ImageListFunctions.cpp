@@ -19,9 +19,11 @@ std::mutex& RegistryMutex() {
   return mutex;
 }
 
+// Never destroyed: a thread's end destroys its windows, and with them their
+// image lists, while the process's statics go.
 std::set<ImageListObject*>& Registry() {
-  static std::set<ImageListObject*> lists;
-  return lists;
+  static auto* const lists = new std::set<ImageListObject*>;
+  return *lists;
 }
 
 void Release(ImageListObject* list) {
