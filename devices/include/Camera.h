@@ -6,9 +6,15 @@
 // CameraManUninitialize and belong to the manager: callers never free them.
 //
 // Parameters are read and set with the core's object parameter functions
-// (NParameters.h) by the ids below. AutomaticSettings, Gain and Exposure
-// (and their limits) live in the camera's module; while a camera captures,
-// only the two mirrors, AutomaticSettings, Gain and Exposure may be set.
+// (NParameters.h) by the ids below, each with the C type of its value, its
+// range and its default. AutomaticSettings, Gain and Exposure (and their
+// limits) live in the camera's module, which gives their defaults and
+// keeps their ranges; the library checks none of them. While a camera
+// captures, only the two mirrors, AutomaticSettings, Gain and Exposure may
+// be set. The strings are exchanged through an NWChar* variable (a get
+// gives a new string to free with NFree, NULL when unset; a set copies the
+// string, NULL clears it); the library keeps them for modules that use
+// them.
 #pragma once
 
 #include "NImage.h"
@@ -16,21 +22,21 @@
 
 typedef HNObject HCamera;
 
-#define CAMERA_PARAMETER_MIRROR_HORIZONTAL 10200
-#define CAMERA_PARAMETER_MIRROR_VERTICAL 10201
-#define CAMERA_PARAMETER_AUTOMATIC_SETTINGS 10301
-#define CAMERA_PARAMETER_GAIN 10410
-#define CAMERA_PARAMETER_GAIN_MIN 10411
-#define CAMERA_PARAMETER_GAIN_MAX 10412
-#define CAMERA_PARAMETER_EXPOSURE 10420
-#define CAMERA_PARAMETER_EXPOSURE_MIN 10421
-#define CAMERA_PARAMETER_EXPOSURE_MAX 10422
-#define CAMERA_PARAMETER_IP_USER_NAME 10501
-#define CAMERA_PARAMETER_IP_PASSWORD 10502
-#define CAMERA_PARAMETER_IP_CHANNEL_ID 10503
-#define CAMERA_PARAMETER_IP_CHANNEL_NAME 10504
-#define CAMERA_PARAMETER_VIDEO_FILE_NAME 10601
-#define CAMERA_PARAMETER_VIDEO_DROP_FRAMES 10602
+#define CAMERA_PARAMETER_MIRROR_HORIZONTAL 10200  // NBool, default 0
+#define CAMERA_PARAMETER_MIRROR_VERTICAL 10201  // NBool, default 0
+#define CAMERA_PARAMETER_AUTOMATIC_SETTINGS 10301  // NBool, default the module's
+#define CAMERA_PARAMETER_GAIN 10410  // NInt GainMin..GainMax as the module keeps them, default the module's
+#define CAMERA_PARAMETER_GAIN_MIN 10411  // NInt, read only
+#define CAMERA_PARAMETER_GAIN_MAX 10412  // NInt, read only
+#define CAMERA_PARAMETER_EXPOSURE 10420  // NInt ExposureMin..ExposureMax as the module keeps them, default the module's
+#define CAMERA_PARAMETER_EXPOSURE_MIN 10421  // NInt, read only
+#define CAMERA_PARAMETER_EXPOSURE_MAX 10422  // NInt, read only
+#define CAMERA_PARAMETER_IP_USER_NAME 10501  // string, default NULL
+#define CAMERA_PARAMETER_IP_PASSWORD 10502  // string, default NULL
+#define CAMERA_PARAMETER_IP_CHANNEL_ID 10503  // string, default NULL
+#define CAMERA_PARAMETER_IP_CHANNEL_NAME 10504  // string, default NULL
+#define CAMERA_PARAMETER_VIDEO_FILE_NAME 10601  // string, default NULL
+#define CAMERA_PARAMETER_VIDEO_DROP_FRAMES 10602  // NBool, default 1
 
 NSH_API HNType N_STDCALL CameraTypeOf(void);
 

@@ -15,7 +15,7 @@
 typedef HNObject HIrisCamera;
 
 // The one parameter: a read-only string.
-#define IRIS_CAMERA_PARAMETER_DUMMY 1
+#define IRIS_CAMERA_PARAMETER_DUMMY 1  // string, read only: "Dummy"
 
 NSH_API HNType N_STDCALL IrisCameraTypeOf(void);
 // As CameraGetIdW/A: query the length with a NULL buffer first.

@@ -30,7 +30,7 @@ NResult IrisCameraIsCapturing(HIrisCamera hIrisCamera, NBool* pValue) {
   NErrorReset();
   N_CHECK_HANDLE(hIrisCamera, IrisCameraTypeOf());
   N_CHECK_NOT_NULL(pValue);
-  *pValue = AsIrisCamera(hIrisCamera).capturing != 0 ? NTrue : NFalse;
+  *pValue = sensorhub::Capturing(hIrisCamera) != 0 ? NTrue : NFalse;
   return N_OK;
 }
 
@@ -51,13 +51,18 @@ NResult IrisCameraStartCapturing(HIrisCamera hIrisCamera) {
   if (camera.irisesAcquiredCallback == nullptr) {
     return nbase::Fail(N_E_INVALID_OPERATION, sensorhub::text::kCallbackNotSet);
   }
-  if (camera.capturing) {
+  if (sensorhub::Capturing(hIrisCamera)) {
     return nbase::Fail(N_E_INVALID_OPERATION, sensorhub::text::kDeviceAlreadyCapturing);
   }
   if (camera.StartCapturing == nullptr) return nbase::Fail(N_E_NOT_IMPLEMENTED);
+  // Set first: the module's thread may call back, and a stop from there
+  // must find the camera capturing.
+  sensorhub::Capturing(hIrisCamera) = NTrue;
   const NResult result = camera.StartCapturing(hIrisCamera);
-  if (NFailed(result)) return ModuleFailed(result);
-  camera.capturing = NTrue;
+  if (NFailed(result)) {
+    sensorhub::Capturing(hIrisCamera) = NFalse;
+    return ModuleFailed(result);
+  }
   return N_OK;
 }
 
@@ -66,10 +71,10 @@ NResult IrisCameraStopCapturing(HIrisCamera hIrisCamera) {
   N_CHECK_HANDLE(hIrisCamera, IrisCameraTypeOf());
   IrisCameraRecord& camera = AsIrisCamera(hIrisCamera);
   if (camera.StopCapturing == nullptr) return nbase::Fail(N_E_NOT_IMPLEMENTED);
-  if (!camera.capturing) return N_OK;
+  if (!sensorhub::Capturing(hIrisCamera)) return N_OK;
   const NResult result = camera.StopCapturing(hIrisCamera);
   if (NFailed(result)) return ModuleFailed(result);
-  camera.capturing = NFalse;
+  sensorhub::Capturing(hIrisCamera) = NFalse;
   return N_OK;
 }
 
@@ -78,7 +83,7 @@ NResult IrisCameraGetImages(HIrisCamera hIrisCamera, void* pFirst, void* pSecond
   N_CHECK_HANDLE(hIrisCamera, IrisCameraTypeOf());
   if (pFirst == nullptr && pSecond == nullptr) return N_OK;
   IrisCameraRecord& camera = AsIrisCamera(hIrisCamera);
-  if (camera.capturing) {
+  if (sensorhub::Capturing(hIrisCamera)) {
     return nbase::Fail(N_E_INVALID_OPERATION, sensorhub::text::kIrisCameraAlreadyCapturing);
   }
   if (camera.GetImages == nullptr) return nbase::Fail(N_E_NOT_IMPLEMENTED);

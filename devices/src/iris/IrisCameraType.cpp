@@ -25,19 +25,19 @@ constexpr NParameterDescriptor kIrisCameraRoot = {.childCount = 1,
                                                   .children = kIrisCameraParameters};
 
 NResult IrisCameraReset(HNObject hIrisCamera) {
-  if (hIrisCamera == nullptr || !AsIrisCamera(hIrisCamera).capturing) return N_OK;
+  if (hIrisCamera == nullptr || !Capturing(hIrisCamera)) return N_OK;
   return IrisCameraStopCapturing(hIrisCamera);
 }
 
 NResult IrisCameraCanModify(HNObject hIrisCamera, NInt, NInt) {
-  if (hIrisCamera != nullptr && AsIrisCamera(hIrisCamera).capturing) {
+  if (hIrisCamera != nullptr && Capturing(hIrisCamera)) {
     return nbase::Fail(N_E_INVALID_OPERATION, text::kIrisSetWhileCapturing);
   }
   return N_OK;
 }
 
 NResult IrisCameraCopyParameters(HNObject hDestination, HNObject) {
-  if (AsIrisCamera(hDestination).capturing) {
+  if (Capturing(hDestination)) {
     return nbase::Fail(N_E_INVALID_OPERATION, text::kIrisCopyWhileCapturing);
   }
   return N_OK;
@@ -45,7 +45,7 @@ NResult IrisCameraCopyParameters(HNObject hDestination, HNObject) {
 
 void IrisCameraDispose(HNObject hIrisCamera) {
   const IrisCameraRecord& camera = AsIrisCamera(hIrisCamera);
-  if (camera.capturing && camera.StopCapturing != nullptr) camera.StopCapturing(hIrisCamera);
+  if (Capturing(hIrisCamera) && camera.StopCapturing != nullptr) camera.StopCapturing(hIrisCamera);
   if (camera.Destroy != nullptr) camera.Destroy(hIrisCamera);
   NObjectFreeInstance(hIrisCamera);
 }

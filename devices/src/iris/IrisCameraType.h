@@ -2,6 +2,8 @@
 // modules call.
 #pragma once
 
+#include <atomic>
+
 #include "IrisCameraRecord.h"
 #include "modules/DeviceKind.h"
 
@@ -9,6 +11,13 @@ namespace sensorhub {
 
 inline IrisCameraRecord& AsIrisCamera(HNObject hIrisCamera) {
   return *reinterpret_cast<IrisCameraRecord*>(hIrisCamera);
+}
+
+// The record's capturing flag, read and written atomically: the module's
+// thread may ask from within the irises-acquired callback (a stop) while
+// the thread that started the capture sets it.
+inline std::atomic_ref<NBool> Capturing(HNObject hIrisCamera) {
+  return std::atomic_ref<NBool>(AsIrisCamera(hIrisCamera).capturing);
 }
 
 const NType& IrisCameraType();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,6 +191,70 @@ TEST_F(CameraTest, ParametersLiveInTheRecordOrInTheModule) {
   // A module without the callbacks.
   EXPECT_EQ(NObjectGetParameterW(bare_, CAMERA_PARAMETER_GAIN, &value), N_E_NOT_IMPLEMENTED);
   EXPECT_EQ(NObjectSetParameterW(bare_, CAMERA_PARAMETER_EXPOSURE, &gain), N_E_NOT_IMPLEMENTED);
+}
+
+// Every id of Camera.h with what the header says of it: the value's type
+// and, for the values the record keeps, the default a camera starts with
+// (the module's values start as the module says).
+TEST_F(CameraTest, EachParameterHasTheTypeAndDefaultItsHeaderGives) {
+  enum class Kind { kBool, kInt, kString };
+  struct Row {
+    NInt id;
+    Kind kind;
+    bool readOnly;
+    // For the record's values.
+    std::optional<NInt> recordDefault;
+  };
+  const Row rows[] = {
+      {CAMERA_PARAMETER_MIRROR_HORIZONTAL, Kind::kBool, false, 0},
+      {CAMERA_PARAMETER_MIRROR_VERTICAL, Kind::kBool, false, 0},
+      {CAMERA_PARAMETER_AUTOMATIC_SETTINGS, Kind::kBool, false, std::nullopt},
+      {CAMERA_PARAMETER_GAIN, Kind::kInt, false, std::nullopt},
+      {CAMERA_PARAMETER_GAIN_MIN, Kind::kInt, true, std::nullopt},
+      {CAMERA_PARAMETER_GAIN_MAX, Kind::kInt, true, std::nullopt},
+      {CAMERA_PARAMETER_EXPOSURE, Kind::kInt, false, std::nullopt},
+      {CAMERA_PARAMETER_EXPOSURE_MIN, Kind::kInt, true, std::nullopt},
+      {CAMERA_PARAMETER_EXPOSURE_MAX, Kind::kInt, true, std::nullopt},
+      {CAMERA_PARAMETER_IP_USER_NAME, Kind::kString, false, std::nullopt},
+      {CAMERA_PARAMETER_IP_PASSWORD, Kind::kString, false, std::nullopt},
+      {CAMERA_PARAMETER_IP_CHANNEL_ID, Kind::kString, false, std::nullopt},
+      {CAMERA_PARAMETER_IP_CHANNEL_NAME, Kind::kString, false, std::nullopt},
+      {CAMERA_PARAMETER_VIDEO_FILE_NAME, Kind::kString, false, std::nullopt},
+      {CAMERA_PARAMETER_VIDEO_DROP_FRAMES, Kind::kBool, false, 1},
+  };
+  const NParameterDescriptor& root = *CameraTypeOf()->parameters->root;
+  ASSERT_EQ(root.childCount, static_cast<NInt>(std::size(rows))) << "an id the header lacks";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.id);
+    const NParameterDescriptor* found = std::find_if(
+        root.children, root.children + root.childCount,
+        [&row](const NParameterDescriptor& child) { return child.id == row.id; });
+    ASSERT_NE(found, root.children + root.childCount);
+    const NUInt type = found->valueType & N_VALUE_TYPE_CODE_MASK;
+    switch (row.kind) {
+      case Kind::kBool:
+        EXPECT_EQ(type, static_cast<NUInt>(N_VALUE_TYPE_BOOL));
+        break;
+      case Kind::kInt:
+        // Four bytes, as the module's callbacks take them.
+        EXPECT_TRUE(type == N_VALUE_TYPE_INT32 || type == N_VALUE_TYPE_UINT32) << type;
+        break;
+      case Kind::kString: {
+        EXPECT_EQ(type, static_cast<NUInt>(N_VALUE_TYPE_STRING));
+        NWChar* text = reinterpret_cast<NWChar*>(1);
+        ASSERT_EQ(NObjectGetParameterW(camera_, row.id, &text), N_OK);
+        EXPECT_EQ(text, nullptr) << "a string starts unset";
+        NFree(text);
+        break;
+      }
+    }
+    EXPECT_EQ(found->isReadOnly != NFalse, row.readOnly);
+    if (row.recordDefault) {
+      NBool value = -1;
+      ASSERT_EQ(NObjectGetParameterW(camera_, row.id, &value), N_OK);
+      EXPECT_EQ(value, *row.recordDefault);
+    }
+  }
 }
 
 TEST_F(CameraTest, WhileCapturingOnlyFiveParametersMayChange) {

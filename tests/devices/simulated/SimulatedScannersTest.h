@@ -144,6 +144,12 @@ class ScannerShutdownTest : public SimulatedScannerTest {
   ScannerShutdownTest() { inFlight = &state_; }
   ~ScannerShutdownTest() override { inFlight = nullptr; }
 
+  // The callback in flight uses the test's state until it returns.
+  void TearDown() override {
+    if (state_.entered && !state_.left) UntilTheCallbackLeft();
+    SimulatedScannerTest::TearDown();
+  }
+
   // Starts capturing with `callback` as the image callback and returns once
   // its first call is under way.
   void CaptureInto(FPScannerImageScannedCallback callback) {
