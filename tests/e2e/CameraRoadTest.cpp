@@ -1,8 +1,8 @@
 // The face logon with the camera in the road: the module loaded by name into
 // the LogonUI stand-in, the service double in face mode as a process of its
 // own, capturing from a synthetic camera of the device manager (SensorHub
-// and the camera module) that shows a real face of the shared data, both
-// processes on a scaled clock. With the camera, the face is recognised and
+// and the camera module) that shows a real face of the shared data, the
+// logon screen on a scaled clock. With the camera, the face is recognised and
 // the account logged on; with a camera unplugged in the middle of the
 // capture, the service answers with its camera error and the logon tool
 // shows it as it shows a camera that stops: nobody is logged on, and once
@@ -36,9 +36,12 @@ using namespace e2e;
 
 // The module's message page, by its template's number.
 constexpr WORD kMessagePage = 183;
-// Both processes' platform clocks run this many times as fast as the
-// host's: a camera that goes is retried for seconds before the module
-// gives up on it.
+// The logon screen's platform clock runs this many times as fast as the
+// host's. The double's runs at the host's pace: the camera module takes
+// only frames a few frame periods old and gives up on a camera after
+// seconds without one, patiences a sped-up clock would shrink below what
+// a busy machine can meet (frames made and gone while the double's thread
+// waits for the processor).
 constexpr int kClockScale = 10;
 // Another thread's or process's work, under the sanitizers on a busy
 // machine, in host time.
@@ -75,8 +78,7 @@ class CameraAndDouble {
  protected:
   CameraAndDouble(const std::string& root, const facecamera::CameraSetup& setup)
       : camera_(root, "front", setup),
-        double_({"--mode", "face", "--faces", testsupport::SharedDataPath("faces/orl").string(),
-                 "--clock-scale", std::to_string(kClockScale)},
+        double_({"--mode", "face", "--faces", testsupport::SharedDataPath("faces/orl").string()},
                 {{platform::dshow::kCaptureSourcesVariable, "synthetic"}}) {}
 
   facecamera::FaceCamera camera_;
@@ -165,7 +167,7 @@ class CameraRoadTest : public ServiceTest,
 TEST_P(CameraRoadTest, TheCameraRecognisesBobOrItsLossEndsTheCapture) {
   ASSERT_NE(ClickTheFaceButton(), nullptr);
   if (!GetParam().unplugAfter) {
-    ASSERT_TRUE(host_->AwaitCredentialsChanged(kCredentialsPatience));
+    ASSERT_TRUE(host_->AwaitCredentialsChanged(kCredentialsPatience)) << Query("figures");
     const LogonUIHost::Enumeration next = host_->Enumerate();
     ASSERT_TRUE(next.serialised);
     EXPECT_EQ(next.serialisationResult, S_OK);

@@ -34,7 +34,10 @@ TEST_F(ScannerShutdownTest, AScannerPulledOutWhileTheTearDownWaitsLetsItReturnWi
   ASSERT_TRUE(PassUntil([&] { return state_.removalBegun.load(); }));
   const auto begun = platform::ReadClock().monotonic;
   UninitialiseWhileTheCallbackRuns();
-  EXPECT_LE(platform::ReadClock().monotonic - begun, 5s + kPollPeriod);
+  // One bound for the callback and the report together: waits one after
+  // the other would take twice as long (the scaled clock multiplies a busy
+  // machine's delays, so the figure allows for them).
+  EXPECT_LT(platform::ReadClock().monotonic - begun, 2 * 5s);
   EXPECT_TRUE(state_.givenUp);
   UntilTheCallbackLeft();
 }
