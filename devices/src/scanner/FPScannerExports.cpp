@@ -91,7 +91,10 @@ NResult FPScannerIsCapturing(HFPScanner hScanner, NBool* pValue) {
   N_CHECK(scanner.Take(hScanner));
   N_CHECK_NOT_NULL(pValue);
   std::lock_guard fields(scanner.Control().fields);
-  *pValue = scanner.Record().capturing != 0 ? NTrue : NFalse;
+  // A scanner that left captures nothing from that moment, though the
+  // removal's stop of its module may still be under way.
+  const FPScannerRecord& record = scanner.Record();
+  *pValue = record.capturing != 0 && record.removed == 0 ? NTrue : NFalse;
   return N_OK;
 }
 

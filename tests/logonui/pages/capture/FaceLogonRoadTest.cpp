@@ -1,6 +1,5 @@
 // A face logon from the real tile's face button to the logon provider, with
-// the real identification page against the logon-service double on its thread;
-// the clock runs scaled, so the service's waits pass in milliseconds.
+// the real identification page against the logon-service double on its thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,7 +50,12 @@ class RoadController : public CatalogueAppController {
 class FaceLogonRoadTest : public ::testing::Test {
  protected:
   FaceLogonRoadTest() {
-    platform::UseScaledClock(100);
+    // Twice as fast, no more: the client's ten seconds for the service's
+    // registration and answers must stay longer than a loaded machine needs
+    // to serve them. At a hundred times they were a tenth of a second, and a
+    // busy machine's late answer opened a "service not started" message
+    // that no step of the road closes.
+    platform::UseScaledClock(2);
     platform::SetScreenSize(1024, 768);
     zandrel::CreateGlobalStyleProvider();
     service_.emplace();
