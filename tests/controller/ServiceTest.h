@@ -39,6 +39,12 @@ class ServiceTest : public ::testing::Test {
   // Time-outs of seconds pass in milliseconds, or, in a slow build, in as
   // many more as its round trips to the service double take.
   static void FastClock() { platform::UseScaledClock(100.0 / testsupport::kSlowBuildFactor); }
+  // Twice as fast, no more, for the roads on which nothing should time out:
+  // the client's ten seconds for the service's registration and answers
+  // must stay longer than a busy machine needs to serve them. On the fast
+  // clock they are a tenth of a second, and a late answer takes the road
+  // elsewhere.
+  static void RoadClock() { platform::UseScaledClock(2.0); }
 
   testsupport::ScopedPlatformRoot root_;
   testsupport::ScopedEnvironment token_{platform::kTokenVariable,

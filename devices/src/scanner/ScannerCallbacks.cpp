@@ -52,7 +52,9 @@ class TakenCallback {
 void N_STDCALL ScannerImageScanned(void* context, LONG width, LONG height, const BYTE* pixels) {
   const auto hScanner = static_cast<HNObject>(context);
   const GateEntry entry(ScannerCallGate());
-  if (!entry || width <= 0 || height <= 0 || pixels == nullptr) return;
+  // A module may call without the context it was given (its callbacks
+  // changed under its thread); such a call has no scanner to reach.
+  if (!entry || hScanner == nullptr || width <= 0 || height <= 0 || pixels == nullptr) return;
   const CallbackScope scope(CallbackScope::Kind::kScanner);
   const TakenCallback taken(hScanner, &FPScannerRecord::imageScanned,
                             &FPScannerRecord::imageScannedParam);
@@ -70,7 +72,7 @@ void N_STDCALL ScannerImageScanned(void* context, LONG width, LONG height, const
 void N_STDCALL ScannerNotified(void* context, LONG type) {
   const auto hScanner = static_cast<HNObject>(context);
   const GateEntry entry(ScannerCallGate());
-  if (!entry) return;
+  if (!entry || hScanner == nullptr) return;
   const CallbackScope scope(CallbackScope::Kind::kScanner);
   if (type == SCANNER_NOTIFY_FINGER_PLACED) {
     const TakenCallback taken(hScanner, &FPScannerRecord::fingerPlaced,

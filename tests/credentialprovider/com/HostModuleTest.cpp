@@ -20,7 +20,7 @@ using testsupport::Wide;
 class HostModuleTest : public ServiceProcessTest {
  protected:
   HostModuleTest() {
-    FastClock();
+    RoadClock();
     EXPECT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     EXPECT_EQ(system_.Register(), S_OK);
   }

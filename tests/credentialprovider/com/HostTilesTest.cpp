@@ -32,7 +32,7 @@ class HostTilesTest : public ServiceProcessTest {
   HostTilesTest() {
     // The settings' data folder, which the installation makes.
     std::filesystem::create_directories(root_.Path() + "/c/ProgramData/zandrel/Glimra");
-    FastClock();
+    RoadClock();
     EXPECT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     EXPECT_EQ(system_.Register(), S_OK);
     const std::string module = CREDENTIAL_PROVIDER_MODULE;

@@ -149,7 +149,7 @@ class UIThreadFailureTest : public ServiceTest {
  protected:
   UIThreadFailureTest() {
     service_.emplace();
-    FastClock();
+    RoadClock();
   }
   ~UIThreadFailureTest() override { controller_.WaitUIThread(kEndWaitMs); }
 

@@ -1,6 +1,5 @@
 // The module's flat entry points, loaded by name, against the logon-service
-// double running as a process of its own; the clock runs scaled, so the
-// pages' timers and the service's waits pass in milliseconds.
+// double running as a process of its own, on a clock twice as fast.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -36,7 +35,7 @@ class FlatExportsTest : public ServiceProcessTest {
                               "user:PC:admin:S-1-5-21-1-2-3-500:Administrators:\n"
                               "user:PC:ann:S-1-5-21-7-7-7-1001:Users:Ann Lee\n");
     platform::SetScreenSize(1024, 768);
-    FastClock();
+    RoadClock();
   }
 
   template <typename Function>
@@ -104,9 +103,10 @@ TEST_F(FlatExportsTest, WaitingWithoutAUIThreadReturnsAtOnce) {
 }
 
 TEST_F(FlatExportsTest, UnloadingEndsAUIThreadThatWaitsOnASilentServiceAfterFiveSeconds) {
-  // Ten times as fast: the five seconds of the unload's wait pass well
-  // within the forty seconds the thread waits for the service's answer.
-  platform::UseScaledClock(10);
+  // The five seconds of the unload's wait pass well within the forty
+  // seconds the thread waits for the service's answer; the fixture's clock
+  // leaves the client time to register on a busy machine first, where a
+  // faster one gave up before sending the request this test waits for.
   Command("script silence");
   Entry<decltype(StartVistaLogonUIThread)>("StartVistaLogonUIThread")();
   ASSERT_TRUE(Eventually([&] { return Query("requests") != "0"; }));

@@ -1,13 +1,16 @@
 // The simulated scanner when two things happen at once: a scanner pulled out
 // while the last uninitialisation waits, an application's stop at the
-// moment of a removal, two scanners whose callbacks stop each other, and
-// the round after one whose tear-down gave up on a callback.
+// moment of a removal, two scanners whose callbacks stop each other, a
+// module's callbacks changed while it delivers, and the round after one
+// whose tear-down gave up on a callback.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "devices/simulated/SimulatedScannersTest.h"
 #include "info/Texts.h"
@@ -120,6 +123,61 @@ TEST_F(SimulatedScannerTest, StopsThatCrossBetweenTwoScannersCallbacksAreRefused
   }
   FinishesOrAbort("the last uninitialisation", [] { FPScannerManUninitialize(); });
   crossing = nullptr;
+}
+
+// The module's capture thread while its callbacks change (as the manager's
+// release clears them just before its stop): each call carries the context
+// given with its callback, never another's or none.
+struct Pairing {
+  std::atomic<int> calls{0};
+  std::atomic<int> strays{0};
+};
+Pairing* pairing = nullptr;
+int firstContext = 0;
+int secondContext = 0;
+
+template <int* kContext>
+void N_STDCALL ImageFor(void* context, LONG, LONG, const BYTE*) {
+  ++pairing->calls;
+  if (context != kContext) ++pairing->strays;
+}
+
+template <int* kContext>
+void N_STDCALL NotifyFor(void* context, LONG) {
+  if (context != kContext) ++pairing->strays;
+}
+
+TEST_F(SimulatedScannerTest, ACallbackChangeDuringADeliveryNeverPairsACallbackWithAnotherContext) {
+  Pairing state;
+  pairing = &state;
+  std::ofstream(File()) << "id=Simulated scanner\ndelay=0\nprints=" << kPrints.string() << "\n";
+  ASSERT_EQ(FPScannerManInitialize(), N_OK);
+  ScannerImpl* scanner = nullptr;
+  ASSERT_EQ(CreateScanner(nullptr, &scanner), S_OK);
+  ASSERT_EQ(StartCapturing(scanner), S_OK);
+  // A change every step while the prints play: most land while one decodes.
+  int change = 0;
+  EXPECT_TRUE(PassUntil(
+      [&] {
+        switch (change++ % 3) {
+          case 0:
+            SetCallbacks(scanner, &firstContext, ImageFor<&firstContext>,
+                         NotifyFor<&firstContext>, nullptr);
+            break;
+          case 1:
+            SetCallbacks(scanner, nullptr, nullptr, nullptr, nullptr);
+            break;
+          default:
+            SetCallbacks(scanner, &secondContext, ImageFor<&secondContext>,
+                         NotifyFor<&secondContext>, nullptr);
+        }
+        return state.calls >= 20;
+      },
+      600 * kPollPeriod));
+  FinishesOrAbort("the stop", [&] { EXPECT_EQ(StopCapturing(scanner), S_OK); });
+  EXPECT_EQ(state.strays, 0);
+  EXPECT_EQ(ReleaseHandle(scanner), S_OK);
+  pairing = nullptr;
 }
 
 // After a tear-down gave up on a callback that is still stuck, the next

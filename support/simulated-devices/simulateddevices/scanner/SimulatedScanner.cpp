@@ -1,8 +1,8 @@
 #include "simulateddevices/scanner/SimulatedScanner.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,10 +25,21 @@ struct SimulatedScanner {
   std::vector<std::filesystem::path> prints;
   HANDLE stop = nullptr;
   std::thread capture;
-  // Set by SetCallbacks while the capture thread may read them.
-  std::atomic<void*> context = nullptr;
-  std::atomic<ScannerImageCallback> image = nullptr;
-  std::atomic<ScannerNotifyCallback> notify = nullptr;
+  // Set by SetCallbacks while the capture thread may read them: each call
+  // takes a callback and its context together, so that a change between two
+  // reads never pairs one with the other's (or with none).
+  struct Callbacks {
+    void* context = nullptr;
+    ScannerImageCallback image = nullptr;
+    ScannerNotifyCallback notify = nullptr;
+  };
+  std::mutex callbacksLock;
+  Callbacks callbacks;
+
+  Callbacks TakenCallbacks() {
+    std::lock_guard lock(callbacksLock);
+    return callbacks;
+  }
 };
 
 SimulatedScanner& Self(ScannerImpl* self) { return *reinterpret_cast<SimulatedScanner*>(self); }
@@ -44,14 +55,14 @@ std::vector<std::filesystem::path> PrintsIn(const std::string& folder) {
 }
 
 void Notify(SimulatedScanner& scanner, LONG type) {
-  if (const ScannerNotifyCallback notify = scanner.notify.load()) notify(scanner.context, type);
+  const SimulatedScanner::Callbacks taken = scanner.TakenCallbacks();
+  if (taken.notify != nullptr) taken.notify(taken.context, type);
 }
 
 // Decodes the print and hands its rows, packed to a stride of the width, to
 // the image callback.
 void Deliver(SimulatedScanner& scanner, const std::filesystem::path& print) {
-  const ScannerImageCallback image = scanner.image.load();
-  if (image == nullptr) return;
+  if (scanner.TakenCallbacks().image == nullptr) return;
   const std::u16string name = print.u16string();
   HNImage decoded = nullptr;
   if (NFailed(WsqLoadImageFromFileW(name.c_str(), &decoded))) return;
@@ -69,7 +80,13 @@ void Deliver(SimulatedScanner& scanner, const std::filesystem::path& print) {
       const auto* from = static_cast<const BYTE*>(pixels) + static_cast<std::size_t>(row) * stride;
       std::copy_n(from, width, packed.data() + static_cast<std::size_t>(row) * width);
     }
-    image(scanner.context, static_cast<LONG>(width), static_cast<LONG>(height), packed.data());
+    // Taken again after the decoding, which the callbacks' change may have
+    // overtaken.
+    const SimulatedScanner::Callbacks taken = scanner.TakenCallbacks();
+    if (taken.image != nullptr) {
+      taken.image(taken.context, static_cast<LONG>(width), static_cast<LONG>(height),
+                  packed.data());
+    }
   }
   NObjectFree(decoded);
 }
@@ -142,9 +159,8 @@ HRESULT N_STDCALL Open(ScannerImpl* self, BSTR id) {
 HRESULT N_STDCALL TakeCallbacks(ScannerImpl* self, void* context, ScannerImageCallback image,
                                ScannerNotifyCallback notify, ScannerValueCallback) {
   SimulatedScanner& scanner = Self(self);
-  scanner.context = context;
-  scanner.image = image;
-  scanner.notify = notify;
+  std::lock_guard lock(scanner.callbacksLock);
+  scanner.callbacks = {context, image, notify};
   return S_OK;
 }
 
