@@ -17,6 +17,9 @@ namespace {
 // already hides everything but the button and the list.
 constexpr COLORREF kColourKey = RGB(0, 0, 1);
 
+// Posted to itself by the window's initialisation.
+constexpr UINT kWindowMadeMessage = WM_APP + 1;
+
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -30,6 +33,7 @@ ON_BN_CLICKED(kDropDownButton, OnDropDown)
 ON_CONTROL(LBN_SELCHANGE, kAccountList, OnSelectionChanged)
 ON_MESSAGE(kXPWrapGeometryMessage, OnGeometryChanged)
 ON_MESSAGE(kXPWrapHideMessage, OnHideWrap)
+ON_MESSAGE(kWindowMadeMessage, OnWindowMade)
 ON_MESSAGE(kXPWrapCloseMessage, OnCloseWrap)
 ON_MESSAGE(kXPWrapDialogActivatedMessage, OnDialogActivated)
 END_MESSAGE_MAP()
@@ -52,23 +56,11 @@ BOOL CLogonUIMFC_XPLogonWrap::OnInitDialog() try {
   ShowWindow(SW_HIDE);
   // A modal dialog is shown once its initialisation returns, which would
   // undo the hide above and leave a topmost pixel in the screen's corner
-  // until msgina's dialog settles. The hide is posted again, before the
-  // record names the window, so that it comes ahead of any geometry
-  // message msgina's dialog may post.
-  PostMessage(kXPWrapHideMessage);
-
-  // Tells msgina's dialog and the wrap thread that the window exists.
-  const HWND self = m_hWnd;
-  HWND dialog = nullptr;
-  controller_->UpdateXPWrapRecord([self, &dialog](XPWrapRecord& record) {
-    record.wrapWindow = self;
-    dialog = record.msginaDialog;
-  });
-  // A window made again finds msgina's dialog in the record, which tells it
-  // nothing new once it has settled: the window lays itself over it as the
-  // dialog's geometry message would, behind the hide above.
-  if (::IsWindow(dialog)) PostMessage(kXPWrapGeometryMessage);
-
+  // until msgina's dialog settles. The window is hidden again, and only
+  // then named in the record, by a message posted here: msgina's dialog
+  // (held until the record names the window) never finds it shown before
+  // it settled, and its geometry messages come after the hide.
+  PostMessage(kWindowMadeMessage);
   accounts_ = GetInteractiveAccounts();
   for (const LogonAccount& account : accounts_) list_.AddString(account.displayName.c_str());
   return TRUE;
@@ -118,6 +110,22 @@ LRESULT CLogonUIMFC_XPLogonWrap::OnGeometryChanged(WPARAM, LPARAM) {
 
 LRESULT CLogonUIMFC_XPLogonWrap::OnHideWrap(WPARAM, LPARAM) {
   ShowWindow(SW_HIDE);
+  return 1;
+}
+
+// Tells msgina's dialog and the wrap thread that the window exists.
+LRESULT CLogonUIMFC_XPLogonWrap::OnWindowMade(WPARAM, LPARAM) {
+  ShowWindow(SW_HIDE);
+  const HWND self = m_hWnd;
+  HWND dialog = nullptr;
+  controller_->UpdateXPWrapRecord([self, &dialog](XPWrapRecord& record) {
+    record.wrapWindow = self;
+    dialog = record.msginaDialog;
+  });
+  // A window made again finds msgina's dialog in the record, which tells it
+  // nothing new once it has settled: the window lays itself over it as the
+  // dialog's geometry message would.
+  if (::IsWindow(dialog)) PostMessage(kXPWrapGeometryMessage);
   return 1;
 }
 

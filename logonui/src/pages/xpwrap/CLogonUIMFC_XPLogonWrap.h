@@ -39,6 +39,7 @@ class CLogonUIMFC_XPLogonWrap : public CDialog {
   void OnSelectionChanged();
   LRESULT OnGeometryChanged(WPARAM, LPARAM);
   LRESULT OnHideWrap(WPARAM, LPARAM);
+  LRESULT OnWindowMade(WPARAM, LPARAM);
   LRESULT OnCloseWrap(WPARAM, LPARAM);
   LRESULT OnDialogActivated(WPARAM, LPARAM);
 
