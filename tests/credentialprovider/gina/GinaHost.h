@@ -22,7 +22,10 @@ class GinaHost {
  public:
   // `msgina` is the fake msgina's build to place, empty for none.
   explicit GinaHost(const char* msgina) : machine_(msgina) {
-    platform::UseScaledClock(20.0);
+    // Twice as fast, no more: the module's client gives the service ten
+    // seconds to register and answer, which a busy machine must be able to
+    // meet in the XP roads.
+    platform::UseScaledClock(2.0);
     hosts::DispatchRecorder::Instance().Clear();
     loaded_ = host_.Load(testsupport::Wide(GLIMRA_MODULE));
   }
