@@ -79,9 +79,11 @@ TEST_P(DeviceMonitorTest, ArrivalsAndRemovalsWithinTwoPolls) {
   EXPECT_LE(Plug({L"base", L"new"}, 1), 2 * kPollPeriod);
   EXPECT_LE(Plug({L"new"}, 2), 2 * kPollPeriod);
   EXPECT_EQ(reports_.Copy(), (std::vector<Report>{{0, L"new", {}}, {1, L"base", {}}}));
+  // A removal is reported before the list drops its id (a report sent
+  // directly may reach the test first): the list follows within the poll.
   LONG count = 0;
-  ASSERT_EQ(GetDeviceCount(&count), S_OK);
-  EXPECT_EQ(count, 1);
+  EXPECT_TRUE(PassUntil([&] { return GetDeviceCount(&count) == S_OK && count == 1; }))
+      << count;
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectAndThroughTheWindow, DeviceMonitorTest, testing::Bool(),

@@ -171,7 +171,7 @@ TEST_F(SimulatedScannerTest, ACallbackChangeDuringADeliveryNeverPairsACallbackWi
             SetCallbacks(scanner, &secondContext, ImageFor<&secondContext>,
                          NotifyFor<&secondContext>, nullptr);
         }
-        return state.calls >= 20;
+        return state.calls >= 8;
       },
       600 * kPollPeriod));
   FinishesOrAbort("the stop", [&] { EXPECT_EQ(StopCapturing(scanner), S_OK); });

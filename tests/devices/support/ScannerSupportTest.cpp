@@ -111,7 +111,9 @@ TEST_F(ScannerSupportTest, NoDeviceAndReleasedHandles) {
 
   SetIds("scannerA", {});
   ASSERT_TRUE(PassUntil([&] { return StopCapturing(handle) == E_HANDLE; }));
-  EXPECT_EQ(ScannerCalls().back(), "Delete late");
+  // Taken out of the list first, then stopped and deleted outside its lock.
+  EXPECT_TRUE(PassUntil([&] { return ScannerCalls().back() == "Delete late"; }))
+      << ScannerCalls().back();
 }
 
 TEST_F(ScannerSupportTest, HandleZeroIsTheDefaultScannerMadeOnFirstUse) {
