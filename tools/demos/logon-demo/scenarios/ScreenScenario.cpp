@@ -27,8 +27,13 @@ using Clock = std::chrono::steady_clock;
 constexpr WORD kNotRecognisedPage = 241;
 // The capture and the recognition, on the (real) platform clock, looked at
 // a slice at a time so that a not-recognised page is seen when it comes.
-constexpr int kRecognitionSlices = 240;
 constexpr DWORD kRecognitionSliceMs = 250;
+// The service ends a capture that finds nobody after a number of frames,
+// which a busy machine delivers slowly: the answer is awaited while the
+// capture page is open (up to the longest wait), and for a minute after it
+// closed.
+constexpr auto kLongestCapture = 4min;
+constexpr auto kAnswerAfterCapture = 1min;
 
 // The tiles of the system password provider: every account at logon, the
 // locked session's owner alone at unlock.
@@ -71,7 +76,8 @@ void AfterTheClick(logonuihost::LogonUIHost& host, const ScreenScenario& scenari
     changed = host.AwaitCredentialsChanged(kFirstFramesMs);
     if (!changed) shoot("capture", "in front of the camera");
   }
-  for (int slice = 0; slice < kRecognitionSlices; ++slice) {
+  Clock::time_point capturing = Clock::now();
+  while (Clock::now() - capturing < kAnswerAfterCapture && Clock::now() - click < kLongestCapture) {
     if (changed || host.AwaitCredentialsChanged(kRecognitionSliceMs)) {
       const logonuihost::LogonUIHost::Enumeration next = host.Enumerate();
       if (next.serialised && next.serialisationResult == S_OK) {
@@ -95,6 +101,9 @@ void AfterTheClick(logonuihost::LogonUIHost& host, const ScreenScenario& scenari
       outcome.actual = std::string(kNobody) + ", the not-recognised page";
       logonuihost::ClickWindow(GetDlgItem(page, IDOK));
       return;
+    }
+    if (logonuihost::AwaitModuleDialog(host.Module(), kCapturePage, 0ms) != nullptr) {
+      capturing = Clock::now();
     }
   }
   shoot("no_answer", "no answer came");
